@@ -1,0 +1,599 @@
+#include "engine.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <new>
+
+#include "catalogue/catalogue.h"
+#include "files/file_player.h"
+#include "livelib.h"
+#include "rtp/receiver.h"
+#include "rtp/sender.h"
+#include "sip/nacip_session.h"
+#include "stream/shout_client.h"
+#include "stream/srt_transport.h"
+
+namespace {
+
+LivelibEngine* Engine(LivelibHandle handle) { return handle ? *handle : nullptr; }
+
+// Keys pushed into a new SIP session, in this order; answer mode (4) follows.
+constexpr int kSipKeptKeys[] = {OptSipTransport, OptSipIPv6, OptSipFlag2, OptSipDscp,
+                                OptSipDnsSrv, OptSessionExpires, OptSipDnsCache,
+                                OptAcceptReinvite, OptClearMode};
+
+void PushSenderOptions(LivelibEngine* e) {
+    if (!e->sender) return;
+    SetSenderOption(e->sender, OptRemoteRecord, e->options[OptRemoteRecord]);
+    SetSenderOption(e->sender, OptOpusFlags, e->options[OptOpusFlags]);
+    // The statistics extension and clear-mode media do not mix.
+    SetSenderOption(e->sender, OptStatsExtension,
+                    e->options[OptClearMode] ? 0 : e->options[OptStatsExtension]);
+    SetSenderOption(e->sender, OptRepeatDelay, e->options[OptRepeatDelay]);
+}
+
+// The accumulation buffer holds two codec frames: a capture block can complete one
+// frame and start the next before the sender takes it.
+bool AllocAccumulation(LivelibEngine* e) {
+    delete[] e->accumulation;
+    e->accumulation = nullptr;
+    e->accumulationSamples = 0;
+    const LivelibConfig* c = e->config;
+    int samples = c->frameSize * c->channels * 2;
+    if (samples < 1) samples = 1;
+    e->accumulation = new (std::nothrow) int32_t[samples]();
+    if (!e->accumulation) return false;
+    e->accumulationSamples = samples;
+    return true;
+}
+
+void DestroyFilePlayer(LivelibEngine* e) {
+    e->playerOn = false;
+    FilePlayerDestroy(e->filePlayer);
+    e->filePlayer = nullptr;
+}
+
+void DestroyShout(LivelibEngine* e) {
+    if (e->sender) e->sender->shout = nullptr;
+    if (!e->shout) return;
+    ShoutClientStop(e->shout);
+    ShoutClientDestroy(e->shout);
+    e->shout = nullptr;
+}
+
+void DestroySip(LivelibEngine* e) {
+    if (e->sender) e->sender->sip = nullptr;
+    if (e->receiver) e->receiver->sip = nullptr;
+    NacipFree(e->sip);
+    e->sip = nullptr;
+}
+
+void DestroySrt(LivelibEngine* e) {
+    if (e->sender) e->sender->srt = nullptr;
+    if (e->receiver) e->receiver->srt = nullptr;
+    if (!e->srt) return;
+    SrtTransportClose(e->srt);
+    SrtTransportCleanup(e->srt);
+    SrtTransportDestroy(e->srt);
+    e->srt = nullptr;
+}
+
+void CreateShout(LivelibEngine* e) {
+    if (!e->shout) e->shout = ShoutClientCreate(e->config);
+    if (e->sender) e->sender->shout = e->shout;
+}
+
+void ClampStreamChannels(LivelibConfig* c) {
+    // The engine's buffers hold at most 8 channels; station lists allow 16.
+    if (c->channels > kMaxEngineChannels) {
+        LivelibLog(kLogInfo, "channels %d clamped to %d", c->channels, kMaxEngineChannels);
+        c->channels = kMaxEngineChannels;
+    }
+    if (c->receiveChannels > kMaxEngineChannels) c->receiveChannels = kMaxEngineChannels;
+    if (c->receiveChannels < 0) c->receiveChannels = 0;
+}
+
+// Copies the current station into the record and settles the defaults.
+void BindConfig(LivelibEngine* e, LivelibConfig* c) {
+    e->config = c;
+    c->state = 1;
+    e->aacConfigText[0] = '\0';
+    c->aacConfig = e->aacConfigText;
+
+    if (StationProfile* s = c->station) {
+        c->tos = s->qos;
+        c->framesPerPacket = s->frames;
+        c->receiveChannels = s->reqChannels;
+        c->receiveBitrate = s->reqBitrate;
+        c->receiveRate = s->reqSampleRate;
+        c->protocol = s->protocol;
+        c->server = s->server;
+        c->codec = s->codec;
+        c->bitrate = s->bitrate;
+        c->channels = s->channels < 0 ? 1 : s->channels;
+        c->ptime = s->ptime;
+        c->opusCbr = s->opusCbr;
+        c->sampleRate = s->sampleRate;
+        if (strcasecmp(s->user, kDefaultUserText) != 0) {
+            c->sipUser = s->user;
+            c->sipPassword = s->password;
+            if (c->defaultSipServer) c->defaultSipServer[0] = '\0';
+            c->displayName = nullptr;
+        }
+        c->mount = s->mount;
+        c->streamDescription = s->description;
+        c->streamName = s->streamTitle[0] ? s->streamTitle : s->name;
+        c->jitter = s->jitter;
+        c->compatBitrate = s->compatBitrate;
+        c->compatCodec = s->compatCodec;
+        c->compatMode = s->compatMode;
+        c->stunServer = s->stunServer;
+        c->sdpAttributes = s->sdpAttributes;
+    }
+    c->receiveCodec = -1;
+    if (c->sampleRate <= 0) c->sampleRate = 48000;
+    if (c->channels <= 0) c->channels = 1;
+    if (c->bitrate <= 0) c->bitrate = 64000;
+    ClampStreamChannels(c);
+    c->state = 1;
+}
+
+void PushSipOptions(LivelibEngine* e) {
+    for (int key : kSipKeptKeys) NacipSetOption(e->sip, key, e->options[key]);
+    const StationProfile* s = e->config->station;
+    NacipSetOption(e->sip, OptAnswerMode, (!s || s->answerMode != 0) ? 2 : 0);
+}
+
+int RebuildSipIdentities(LivelibEngine* e, int otherwise) {
+    return e->sip ? NacipBuildCallTarget(e->sip) : otherwise;
+}
+
+}  // namespace
+
+bool OptionIsKept(int key) {
+    switch (key) {
+    case OptSipTransport: case OptSipIPv6: case OptSipFlag2: case OptNoDataTimeout:
+    case OptSipDscp: case OptSipDnsSrv: case OptSessionExpires: case OptRecordMode:
+    case OptSipDnsCache: case OptAcceptReinvite: case OptOpusFlags: case OptCaptureDelay:
+    case OptStatsExtension: case OptRepeatDelay: case OptClearMode: case OptAlertToneAfter:
+    case OptRemoteRecord:
+        return true;
+    default:
+        return false;
+    }
+}
+
+LivelibHandle LivelibStart(LivelibHandle handle) {
+    if (!handle) return handle;
+    LivelibLog(kLogInfo, "Start livelib");
+    if (*handle) LivelibEnd(handle);
+
+    auto* e = new (std::nothrow) LivelibEngine;
+    if (!e) return handle;
+    if (!SenderQueueInit(&e->senderQueue) || !AudioPathCreate(&e->audio)) {
+        FreeSenderQueue(&e->senderQueue);
+        AudioPathDestroy(&e->audio);
+        delete e;
+        return handle;
+    }
+    e->options[OptStatsExtension] = 1;
+    e->options[OptSipDnsCache] = 1;
+    e->options[OptAcceptReinvite] = 1;
+    *handle = e;
+    return handle;
+}
+
+void LivelibEnd(LivelibHandle handle) {
+    LivelibEngine* e = Engine(handle);
+    if (!e) return;
+    delete[] e->accumulation;
+    e->accumulation = nullptr;
+    DestroyFilePlayer(e);
+    // The sender thread reads the receiver and the protocol children: stop it first.
+    StopSenderThread(&e->senderQueue);
+    if (e->sender) e->sender->receiver = nullptr;
+    ReceiverDestroy(e->receiver);
+    e->receiver = nullptr;
+    DestroyShout(e);
+    DestroySip(e);
+    DestroySrt(e);
+    SenderDestroy(e->sender);
+    e->sender = nullptr;
+    AudioPathDestroy(&e->audio);
+    FreeSenderQueue(&e->senderQueue);
+    delete e;
+    *handle = nullptr;
+    LivelibLog(kLogInfo, "End livelib");
+}
+
+int LivelibConfigure(LivelibHandle handle, LivelibConfig* config) {
+    LivelibEngine* e = Engine(handle);
+    if (!e || !config) return -1;
+    // Nothing may run against the children while they are replaced.
+    StopSenderThread(&e->senderQueue);
+
+    BindConfig(e, config);
+    e->captureActive = false;
+
+    if (e->sender) e->sender->receiver = nullptr;
+    ReceiverDestroy(e->receiver);
+    e->receiver = ReceiverCreate(config);
+    if (!e->receiver) return -1;
+    SetReceiverOption(e->receiver, OptNoDataTimeout, e->options[OptNoDataTimeout]);
+
+    if (e->sender) {
+        SenderRelease(e->sender);
+    } else {
+        e->sender = SenderCreate();
+        if (!e->sender) return -1;
+    }
+    e->sender->receiver = e->receiver;
+
+    DestroyFilePlayer(e);
+    DestroyShout(e);
+    DestroySip(e);
+    DestroySrt(e);
+
+    PushSenderOptions(e);
+    SenderSetup(e->sender, config);
+    StartSenderThread(&e->senderQueue, e->sender, config);
+
+    if (!AllocAccumulation(e)) return -1;
+    AudioPathConfigure(e);
+    AudioPathClearSendMeters(e);
+    AudioPathClearReceiveMeters(e);
+
+    const int protocol = config->protocol;
+    if (IsStreamServerProtocol(protocol)) CreateShout(e);
+    if (IsSipProtocol(protocol)) {
+        e->sip = NacipCreate(config);
+        if (e->sip) PushSipOptions(e);
+    }
+    if (IsSrtProtocol(protocol)) {
+        e->srt = SrtTransportCreate(config);
+        e->sender->srt = e->srt;
+        e->receiver->srt = e->srt;
+    }
+    e->sender->sip = e->sip;
+    e->receiver->sip = e->sip;
+
+    config->state = 1;
+    e->noDataCounter = 0;
+    return 0;
+}
+
+int LivelibReconfigure(LivelibHandle handle) {
+    LivelibEngine* e = Engine(handle);
+    if (!e || !e->config) return -1;
+    LivelibConfig* c = e->config;
+    StopSenderThread(&e->senderQueue);
+    DestroyFilePlayer(e);
+    DestroyShout(e);
+    if (e->sender) {
+        SenderRelease(e->sender);
+    } else {
+        e->sender = SenderCreate();
+        if (!e->sender) return -1;
+        e->sender->receiver = e->receiver;
+        e->sender->sip = e->sip;
+        e->sender->srt = e->srt;
+    }
+    ClampStreamChannels(c);
+    AudioPathReconfigure(e);
+    PushSenderOptions(e);
+    c->state = 1;
+    e->noDataCounter = 0;
+    SenderSetup(e->sender, c);
+    StartSenderThread(&e->senderQueue, e->sender, c);
+    if (!AllocAccumulation(e)) return -1;
+    if (IsStreamServerProtocol(c->protocol)) CreateShout(e);
+    AudioPathClearSendMeters(e);
+    AudioPathClearReceiveMeters(e);
+    const int reset = e->receiver ? ReceiverReset(e->receiver) : -1;
+    return RebuildSipIdentities(e, reset);
+}
+
+int LivelibRestartSender(LivelibHandle handle) {
+    LivelibEngine* e = Engine(handle);
+    if (!e || !e->config) return -1;
+    LivelibConfig* c = e->config;
+    StopSenderThread(&e->senderQueue);
+    if (e->sender) {
+        SenderRelease(e->sender);
+    } else {
+        e->sender = SenderCreate();
+        if (!e->sender) return -1;
+        e->sender->receiver = e->receiver;
+        e->sender->shout = e->shout;
+        e->sender->sip = e->sip;
+        e->sender->srt = e->srt;
+    }
+    ClampStreamChannels(c);
+    AudioPathRestartSender(e);
+    PushSenderOptions(e);
+    SenderSetup(e->sender, c);
+    e->noDataCounter = 0;
+    if (!AllocAccumulation(e)) return -1;
+    AudioPathClearSendMeters(e);
+    const bool started = StartSenderThread(&e->senderQueue, e->sender, c);
+    return RebuildSipIdentities(e, started ? 1 : 0);
+}
+
+void LivelibResetReceiver(LivelibHandle handle) {
+    LivelibEngine* e = Engine(handle);
+    if (!e || !e->config) return;
+    e->config->state = 1;
+    if (e->receiver) ReceiverReset(e->receiver);
+    AudioPathClearReceiveMeters(e);
+    e->noDataCounter = 0;
+}
+
+RecordBlock* LivelibAudioInput(LivelibHandle handle, int32_t* samples, int frames, bool active) {
+    LivelibEngine* e = Engine(handle);
+    if (!e || !e->config) return nullptr;
+    return AudioPathInput(e, samples, frames, active);
+}
+
+int32_t* LivelibAudioOutput(LivelibHandle handle, int32_t* samples, int frames) {
+    LivelibEngine* e = Engine(handle);
+    if (!e || !e->config) return nullptr;
+    return AudioPathOutput(e, samples, frames);
+}
+
+int LivelibReceiveDatagram(LivelibHandle handle, const uint8_t* bytes, int length) {
+    LivelibEngine* e = Engine(handle);
+    if (!e || !e->receiver) return -1;
+    return RcvUDP(e->receiver, bytes, length);
+}
+
+int LivelibCountBytes(LivelibHandle handle, const uint8_t* bytes, int length) {
+    LivelibEngine* e = Engine(handle);
+    if (!e || !e->receiver || !bytes || length < 12) return 0;
+    ReceiverCountBytes(e->receiver, length);
+    return length;
+}
+
+int LivelibConnectOn(LivelibHandle handle) {
+    LivelibEngine* e = Engine(handle);
+    if (!e || !e->config) return -1;
+    LivelibConfig* c = e->config;
+    const int protocol = c->protocol;
+    if (IsSipProtocol(protocol)) {
+        if (!e->sip) return -1;
+        const int result = NacipConnect(e->sip);
+        if (result < 0) return result;
+        const int* ports = nullptr;
+        const char* address = nullptr;
+        NacipRemoteEndpoint(e->sip, &ports, &address);
+        c->remoteAddress = address;
+        c->remotePorts[0] = 0;
+        LivelibLog(kLogInfo, "NACIP connect on,sendaddress=%s,sendport=%d",
+                   address ? address : "", ports ? ports[0] : 0);
+        return 0;
+    }
+    if (IsSrtProtocol(protocol)) return e->srt ? SrtTransportOpen(e->srt) : 0;
+    c->remotePorts[0] = -1;
+    c->remotePorts[1] = 0;
+    if (IsStreamServerProtocol(protocol)) return e->shout ? ShoutClientOpen(e->shout) : -1;
+    return 0;
+}
+
+void LivelibConnectOff(LivelibHandle handle) {
+    LivelibEngine* e = Engine(handle);
+    if (!e || !e->config) return;
+    const int protocol = e->config->protocol;
+    LivelibLog(kLogInfo, "Connect Off, protocol=%d", protocol);
+    if (IsSipProtocol(protocol)) {
+        if (e->sip) NacipConnectOff(e->sip);
+    } else if (IsSrtProtocol(protocol)) {
+        if (e->srt) SrtTransportClose(e->srt);
+    } else if (e->shout) {
+        ShoutClientStop(e->shout);
+    } else {
+        LivelibLog(kLogInfo, "Sending rtp stop");
+        if (e->sender) SendRtpStop(e->sender);
+    }
+}
+
+int LivelibRegister(LivelibHandle handle) {
+    LivelibEngine* e = Engine(handle);
+    if (!e || !e->sip) return -1;
+    return NacipRegister(e->sip);
+}
+
+int LivelibTakeCall(LivelibHandle handle) {
+    LivelibEngine* e = Engine(handle);
+    if (!e || !e->sip || !e->config) return -1;
+    char* address = nullptr;
+    int* ports = NacipTakeCall(e->sip, &address);
+    if (!ports || ports[0] < 0) return -1;
+    std::memcpy(e->config->remotePorts, ports, sizeof e->config->remotePorts);
+    e->config->remoteAddress = address;
+    LivelibLog(kLogInfo, "NACIP take call,sendaddress=%s,sendport=%d", address ? address : "",
+               ports[0]);
+    return 0;
+}
+
+void LivelibCallDismiss(LivelibHandle handle) {
+    LivelibEngine* e = Engine(handle);
+    if (e && e->sip) NacipDismiss(e->sip);
+}
+
+void LivelibHangUp(LivelibHandle handle) {
+    LivelibEngine* e = Engine(handle);
+    if (e && e->sip) NacipHangUp(e->sip);
+}
+
+LivelibEvent LivelibPollEvent(LivelibHandle handle, char* remoteParty, char* eventText,
+                              char* remoteUser) {
+    for (char* text : {remoteParty, eventText, remoteUser})
+        if (text) text[0] = '\0';
+    LivelibEngine* e = Engine(handle);
+    if (!e || !e->config) return kNoEvent;
+    const int protocol = e->config->protocol;
+    if (IsSrtProtocol(protocol)) return e->srt ? SrtTransportIsConnected(e->srt) : 0;
+    if (!IsSipProtocol(protocol) || !e->sip) return kNoEvent;
+    const LivelibEvent event = NacipPollEvent(e->sip, remoteParty, eventText, remoteUser);
+    const int type = LivelibEventType(event);
+    if (event != kNoEvent && (type == 7 || type == 3)) {
+        const int* ports = nullptr;
+        const char* address = nullptr;
+        NacipRemoteEndpoint(e->sip, &ports, &address);
+        if (ports) std::memcpy(e->config->remotePorts, ports, sizeof e->config->remotePorts);
+        e->config->remoteAddress = address;
+    }
+    return event;
+}
+
+void LivelibSetSubscriptions(LivelibHandle handle, const char* const* uris) {
+    LivelibEngine* e = Engine(handle);
+    if (e && e->sip) NacipSetSubscriptions(e->sip, uris);
+}
+
+int LivelibGetPresence(LivelibHandle handle, presence** entries) {
+    if (entries) *entries = nullptr;
+    LivelibEngine* e = Engine(handle);
+    if (!e || !e->sip) return 0;
+    return NacipGetPresence(e->sip, entries);
+}
+
+void LivelibSetPresenceState(LivelibHandle handle, int presenceState) {
+    LivelibEngine* e = Engine(handle);
+    if (e && e->sip) NacipSetPresenceState(e->sip, presenceState);
+}
+
+void LivelibSetOption(LivelibHandle handle, int key, int value) {
+    LivelibEngine* e = Engine(handle);
+    if (!e || key < 0 || key >= kOptionCount) return;
+    switch (key) {
+    case OptSipTransport: case OptSipIPv6: case OptSipFlag2: case OptSipDscp:
+    case OptSipDnsSrv: case OptSessionExpires: case OptSipDnsCache: case OptAcceptReinvite:
+        e->options[key] = value;
+        if (e->sip) NacipSetOption(e->sip, key, value);
+        break;
+    case OptAnswerMode:
+    case OptRedialLast:
+        if (e->sip) NacipSetOption(e->sip, key, value);
+        break;
+    case OptNoDataTimeout:
+        e->options[key] = value;
+        if (e->receiver) SetReceiverOption(e->receiver, key, value);
+        break;
+    case OptSsrcLock:
+    case OptReceiverLatency:
+        if (e->receiver) SetReceiverOption(e->receiver, key, value);
+        break;
+    case OptRecordMode:
+    case OptAlertToneAfter:
+        e->options[key] = value;
+        break;
+    case OptOutputLatency:
+        e->audio.monitorTarget = e->config ? static_cast<int>(
+                                                 static_cast<int64_t>(value) * e->config->inputRate / 1000)
+                                           : 0;
+        break;
+    case OptCaptureDelay:
+        e->options[key] = (value >= 1 && value <= 0x1FFFF) ? value : 0;
+        break;
+    case OptOpusFlags: case OptRepeatDelay: case OptRemoteRecord:
+        e->options[key] = value;
+        if (e->sender) SetSenderOption(e->sender, key, value);
+        break;
+    case OptStatsExtension:
+        e->options[key] = value;
+        if (e->sender) SetSenderOption(e->sender, key, e->options[OptClearMode] ? 0 : value);
+        break;
+    case OptClearMode:
+        e->options[key] = value;
+        if (e->sip) NacipSetOption(e->sip, key, value);
+        if (e->sender) SetSenderOption(e->sender, key, value);
+        break;
+    default:
+        break;
+    }
+}
+
+void LivelibGetStatistics(LivelibHandle handle, PeerReport* peer, NetStatistics* stats) {
+    LivelibEngine* e = Engine(handle);
+    if (!e || !e->receiver) {
+        if (stats) {
+            stats->jitterPercent = -1;
+            stats->sequenceErrors = 0;
+        }
+        return;
+    }
+    const bool noEncoding = e->config && e->config->codec == CodecNoEncoding;
+    ReceiverGetStatistics(e->receiver, noEncoding ? nullptr : peer, stats);
+}
+
+void LivelibGetSendLevels(LivelibHandle handle, int* peaks, int* levels, int slot) {
+    LivelibEngine* e = Engine(handle);
+    if (!e || !levels || slot < 0 || slot > 3) return;
+    AudioPathGetSendLevels(e, peaks, levels, slot);
+}
+
+void LivelibGetReceiveLevels(LivelibHandle handle, int* peaks, int* levels) {
+    LivelibEngine* e = Engine(handle);
+    if (!e || !levels) return;
+    AudioPathGetReceiveLevels(e, peaks, levels);
+}
+
+void LivelibSetSendGain(LivelibHandle handle, double leftDb, double rightDb) {
+    LivelibEngine* e = Engine(handle);
+    if (e && e->sender) AudioPathSetSendGain(e, leftDb, rightDb);
+}
+
+int LivelibSetHeadphoneGain(LivelibHandle handle, double leftDb, double rightDb) {
+    LivelibEngine* e = Engine(handle);
+    return e ? AudioPathSetHeadphoneGain(e, leftDb, rightDb) : 0;
+}
+
+double LivelibSetMonitorGain(LivelibHandle handle, double db) {
+    LivelibEngine* e = Engine(handle);
+    return e ? AudioPathSetMonitorGain(e, db) : 0.0;
+}
+
+int LivelibSetPlayerGain(LivelibHandle handle, double leftDb, double rightDb, bool solo) {
+    LivelibEngine* e = Engine(handle);
+    return e ? AudioPathSetPlayerGain(e, leftDb, rightDb, solo) : 0;
+}
+
+int LivelibSetMicFilter(LivelibHandle handle, MicFilter filter, double leftDb, double rightDb,
+                        int crossTalk) {
+    LivelibEngine* e = Engine(handle);
+    return e ? AudioPathSetMicFilter(e, filter, leftDb, rightDb, crossTalk) : crossTalk;
+}
+
+void LivelibSendDtmf(LivelibHandle handle, int key, int durationMs) {
+    LivelibEngine* e = Engine(handle);
+    if (e && key >= 1 && key <= 12) AudioPathSendDtmf(e, key, durationMs);
+}
+
+void LivelibStartPlay(LivelibHandle handle, const PlayRequest* request) {
+    LivelibEngine* e = Engine(handle);
+    if (!e || !request) return;
+    if (!e->filePlayer) e->filePlayer = FilePlayerCreate(44100, 44100);
+    e->playerOn = false;
+    if (e->filePlayer) FilePlayerStart(e->filePlayer, request);
+}
+
+void LivelibSetPlayOn(LivelibHandle handle, bool on) {
+    LivelibEngine* e = Engine(handle);
+    if (!e) return;
+    e->playerOn = on;
+    if (e->filePlayer) FilePlayerRewind(e->filePlayer);
+}
+
+int LivelibPlayTimer(LivelibHandle handle, bool queryOnly) {
+    LivelibEngine* e = Engine(handle);
+    if (!e || !e->filePlayer) return 0;
+    return FilePlayerStep(e->filePlayer, queryOnly);
+}
+
+PlayRequest* LivelibGetPlayInfo(LivelibHandle handle) {
+    LivelibEngine* e = Engine(handle);
+    if (!e || !e->filePlayer) return nullptr;
+    return FilePlayerInfo(e->filePlayer);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The flat engine interface. Every function takes the handle: the address of the
+// caller's engine pointer. LivelibStart fills it, LivelibEnd clears it. Results
+// are plain integers (0 success, negative failure), engine-owned records or nothing.
+
+#include <cstdint>
+
+#include "audio/audio_path.h"
+#include "catalogue/catalogue.h"
+#include "config/livelib_config.h"
+#include "config/station_profile.h"
+#include "log.h"
+
+struct LivelibEngine;
+struct presence;
+struct PlayRequest;
+
+using LivelibHandle = LivelibEngine**;
+
+constexpr int kEventTextSize = 256;
+
+LivelibHandle LivelibStart(LivelibHandle handle);
+void LivelibEnd(LivelibHandle handle);
+int LivelibConfigure(LivelibHandle handle, LivelibConfig* config);
+int LivelibReconfigure(LivelibHandle handle);
+int LivelibRestartSender(LivelibHandle handle);
+void LivelibResetReceiver(LivelibHandle handle);
+
+RecordBlock* LivelibAudioInput(LivelibHandle handle, int32_t* samples, int frames, bool active);
+int32_t* LivelibAudioOutput(LivelibHandle handle, int32_t* samples, int frames);
+int LivelibReceiveDatagram(LivelibHandle handle, const uint8_t* bytes, int length);
+int LivelibCountBytes(LivelibHandle handle, const uint8_t* bytes, int length);
+
+int LivelibConnectOn(LivelibHandle handle);
+void LivelibConnectOff(LivelibHandle handle);
+int LivelibRegister(LivelibHandle handle);
+int LivelibTakeCall(LivelibHandle handle);
+void LivelibCallDismiss(LivelibHandle handle);
+void LivelibHangUp(LivelibHandle handle);
+LivelibEvent LivelibPollEvent(LivelibHandle handle, char* remoteParty, char* eventText,
+                              char* remoteUser);
+
+void LivelibSetSubscriptions(LivelibHandle handle, const char* const* uris);
+int LivelibGetPresence(LivelibHandle handle, presence** entries);
+void LivelibSetPresenceState(LivelibHandle handle, int presenceState);
+
+void LivelibSetOption(LivelibHandle handle, int key, int value);
+void LivelibGetStatistics(LivelibHandle handle, PeerReport* peer, NetStatistics* stats);
+void LivelibGetSendLevels(LivelibHandle handle, int* peaks, int* levels, int slot);
+void LivelibGetReceiveLevels(LivelibHandle handle, int* peaks, int* levels);
+
+void LivelibSetSendGain(LivelibHandle handle, double leftDb, double rightDb);
+int LivelibSetHeadphoneGain(LivelibHandle handle, double leftDb, double rightDb);
+double LivelibSetMonitorGain(LivelibHandle handle, double db);
+int LivelibSetPlayerGain(LivelibHandle handle, double leftDb, double rightDb, bool solo);
+int LivelibSetMicFilter(LivelibHandle handle, MicFilter filter, double leftDb, double rightDb,
+                        int crossTalk);
+void LivelibSendDtmf(LivelibHandle handle, int key, int durationMs);
+
+void LivelibStartPlay(LivelibHandle handle, const PlayRequest* request);
+void LivelibSetPlayOn(LivelibHandle handle, bool on);
+int LivelibPlayTimer(LivelibHandle handle, bool queryOnly);
+PlayRequest* LivelibGetPlayInfo(LivelibHandle handle);

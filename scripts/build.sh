@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Configures and builds one build tree in build/<kind>. Usage: build.sh <release|test> [target...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+kind=${1:-release}
+shift || true
+case "$kind" in
+  release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENU_BUILD_TESTS=OFF -DZENU_BUILD_BENCH=ON) ;;
+  test)    dir="$root/build/test"; flags=(-DCMAKE_BUILD_TYPE=Debug -DZENU_SANITIZE=ON -DZENU_BUILD_TESTS=ON -DZENU_BUILD_BENCH=ON -DZENU_WERROR=ON) ;;
+  *) echo "usage: $0 release|test [target...]" >&2; exit 2 ;;
+esac
+cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+cmake --build "$dir" --parallel "$(nproc)" ${1:+--target "$@"}

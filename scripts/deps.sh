@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the test peers need.
+# Idempotent: when everything is present it only checks and returns.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config git python3
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # Qt 5
+  qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev libqt5multimedia5-plugins
+  qttools5-dev-tools libqt5svg5-dev
+  # engine libraries
+  libosip2-dev libopus-dev libfdk-aac-dev libtwolame-dev libmad0-dev
+  libshout-dev libsrt-openssl-dev libssl-dev zlib1g-dev libminizip-dev
+  libx264-dev libhidapi-dev libcurl4-openssl-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
+  libpulse-dev libasound2-dev libjack-jackd2-dev libsndfile1-dev
+  # test peers and independent readers
+  sip-tester baresip kamailio icecast2 srt-tools ffmpeg sox libsox-fmt-base
+  vsftpd openssh-server pulseaudio pulseaudio-utils jackd2 stun-server
+  sndfile-programs mediainfo xvfb xauth procps iproute2
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+
+# fdk-aac lives in Debian's non-free component; keep that in a sources file of its own.
+# Same Signed-By as the main sources, or apt refuses the duplicate origin.
+nonfree=/etc/apt/sources.list.d/zenu-non-free.sources
+if [ ! -f "$nonfree" ]; then
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+  {
+    echo "Types: deb"
+    echo "URIs: http://deb.debian.org/debian"
+    echo "Suites: ${codename} ${codename}-updates"
+    echo "Components: non-free"
+    [ -f "$keyring" ] && echo "Signed-By: $keyring"
+  } | $SUDO tee "$nonfree" >/dev/null
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

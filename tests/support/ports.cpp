@@ -1,0 +1,143 @@
+#include "ports.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace zt {
+namespace {
+
+class Socket {
+ public:
+  Socket(int family, int type) : fd_(::socket(family, type | SOCK_CLOEXEC, 0)) {}
+  ~Socket() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+sockaddr_storage Loopback(int family, int port) {
+  sockaddr_storage ss{};
+  if (family == AF_INET) {
+    auto* a = reinterpret_cast<sockaddr_in*>(&ss);
+    a->sin_family = AF_INET;
+    a->sin_port = htons(static_cast<uint16_t>(port));
+    a->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  } else {
+    auto* a = reinterpret_cast<sockaddr_in6*>(&ss);
+    a->sin6_family = AF_INET6;
+    a->sin6_port = htons(static_cast<uint16_t>(port));
+    a->sin6_addr = in6addr_loopback;
+  }
+  return ss;
+}
+
+socklen_t AddrLen(int family) {
+  return family == AF_INET ? sizeof(sockaddr_in) : sizeof(sockaddr_in6);
+}
+
+// Binds the socket to loopback:port (0 = kernel's choice); returns the bound
+// port or -1.
+int BindLoopback(const Socket& s, int family, int port) {
+  if (s.fd() < 0) return -1;
+  sockaddr_storage ss = Loopback(family, port);
+  if (::bind(s.fd(), reinterpret_cast<sockaddr*>(&ss), AddrLen(family)) != 0) return -1;
+  socklen_t len = sizeof(ss);
+  if (::getsockname(s.fd(), reinterpret_cast<sockaddr*>(&ss), &len) != 0) return -1;
+  return ntohs(family == AF_INET ? reinterpret_cast<sockaddr_in*>(&ss)->sin_port
+                                 : reinterpret_cast<sockaddr_in6*>(&ss)->sin6_port);
+}
+
+std::mutex gMutex;
+std::set<int> gHandedOut;
+
+// Marks the port as handed out; false if it already was.
+bool Claim(int port) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  return gHandedOut.insert(port).second;
+}
+
+bool ClaimPair(int port) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  if (gHandedOut.count(port) || gHandedOut.count(port + 1)) return false;
+  gHandedOut.insert({port, port + 1});
+  return true;
+}
+
+constexpr int kAttempts = 200;
+
+int FreePort(int family, int type) {
+  for (int i = 0; i < kAttempts; ++i) {
+    Socket s(family, type);
+    int port = BindLoopback(s, family, 0);
+    if (port > 0 && Claim(port)) return port;
+  }
+  return -1;
+}
+
+bool ListedInProc(const char* file, int port) {
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);  // header
+  while (std::getline(in, line)) {
+    // "  12: 0100007F:1F90 00000000:0000 07 ..." - the local port is hex.
+    std::istringstream fields(line);
+    std::string slot, local;
+    if (!(fields >> slot >> local)) continue;
+    auto colon = local.rfind(':');
+    if (colon == std::string::npos) continue;
+    if (std::stoi(local.substr(colon + 1), nullptr, 16) == port) return true;
+  }
+  return false;
+}
+
+bool Connects(int family, int port) {
+  Socket s(family, SOCK_STREAM);
+  if (s.fd() < 0) return false;
+  sockaddr_storage ss = Loopback(family, port);
+  return ::connect(s.fd(), reinterpret_cast<sockaddr*>(&ss), AddrLen(family)) == 0;
+}
+
+}  // namespace
+
+int FreeUdpPort() { return FreePort(AF_INET, SOCK_DGRAM); }
+int FreeTcpPort() { return FreePort(AF_INET, SOCK_STREAM); }
+int FreeUdpPort6() { return FreePort(AF_INET6, SOCK_DGRAM); }
+int FreeTcpPort6() { return FreePort(AF_INET6, SOCK_STREAM); }
+
+int FreeUdpPortPair() {
+  for (int i = 0; i < kAttempts; ++i) {
+    int p;
+    {
+      Socket probe(AF_INET, SOCK_DGRAM);
+      p = BindLoopback(probe, AF_INET, 0);
+    }
+    if (p <= 0) continue;
+    p &= ~1;
+    // Hold both halves at once: each must be free while the other is taken.
+    Socket rtp(AF_INET, SOCK_DGRAM), rtcp(AF_INET, SOCK_DGRAM);
+    if (BindLoopback(rtp, AF_INET, p) != p || BindLoopback(rtcp, AF_INET, p + 1) != p + 1) continue;
+    if (ClaimPair(p)) return p;
+  }
+  return -1;
+}
+
+bool UdpPortBound(int port) {
+  return ListedInProc("/proc/net/udp", port) || ListedInProc("/proc/net/udp6", port);
+}
+
+bool TcpPortAccepts(int port) { return Connects(AF_INET, port) || Connects(AF_INET6, port); }
+
+}  // namespace zt

@@ -1,0 +1,24 @@
+#pragma once
+
+// Free loopback ports for peers and engines under test. A port is free when
+// we could bind it a moment ago; within one test process the same port is
+// never handed out twice, so two calls in a test never collide.
+
+namespace zt {
+
+int FreeUdpPort();   // 127.0.0.1; -1 if none could be found
+int FreeTcpPort();
+int FreeUdpPort6();  // ::1
+int FreeTcpPort6();
+
+// An even port p with p and p + 1 both free on UDP (RTP and RTCP).
+int FreeUdpPortPair();
+
+// Whether a UDP socket of any process is bound to the port, on any address
+// (IPv4 or IPv6), as listed in /proc/net/udp{,6}.
+bool UdpPortBound(int port);
+
+// Whether a TCP connect to 127.0.0.1 or ::1 on the port succeeds.
+bool TcpPortAccepts(int port);
+
+}  // namespace zt
