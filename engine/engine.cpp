@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "audio/resampler.h"
 #include "catalogue/catalogue.h"
 #include "files/file_player.h"
 #include "livelib.h"
@@ -169,6 +170,7 @@ LivelibHandle LivelibStart(LivelibHandle handle) {
     if (!handle) return handle;
     LivelibLog(kLogInfo, "Start livelib");
     if (*handle) LivelibEnd(handle);
+    ResamplerBuildTables();
 
     auto* e = new (std::nothrow) LivelibEngine;
     if (!e) return handle;
