@@ -1,6 +1,7 @@
 #include "codecs/xdpc/xdpc.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -177,23 +178,24 @@ void WriteVoice(const ChannelCode& c, uint8_t* b) {
     b[p] = static_cast<uint8_t>(acc);  // the last two bits stay 0
 }
 
+// Codes the whole blocks of `frames` frames read from channels first .. first +
+// channels - 1 of frames `stride` samples wide, writing them to out. The input is
+// copied block by block before the block is written, so out may be the input buffer.
 template <typename Sample>
-int EncodeBlocks(Sample* samples, int count, XdpcEncoder* enc, int shift) {
+int EncodeBlocks(const Sample* in, int frames, int stride, int first, int shift, uint8_t* out,
+                 XdpcEncoder* enc) {
     const Layout& L = LayoutOf(enc->form, enc->channels);
     const int ch = enc->channels;
-    const int perBlock = L.frames * ch;
-    if (count <= 0) return 0;
-    uint8_t* outBytes = reinterpret_cast<uint8_t*>(samples);
     int written = 0;
-    for (int at = 0; at + perBlock <= count; at += perBlock) {
-        // Copy the block's samples out first: its bytes overwrite them.
+    for (int at = 0; at + L.frames <= frames; at += L.frames) {
         int32_t x[2][kMaxFrames];
-        for (int i = 0; i < L.frames; ++i)
-            for (int c = 0; c < ch; ++c) x[c][i] = static_cast<int32_t>(samples[at + i * ch + c]) >> shift;
+        const Sample* s = in + static_cast<ptrdiff_t>(at) * stride + first;
+        for (int i = 0; i < L.frames; ++i, s += stride)
+            for (int c = 0; c < ch; ++c) x[c][i] = static_cast<int32_t>(s[c]) >> shift;
         ChannelCode code[2];
         for (int c = 0; c < ch; ++c)
             EncodeChannel(x[c], L, &enc->errorCarry[c], &enc->lastInput[c], &enc->emphasis[c], &code[c]);
-        uint8_t* b = outBytes + written;
+        uint8_t* b = out + written;
         if (L.voice)
             WriteVoice(code[0], b);
         else if (ch == 2)
@@ -313,14 +315,16 @@ void DecodeChannel(const ChannelCode& c, const Layout& L, int64_t* deEmphasis, i
     *smooth = static_cast<int32_t>(s);
 }
 
+// Decodes the whole blocks of the payload into channels first .. first + channels - 1
+// of output frames `stride` samples wide, while outFrames has room.
 template <typename Sample>
-int DecodeBlocks(const uint8_t* payload, int length, Sample* out, int outCapacity, XdpcDecoder* dec) {
-    if (payload == nullptr || out == nullptr || length <= 0 || outCapacity <= 0) return 0;
+int DecodeBlocks(const uint8_t* payload, int length, Sample* out, int outFrames, int stride, int first,
+                 XdpcDecoder* dec) {
+    if (payload == nullptr || out == nullptr || length <= 0 || outFrames <= 0) return 0;
     const Layout& L = LayoutOf(dec->form, dec->channels);
     const int ch = dec->channels;
     int frames = 0;
-    for (int at = 0; at + L.blockBytes <= length && (frames + L.frames) * ch <= outCapacity;
-         at += L.blockBytes) {
+    for (int at = 0; at + L.blockBytes <= length && frames + L.frames <= outFrames; at += L.blockBytes) {
         const uint8_t* b = payload + at;
         ChannelCode code[2];
         if (L.voice)
@@ -329,10 +333,10 @@ int DecodeBlocks(const uint8_t* payload, int length, Sample* out, int outCapacit
             ReadStereo(L, b, &code[0], &code[1]);
         else
             ReadMono(L, b, &code[0]);
-        Sample* o = out + frames * ch;
+        Sample* o = out + static_cast<ptrdiff_t>(frames) * stride + first;
         for (int c = 0; c < ch; ++c)
             DecodeChannel(code[c], L, &dec->deEmphasis[c], &dec->smooth[c],
-                          [&](int i, int64_t v) { o[i * ch + c] = static_cast<Sample>(v); });
+                          [&](int i, int64_t v) { o[static_cast<ptrdiff_t>(i) * stride + c] = static_cast<Sample>(v); });
         frames += L.frames;
     }
     return frames;
@@ -378,18 +382,29 @@ XdpcEncoder* XdpcsEncoderCreate() {
 void XdpcEncoderFree(XdpcEncoder* encoder) { delete encoder; }
 
 int XdpcEncode(int16_t* samples, int count, XdpcEncoder* encoder) {
-    if (samples == nullptr || !IsForm(encoder, XdpcForm16)) return 0;
-    return EncodeBlocks(samples, count, encoder, 0);
+    if (samples == nullptr || count <= 0 || !IsForm(encoder, XdpcForm16)) return 0;
+    const int ch = encoder->channels;
+    return EncodeBlocks(samples, count / ch, ch, 0, 0, reinterpret_cast<uint8_t*>(samples), encoder);
 }
 
 int Xdpc24Encode(int32_t* samples, int count, XdpcEncoder* encoder) {
-    if (samples == nullptr || !IsForm(encoder, XdpcForm24)) return 0;
-    return EncodeBlocks(samples, count, encoder, 8);
+    if (samples == nullptr || count <= 0 || !IsForm(encoder, XdpcForm24)) return 0;
+    const int ch = encoder->channels;
+    return EncodeBlocks(samples, count / ch, ch, 0, 8, reinterpret_cast<uint8_t*>(samples), encoder);
 }
 
 int XdpcsEncode(int16_t* samples, int count, XdpcEncoder* encoder) {
-    if (samples == nullptr || !IsForm(encoder, XdpcFormVoice)) return 0;
-    return EncodeBlocks(samples, count, encoder, 0);
+    if (samples == nullptr || count <= 0 || !IsForm(encoder, XdpcFormVoice)) return 0;
+    return EncodeBlocks(samples, count, 1, 0, 0, reinterpret_cast<uint8_t*>(samples), encoder);
+}
+
+int Xdpc24EncodeChannels(const int32_t* frames, int frameCount, int stride, int first, uint8_t* out,
+                         int outCapacity, XdpcEncoder* encoder) {
+    if (frames == nullptr || out == nullptr || frameCount <= 0 || !IsForm(encoder, XdpcForm24)) return 0;
+    if (first < 0 || first + encoder->channels > stride) return 0;
+    // Whole blocks only, and no more than the output holds.
+    const int blocks = std::min(frameCount / kXdpcBlockFrames, std::max(outCapacity, 0) / encoder->blockBytes);
+    return EncodeBlocks(frames, blocks * kXdpcBlockFrames, stride, first, 8, out, encoder);
 }
 
 int XdpcsDecimate(const int32_t* in, int count, int16_t* out, int outCapacity, XdpcEncoder* encoder) {
@@ -437,15 +452,24 @@ void XdpcDecoderFree(XdpcDecoder* decoder) { delete decoder; }
 
 int XdpcDecode(const uint8_t* payload, int length, int16_t* out, int outCapacity, XdpcDecoder* decoder) {
     if (!IsForm(decoder, XdpcForm16)) return 0;
-    return DecodeBlocks(payload, length, out, outCapacity, decoder);
+    const int ch = decoder->channels;
+    return DecodeBlocks(payload, length, out, outCapacity / ch, ch, 0, decoder);
 }
 
 int Xdpc24Decode(const uint8_t* payload, int length, int32_t* out, int outCapacity, XdpcDecoder* decoder) {
     if (!IsForm(decoder, XdpcForm24)) return 0;
-    return DecodeBlocks(payload, length, out, outCapacity, decoder);
+    const int ch = decoder->channels;
+    return DecodeBlocks(payload, length, out, outCapacity / ch, ch, 0, decoder);
 }
 
 int XdpcsDecode(const uint8_t* payload, int length, int16_t* out, int outCapacity, XdpcDecoder* decoder) {
     if (!IsForm(decoder, XdpcFormVoice)) return 0;
-    return DecodeBlocks(payload, length, out, outCapacity, decoder);
+    return DecodeBlocks(payload, length, out, outCapacity, 1, 0, decoder);
+}
+
+int Xdpc24DecodeChannels(const uint8_t* payload, int length, int32_t* out, int outFrames, int stride, int first,
+                         XdpcDecoder* decoder) {
+    if (!IsForm(decoder, XdpcForm24)) return 0;
+    if (first < 0 || first + decoder->channels > stride) return 0;
+    return DecodeBlocks(payload, length, out, outFrames, stride, first, decoder);
 }

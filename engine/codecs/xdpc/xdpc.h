@@ -67,6 +67,12 @@ int XdpcEncode(int16_t* samples, int count, XdpcEncoder* encoder);
 int Xdpc24Encode(int32_t* samples, int count, XdpcEncoder* encoder);
 // 16-bit samples at 9600 Hz.
 int XdpcsEncode(int16_t* samples, int count, XdpcEncoder* encoder);
+// For the streams of the multi-channel and surround forms: codes channels first ..
+// first + encoder->channels - 1 of an interleaved buffer of frameCount frames, `stride`
+// channels each, leaving the buffer as it is; writes at most outCapacity bytes (whole
+// blocks) to out and returns the bytes written.
+int Xdpc24EncodeChannels(const int32_t* frames, int frameCount, int stride, int first, uint8_t* out,
+                         int outCapacity, XdpcEncoder* encoder);
 
 // The voice decimator: 48000 Hz samples (audio in the top 16 bits of each int32) to
 // 9600 Hz int16, one output per fifth input, state kept in the encoder across calls.
@@ -88,6 +94,11 @@ int XdpcDecode(const uint8_t* payload, int length, int16_t* out, int outCapacity
 // returns frames (32 per block).
 int Xdpc24Decode(const uint8_t* payload, int length, int32_t* out, int outCapacity,
                  XdpcDecoder* decoder);
+// The multi-channel counterpart: decodes into channels first .. first +
+// decoder->channels - 1 of an interleaved output of outFrames frames, `stride` channels
+// each, leaving the other channels as they are; returns frames.
+int Xdpc24DecodeChannels(const uint8_t* payload, int length, int32_t* out, int outFrames, int stride,
+                         int first, XdpcDecoder* decoder);
 // Voice: int16 samples at 9600 Hz; returns samples (96 per block).
 int XdpcsDecode(const uint8_t* payload, int length, int16_t* out, int outCapacity,
                 XdpcDecoder* decoder);

@@ -292,6 +292,76 @@ TEST(XdpcState, ArgumentsOfTheWrongKindProduceNothing) {
     EXPECT_EQ(XdpcDecode(p.data(), 64, nullptr, 96, d16.get()), 0);
 }
 
+// --- the streams of the multi-channel and surround forms ---------------------------
+
+TEST(XdpcChannels, StridedCodingEqualsCodingTheDeinterleavedChannels) {
+    // 6 channels as the surround form arranges them: 1-2 stereo, 3 mono, 4 mono,
+    // 5-6 stereo, in frames of 256.
+    const int frames = 256, stride = 6;
+    const struct {
+        int first, channels;
+    } streams[] = {{0, 2}, {2, 1}, {3, 1}, {4, 2}};
+    std::vector<int32_t> in(static_cast<size_t>(frames) * stride);
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < stride; ++c)
+            in[static_cast<size_t>(i) * stride + c] =
+                static_cast<int32_t>(1.2e9 * std::sin(2 * M_PI * (1000.0 + 1500 * c) * i / 48000.0));
+    const std::vector<int32_t> untouched(in);
+
+    std::vector<uint8_t> packet;
+    std::vector<int32_t> out(in.size(), 0x5A5A5A5A);
+    for (const auto& st : streams) {
+        SCOPED_TRACE(st.first);
+        xt::EncoderPtr strided(XdpcEncoderCreate(st.channels, 24)), plain(XdpcEncoderCreate(st.channels, 24));
+        std::vector<uint8_t> coded(400);
+        const int bytes = Xdpc24EncodeChannels(in.data(), frames, stride, st.first, coded.data(),
+                                               static_cast<int>(coded.size()), strided.get());
+        ASSERT_EQ(bytes, st.channels == 2 ? 360 : 184);
+        coded.resize(bytes);
+        std::vector<int32_t> own;
+        for (int i = 0; i < frames; ++i)
+            for (int c = 0; c < st.channels; ++c) own.push_back(in[static_cast<size_t>(i) * stride + st.first + c]);
+        const int ownBytes = Xdpc24Encode(own.data(), static_cast<int>(own.size()), plain.get());
+        EXPECT_EQ(coded, std::vector<uint8_t>(reinterpret_cast<uint8_t*>(own.data()),
+                                              reinterpret_cast<uint8_t*>(own.data()) + ownBytes));
+        packet.insert(packet.end(), coded.begin(), coded.end());
+
+        xt::DecoderPtr dec(XdpcDecoderCreate(st.channels, 24)), plainDec(XdpcDecoderCreate(st.channels, 24));
+        EXPECT_EQ(Xdpc24DecodeChannels(coded.data(), bytes, out.data(), frames, stride, st.first, dec.get()), frames);
+        std::vector<int32_t> ownOut(static_cast<size_t>(frames) * st.channels);
+        ASSERT_EQ(Xdpc24Decode(coded.data(), bytes, ownOut.data(), static_cast<int>(ownOut.size()), plainDec.get()), frames);
+        for (int i = 0; i < frames; ++i)
+            for (int c = 0; c < st.channels; ++c)
+                ASSERT_EQ(out[static_cast<size_t>(i) * stride + st.first + c], ownOut[static_cast<size_t>(i) * st.channels + c]);
+    }
+    EXPECT_EQ(in, untouched);
+    EXPECT_EQ(packet.size(), 1088u);
+    // Every channel came back in its place: its own tone dominates.
+    std::vector<float> f = zt::FromInt32(out);
+    for (int c = 0; c < stride; ++c)
+        EXPECT_NEAR(zt::DominantFrequency(f.data(), frames, stride, c, 48000), 1000.0 + 1500 * c, 100) << "channel " << c;
+}
+
+TEST(XdpcChannels, StridedCallsRefuseChannelsOutsideTheFrameAndRespectTheOutput) {
+    std::vector<int32_t> in(64 * 4, 1000 << 8);
+    std::vector<uint8_t> out(200);
+    xt::EncoderPtr stereo(XdpcEncoderCreate(2, 24)), mono(XdpcEncoderCreate(1, 24)), e16(XdpcEncoderCreate(2, 16));
+    EXPECT_EQ(Xdpc24EncodeChannels(in.data(), 64, 4, 3, out.data(), 200, stereo.get()), 0);  // 4-5 of 0-3
+    EXPECT_EQ(Xdpc24EncodeChannels(in.data(), 64, 4, -1, out.data(), 200, mono.get()), 0);
+    EXPECT_EQ(Xdpc24EncodeChannels(in.data(), 64, 4, 0, out.data(), 200, e16.get()), 0);
+    EXPECT_EQ(Xdpc24EncodeChannels(in.data(), 64, 4, 3, out.data(), 44, mono.get()), 23);  // room for one block
+    EXPECT_EQ(Xdpc24EncodeChannels(in.data(), 64, 4, 2, out.data(), 200, stereo.get()), 90);
+
+    xt::DecoderPtr dec(XdpcDecoderCreate(2, 24));
+    std::vector<int32_t> o(64 * 4, 7);
+    EXPECT_EQ(Xdpc24DecodeChannels(out.data(), 90, o.data(), 64, 4, 3, dec.get()), 0);
+    EXPECT_EQ(Xdpc24DecodeChannels(out.data(), 90, o.data(), 40, 4, 2, dec.get()), 32);  // one block fits
+    for (int i = 0; i < 64; ++i) {
+        EXPECT_EQ(o[static_cast<size_t>(i) * 4], 7);
+        EXPECT_EQ(o[static_cast<size_t>(i) * 4 + 1], 7);
+    }
+}
+
 // --- the voice decimator -----------------------------------------------------------
 
 TEST(XdpcVoiceDecimator, TapsFollowTheWindowedSincAndPassTheVoiceBandOnly) {
