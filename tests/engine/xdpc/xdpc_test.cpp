@@ -534,6 +534,63 @@ TEST(XdpcQuality, VoiceRoundTripThroughTheDecimator) {
     EXPECT_GT(snr, 8.5);  // measured 9.9
 }
 
+TEST(XdpcQuality, The24BitFormsKeepQuietSignalsThe16BitFormsCannotCarry) {
+    // At -90 dBFS a 16-bit sample holds barely one bit of the tone; the 24-bit forms
+    // code it like any other level.
+    for (const Member& m : kMembers) {
+        const Form& f = FormNamed(m.form);
+        const auto in = zt::Tone(48000, f.channels, 1.0, 1000, -90);
+        const auto out = RoundTrip(f, in);
+        const double snr = zt::SnrDb(out.data(), out.size() / f.channels, f.channels, 0, 48000, 1000);
+        Report(std::string(m.label) + " 48000 sine 1000 Hz -90 dBFS", snr);
+        if (f.bits == 24)
+            EXPECT_GT(snr, 42);  // measured 45.5
+        else
+            EXPECT_LT(snr, 20);
+    }
+}
+
+TEST(XdpcState, ALostPacketCostsOnlyItsOwnBlocks) {
+    // The decoder skips one packet; its filters run on. Every block starts from an
+    // absolute value, so the output rejoins the undamaged stream as fast as the
+    // de-emphasis forgets (7/8 per sample): -40 dB after a block, nothing a packet on.
+    for (const Form& f : xt::Forms()) {
+        SCOPED_TRACE(f.name);
+        const int packetSamples = f.voice ? 192 : 512 * f.channels;
+        std::vector<float> tone = zt::Tone(f.voice ? 9600 : 48000, f.channels, 0.2, 700, -10);
+        auto enc = xt::MakeEncoder(f);
+        std::vector<std::vector<uint8_t>> packets;
+        for (size_t at = 0; at + packetSamples <= tone.size(); at += packetSamples) {
+            const std::vector<float> piece(tone.begin() + static_cast<long>(at), tone.begin() + static_cast<long>(at) + packetSamples);
+            std::vector<int32_t> s;
+            if (f.bits == 24) {
+                s = zt::ToInt32(piece, 24);
+            } else {
+                const auto v = zt::ToInt16(piece);
+                s.assign(v.begin(), v.end());
+            }
+            packets.push_back(xt::Encode(f, enc.get(), s));
+        }
+        ASSERT_GE(packets.size(), 6u);
+        auto whole = xt::MakeDecoder(f);
+        auto damaged = xt::MakeDecoder(f);
+        const double full = f.bits == 24 ? 16.0 * 8388608.0 : 32768.0;
+        for (size_t k = 0; k < packets.size(); ++k) {
+            const auto a = xt::Decode(f, whole.get(), packets[k]);
+            if (k == 3) continue;  // lost
+            const auto b = xt::Decode(f, damaged.get(), packets[k]);
+            if (k < 3) {
+                EXPECT_EQ(a, b);
+                continue;
+            }
+            double late = 0;
+            for (size_t i = k == 4 ? static_cast<size_t>(f.blockSamples) : 0; i < a.size(); ++i)
+                late = std::max(late, std::abs(a[i] - b[i]) / full);
+            EXPECT_LT(late, k == 4 ? 1e-2 : 1e-4) << "packet " << k;
+        }
+    }
+}
+
 // --- hostile input -----------------------------------------------------------------
 
 TEST(XdpcHostile, MutatedPayloadsNeverReadOrWriteOutOfBounds) {
