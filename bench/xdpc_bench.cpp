@@ -82,6 +82,56 @@ void BM_EncodeXdpcsMono(benchmark::State& state) {
     XdpcEncoderFree(enc);
 }
 
+// The surround form's 6 channels: stereo 1-2, mono 3, mono 4, stereo 5-6, 256 frames.
+struct SurroundStream {
+    int first, channels;
+};
+constexpr SurroundStream kSurround6[] = {{0, 2}, {2, 1}, {3, 1}, {4, 2}};
+
+void BM_EncodeXdpc24Surround6(benchmark::State& state) {
+    const auto in = Programme(256, 6);
+    std::vector<uint8_t> out(1200);
+    XdpcEncoder* enc[4];
+    for (int k = 0; k < 4; ++k) enc[k] = XdpcEncoderCreate(kSurround6[k].channels, 24);
+    for (auto _ : state) {
+        int n = 0;
+        for (int k = 0; k < 4; ++k)
+            n += Xdpc24EncodeChannels(in.data(), 256, 6, kSurround6[k].first, out.data() + n,
+                                      static_cast<int>(out.size()) - n, enc[k]);
+        benchmark::DoNotOptimize(n);
+        benchmark::ClobberMemory();
+    }
+    SetRealtime(state, 256);
+    for (auto* e : enc) XdpcEncoderFree(e);
+}
+
+void BM_DecodeXdpc24Surround6(benchmark::State& state) {
+    const auto in = Programme(256, 6);
+    std::vector<uint8_t> payload(1200);
+    int offsets[5] = {0, 0, 0, 0, 0};
+    XdpcEncoder* enc[4];
+    XdpcDecoder* dec[4];
+    for (int k = 0; k < 4; ++k) {
+        enc[k] = XdpcEncoderCreate(kSurround6[k].channels, 24);
+        dec[k] = XdpcDecoderCreate(kSurround6[k].channels, 24);
+        offsets[k + 1] = offsets[k] + Xdpc24EncodeChannels(in.data(), 256, 6, kSurround6[k].first,
+                                                           payload.data() + offsets[k], 1200 - offsets[k], enc[k]);
+    }
+    std::vector<int32_t> out(256 * 6);
+    for (auto _ : state) {
+        for (int k = 0; k < 4; ++k)
+            Xdpc24DecodeChannels(payload.data() + offsets[k], offsets[k + 1] - offsets[k], out.data(), 256, 6,
+                                 kSurround6[k].first, dec[k]);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    SetRealtime(state, 256);
+    for (int k = 0; k < 4; ++k) {
+        XdpcEncoderFree(enc[k]);
+        XdpcDecoderFree(dec[k]);
+    }
+}
+
 void BM_PackL24Stereo(benchmark::State& state) {
     const auto in = Programme(kFrames, 2);
     std::vector<uint8_t> out(in.size() * 3);
@@ -182,8 +232,10 @@ void BM_UnpackL24Stereo(benchmark::State& state) {
 BENCHMARK(BM_EncodeXdpcStereo);
 BENCHMARK(BM_EncodeXdpc24Stereo);
 BENCHMARK(BM_EncodeXdpcsMono);
+BENCHMARK(BM_EncodeXdpc24Surround6);
 BENCHMARK(BM_PackL24Stereo);
 BENCHMARK(BM_DecodeXdpcStereo);
 BENCHMARK(BM_DecodeXdpc24Stereo);
 BENCHMARK(BM_DecodeXdpcsMono);
+BENCHMARK(BM_DecodeXdpc24Surround6);
 BENCHMARK(BM_UnpackL24Stereo);
