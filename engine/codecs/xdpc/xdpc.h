@@ -59,7 +59,7 @@ XdpcEncoder* XdpcsEncoderCreate();
 void XdpcEncoderFree(XdpcEncoder* encoder);
 
 // The encoders code the whole blocks in `count` interleaved samples (32 x channels, or
-// 96 for voice; a trailing piece is left alone) and write the blocks from the start of
+// 96 for voice; a trailing remainder is left alone) and write the blocks from the start of
 // the same buffer, read as bytes. They return the bytes written, 0 when the encoder is
 // null or of another form.
 int XdpcEncode(int16_t* samples, int count, XdpcEncoder* encoder);
@@ -85,7 +85,7 @@ XdpcDecoder* XdpcsDecoderCreate();
 void XdpcDecoderFree(XdpcDecoder* decoder);
 
 // The decoders take the payload without any RTP payload header byte, decode its whole
-// blocks (a trailing piece shorter than a block is ignored) while the output has room,
+// blocks (a trailing remainder shorter than a block is ignored) while the output has room,
 // and write interleaved samples. outCapacity counts samples (int16 or int32 values).
 // 16-bit forms: int16 samples; returns frames (32 per block).
 int XdpcDecode(const uint8_t* payload, int length, int16_t* out, int outCapacity,

@@ -28,7 +28,7 @@ int32_t Full(const Form& f, double v) {
 }
 
 // Calls of one stream: ordinary audio, then the inputs that drive the coder to its
-// limits (full-scale noise, squares, steps at block edges), with trailing pieces.
+// limits (full-scale noise, squares, steps at block edges), with trailing remainders.
 std::vector<std::vector<int32_t>> Signals(const Form& f, uint32_t seed) {
     xt::Rng rng(seed);
     const int ch = f.channels;
@@ -50,7 +50,7 @@ std::vector<std::vector<int32_t>> Signals(const Form& f, uint32_t seed) {
     // Full-scale steps at every block edge: the pre-emphasis sees the largest jump.
     add(6 * frames, [&](int i, int) { return Full(f, ((i / frames) & 1) ? 1.0 : -1.0); });
     add(4 * frames, [&](int i, int c) { return Full(f, (i % frames == frames - 1) ? (c ? -1.0 : 1.0) : 0.0); });
-    // A trailing piece that is not a whole block.
+    // A trailing remainder that is not a whole block.
     add(2 * frames + 5, [&](int i, int) { return Full(f, 0.3 * std::sin(i * 0.05)); });
     for (int k = 0; k < 12; ++k) {
         const double level = std::pow(10.0, -static_cast<double>(rng.Next() % 60) / 20.0);

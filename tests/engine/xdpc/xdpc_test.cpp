@@ -124,7 +124,7 @@ TEST(XdpcEdges, EmphasisFactorDependsOnThePreviousBlockAndTheFirstCountsAsOn) {
     }
 }
 
-TEST(XdpcEdges, DecodersCountWholeBlocksAndIgnoreATrailingPiece) {
+TEST(XdpcEdges, DecodersCountWholeBlocksAndIgnoreATrailingRemainder) {
     for (const Form& f : xt::Forms()) {
         for (int blocks : {0, 1, 3}) {
             for (int extra : {0, 1, f.blockBytes - 1}) {
@@ -240,11 +240,11 @@ TEST(XdpcState, CodingInOneCallOrBlockByBlockGivesTheSameStream) {
             in[i] = static_cast<int32_t>(std::lround(v * (f.bits == 24 ? 2147483647.0 : 32767.0)));
         }
         auto whole = xt::MakeEncoder(f);
-        auto pieces = xt::MakeEncoder(f);
+        auto split = xt::MakeEncoder(f);
         const auto all = xt::Encode(f, whole.get(), in);
         std::vector<uint8_t> joined;
         for (int at = 0; at < n; at += f.blockSamples) {
-            const auto b = xt::Encode(f, pieces.get(), std::vector<int32_t>(in.begin() + at, in.begin() + at + f.blockSamples));
+            const auto b = xt::Encode(f, split.get(), std::vector<int32_t>(in.begin() + at, in.begin() + at + f.blockSamples));
             joined.insert(joined.end(), b.begin(), b.end());
         }
         EXPECT_EQ(all, joined);
@@ -418,12 +418,12 @@ std::vector<float> RoundTrip(const Form& f, const std::vector<float>& in) {
     const size_t call = static_cast<size_t>(f.voice ? 192 : 512 * f.channels);
     std::vector<float> out;
     for (size_t at = 0; at + call <= in.size(); at += call) {
-        const std::vector<float> piece(in.begin() + static_cast<long>(at), in.begin() + static_cast<long>(at + call));
+        const std::vector<float> chunk(in.begin() + static_cast<long>(at), in.begin() + static_cast<long>(at + call));
         std::vector<int32_t> s;
         if (f.bits == 24) {
-            s = zt::ToInt32(piece, 24);
+            s = zt::ToInt32(chunk, 24);
         } else {
-            const auto v = zt::ToInt16(piece);
+            const auto v = zt::ToInt16(chunk);
             s.assign(v.begin(), v.end());
         }
         for (int32_t v : xt::Decode(f, dec.get(), xt::Encode(f, enc.get(), s)))
@@ -561,12 +561,12 @@ TEST(XdpcState, ALostPacketCostsOnlyItsOwnBlocks) {
         auto enc = xt::MakeEncoder(f);
         std::vector<std::vector<uint8_t>> packets;
         for (size_t at = 0; at + packetSamples <= tone.size(); at += packetSamples) {
-            const std::vector<float> piece(tone.begin() + static_cast<long>(at), tone.begin() + static_cast<long>(at) + packetSamples);
+            const std::vector<float> chunk(tone.begin() + static_cast<long>(at), tone.begin() + static_cast<long>(at) + packetSamples);
             std::vector<int32_t> s;
             if (f.bits == 24) {
-                s = zt::ToInt32(piece, 24);
+                s = zt::ToInt32(chunk, 24);
             } else {
-                const auto v = zt::ToInt16(piece);
+                const auto v = zt::ToInt16(chunk);
                 s.assign(v.begin(), v.end());
             }
             packets.push_back(xt::Encode(f, enc.get(), s));
