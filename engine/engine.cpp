@@ -240,7 +240,7 @@ int LivelibConfigure(LivelibHandle handle, LivelibConfig* config) {
 
     PushSenderOptions(e);
     SenderSetup(e->sender, config);
-    StartSenderThread(&e->senderQueue, e->sender, config);
+    e->senderThreadRunning = StartSenderThread(&e->senderQueue, e->sender, config);
 
     if (!AllocAccumulation(e)) return -1;
     AudioPathConfigure(e);
@@ -288,7 +288,7 @@ int LivelibReconfigure(LivelibHandle handle) {
     c->state = 1;
     e->noDataCounter = 0;
     SenderSetup(e->sender, c);
-    StartSenderThread(&e->senderQueue, e->sender, c);
+    e->senderThreadRunning = StartSenderThread(&e->senderQueue, e->sender, c);
     if (!AllocAccumulation(e)) return -1;
     if (IsStreamServerProtocol(c->protocol)) CreateShout(e);
     AudioPathClearSendMeters(e);
@@ -320,6 +320,7 @@ int LivelibRestartSender(LivelibHandle handle) {
     if (!AllocAccumulation(e)) return -1;
     AudioPathClearSendMeters(e);
     const bool started = StartSenderThread(&e->senderQueue, e->sender, c);
+    e->senderThreadRunning = started;
     return RebuildSipIdentities(e, started ? 1 : 0);
 }
 
@@ -492,9 +493,7 @@ void LivelibSetOption(LivelibHandle handle, int key, int value) {
         e->options[key] = value;
         break;
     case OptOutputLatency:
-        e->audio.monitorTarget = e->config ? static_cast<int>(
-                                                 static_cast<int64_t>(value) * e->config->inputRate / 1000)
-                                           : 0;
+        AudioPathSetOutputLatency(e, value);
         break;
     case OptCaptureDelay:
         e->options[key] = (value >= 1 && value <= 0x1FFFF) ? value : 0;
