@@ -3,14 +3,25 @@
 #include <cstddef>
 #include <cmath>
 #include <cstring>
-#include <mutex>
 
 #include "audio/sample_ops.h"
 
 namespace {
 
-uint32_t gTable[kLimiterTableSize];
-std::once_flag gTableBuilt;
+struct Table {
+    uint32_t entry[kLimiterTableSize];
+};
+
+constexpr Table BuildTable() {
+    Table t{};
+    for (int k = 0; k < kLimiterTableSize; ++k)
+        t.entry[k] = static_cast<uint32_t>(3932160 / (124 + 4 * k)) * 65536u;
+    return t;
+}
+
+// Built by the compiler: the limiter never runs against an unbuilt table.
+constexpr Table kTable = BuildTable();
+const uint32_t* const gTable = kTable.entry;
 
 // Past this the table's last entry applies; the law brings such values below the
 // threshold anyway, and clamping here keeps |v| and the envelope inside 32 bits.
@@ -39,17 +50,9 @@ inline int32_t Apply(int64_t v, uint32_t entry) { return static_cast<int32_t>(((
 
 }  // namespace
 
-void LimiterBuildTable() {
-    std::call_once(gTableBuilt, [] {
-        for (int k = 0; k < kLimiterTableSize; ++k)
-            gTable[k] = static_cast<uint32_t>(3932160 / (124 + 4 * k)) * 65536u;
-    });
-}
+void LimiterBuildTable() {}
 
-const uint32_t* LimiterTable() {
-    LimiterBuildTable();
-    return gTable;
-}
+const uint32_t* LimiterTable() { return gTable; }
 
 int32_t LimitSample(int64_t v, int32_t* envelope) {
     v = ClampLimitInput(v);
@@ -187,10 +190,10 @@ void SendStageProcess(SendStage* st, int32_t* x, int frames, int C, int inputRat
                     if (s.filter.type[b] != kMicFilterLoCut) continue;
                     int64_t& bp = st->bp[b][ch];
                     int64_t& lp = st->lp[b][ch];
-                    const int64_t hp = ClampState(y - (((s.bandD[b] * bp) >> 32) << 4) - lp);
+                    const int64_t hp = ClampState(y - ((s.bandD[b] * bp) >> 32) * 16 - lp);
                     y = hp;
-                    bp = ClampState(bp + (((s.bandF[b] * hp) >> 32) << 4));
-                    lp = ClampState(lp + (((s.bandF[b] * bp) >> 32) << 4));
+                    bp = ClampState(bp + ((s.bandF[b] * hp) >> 32) * 16);
+                    lp = ClampState(lp + ((s.bandF[b] * bp) >> 32) * 16);
                 }
             }
             sample = LimitSample((y * gain) >> 10, &st->envelope[ch]);

@@ -14,7 +14,7 @@ constexpr int32_t kUnityGain24 = 1 << 24;
 constexpr int32_t kUnitySendGain = 1024;
 constexpr int32_t kClipThreshold = 0x72FF0000;    // about 0.898 of full scale
 
-// Entry k = (3932160 / (124 + 4k)) * 65536. Built once; read-only afterwards.
+// Entry k = (3932160 / (124 + 4k)) * 65536, a compile-time constant table.
 void LimiterBuildTable();
 const uint32_t* LimiterTable();
 

@@ -36,13 +36,23 @@ void BuildTablesOnce() {
 int Step(const ResamplerState* s) { return s->outputRate / 100; }
 int Inc(const ResamplerState* s) { return s->inputRate / 100; }
 
-// The filter sums taps spaced `step` apart, so its gain is 441 / step. Output rates
-// above 48 kHz are brought back to the 48 kHz gain (441 / 480) so that a 96 or
-// 192 kHz device does not lose 6.7 or 12.8 dB.
-int64_t GainNumerator(int step) { return step > 480 ? step : 480; }
+// Taps are `step` indices apart, so the filter's gain is 441 / step and its corner
+// sits near 0.46 of the output rate. Above 48 kHz output that would cost 6.7 dB at
+// 96 kHz and 12.8 dB at 192 kHz, and the corner would climb past the input's own
+// band, letting the images through. Above 48 kHz the taps therefore stay 480
+// indices apart and the phase is scaled to that spacing: every output rate from
+// 48 kHz up keeps the 48 kHz gain (441 / 480) and a corner below the input band.
+constexpr int kWidestStride = 480;
+int Stride(int step) { return step > kWidestStride ? kWidestStride : step; }
+int FirstIndex(int step, int phase) {
+    return step > kWidestStride ? kWidestStride - phase * kWidestStride / step : step - phase;
+}
 
-// Highest input frame offset one output can touch for any phase, plus one.
-int LookAhead(int step) { return (kFilterLength - 1 + step - 1) / step + 1; }
+// Input frames beyond the current position that one output can touch, for any phase.
+int LookAhead(int step) {
+    const int stride = Stride(step);
+    return (kFilterLength - 1 + stride - 1) / stride + 1;
+}
 
 inline int32_t Finish(int64_t sum) {
     if (sum > kOutputClamp) sum = kOutputClamp;
@@ -54,19 +64,16 @@ inline int32_t Finish(int64_t sum) {
 // so an input that alternates at full scale cannot wrap it before the clamp.
 template <int C>
 inline void OneFrame(const int32_t* coefficients, const int32_t* in, int32_t* out, int step,
-                     int phase, int channels, int64_t gainNum) {
+                     int phase, int channels) {
     const int n = C > 0 ? C : channels;
+    const int stride = Stride(step);
     int64_t sum[8] = {};
     const int32_t* frame = in;
-    for (int index = step - phase; index < kFilterLength; index += step, frame += n) {
+    for (int index = FirstIndex(step, phase); index < kFilterLength; index += stride, frame += n) {
         const int64_t c = coefficients[index];
         for (int ch = 0; ch < n; ++ch) sum[ch] += (c * frame[ch]) >> 32;
     }
-    for (int ch = 0; ch < n; ++ch) {
-        int64_t v = sum[ch];
-        if (gainNum != 480) v = v * gainNum / 480;
-        out[ch] = Finish(v);
-    }
+    for (int ch = 0; ch < n; ++ch) out[ch] = Finish(sum[ch]);
 }
 
 template <int C>
@@ -79,9 +86,8 @@ int ConvertOutputDriven(const int32_t* in, int32_t* out, int outFrames, int chan
     int consumed = 0;
     int phase = s->phase;
     for (int j = 0; j < outFrames; ++j) {
-        // The per-instance coefficients carry the gain correction already.
         OneFrame<C>(s->coefficients, in + static_cast<size_t>(consumed) * n,
-                    out + static_cast<size_t>(j) * n, step, phase, n, 480);
+                    out + static_cast<size_t>(j) * n, step, phase, n);
         phase += inc;
         while (phase >= step) {
             phase -= step;
@@ -106,10 +112,9 @@ int ConvertInputDriven(const int32_t* in, int32_t* out, int inFrames, int* outFr
         int margin = LookAhead(step);
         if (margin < 31) margin = 31;
         int phase = s->phase;
-        const int64_t gainNum = GainNumerator(step);
         while (consumed + margin <= inFrames) {
             OneFrame<C>(gShared, in + static_cast<size_t>(consumed) * n,
-                        out + static_cast<size_t>(made) * n, step, phase, n, gainNum);
+                        out + static_cast<size_t>(made) * n, step, phase, n);
             ++made;
             phase += inc;
             while (phase >= step) {
@@ -147,15 +152,12 @@ void ResamplerInit(ResamplerState* state, int inputRate, int outputRate) {
     state->phase = 0;
     state->inputRate = inputRate;
     state->outputRate = outputRate;
-    const int step = outputRate / 100;
     for (int k = 0; k < kResamplerTaps; ++k) {
-        int64_t c;
-        if (outputRate <= 32000)
-            c = (static_cast<int64_t>(outputRate) * gPrototype[k] / 44100) * 4096;
-        else
-            c = static_cast<int64_t>(gPrototype[k]) * 4096 * GainNumerator(step) / 480;
-        if (c > INT32_MAX) c = INT32_MAX;
-        if (c < INT32_MIN) c = INT32_MIN;
+        // Up to 32 kHz the taps are sparser than at 44.1 kHz; scaling by the rate
+        // brings the gain back to 1.
+        const int64_t c = outputRate <= 32000
+                              ? (static_cast<int64_t>(outputRate) * gPrototype[k] / 44100) * 4096
+                              : static_cast<int64_t>(gPrototype[k]) * 4096;
         state->coefficients[k] = static_cast<int32_t>(c);
     }
     state->coefficients[kFilterLength] = 0;

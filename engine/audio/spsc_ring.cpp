@@ -35,7 +35,7 @@ void SpscRing::Write(const int32_t* frames, int count, int channels) {
     if (count > first)
         std::memcpy(storage_, frames + static_cast<size_t>(first) * channels,
                     sizeof(int32_t) * static_cast<size_t>(count - first) * channels);
-    written_.store(total + static_cast<uint64_t>(count), std::memory_order_relaxed);
+    written_.store(total + static_cast<uint64_t>(count), std::memory_order_release);
     write_.store((w + count) & kMask, std::memory_order_release);
 }
 
@@ -44,9 +44,11 @@ SpscRing::Read SpscRing::Begin(int count, int channels, bool farAheadRule, RingS
     if (movedFar) *movedFar = false;
     if (resetAhead) *resetAhead = false;
     if (distance) *distance = 0;
-    const int w = write_.load(std::memory_order_acquire);
-    if (w < 0 || !storage_) return Read::Unset;
+    if (write_.load(std::memory_order_acquire) < 0 || !storage_) return Read::Unset;
+    // The write position is the frame total modulo the ring; taking both from one
+    // load keeps them consistent while the writer moves on.
     const uint64_t written = written_.load(std::memory_order_acquire);
+    const int w = static_cast<int>(written & kMask);
     int r = read_.load(std::memory_order_relaxed);
     uint64_t taken = taken_.load(std::memory_order_relaxed);
     const int target = Target();

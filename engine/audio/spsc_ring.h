@@ -3,7 +3,8 @@
 // to the caller; the writer owns `write`, the reader owns `read`, and each side only
 // reads the other's index. Frame totals on both sides let the reader tell a writer
 // that lapped it (overrun) from one that is merely ahead, and both kinds of slip are
-// counted so they never pass unnoticed.
+// counted so they never pass unnoticed. Positions always equal the frame totals
+// modulo the ring.
 
 #include <atomic>
 #include <cstdint>
