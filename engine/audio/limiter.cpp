@@ -174,33 +174,38 @@ void SendStageProcess(SendStage* st, int32_t* x, int frames, int C, int inputRat
     const bool many = C >= 3;
     if (!many && !s.filter.enabled && !s.filter.processing) return;
 
-    for (int ch = 0; ch < C; ++ch) {
-        const int32_t gain = many ? s.gain[0] : s.gain[ch];
-        int64_t dc = st->dc[ch];
-        bool clipped = false;
-        for (int i = 0; i < frames; ++i) {
-            int32_t& sample = x[static_cast<size_t>(i) * C + ch];
-            const int32_t in = sample;
-            if (in > kClipThreshold || in < -kClipThreshold) clipped = true;
+    // The lo-cut bands that run, found once per block.
+    int bands[3];
+    int bandCount = 0;
+    if (!many && s.filter.enabled)
+        for (int b = 0; b < 3; ++b)
+            if (s.filter.type[b] == kMicFilterLoCut) bands[bandCount++] = b;
+
+    // Frame-major, so the channels' recursions run side by side.
+    bool clipped[8] = {};
+    for (int i = 0; i < frames; ++i) {
+        int32_t* frame = x + static_cast<size_t>(i) * C;
+        for (int ch = 0; ch < C; ++ch) {
+            const int32_t in = frame[ch];
+            if (in > kClipThreshold || in < -kClipThreshold) clipped[ch] = true;
             // DC removal: a leaky integrator of 1/1024.
-            int64_t y = (in >> 8) - (dc >> 10);
-            dc += y;
-            if (!many && s.filter.enabled) {
-                for (int b = 0; b < 3; ++b) {
-                    if (s.filter.type[b] != kMicFilterLoCut) continue;
-                    int64_t& bp = st->bp[b][ch];
-                    int64_t& lp = st->lp[b][ch];
-                    const int64_t hp = ClampState(y - ((s.bandD[b] * bp) >> 32) * 16 - lp);
-                    y = hp;
-                    bp = ClampState(bp + ((s.bandF[b] * hp) >> 32) * 16);
-                    lp = ClampState(lp + ((s.bandF[b] * bp) >> 32) * 16);
-                }
+            int64_t y = (in >> 8) - (st->dc[ch] >> 10);
+            st->dc[ch] += y;
+            for (int n = 0; n < bandCount; ++n) {
+                const int b = bands[n];
+                int64_t& bp = st->bp[b][ch];
+                int64_t& lp = st->lp[b][ch];
+                const int64_t hp = ClampState(y - ((s.bandD[b] * bp) >> 32) * 16 - lp);
+                y = hp;
+                bp = ClampState(bp + ((s.bandF[b] * hp) >> 32) * 16);
+                lp = ClampState(lp + ((s.bandF[b] * bp) >> 32) * 16);
             }
-            sample = LimitSample((y * gain) >> 10, &st->envelope[ch]);
+            const int32_t gain = many ? s.gain[0] : s.gain[ch];
+            frame[ch] = LimitSample((y * gain) >> 10, &st->envelope[ch]);
         }
-        st->dc[ch] = dc;
-        if (clipped) st->clipCountdown[ch].store(inputRate, std::memory_order_relaxed);
     }
+    for (int ch = 0; ch < C; ++ch)
+        if (clipped[ch]) st->clipCountdown[ch].store(inputRate, std::memory_order_relaxed);
     if (C == 1)
         st->clipCountdown[1].store(st->clipCountdown[0].load(std::memory_order_relaxed),
                                    std::memory_order_relaxed);

@@ -30,17 +30,20 @@ void MeterClear(MeterBank* bank) {
 
 void MeterMeasure(MeterBank* bank, const int32_t* x, int frames, int channels, int holdRate) {
     if (channels > 8) channels = 8;
-    const int64_t attack = bank->attack.load(std::memory_order_relaxed);
-    const int64_t release = bank->release.load(std::memory_order_relaxed);
+    // Envelope and magnitudes stay within 0..2^31-1, so 32-bit unsigned division
+    // serves (much cheaper per sample than 64-bit).
+    const uint32_t attack = static_cast<uint32_t>(bank->attack.load(std::memory_order_relaxed));
+    const uint32_t release = static_cast<uint32_t>(bank->release.load(std::memory_order_relaxed));
     for (int k = 0; k < channels; ++k) {
         MeterChannel& m = bank->channel[k];
-        int64_t e = m.envelope;
-        int64_t peak = 0;
+        uint32_t e = static_cast<uint32_t>(m.envelope);
+        uint32_t peak = 0;
         for (int i = 0; i < frames; ++i) {
-            const int64_t v = x[static_cast<size_t>(i) * channels + k];
-            const int64_t a = v < 0 ? (-v > INT32_MAX ? INT32_MAX : -v) : v;
+            const int32_t v = x[static_cast<size_t>(i) * channels + k];
+            const uint32_t a = v < 0 ? (v == INT32_MIN ? INT32_MAX : static_cast<uint32_t>(-v))
+                                     : static_cast<uint32_t>(v);
             if (e < a)
-                e += (a - e) / attack;
+                e += attack == 1 ? a - e : (a - e) / attack;
             else
                 e -= e / release;
             if (e > peak) peak = e;
