@@ -36,17 +36,18 @@ void PushSenderOptions(LivelibEngine* e) {
 }
 
 // The accumulation buffer holds two codec frames: a capture block can complete one
-// frame and start the next before the sender takes it.
+// frame and start the next before the sender takes it. It is sized once for the
+// largest frame a sender slot takes and never moved: a sender restart runs while the
+// capture thread may be inside the engine, so it must not free what that thread uses.
 bool AllocAccumulation(LivelibEngine* e) {
-    delete[] e->accumulation;
-    e->accumulation = nullptr;
-    e->accumulationSamples = 0;
-    const LivelibConfig* c = e->config;
-    int samples = c->frameSize * c->channels * 2;
-    if (samples < 1) samples = 1;
-    e->accumulation = new (std::nothrow) int32_t[samples]();
-    if (!e->accumulation) return false;
-    e->accumulationSamples = samples;
+    constexpr int kCapacity = 2 * (kSenderSlotBytes / static_cast<int>(sizeof(int32_t)));
+    if (!e->accumulation) {
+        e->accumulation = new (std::nothrow) int32_t[kCapacity]();
+        if (!e->accumulation) return false;
+        e->accumulationSamples = kCapacity;
+        return true;
+    }
+    std::memset(e->accumulation, 0, sizeof(int32_t) * static_cast<size_t>(e->accumulationSamples));
     return true;
 }
 

@@ -465,6 +465,15 @@ int32_t* AudioPathOutput(LivelibEngine* e, int32_t* out, int frames) {
     while (pos < frames && a->received[a->receivedRead]) {
         DecodeBuffer* b = a->received[a->receivedRead];
         const int left = b->frames - a->receivedOffset;
+        if (left <= 0 || b->frames * D > kDecodeBufferSamples) {
+            // The receiver reset this block under us (its frame count changed): drop it.
+            b->inUse.store(0, std::memory_order_release);
+            a->received[a->receivedRead] = nullptr;
+            a->receivedRead = (a->receivedRead + 1) & (kReceivedQueueSize - 1);
+            a->receivedOffset = 0;
+            a->receivedDrops.fetch_add(1, std::memory_order_relaxed);
+            continue;
+        }
         const int take = left < frames - pos ? left : frames - pos;
         const int32_t* src = b->samples + static_cast<size_t>(a->receivedOffset) * D;
         int32_t* dst = out + static_cast<size_t>(pos) * D;

@@ -203,6 +203,19 @@ TEST_F(AudioPath, ReceivedBlocksPlayAcrossOutputBlocksAndAreHandedBack) {
     EXPECT_EQ(ConfigReceiveState(&config), 1);
 }
 
+TEST_F(AudioPath, AQueuedBlockEmptiedByAReceiverResetIsDroppedNotRead) {
+    Configure(1, 1, 2, 0);
+    auto b = std::make_unique<DecodeBuffer>();
+    b->frames = 480;
+    QueueReceived(b.get());
+    Play(100);
+    b->frames = 0;   // re-zeroed by a reset while still queued
+    auto out = Play(480);
+    EXPECT_EQ(b->inUse, 0);
+    EXPECT_EQ(engine->audio.receivedDrops, 1u);
+    EXPECT_EQ(out[0], 0);
+}
+
 TEST_F(AudioPath, NoDataTimeoutSetsStateFour) {
     Configure(1, 1, 2);
     LivelibSetOption(&engine, OptNoDataTimeout, 1);
