@@ -333,9 +333,8 @@ void AudioPathClearSendMeters(LivelibEngine* e) {
 void AudioPathSetOutputLatency(LivelibEngine* e, int ms) {
     if (!e->config) return;
     int64_t frames = static_cast<int64_t>(ms) * e->config->inputRate / 1000;
-    // The ring holds 16384 frames; a target past half of it could never be met.
     if (frames < 0) frames = 0;
-    if (frames > SpscRing::kFrames / 2) frames = SpscRing::kFrames / 2;
+    if (frames > SpscRing::kFrames) frames = SpscRing::kFrames;
     e->audio.monitorRing.SetTarget(static_cast<int>(frames));
 }
 

@@ -26,7 +26,12 @@ public:
     // Not concurrent with the audio threads.
     void Attach(int32_t* storage) { storage_ = storage; }
     void Reset(int target);
-    void SetTarget(int target) { target_.store(target < 0 ? 0 : target, std::memory_order_relaxed); }
+    // A target beyond half the ring could never be kept (at 192 kHz a tenth of a
+    // second is more than the whole ring), so it is capped there.
+    void SetTarget(int target) {
+        target_.store(target < 0 ? 0 : (target > kFrames / 2 ? kFrames / 2 : target),
+                      std::memory_order_relaxed);
+    }
     int Target() const { return target_.load(std::memory_order_relaxed); }
     int WritePosition() const { return write_.load(std::memory_order_acquire); }
     int ReadPosition() const { return read_.load(std::memory_order_acquire); }

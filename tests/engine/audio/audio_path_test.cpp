@@ -274,6 +274,34 @@ TEST_F(AudioPath, MetersStepsSlotsAndClipBit) {
     EXPECT_EQ(peaks[1] & 0x10000, 0x10000);
 }
 
+TEST_F(AudioPath, MeterDivisorsFromTheConfiguredTimes) {
+    struct Case { int inputRate, outputRate, outputChannels, attackMs, releaseMs;
+                  int sendAttack, sendRelease, receiveAttack, receiveRelease; } cases[] = {
+        {48000, 48000, 2, 0, 300, 1, 14401, 1, 14401},
+        {48000, 44100, 2, 10, 1000, 481, 48001, 442, 44101},
+        {0, 48000, 0, 10, 300, 1, 16000, 1, 16000},
+    };
+    for (const auto& c : cases) {
+        config.meterAttackMs = static_cast<int16_t>(c.attackMs);
+        config.meterReleaseMs = static_cast<int16_t>(c.releaseMs);
+        Configure(1, 1, c.outputChannels);
+        config.inputRate = c.inputRate;
+        config.outputRate = c.outputRate;
+        LivelibResetReceiver(&engine);
+        LivelibRestartSender(&engine);
+        EXPECT_EQ(engine->audio.sendMeters.attack, c.sendAttack);
+        EXPECT_EQ(engine->audio.sendMeters.release, c.sendRelease);
+        EXPECT_EQ(engine->audio.receiveMeters.attack, c.receiveAttack);
+        EXPECT_EQ(engine->audio.receiveMeters.release, c.receiveRelease);
+    }
+    // Without a sender the filter setter only stores the cross-talk flag and returns it.
+    LivelibEngine* fresh = nullptr;
+    LivelibStart(&fresh);
+    EXPECT_EQ(LivelibSetMicFilter(&fresh, MicFilter{}, 0, 0, 1), 1);
+    EXPECT_EQ(fresh->crossTalk, 1);
+    LivelibEnd(&fresh);
+}
+
 TEST_F(AudioPath, CaptureDelayDelaysWholeFrames) {
     Configure(2, 2, 2);
     LivelibSetOption(&engine, OptCaptureDelay, 101);   // odd: rounded to 50 frames

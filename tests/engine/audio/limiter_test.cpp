@@ -141,6 +141,22 @@ TEST(SendStage, LoCutAttenuatesLowFrequencies) {
     EXPECT_NEAR(level(false, 20), 0.0, 1.0) << "disabled bands do not filter";
 }
 
+TEST(SendStage, LoCutCoefficientsInSinglePrecision) {
+    MicFilter filter{};
+    filter.type[0] = kMicFilterLoCut;
+    filter.frequency[0] = 80;
+    filter.type[1] = 3;   // any other type is off
+    filter.frequency[1] = 1000;
+    int32_t f = -1, d = -1;
+    LoCutCoefficients(filter, 0, 48000, &f, &d);
+    EXPECT_EQ(f, static_cast<int32_t>(static_cast<float>(80 * 6.283 / 48000) * 268435456.0f));
+    EXPECT_NEAR(f, 80 * 6.283 / 48000 * 268435456.0, 1.0);
+    EXPECT_EQ(d, static_cast<int32_t>(1.4f * 268435456.0f));
+    LoCutCoefficients(filter, 1, 48000, &f, &d);
+    EXPECT_EQ(f, 0);
+    EXPECT_EQ(d, 0);
+}
+
 TEST(SendStage, ClipIndicationPerChannel) {
     SendStage st;
     std::vector<int32_t> x(960 * 2, 1000);

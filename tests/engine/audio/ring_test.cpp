@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -54,6 +55,14 @@ TEST(SpscRing, DistanceRules) {
         EXPECT_EQ(r.ring.ReadPosition(), c.readAfter);
         EXPECT_EQ(far, c.movedFar);
         EXPECT_EQ(ahead, c.resetAhead);
+    }
+}
+
+TEST(SpscRing, TargetsAreCappedAtHalfTheRing) {
+    Ring r(0);
+    for (int target : {-5, 0, 4800, 8192, 19200}) {
+        r.ring.SetTarget(target);
+        EXPECT_EQ(r.ring.Target(), target < 0 ? 0 : std::min(target, SpscRing::kFrames / 2));
     }
 }
 
