@@ -93,9 +93,10 @@ void ToneMixLocal(ToneState* t, int32_t* x, int frames, int channels, int32_t hl
     int i = 0;
     for (; i < frames && remaining > 0; ++i, --remaining) {
         if (remaining <= gap) continue;
-        s[0] += -Mul16(s[1], c1);
+        // The product is negated before the shift, which rounds it towards -infinity.
+        s[0] += Mul16(-s[1], c1);
         s[1] += Mul16(s[0], c1);
-        s[2] += -Mul16(s[3], c2);
+        s[2] += Mul16(-s[3], c2);
         s[3] += Mul16(s[2], c2);
         const int64_t tone = s[0] + s[2];
         int32_t* f = x + static_cast<size_t>(i) * channels;
