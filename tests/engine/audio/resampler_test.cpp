@@ -52,15 +52,16 @@ TEST(Resampler, PrototypeFilterShape) {
     EXPECT_LE(h[3840 + 535], 0);
 }
 
-TEST(Resampler, EqualRatesConsumeOneFramePerOutputAndAdvanceBySevenFrames) {
+TEST(Resampler, EqualRatesConsumeOneFramePerOutputAndCentreEightFramesIn) {
     auto s = Make(48000, 48000);
     std::vector<int32_t> in(200, 0);
     in[50] = 1 << 28;   // impulse
     std::vector<int32_t> out(150);
     EXPECT_EQ(ResampleMono(in.data(), out.data(), 150, s.get()), 150);
     EXPECT_EQ(s->phase, 0);
-    // Output j is centred on input j + 7 (taps at 480, 960 ... 7200): a reader that
-    // buffers the 16 frames the taps reach sees the signal 8 frames late.
+    // The filter's centre, index 3840, lies 3840 / 480 = 8 tap periods from index 0
+    // (which would pair with frame j - 1): output j is centred on input j + 7, so the
+    // converter looks 8 frames past the frame before its position.
     int peak = 0;
     for (int j = 0; j < 150; ++j)
         if (std::abs(out[j]) > std::abs(out[peak])) peak = j;
