@@ -340,6 +340,22 @@ TEST_F(AudioPath, FramesGoToTheSenderQueueAndAFullQueueDrops) {
     EXPECT_EQ(engine->audio.senderDrops, drops);
 }
 
+TEST_F(AudioPath, CodecFramesAreCutAcrossUnevenDeviceBlocks) {
+    Configure(1, 1, 2);
+    StopSenderThread(&engine->senderQueue);
+    int32_t next = 0;
+    for (int block = 0; block < 6; ++block) {   // 2400 frames: five codec frames
+        std::vector<int32_t> in(400);
+        for (auto& v : in) v = next++;
+        Capture(in, true);
+    }
+    ASSERT_EQ(engine->senderQueue.writeIndex, 5);
+    for (int slot = 0; slot < 5; ++slot) {
+        const auto* f = reinterpret_cast<const int32_t*>(engine->senderQueue.slots[slot]);
+        for (int i = 0; i < 480; ++i) ASSERT_EQ(f[i], slot * 480 + i) << slot;
+    }
+}
+
 // A full-scale positive sample through every stage at the largest gains: the send
 // stage, the player and monitor mixers, the limiter and the record mixes saturate
 // instead of wrapping negative.
