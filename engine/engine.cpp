@@ -36,17 +36,18 @@ void PushSenderOptions(LivelibEngine* e) {
 }
 
 // The accumulation buffer holds two codec frames: a capture block can complete one
-// frame and start the next before the sender takes it.
+// frame and start the next before the sender takes it. It is sized once for the
+// largest frame a sender slot takes and never moved: a sender restart runs while the
+// capture thread may be inside the engine, so it must not free what that thread uses.
 bool AllocAccumulation(LivelibEngine* e) {
-    delete[] e->accumulation;
-    e->accumulation = nullptr;
-    e->accumulationSamples = 0;
-    const LivelibConfig* c = e->config;
-    int samples = c->frameSize * c->channels * 2;
-    if (samples < 1) samples = 1;
-    e->accumulation = new (std::nothrow) int32_t[samples]();
-    if (!e->accumulation) return false;
-    e->accumulationSamples = samples;
+    constexpr int kCapacity = 2 * (kSenderSlotBytes / static_cast<int>(sizeof(int32_t)));
+    if (!e->accumulation) {
+        e->accumulation = new (std::nothrow) int32_t[kCapacity]();
+        if (!e->accumulation) return false;
+        e->accumulationSamples = kCapacity;
+        return true;
+    }
+    std::memset(e->accumulation, 0, sizeof(int32_t) * static_cast<size_t>(e->accumulationSamples));
     return true;
 }
 
@@ -240,7 +241,7 @@ int LivelibConfigure(LivelibHandle handle, LivelibConfig* config) {
 
     PushSenderOptions(e);
     SenderSetup(e->sender, config);
-    StartSenderThread(&e->senderQueue, e->sender, config);
+    e->senderThreadRunning = StartSenderThread(&e->senderQueue, e->sender, config);
 
     if (!AllocAccumulation(e)) return -1;
     AudioPathConfigure(e);
@@ -288,7 +289,7 @@ int LivelibReconfigure(LivelibHandle handle) {
     c->state = 1;
     e->noDataCounter = 0;
     SenderSetup(e->sender, c);
-    StartSenderThread(&e->senderQueue, e->sender, c);
+    e->senderThreadRunning = StartSenderThread(&e->senderQueue, e->sender, c);
     if (!AllocAccumulation(e)) return -1;
     if (IsStreamServerProtocol(c->protocol)) CreateShout(e);
     AudioPathClearSendMeters(e);
@@ -320,6 +321,7 @@ int LivelibRestartSender(LivelibHandle handle) {
     if (!AllocAccumulation(e)) return -1;
     AudioPathClearSendMeters(e);
     const bool started = StartSenderThread(&e->senderQueue, e->sender, c);
+    e->senderThreadRunning = started;
     return RebuildSipIdentities(e, started ? 1 : 0);
 }
 
@@ -492,9 +494,7 @@ void LivelibSetOption(LivelibHandle handle, int key, int value) {
         e->options[key] = value;
         break;
     case OptOutputLatency:
-        e->audio.monitorTarget = e->config ? static_cast<int>(
-                                                 static_cast<int64_t>(value) * e->config->inputRate / 1000)
-                                           : 0;
+        AudioPathSetOutputLatency(e, value);
         break;
     case OptCaptureDelay:
         e->options[key] = (value >= 1 && value <= 0x1FFFF) ? value : 0;

@@ -33,6 +33,7 @@ struct LivelibEngine {
 
     std::atomic<bool> playerOn{false};
     std::atomic<bool> captureActive{false};
+    std::atomic<bool> senderThreadRunning{false};   // false: the capture thread encodes
     int noDataCounter = 0;
     int alertCounter = 0;
     int crossTalk = 0;

@@ -14,6 +14,8 @@ PACKAGES=(
   libosip2-dev libopus-dev libfdk-aac-dev libtwolame-dev libmad0-dev
   libshout-dev libsrt-openssl-dev libssl-dev zlib1g-dev libminizip-dev
   libx264-dev libhidapi-dev libcurl4-openssl-dev
+  # reference converter for the resampler benchmark
+  libsoxr-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   libpulse-dev libasound2-dev libjack-jackd2-dev libsndfile1-dev
   # test peers and independent readers

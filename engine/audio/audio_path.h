@@ -3,17 +3,24 @@
 // Everything here runs in the device threads after start and must not allocate,
 // lock or block.
 
+#include <atomic>
 #include <cstdint>
 
+#include "audio/limiter.h"
+#include "audio/meters.h"
+#include "audio/spsc_ring.h"
+#include "audio/tones.h"
 #include "config/livelib_config.h"
 
 struct LivelibEngine;
+struct DecodeBuffer;
 
 constexpr int kMaxEngineChannels = 8;
 constexpr int kSampleBufferFrames = 16384;
 constexpr int kSampleBufferSamples = kSampleBufferFrames * kMaxEngineChannels;
 constexpr int kCaptureDelaySamples = 131072;
 constexpr int kMeterCount = 8;
+constexpr int kReceivedQueueSize = 32;
 
 struct RecordBlock {
     int32_t* samples;
@@ -22,32 +29,53 @@ struct RecordBlock {
 };
 
 struct AudioPathState {
-    // The six sample buffers, each kSampleBufferSamples long.
-    int32_t* monitorRing = nullptr;
-    int32_t* receiveRing = nullptr;
+    // The six sample buffers of the engine, each kSampleBufferSamples long, plus the
+    // capture scratch and one work buffer per device thread.
+    int32_t* monitorStore = nullptr;
+    int32_t* receiveStore = nullptr;
     int32_t* recordBuffer = nullptr;
     int32_t* receivedCopy = nullptr;
-    int32_t* playerScratch[2] = {};
+    int32_t* playerScratch[2] = {};     // [0] playback thread, [1] capture thread
+    int32_t* captureScratch = nullptr;
+    int32_t* captureWork = nullptr;
+    int32_t* playbackWork = nullptr;
     int32_t* captureDelay = nullptr;
     int captureDelayWrite = 0;
 
-    // Ring positions in frames; a write position of -1 means "unset".
-    int monitorTarget = 0;
-    int monitorWrite = -1;
-    int monitorRead = 0;
-    int receiveTarget = 0;
-    int receiveWrite = -1;
-    int receiveRead = 0;
+    SpscRing monitorRing;                // capture writes, playback reads
+    SpscRing receiveRing;                // playback writes, capture reads
     RecordBlock record{};
 
-    int32_t monitorGain = 1 << 24;       // -1: follow the headphone gains
-    int32_t headphoneGain[2] = {1 << 24, 1 << 24};
-    int32_t playerGain[2] = {1 << 24, 1 << 24};
-    int32_t recordLimiterGain = 1 << 24;
-    int solo = 1;
+    // Gains: written whole by the GUI thread, read by the device threads.
+    std::atomic<int32_t> monitorGain{kUnityGain24};   // -1: follow the headphone gains
+    std::atomic<int32_t> headphoneGain[2] = {{kUnityGain24}, {kUnityGain24}};
+    std::atomic<int32_t> playerGain[2] = {{kUnityGain24}, {kUnityGain24}};
+    std::atomic<int32_t> recordLimiterGain{kUnityGain24};
+    std::atomic<int> solo{1};
     double sendGainDb[2] = {};
-    int32_t sendGain[2] = {};            // 10 fraction bits
-    MicFilter micFilter{};
+    SendStage sendStage;
+
+    // One mixer envelope per device thread, so the two never share a limiter state.
+    int32_t captureMixEnvelope = 0;
+    int32_t playbackMixEnvelope = 0;
+    int32_t recordEnvelope = 0;
+
+    MeterBank sendMeters;
+    MeterBank receiveMeters;
+    ToneState tones;
+
+    // Received-block queue: playback thread only.
+    DecodeBuffer* received[kReceivedQueueSize] = {};
+    int receivedWrite = 0;
+    int receivedRead = 0;
+    int receivedOffset = 0;
+
+    int accumulationFill = 0;            // samples in the sender accumulation buffer
+
+    // Slips that the paths absorbed, for tests and diagnostics.
+    std::atomic<uint32_t> senderDrops{0};
+    std::atomic<uint32_t> receivedDrops{0};
+    std::atomic<uint32_t> oversizeBlocks{0};
 };
 
 bool AudioPathCreate(AudioPathState* audio);
@@ -60,6 +88,8 @@ void AudioPathReconfigure(LivelibEngine* engine);
 void AudioPathRestartSender(LivelibEngine* engine);
 void AudioPathClearReceiveMeters(LivelibEngine* engine);
 void AudioPathClearSendMeters(LivelibEngine* engine);
+// Option 9: monitor ring target in ms of the capture rate.
+void AudioPathSetOutputLatency(LivelibEngine* engine, int ms);
 
 RecordBlock* AudioPathInput(LivelibEngine* engine, int32_t* samples, int frames, bool active);
 int32_t* AudioPathOutput(LivelibEngine* engine, int32_t* samples, int frames);

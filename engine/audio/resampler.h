@@ -14,7 +14,13 @@ struct ResamplerState {
 };
 
 // Builds the prototype filter and the shared table; call once before any use.
+// Safe to call from several threads; later calls return at once.
 void ResamplerBuildTables();
+// The prototype filter (7681 entries, the last one 0).
+const int32_t* ResamplerPrototype();
+// Input frames one output reaches beyond the current position at this output rate;
+// callers of the per-instance kind buffer at least this much ahead.
+int ResamplerLookAhead(int outputRate);
 
 // Per-instance kind: output-driven. Returns the input frames consumed; the caller
 // keeps the rest and passes it again, followed by new input.

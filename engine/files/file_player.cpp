@@ -8,3 +8,4 @@ void FilePlayerStart(FilePlayer*, const PlayRequest*) {}
 void FilePlayerRewind(FilePlayer*) {}
 int FilePlayerStep(FilePlayer*, bool) { return 0; }
 PlayRequest* FilePlayerInfo(FilePlayer*) { return nullptr; }
+void FilePlayerRead(FilePlayer*, int32_t*, int, int, int) {}

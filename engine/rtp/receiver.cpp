@@ -58,3 +58,6 @@ void ReceiverGetStatistics(RtpReceiver*, PeerReport* peer, NetStatistics* stats)
     }
     if (stats) *stats = NetStatistics{};
 }
+
+// Stand-in: nothing is decoded in this build.
+int SendAudio(RtpReceiver*, DecodeBuffer**) { return 0; }

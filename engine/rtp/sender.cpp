@@ -35,6 +35,9 @@ void SetSenderOption(RtpSender* sender, int key, int value) {
 
 void SendRtpStop(RtpSender*) {}
 
+// Stand-in: no encoder in this build.
+int EncodeBlock(RtpSender*, int32_t*) { return 0; }
+
 bool SenderQueueInit(SenderQueue* queue) {
     for (auto& slot : queue->slots) {
         slot = new (std::nothrow) uint8_t[kSenderSlotBytes];

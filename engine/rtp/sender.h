@@ -45,6 +45,9 @@ int SenderSetup(RtpSender* sender, LivelibConfig* config);
 void SenderRelease(RtpSender* sender);
 void SetSenderOption(RtpSender* sender, int key, int value);
 void SendRtpStop(RtpSender* sender);
+// Encodes and sends one captured frame (frameSize x channels samples); the buffer is
+// overwritten. Called on the capture thread for the codecs without a sender thread.
+int EncodeBlock(RtpSender* sender, int32_t* frame);
 
 bool SenderQueueInit(SenderQueue* queue);
 void FreeSenderQueue(SenderQueue* queue);

@@ -104,17 +104,17 @@ TEST_F(Engine, ConfigureSetsRingTargetsAndAccumulation) {
     config.inputRate = 44100;
     config.outputLatencyMs = 80;
     ASSERT_EQ(Configure(32), 0);
-    EXPECT_EQ(engine->audio.monitorTarget, 44100 / 20);
-    EXPECT_EQ(engine->audio.receiveTarget, 44100 / 10);
-    EXPECT_EQ(engine->audio.monitorWrite, -1);
-    EXPECT_EQ(engine->audio.receiveWrite, -1);
+    EXPECT_EQ(engine->audio.monitorRing.Target(), 44100 / 20);
+    EXPECT_EQ(engine->audio.receiveRing.Target(), 44100 / 10);
+    EXPECT_EQ(engine->audio.monitorRing.WritePosition(), -1);
+    EXPECT_EQ(engine->audio.receiveRing.WritePosition(), -1);
     EXPECT_GE(engine->accumulationSamples, config.frameSize * config.channels * 2);
     config.outputLatencyMs = 0;
     ASSERT_EQ(Configure(32), 0);
-    EXPECT_EQ(engine->audio.monitorTarget, 0);
+    EXPECT_EQ(engine->audio.monitorRing.Target(), 0);
 
     LivelibSetOption(&engine, OptOutputLatency, 30);
-    EXPECT_EQ(engine->audio.monitorTarget, 30 * 44100 / 1000);
+    EXPECT_EQ(engine->audio.monitorRing.Target(), 30 * 44100 / 1000);
 }
 
 TEST_F(Engine, ReceiveAndCountBeforeConfigure) {

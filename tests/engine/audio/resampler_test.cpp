@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "audio/resampler.h"
+#include "tone.h"
+
+namespace {
+
+std::unique_ptr<ResamplerState> Make(int in, int out) {
+    auto s = std::make_unique<ResamplerState>();
+    ResamplerInit(s.get(), in, out);
+    return s;
+}
+
+// Converts a whole mono signal with the per-instance kind in blocks of `block`
+// output frames, buffering ahead the way callers must.
+std::vector<int32_t> ConvertAll(const std::vector<int32_t>& in, int inRate, int outRate, int block) {
+    auto s = Make(inRate, outRate);
+    std::vector<int32_t> out;
+    size_t pos = 0;
+    const size_t ahead = static_cast<size_t>(ResamplerLookAhead(outRate)) + 2;
+    std::vector<int32_t> chunk(block);
+    while (true) {
+        const size_t need = static_cast<size_t>(block) * inRate / outRate + 2 + ahead;
+        if (pos + need > in.size()) break;
+        pos += ResampleMono(in.data() + pos, chunk.data(), block, s.get());
+        out.insert(out.end(), chunk.begin(), chunk.end());
+    }
+    return out;
+}
+
+TEST(Resampler, PrototypeFilterShape) {
+    const int32_t* h = ResamplerPrototype();
+    EXPECT_EQ(h[3840], 27658);
+    EXPECT_EQ(h[7680], 0);
+    int64_t sum = 0;
+    for (int i = 0; i < kResamplerTaps; ++i) {
+        sum += h[i];
+        if (i < 102 || i > 7578) {
+            EXPECT_EQ(h[i], 0) << i;
+        }
+        EXPECT_EQ(h[i], h[7680 - i]) << "symmetric about 3840 at " << i;
+    }
+    EXPECT_NEAR(static_cast<double>(sum), 14447736.0, 100.0);
+    // First zero crossings about 522 indices either side of the centre.
+    EXPECT_GT(h[3840 + 510], 0);
+    EXPECT_LE(h[3840 + 535], 0);
+}
+
+TEST(Resampler, EqualRatesConsumeOneFramePerOutputAndCentreEightFramesIn) {
+    auto s = Make(48000, 48000);
+    std::vector<int32_t> in(200, 0);
+    in[50] = 1 << 28;   // impulse
+    std::vector<int32_t> out(150);
+    EXPECT_EQ(ResampleMono(in.data(), out.data(), 150, s.get()), 150);
+    EXPECT_EQ(s->phase, 0);
+    // The filter's centre, index 3840, lies 3840 / 480 = 8 tap periods from index 0
+    // (which would pair with frame j - 1): output j is centred on input j + 7, so the
+    // converter looks 8 frames past the frame before its position.
+    int peak = 0;
+    for (int j = 0; j < 150; ++j)
+        if (std::abs(out[j]) > std::abs(out[peak])) peak = j;
+    EXPECT_EQ(peak, 50 - 7);
+    // The impulse response is the taps at indices 480, 960 ... 7200 times the shift.
+    const int32_t* h = ResamplerPrototype();
+    for (int k = 0; k < 15; ++k) {
+        const int64_t expect = ((static_cast<int64_t>(h[(k + 1) * 480]) * 4096 * (1 << 28)) >> 32) * 32;
+        EXPECT_EQ(out[50 - k], expect) << k;
+    }
+}
+
+TEST(Resampler, From44100To48000Consumes441Per480) {
+    auto s = Make(44100, 48000);
+    std::vector<int32_t> in(2000, 1 << 20);
+    std::vector<int32_t> out(480);
+    for (int round = 0; round < 3; ++round) {
+        const int before = s->phase;
+        EXPECT_EQ(ResampleMono(in.data(), out.data(), 480, s.get()), 441);
+        EXPECT_EQ(s->phase, before);
+    }
+    // Split into uneven calls, the total is the same.
+    int consumed = 0;
+    for (int n : {100, 7, 373}) consumed += ResampleMono(in.data(), out.data(), n, s.get());
+    EXPECT_EQ(consumed, 441);
+}
+
+// Gain and frequency for each output rate: the per-instance kind, mono and stereo,
+// and the shared kind. 44.1 and 32 kHz and below are unity, 48 kHz keeps its 0.7 dB,
+// and no rate loses more than 1 dB.
+TEST(Resampler, SineKeepsFrequencyAndLevelAtEveryOutputRate) {
+    struct Case { int in, out; double hz; } cases[] = {
+        {48000, 44100, 1000}, {44100, 48000, 1000}, {48000, 48000, 997},
+        {48000, 96000, 1000}, {48000, 192000, 1000}, {44100, 32000, 440},
+        {48000, 16000, 440}, {48000, 8000, 300}, {96000, 48000, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.in << " -> " << c.out);
+        const auto tone = zt::ToInt32(zt::Tone(c.in, 1, 0.5, c.hz, -6.0), 32);
+        const auto out = ConvertAll(tone, c.in, c.out, 480);
+        ASSERT_GT(out.size(), 3000u);
+        const auto f = zt::FromInt32(out);
+        const size_t skip = 200;   // past the filter's start-up
+        const double level = zt::GoertzelDbfs(f.data() + skip, f.size() - skip, 1, 0, c.out, c.hz);
+        EXPECT_NEAR(zt::DominantFrequency(f.data() + skip, f.size() - skip, 1, 0, c.out), c.hz, 0.5);
+        const double snr = zt::SnrDb(f.data() + skip, f.size() - skip, 1, 0, c.out, c.hz);
+        std::printf("%d -> %d Hz: %.2f dBFS, SINAD %.1f dB\n", c.in, c.out, level, snr);
+        if (c.in <= 48000) {
+            EXPECT_GT(snr, 40.0) << "images and aliases stay down";
+        }
+        EXPECT_LE(level, -6.0 + 0.05);
+        EXPECT_GE(level, -6.0 - 1.0);
+        if (c.out <= 32000 || c.out == 44100) {
+            EXPECT_NEAR(level, -6.0, 0.1);
+        }
+        if (c.out == 48000) {
+            EXPECT_NEAR(level, -6.0 - 0.74, 0.1);
+        }
+    }
+}
+
+TEST(Resampler, SharedKindMatchesGainRuleAndStopsShortOfItsInput) {
+    for (int outRate : {48000, 96000, 192000}) {
+        SCOPED_TRACE(outRate);
+        ResamplerState s;
+        ResamplerInitShared(&s, 48000, outRate);
+        const auto tone = zt::ToInt32(zt::Tone(48000, 2, 0.25, 1000, -6.0), 32);
+        const int inFrames = static_cast<int>(tone.size() / 2);
+        std::vector<int32_t> out(static_cast<size_t>(inFrames) * outRate / 48000 * 2 + 64);
+        int made = 0;
+        const int consumed = ResampleSharedStereo(tone.data(), out.data(), inFrames, &made, &s);
+        // It stops once fewer than 31 frames lie beyond its position.
+        EXPECT_NEAR(inFrames - consumed, 30, 1);
+        out.resize(static_cast<size_t>(made) * 2);
+        const auto f = zt::FromInt32(out);
+        for (int ch = 0; ch < 2; ++ch) {
+            const double level = zt::GoertzelDbfs(f.data() + 400, made - 200, 2, ch, outRate, 1000);
+            EXPECT_NEAR(level, -6.0 - 0.74, 0.1);
+        }
+    }
+    ResamplerState s;
+    ResamplerInitShared(&s, 44100, 48000);
+    std::vector<int32_t> in(30, 1 << 24), out(64, 7);
+    int made = -1;
+    EXPECT_EQ(ResampleSharedMono(in.data(), out.data(), 30, &made, &s), 0);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(out[0], 7);
+}
+
+// Below 24.8 kHz output the filter reaches further than 31 frames: the shared kind
+// must not read past the frames it was given (AddressSanitizer checks the edge).
+TEST(Resampler, SharedKindNeverReadsPastItsInput) {
+    for (int outRate : {8000, 16000, 22050}) {
+        ResamplerState s;
+        ResamplerInitShared(&s, 48000, outRate);
+        const int inFrames = 200;
+        auto in = std::make_unique<int32_t[]>(inFrames);
+        for (int i = 0; i < inFrames; ++i) in[i] = (i % 7) << 24;
+        std::vector<int32_t> out(400);
+        int made = 0;
+        const int consumed = ResampleSharedMono(in.get(), out.data(), inFrames, &made, &s);
+        EXPECT_GT(made, 0) << outRate;
+        EXPECT_GT(inFrames - consumed, 31) << outRate;
+    }
+}
+
+TEST(Resampler, FullScaleInputSaturatesInsteadOfWrapping) {
+    // Alternating full-scale samples in step with the taps' signs maximise the sum.
+    for (int outRate : {8000, 44100, 48000, 96000, 192000}) {
+        SCOPED_TRACE(outRate);
+        auto s = Make(48000, outRate);
+        std::vector<int32_t> in(8192);
+        for (size_t i = 0; i < in.size(); ++i) in[i] = i % 2 ? INT32_MIN : INT32_MAX;
+        std::vector<int32_t> out(1000);
+        ResampleMono(in.data(), out.data(), 1000, s.get());
+        std::vector<int32_t> dc(8192, INT32_MAX);
+        std::vector<int32_t> out2(1000);
+        auto s2 = Make(48000, outRate);
+        ResampleMono(dc.data(), out2.data(), 1000, s2.get());
+        const int32_t limit = ((1 << 26) - 1) * 32;
+        for (int j = 0; j < 1000; ++j) {
+            EXPECT_LE(std::abs(static_cast<int64_t>(out[j])), limit);
+            EXPECT_GT(out2[j], 0) << "a full-scale positive input stays positive";
+        }
+    }
+}
+
+TEST(Resampler, ChannelsStayApart) {
+    auto s = Make(44100, 48000);
+    const int C = 6;
+    std::vector<int32_t> in(2000 * C);
+    for (int i = 0; i < 2000; ++i)
+        for (int c = 0; c < C; ++c) in[i * C + c] = (c + 1) << 24;
+    std::vector<int32_t> out(480 * C);
+    EXPECT_EQ(ResampleMulti(in.data(), out.data(), 480, C, s.get()), 441);
+    for (int c = 0; c < C; ++c)
+        EXPECT_NEAR(out[400 * C + c] / double((c + 1) << 24), 441.0 / 480.0, 0.005) << c;
+}
+
+}  // namespace
