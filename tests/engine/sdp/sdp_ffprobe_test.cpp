@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -117,5 +118,28 @@ TEST_P(FfprobeReads, OurDescription) {
 
 INSTANTIATE_TEST_SUITE_P(Descriptions, FfprobeReads, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An answer to a far end that grouped two redundant streams with FID.
+TEST(FfprobeReadsAnswer, RedundantStreams) {
+    if (!zt::PeerProcess::ProgramAvailable("ffprobe")) GTEST_SKIP() << "ffprobe not installed";
+    Fixture f;
+    f.config.codec = CodecL24;
+    f.config.sampleRate = 48000;
+    f.config.channels = 2;
+    f.n.fidGroup = true;
+    f.n.remotePorts[0] = 5004;
+    f.n.remotePorts[1] = 5006;
+    f.n.mediaPorts[0] = zt::FreeUdpPortPair();
+    f.n.mediaPorts[1] = zt::FreeUdpPortPair();
+    f.n.mediaPorts[2] = zt::FreeUdpPortPair();
+    ASSERT_GT(BuildSdp(&f.n, f.n.sdpText, false), 0);
+    EXPECT_NE(strstr(f.n.sdpText, "a=group:FID 1 2\r\n"), nullptr);
+    EXPECT_EQ(f.n.mediaPorts[2], 0);   // only the streams answered stay announced
+    zt::TempDir dir;
+    const std::string path = dir.File("answer.sdp");
+    std::ofstream(path, std::ios::binary) << f.n.sdpText;
+    EXPECT_EQ(RunProbe(path, dir.path()), "pcm_s24be,48000,2\npcm_s24be,48000,2\n") << f.n.sdpText;
+    EXPECT_TRUE(sdpt::Parse(f.n.sdpText));
+}
 
 }  // namespace
