@@ -182,10 +182,12 @@ int32_t WriteCodec(SdpWriter& w, SdpNegotiation* n, int32_t rate, int codec, int
             const bool l24 = codec == CodecL24 || codec == CodecL24Surround;
             const bool surround = codec == CodecL16Surround || codec == CodecL24Surround;
             const char* order = surround ? SurroundOrder(channels) : nullptr;
-            w.Add("m=audio %d RTP/AVP 97\r\na=rtpmap:97 %s/%d/%d\r\n", port, l24 ? "L24" : "L16",
-                  rate, channels);
-            if (order) w.Add("a=fmtp:97 channel-order=%s\r\n", order);
-            return 97;
+            // An answer keeps the far end's type: it decodes by its own mapping.
+            const int32_t t = NegotiatedType(n, 97);
+            w.Add("m=audio %d RTP/AVP %d\r\na=rtpmap:%d %s/%d/%d\r\n", port, t, t,
+                  l24 ? "L24" : "L16", rate, channels);
+            if (order) w.Add("a=fmtp:%d channel-order=%s\r\n", t, order);
+            return t;
         }
         case CodecXdpc:
         case CodecXdpc24:
@@ -195,12 +197,14 @@ int32_t WriteCodec(SdpWriter& w, SdpNegotiation* n, int32_t rate, int codec, int
                                : codec == CodecXdpcVoice ? "XDPCS"
                                                          : "XDPC24";
             const char* order = codec == CodecXdpc24Surround ? SurroundOrder(channels) : nullptr;
-            w.Add("m=audio %d RTP/AVP 97\r\na=rtpmap:97 %s/%d/%d\r\n", port, name, rate, channels);
+            const int32_t t = NegotiatedType(n, 97);
+            w.Add("m=audio %d RTP/AVP %d\r\na=rtpmap:%d %s/%d/%d\r\n", port, t, t, name, rate,
+                  channels);
             if (order)
-                w.Add("a=fmtp:97 bitrate=%d; channel-order=%s\r\n", bitrate, order);
+                w.Add("a=fmtp:%d bitrate=%d; channel-order=%s\r\n", t, bitrate, order);
             else
-                w.Add("a=fmtp:97 bitrate=%d\r\n", bitrate);
-            return 97;
+                w.Add("a=fmtp:%d bitrate=%d\r\n", t, bitrate);
+            return t;
         }
         case CodecOpusLowDelay:
         case CodecOpusVoice: {

@@ -402,6 +402,9 @@ void FillNetOutputWithCodec(SdpNegotiation* n) {
                        : (surround ? CodecL16Surround : CodecL16);
         c->bitrate = f.channels * f.rate * (l24 ? 24 : 16);
         rateAndChannels();
+        // Sent with the far end's type: a peer that maps 97 to another rate would
+        // otherwise decode our stream with its own meaning of 97.
+        n->sendPayloadType = f.payloadType;
     } else if (Same(e, "XDPC") || Same(e, "XDPCS") || Same(e, "XDPC24")) {
         c->codec = Same(e, "XDPC")    ? CodecXdpc
                    : Same(e, "XDPCS") ? CodecXdpcVoice
@@ -409,6 +412,7 @@ void FillNetOutputWithCodec(SdpNegotiation* n) {
                                        : CodecXdpc24;
         c->bitrate = bitrate ? bitrate : 64000;
         rateAndChannels();
+        n->sendPayloadType = f.payloadType;
     } else if (Same(e, "MPA")) {
         c->codec = strcmp(f.mode, "dual_channel") == 0 ? CodecMp2DualMono : CodecMp2;
         if (bitrate) c->bitrate = bitrate;

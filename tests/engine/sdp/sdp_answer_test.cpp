@@ -57,6 +57,10 @@ const AnswerCase kCases[] = {
     {"baresip_g711", sdpt::ReadFixture("baresip_g711.sdp"), NoSetup, 0,
      {CodecG711U, 64000, 44100, 1}, {CodecG711U, 64000, 8000, 1}, (140 << 16) | 20, -1,
      "m=audio 5004 RTP/AVP 0\r\na=rtpmap:0 PCMU/8000\r\na=sendrecv\r\n"},
+    // baresip's L16 module maps 97 to 32 kHz: the answer must keep 96 for 48 kHz.
+    {"baresip_l16", sdpt::ReadFixture("baresip_l16.sdp"), NoSetup, 96,
+     {CodecL16, 1536000, 48000, 2}, {CodecL16, 1536000, 48000, 2}, 100, 96,
+     "m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 L16/48000/2\r\na=sendrecv\r\n"},
     {"pcma_before_opus",
      Offer("m=audio 4000 RTP/AVP 8 97\r\na=rtpmap:8 PCMA/8000\r\na=rtpmap:97 opus/48000/2\r\n"),
      NoSetup, 8, {CodecG711A, 64000, 44100, 1}, {CodecG711A, 64000, 8000, 1}, 100, -1,
@@ -72,15 +76,15 @@ const AnswerCase kCases[] = {
     {"nacip_l24_fixed_jitter",
      Offer("m=audio 5004 RTP/AVP 97\r\na=rtpmap:97 L24/48000/2\r\na=ptime:4\r\n"
            "a=ebuacip:jb 0\r\na=ebuacip:jbdef 0 fixed 40\r\na=ebuacip:plength 97 4\r\n"),
-     NoSetup, 97, {CodecL24, 2304000, 48000, 2}, {CodecL24, 2304000, 48000, 2}, 40, -1,
+     NoSetup, 97, {CodecL24, 2304000, 48000, 2}, {CodecL24, 2304000, 48000, 2}, 40, 97,
      "m=audio 5004 RTP/AVP 97\r\na=rtpmap:97 L24/48000/2\r\na=sendrecv\r\n"},
     {"nacip_l16_channel_order",
      Offer("m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 L16/48000/6\r\n"
            "a=fmtp:96 channel-order=SVIP.(L,R,C,LFE,Ls,Rs)\r\n"),
      NoSetup, 96, {CodecL16Surround, 4608000, 48000, 6}, {CodecL16Surround, 4608000, 48000, 6},
-     100, -1,
-     "m=audio 5004 RTP/AVP 97\r\na=rtpmap:97 L16/48000/6\r\n"
-     "a=fmtp:97 channel-order=SVIP.(L,R,C,LFE,Ls,Rs)\r\na=sendrecv\r\n"},
+     100, 96,
+     "m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 L16/48000/6\r\n"
+     "a=fmtp:96 channel-order=SVIP.(L,R,C,LFE,Ls,Rs)\r\na=sendrecv\r\n"},
     {"nacip_mpa_stereo",
      Offer("m=audio 5004 RTP/AVP 14\r\na=rtpmap:14 MPA/90000\r\n"
            "a=fmtp:14 layer=2; samplerate=48000; bitrate=256000; mode=stereo\r\n"
@@ -144,13 +148,14 @@ const AnswerCase kCases[] = {
      Offer("m=audio 5004 RTP/AVP 97\r\na=rtpmap:97 XDPC24/48000/6\r\n"
            "a=fmtp:97 bitrate=768000; channel-order=SVIP.(L,R,C,LFE,Ls,Rs)\r\n"),
      NoSetup, 97, {CodecXdpc24Surround, 768000, 48000, 6}, {CodecXdpc24Surround, 768000, 48000, 6},
-     100, -1, nullptr},
+     100, 97, nullptr},
     {"xdpcs_without_bitrate",
      Offer("m=audio 5004 RTP/AVP 97\r\na=rtpmap:97 XDPCS/16000/1\r\n"), NoSetup, 97,
-     {CodecXdpcVoice, 64000, 16000, 1}, {CodecXdpcVoice, 0, 16000, 1}, 100, -1, nullptr},
+     {CodecXdpcVoice, 64000, 16000, 1}, {CodecXdpcVoice, 0, 16000, 1}, 100, 97, nullptr},
     {"static_l16_type_10",
      Offer("m=audio 5004 RTP/AVP 10\r\n"), NoSetup, 10,
-     {CodecL16, 1411200, 44100, 2}, {CodecL16, 1411200, 44100, 2}, 100, -1, nullptr},
+     {CodecL16, 1411200, 44100, 2}, {CodecL16, 1411200, 44100, 2}, 100, 10,
+     "m=audio 5004 RTP/AVP 10\r\na=rtpmap:10 L16/44100/2\r\na=sendrecv\r\n"},
     // Jitter profiles: the lowest-numbered one decides; numbers above 31 count as 31.
     {"lowest_jitter_profile_wins",
      Offer("m=audio 5004 RTP/AVP 9\r\na=ebuacip:jbdef 5 fixed 80\r\n"
@@ -174,7 +179,7 @@ const AnswerCase kCases[] = {
      NoSetup, 97, kSendUnchanged, kReceiveUnchanged, 100, -1, nullptr},
     {"far_end_receives_only",
      Offer("m=audio 5004 RTP/AVP 97\r\na=rtpmap:97 L16/48000/2\r\na=recvonly\r\n"),
-     NoSetup, 97, {CodecL16, 1536000, 48000, 2}, kReceiveUnchanged, 100, -1, nullptr},
+     NoSetup, 97, {CodecL16, 1536000, 48000, 2}, kReceiveUnchanged, 100, 97, nullptr},
     {"asymmetric_mode",
      Offer("m=audio 5004 RTP/AVP 8\r\na=sendrecv\r\n"),
      [](Fixture& f) {
