@@ -39,7 +39,8 @@ struct SdpWriter {
 
 // Payload type of a row marked "negotiated, else <fallback>".
 int32_t NegotiatedType(const SdpNegotiation* n, int32_t fallback) {
-    return n->sendPayloadType >= 0 ? n->sendPayloadType : fallback;
+    const int32_t type = n->sendPayloadType.load();
+    return type >= 0 ? type : fallback;
 }
 
 const char* AacLcConfig(int32_t rate, int32_t channels) {
@@ -238,7 +239,7 @@ bool BuildSdpMedia(SdpNegotiation* n, char* out, int32_t rate, int codec, int32_
     const size_t before = w.length;
     int32_t type;
     if (n->clearMode) {
-        type = n->sendPayloadType >= 0 ? n->sendPayloadType : 96;
+        type = NegotiatedType(n, 96);
         w.Add("m=audio %d RTP/AVP %d\r\na=rtpmap:%d clearmode/8000\r\n", port, type, type);
     } else {
         type = WriteCodec(w, n, rate, codec, bitrate, channels, port);

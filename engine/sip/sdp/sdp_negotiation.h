@@ -4,6 +4,7 @@
 // the codec settings of LivelibConfig that follow from it. No transport here: the
 // SIP session embeds SdpNegotiation and hands in the parsed descriptions.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -58,7 +59,8 @@ struct SdpNegotiation {
     const char* contactAddress = nullptr;
     const char* agentText = nullptr;
 
-    int32_t sendPayloadType = -1;          // single writer (GUI thread); the sender reads it
+    // Written on the GUI thread, read by the sender thread for every packet.
+    std::atomic<int32_t> sendPayloadType{-1};
     int32_t clearMode = 0;                 // OptClearMode
     int32_t answerMode = 2;                // OptAnswerMode: 2 symmetric, 0 asymmetric
     SdpFormat sendFormat;
@@ -98,6 +100,9 @@ void FillNetInputWithCodec(SdpNegotiation* n);
 // own c= line, else the session's) and its port. False when either is missing or
 // the port is not a port number.
 bool SdpAudioEndpoint(sdp_message_t* sdp, const char** address, int32_t* port);
+
+// The port of the first video media, 0 when there is none or it is not a port.
+int32_t SdpVideoPort(sdp_message_t* sdp);
 
 // An incoming INVITE's offer: resets the jitter profiles, reads the formats, chooses
 // one, negotiates by direction and answer mode, and fills remotePorts. The address

@@ -7,7 +7,7 @@
 #include <time.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -173,26 +173,34 @@ void ReadFmtp(SdpNegotiation* n, const char* value, bool offer) {
     }
 }
 
-// "ebuacip" / "proaudio": "... jbdef <number> <kind> <low>[-<high>]".
+// "ebuacip" / "proaudio": "... jbdef <number> <kind> <low>[-<high>]" (EBU Tech 3326).
 void ReadJitterProfile(SdpNegotiation* n, const char* value) {
     const char* at = strstr(value, "jbdef ");
     if (!at) return;
-    int number = 0, low = 0, high = -1;
+    const char* p = at + 6;
+    long number, low, high = -1;
+    // A negative number has no slot; a low or high out of range is not used.
+    if (!ParseLeadingNumber(p, LONG_MIN, LONG_MAX, &number, &p)) return;
+    while (*p == ' ') ++p;
     char kind[31] = {};
-    const int got = sscanf(at + 6, "%d %30s %d-%d", &number, kind, &low, &high);
-    if (got < 3) return;
-    // A negative number has no slot; a number, low or high out of range is not used.
+    size_t k = 0;
+    while (*p && *p != ' ' && *p != '\t') {
+        if (k + 1 < sizeof kind) kind[k++] = *p;
+        ++p;
+    }
+    if (!ParseLeadingNumber(p, LONG_MIN, LONG_MAX, &low, &p)) return;
+    if (*p == '-' && !ParseLeadingNumber(p + 1, LONG_MIN, LONG_MAX, &high, nullptr)) high = -1;
     if (number < 0 || low < 0 || low > kMaxJitterMs || high < -1 || high > kMaxJitterMs) {
         LivelibLog(kLogInfo, "jitterprofile ignored: %s", value);
         return;
     }
     if (number > kJitterProfileCount - 1) number = kJitterProfileCount - 1;
-    JitterKind k;
-    if (strcmp(kind, "fixed") == 0) k = JitterFixed;
-    else if (strcmp(kind, "auto") == 0) k = JitterAuto;
+    JitterKind kindCode;
+    if (strcmp(kind, "fixed") == 0) kindCode = JitterFixed;
+    else if (strcmp(kind, "auto") == 0) kindCode = JitterAuto;
     else return;
-    n->jitterProfiles[number] = {k, low, high};
-    LivelibLog(kLogInfo, "jitterprofile:%d %s %d %d", number, kind, low, high);
+    n->jitterProfiles[number] = {kindCode, static_cast<int32_t>(low), static_cast<int32_t>(high)};
+    LivelibLog(kLogInfo, "jitterprofile:%ld %s %ld %ld", number, kind, low, high);
 }
 
 void ReadAttributes(SdpNegotiation* n, sdp_media_t* m, bool offer, int* direction) {
@@ -495,6 +503,17 @@ bool SdpAudioEndpoint(sdp_message_t* sdp, const char** address, int32_t* port) {
     *address = c->c_addr;
     *port = static_cast<int32_t>(p);
     return true;
+}
+
+int32_t SdpVideoPort(sdp_message_t* sdp) {
+    if (!sdp) return 0;
+    for (int i = 0; i < osip_list_size(&sdp->m_medias); ++i) {
+        auto* m = static_cast<sdp_media_t*>(osip_list_get(&sdp->m_medias, i));
+        long port;
+        if (m && m->m_media && Same(m->m_media, "video"))
+            return ParseNumber(m->m_port, 0, 65535, &port) ? static_cast<int32_t>(port) : 0;
+    }
+    return 0;
 }
 
 SdpResult SdpTakeOffer(SdpNegotiation* n, sdp_message_t* sdp, const char** address) {

@@ -423,6 +423,23 @@ TEST(AnswerReading, UnreadableAnswerFallsBackToG722) {
     EXPECT_EQ(f.config.receiveRate, 16000);
 }
 
+TEST(AnswerReading, VideoPort) {
+    const std::string audio = "m=audio 6000 RTP/AVP 8\r\n";
+    struct Row {
+        std::string media;
+        int port;
+    };
+    const Row rows[] = {{audio, 0},
+                        {audio + "m=video 6002 RTP/AVP 96\r\na=rtpmap:96 H264/90000\r\n", 6002},
+                        {audio + "m=video 70000 RTP/AVP 96\r\n", 0}};
+    for (const Row& r : rows) {
+        auto sdp = Parse(Offer(r.media));
+        ASSERT_TRUE(sdp) << r.media;
+        EXPECT_EQ(SdpVideoPort(sdp.get()), r.port) << r.media;
+    }
+    EXPECT_EQ(SdpVideoPort(nullptr), 0);
+}
+
 TEST(AnswerReading, DupGroupPorts) {
     Fixture f;
     auto sdp = Parse("v=0\r\no=x 1 1 IN IP4 192.0.2.1\r\ns=-\r\nc=IN IP4 192.0.2.1\r\nt=0 0\r\n"
