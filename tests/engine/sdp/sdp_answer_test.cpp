@@ -19,6 +19,12 @@ std::string Offer(const std::string& media, const std::string& address = "192.0.
            "\r\nt=0 0\r\n" + media;
 }
 
+std::string Reordered(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
 struct Settings {
     int codec, bitrate, rate, channels;
 };
@@ -61,6 +67,27 @@ const AnswerCase kCases[] = {
     {"baresip_l16", sdpt::ReadFixture("baresip_l16.sdp"), NoSetup, 96,
      {CodecL16, 1536000, 48000, 2}, {CodecL16, 1536000, 48000, 2}, 100, 96,
      "m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 L16/48000/2\r\na=sendrecv\r\n"},
+    // A studio codec offering its formats at once, linear PCM first, with jitter profiles.
+    {"studio_codec_l24_first", sdpt::ReadFixture("studio_codec.sdp"), NoSetup, 96,
+     {CodecL24, 2304000, 48000, 2}, {CodecL24, 2304000, 48000, 2}, 60, 96,
+     "m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 L24/48000/2\r\na=sendrecv\r\n"},
+    {"studio_codec_aac_first",
+     Reordered(sdpt::ReadFixture("studio_codec.sdp"), "RTP/AVP 96 97 98", "RTP/AVP 98 96 97"),
+     NoSetup, 98, {CodecAacLc, 192000, 48000, 2}, {CodecAacLc, 192000, 48000, 2}, 60, 98,
+     "m=audio 5004 RTP/AVP 98\r\nb=TIAS:192000\r\na=rtpmap:98 mpeg4-generic/48000/2\r\n"
+     "a=fmtp:98 streamtype=5; profile-level-id=41; config=1190; mode=AAC-hbr; sizeLength=13; "
+     "indexLength=3; indexDeltaLength=3; constantDuration=1024; bitrate=192000\r\na=sendrecv\r\n"},
+    {"studio_codec_mpa_first",
+     Reordered(sdpt::ReadFixture("studio_codec.sdp"), "RTP/AVP 96 97 98 99", "RTP/AVP 99 96 97 98"),
+     NoSetup, 99, {CodecMp2, 256000, 48000, 2}, {CodecMp2, 256000, 48000, 2}, 60, -1,
+     "m=audio 5004 RTP/AVP 14\r\na=rtpmap:14 MPA/90000\r\n"
+     "a=fmtp:14 layer=2; samplerate=48000; bitrate=256000; mode=stereo\r\na=sendrecv\r\n"},
+    {"studio_codec_opus_first",
+     Reordered(sdpt::ReadFixture("studio_codec.sdp"), "RTP/AVP 96 97 98 99 100", "RTP/AVP 100 96 97 98 99"),
+     NoSetup, 100, {CodecOpusAudio, 128000, 48000, 2}, {CodecOpusAudio, 128000, 48000, 2}, 60, 100,
+     "m=audio 5004 RTP/AVP 100\r\na=rtpmap:100 OPUS/48000/2\r\n"
+     "a=fmtp:100 cbr=0; useinbandfec=0; stereo=1; sprop-stereo=1; maxaveragebitrate=128000\r\n"
+     "a=ptime:20\r\na=sendrecv\r\n"},
     {"pcma_before_opus",
      Offer("m=audio 4000 RTP/AVP 8 97\r\na=rtpmap:8 PCMA/8000\r\na=rtpmap:97 opus/48000/2\r\n"),
      NoSetup, 8, {CodecG711A, 64000, 44100, 1}, {CodecG711A, 64000, 8000, 1}, 100, -1,
