@@ -4,8 +4,10 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "catalogue/catalogue.h"
+#include "log.h"
 #include "sdp_test_util.h"
 
 namespace {
@@ -480,6 +482,37 @@ TEST(AnswerReading, DupGroupPorts) {
     EXPECT_EQ(f.n.remotePorts[2], 6004);
     EXPECT_EQ(f.n.remotePorts[3], 0);
     EXPECT_FALSE(f.n.fidGroup);   // only an offer's FID group counts
+}
+
+std::vector<std::string> gTraces;
+void CollectTrace(int level, const char* text) {
+    if (level == 3) gTraces.emplace_back(text);
+}
+
+TEST(Traces, NegotiationTellsWhatItRead) {
+    gTraces.clear();
+    LivelibSetLogSink(CollectTrace, 3);
+    Fixture f;
+    auto sdp = Parse(sdpt::ReadFixture("baresip_opus.sdp"));
+    ASSERT_TRUE(sdp);
+    const char* address = nullptr;
+    ASSERT_EQ(SdpTakeOffer(&f.n, sdp.get(), &address), SdpOk);
+    ASSERT_GT(BuildSdp(&f.n, f.n.sdpText, false), 0);
+    LivelibSetLogSink(nullptr, 0);
+    auto has = [](const std::string& trace) {
+        for (const std::string& t : gTraces)
+            if (t == trace) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("att-field: rtpmap\n  att-value: 96 opus/48000/2"));
+    EXPECT_TRUE(has("decoded,96,opus,48000,1"));
+    EXPECT_TRUE(has("sprop-stereo,"));
+    EXPECT_TRUE(has("fmtp decoded,bitrate=64000"));
+    EXPECT_TRUE(has("jitterprofile:0 auto 20 160"));
+    EXPECT_TRUE(has("Set auto jitter:140"));
+    EXPECT_TRUE(has("foundsendrecv,3,2"));
+    EXPECT_TRUE(has("FillNetInputWithCodec opus,netinputsamplerate=48000"));
+    EXPECT_TRUE(has(std::string("sdp:\n") + f.n.sdpText));
 }
 
 // Our offer read back by our own offer reading chooses what we offered.
