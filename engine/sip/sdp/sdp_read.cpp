@@ -21,6 +21,8 @@
 
 namespace {
 
+// Clock rates outside this are no audio rate of ours; such a format stays unusable.
+constexpr int32_t kMinRate = 8000;
 constexpr int32_t kMaxRate = 768000;
 constexpr int32_t kMaxChannels = 8;
 constexpr long kMaxBitrate = 100000000;
@@ -82,7 +84,7 @@ void ReadRtpmap(SdpNegotiation* n, const char* value) {
     const size_t length = static_cast<size_t>(slash - p);
     if (length < sizeof encoding) memcpy(encoding, p, length);   // too long: stored empty
     const char* rest;
-    if (!ParseLeadingNumber(slash + 1, 1, kMaxRate, &rate, &rest)) return;
+    if (!ParseLeadingNumber(slash + 1, kMinRate, kMaxRate, &rate, &rest)) return;
     if (*rest == '/' && !ParseLeadingNumber(rest + 1, 1, kMaxChannels, &channels, nullptr)) return;
     if (Same(encoding, "OPUS")) channels = 1;   // RFC 7587: always "/2"; sprop-stereo decides
     LivelibLog(kLogInfo, "decoded,%ld,%s,%ld,%ld", type, encoding, rate, channels);
@@ -159,7 +161,7 @@ void ReadFmtp(SdpNegotiation* n, const char* value, bool offer) {
                 break;
             case Rate: {
                 long rate;
-                if (ParseNumber(token, 1, kMaxRate, &rate)) f->rate = static_cast<int32_t>(rate);
+                if (ParseNumber(token, kMinRate, kMaxRate, &rate)) f->rate = static_cast<int32_t>(rate);
                 break;
             }
             case Stereo: f->channels = strcmp(token, "1") == 0 ? 2 : 1; break;

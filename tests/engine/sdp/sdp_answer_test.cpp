@@ -400,8 +400,9 @@ TEST(OfferReading, AtMostNineFormatsAndBoundedPayloadTypes) {
 
 TEST(OfferReading, AbsurdRatesAndChannelsAreNotTaken) {
     Fixture f;
-    auto sdp = Parse(Offer("m=audio 5004 RTP/AVP 96 97 98\r\na=rtpmap:96 L16/48000/4000\r\n"
-                           "a=rtpmap:97 L24/99999999999/2\r\na=rtpmap:98 L16/32000/2\r\n"));
+    auto sdp = Parse(Offer("m=audio 5004 RTP/AVP 96 97 99 100 98\r\na=rtpmap:96 L16/48000/4000\r\n"
+                           "a=rtpmap:97 L24/99999999999/2\r\na=rtpmap:99 L16/7/2\r\n"
+                           "a=rtpmap:100 opus/0/2\r\na=rtpmap:98 L16/32000/2\r\n"));
     ASSERT_TRUE(sdp);
     const char* address = nullptr;
     ASSERT_EQ(SdpTakeOffer(&f.n, sdp.get(), &address), SdpOk);

@@ -39,8 +39,7 @@ int ReadAndCheck(const std::string& text) {
             EXPECT_LE(fmt.payloadType, 127);
             EXPECT_GE(fmt.channels, 0);
             EXPECT_LE(fmt.channels, 8);
-            EXPECT_GE(fmt.rate, 0);
-            EXPECT_LE(fmt.rate, 768000);
+            EXPECT_TRUE(fmt.rate == 0 || (fmt.rate >= 8000 && fmt.rate <= 768000)) << fmt.rate;
             EXPECT_LT(strnlen(fmt.encoding, sizeof fmt.encoding), sizeof fmt.encoding);
             EXPECT_LT(strnlen(fmt.config, sizeof fmt.config), sizeof fmt.config);
             EXPECT_LT(strnlen(fmt.channelOrder, sizeof fmt.channelOrder), sizeof fmt.channelOrder);
@@ -56,6 +55,12 @@ int ReadAndCheck(const std::string& text) {
         EXPECT_LE(f.n.sendPayloadType, 127);
         EXPECT_GE(f.config.channels, 0);
         EXPECT_LE(f.config.channels, 8);
+        EXPECT_GE(f.config.sampleRate, 8000);
+        EXPECT_LE(f.config.sampleRate, 768000);
+        EXPECT_TRUE(f.config.receiveRate == 0 ||
+                    (f.config.receiveRate >= 8000 && f.config.receiveRate <= 768000));
+        EXPECT_GE(f.config.receiveChannels, 0);
+        EXPECT_LE(f.config.receiveChannels, 8);
         EXPECT_GE(f.config.jitter, 0);
         EXPECT_GE(f.config.ptime, 0);
         EXPECT_LE(f.config.ptime, 1000);
