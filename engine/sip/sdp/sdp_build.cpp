@@ -12,7 +12,7 @@
 
 namespace {
 
-// Appends to a text of at most kSdpTextSize bytes; a piece that does not fit
+// Appends to a text of at most kSdpTextSize bytes; text that does not fit
 // leaves the text as it was and marks the writer failed.
 struct SdpWriter {
     char* text;

@@ -363,6 +363,9 @@ int SelectSdpFormat(SdpNegotiation* n) {
                           f.channels > 0 ? f.channels : 1, nullptr);
                 return i;
             default:
+                // Without the clear-mode option our answer could only name a codec
+                // the far end did not offer.
+                if (Same(f.encoding, "clearmode") && !n->clearMode) break;
                 if (f.payloadType >= 96 && UsableEncoding(f.encoding)) {
                     if (Same(f.encoding, "MPA") && (f.rate <= 0 || f.rate == 90000))
                         f.rate = 48000;

@@ -233,6 +233,10 @@ const AnswerCase kCases[] = {
      },
      100, {CodecG722, 64000, 16000, 1}, {CodecG722, 64000, 16000, 1}, 100, 100,
      "m=audio 5004 RTP/AVP 100\r\na=rtpmap:100 clearmode/8000\r\n"},
+    {"clearmode_not_taken_without_the_option",
+     Offer("m=audio 5004 RTP/AVP 100 8\r\na=rtpmap:100 clearmode/8000\r\n"), NoSetup, 8,
+     {CodecG711A, 64000, 44100, 1}, {CodecG711A, 64000, 8000, 1}, 100, -1,
+     "m=audio 5004 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=sendrecv\r\n"},
     // Redundant streams.
     {"fid_group_two_streams",
      "v=0\r\no=codec 1 1 IN IP4 192.0.2.10\r\ns=-\r\nc=IN IP4 192.0.2.10\r\nt=0 0\r\n"
@@ -318,6 +322,7 @@ TEST(OfferReading, WithoutUsableFormatIsReported) {
         Offer("m=audio 5004 RTP/AVP 3 4 18\r\n"),   // GSM, G723, G729: not ours
         Offer("m=audio 5004 RTP/AVP 96\r\n"),       // dynamic type without rtpmap
         Offer("m=audio 5004 RTP/AVP 101\r\na=rtpmap:101 telephone-event/8000\r\n"),
+        Offer("m=audio 5004 RTP/AVP 100\r\na=rtpmap:100 clearmode/8000\r\n"),   // option off
     };
     for (const std::string& offer : offers) {
         Fixture f;
