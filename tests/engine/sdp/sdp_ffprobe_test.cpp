@@ -119,6 +119,28 @@ TEST_P(FfprobeReads, OurDescription) {
 INSTANTIATE_TEST_SUITE_P(Descriptions, FfprobeReads, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An IPv6 contact address gives IP6 origin and connection lines.
+TEST(FfprobeReadsIpv6, Offer) {
+    if (!zt::PeerProcess::ProgramAvailable("ffprobe")) GTEST_SKIP() << "ffprobe not installed";
+    Fixture f;
+    f.n.contactAddress = "::1";
+    f.config.codec = CodecG722;
+    f.config.sampleRate = 16000;
+    f.n.mediaPorts[0] = zt::FreeUdpPortPair();
+    ASSERT_GT(BuildSdp(&f.n, f.n.sdpText, true), 0);
+    EXPECT_NE(strstr(f.n.sdpText, "\r\nc=IN IP6 ::1\r\n"), nullptr);
+    zt::TempDir dir;
+    const std::string path = dir.File("offer6.sdp");
+    std::ofstream(path, std::ios::binary) << f.n.sdpText;
+    EXPECT_EQ(RunProbe(path, dir.path()), "adpcm_g722,16000,1\n") << f.n.sdpText;
+    auto sdp = sdpt::Parse(f.n.sdpText);
+    ASSERT_TRUE(sdp);
+    Fixture them;
+    const char* address = nullptr;
+    ASSERT_EQ(SdpTakeOffer(&them.n, sdp.get(), &address), SdpOk);
+    EXPECT_STREQ(address, "::1");
+}
+
 // An answer to a far end that grouped two redundant streams with FID.
 TEST(FfprobeReadsAnswer, RedundantStreams) {
     if (!zt::PeerProcess::ProgramAvailable("ffprobe")) GTEST_SKIP() << "ffprobe not installed";
