@@ -1,0 +1,606 @@
+// Reading the far end's SDP, choosing the format, and filling the codec settings.
+// Everything taken from the far end is bounded before use: payload types to 0..127,
+// rates, channel counts, ports, jitter profile numbers and texts to their fields.
+
+#include <strings.h>
+#include <sys/time.h>
+#include <time.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include <osipparser2/osip_port.h>
+#include <osipparser2/sdp_message.h>
+
+#include "catalogue/catalogue.h"
+#include "log.h"
+#include "sip/sdp/sdp_negotiation.h"
+#include "util/safe_str.h"
+
+namespace {
+
+// Clock rates outside this are no audio rate of ours; such a format stays unusable.
+constexpr int32_t kMinRate = 8000;
+constexpr int32_t kMaxRate = 768000;
+constexpr int32_t kMaxChannels = 8;
+constexpr long kMaxBitrate = 100000000;
+constexpr int32_t kMaxJitterMs = 30000;   // keeps (span << 16) | low inside int32
+constexpr int32_t kMaxPtimeMs = 1000;
+
+bool Same(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+// A decimal number in [low, high] that fills the whole text.
+bool ParseNumber(const char* text, long low, long high, long* value) {
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || v < low || v > high) return false;
+    *value = v;
+    return true;
+}
+
+// A decimal number in [low, high] at the start of text; end is set past it.
+bool ParseLeadingNumber(const char* text, long low, long high, long* value, const char** end) {
+    if (!text) return false;
+    errno = 0;
+    char* e = nullptr;
+    const long v = strtol(text, &e, 10);
+    if (errno != 0 || e == text || v < low || v > high) return false;
+    *value = v;
+    if (end) *end = e;
+    return true;
+}
+
+// The entry with that payload type, searched up to the end mark.
+SdpFormat* FindFormat(SdpNegotiation* n, long payloadType) {
+    for (int i = 0; i < kSdpFormatSlots && n->offeredFormats[i].payloadType != -1; ++i)
+        if (n->offeredFormats[i].payloadType == payloadType) return &n->offeredFormats[i];
+    return nullptr;
+}
+
+sdp_media_t* FirstAudioMedia(sdp_message_t* sdp, int* position) {
+    for (int i = 0; i < osip_list_size(&sdp->m_medias); ++i) {
+        auto* m = static_cast<sdp_media_t*>(osip_list_get(&sdp->m_medias, i));
+        if (m && m->m_media && Same(m->m_media, "audio")) {
+            if (position) *position = i;
+            return m;
+        }
+    }
+    return nullptr;
+}
+
+// "rtpmap": "<type> <encoding>/<rate>[/<channels>]".
+void ReadRtpmap(SdpNegotiation* n, const char* value) {
+    long type, rate, channels = 1;
+    const char* p;
+    if (!ParseLeadingNumber(value, 0, 127, &type, &p) || *p != ' ') return;
+    while (*p == ' ') ++p;
+    const char* slash = strchr(p, '/');
+    if (!slash) return;
+    char encoding[kSdpFieldSize] = {};
+    const size_t length = static_cast<size_t>(slash - p);
+    if (length < sizeof encoding) memcpy(encoding, p, length);   // too long: stored empty
+    const char* rest;
+    if (!ParseLeadingNumber(slash + 1, kMinRate, kMaxRate, &rate, &rest)) return;
+    if (*rest == '/' && !ParseLeadingNumber(rest + 1, 1, kMaxChannels, &channels, nullptr)) return;
+    if (Same(encoding, "OPUS")) channels = 1;   // RFC 7587: always "/2"; sprop-stereo decides
+    LivelibLog(kLogInfo, "decoded,%ld,%s,%ld,%ld", type, encoding, rate, channels);
+    SdpFormat* f = FindFormat(n, type);
+    if (!f) return;
+    f->rate = static_cast<int32_t>(rate);
+    f->channels = static_cast<int32_t>(channels);
+    memcpy(f->encoding, encoding, sizeof encoding);
+}
+
+// The next token of an fmtp value: separated by any character of seps.
+const char* NextToken(const char*& p, const char* seps, char* token, size_t capacity,
+                      bool* tooLong) {
+    while (*p && strchr(seps, *p)) ++p;
+    if (!*p) return nullptr;
+    const char* start = p;
+    while (*p && !strchr(seps, *p)) ++p;
+    const size_t length = static_cast<size_t>(p - start);
+    *tooLong = length >= capacity;
+    const size_t kept = *tooLong ? capacity - 1 : length;
+    memcpy(token, start, kept);
+    token[kept] = '\0';
+    return token;
+}
+
+// Stores a parameter value; a value longer than its field is stored empty.
+void StoreText(char* field, size_t capacity, const char* value, bool tooLong) {
+    if (tooLong || !SafeStrCopy(field, value, capacity)) field[0] = '\0';
+}
+
+void ReadFmtp(SdpNegotiation* n, const char* value, bool offer) {
+    const char* p = value;
+    char token[kSdpChannelOrderSize + 1];
+    bool tooLong = false;
+    if (!NextToken(p, " ;", token, sizeof token, &tooLong)) return;
+    long type;
+    if (tooLong || !ParseNumber(token, 0, 127, &type)) return;
+    SdpFormat* f = FindFormat(n, type);
+    if (!f) return;
+    const bool mpa = Same(f->encoding, "MPA");
+    const bool opus = Same(f->encoding, "OPUS");
+    const char* seps = " ;=";
+    char name[kSdpChannelOrderSize + 1];
+    while (NextToken(p, seps, name, sizeof name, &tooLong)) {
+        LivelibLog(kLogInfo, offer ? "%s," : "testing fmt parameter:%s,", name);
+        if (!offer && Same(name, "sbr")) {   // a flag without value
+            SafeStrCopy(f->constantDuration, "2048", sizeof f->constantDuration);
+            continue;
+        }
+        enum { None, Duration, Config, Bitrate, Order, Mode, Rate, Stereo, Cbr } what = None;
+        if (Same(name, "constantDuration")) what = Duration;
+        else if (Same(name, "config")) what = Config;
+        else if (Same(name, "bitrate") || Same(name, "maxaveragebitrate")) what = Bitrate;
+        else if (Same(name, "channel-order")) what = Order;
+        else if (Same(name, "mode")) what = Mode;
+        else if (Same(name, "samplerate") && mpa) what = Rate;
+        else if (Same(name, "sprop-stereo") && opus) what = Stereo;
+        else if (Same(name, "cbr") && opus && offer) what = Cbr;
+        if (what == None) continue;   // the value of an unknown name is read as a name
+        if (!NextToken(p, seps, token, sizeof token, &tooLong)) break;
+        LivelibLog(kLogInfo, offer ? "%s," : "testing fmt parameter:%s,", token);
+        switch (what) {
+            case Duration: StoreText(f->constantDuration, kSdpFieldSize, token, tooLong); break;
+            case Config: StoreText(f->config, kSdpFieldSize, token, tooLong); break;
+            case Bitrate: StoreText(f->bitrate, kSdpFieldSize, token, tooLong); break;
+            case Order: StoreText(f->channelOrder, kSdpChannelOrderSize, token, tooLong); break;
+            case Mode:
+                StoreText(f->mode, kSdpFieldSize, token, tooLong);
+                if (mpa)
+                    f->channels = Same(token, "stereo") || Same(token, "joint_stereo") ||
+                                          Same(token, "dual_channel")
+                                      ? 2
+                                      : 1;
+                break;
+            case Rate: {
+                long rate;
+                if (ParseNumber(token, kMinRate, kMaxRate, &rate)) f->rate = static_cast<int32_t>(rate);
+                break;
+            }
+            case Stereo: f->channels = strcmp(token, "1") == 0 ? 2 : 1; break;
+            case Cbr: n->config->opusCbr = token[0] == '1' ? 1 : 0; break;
+            case None: break;
+        }
+    }
+    if (offer) {
+        LivelibLog(kLogInfo, "fmtp decoded,bitrate=%s", f->bitrate);
+        LivelibLog(kLogInfo, "fmtp decoded,samplerate=%d", f->rate);
+    }
+}
+
+// "ebuacip" / "proaudio": "... jbdef <number> <kind> <low>[-<high>]" (EBU Tech 3326).
+void ReadJitterProfile(SdpNegotiation* n, const char* value) {
+    const char* at = strstr(value, "jbdef ");
+    if (!at) return;
+    const char* p = at + 6;
+    long number, low, high = -1;
+    // A negative number has no slot; a low or high out of range is not used.
+    if (!ParseLeadingNumber(p, LONG_MIN, LONG_MAX, &number, &p)) return;
+    while (*p == ' ') ++p;
+    char kind[31] = {};
+    size_t k = 0;
+    while (*p && *p != ' ' && *p != '\t') {
+        if (k + 1 < sizeof kind) kind[k++] = *p;
+        ++p;
+    }
+    if (!ParseLeadingNumber(p, LONG_MIN, LONG_MAX, &low, &p)) return;
+    if (*p == '-' && !ParseLeadingNumber(p + 1, LONG_MIN, LONG_MAX, &high, nullptr)) high = -1;
+    if (number < 0 || low < 0 || low > kMaxJitterMs || high < -1 || high > kMaxJitterMs) {
+        LivelibLog(kLogInfo, "jitterprofile ignored: %s", value);
+        return;
+    }
+    if (number > kJitterProfileCount - 1) number = kJitterProfileCount - 1;
+    JitterKind kindCode;
+    if (strcmp(kind, "fixed") == 0) kindCode = JitterFixed;
+    else if (strcmp(kind, "auto") == 0) kindCode = JitterAuto;
+    else return;
+    n->jitterProfiles[number] = {kindCode, static_cast<int32_t>(low), static_cast<int32_t>(high)};
+    LivelibLog(kLogInfo, "jitterprofile:%ld %s %ld %ld", number, kind, low, high);
+}
+
+void ReadAttributes(SdpNegotiation* n, sdp_media_t* m, bool offer, int* direction) {
+    for (int i = 0; i < osip_list_size(&m->a_attributes); ++i) {
+        auto* a = static_cast<sdp_attribute_t*>(osip_list_get(&m->a_attributes, i));
+        if (!a || !a->a_att_field) continue;
+        const char* field = a->a_att_field;
+        const char* value = a->a_att_value;
+        LivelibLog(kLogInfo, "att-field: %s\n  att-value: %s", field, value ? value : "");
+        if (strcmp(field, "rtpmap") == 0) {
+            if (value) ReadRtpmap(n, value);
+        } else if (strcmp(field, "fmtp") == 0) {
+            if (value) ReadFmtp(n, value, offer);
+        } else if (!offer) {
+            continue;
+        } else if (strcmp(field, "ebuacip") == 0 || strcmp(field, "proaudio") == 0) {
+            if (value) ReadJitterProfile(n, value);
+        } else if (strcmp(field, "ptime") == 0) {
+            long ptime;
+            if (value && ParseNumber(value, 1, kMaxPtimeMs, &ptime))
+                n->config->ptime = static_cast<int>(ptime);
+        } else if (strcmp(field, "sendrecv") == 0) {
+            *direction = SdpSendRecv;
+        } else if (strcmp(field, "sendonly") == 0) {
+            *direction = SdpSendOnly;
+        } else if (strcmp(field, "recvonly") == 0) {
+            *direction = SdpRecvOnly;
+        }
+    }
+}
+
+// The bit rate a format names, or 0 when it names none usable.
+int32_t FormatBitrate(const SdpFormat& f) {
+    long v;
+    return ParseNumber(f.bitrate, 1, kMaxBitrate, &v) ? static_cast<int32_t>(v) : 0;
+}
+
+bool StartsWith(const char* text, const char* prefix) {
+    return strncmp(text, prefix, strlen(prefix)) == 0;
+}
+
+// The first "a=group:DUP", else the first "a=group:FID"; from it the next "m=" is
+// the main stream and each later "m=" a redundant stream.
+void ReadGroup(SdpNegotiation* n, const char* text, bool offer) {
+    const char* group = strstr(text, "a=group:DUP");
+    if (!group) {
+        group = strstr(text, "a=group:FID");
+        if (group && offer) n->fidGroup = true;
+    }
+    if (!group) return;
+    // "m=" counts only at the start of a line, not inside an attribute value.
+    auto nextMedia = [text](const char* from) {
+        for (const char* m = strstr(from, "m="); m; m = strstr(m + 2, "m="))
+            if (m == text || m[-1] == '\n') return m;
+        return static_cast<const char*>(nullptr);
+    };
+    const char* m = nextMedia(group);
+    if (!m) return;
+    int count = 1;
+    for (m = nextMedia(m + 2); m && count <= 6; m = nextMedia(m + 2)) {
+        long port;
+        const char* p = m;
+        for (int i = 0; i < 8 && *p && *p != '\r' && *p != '\n'; ++i) ++p;
+        if (p != m + 8 || !ParseLeadingNumber(p, 1, 65535, &port, nullptr)) break;
+        n->remotePorts[count++] = static_cast<int32_t>(port);
+    }
+    n->remotePorts[count] = 0;
+}
+
+// A format chosen by its static payload type.
+void SetStatic(SdpFormat& f, const char* encoding, int32_t rate, int32_t channels,
+               const char* bitrate) {
+    SafeStrCopy(f.encoding, encoding, sizeof f.encoding);
+    f.rate = rate;
+    f.channels = channels;
+    if (bitrate) SafeStrCopy(f.bitrate, bitrate, sizeof f.bitrate);
+}
+
+bool UsableEncoding(const char* e) {
+    static const char* const kKnown[] = {"mpeg4-generic", "opus", "L16",  "L24",  "XDPCS",
+                                         "XDPC",          "XDPC24", "MPA", "G722", "PCMU",
+                                         "PCMA",          "clearmode"};
+    for (const char* k : kKnown)
+        if (Same(e, k)) return true;
+    return false;
+}
+
+}  // namespace
+
+void SdpReadFormats(SdpNegotiation* n, sdp_message_t* sdp, bool offer) {
+    for (SdpFormat& f : n->offeredFormats) f = SdpFormat{};
+    int position = 0;
+    sdp_media_t* audio = FirstAudioMedia(sdp, &position);
+    if (!audio) return;
+    int count = 0;
+    for (int i = 0; i < osip_list_size(&audio->m_payloads) && count < kSdpFormatSlots - 1; ++i) {
+        long type;
+        if (!ParseNumber(static_cast<const char*>(osip_list_get(&audio->m_payloads, i)), 0, 127,
+                         &type))
+            continue;   // not an RTP payload type
+        if (FindFormat(n, type)) continue;
+        SdpFormat& f = n->offeredFormats[count++];
+        f.payloadType = static_cast<int32_t>(type);
+        if (!offer) f.channels = 1;
+    }
+
+    int direction = SdpSendRecv;
+    if (offer) {
+        // Every audio description: redundant streams repeat the formats; a video
+        // description's payload types would overwrite the audio formats.
+        for (int i = position; i < osip_list_size(&sdp->m_medias); ++i) {
+            auto* m = static_cast<sdp_media_t*>(osip_list_get(&sdp->m_medias, i));
+            if (m && m->m_media && Same(m->m_media, "audio"))
+                ReadAttributes(n, m, offer, &direction);
+        }
+    } else {
+        ReadAttributes(n, audio, offer, &direction);
+    }
+    if (!offer) return;
+    n->direction = direction;
+
+    for (const JitterProfile& p : n->jitterProfiles) {
+        if (p.kind == JitterFixed) {
+            n->config->jitter = p.low;
+        } else if (p.kind == JitterAuto) {
+            const int32_t span = p.high > p.low ? p.high - p.low : p.low - p.high;
+            LivelibLog(kLogInfo, "Set auto jitter:%d", span);
+            n->config->jitter = (span << 16) | p.low;
+        } else {
+            continue;
+        }
+        break;
+    }
+    LivelibLog(kLogInfo, "foundsendrecv,%d,%d", direction, n->answerMode);
+}
+
+void SdpReadRedundantStreams(SdpNegotiation* n, sdp_message_t* sdp, bool offer) {
+    if (offer) n->fidGroup = false;
+    n->remotePorts[1] = 0;
+    char* text = nullptr;
+    if (sdp_message_to_str(sdp, &text) != 0 || !text) return;
+    ReadGroup(n, text, offer);
+    osip_free(text);
+}
+
+int SelectSdpFormat(SdpNegotiation* n) {
+    for (int i = 0; i < kSdpFormatSlots && n->offeredFormats[i].payloadType != -1; ++i) {
+        SdpFormat& f = n->offeredFormats[i];
+        switch (f.payloadType) {
+            case 0: SetStatic(f, "PCMU", 8000, 1, "64000"); return i;
+            case 8: SetStatic(f, "PCMA", 8000, 1, "64000"); return i;
+            case 9: SetStatic(f, "G722", 8000, 1, "64000"); return i;
+            case 10: SetStatic(f, "L16", 44100, 2, nullptr); return i;
+            case 11: SetStatic(f, "L16", 44100, 1, nullptr); return i;
+            case 14:
+                // MPA's rtpmap clock is 90000; without "samplerate" take the usual 48000.
+                SetStatic(f, "MPA", f.rate > 0 && f.rate != 90000 ? f.rate : 48000,
+                          f.channels > 0 ? f.channels : 1, nullptr);
+                return i;
+            default:
+                // Without the clear-mode option our answer could only name a codec
+                // the far end did not offer.
+                if (Same(f.encoding, "clearmode") && !n->clearMode) break;
+                if (f.payloadType >= 96 && UsableEncoding(f.encoding)) {
+                    if (Same(f.encoding, "MPA") && (f.rate <= 0 || f.rate == 90000))
+                        f.rate = 48000;
+                    return i;
+                }
+                break;
+        }
+    }
+    return -1;
+}
+
+void FillNetOutputWithCodec(SdpNegotiation* n) {
+    LivelibConfig* c = n->config;
+    const SdpFormat& f = n->sendFormat;
+    const char* e = f.encoding;
+    const int32_t bitrate = FormatBitrate(f);
+    auto rateAndChannels = [&] {
+        c->sampleRate = f.rate;
+        c->channels = f.channels;
+    };
+    if (Same(e, "mpeg4-generic")) {
+        const bool eld = StartsWith(f.config, "F8");
+        if (strcmp(f.constantDuration, "1024") == 0) {
+            c->codec = CodecAacLc;
+        } else if (strcmp(f.constantDuration, "512") == 0 ||
+                   strcmp(f.constantDuration, "480") == 0) {
+            const bool surround = f.channels > 2;
+            c->codec = eld ? (surround ? CodecAacEldSurround : CodecAacEld)
+                           : (surround ? CodecAacLdSurround : CodecAacLd);
+            c->frameSize = f.constantDuration[0] == '5' ? 512 : 480;
+            if (c->aacConfig) SafeStrCopy(c->aacConfig, f.config, kAacConfigSize);
+        } else {
+            c->codec = f.config[0] == 'E' || f.config[0] == 'e' ? CodecAacHeV2 : CodecAacHe;
+        }
+        if (bitrate) c->bitrate = bitrate;
+        rateAndChannels();
+        n->sendPayloadType = f.payloadType;
+    } else if (Same(e, "opus")) {
+        c->codec = CodecOpusAudio;
+        c->bitrate = bitrate ? bitrate : 64000;
+        rateAndChannels();
+        n->sendPayloadType = f.payloadType;
+    } else if (Same(e, "L16") || Same(e, "L24")) {
+        const bool l24 = Same(e, "L24");
+        const bool surround = f.channelOrder[0] != '\0';
+        c->codec = l24 ? (surround ? CodecL24Surround : CodecL24)
+                       : (surround ? CodecL16Surround : CodecL16);
+        c->bitrate = f.channels * f.rate * (l24 ? 24 : 16);
+        rateAndChannels();
+        // Sent with the far end's type: a peer that maps 97 to another rate would
+        // otherwise decode our stream with its own meaning of 97.
+        n->sendPayloadType = f.payloadType;
+    } else if (Same(e, "XDPC") || Same(e, "XDPCS") || Same(e, "XDPC24")) {
+        c->codec = Same(e, "XDPC")    ? CodecXdpc
+                   : Same(e, "XDPCS") ? CodecXdpcVoice
+                   : f.channelOrder[0] ? CodecXdpc24Surround
+                                       : CodecXdpc24;
+        c->bitrate = bitrate ? bitrate : 64000;
+        rateAndChannels();
+        n->sendPayloadType = f.payloadType;
+    } else if (Same(e, "MPA")) {
+        c->codec = strcmp(f.mode, "dual_channel") == 0 ? CodecMp2DualMono : CodecMp2;
+        if (bitrate) c->bitrate = bitrate;
+        rateAndChannels();
+    } else if (Same(e, "G722") || Same(e, "PCMU") || Same(e, "PCMA")) {
+        c->codec = Same(e, "G722") ? CodecG722 : Same(e, "PCMU") ? CodecG711U : CodecG711A;
+        c->bitrate = 64000;
+        c->channels = 1;
+    }
+}
+
+void FillNetInputWithCodec(SdpNegotiation* n) {
+    LivelibConfig* c = n->config;
+    const SdpFormat& f = n->receiveFormat;
+    const char* e = f.encoding;
+    const int32_t bitrate = FormatBitrate(f);
+    auto fromFormat = [&] {
+        c->receiveRate = f.rate;
+        c->receiveChannels = f.channels;
+    };
+    if (Same(e, "clearmode")) {
+        c->receiveCodec = c->codec;
+        c->receiveBitrate = c->bitrate;
+        c->receiveRate = c->codec == CodecG722 ? 16000 : IsG711(c->codec) ? 8000 : c->sampleRate;
+        c->receiveChannels = c->channels;
+    } else if (Same(e, "mpeg4-generic")) {
+        const bool eld = StartsWith(f.config, "F8");
+        if (strcmp(f.constantDuration, "1024") == 0) {
+            c->receiveCodec = CodecAacLc;
+        } else if (strcmp(f.constantDuration, "512") == 0 ||
+                   strcmp(f.constantDuration, "480") == 0) {
+            const bool surround = f.channels > 2;
+            c->receiveCodec = eld ? (surround ? CodecAacEldSurround : CodecAacEld)
+                                  : (surround ? CodecAacLdSurround : CodecAacLd);
+        } else {
+            c->receiveCodec = CodecAacHe;
+        }
+        if (bitrate) c->receiveBitrate = bitrate;
+        fromFormat();
+    } else if (Same(e, "opus")) {
+        c->receiveCodec = CodecOpusAudio;
+        c->receiveBitrate = bitrate ? bitrate : 64000;
+        fromFormat();
+    } else if (Same(e, "L16") || Same(e, "L24")) {
+        const bool l24 = Same(e, "L24");
+        const bool surround = f.channelOrder[0] != '\0';
+        c->receiveCodec = l24 ? (surround ? CodecL24Surround : CodecL24)
+                              : (surround ? CodecL16Surround : CodecL16);
+        c->receiveBitrate = f.channels * f.rate * (l24 ? 24 : 16);
+        fromFormat();
+    } else if (Same(e, "XDPC") || Same(e, "XDPCS") || Same(e, "XDPC24")) {
+        c->receiveCodec = Same(e, "XDPC")    ? CodecXdpc
+                          : Same(e, "XDPCS") ? CodecXdpcVoice
+                          : f.channelOrder[0] ? CodecXdpc24Surround
+                                              : CodecXdpc24;
+        if (bitrate) c->receiveBitrate = bitrate;
+        fromFormat();
+    } else if (Same(e, "MPA")) {
+        c->receiveCodec = strcmp(f.mode, "dual_channel") == 0 ? CodecMp2DualMono : CodecMp2;
+        if (bitrate) c->receiveBitrate = bitrate;
+        fromFormat();
+    } else if (Same(e, "G722") || Same(e, "PCMU") || Same(e, "PCMA")) {
+        c->receiveCodec = Same(e, "G722") ? CodecG722 : Same(e, "PCMU") ? CodecG711U : CodecG711A;
+        c->receiveBitrate = 64000;
+        c->receiveRate = Same(e, "G722") ? 16000 : 8000;
+        c->receiveChannels = 1;
+    }
+    LivelibLog(kLogInfo, "FillNetInputWithCodec %s,netinputsamplerate=%d", e, c->receiveRate);
+}
+
+bool SdpAudioEndpoint(sdp_message_t* sdp, const char** address, int32_t* port) {
+    sdp_media_t* audio = FirstAudioMedia(sdp, nullptr);
+    if (!audio) return false;
+    sdp_connection_t* c =
+        static_cast<sdp_connection_t*>(osip_list_get(&audio->c_connections, 0));
+    if (!c || !c->c_addr) c = sdp->c_connection;
+    if (!c || !c->c_addr || !c->c_addr[0]) return false;
+    long p;
+    if (!ParseNumber(audio->m_port, 0, 65535, &p)) return false;
+    *address = c->c_addr;
+    *port = static_cast<int32_t>(p);
+    return true;
+}
+
+int32_t SdpVideoPort(sdp_message_t* sdp) {
+    if (!sdp) return 0;
+    for (int i = 0; i < osip_list_size(&sdp->m_medias); ++i) {
+        auto* m = static_cast<sdp_media_t*>(osip_list_get(&sdp->m_medias, i));
+        long port;
+        if (m && m->m_media && Same(m->m_media, "video"))
+            return ParseNumber(m->m_port, 0, 65535, &port) ? static_cast<int32_t>(port) : 0;
+    }
+    return 0;
+}
+
+SdpResult SdpTakeOffer(SdpNegotiation* n, sdp_message_t* sdp, const char** address) {
+    for (JitterProfile& p : n->jitterProfiles) p = JitterProfile{};
+    int32_t port = 0;
+    const char* where = nullptr;
+    if (!sdp || !SdpAudioEndpoint(sdp, &where, &port)) return SdpNoAudio;
+    SdpReadFormats(n, sdp, true);
+    const int chosen = SelectSdpFormat(n);
+    if (chosen < 0) {
+        LivelibLog(kLogInfo, "no usable audio format offered");
+        return SdpNoUsableFormat;
+    }
+    const SdpFormat& f = n->offeredFormats[chosen];
+    switch (n->direction) {
+        case SdpSendOnly:
+            n->receiveFormat = f;
+            break;
+        case SdpRecvOnly:
+            n->sendFormat = f;
+            if (n->answerMode == 2) FillNetOutputWithCodec(n);
+            break;
+        default:
+            if (n->clearMode) {
+                n->sendFormat = f;
+                n->receiveFormat = f;
+                n->sendPayloadType = f.payloadType;
+                FillNetInputWithCodec(n);
+            } else if (n->answerMode == 2) {
+                n->sendFormat = f;
+                n->receiveFormat = f;
+                FillNetOutputWithCodec(n);
+                FillNetInputWithCodec(n);
+            } else {
+                n->receiveFormat = f;
+                FillNetInputWithCodec(n);
+                n->sendPayloadType = -1;
+            }
+            break;
+    }
+    n->remotePorts[0] = port;
+    SdpReadRedundantStreams(n, sdp, true);
+    *address = where;
+    LivelibLog(kLogInfo, "SDP address: %s,port: %d", where, port);
+    return SdpOk;
+}
+
+SdpResult SdpTakeAnswer(SdpNegotiation* n, sdp_message_t* sdp, const char** address) {
+    int32_t port = 0;
+    const char* where = nullptr;
+    if (!sdp || !SdpAudioEndpoint(sdp, &where, &port)) return SdpNoAudio;
+    LivelibLog(kLogInfo, "SDP address: %s,port: %d", where, port);
+    SdpReadFormats(n, sdp, false);
+    int chosen = SelectSdpFormat(n);
+    if (chosen < 0) {
+        // An answer names what we offered; a peer we cannot read gets the common
+        // fallback, G.722.
+        SdpFormat& f = n->offeredFormats[0];
+        f = SdpFormat{};
+        f.payloadType = 9;
+        SetStatic(f, "G722", 8000, 1, "64000");
+        chosen = 0;
+    }
+    n->receiveFormat = n->offeredFormats[chosen];
+    FillNetInputWithCodec(n);
+    n->remotePorts[0] = port;
+    SdpReadRedundantStreams(n, sdp, false);
+    *address = where;
+    return SdpOk;
+}
+
+sdp_message_t* SdpParse(const char* text) {
+    if (!text) return nullptr;
+    sdp_message_t* sdp = nullptr;
+    if (sdp_message_init(&sdp) != 0) return nullptr;
+    if (sdp_message_parse(sdp, text) != 0) {
+        sdp_message_free(sdp);
+        return nullptr;
+    }
+    return sdp;
+}
+
+void SdpFree(sdp_message_t* sdp) {
+    if (sdp) sdp_message_free(sdp);
+}
