@@ -410,7 +410,12 @@ void WavParseHeader(WavFile* w, const char* path) {
         }
     }
     std::fclose(f);
-    if (w->status != 0 || w->peaks) return;
+    if (w->status != 0) {
+        // A rejected file has no regions and no level values either.
+        FreeRegions(w);
+        return;
+    }
+    if (w->peaks) return;
 
     // No level values yet: compute them and keep them in the file for next time.
     w->file = std::fopen(w->path, "r+b");
