@@ -468,7 +468,8 @@ void WavComputePeaks(WavFile* w) {
 
 SampleBlock* WavReadBlock(WavFile* w, int channels) {
     SampleBlock* b = &w->blocks[w->ringIndex];
-    if (b->inUse || !w->file || w->bytesPerFrame <= 0) return nullptr;
+    // The file player's read heads release blocks from the audio threads.
+    if (__atomic_load_n(&b->inUse, __ATOMIC_ACQUIRE) || !w->file || w->bytesPerFrame <= 0) return nullptr;
     if (channels > kWavMaxChannels) channels = kWavMaxChannels;
     int n = ReadConverted(w, b->samples, kWavBlockFrames);
     if (n < kLevelBlockFrames) {

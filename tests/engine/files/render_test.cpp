@@ -452,10 +452,31 @@ TEST(Render, Mp2AndAacDecodeWithTheirDuration) {
             EXPECT_NEAR(std::stod(duration), 2.0, 0.1) << row.ext;
         }
         if (row.mode == RenderMpegBwf) {
-            EXPECT_EQ(ft::Probe(out, "format_tags=originator"), "Reporter");
-            EXPECT_EQ(ft::Probe(out, "format_tags=description"), "Interview");
-            EXPECT_EQ(ft::Probe(out, "format_tags=origination_date"), "2026-12-15");
-            EXPECT_EQ(ft::Probe(out, "format_tags=origination_time"), "07:05:00");
+            // ffmpeg's names for the bext fields.
+            EXPECT_EQ(ft::Probe(out, "format_tags=encoded_by"), "Reporter");
+            EXPECT_EQ(ft::Probe(out, "format_tags=comment"), "Interview");
+            EXPECT_EQ(ft::Probe(out, "format_tags=originator_reference"), "NLZEN");
+            EXPECT_EQ(ft::Probe(out, "format_tags=date"), "2026-12-15");
+            EXPECT_EQ(ft::Probe(out, "format_tags=creation_time"), "07:05:00");
+            EXPECT_EQ(ft::Probe(out, "format_tags=time_reference"), std::to_string((7 * 3600 + 5 * 60) * 48000));
+            EXPECT_NE(ft::Probe(out, "format_tags=coding_history").find("T=Zenu by Orvell"), std::string::npos);
+            const auto bytes = ft::ReadBytes(out);
+            EXPECT_EQ(ft::Le32(bytes, 4), bytes.size() - 8);
+            // MPEG in WAV: libsndfile and sox cannot decode it but read its header.
+            if (ft::HaveTool("sndfile-info")) {
+                ft::Run("sndfile-info '" + out + "'", &text);
+                EXPECT_NE(text.find("bext : "), std::string::npos) << text;
+                EXPECT_NE(text.find("WAVE_FORMAT_MPEG"), std::string::npos) << text;
+                EXPECT_NE(text.find("Sample Rate   : 48000"), std::string::npos) << text;
+            }
+            if (ft::HaveTool("sox")) {
+                ft::Run("sox --i '" + out + "'", &text);
+                EXPECT_NE(text.find("MPEG"), std::string::npos) << text;
+            }
+            // Our own reader sees the MPEG format tag.
+            WavFile* w = WavFileCreate(out.c_str());
+            EXPECT_EQ(w->status, 80);
+            WavFileDestroy(w);
         }
     }
     if (alive == 0) GTEST_SKIP() << "codec adapters are stand-ins in this build";
