@@ -225,7 +225,7 @@ int FilePlayerStep(FilePlayer* p, bool queryOnly) {
             result = 1;
         } else {
             Enqueue(p, RenderSilenceBlock(p->render));
-            result = ++p->endSteps >= 2 ? 0 : 1;
+            result = p->endSteps.fetch_add(1) + 1 >= 2 ? 0 : 1;
         }
     }
     Leave(p);

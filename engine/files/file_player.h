@@ -35,7 +35,7 @@ struct FilePlayer {
     int converterChannels[kPlayerConsumers];
 
     std::atomic<bool> playOn;
-    int endSteps;
+    std::atomic<int> endSteps;   // the step counts, play on clears
     int channels;
     int fileRate;
     int audioRate[kPlayerConsumers];         // playback at the output rate, capture at the input rate

@@ -229,17 +229,18 @@ void ApplyColumn(StationProfile* s, int column, const std::string& v) {
 }
 
 // CSV quoting for a text that would not read back otherwise.
+// A line break inside a value would end the row on reading: it becomes a blank.
 void AppendQuoted(std::string* out, const char* text) {
     *out += '"';
     for (const char* p = text; *p; ++p) {
         if (*p == '"') *out += '"';
-        *out += *p;
+        *out += (*p == '\r' || *p == '\n') ? ' ' : *p;
     }
     *out += '"';
 }
 
 void AppendPlain(std::string* out, const char* text) {
-    if (std::strpbrk(text, ",\"")) AppendQuoted(out, text);
+    if (std::strpbrk(text, ",\"\r\n")) AppendQuoted(out, text);
     else *out += text;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "log.h"
 #include "util/safe_str.h"
@@ -499,13 +500,24 @@ bool WavReopen(WavFile* w, bool forWriting) {
     return true;
 }
 
-int WavWriteParts(WavFile* w, const PlaylistItem* item) {
+int WavWriteParts(WavFile* w, const PlaylistItem* edited) {
+    // Regions are written start first and never below the first frame.
+    PlaylistItem local = *edited;
+    std::vector<ItemPart> regions;
+    if (edited->parts && edited->partCount > 0) regions.assign(edited->parts, edited->parts + edited->partCount);
+    for (ItemPart& r : regions) {
+        if (r.start > r.end) std::swap(r.start, r.end);
+        if (r.start < 0) r.start = 0;
+        if (r.end < 0) r.end = 0;
+    }
+    local.parts = regions.empty() ? nullptr : regions.data();
+    const PlaylistItem* item = &local;
     WavParseHeader(w, item->path);
     WavCloseFile(w);
     if (w->status != 0 || !WavReopen(w, true)) return -1;
     FILE* f = w->file;
     const int p = w->partCount;
-    const int q = item->parts ? item->partCount : 0;
+    const int q = item->parts && item->partCount > 0 ? item->partCount : 0;
     bool ok = true;
     auto fail = [&](const char* what) {
         LivelibLog(kLogInfo, "fwrite error cue chunk:%d", std::ferror(f));

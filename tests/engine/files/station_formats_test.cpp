@@ -152,6 +152,19 @@ TEST(StationCsv, HandMadeFiles) {
     }
 }
 
+TEST(StationCsv, LineBreakInATextStaysOnItsRow) {
+    StationProfile s = MakeStation("Two\nlines");
+    std::strcpy(s.server, "host\r\nname");
+    StationProfile* p = &s;
+    std::string text;
+    ExportStationsCsv(kStationColumnSet, &p, 1, &text);
+    const auto back = Import(text);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_STREQ(back[0].name, "Two lines");
+    EXPECT_STREQ(back[0].server, "host  name");
+    EXPECT_EQ(back[0].bitrate, s.bitrate);
+}
+
 TEST(StationCsv, HeaderNeedsFourKnownKeywords) {
     EXPECT_TRUE(Import("profile,Server,User,Colour\nA,b,c,d\n").empty());
     EXPECT_TRUE(Import("").empty());

@@ -400,3 +400,45 @@ TEST(WavFile, StatusCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WavFile, CueChunkWithoutPlstGetsOne) {
+    zt::TempDir dir;
+    const std::string path = dir.File("cues.wav");
+    ASSERT_TRUE(zt::WriteWav(path, zt::Silence(8000, 1, 1.0), 8000, 1, 16));
+    auto bytes = ft::ReadBytes(path);
+    auto put = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    const char* cue = "cue ";
+    bytes.insert(bytes.end(), cue, cue + 4);
+    put(4 + 4 * 24);
+    put(4);
+    for (uint32_t id = 1; id <= 4; ++id) {
+        put(id); put(0); put(0x61746164); put(0); put(0); put(0);
+    }
+    const uint32_t riff = static_cast<uint32_t>(bytes.size() - 8);
+    std::memcpy(&bytes[4], &riff, 4);
+    ft::WriteBytes(path, bytes);
+
+    ItemPart parts[2] = {{700, 100}, {2000, 3000}};   // the first one given end first
+    PlaylistItem item = ItemFor(path);
+    item.partCount = 2;
+    item.parts = parts;
+    WavPtr wav;
+    ASSERT_EQ(WavWriteParts(wav.w, &item), 0);
+    WavParseHeader(wav.w, path.c_str());
+    ASSERT_EQ(wav->partCount, 2);
+    EXPECT_EQ(wav->parts[0].start, 100);
+    EXPECT_EQ(wav->parts[0].end, 700);
+    EXPECT_EQ(wav->parts[1].start, 2000);
+    EXPECT_EQ(wav->parts[1].end, 3000);
+    const auto after = ft::ReadBytes(path);
+    EXPECT_EQ(ft::Le32(after, 4), after.size() - 8);
+    zt::AudioData data;
+    ASSERT_TRUE(zt::ReadAudioFile(path, &data));
+    EXPECT_EQ(data.frames, 8000u);
+}
+
+}  // namespace
