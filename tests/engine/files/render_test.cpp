@@ -189,6 +189,13 @@ TEST(Render, GainLimitsPeaksAndZeroGainBypasses) {
         ASSERT_EQ(plain.raw.size(), 96000u);
         for (int32_t v : plain.raw) original = std::max<int64_t>(original, std::llabs(v));
         EXPECT_GT(original, 0x7F000000);
+        // No gain stage at all: the samples are the file's, bit for bit.
+        WavFile* w = WavFileCreate(src.c_str());
+        ASSERT_TRUE(WavReopen(w, false));
+        SampleBlock* b = WavReadBlock(w, 2);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(std::memcmp(b->samples, plain.raw.data(), sizeof(int32_t) * 2 * 16384), 0);
+        WavFileDestroy(w);
     }
     Items items({src});
     RenderJob job = MakeJob(items, kRenderCodecRaw);
