@@ -57,6 +57,13 @@ void DestroyFilePlayer(LivelibEngine* e) {
     e->filePlayer = nullptr;
 }
 
+// The audio threads may hold the player's address: reconfiguring empties the
+// player but keeps the object until the engine ends.
+void StopFilePlayer(LivelibEngine* e) {
+    e->playerOn = false;
+    FilePlayerStop(e->filePlayer);
+}
+
 void DestroyShout(LivelibEngine* e) {
     if (e->sender) e->sender->shout = nullptr;
     if (!e->shout) return;
@@ -234,7 +241,7 @@ int LivelibConfigure(LivelibHandle handle, LivelibConfig* config) {
     }
     e->sender->receiver = e->receiver;
 
-    DestroyFilePlayer(e);
+    StopFilePlayer(e);
     DestroyShout(e);
     DestroySip(e);
     DestroySrt(e);
@@ -272,7 +279,7 @@ int LivelibReconfigure(LivelibHandle handle) {
     if (!e || !e->config) return -1;
     LivelibConfig* c = e->config;
     StopSenderThread(&e->senderQueue);
-    DestroyFilePlayer(e);
+    StopFilePlayer(e);
     DestroyShout(e);
     if (e->sender) {
         SenderRelease(e->sender);
@@ -578,14 +585,14 @@ void LivelibStartPlay(LivelibHandle handle, const PlayRequest* request) {
     if (!e || !request) return;
     if (!e->filePlayer) e->filePlayer = FilePlayerCreate(44100, 44100);
     e->playerOn = false;
-    if (e->filePlayer) FilePlayerStart(e->filePlayer, request);
+    if (e->filePlayer) FilePlayerStart(e->filePlayer, request, e->config);
 }
 
 void LivelibSetPlayOn(LivelibHandle handle, bool on) {
     LivelibEngine* e = Engine(handle);
     if (!e) return;
     e->playerOn = on;
-    if (e->filePlayer) FilePlayerRewind(e->filePlayer);
+    FilePlayerSetPlayOn(e->filePlayer, on);
 }
 
 int LivelibPlayTimer(LivelibHandle handle, bool queryOnly) {

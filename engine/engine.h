@@ -23,7 +23,7 @@ struct LivelibEngine {
     LivelibConfig* config = nullptr;
     RtpReceiver* receiver = nullptr;
     RtpSender* sender = nullptr;
-    FilePlayer* filePlayer = nullptr;
+    std::atomic<FilePlayer*> filePlayer{nullptr};   // read by the audio threads
     ShoutClient* shout = nullptr;
     NacipSession* sip = nullptr;
     SrtTransport* srt = nullptr;

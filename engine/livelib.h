@@ -9,6 +9,7 @@
 #include "catalogue/catalogue.h"
 #include "config/livelib_config.h"
 #include "config/station_profile.h"
+#include "files/render.h"
 #include "log.h"
 
 struct LivelibEngine;

@@ -1,11 +1,327 @@
 #include "files/file_player.h"
 
-// No file player in this build.
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <thread>
 
-FilePlayer* FilePlayerCreate(int, int) { return nullptr; }
-void FilePlayerDestroy(FilePlayer*) {}
-void FilePlayerStart(FilePlayer*, const PlayRequest*) {}
-void FilePlayerRewind(FilePlayer*) {}
-int FilePlayerStep(FilePlayer*, bool) { return 0; }
-PlayRequest* FilePlayerInfo(FilePlayer*) { return nullptr; }
-void FilePlayerRead(FilePlayer*, int32_t*, int, int, int) {}
+#include "config/livelib_config.h"
+#include "files/render.h"
+#include "files/wav_file.h"
+#include "log.h"
+
+namespace {
+
+bool Enter(FilePlayer* p) {
+    p->inside.fetch_add(1);
+    if (p->closed.load()) {
+        p->inside.fetch_sub(1);
+        return false;
+    }
+    return true;
+}
+
+void Leave(FilePlayer* p) { p->inside.fetch_sub(1); }
+
+// Only the GUI thread closes; it waits for the readers and the step to leave,
+// which takes at most one audio block or one rendered block.
+void Close(FilePlayer* p) {
+    p->closed.store(true);
+    while (p->inside.load() != 0) std::this_thread::yield();
+}
+
+void Open(FilePlayer* p) { p->closed.store(false); }
+
+void ClearQueues(FilePlayer* p) {
+    for (auto& consumer : p->queue)
+        for (auto& slot : consumer) slot.store(nullptr, std::memory_order_relaxed);
+    p->writeIndex.store(0);
+    for (int c = 0; c < kPlayerConsumers; ++c) {
+        p->readIndex[c].store(0);
+        p->offset[c] = 0;
+        p->converterHeld[c] = 0;
+    }
+}
+
+void Enqueue(FilePlayer* p, SampleBlock* block) {
+    const int w = p->writeIndex.load(std::memory_order_relaxed);
+    __atomic_store_n(&block->inUse, 1, __ATOMIC_RELAXED);
+    for (int c = 0; c < kPlayerConsumers; ++c) p->queue[c][w].store(block, std::memory_order_release);
+    p->writeIndex.store((w + 1) % kPlayerQueueSlots, std::memory_order_release);
+}
+
+void Release(FilePlayer* p, int consumer, SampleBlock* block) {
+    const int r = p->readIndex[consumer].load(std::memory_order_relaxed);
+    p->queue[consumer][r].store(nullptr, std::memory_order_relaxed);
+    __atomic_store_n(&block->inUse, 0, __ATOMIC_RELEASE);
+    p->readIndex[consumer].store((r + 1) % kPlayerQueueSlots, std::memory_order_release);
+}
+
+SampleBlock* Current(FilePlayer* p, int consumer) {
+    const int r = p->readIndex[consumer].load(std::memory_order_relaxed);
+    return p->queue[consumer][r].load(std::memory_order_acquire);
+}
+
+// Channel conversion of the audio path: copy, duplicate, half sum, first D, or
+// the source's channels followed by silence.
+void CopyFrames(int32_t* out, int outChannels, const int32_t* in, int inChannels, int frames) {
+    if (outChannels == inChannels) {
+        std::memcpy(out, in, sizeof(int32_t) * static_cast<size_t>(frames) * outChannels);
+    } else if (inChannels == 1 && outChannels == 2) {
+        for (int i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = in[i];
+    } else if (inChannels == 2 && outChannels == 1) {
+        for (int i = 0; i < frames; ++i) out[i] = (in[2 * i] >> 1) + (in[2 * i + 1] >> 1);
+    } else {
+        for (int i = 0; i < frames; ++i)
+            for (int c = 0; c < outChannels; ++c)
+                out[i * outChannels + c] = c < inChannels ? in[i * inChannels + c] : 0;
+    }
+}
+
+void Zero(int32_t* out, int frames, int channels) {
+    std::memset(out, 0, sizeof(int32_t) * static_cast<size_t>(frames) * channels);
+}
+
+void PublishStatus(FilePlayer* p) {
+    RenderJob* s = RenderGetStatus(&p->render);
+    if (!s) return;
+    p->statusItem.store(s->firstItem);
+    p->statusPartDone.store(s->partSamplesDone);
+    p->statusPartSamples.store(s->partSamples);
+    p->statusDone.store(s->samplesDone);
+    p->statusTotal.store(s->totalSamples);
+}
+
+void Resample(FilePlayer* p, int consumer, int32_t* out, int frames, int channels, int* consumed) {
+    ResamplerState* s = p->converter[consumer];
+    const int32_t* in = p->converterInput[consumer];
+    if (channels == 1) *consumed = ResampleMono(in, out, frames, s);
+    else if (channels == 2) *consumed = ResampleStereo(in, out, frames, s);
+    else *consumed = ResampleMulti(in, out, frames, channels, s);
+}
+
+}  // namespace
+
+FilePlayer* FilePlayerCreate(int playbackRate, int captureRate) {
+    FilePlayer* p = new (std::nothrow) FilePlayer();
+    if (!p) return nullptr;
+    for (int c = 0; c < kPlayerConsumers; ++c) {
+        p->converter[c] = new (std::nothrow) ResamplerState();
+        p->converterInput[c] = static_cast<int32_t*>(std::calloc(kPlayerConverterSamples, sizeof(int32_t)));
+        if (!p->converter[c] || !p->converterInput[c]) {
+            FilePlayerDestroy(p);
+            return nullptr;
+        }
+    }
+    p->channels = 1;
+    p->fileRate = 44100;
+    p->audioRate[PlayerPlayback] = playbackRate;
+    p->audioRate[PlayerCapture] = captureRate;
+    ClearQueues(p);
+    return p;
+}
+
+void FilePlayerDestroy(FilePlayer* p) {
+    if (!p) return;
+    p->playOn.store(false);
+    Close(p);
+    RenderDestroy(&p->render);
+    for (int c = 0; c < kPlayerConsumers; ++c) {
+        delete p->converter[c];
+        std::free(p->converterInput[c]);
+    }
+    delete p;
+}
+
+void FilePlayerStop(FilePlayer* p) {
+    if (!p) return;
+    p->playOn.store(false);
+    Close(p);
+    RenderDestroy(&p->render);
+    ClearQueues(p);
+    p->endSteps = 0;
+    Open(p);
+}
+
+void FilePlayerSetPlayOn(FilePlayer* p, bool on) {
+    if (!p) return;
+    p->playOn.store(on);
+    p->endSteps = 0;
+}
+
+void FilePlayerStart(FilePlayer* p, const PlayRequest* request, const LivelibConfig* config) {
+    if (!p || !request) return;
+    // Off first, then wait: no reader may be inside while the blocks change hands.
+    p->playOn.store(false);
+    Close(p);
+    p->endSteps = 0;
+    p->request = *request;
+    p->request.partSamplesDone = 0;
+    p->request.position = 0;
+    p->position.store(0);
+    if (config) {
+        p->audioRate[PlayerPlayback] = config->outputRate;
+        p->audioRate[PlayerCapture] = config->inputRate;
+        p->channels = config->channels > config->outputChannels ? config->channels : config->outputChannels;
+    }
+    p->fileRate = request->fileRate;
+    ClearQueues(p);
+    LivelibLog(kLogInfo, "Init play,FileFs=%d,AudioFs=%d", p->fileRate, p->audioRate[PlayerPlayback]);
+    for (int c = 0; c < kPlayerConsumers; ++c) ResamplerInit(p->converter[c], p->fileRate, p->audioRate[c]);
+    LivelibLog(kLogInfo, "init with fs=%d, chns=%d", p->fileRate, p->channels);
+
+    RenderDestroy(&p->render);
+    if (request->itemCount > 0 && request->items) {
+        RenderJob job{};
+        job.mode = RenderPlain;
+        job.codec = kRenderCodecRaw;
+        job.bitRate = 256000;
+        job.sourceRate = job.outputRate = p->fileRate;
+        job.firstItem = request->itemIndex;
+        job.startMs = request->startMs;
+        job.itemCount = request->itemCount;
+        job.items = request->items;
+        RenderCreate(&p->render, &job);
+        if (p->render && job.totalSamples > 0) {
+            p->channels = job.channels;
+            LivelibLog(kLogInfo, "total samples=%d", job.totalSamples);
+            p->request.partSamplesDone = 0;
+            if (request->itemIndex >= 0 && request->itemIndex < request->itemCount) {
+                const PlaylistItem& item = request->items[request->itemIndex];
+                p->request.length = item.parts && item.partCount > 0 ? item.parts[0].end - item.parts[0].start
+                                                                     : item.totalSamples;
+            } else {
+                p->request.length = job.totalSamples;
+            }
+            p->statusTotal.store(job.totalSamples);
+            if (RenderRewind(p->render)) {
+                for (int i = 0; i < 2; ++i) {
+                    SampleBlock* b = RenderNextBlock(&p->render, false);
+                    if (!b) break;
+                    Enqueue(p, b);
+                }
+                PublishStatus(p);
+            }
+        } else {
+            RenderDestroy(&p->render);
+        }
+    }
+    Open(p);
+}
+
+int FilePlayerStep(FilePlayer* p, bool queryOnly) {
+    if (!p || !Enter(p)) return 0;
+    int result = 0;
+    if (p->render) {
+        const int depth = (p->writeIndex.load() - p->readIndex[PlayerPlayback].load() + kPlayerQueueSlots) %
+                          kPlayerQueueSlots;
+        if (depth >= 2) {
+            result = 1;
+        } else if (queryOnly) {
+            result = depth + 2;
+        } else if (SampleBlock* b = RenderNextBlock(&p->render, false)) {
+            Enqueue(p, b);
+            PublishStatus(p);
+            result = 1;
+        } else {
+            Enqueue(p, RenderSilenceBlock(p->render));
+            result = p->endSteps.fetch_add(1) + 1 >= 2 ? 0 : 1;
+        }
+    }
+    Leave(p);
+    return result;
+}
+
+PlayRequest* FilePlayerInfo(FilePlayer* p) {
+    if (!p || !p->render) return nullptr;
+    p->request.currentItem = p->statusItem.load();
+    p->request.partSamplesDone = p->statusPartDone.load();
+    p->request.partSamples = p->statusPartSamples.load();
+    p->request.position = p->statusDone.load();
+    p->position.store(p->request.position);
+    p->request.length = p->statusTotal.load();
+    return &p->request;
+}
+
+void FilePlayerTake(FilePlayer* p, int32_t* out, int frames, int channels, int consumer) {
+    SampleBlock* block = Current(p, consumer);
+    if (!block) {
+        Zero(out, frames, channels);
+        return;
+    }
+    const int from = block->channels > 0 ? block->channels : p->channels;
+    int& offset = p->offset[consumer];
+    if (offset + frames < block->length) {
+        CopyFrames(out, channels, block->samples + static_cast<int64_t>(offset) * from, from, frames);
+        offset += frames;
+        return;
+    }
+    const int rest = block->length - offset > 0 ? block->length - offset : 0;
+    CopyFrames(out, channels, block->samples + static_cast<int64_t>(offset) * from, from, rest);
+    Release(p, consumer, block);
+    out += static_cast<int64_t>(rest) * channels;
+    const int r = frames - rest;
+    SampleBlock* next = Current(p, consumer);
+    if (!next) {
+        Zero(out, r, channels);
+        offset = 0;
+        return;
+    }
+    const int nextFrom = next->channels > 0 ? next->channels : p->channels;
+    if (next->length < r) {
+        CopyFrames(out, channels, next->samples, nextFrom, next->length);
+        Release(p, consumer, next);
+        Zero(out + static_cast<int64_t>(next->length) * channels, r - next->length, channels);
+        offset = 0;
+    } else {
+        CopyFrames(out, channels, next->samples, nextFrom, r);
+        offset = r;
+    }
+}
+
+void FilePlayerRead(FilePlayer* p, int32_t* out, int frames, int channels, int consumer) {
+    if (!p || !out || frames <= 0 || channels <= 0 || consumer < 0 || consumer >= kPlayerConsumers) return;
+    if (!p->playOn.load(std::memory_order_acquire) || !Enter(p)) return;
+    if (!p->playOn.load() || !Current(p, consumer)) {
+        Leave(p);
+        return;
+    }
+    if (consumer == PlayerPlayback) p->position.fetch_add(frames, std::memory_order_relaxed);
+    const int rate = p->audioRate[consumer];
+    if (p->fileRate == rate || rate <= 0 || p->fileRate <= 0) {
+        FilePlayerTake(p, out, frames, channels, consumer);
+        Leave(p);
+        return;
+    }
+    // A change of channel count restarts the converter's input.
+    if (p->converterChannels[consumer] != channels) {
+        p->converterChannels[consumer] = channels;
+        p->converterHeld[consumer] = 0;
+    }
+    int32_t* input = p->converterInput[consumer];
+    const int capacity = kPlayerConverterSamples / channels;
+    // Requests larger than the input buffer holds are served in pieces.
+    int piece = static_cast<int>(static_cast<int64_t>(capacity - 33) * rate / p->fileRate);
+    if (piece > capacity - 33) piece = capacity - 33;
+    if (piece < 1) piece = 1;
+    while (frames > 0) {
+        const int n = frames < piece ? frames : piece;
+        int need = static_cast<int>(static_cast<int64_t>(p->fileRate) * n / rate) + 32;
+        if (need > capacity) need = capacity;
+        int& held = p->converterHeld[consumer];
+        if (held < need) {
+            FilePlayerTake(p, input + static_cast<int64_t>(held) * channels, need - held, channels, consumer);
+            held = need;
+        }
+        int consumed = 0;
+        Resample(p, consumer, out, n, channels, &consumed);
+        if (consumed < 0) consumed = 0;
+        if (consumed > held) consumed = held;
+        std::memmove(input, input + static_cast<int64_t>(consumed) * channels,
+                     sizeof(int32_t) * static_cast<size_t>(held - consumed) * channels);
+        held -= consumed;
+        out += static_cast<int64_t>(n) * channels;
+        frames -= n;
+    }
+    Leave(p);
+}

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "config/livelib_config.h"
+#include "files/file_player.h"
+#include "files/wav_file.h"
+#include "livelib.h"
+#include "tempdir.h"
+#include "tone.h"
+
+namespace {
+
+// A 16-bit mono file whose sample n holds n (mod 32768): continuity shows.
+std::string RampFile(const zt::TempDir& dir, int frames, int rate = 48000) {
+    std::vector<float> s(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) s[static_cast<size_t>(i)] = static_cast<float>(i % 32768) / 32768.0f;
+    const std::string path = dir.File("ramp.wav");
+    EXPECT_TRUE(zt::WriteWav(path, s, rate, 1, 16));
+    return path;
+}
+
+struct Player {
+    FilePlayer* p = FilePlayerCreate(48000, 48000);
+    PlaylistItem item{};
+    PlayRequest request{};
+    LivelibConfig config;
+    explicit Player(const std::string& path, int fileRate, int outputRate = 48000, int inputRate = 48000) {
+        std::strcpy(item.path, path.c_str());
+        request.fileRate = fileRate;
+        request.itemCount = 1;
+        request.items = &item;
+        request.itemIndex = -1;
+        request.startMs = -1;
+        config.outputRate = outputRate;
+        config.inputRate = inputRate;
+        config.channels = 1;
+        config.outputChannels = 1;
+    }
+    ~Player() {
+        FilePlayerDestroy(p);
+        std::free(item.parts);
+        std::free(item.levels);
+    }
+    void Start() { FilePlayerStart(p, &request, &config); }
+};
+
+int32_t Frame(int n) { return (n % 32768) << 16; }
+
+TEST(FilePlayer, BlocksContinueSeamlessly) {
+    zt::TempDir dir;
+    Player pl(RampFile(dir, 40000), 48000);
+    pl.Start();
+    FilePlayerSetPlayOn(pl.p, true);
+    std::vector<int32_t> out(1000);
+    int n = 0;
+    for (int call = 0; call < 39; ++call) {
+        FilePlayerStep(pl.p, false);
+        FilePlayerRead(pl.p, out.data(), 1000, 1, PlayerPlayback);
+        for (int i = 0; i < 1000; ++i, ++n) ASSERT_EQ(out[static_cast<size_t>(i)], Frame(n)) << "frame " << n;
+    }
+    PlayRequest* info = FilePlayerInfo(pl.p);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->length, 40000);
+}
+
+TEST(FilePlayer, PlayOffLeavesBuffersUntouched) {
+    zt::TempDir dir;
+    Player pl(RampFile(dir, 5000), 48000);
+    pl.Start();
+    std::vector<int32_t> out(256, 77);
+    FilePlayerRead(pl.p, out.data(), 256, 1, PlayerPlayback);
+    FilePlayerRead(pl.p, out.data(), 256, 1, PlayerCapture);
+    for (int32_t v : out) ASSERT_EQ(v, 77);
+    FilePlayerSetPlayOn(pl.p, true);
+    FilePlayerRead(pl.p, out.data(), 256, 1, PlayerCapture);
+    EXPECT_EQ(out[5], Frame(5));
+}
+
+TEST(FilePlayer, EndStepsQueueSilenceThenReportTheEnd) {
+    zt::TempDir dir;
+    Player pl(RampFile(dir, 1000), 48000);
+    pl.Start();                                 // the whole file fits in the first block
+    FilePlayerSetPlayOn(pl.p, true);
+    std::vector<int32_t> out(16384);
+    FilePlayerRead(pl.p, out.data(), 1000, 1, PlayerPlayback);   // take the file's block
+    EXPECT_EQ(FilePlayerStep(pl.p, true), 2);  // no block queued: depth 0
+    EXPECT_EQ(FilePlayerStep(pl.p, false), 1); // silence
+    EXPECT_EQ(FilePlayerStep(pl.p, false), 0); // silence again: over
+}
+
+TEST(FilePlayer, EachHeadAtItsOwnRate) {
+    zt::TempDir dir;
+    // Playback at 48000, capture at 44100; the file at 44100.
+    Player pl(RampFile(dir, 30000, 44100), 44100, 48000, 44100);
+    pl.Start();
+    FilePlayerSetPlayOn(pl.p, true);
+    std::vector<int32_t> out(480);
+    FilePlayerRead(pl.p, out.data(), 480, 1, PlayerPlayback);
+    EXPECT_EQ(pl.p->offset[PlayerPlayback], 441 + 32);
+    FilePlayerRead(pl.p, out.data(), 480, 1, PlayerCapture);
+    EXPECT_EQ(pl.p->offset[PlayerCapture], 480);
+    EXPECT_EQ(out[100], Frame(100));
+}
+
+// A 44.1 kHz file into a 48 kHz path: length always, pitch once the real
+// converter is in (the stand-in passes frames through).
+TEST(FilePlayer, ConvertsToThePathRate) {
+    zt::TempDir dir;
+    const std::string path = dir.File("tone.wav");
+    ASSERT_TRUE(zt::WriteWav(path, zt::Tone(44100, 1, 1.0, 1000.0, -6.0), 44100, 1, 16));
+    Player pl(path, 44100);
+    pl.Start();
+    FilePlayerSetPlayOn(pl.p, true);
+    std::vector<float> played;
+    std::vector<int32_t> out(480);
+    // The play timer's part and the device's part, interleaved.
+    for (int steps = 0; steps < 1000 && FilePlayerStep(pl.p, false) != 0; ++steps) {
+        FilePlayerRead(pl.p, out.data(), 480, 1, PlayerPlayback);
+        for (int32_t v : out) played.push_back(static_cast<float>(v / 2147483648.0));
+    }
+    // Trailing silence is the end padding; what has sound is the file.
+    size_t last = played.size();
+    while (last > 0 && std::fabs(played[last - 1]) < 1e-4f) --last;
+    ResamplerState probe{};
+    ResamplerInit(&probe, 44100, 48000);
+    const bool realConverter = probe.coefficients[3840] != 0;
+    if (realConverter) {
+        EXPECT_NEAR(static_cast<double>(last), 48000.0, 100.0);
+        EXPECT_NEAR(zt::DominantFrequency(played.data() + 2000, 40000, 1, 0, 48000), 1000.0, 1.0);
+        const auto gaps = zt::FindGaps(played.data() + 100, last - 200, 1, 0, 48000, -40.0, 1.0);
+        EXPECT_TRUE(gaps.empty());
+    } else {
+        EXPECT_GT(last, 40000u);
+    }
+}
+
+TEST(FilePlayer, RestartWhileTwoHeadsRead) {
+    zt::TempDir dir;
+    Player pl(RampFile(dir, 100000), 48000, 48000, 44100);
+    pl.Start();
+    FilePlayerSetPlayOn(pl.p, true);
+    std::atomic<bool> run{true};
+    auto reader = [&](int consumer) {
+        std::vector<int32_t> out(2 * 512);
+        while (run.load()) FilePlayerRead(pl.p, out.data(), 512, 2, consumer);
+    };
+    std::thread playback(reader, PlayerPlayback), capture(reader, PlayerCapture);
+    std::thread timer([&] {
+        while (run.load()) {
+            FilePlayerStep(pl.p, false);
+            std::this_thread::yield();
+        }
+    });
+    for (int i = 0; i < 60; ++i) {
+        pl.request.itemIndex = i % 2 ? 0 : -1;
+        pl.request.startMs = i % 3 ? -1 : 200;
+        pl.Start();
+        FilePlayerSetPlayOn(pl.p, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (i % 10 == 9) FilePlayerStop(pl.p);
+        EXPECT_EQ(FilePlayerInfo(pl.p) == nullptr, i % 10 == 9);
+    }
+    run = false;
+    playback.join();
+    capture.join();
+    timer.join();
+}
+
+TEST(FilePlayer, EngineInterface) {
+    LivelibEngine* engine = nullptr;
+    LivelibHandle h = LivelibStart(&engine);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(LivelibGetPlayInfo(h), nullptr);
+    EXPECT_EQ(LivelibPlayTimer(h, false), 0);
+    zt::TempDir dir;
+    const std::string path = RampFile(dir, 3000);
+    PlaylistItem item{};
+    std::strcpy(item.path, path.c_str());
+    PlayRequest request{};
+    request.fileRate = 48000;
+    request.itemCount = 1;
+    request.items = &item;
+    request.itemIndex = 0;
+    request.startMs = -1;
+    LivelibStartPlay(h, &request);
+    PlayRequest* info = LivelibGetPlayInfo(h);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->length, 3000);
+    LivelibSetPlayOn(h, true);
+    EXPECT_EQ(LivelibPlayTimer(h, true), 3);   // the one block the file fills is queued
+
+    // A list without samples leaves the player without a render object.
+    PlaylistItem missing{};
+    std::strcpy(missing.path, dir.File("missing.wav").c_str());
+    request.items = &missing;
+    LivelibStartPlay(h, &request);
+    EXPECT_EQ(LivelibGetPlayInfo(h), nullptr);
+    LivelibEnd(h);
+    std::free(item.parts);
+    std::free(item.levels);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// Small helpers of the file tests: running a reference tool and reading bytes.
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+namespace ft {
+
+// Runs a shell command; its output (stdout and stderr) and exit code.
+inline int Run(const std::string& command, std::string* output = nullptr) {
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return -1;
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+    const int status = pclose(p);
+    if (output) *output = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline bool HaveTool(const char* name) { return zt::PeerProcess::ProgramAvailable(name); }
+
+inline std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+// Offset of a chunk id found by walking the RIFF chunks (with pad bytes), or -1.
+inline long FindChunk(const std::vector<uint8_t>& b, const char* id) {
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        if (std::string(reinterpret_cast<const char*>(&b[at]), 4) == id) return static_cast<long>(at);
+        const uint32_t size = Le32(b, at + 4);
+        at += 8 + size + (size & 1);
+    }
+    return -1;
+}
+
+// ffprobe's value of one stream or format entry ("" when absent).
+inline std::string Probe(const std::string& path, const std::string& entry) {
+    std::string out;
+    Run("ffprobe -v error -show_entries " + entry + " -of default=nw=1:nk=1 '" + path + "'", &out);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+}  // namespace ft
