@@ -14,18 +14,8 @@
 
 namespace {
 
-// Three tones per channel, different on each side, well inside every codec's band.
-std::vector<zt::ToneSpec> TestTones(int channels) {
-    std::vector<zt::ToneSpec> tones = {{440, -14, 0}, {1250, -18, 0}, {3100, -22, 0}};
-    if (channels > 1)
-        tones.insert(tones.end(), {{660, -14, 1}, {1900, -18, 1}, {2700, -22, 1}});
-    for (int c = 2; c < channels; c++) tones.push_back({300.0 + 170 * c, -16, c});
-    return tones;
-}
-
-std::vector<float> TestSignal(int rate, int channels, double seconds) {
-    return zt::MultiTone(rate, channels, seconds, TestTones(channels));
-}
+using ct::TestSignal;
+using ct::TestTones;
 
 double SnrDb(const std::vector<float>& decoded, int channels, int rate) {
     return ct::ToneSnrDb(decoded, channels, rate, TestTones(channels), rate / 4);

@@ -33,6 +33,17 @@ int RunTool(const std::vector<std::string>& argv, const std::string& logDir, int
     return tool.Stop();
 }
 
+std::vector<zt::ToneSpec> TestTones(int channels) {
+    std::vector<zt::ToneSpec> tones = {{440, -14, 0}, {1250, -18, 0}, {3100, -22, 0}};
+    if (channels > 1) tones.insert(tones.end(), {{660, -14, 1}, {1900, -18, 1}, {2700, -22, 1}});
+    for (int c = 2; c < channels; c++) tones.push_back({300.0 + 170 * c, -16, c});
+    return tones;
+}
+
+std::vector<float> TestSignal(int rate, int channels, double seconds) {
+    return zt::MultiTone(rate, channels, seconds, TestTones(channels));
+}
+
 std::vector<int32_t> ToTop16(const std::vector<float>& x) {
     std::vector<int32_t> out(x.size());
     for (size_t i = 0; i < x.size(); i++) {

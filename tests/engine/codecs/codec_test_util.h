@@ -18,6 +18,10 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 int RunTool(const std::vector<std::string>& argv, const std::string& logDir,
             int timeoutMs = 60000);
 
+// Three tones per channel, different on each side, well inside every codec's band.
+std::vector<zt::ToneSpec> TestTones(int channels);
+std::vector<float> TestSignal(int rate, int channels, double seconds);
+
 // float [-1, 1) to int32 with the audio in the top 16 bits.
 std::vector<int32_t> ToTop16(const std::vector<float>& x);
 std::vector<float> FromTop16(const int32_t* x, size_t count);
