@@ -32,6 +32,8 @@ struct OpusCase {
     double minSnrDb;  // floor: about 4 dB under what the codec was measured to reach
 };
 
+void PrintTo(const OpusCase& c, std::ostream* os) { *os << c.name; }
+
 class OpusRoundTrip : public ::testing::TestWithParam<OpusCase> {};
 
 TEST_P(OpusRoundTrip, MultiToneSurvives) {
@@ -121,6 +123,8 @@ struct AacCase {
     int transport;    // decoder transport, 2 = raw with the encoder's configuration
     double minSnrDb;
 };
+
+void PrintTo(const AacCase& c, std::ostream* os) { *os << c.name; }
 
 class AacRoundTrip : public ::testing::TestWithParam<AacCase> {};
 
@@ -267,6 +271,8 @@ struct Mp2Case {
     int frameBytes;  // without padding
     double minSnrDb;
 };
+
+void PrintTo(const Mp2Case& c, std::ostream* os) { *os << c.name; }
 
 class Mp2RoundTrip : public ::testing::TestWithParam<Mp2Case> {};
 
