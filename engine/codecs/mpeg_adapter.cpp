@@ -17,6 +17,7 @@ namespace {
 // keeps every such read inside the buffer.
 constexpr int kFrameCapacity = 4096 + 8;
 constexpr int kFrameStorage = 16384;
+static_assert(kFrameCapacity + 6 < kFrameStorage, "room behind the frame");
 uint8_t gFrame[kFrameStorage];
 
 bool gActive = false;
@@ -118,8 +119,10 @@ int MpegDecodeFrame(int16_t* out) {
     // libmad reads each frame's own header: mode extension and bit rate may change
     // from frame to frame.
     const int length = MpegFrameLength();
-    if (length <= 0 || length + 4 > kFrameCapacity) return 0;
-    std::memset(gFrame + length + 4, 0, kFrameStorage - (length + 4));
+    if (length <= 0 || length + 6 > kFrameCapacity) return 0;
+    // Behind the frame: the next header and the two bytes after it (where Layer III
+    // keeps the next frame's main-data pointer); everything further is cleared.
+    std::memset(gFrame + length + 6, 0, kFrameStorage - (length + 6));
     mad_stream_buffer(&gStream, gFrame, static_cast<unsigned long>(length + MAD_BUFFER_GUARD));
     int periods = 0;
     bool synthesise = true;

@@ -162,12 +162,22 @@ MpxBlock* MpxDecodeFrame(MpxReader* r) {
     if (copy > kMpxWindowSize) copy = kMpxWindowSize;
     if (copy > MpegFrameBufferCapacity()) copy = MpegFrameBufferCapacity();
     std::memcpy(MpegFrameBuffer(), r->window, static_cast<size_t>(copy));
-    const int frames = MpegDecodeFrame(r->decoded);
-    const int count = frames * r->channels;
-    if (count > 0 && count <= static_cast<int>(sizeof r->decoded / sizeof r->decoded[0])) {
-        for (int i = 0; i < count; i++) r->block.samples[i] = static_cast<int32_t>(r->decoded[i]) * 65536;
-        r->block.length = frames;
+    int frames = MpegDecodeFrame(r->decoded);
+    const int capacity = static_cast<int>(sizeof r->decoded / sizeof r->decoded[0]);
+    if (frames * r->channels > capacity) frames = 0;
+    if (frames > 0) {
+        for (int i = 0; i < frames * r->channels; i++) r->block.samples[i] = static_cast<int32_t>(r->decoded[i]) * 65536;
+    } else {
+        // A well-framed frame the decoder could not use (a damaged frame, or a Layer
+        // III frame whose bit reservoir lies before the file's start) plays as
+        // silence of its length: ending here would drop the rest of the file.
+        MpegHeader header;
+        ParseMpegHeader(r->window, &header);
+        frames = header.layer == 1 ? 384 : (header.layer == 3 && header.version == 2 ? 576 : 1152);
+        std::memset(r->block.samples, 0, static_cast<size_t>(frames * r->channels) * sizeof(int32_t));
+        LivelibLog(kLogDetail, "MPx frame not decoded, silence");
     }
+    r->block.length = frames;
     std::memmove(r->window, r->window + length, static_cast<size_t>(kMpxWindowSize - length));
     const size_t got = ReadZeroFilled(r->file, r->window + kMpxWindowSize - length, static_cast<size_t>(length));
     LivelibLog(kLogDetail, "MPx decode,read %d bytes", static_cast<int>(got));

@@ -10,6 +10,7 @@
 
 #include "codec_test_util.h"
 #include "codecs/codec_adapters.h"
+#include "codecs/mpx_reader.h"
 #include "codecs/telephone.h"
 #include "process.h"
 #include "tempdir.h"
@@ -367,6 +368,46 @@ TEST_F(CrossCheck, FfmpegMp2AndAacReadByOurDecoders) {
     EXPECT_GT(snrAac, 25);
     EXPECT_GT(snrMp2, ffMp2 - 1.0);
     EXPECT_GT(snrAac, ffAac - 1.0);
+}
+
+TEST_F(CrossCheck, FileReaderReadsFfmpegsMp3AndMp2Files) {
+    // What users import: MP3 with an ID3v2 tag in front, and MP2 files.
+    struct Case {
+        const char* name;
+        int rate, channels;
+        std::vector<std::string> args;
+        double minSnrDb;
+    };
+    const Case cases[] = {
+        {"tagged.mp3", 44100, 2, {"-c:a", "libmp3lame", "-b:a", "192k", "-id3v2_version", "3", "-metadata", "title=Zenu test tone"}, 64},
+        {"mono.mp3", 48000, 1, {"-c:a", "libmp3lame", "-b:a", "128k"}, 70},
+        {"low.mp3", 24000, 2, {"-c:a", "libmp3lame", "-b:a", "64k"}, 50},
+        {"file.mp2", 48000, 2, {"-c:a", "mp2", "-b:a", "256k"}, 27},
+    };
+    for (const Case& c : cases) {
+        const std::string wav = dir.File(std::string(c.name) + ".wav");
+        ASSERT_TRUE(zt::WriteWav(wav, ct::TestSignal(c.rate, c.channels, 3.0), c.rate, c.channels, 16));
+        const std::string path = FfmpegEncode(wav, c.args, c.name);
+        MpxReader reader;
+        MpxOpen(&reader, path.c_str());
+        ASSERT_EQ(reader.channels, c.channels) << c.name;
+        ASSERT_EQ(reader.sampleRate, c.rate) << c.name;
+        std::vector<float> decoded;
+        for (;;) {
+            const MpxBlock* block = MpxDecodeFrame(&reader);
+            if (block->length == 0) break;
+            const auto f = ct::FromTop16(block->samples, static_cast<size_t>(block->length) * reader.channels);
+            decoded.insert(decoded.end(), f.begin(), f.end());
+        }
+        const int progress = MpxProgress(&reader);
+        MpxClose(&reader);
+        const double seconds = static_cast<double>(decoded.size()) / c.channels / c.rate;
+        const double snr = ct::ToneSnrDb(decoded, c.channels, c.rate, ct::TestTones(c.channels), c.rate / 2);
+        printf("file reader on ffmpeg's %s: %.2f s, progress %d, SNR %.1f dB\n", c.name, seconds, progress, snr);
+        EXPECT_GT(seconds, 2.9) << c.name;
+        EXPECT_EQ(progress, 100) << c.name;
+        EXPECT_GT(snr, c.minSnrDb) << c.name;
+    }
 }
 
 }  // namespace

@@ -179,14 +179,16 @@ TEST_F(MpxReaderTest, TruncatedAndCorruptFilesEndCleanly) {
     rate[40 * 576 + 2] = 0x14;
     ASSERT_TRUE(ct::WriteBytes(dir.File("rate.mp2"), rate));
     EXPECT_EQ(ReadAll(dir.File("rate.mp2")).frames, 40);
-    // Garbage inside frames, headers intact: decoding goes on until a frame cannot be
-    // decoded, which ends the file like a broken frame, without reading past anything.
+    // Garbage inside frames, headers intact: every frame is still handed over, one the
+    // decoder cannot use as silence of a frame's length.
     std::vector<uint8_t> noisy = s.bytes;
     std::mt19937 rng(5);
     for (int f = 0; f < total; f++)
         for (int k = 8; k < 576; k += 7) noisy[f * 576 + k] = static_cast<uint8_t>(rng());
     ASSERT_TRUE(ct::WriteBytes(dir.File("noisy.mp2"), noisy));
-    EXPECT_LT(ReadAll(dir.File("noisy.mp2")).frames, total);
+    const ReadResult noisyRead = ReadAll(dir.File("noisy.mp2"));
+    EXPECT_EQ(noisyRead.frames, total - 1);
+    EXPECT_EQ(noisyRead.samples.size(), static_cast<size_t>(total - 1) * 1152 * 2);
 }
 
 std::vector<uint8_t> RiffWave(int formatTag, const std::vector<uint8_t>& data) {
