@@ -136,6 +136,9 @@ int AacDecoderInit(int transport, const char* configText) {
     }
     HANDLE_AACDECODER decoder = aacDecoder_Open(type, 1);
     if (!decoder) return 1;
+    // The library mixes more than six channels down by default; a 7.1 contribution
+    // keeps its eight.
+    aacDecoder_SetParam(decoder, AAC_PCM_MAX_OUTPUT_CHANNELS, -1);
     if (type == TT_MP4_RAW && configText && configText[0]) {
         // Two hexadecimal digits per byte of the AudioSpecificConfig.
         UCHAR config[kMaxConfigBytes];

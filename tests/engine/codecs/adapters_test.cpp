@@ -227,6 +227,25 @@ TEST(AacAdapter, EncoderChannelCounts) {
     EXPECT_EQ(AacEncode(pcm.data(), 2048, out.data(), 16384), 0);
 }
 
+TEST(AacAdapter, EightChannelsRoundTrip) {
+    // WAV order 7.1: the fourth channel is the LFE, which only carries low tones.
+    std::vector<zt::ToneSpec> tones = ct::TestTones(8);
+    for (auto& t : tones)
+        if (t.channel == 3) t.freqHz = 70;
+    const std::vector<float> x = zt::MultiTone(48000, 8, 2.0, tones);
+    const auto packets = ct::EncodeAac(x, 48000, 0, 8, 512000, 0, false);
+    ASSERT_GT(packets.size(), 50u);
+    std::vector<uint8_t> stream;
+    for (const auto& p : packets) stream.insert(stream.end(), p.begin(), p.end());
+    int channels = 0, rate = 0;
+    const std::vector<float> decoded = ct::DecodeAacStream(stream, 0, 3000, &channels, &rate);
+    ASSERT_EQ(channels, 8);
+    ASSERT_EQ(rate, 48000);
+    const double snr = ct::ToneSnrDb(decoded, 8, 48000, tones, 12000);
+    printf("SNR Lc8Channels512k %.1f dB\n", snr);
+    EXPECT_GT(snr, 35);
+}
+
 TEST(AacAdapter, DecoderSetUpResults) {
     EXPECT_EQ(AacDecoderInit(0, nullptr), 0);
     EXPECT_EQ(AacDecoderInit(1, nullptr), 0);
