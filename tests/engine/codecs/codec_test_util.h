@@ -39,7 +39,7 @@ std::vector<uint8_t> EncodeMp2(const std::vector<float>& x, int channels, int ra
 std::vector<std::vector<uint8_t>> EncodeAac(const std::vector<float>& x, int rate, int profile,
                                             int channels, int bitrate, int frameLength, bool raw,
                                             std::vector<uint8_t>* config = nullptr);
-// Decodes an ADTS or LOAS byte stream through the adapter, fed in pieces of
+// Decodes an ADTS or LOAS byte stream through the adapter, fed in chunks of
 // chunk bytes; returns float samples and the stream's channels and rate.
 std::vector<float> DecodeAacStream(const std::vector<uint8_t>& stream, int transport,
                                    int chunk, int* channels, int* rate);

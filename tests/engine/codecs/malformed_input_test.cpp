@@ -171,8 +171,8 @@ TEST(MalformedInput, MpegFiles) {
     for (int run = 0; run < 150; run++) {
         std::vector<uint8_t> file = stream;
         for (int i = 0, n = 1 + rng() % 6; i < n; i++) {
-            const std::vector<uint8_t> piece(file.begin(), file.begin() + std::min<size_t>(file.size(), 4096));
-            const std::vector<uint8_t> bad = Mutate(piece, rng, 8192);
+            const std::vector<uint8_t> head(file.begin(), file.begin() + std::min<size_t>(file.size(), 4096));
+            const std::vector<uint8_t> bad = Mutate(head, rng, 8192);
             const size_t at = file.empty() ? 0 : rng() % file.size();
             file.erase(file.begin() + at, file.begin() + std::min(file.size(), at + bad.size() / 2));
             file.insert(file.begin() + at, bad.begin(), bad.end());
