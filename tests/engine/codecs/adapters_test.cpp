@@ -335,6 +335,17 @@ TEST(Mp2Encoder, RefusesBadSettings) {
     EXPECT_EQ(Mp2EncodeFrame(pcm.data(), pcm.data(), out.data(), 4096), 576);
     EXPECT_EQ(out[0], 0xFF);
     EXPECT_EQ(out[1], 0xFD);  // MPEG-1 Layer II, no CRC
+    EXPECT_EQ(out[2], 0xA4);  // 192 kbit/s, 48 kHz, no padding
+    EXPECT_EQ(out[3] >> 6, 0);  // stereo
+    // Dual channel, and the MPEG-2 low rates with their own bit-rate list.
+    ASSERT_EQ(Mp2EncoderInit(1, 10, 2), 0);
+    ASSERT_EQ(Mp2EncodeFrame(pcm.data(), pcm.data(), out.data(), 4096), 576);
+    EXPECT_EQ(out[3] >> 6, 2);
+    ASSERT_EQ(Mp2EncoderInit(4, 8, 0), 0);  // 24 kHz, 64 kbit/s, mono
+    ASSERT_EQ(Mp2EncodeFrame(pcm.data(), nullptr, out.data(), 4096), 384);
+    EXPECT_EQ(out[1], 0xF5);  // MPEG-2 Layer II, no CRC
+    EXPECT_EQ(out[2] >> 4, 8);
+    EXPECT_EQ(out[3] >> 6, 3);
     Mp2EncoderFree();
 }
 
