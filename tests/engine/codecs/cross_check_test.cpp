@@ -2,7 +2,9 @@
 // write, our decoders decode what ffmpeg writes, and sox's G.711 tables agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
@@ -130,6 +132,24 @@ TEST_F(CrossCheck, G722OursDecodedByFfmpegAndFfmpegsByOurs) {
     const std::vector<uint8_t> theirs =
         ct::ReadBytes(FfmpegEncode(dir.File("tone16k.wav"), {"-c:a", "g722", "-f", "g722"}, "theirs.g722"));
     ASSERT_GT(theirs.size(), 15000u);
+
+    {
+        // The same bytes through ffmpeg's decoder and ours: the ADPCM and QMF are one
+        // algorithm, so the samples agree to the last bit ours keeps (15 of 16).
+        const zt::AudioData ref = FfmpegDecode({"-f", "g722"}, dir.File("theirs.g722"));
+        G722Decoder* decoder = G722DecoderCreate();
+        std::vector<int32_t> pcm(theirs.size() * 2);
+        G722Decode(pcm.data(), theirs.data(), static_cast<int>(theirs.size()), decoder);
+        G722DecoderFree(decoder);
+        ASSERT_EQ(ref.frames, pcm.size());
+        int worst = 0;
+        for (size_t i = 0; i < pcm.size(); i++) {
+            const int theirsSample = static_cast<int>(std::lround(ref.samples[i] * 32768));
+            worst = std::max(worst, std::abs((pcm[i] >> 16) - theirsSample));
+        }
+        printf("G.722 decoders, ours against ffmpeg's: largest difference %d LSB\n", worst);
+        EXPECT_LE(worst, 1);
+    }
 
     struct Rate {
         int bits;
