@@ -21,3 +21,7 @@ void G722DecoderFree(G722Decoder* decoder);
 void G722DecoderReset(G722Decoder* decoder);
 // Returns samples written: 2 x length at 16000 Hz.
 int G722Decode(int32_t* out, const uint8_t* payload, int length, G722Decoder* decoder);
+
+// One value of the G.711 compressor and expander (16-bit linear value).
+uint8_t G711CompressSample(int law, int32_t value);
+int32_t G711ExpandSample(int law, uint8_t code);
