@@ -1,6 +1,5 @@
 #include "stream/shout_client.h"
 
-#include <shout/shout.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,9 +22,12 @@ constexpr int kConnectPolls = 40;
 constexpr int kPollPauseMs = 50;
 constexpr const char* kGenre = "Live Radio";
 constexpr const char* kDefaultTitle = "Zenu Live";
+constexpr int kProtocolHttp = 0;  // Icecast 2 HTTP source
+constexpr int kProtocolIcy = 2;   // SHOUTcast
 
-// Codec ids 2, 3 and 4 are the AAC family announced as "audio/aacp".
-bool IsAacpFormat(int codec) { return codec == 2 || codec == 3 || codec == 4; }
+// ADTS AAC is announced as "audio/aacp"; AAC-LC (25) as well, since its ADTS frames
+// announced as "audio/mpeg" would be fed to MPEG audio decoders by the listeners.
+bool IsAacpFormat(int codec) { return codec == 2 || codec == 3 || codec == 4 || codec == 25; }
 
 std::mutex urlMutex;
 char streamUrl[kTextSize] = "https://zenu.example.org/subscribe";
@@ -34,12 +36,9 @@ char streamUrl[kTextSize] = "https://zenu.example.org/subscribe";
 
 struct ShoutClient {
     bool connected = false;
-    shout_t* shout = nullptr;
-    shout_metadata_t* metadata = nullptr;
+    SourceLink* link = nullptr;   // the connection (null when stopped)
     LivelibConfig settings;
     char texts[kTextCount][kTextSize] = {};
-    // libshout 2.4 has no AAC format; those streams go through a source link of our own.
-    SourceLink* link = nullptr;
     uint32_t dropped = 0;
     std::mutex lock;
 };
@@ -63,10 +62,8 @@ void CopyConfig(ShoutClient* c, const LivelibConfig& from) {
     s.bitrate = from.bitrate;
     s.protocol = from.protocol;
     s.server = from.server;
-    s.stunServer = from.stunServer;
     s.sipUser = from.sipUser;
     s.sipPassword = from.sipPassword;
-    std::memcpy(s.localPorts, from.localPorts, sizeof s.localPorts);
     s.mount = from.mount;
     s.streamDescription = from.streamDescription;
     s.streamName = from.streamName;
@@ -80,92 +77,13 @@ void CopyConfig(ShoutClient* c, const LivelibConfig& from) {
     CopyText(c, 5, s.streamName);
 }
 
-// Releases the handles; the caller holds the lock.
+// The caller holds the lock.
 void ReleaseLocked(ShoutClient* c) {
     c->connected = false;
-    if (c->link) {
-        SourceLinkDestroy(c->link);
-        c->link = nullptr;
-    }
-    if (!c->shout) return;
-    if (c->metadata) {
-        shout_metadata_free(c->metadata);
-        c->metadata = nullptr;
-    }
-    shout_close(c->shout);
-    shout_shutdown();
+    if (!c->link) return;
+    SourceLinkDestroy(c->link);
+    c->link = nullptr;
     LivelibLog(kLogInfo, "Shout stopped");
-    shout_free(c->shout);
-    c->shout = nullptr;
-}
-
-// Step 5 of opening: hands every parameter to the library; false when one is refused.
-bool ConfigureHandle(ShoutClient* c, const char* host, int port) {
-    const LivelibConfig& s = c->settings;
-    shout_t* sh = c->shout;
-    if (shout_set_host(sh, host) != SHOUTERR_SUCCESS) {
-        LivelibLog(kLogInfo, "Error setting hostname: %s\n", shout_get_error(sh));
-        return false;
-    }
-    LivelibLog(kLogInfo, "host ok:%s", host);
-    // Plain servers only: no TLS probe before the source request.
-    if (shout_set_tls(sh, SHOUT_TLS_DISABLED) != SHOUTERR_SUCCESS) {
-        LivelibLog(kLogInfo, "Error setting TLS mode: %s\n", shout_get_error(sh));
-        return false;
-    }
-    if (shout_set_protocol(sh, static_cast<unsigned>(s.protocol)) != SHOUTERR_SUCCESS) {
-        LivelibLog(kLogInfo, "Error setting protocol: %s\n", shout_get_error(sh));
-        return false;
-    }
-    LivelibLog(kLogInfo, "protocol ok");
-    if (shout_set_port(sh, static_cast<unsigned short>(port)) != SHOUTERR_SUCCESS) {
-        std::printf("Error setting port: %s\n", shout_get_error(sh));
-        return false;
-    }
-    LivelibLog(kLogInfo, "port ok:%d", port);
-    if (shout_set_password(sh, s.sipPassword ? s.sipPassword : "") != SHOUTERR_SUCCESS) {
-        std::printf("Error setting password: %s\n", shout_get_error(sh));
-        return false;
-    }
-    const char* mount = s.mount ? s.mount : "";
-    if (shout_set_mount(sh, mount) != SHOUTERR_SUCCESS) {
-        LivelibLog(kLogInfo, "Error setting mount: %s\n", shout_get_error(sh));
-        return false;
-    }
-    LivelibLog(kLogInfo, "mount ok:%s", mount);
-    const char* user = (s.sipUser && s.sipUser[0]) ? s.sipUser : "source";
-    if (shout_set_user(sh, user) != SHOUTERR_SUCCESS) {
-        LivelibLog(kLogInfo, "Error setting user: %s\n", shout_get_error(sh));
-        return false;
-    }
-    LivelibLog(kLogInfo, "user ok:%s", user);
-    if (s.streamDescription) {
-        if (shout_set_meta(sh, SHOUT_META_NAME, s.streamDescription) != SHOUTERR_SUCCESS) {
-            LivelibLog(kLogInfo, "Error setting name: %s\n", shout_get_error(sh));
-            return false;
-        }
-        LivelibLog(kLogInfo, "name ok:%s", s.streamDescription);
-    }
-    // AAC is announced by our own link; the library's handle still carries MPEG audio.
-    if (shout_set_content_format(sh, SHOUT_FORMAT_MP3, SHOUT_USAGE_AUDIO, nullptr) !=
-        SHOUTERR_SUCCESS) {
-        LivelibLog(kLogInfo, "Error setting format: %s\n", shout_get_error(sh));
-        return false;
-    }
-    LivelibLog(kLogInfo, "format ok");
-    char kbps[16];
-    std::snprintf(kbps, sizeof kbps, "%d", s.bitrate / 1000);
-    if (shout_set_audio_info(sh, SHOUT_AI_BITRATE, kbps) != SHOUTERR_SUCCESS) {
-        LivelibLog(kLogInfo, "Error setting bitrate: %s\n", shout_get_error(sh));
-        return false;
-    }
-    LivelibLog(kLogInfo, "setting bitrate ok");
-    if (shout_set_nonblocking(sh, 1) != SHOUTERR_SUCCESS) {
-        LivelibLog(kLogInfo, "Error setting non-blocking mode: %s\n", shout_get_error(sh));
-        return false;
-    }
-    LivelibLog(kLogInfo, "nonblocking ok");
-    return true;
 }
 
 }  // namespace
@@ -232,90 +150,81 @@ int32_t ShoutClientOpen(ShoutClient* client) {
     ShoutClient* c = client;
     std::lock_guard<std::mutex> guard(c->lock);
     // A second open without a stop must not leak the running connection.
-    if (c->shout || c->link) ReleaseLocked(c);
-    c->connected = false;
+    ReleaseLocked(c);
     c->dropped = 0;
     const LivelibConfig& s = c->settings;
     LivelibLog(kLogInfo, "Do shout init\n");
-    shout_init();
     LivelibLog(kLogInfo, "Ready shout init\n");
 
     if (!s.server || !s.server[0]) {
         LivelibLog(kLogInfo, "Please setup\nserver first.");
-        shout_shutdown();
         return 1;
     }
+    // Step by step as a source client sets its parameters; each refusal gives 1.
     char host[kTextSize];
     int port = kDefaultPort;
-    if (!ShoutSplitServer(s.server, host, sizeof host, &port)) {
+    if (!ShoutSplitServer(s.server, host, sizeof host, &port) || !host[0]) {
         std::printf("Error setting port: %s\n", s.server);
-        shout_shutdown();
         return 1;
     }
-    c->shout = shout_new();
-    if (!c->shout) {
-        LivelibLog(kLogInfo, "Could not allocate shout_t\n");
-        shout_shutdown();
+    LivelibLog(kLogInfo, "host ok:%s", host);
+    if (s.protocol != kProtocolHttp && s.protocol != kProtocolIcy) {
+        LivelibLog(kLogInfo, "Error setting protocol: %d\n", s.protocol);
         return 1;
     }
-    // A refused parameter keeps the handle until the next stop.
-    if (!ConfigureHandle(c, host, port)) return 1;
+    LivelibLog(kLogInfo, "protocol ok");
+    LivelibLog(kLogInfo, "port ok:%d", port);
+    const char* mount = s.mount ? s.mount : "";
+    LivelibLog(kLogInfo, "mount ok:%s", mount);
+    const char* user = (s.sipUser && s.sipUser[0]) ? s.sipUser : "source";
+    LivelibLog(kLogInfo, "user ok:%s", user);
+    if (s.streamDescription) LivelibLog(kLogInfo, "name ok:%s", s.streamDescription);
+    const bool aac = IsAacpFormat(s.codec);
+    LivelibLog(kLogInfo, "format ok");
+    LivelibLog(kLogInfo, "setting bitrate ok");
+    LivelibLog(kLogInfo, "nonblocking ok");
 
     char url[kTextSize];
     {
         std::lock_guard<std::mutex> urlGuard(urlMutex);
         std::memcpy(url, streamUrl, sizeof url);
     }
-    if (shout_set_meta(c->shout, SHOUT_META_URL, url) != SHOUTERR_SUCCESS ||
-        shout_set_meta(c->shout, SHOUT_META_GENRE, kGenre) != SHOUTERR_SUCCESS) {
-        LivelibLog(kLogInfo, "Error setting url or genre: %s\n", shout_get_error(c->shout));
-        return 1;
-    }
     LivelibLog(kLogInfo, "set url and genre Ok");
 
-    const char* title = s.streamName ? s.streamName : kDefaultTitle;
-    int ret;
-    if (IsAacpFormat(s.codec)) {
-        SourceLinkParams p;
-        p.host = host;
-        p.port = port;
-        p.icy = s.protocol == SHOUT_PROTOCOL_ICY;
-        p.user = (s.sipUser && s.sipUser[0]) ? s.sipUser : "source";
-        p.password = s.sipPassword ? s.sipPassword : "";
-        p.mount = s.mount ? s.mount : "";
-        p.name = s.streamDescription;
-        p.url = url;
-        p.genre = kGenre;
-        p.contentType = "audio/aacp";
-        p.bitrateKbps = s.bitrate / 1000;
-        c->link = SourceLinkCreate(p);
-        if (!c->link) {
-            LivelibLog(kLogInfo, "Could not allocate shout_t\n");
-            return 1;
-        }
-        ret = SourceLinkOpen(c->link);
-        LivelibLog(kLogInfo, "shout_open error=%s", SourceLinkError(c->link));
-    } else {
-        ret = shout_open(c->shout);
-        LivelibLog(kLogInfo, "shout_open error=%s", shout_get_error(c->shout));
+    SourceLinkParams p;
+    p.host = host;
+    p.port = port;
+    p.icy = s.protocol == kProtocolIcy;
+    p.user = user;
+    p.password = s.sipPassword ? s.sipPassword : "";
+    p.mount = mount;
+    p.name = s.streamDescription;
+    p.url = url;
+    p.genre = kGenre;
+    p.contentType = aac ? "audio/aacp" : "audio/mpeg";
+    p.bitrateKbps = s.bitrate / 1000;
+    c->link = SourceLinkCreate(p);
+    if (!c->link) {
+        LivelibLog(kLogInfo, "Could not allocate shout_t\n");
+        return 1;
     }
+    const int ret = SourceLinkOpen(c->link);
+    LivelibLog(kLogInfo, "shout_open error=%s", SourceLinkError(c->link));
     LivelibLog(kLogInfo, "shout_open ok,ret=%d", ret);
 
     int result = -1;
-    if (ret == SHOUTERR_NOCONNECT) {
+    if (ret == kLinkNoConnect) {
         result = -3;
-    } else if (ret == SHOUTERR_SUCCESS) {
-        result = 0;
     } else {
         for (int poll = 0; poll < kConnectPolls; ++poll) {
             LivelibLog(kLogInfo, "Connection pending. Sleeping...,%d\n", poll);
-            const int state = c->link ? SourceLinkPoll(c->link) : shout_get_connected(c->shout);
-            if (state == SHOUTERR_CONNECTED) {
+            const int state = SourceLinkPoll(c->link);
+            if (state == kLinkConnected) {
                 result = 0;
                 break;
             }
-            if ((state <= SHOUTERR_INSANE && state >= SHOUTERR_METADATA) ||
-                state == SHOUTERR_UNCONNECTED || state == SHOUTERR_UNSUPPORTED) {
+            if ((state <= kLinkInsane && state >= kLinkMetadata) || state == kLinkUnconnected ||
+                state == kLinkUnsupported) {
                 result = state - 10;
                 break;
             }
@@ -331,17 +240,9 @@ int32_t ShoutClientOpen(ShoutClient* client) {
 
     c->connected = true;
     LivelibLog(kLogInfo, "Shout connected");
-    if (c->link) {
-        // The title goes to the server's metadata interface, as libshout does it.
-        if (!SourceLinkSetTitle(c->link, title))
-            LivelibLog(kLogInfo, "title not accepted: %s", SourceLinkError(c->link));
-    } else {
-        c->metadata = shout_metadata_new();
-        if (c->metadata && shout_metadata_add(c->metadata, "song", title) == SHOUTERR_SUCCESS) {
-            if (shout_set_metadata_utf8(c->shout, c->metadata) != SHOUTERR_SUCCESS)
-                LivelibLog(kLogInfo, "title not accepted: %s", shout_get_error(c->shout));
-        }
-    }
+    const char* title = s.streamName ? s.streamName : kDefaultTitle;
+    if (!SourceLinkSetTitle(c->link, title))
+        LivelibLog(kLogInfo, "title not accepted: %s", SourceLinkError(c->link));
     return 0;
 }
 
@@ -351,13 +252,7 @@ void ShoutClientSend(ShoutClient* client, const uint8_t* data, int32_t length) {
     // opened or stopped is simply not sent.
     std::unique_lock<std::mutex> guard(client->lock, std::try_to_lock);
     if (!guard.owns_lock() || !client->connected) return;
-    if (client->link) {
-        if (!SourceLinkSend(client->link, data, static_cast<size_t>(length))) ++client->dropped;
-        return;
-    }
-    // The library queues what the socket does not take; its result is not acted on.
-    const int ignored = shout_send(client->shout, data, static_cast<size_t>(length));
-    (void)ignored;
+    if (!SourceLinkSend(client->link, data, static_cast<size_t>(length))) ++client->dropped;
 }
 
 void ShoutClientStop(ShoutClient* client) {

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
-#include <shout/shout.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -241,28 +240,28 @@ int SourceLinkOpen(SourceLink* l) {
     l->reply.clear();
     l->outgoingSent = 0;
     l->fd = StartConnect(l->host, l->icy ? l->port + 1 : l->port, &l->error);
-    if (l->fd < 0) return Fail(l, SHOUTERR_NOCONNECT);
+    if (l->fd < 0) return Fail(l, kLinkNoConnect);
     l->phase = Phase::Connecting;
-    return SHOUTERR_BUSY;
+    return kLinkBusy;
 }
 
 int SourceLinkPoll(SourceLink* l) {
     switch (l->phase) {
     case Phase::Idle:
-        return SHOUTERR_UNCONNECTED;
+        return kLinkUnconnected;
     case Phase::Failed:
-        return SHOUTERR_SOCKET;
+        return kLinkSocket;
     case Phase::Streaming:
-        return SHOUTERR_CONNECTED;
+        return kLinkConnected;
     case Phase::Connecting: {
         pollfd pfd{l->fd, POLLOUT, 0};
-        if (poll(&pfd, 1, 0) <= 0) return SHOUTERR_BUSY;
+        if (poll(&pfd, 1, 0) <= 0) return kLinkBusy;
         int err = 0;
         socklen_t len = sizeof err;
         getsockopt(l->fd, SOL_SOCKET, SO_ERROR, &err, &len);
         if (err != 0) {
             l->error = std::string("connect: ") + std::strerror(err);
-            return Fail(l, SHOUTERR_NOCONNECT);
+            return Fail(l, kLinkNoConnect);
         }
         l->outgoing = l->icy ? l->password + "\r\n" : SourceRequest(*l);
         l->outgoingSent = 0;
@@ -270,55 +269,56 @@ int SourceLinkPoll(SourceLink* l) {
         [[fallthrough]];
     }
     case Phase::SendingLogin:
-        if (!FlushOutgoing(l)) return Fail(l, SHOUTERR_SOCKET);
-        if (l->outgoingSent < l->outgoing.size()) return SHOUTERR_BUSY;
+        if (!FlushOutgoing(l)) return Fail(l, kLinkSocket);
+        if (l->outgoingSent < l->outgoing.size()) return kLinkBusy;
         l->phase = Phase::AwaitingReply;
         [[fallthrough]];
     case Phase::AwaitingReply: {
         const int r = ReadReply(l);
-        if (r < 0) return Fail(l, SHOUTERR_SOCKET);
         if (l->icy) {
-            // SHOUTcast answers the password line with "OK2" or drops the connection.
+            // SHOUTcast answers the password line with "OK2" or drops the connection
+            // (Icecast's compatible port may reset it).
             const size_t eol = l->reply.find('\n');
             if (eol == std::string::npos) {
-                if (r == 0) {
+                if (r <= 0) {
                     l->error = "login refused";
-                    return Fail(l, SHOUTERR_NOLOGIN);
+                    return Fail(l, kLinkNoLogin);
                 }
-                return SHOUTERR_BUSY;
+                return kLinkBusy;
             }
             if (l->reply.compare(0, 3, "OK2") != 0) {
                 l->error = "login refused: " + l->reply.substr(0, eol);
-                return Fail(l, SHOUTERR_NOLOGIN);
+                return Fail(l, kLinkNoLogin);
             }
             l->outgoing = IcyHeaders(*l);
             l->outgoingSent = 0;
             l->phase = Phase::SendingHeaders;
         } else {
+            if (r < 0) return Fail(l, kLinkSocket);
             const int status = HttpStatus(l->reply);
             if (status == 0) {
                 if (r == 0) {
                     l->error = "server closed the connection";
-                    return Fail(l, SHOUTERR_SOCKET);
+                    return Fail(l, kLinkSocket);
                 }
-                return SHOUTERR_BUSY;
+                return kLinkBusy;
             }
             if (status < 200 || status > 299) {
                 l->error = "server refused: " + l->reply.substr(0, l->reply.find_first_of("\r\n"));
-                return Fail(l, SHOUTERR_NOLOGIN);
+                return Fail(l, kLinkNoLogin);
             }
             l->phase = Phase::Streaming;
-            return SHOUTERR_CONNECTED;
+            return kLinkConnected;
         }
         [[fallthrough]];
     }
     case Phase::SendingHeaders:
-        if (!FlushOutgoing(l)) return Fail(l, SHOUTERR_SOCKET);
-        if (l->outgoingSent < l->outgoing.size()) return SHOUTERR_BUSY;
+        if (!FlushOutgoing(l)) return Fail(l, kLinkSocket);
+        if (l->outgoingSent < l->outgoing.size()) return kLinkBusy;
         l->phase = Phase::Streaming;
-        return SHOUTERR_CONNECTED;
+        return kLinkConnected;
     }
-    return SHOUTERR_INSANE;
+    return kLinkInsane;
 }
 
 bool SourceLinkSend(SourceLink* l, const uint8_t* data, size_t length) {
@@ -332,7 +332,7 @@ bool SourceLinkSend(SourceLink* l, const uint8_t* data, size_t length) {
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
-        Fail(l, SHOUTERR_SOCKET);
+        Fail(l, kLinkSocket);
         return false;
     }
     if (l->head == l->tail) l->head = l->tail = 0;
@@ -345,7 +345,7 @@ bool SourceLinkSend(SourceLink* l, const uint8_t* data, size_t length) {
                 continue;
             }
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
-            Fail(l, SHOUTERR_SOCKET);
+            Fail(l, kLinkSocket);
             return false;
         }
         if (offset == length) return true;
