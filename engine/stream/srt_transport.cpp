@@ -398,3 +398,16 @@ uint32_t SrtTransportOversized(const SrtTransport* transport) {
 uint32_t SrtTransportRefusedCallers(const SrtTransport* transport) {
     return transport ? transport->refusedCallers.load() : 0;
 }
+
+int SrtTransportLatencyMs(SrtTransport* transport) {
+    if (!transport || !transport->config) return -1;
+    std::lock_guard<std::mutex> guard(transport->lock);
+    const SRTSOCKET s = transport->config->protocol == kCallerIsSender ? transport->socket.load()
+                                                                        : transport->streamSocket;
+    if (s == SRT_INVALID_SOCK) return -1;
+    int latency = -1;
+    int size = sizeof latency;
+    const SRT_SOCKOPT option = transport->config->protocol == kCallerIsSender ? SRTO_PEERLATENCY : SRTO_RCVLATENCY;
+    if (srt_getsockflag(s, option, &latency, &size) == SRT_ERROR) return -1;
+    return latency;
+}

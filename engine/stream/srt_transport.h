@@ -29,5 +29,7 @@ int SrtTransportSend(SrtTransport* transport, const uint8_t* data, int32_t lengt
 
 // Packets refused by SrtTransportSend because they exceed kSrtMaxPayload.
 uint32_t SrtTransportOversized(const SrtTransport* transport);
+// The receive latency agreed on the stream socket in ms (SRT's TSBPD delay); -1 without one.
+int SrtTransportLatencyMs(SrtTransport* transport);
 // Callers refused because a stream was running.
 uint32_t SrtTransportRefusedCallers(const SrtTransport* transport);
