@@ -42,6 +42,7 @@ struct SrtTransport {
     // Read by the library's handshake thread to turn away further callers.
     std::atomic<bool> streaming{false};
     std::atomic<uint32_t> oversized{0};
+    std::atomic<uint32_t> sendErrors{0};
     std::atomic<uint32_t> refusedCallers{0};
 };
 
@@ -75,18 +76,19 @@ void CloseStreamSocket(SrtTransport* t) {
 // The caller holds the lock.
 int CloseLocked(SrtTransport* t) {
     CloseSendGate(t);
+    // The poll container goes first (each open makes a new one): closing sockets still
+    // subscribed to it makes the library report internal errors.
+    if (t->pollId >= 0) srt_epoll_release(t->pollId);
+    t->pollId = -1;
     const int s = t->socket.load();
     if (s != SRT_INVALID_SOCK) {
         std::fprintf(stderr, "srt_close\n");
-        if (t->pollId >= 0) srt_epoll_remove_usock(t->pollId, s);
         if (srt_close(s) == SRT_ERROR) std::fprintf(stderr, "srt_close error: %s\n", srt_getlasterror_str());
     }
     t->socket.store(SRT_INVALID_SOCK);
     // A far end left connected to a closed listener would keep sending into nothing
-    // and block the next caller; the poll container is made anew by each open.
+    // and block the next caller.
     CloseStreamSocket(t);
-    if (t->pollId >= 0) srt_epoll_release(t->pollId);
-    t->pollId = -1;
     return 0;
 }
 
@@ -164,6 +166,7 @@ int OpenCaller(SrtTransport* t, const std::string& address, int port) {
         return FailOpen(t);
     }
     std::fprintf(stderr, "connected !\n");
+    t->sendErrors.store(0);
     t->sendOpen.store(true);
     return 0;
 }
@@ -384,8 +387,12 @@ int SrtTransportSend(SrtTransport* transport, const uint8_t* data, int32_t lengt
         SRT_MSGCTRL control = srt_msgctrl_default;
         const int sent =
             srt_sendmsg2(t->socket.load(), reinterpret_cast<const char*>(data), length, &control);
-        if (sent == SRT_ERROR) std::fprintf(stderr, "srt_sendmsg: %s\n", srt_getlasterror_str());
-        else result = sent;
+        if (sent != SRT_ERROR) {
+            result = sent;
+        } else if (t->sendErrors.fetch_add(1) % 1000 == 0) {
+            // A broken connection fails every packet: report the first of each thousand.
+            std::fprintf(stderr, "srt_sendmsg: %s\n", srt_getlasterror_str());
+        }
     }
     t->sendsInside.fetch_sub(1);
     return result;
