@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "config/livelib_config.h"
+#include "ports.h"
 #include "stream/shout_client.h"
 #include "stream/srt_transport.h"
 
@@ -289,6 +290,87 @@ TEST(SrtTransport, NothingToReceiveOrSendBeforeOpen) {
     EXPECT_EQ(SrtTransportIsConnected(t), 1);  // not an SRT protocol
     SrtTransportCleanup(t);
     SrtTransportDestroy(t);
+}
+
+}  // namespace
+
+namespace {
+
+// Stop releases the connection while the sender thread keeps handing in frames.
+TEST(ShoutClient, StopAndOpenWhileFramesArrive) {
+    CapturingServer server("HTTP/1.0 200 OK\r\n\r\n");
+    const std::string serverText = "127.0.0.1:" + std::to_string(server.port());
+    LivelibConfig config;
+    config.protocol = 0;
+    config.codec = 3;
+    config.server = serverText.c_str();
+    config.sipPassword = "pw";
+    config.mount = "/m";
+    ShoutClient* client = ShoutClientCreate(&config);
+    std::atomic<bool> run{true};
+    std::thread sender([&] {
+        uint8_t frame[400] = {0xFF, 0xF1};
+        while (run) {
+            ShoutClientSend(client, frame, sizeof frame);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        EXPECT_EQ(ShoutClientOpen(client), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ShoutClientStop(client);
+    }
+    run = false;
+    sender.join();
+    ShoutClientDestroy(client);
+}
+
+// Close shuts the sender out before the socket goes; sends meanwhile just fail.
+TEST(SrtTransport, CloseAndOpenWhilePacketsAreSent) {
+    const int port = zt::FreeUdpPort();
+    const std::string listenText = "0.0.0.0:" + std::to_string(port);
+    LivelibConfig listenConfig;
+    listenConfig.protocol = 43;
+    listenConfig.server = listenText.c_str();
+    SrtTransport* listener = SrtTransportCreate(&listenConfig);
+    ASSERT_EQ(SrtTransportOpen(listener), 0);
+    const std::string callText = "127.0.0.1:" + std::to_string(port);
+    LivelibConfig callConfig;
+    callConfig.protocol = 42;
+    callConfig.server = callText.c_str();
+    SrtTransport* caller = SrtTransportCreate(&callConfig);
+    std::atomic<bool> run{true};
+    std::atomic<int> delivered{0};
+    std::thread receiver([&] {
+        uint8_t buffer[kSrtMaxPayload];
+        while (run) {
+            int32_t length = 0;
+            if (SrtTransportReceive(listener, buffer, &length) == 0) ++delivered;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::thread sender([&] {
+        uint8_t packet[200] = {0x80, 96};
+        while (run) {
+            SrtTransportSend(caller, packet, sizeof packet);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    });
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        EXPECT_EQ(SrtTransportOpen(caller), 0) << cycle;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        SrtTransportClose(caller);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    run = false;
+    sender.join();
+    receiver.join();
+    EXPECT_GT(delivered.load(), 0);
+    SrtTransportCleanup(caller);
+    SrtTransportDestroy(caller);
+    SrtTransportClose(listener);
+    SrtTransportCleanup(listener);
+    SrtTransportDestroy(listener);
 }
 
 }  // namespace
