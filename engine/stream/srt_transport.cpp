@@ -34,6 +34,7 @@ struct SrtTransport {
     int streamSocket = SRT_INVALID_SOCK;
     LivelibConfig* config = nullptr;
     int pollId = -1;
+    int watched = 0;  // sockets in the poll container: waiting on none is an error
     std::mutex lock;
     // The sender thread never waits for the lock: it passes this gate, which close
     // shuts and then waits until no send is inside the library.
@@ -67,7 +68,7 @@ void CloseSendGate(SrtTransport* t) {
 // The caller holds the lock.
 void CloseStreamSocket(SrtTransport* t) {
     if (t->streamSocket == SRT_INVALID_SOCK) return;
-    if (t->pollId >= 0) srt_epoll_remove_usock(t->pollId, t->streamSocket);
+    if (t->pollId >= 0 && srt_epoll_remove_usock(t->pollId, t->streamSocket) == 0) --t->watched;
     srt_close(t->streamSocket);
     t->streamSocket = SRT_INVALID_SOCK;
     t->streaming.store(false);
@@ -80,6 +81,7 @@ int CloseLocked(SrtTransport* t) {
     // subscribed to it makes the library report internal errors.
     if (t->pollId >= 0) srt_epoll_release(t->pollId);
     t->pollId = -1;
+    t->watched = 0;
     const int s = t->socket.load();
     if (s != SRT_INVALID_SOCK) {
         std::fprintf(stderr, "srt_close\n");
@@ -197,6 +199,7 @@ int OpenListener(SrtTransport* t, int port) {
         std::fprintf(stderr, "Failed to add SRT source to poll\n");
         return FailOpen(t);
     }
+    ++t->watched;
     return 0;
 }
 
@@ -233,6 +236,7 @@ int HandleReadable(SrtTransport* t, SRTSOCKET s, uint8_t* buffer, int32_t* lengt
             std::fprintf(stderr, "Failed to add SRT source to poll\n");
             return 1;
         }
+        ++t->watched;
         std::fprintf(stderr, "srt accepted\n");
         return -1;
     }
@@ -251,7 +255,7 @@ int HandleReadable(SrtTransport* t, SRTSOCKET s, uint8_t* buffer, int32_t* lengt
             std::fprintf(stderr, "streaming socket broken\n");
             return 2;
         }
-        srt_epoll_remove_usock(t->pollId, s);
+        if (srt_epoll_remove_usock(t->pollId, s) == 0) --t->watched;
         srt_close(s);
         if (isListener) {
             std::fprintf(stderr, "connection socket broken\n");
@@ -349,7 +353,8 @@ int SrtTransportReceive(SrtTransport* transport, uint8_t* buffer, int32_t* lengt
     if (!transport || !buffer || !length) return 1;
     SrtTransport* t = transport;
     std::lock_guard<std::mutex> guard(t->lock);
-    if (t->pollId < 0) return 1;
+    // The caller's socket is not polled: nothing is received on the sending side.
+    if (t->pollId < 0 || t->watched <= 0) return 1;
     for (int pass = 0; pass < kReceivePasses; ++pass) {
         SRTSOCKET readable[2];
         SRTSOCKET writable[2];
@@ -365,7 +370,7 @@ int SrtTransportReceive(SrtTransport* transport, uint8_t* buffer, int32_t* lengt
         if (readCount <= 0) continue;
         const int result = HandleReadable(t, readable[0], buffer, length);
         if (result >= 0) return result;
-        if (t->pollId < 0) return 1;
+        if (t->pollId < 0 || t->watched <= 0) return 1;
     }
     return 1;
 }

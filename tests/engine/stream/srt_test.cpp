@@ -313,3 +313,16 @@ TEST_F(SrtLoopback, ListenerCloseAndReopenServesANewCaller) {
 }
 
 }  // namespace
+
+namespace {
+
+// The worker polls the sending side too, every 10 ms: that must stay quiet.
+TEST_F(SrtLoopback, SendingSideReceivesNothingQuietly) {
+    uint8_t buffer[kSrtMaxPayload];
+    int32_t length = 0;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(SrtTransportReceive(caller->srt, buffer, &length), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+}  // namespace
