@@ -1,6 +1,5 @@
 #include "stream/shout_client.h"
 
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -175,8 +175,9 @@ int ReadReply(SourceLink* l) {
     for (;;) {
         const ssize_t n = recv(l->fd, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n > 0) {
+            // Only the status line and headers matter; the rest of a long answer can wait.
             l->reply.append(buffer, static_cast<size_t>(n));
-            if (l->reply.size() > kReplyMax) return -1;
+            if (l->reply.size() > kReplyMax) return 1;
             continue;
         }
         if (n == 0) return 0;
