@@ -1,6 +1,7 @@
 #pragma once
 // Source client of an Icecast or SHOUTcast server.
 
+#include <cstddef>
 #include <cstdint>
 
 struct LivelibConfig;
@@ -8,6 +9,19 @@ struct ShoutClient;
 
 ShoutClient* ShoutClientCreate(LivelibConfig* config);
 void ShoutClientDestroy(ShoutClient* client);
+// 0 connected; 1 not attempted; -1 no answer in time; -3 could not connect;
+// -11..-19 the library's error code minus 10 (-13 login refused).
 int32_t ShoutClientOpen(ShoutClient* client);
+// Sender thread: one coded frame; dropped while not connected or being stopped.
 void ShoutClientSend(ShoutClient* client, const uint8_t* data, int32_t length);
 void ShoutClientStop(ShoutClient* client);
+
+// Frames that could not be queued (a stalled server); reset by each open.
+uint32_t ShoutClientDroppedFrames(const ShoutClient* client);
+
+// Splits a server text ("host", "host:port", "[v6]:port") into host and port (8000
+// when none is given). False when the host does not fit or the port is not 1..65535.
+bool ShoutSplitServer(const char* server, char* host, size_t hostCapacity, int* port);
+
+// The stream URL announced to the server; a copy is taken at the next open.
+void ShoutSetStreamUrl(const char* url);

@@ -152,8 +152,9 @@ TEST_F(Engine, ConnectPerProtocolWithoutTheProtocolsChild) {
         int result;
         int firstPort;
     };
+    // 42 and 0 have their transport and client but no server text: their open gives 1.
     const Row rows[] = {{32, 0, -1}, {33, 0, -1}, {37, 0, -1}, {40, 0, -1},
-                        {42, 0, 77}, {34, -1, 77}, {0, -1, -1}};
+                        {42, 1, 77}, {34, -1, 77}, {0, 1, -1}};
     for (const Row& r : rows) {
         ASSERT_EQ(Configure(r.protocol), 0);
         config.remotePorts[0] = 77;
