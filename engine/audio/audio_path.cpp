@@ -6,6 +6,8 @@
 #include <new>
 
 #include "engine.h"
+#include "rtp/receiver.h"
+#include "rtp/sender.h"
 
 namespace {
 
@@ -59,6 +61,9 @@ void AudioPathReconfigure(LivelibEngine* engine) {
     a->captureDelayWrite = 0;
     a->monitorWrite = a->receiveWrite = -1;
     a->monitorRead = a->receiveRead = 0;
+    for (auto& b : a->blocks) b = nullptr;
+    a->blockWrite = a->blockRead = a->blockOffset = 0;
+    a->accumulated = 0;
 }
 
 void AudioPathConfigure(LivelibEngine* engine) {
@@ -79,22 +84,74 @@ void AudioPathRestartSender(LivelibEngine* engine) {
         ClearSamples(p, kSampleBufferSamples);
     ClearSamples(a->captureDelay, kCaptureDelaySamples);
     a->captureDelayWrite = 0;
+    a->accumulated = 0;
 }
 
 void AudioPathClearReceiveMeters(LivelibEngine*) {}
 void AudioPathClearSendMeters(LivelibEngine*) {}
 
-RecordBlock* AudioPathInput(LivelibEngine* engine, int32_t* samples, int frames, bool) {
+// Crude stand-in of the capture and playback paths: channel conversion, codec
+// frames into the sender queue, decoded blocks out of the receiver. The full
+// path (monitor, gains, meters, tones, player) replaces it.
+RecordBlock* AudioPathInput(LivelibEngine* engine, int32_t* samples, int frames, bool active) {
     AudioPathState* a = &engine->audio;
-    int channels = engine->config ? engine->config->inputChannels : 0;
+    const LivelibConfig* c = engine->config;
+    int inChannels = c ? c->inputChannels : 0;
+    if (inChannels < 1) inChannels = 1;
+    if (inChannels > kMaxEngineChannels) inChannels = kMaxEngineChannels;
+    int channels = c ? c->channels : 1;
     if (channels < 1) channels = 1;
     if (channels > kMaxEngineChannels) channels = kMaxEngineChannels;
     if (frames < 0) frames = 0;
     if (frames > kSampleBufferFrames) frames = kSampleBufferFrames;
-    if (samples) std::memcpy(a->recordBuffer, samples, sizeof(int32_t) * frames * channels);
-    a->record = {a->recordBuffer, channels, frames};
+    engine->captureActive = active;
+    int32_t* scratch = a->recordBuffer;
+    for (int i = 0; samples && i < frames; ++i)
+        for (int k = 0; k < channels; ++k) {
+            int32_t v = 0;
+            if (k < inChannels) v = samples[i * inChannels + k];
+            else if (inChannels == 1 && k == 1) v = samples[i];
+            scratch[i * channels + k] = v;
+        }
+    RtpSender* sender = engine->sender;
+    if (active && sender && engine->receiver && engine->accumulation && c->frameSize > 0) {
+        const int frame = c->frameSize * channels;
+        if (frame <= engine->accumulationSamples && frame <= kSenderSlotSamples) {
+            const bool threaded = engine->senderQueue.running.load();
+            for (int i = 0; i < frames * channels;) {
+                int take = frame - a->accumulated;
+                if (take > frames * channels - i) take = frames * channels - i;
+                std::memcpy(engine->accumulation + a->accumulated, scratch + i, sizeof(int32_t) * take);
+                a->accumulated += take;
+                i += take;
+                if (a->accumulated < frame) break;
+                a->accumulated = 0;
+                if (threaded) {
+                    if (!SenderQueuePush(&engine->senderQueue, engine->accumulation, frame)) ++a->framesDropped;
+                } else {
+                    EncodeBlock(sender, engine->accumulation, c->frameSize);   // XDPC: inline
+                }
+            }
+        }
+    }
+    a->record = {scratch, channels, frames};
     return &a->record;
 }
+
+namespace {
+
+int PullBlocks(LivelibEngine* engine) {
+    AudioPathState* a = &engine->audio;
+    DecodeBuffer* ready[32];
+    const int count = SendAudio(engine->receiver, ready);
+    for (int i = 0; i < count; ++i) {
+        a->blocks[a->blockWrite] = ready[i];
+        a->blockWrite = (a->blockWrite + 1) & 31;
+    }
+    return count;
+}
+
+}  // namespace
 
 int32_t* AudioPathOutput(LivelibEngine* engine, int32_t* samples, int frames) {
     AudioPathState* a = &engine->audio;
@@ -105,6 +162,32 @@ int32_t* AudioPathOutput(LivelibEngine* engine, int32_t* samples, int frames) {
     if (frames > kSampleBufferFrames) frames = kSampleBufferFrames;
     if (samples) std::memset(samples, 0, sizeof(int32_t) * frames * channels);
     ClearSamples(a->receivedCopy, frames * channels);
+    RtpReceiver* r = engine->receiver;
+    if (!r) return a->receivedCopy;
+    if (r->audioReady.load()) {
+        if (PullBlocks(engine) > 0) r->audioReady = false;
+    }
+    bool consumed = false;
+    int done = 0;
+    while (done < frames && a->blocks[a->blockRead]) {
+        DecodeBuffer* b = a->blocks[a->blockRead];
+        int take = b->frames - a->blockOffset;
+        if (take > frames - done) take = frames - done;
+        std::memcpy(a->receivedCopy + done * channels, b->samples + a->blockOffset * channels,
+                    sizeof(int32_t) * take * channels);
+        done += take;
+        a->blockOffset += take;
+        if (a->blockOffset >= b->frames) {
+            b->inUse.store(0);
+            a->blocks[a->blockRead] = nullptr;
+            a->blockRead = (a->blockRead + 1) & 31;
+            a->blockOffset = 0;
+            consumed = true;
+        }
+    }
+    if (done < frames && ConfigReceiveState(engine->config) != 4) SetReceiveState(r, 1);
+    if (samples) std::memcpy(samples, a->receivedCopy, sizeof(int32_t) * frames * channels);
+    if (consumed) PullBlocks(engine);
     return a->receivedCopy;
 }
 

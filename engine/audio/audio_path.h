@@ -8,6 +8,7 @@
 #include "config/livelib_config.h"
 
 struct LivelibEngine;
+struct DecodeBuffer;
 
 constexpr int kMaxEngineChannels = 8;
 constexpr int kSampleBufferFrames = 16384;
@@ -48,6 +49,14 @@ struct AudioPathState {
     double sendGainDb[2] = {};
     int32_t sendGain[2] = {};            // 10 fraction bits
     MicFilter micFilter{};
+
+    // Received-block queue: decoded buffers of the receiver in playout order.
+    DecodeBuffer* blocks[32] = {};
+    int blockWrite = 0;
+    int blockRead = 0;
+    int blockOffset = 0;
+    int accumulated = 0;                 // samples in the sender accumulation buffer
+    int64_t framesDropped = 0;           // codec frames the full sender queue refused
 };
 
 bool AudioPathCreate(AudioPathState* audio);
