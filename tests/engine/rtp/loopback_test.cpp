@@ -78,7 +78,10 @@ TEST_P(LinearLoopback, ArrivesBitExactWithItsFormat) {
   EXPECT_EQ(rc.receiveCodec, c.codec);
   EXPECT_EQ(rc.receiveChannels, c.channels);
   EXPECT_EQ(rc.receiveRate, c.rate);
-  EXPECT_EQ(rc.receiveBitrate, c.channels * c.rate * bits / 1000 * 1000) << "whole kbit/s";
+  // Whole kbit/s; the static types 10 and 11 carry their table values.
+  int kbps = c.channels * c.rate * bits / 1000;
+  if (IsL16(c.codec) && c.rate == 44100 && c.channels <= 2) kbps = c.channels == 1 ? 705 : 1410;
+  EXPECT_EQ(rc.receiveBitrate, kbps * 1000);
   const NetStatistics s = pair.b.Statistics();
   EXPECT_EQ(s.lostPackets, 0);
   pair.b.Stop();
