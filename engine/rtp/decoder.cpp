@@ -312,7 +312,7 @@ int MapChannels(const int32_t* in, int frames, int from, int32_t* out, int to, i
 }  // namespace
 
 bool DetectPayload(RtpReceiver* r, int length, const uint8_t* p) {
-    const int pt = r->lastPayloadType;
+    const int pt = r->playPayloadType;
     LivelibLog(kLogInfo, "Checking new payload:%d", pt);
     r->decoderCodec = -1;
     r->streamRate = 48000;
@@ -506,7 +506,7 @@ int DecodePayload(RtpReceiver* r, int32_t* out, int capacity, int length, const 
     const bool sip = IsSipProtocol(r->protocol);
     int frames = 0;
     if (IsL16(codec)) {
-        if (r->lastPayloadType == 22 && !sip && length > 0) {
+        if (r->playPayloadType == 22 && !sip && length > 0) {
             ++p;
             --length;
         }
@@ -516,7 +516,7 @@ int DecodePayload(RtpReceiver* r, int32_t* out, int capacity, int length, const 
             out[i] = static_cast<int32_t>((static_cast<uint32_t>(p[2 * i]) << 24) |
                                           (static_cast<uint32_t>(p[2 * i + 1]) << 16));
     } else if (IsL24(codec)) {
-        if (r->lastPayloadType == 22 && !sip && length > 0) {
+        if (r->playPayloadType == 22 && !sip && length > 0) {
             ++p;
             --length;
         }
@@ -586,8 +586,8 @@ int DecodeNext(RtpReceiver* r, int32_t* out, int capacity) {
     const uint8_t* payload = r->current;
     if (length > 0 && (r->redetectPayload || r->runningCodec < 0)) {
         if (!DetectPayload(r, length, payload)) return 0;
-        if (!IsOpus(r->decoderCodec) || r->runningCodec != CodecOpusAudio || r->lastPayloadType != 21) {
-            const int pt21 = r->lastPayloadType == 21 && length > 1;
+        if (!IsOpus(r->decoderCodec) || r->runningCodec != CodecOpusAudio || r->playPayloadType != 21) {
+            const int pt21 = r->playPayloadType == 21 && length > 1;
             if (DecoderSetup(r, r->decoderCodec, r->streamChannels, length - pt21, payload + pt21) == 0) {
                 r->redetectPayload = true;
                 return 0;
@@ -602,7 +602,7 @@ int DecodeNext(RtpReceiver* r, int32_t* out, int capacity) {
     }
     if (r->streamChannels < 1) return 0;
     if (length > 0 && r->runningCodec < 0) return 0;
-    if (length > 0 && IsOpus(r->runningCodec) && r->lastPayloadType == 21) {
+    if (length > 0 && IsOpus(r->runningCodec) && r->playPayloadType == 21) {
         // Only type 21 carries the bit-rate byte in front of the Opus packet.
         ++payload;
         --length;

@@ -407,6 +407,7 @@ int RcvUDP(RtpReceiver* r, const uint8_t* datagram, int length) {
     const bool rtp = CarriesRtp(r->protocol);
     const int sequence = rtp && length >= 4 ? ((datagram[2] << 8) | datagram[3]) : 0;
     const int result = CheckNewRTP(r, slot);
+    slot->payloadType = rtp ? r->lastPayloadType : -1;
     if (result != 0) {
         LivelibLog(kLogInfo, "CheckNewRTP error:%d", result);
         slot->length = 0;
@@ -487,6 +488,7 @@ int TakeNextPacket(RtpReceiver* r, uint8_t* destination) {
             length = kSlotBytes;
         }
         if (destination && length > 0) std::memcpy(destination, s->data, length);
+        r->playPayloadType = s->payloadType;
         s->key = 0;
         return length;
     }

@@ -29,6 +29,7 @@ struct PacketSlot {
     uint8_t data[kSlotBytes];
     int32_t length;
     int32_t key;        // 0 empty, sequence + 1, -2 dummy
+    int32_t payloadType;
 };
 
 struct DecodeBuffer {
@@ -82,7 +83,8 @@ struct RtpReceiver {
     // Stream description.
     int protocol = 32;
     uint8_t lastSsrc[4] = {};
-    int lastPayloadType = -1;
+    int lastPayloadType = -1;            // of the last packet stored
+    int playPayloadType = -1;            // of the packet being decoded
     int decoderCodec = -1;
     int streamKbps = 0;
     int streamChannels = 0;

@@ -207,8 +207,15 @@ bool StatsDue(RtpSender* s, int count) {
 }
 
 // Packs one payload into the packet buffer and sends it.
-void PackAndSend(RtpSender* s, const uint8_t* payload, int length, int samples, int payloadType,
-                 const uint8_t* auSection, int auSectionLength) {
+// `p` is the packet buffer: the sender's own, or the caller's for the stop packet,
+// which the GUI thread sends while the sender thread may be packing.
+void PackAndSend(RtpSender* s, uint8_t* p, bool repeat, const uint8_t* payload, int length, int samples,
+                 int payloadType, const uint8_t* auSection, int auSectionLength) {
+    if (length + auSectionLength > kMaxPayloadBytes) {
+        ++s->packetsDropped;
+        LivelibLog(kLogInfo, "payload of %d bytes does not fit a packet: dropped", length);
+        return;
+    }
     const int codec = s->activeCodec;
     int pt = payloadType;
     if (pt < 0) pt = s->sipFamily ? -1 : DefaultPayloadType(s);
@@ -226,15 +233,17 @@ void PackAndSend(RtpSender* s, const uint8_t* payload, int length, int samples, 
         increment = samples / 5;
     }
 
-    const int count = s->packetCount.load(std::memory_order_relaxed);
+    // Each packet takes its sequence number and time stamp in one step, so that
+    // packets built on two threads never share them.
+    const int count = s->packetCount.fetch_add(1, std::memory_order_relaxed);
+    const uint32_t stamp = s->timestamp.fetch_add(static_cast<uint32_t>(increment), std::memory_order_relaxed);
     bool marker = count == 1;
     if (s->sipFamily && IsAacCodec(codec)) marker = true;
 
-    uint8_t* p = s->packet;
     p[0] = 0x80;
     p[1] = static_cast<uint8_t>((marker ? 0x80 : 0) | (pt & 0x7F));
     Put16(p + 2, static_cast<uint32_t>(count) & 0xFFFF);
-    Put32(p + 4, s->timestamp.load(std::memory_order_relaxed));
+    Put32(p + 4, stamp);
     std::memcpy(p + 8, s->ssrc, 4);
     int at = kRtpHeaderBytes;
 
@@ -263,16 +272,11 @@ void PackAndSend(RtpSender* s, const uint8_t* payload, int length, int samples, 
         std::memcpy(p + at, auSection, auSectionLength);
         at += auSectionLength;
     }
-    if (at + length > kPacketBytes) {
-        ++s->packetsDropped;
-        LivelibLog(kLogInfo, "payload of %d bytes does not fit a packet: dropped", length);
-        return;
-    }
     if (length > 0) std::memcpy(p + at, payload, length);
     at += length;
-    s->packetLength = at - kRtpHeaderBytes;
+    if (p == s->packet) s->packetLength = at - kRtpHeaderBytes;
 
-    if (s->repeatSlots > 0) {
+    if (repeat && s->repeatSlots > 0) {
         p[4] = static_cast<uint8_t>(((s->repeatDelayMs / 20) & 63) << 2);
         DeliverPacket(s, p, at);
         const int slot = s->repeatIndex;
@@ -284,9 +288,6 @@ void PackAndSend(RtpSender* s, const uint8_t* payload, int length, int samples, 
     } else {
         DeliverPacket(s, p, at);
     }
-    s->packetCount.store(count + 1, std::memory_order_relaxed);
-    s->timestamp.store(s->timestamp.load(std::memory_order_relaxed) + static_cast<uint32_t>(increment),
-                       std::memory_order_relaxed);
 }
 
 bool HeFamilySip(const RtpSender* s) {
@@ -300,10 +301,10 @@ void FlushAggregate(RtpSender* s, int payloadType) {
         Put16(section, static_cast<uint32_t>(16 * s->aggregateCount));
         for (int i = 0; i < s->aggregateCount; ++i)
             Put16(section + 2 + 2 * i, static_cast<uint32_t>(s->auSizes[i]) << 3);
-        PackAndSend(s, s->aggregate, s->aggregateLength, s->aggregateSamples, payloadType, section,
+        PackAndSend(s, s->packet, true, s->aggregate, s->aggregateLength, s->aggregateSamples, payloadType, section,
                     2 + 2 * s->aggregateCount);
     } else {
-        PackAndSend(s, s->aggregate, s->aggregateLength, s->aggregateSamples, payloadType, nullptr, 0);
+        PackAndSend(s, s->packet, true, s->aggregate, s->aggregateLength, s->aggregateSamples, payloadType, nullptr, 0);
     }
     s->aggregateCount = s->aggregateLength = s->aggregateSamples = 0;
 }
@@ -379,7 +380,8 @@ int SenderSetup(RtpSender* s, LivelibConfig* c) {
         for (int i = 0; i < 14; ++i)
             if (list[i] < c->bitrate) position = i + 1;
         const int mode = codec == CodecMp2DualMono ? 2 : (channels == 2 ? 1 : 3);
-        ok = Mp2EncoderInit(rateIndex, position, mode) == 0;
+        // The adapter takes the header's bit-rate index: the position plus one.
+        ok = Mp2EncoderInit(rateIndex, position + 1, mode) == 0;
     } else if (IsAacCodec(codec)) {
         switch (codec) {
         case CodecAacHe: case CodecAacHeV2: frameSize = 2048; break;
@@ -665,7 +667,7 @@ void SendRtp(RtpSender* s, const uint8_t* payload, int length, int samples, int 
         FlushAggregate(s, payloadType);
         return;
     }
-    PackAndSend(s, payload, length, samples, payloadType, nullptr, 0);
+    PackAndSend(s, s->packet, true, payload, length, samples, payloadType, nullptr, 0);
 }
 
 void SendRtpStop(RtpSender* s) {
@@ -686,9 +688,10 @@ void SendRtpStop(RtpSender* s) {
         return;
     }
     if (!IsPlainRtpProtocol(s->protocol)) return;
-    // What is gathered goes out first, so the stop packet closes the stream.
-    FlushAggregate(s, -1);
-    PackAndSend(s, nullptr, 0, 0, 0, nullptr, 0);
+    // Sent on the caller's thread in its own buffer, past any pending aggregate
+    // (that belongs to the sender thread) and outside the repeat ring.
+    uint8_t packet[kRtpHeaderBytes + 64];
+    PackAndSend(s, packet, false, nullptr, 0, 0, 0, nullptr, 0);
 }
 
 void SetSenderOption(RtpSender* s, int key, int value) {

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/resampler.h"
 #include "catalogue/catalogue.h"
 #include "codecs/codec_adapters.h"
 #include "codecs/telephone.h"
@@ -116,5 +117,125 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(IsL16(info.param.codec) ? "L16_" : "L24_") + std::to_string(info.param.rate) + "_" +
              std::to_string(info.param.channels) + "ch";
     });
+
+}  // namespace
+
+namespace {
+
+// Whether the codec's adapters work in this build (they may be stand-ins).
+bool CodecAvailable(int codec, int rate, int channels, std::string* why) {
+  bool ok = true;
+  if (IsOpus(codec)) {
+    ok = OpusEncoderInit(48000, 64000, channels, 2) == 0;
+    OpusEncoderFree();
+    *why = "Opus adapter";
+  } else if (IsMpegLayer2(codec)) {
+    ok = Mp2EncoderInit(1, 9, channels == 2 ? 1 : 3) == 0 && MpegFrameBufferCapacity() > 0;
+    Mp2EncoderFree();
+    *why = "MPEG Layer II adapters";
+  } else if (IsAacCodec(codec)) {
+    ok = AacEncoderInit(rate, 0, channels, 128000, 0, false) == 0;
+    AacEncoderFree();
+    ok = ok && AacDecoderInit(0, nullptr) == 0;
+    AacDecoderFree();
+    *why = "AAC adapter";
+  } else if (IsG711(codec)) {
+    G711Encoder* e = G711EncoderCreate();
+    ok = e != nullptr;
+    if (e) TelephoneEncoderFree(e);
+    *why = "G.711 coder";
+  } else if (codec == CodecG722) {
+    G722Encoder* e = G722EncoderCreate();
+    G722Decoder* d = G722DecoderCreate();
+    ok = e && d;
+    if (e) TelephoneEncoderFree(e);
+    if (d) G722DecoderFree(d);
+    *why = "G.722 coder";
+  }
+  *why += " not available in this build";
+  return ok;
+}
+
+// Whether the rate converter really converts (the stand-in passes frames 1:1).
+bool ResamplerConverts() {
+  ResamplerState* s = new ResamplerState();
+  ResamplerInitShared(s, 8000, 48000);
+  std::vector<int32_t> in(800, 1 << 24), out(16384);
+  int made = 0;
+  ResampleSharedMono(in.data(), out.data(), 800, &made, s);
+  delete s;
+  return made > 3000;
+}
+
+struct CodedCase {
+  const char* name;
+  int codec;
+  int rate;
+  int channels;
+  int bitrate;
+  int wantCodec;
+  int wantChannels;
+  int wantRate;
+};
+
+class CodedLoopback : public testing::TestWithParam<CodedCase> {};
+
+TEST_P(CodedLoopback, ToneArrivesWithItsFormat) {
+  const CodedCase c = GetParam();
+  std::string why;
+  if (!CodecAvailable(c.codec, c.rate, c.channels, &why)) GTEST_SKIP() << why;
+  EndpointOptions o;
+  o.codec = c.codec;
+  o.sampleRate = c.rate;
+  o.channels = c.channels;
+  o.bitrate = c.bitrate;
+  o.deviceRate = 48000;
+  o.outputChannels = c.wantChannels;
+  o.jitter = 40;
+  o.outputLatencyMs = 50;
+  Pair pair;
+  ASSERT_TRUE(pair.Start(o, ToneSource(48000, -12.0, 16))) << pair.a.error() << pair.b.error();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  pair.a.Stop();
+  const std::vector<int32_t> got = pair.b.Received();
+  LivelibConfig& rc = pair.b.config();
+  EXPECT_EQ(rc.receiveCodec, c.wantCodec);
+  EXPECT_EQ(rc.receiveChannels, c.wantChannels);
+  EXPECT_EQ(rc.receiveRate, c.wantRate);
+  EXPECT_EQ(rc.receiveFlags.load() & 1, 1);
+  pair.b.Stop();
+
+  const int ch = c.wantChannels;
+  const size_t start = zt::FirstSound(got, ch, 1 << 22);
+  ASSERT_LT(start + 24000 + 4800, got.size() / ch) << "too little audio arrived";
+  if (c.wantRate != 48000 && !ResamplerConverts()) GTEST_SKIP() << "format checked; the rate converter is a stand-in";
+  const std::vector<float> x = zt::ToFloat(std::vector<int32_t>(got.begin() + (start + 4800) * ch,
+                                                              got.begin() + (start + 4800 + 24000) * ch));
+  for (int k = 0; k < ch; ++k) {
+    // Dual mono and parametric stereo carry what they carry; each channel has its own tone otherwise.
+    const int sentChannel = c.channels == 1 ? 0 : k;
+    const double f = ChannelFrequency(sentChannel);
+    EXPECT_NEAR(zt::DominantFrequency(x.data(), 24000, ch, k, 48000), f, 2.0) << "channel " << k;
+    EXPECT_NEAR(zt::GoertzelDbfs(x.data(), 24000, ch, k, 48000, f), -12.0, 1.5) << "channel " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, CodedLoopback,
+    testing::Values(CodedCase{"OpusLowDelay", CodecOpusLowDelay, 48000, 1, 64000, CodecOpusAudio, 1, 48000},
+                    CodedCase{"OpusVoice", CodecOpusVoice, 48000, 1, 64000, CodecOpusAudio, 1, 48000},
+                    CodedCase{"OpusAudioStereo", CodecOpusAudio, 48000, 2, 128000, CodecOpusAudio, 2, 48000},
+                    CodedCase{"Mp2Mono", CodecMp2, 48000, 1, 128000, CodecMp2, 1, 48000},
+                    CodedCase{"Mp2Stereo", CodecMp2, 48000, 2, 256000, CodecMp2, 2, 48000},
+                    CodedCase{"Mp2DualMono", CodecMp2DualMono, 48000, 2, 256000, CodecMp2DualMono, 2, 48000},
+                    CodedCase{"AacLc", CodecAacLc, 48000, 2, 128000, CodecAacLc, 2, 48000},
+                    CodedCase{"AacHe", CodecAacHe, 48000, 2, 64000, CodecAacHe, 2, 48000},
+                    CodedCase{"AacHeV2", CodecAacHeV2, 48000, 2, 48000, CodecAacHeV2, 2, 48000},
+                    CodedCase{"AacLd", CodecAacLd, 48000, 2, 128000, CodecAacLd, 2, 48000},
+                    CodedCase{"AacEld", CodecAacEld, 48000, 2, 96000, CodecAacEld, 2, 48000},
+                    CodedCase{"G711A", CodecG711A, 48000, 1, 64000, CodecG711A, 1, 8000},
+                    CodedCase{"G711U", CodecG711U, 48000, 1, 64000, CodecG711U, 1, 8000},
+                    CodedCase{"G722", CodecG722, 48000, 1, 64000, CodecG722, 1, 16000}),
+    [](const testing::TestParamInfo<CodedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -259,6 +259,7 @@ void ImpairmentRelay::Run() {
   std::vector<uint8_t> heldBack;
   Clock::time_point lastDue = Clock::now();
   int64_t index = 0;
+  int64_t lastLoss = -1000000;
   uint8_t buffer[4096];
 
   auto schedule = [&](std::vector<uint8_t> bytes) {
@@ -278,14 +279,16 @@ void ImpairmentRelay::Run() {
       const int64_t i = index++;
       counts_.received += 1;
       std::vector<uint8_t> bytes(buffer, buffer + n);
-      const bool spared = i < impairment_.spareFirst;
+      const bool spared =
+          i < impairment_.spareFirst || (impairment_.lossUntil >= 0 && i >= impairment_.lossUntil);
       // Draw every number for every packet, so one seed gives one pattern.
       const double lossDraw = unit(random), dupDraw = unit(random), reorderDraw = unit(random);
       if (impairment_.outageStart >= 0 && i >= impairment_.outageStart &&
           i < impairment_.outageStart + impairment_.outagePackets) {
         counts_.cut += 1;
-      } else if (!spared && lossDraw < impairment_.loss) {
+      } else if (!spared && lossDraw < impairment_.loss && i - lastLoss > impairment_.lossSpacing) {
         counts_.lost += 1;
+        lastLoss = i;
       } else if (!spared && heldBack.empty() && reorderDraw < impairment_.reorder) {
         heldBack = std::move(bytes);
         counts_.reordered += 1;

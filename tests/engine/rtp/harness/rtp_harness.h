@@ -133,6 +133,8 @@ struct Impairment {
   int64_t outageStart = -1;    // first packet (counted from 0) of an outage
   int64_t outagePackets = 0;   // packets dropped from there
   int64_t spareFirst = 0;      // the first packets pass untouched
+  int64_t lossSpacing = 0;     // at least this many packets pass between two losses
+  int64_t lossUntil = -1;      // no losses from this packet on (-1: none such)
 };
 
 struct RelayCounts {
