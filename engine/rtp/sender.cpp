@@ -34,14 +34,7 @@ uint32_t NextRandom(RtpSender* s) {
     return s->randomState;
 }
 
-// 16 bits with dither in the low byte of the random generator.
-inline int16_t Dither16(RtpSender* s, int32_t sample) {
-    const int64_t r = NextRandom(s) & 0xFF;
-    int64_t v = (r * 512 + static_cast<int64_t>(sample) + 0x8000) >> 16;
-    if (v > 32767) v = 32767;   // near positive full scale the rounding would wrap
-    if (v < -32768) v = -32768;
-    return static_cast<int16_t>(v);
-}
+inline int16_t Dither16(RtpSender* s, int32_t sample) { return DitherTo16(NextRandom(s), sample); }
 
 inline void Put16(uint8_t* p, uint32_t v) {
     p[0] = static_cast<uint8_t>(v >> 8);
@@ -70,9 +63,11 @@ int AacProfile(int codec) {
     }
 }
 
+}  // namespace
+
 // Opus codes 2.5, 5, 10, 20, 40 or 60 ms; take the largest that does not exceed
 // the asked packet time, at least 2.5 ms.
-int OpusFrameSize(int rate, int ptimeMs) {
+int OpusFrameSizeFor(int rate, int ptimeMs) {
     const int sizes[] = {rate / 400, rate / 200, rate / 100, rate / 50, rate / 25, rate * 3 / 50};
     const int64_t asked = static_cast<int64_t>(ptimeMs) * rate / 1000;
     int best = sizes[0];
@@ -80,6 +75,8 @@ int OpusFrameSize(int rate, int ptimeMs) {
         if (size <= asked) best = size;
     return best;
 }
+
+namespace {
 
 int RateCode(int rate) {
     switch (rate) {
@@ -93,8 +90,9 @@ int RateCode(int rate) {
     }
 }
 
-// The one-byte header of payload type 22.
-uint8_t Type22Header(int codec, int rate, int channels) {
+}  // namespace
+
+uint8_t PayloadHeader22(int codec, int rate, int channels) {
     int format = 0;
     if (codec == CodecXdpc24 || codec == CodecXdpc24Surround) format = 1;
     else if (IsL24(codec)) format = 2;
@@ -105,6 +103,16 @@ uint8_t Type22Header(int codec, int rate, int channels) {
     if (codec == CodecXdpcVoice) c = 2;
     return static_cast<uint8_t>((format << 6) | (RateCode(rate) << 3) | (c & 7));
 }
+
+int16_t DitherTo16(uint32_t random, int32_t sample) {
+    const int64_t r = random & 0xFF;
+    int64_t v = (r * 512 + static_cast<int64_t>(sample) + 0x8000) >> 16;
+    if (v > 32767) v = 32767;   // near positive full scale the rounding would wrap
+    if (v < -32768) v = -32768;
+    return static_cast<int16_t>(v);
+}
+
+namespace {
 
 int DefaultPayloadType(const RtpSender* s) {
     const int codec = s->activeCodec;
@@ -218,9 +226,8 @@ void PackAndSend(RtpSender* s, uint8_t* p, bool repeat, const uint8_t* payload, 
     }
     const int codec = s->activeCodec;
     int pt = payloadType;
-    if (pt < 0) pt = s->sipFamily ? -1 : DefaultPayloadType(s);
-    if (pt < 0) pt = DefaultPayloadType(s);
-    if (s->sipFamily && pt < 0) pt = 97;
+    // In SIP without a negotiated type linear PCM goes as 97, the rest as their own type.
+    if (pt < 0) pt = s->sipFamily && IsLinearPcm(codec) ? 97 : DefaultPayloadType(s);
 
     // Time stamp increment.
     int64_t increment = samples;
@@ -263,7 +270,7 @@ void PackAndSend(RtpSender* s, uint8_t* p, bool repeat, const uint8_t* payload, 
         std::memset(p + at, 0, 4);
         at += 4;
     } else if (pt == 22) {
-        p[at++] = Type22Header(codec, s->networkRate, s->channels);
+        p[at++] = PayloadHeader22(codec, s->networkRate, s->channels);
     } else if (pt == 21) {
         const LivelibConfig* c = s->config;
         p[at++] = static_cast<uint8_t>((c ? c->bitrate : 0) / 4000);
@@ -440,9 +447,9 @@ int SenderSetup(RtpSender* s, LivelibConfig* c) {
         rate = 48000;
         // XDPC-s decimator and coder set-up: call point of the XDPC family.
     } else if (IsOpus(codec)) {
-        if (c->ptime > 0) frameSize = OpusFrameSize(rate, c->ptime);
+        if (c->ptime > 0) frameSize = OpusFrameSizeFor(rate, c->ptime);
         else frameSize = codec == CodecOpusAudio ? 960 : 480;
-        if (frameSize * channels > kSenderBufferSamples) frameSize = OpusFrameSize(rate, 20);
+        if (frameSize * channels > kSenderBufferSamples) frameSize = OpusFrameSizeFor(rate, 20);
         int flags = (s->opusFlags & ~3) | (codec == CodecOpusLowDelay ? 0 : (codec == CodecOpusVoice ? 1 : 2));
         if (c->opusCbr) flags |= 1024;
         ok = OpusEncoderInit(rate, c->bitrate, channels, flags) == 0;

@@ -118,6 +118,12 @@ void SendRtpStop(RtpSender* sender);
 void SetSenderOption(RtpSender* sender, int key, int value);
 void MakeSsrc(RtpSender* sender);
 uint32_t Crc32(const uint8_t* bytes, int length);
+// The one-byte payload header of payload type 22 (format, rate code, channels).
+uint8_t PayloadHeader22(int codec, int rate, int channels);
+// A sample rounded to 16 bits with dither from the low byte of `random`, saturated.
+int16_t DitherTo16(uint32_t random, int32_t sample);
+// Opus frame size for a packet time: the largest Opus frame that fits it.
+int OpusFrameSizeFor(int rate, int ptimeMs);
 inline uint16_t Swap16(uint16_t v) { return static_cast<uint16_t>((v << 8) | (v >> 8)); }
 inline uint32_t Swap32(uint32_t v) { return __builtin_bswap32(v); }
 

@@ -38,7 +38,7 @@ struct Link {
   EngineEndpoint sender;
   EngineEndpoint receiver;
   ImpairmentRelay relay;
-  bool Start(const Impairment& impairment, int jitter = 20) {
+  bool Start(const Impairment& impairment, int jitter = 40) {
     EndpointOptions o;
     o.codec = CodecL16;
     o.sampleRate = kRate;

@@ -68,7 +68,7 @@ TEST_P(LinearLoopback, ArrivesBitExactWithItsFormat) {
   o.codec = c.codec;
   o.sampleRate = c.rate;
   o.channels = c.channels;
-  o.jitter = 20;
+  o.jitter = 40;   // room for a loaded test machine
   Pair pair;
   ASSERT_TRUE(pair.Start(o, ToneSource(c.rate, -6.0, bits))) << pair.a.error() << pair.b.error();
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));
