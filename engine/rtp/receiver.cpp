@@ -90,6 +90,7 @@ void ResetStatistics(RtpReceiver* r) {
     r->lastArrival = 0;
     r->peakJitter = -1;
     r->jitter = 0;
+    r->jitterFine = 0;
     r->lastInterval = 0;
     r->sequenceErrors = 0;
     r->lostPackets = 0;
@@ -150,6 +151,7 @@ void JitterEstimate(RtpReceiver* r) {
         r->arrivalSeen = true;
         r->peakJitter = -1;
         r->jitter = r->lastInterval = r->sequenceErrors = 0;
+        r->jitterFine = 0;
         r->peakTime = r->decayTime = now;
         r->lastSequence = seq;
         r->lastArrival = now;
@@ -171,8 +173,15 @@ void JitterEstimate(RtpReceiver* r) {
     int d = static_cast<int>(interval) - r->lastInterval;
     if (d < 0) d = -d;
     r->lastInterval = static_cast<int>(interval);
-    if (d > r->jitter) r->jitter = d;
-    else r->jitter += (d - r->jitter) / 20;
+    // Smoothed in 1/256 ms: in whole milliseconds the truncating step of 1/20
+    // never brings an estimate below 20 ms back down.
+    if (d > r->jitter) {
+        r->jitter = d;
+        r->jitterFine = d * 256;
+    } else {
+        r->jitterFine += (d * 256 - r->jitterFine) / 20;
+        r->jitter = r->jitterFine / 256;
+    }
 
     if (r->jitter > r->peakJitter) {
         r->peakJitter = r->jitter;

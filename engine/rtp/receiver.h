@@ -150,6 +150,7 @@ struct RtpReceiver {
     int64_t lastArrival = 0;
     int peakJitter = -1;
     int jitter = 0;
+    int jitterFine = 0;                  // jitter in 1/256 ms
     int lastInterval = 0;
     int64_t peakTime = 0;
     int64_t decayTime = 0;
