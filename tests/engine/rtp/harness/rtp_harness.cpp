@@ -1,12 +1,14 @@
 #include "rtp_harness.h"
 
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <random>
@@ -24,7 +26,7 @@ void UdpSocket::Close() {
   fd_ = -1;
 }
 
-bool UdpSocket::Bind(int port) {
+bool UdpSocket::Bind(int port, const char* address) {
   Close();
   fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd_ < 0) return false;
@@ -34,6 +36,10 @@ bool UdpSocket::Bind(int port) {
   a.sin_family = AF_INET;
   a.sin_port = htons(static_cast<uint16_t>(port));
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (address && ::inet_pton(AF_INET, address, &a.sin_addr) != 1) {
+    Close();
+    return false;
+  }
   if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
     Close();
     return false;
@@ -50,6 +56,28 @@ bool UdpSocket::SendTo(int port, const uint8_t* data, int length) const {
   a.sin_family = AF_INET;
   a.sin_port = htons(static_cast<uint16_t>(port));
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return ::sendto(fd_, data, static_cast<size_t>(length), 0, reinterpret_cast<sockaddr*>(&a), sizeof a) ==
+         length;
+}
+
+bool UdpSocket::SetRemote(const char* host, int port) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_DGRAM;
+  addrinfo* found = nullptr;
+  if (!host || ::getaddrinfo(host, nullptr, &hints, &found) != 0 || !found) return false;
+  remoteAddress_ = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
+  ::freeaddrinfo(found);
+  remotePort_ = port;
+  return true;
+}
+
+bool UdpSocket::SendToRemote(const uint8_t* data, int length) const {
+  if (fd_ < 0 || remotePort_ <= 0) return false;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(remotePort_));
+  a.sin_addr.s_addr = remoteAddress_;
   return ::sendto(fd_, data, static_cast<size_t>(length), 0, reinterpret_cast<sockaddr*>(&a), sizeof a) ==
          length;
 }
@@ -92,11 +120,20 @@ EngineEndpoint::EngineEndpoint() = default;
 EngineEndpoint::~EngineEndpoint() { Stop(); }
 
 bool EngineEndpoint::Start(const EndpointOptions& o, int localPort, int remotePort, AudioSource source) {
+  return Start(o, nullptr, localPort, remotePort > 0 ? "127.0.0.1" : nullptr, remotePort, std::move(source));
+}
+
+bool EngineEndpoint::Start(const EndpointOptions& o, const char* localAddress, int localPort,
+                           const char* remoteHost, int remotePort, AudioSource source) {
   options_ = o;
   source_ = std::move(source);
   remotePort_ = remotePort;
-  if (!socket_.Bind(localPort)) {
+  if (!socket_.Bind(localPort, localAddress)) {
     error_ = "cannot bind UDP port " + std::to_string(localPort);
+    return false;
+  }
+  if (remotePort > 0 && !socket_.SetRemote(remoteHost, remotePort)) {
+    error_ = std::string("cannot resolve ") + (remoteHost ? remoteHost : "");
     return false;
   }
   {
@@ -171,7 +208,7 @@ void EngineEndpoint::Stop() {
 }
 
 void EngineEndpoint::OnSend(const uint8_t* packet, int length) {
-  if (remotePort_ > 0 && socket_.SendTo(remotePort_, packet, length)) {
+  if (remotePort_ > 0 && socket_.SendToRemote(packet, length)) {
     packetsSent_ += 1;
     bytesSent_ += length;
   }

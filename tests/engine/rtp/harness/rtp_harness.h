@@ -30,9 +30,13 @@ class UdpSocket {
   ~UdpSocket();
   UdpSocket(const UdpSocket&) = delete;
   UdpSocket& operator=(const UdpSocket&) = delete;
-  bool Bind(int port);   // 0: any free port
+  // 0: any free port. Binds 127.0.0.1 unless another IPv4 address is given.
+  bool Bind(int port, const char* address = nullptr);
   int port() const { return port_; }
-  bool SendTo(int port, const uint8_t* data, int length) const;
+  bool SendTo(int port, const uint8_t* data, int length) const;   // to 127.0.0.1
+  // Sends to the address of the last SetRemote.
+  bool SetRemote(const char* host, int port);
+  bool SendToRemote(const uint8_t* data, int length) const;
   // Waits up to timeoutMs; the datagram length, 0 on time-out, -1 on error.
   int Receive(uint8_t* buffer, int capacity, int timeoutMs) const;
   void Close();
@@ -40,6 +44,8 @@ class UdpSocket {
  private:
   int fd_ = -1;
   int port_ = 0;
+  uint32_t remoteAddress_ = 0;   // network order
+  int remotePort_ = 0;
 };
 
 struct EndpointOptions {
@@ -73,6 +79,9 @@ class EngineEndpoint {
   // Starts the engine, binds localPort (0: any) and sends to remotePort
   // (0: send nothing). The source may be empty (silence).
   bool Start(const EndpointOptions& options, int localPort, int remotePort, AudioSource source);
+  // The same with a remote host (IPv4 address or name) and a local address to bind.
+  bool Start(const EndpointOptions& options, const char* localAddress, int localPort, const char* remoteHost,
+             int remotePort, AudioSource source);
   // Stops the audio thread, sends the stop packet, stops the worker and ends the engine.
   void Stop();
   // Stops feeding input (the receive side keeps running).
