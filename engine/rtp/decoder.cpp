@@ -207,6 +207,7 @@ int RoundedAacRate(int bps) {
 }
 
 void AacStreamUpdate(RtpReceiver* r) {
+    const int codecBefore = r->decoderCodec, channelsBefore = r->streamChannels, rateBefore = r->streamRate;
     int channels = 0, rate = 0, aot = 0, flags = 0, bitrate = 0;
     AacStreamInfo(&channels, &rate, &aot, &flags, &bitrate);
     if (flags & 0x8000) {
@@ -225,6 +226,9 @@ void AacStreamUpdate(RtpReceiver* r) {
         r->decoderCodec = codec;
         if (rate >= 44100 && rate <= 48000) r->streamRate = rate;
     }
+    // What the stream turned out to be is what the binding shows.
+    if (r->decoderCodec != codecBefore || r->streamChannels != channelsBefore || r->streamRate != rateBefore)
+        Publish(r);
 }
 
 int DecodeAac(RtpReceiver* r, int32_t* out, int capacity, const uint8_t* p, int length) {

@@ -232,7 +232,9 @@ void EngineEndpoint::Audio() {
   int64_t position = 0;
   while (running_) {
     std::fill(in.begin(), in.end(), 0);
-    const bool send = sending_;
+    // An endpoint without a destination feeds no frames: the codec adapters are
+    // process-wide, so only one engine of a process may encode with a library.
+    const bool send = sending_ && remotePort_ > 0;
     if (send && source_) source_(in.data(), blockFrames_, inputChannels_, position);
     LivelibAudioInput(&engine_, in.data(), blockFrames_, send);
     LivelibAudioOutput(&engine_, out.data(), blockFrames_);

@@ -7,6 +7,10 @@
 // callback gives, and runs an audio thread that feeds LivelibAudioInput with a
 // source and collects LivelibAudioOutput, paced in real time.
 //
+// The codec adapters hold one encoder and one decoder per process: of the
+// endpoints of one process only one may send with a given codec library (an
+// endpoint started without a remote port sends nothing).
+//
 // An ImpairmentRelay sits between two endpoints and loses, duplicates,
 // reorders, delays and cuts packets, deterministically from a seed.
 
