@@ -244,6 +244,7 @@ void DecodeBuffersClear(RtpReceiver* r) {
         std::memset(r->buffers[i].samples, 0, sizeof r->buffers[i].samples);
     }
     r->readyRead = r->readyWrite = 0;
+    r->fillMask = 0;
 }
 
 void DecodeBuffersFree(RtpReceiver* r) {
@@ -518,20 +519,29 @@ void WomDoneMsg(RtpReceiver* r) {
         const int index = FirstFreeBuffer(r);
         if (index >= 0) {
             LivelibLog(kLogDetail, "Decoding WomDoneMsg.LoadUdp=%d", pooled);
-            if (DecodeIntoBuffer(r, index)) ++inUse;
+            if (DecodeIntoBuffer(r, index)) {
+                ++inUse;
+                r->fillMask |= 1u << index;
+            }
         }
+        // Only what this fill decoded is ours to free or hand out: after a
+        // burst of losses the audio path may still be playing older buffers.
         if (r->poolTarget < target) {
-            for (int i = 0; i < kDecodeBufferCount; ++i) r->buffers[i].inUse.store(0);
-            inUse = 0;
+            for (int i = 0; i < kDecodeBufferCount; ++i)
+                if (r->fillMask & (1u << i)) {
+                    r->buffers[i].inUse.store(0);
+                    --inUse;
+                }
+            r->fillMask = 0;
             while (PoolCount(r) > r->poolTarget) {
                 SetReceiveState(r, 3);
                 if (TakeNextPacket(r, nullptr) == 0) break;
             }
         }
         if (inUse >= r->decodeTarget) {
-            r->readyRead = r->readyWrite = 0;
             for (int i = 0; i < kDecodeBufferCount; ++i)
-                if (r->buffers[i].inUse.load()) ReadyRingPush(r, &r->buffers[i]);
+                if (r->fillMask & (1u << i)) ReadyRingPush(r, &r->buffers[i]);
+            r->fillMask = 0;
             r->startupFill = false;
             r->warnResync = false;
             r->redetectPayload = false;

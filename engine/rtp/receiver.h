@@ -138,6 +138,7 @@ struct RtpReceiver {
     DecodeBuffer* ready[kDecodeBufferCount] = {};
     int readyRead = 0;
     int readyWrite = 0;
+    uint32_t fillMask = 0;               // buffers decoded by the current start-up fill
 
     // Statistics and state.
     bool concealPending = false;

@@ -99,7 +99,6 @@ struct SenderQueue {
     std::atomic<RtpSender*> sender{nullptr};
     std::atomic<bool> running{false};
     int sleepMs = 5;
-    int channels = 1;
     std::thread thread;
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -226,6 +227,53 @@ TEST_F(Decoder, ManyMpegFramesAreCutToTheBuffer) {
   const int frames = DecodeThrough(r, 14, 0, payload, out.data());
   EXPECT_GT(frames, 0);
   EXPECT_LE(frames, kReceiverBufferSamples);
+}
+
+}  // namespace
+
+namespace {
+
+struct SdpCase {
+  const char* encoding;
+  int frameSize;
+  const char* configText;
+  int channels, rate;
+  int wantCodec, wantRate;
+};
+
+TEST_F(Decoder, SipFormatsComeFromTheNegotiatedDescription) {
+  const SdpCase cases[] = {
+      {"mpeg4-generic", 1024, "1190", 2, 48000, CodecAacLc, 48000},
+      {"mpeg4-generic", 2048, "2B11", 2, 48000, CodecAacHe, 48000},
+      {"mpeg4-generic", 480, "F8E85000", 1, 48000, CodecAacEld, 48000},
+      {"mpeg4-generic", 512, "B98C00", 6, 48000, CodecAacLdSurround, 48000},
+      {"MPA", 0, "", 2, 48000, CodecMp2, 48000},
+      {"opus", 0, "", 2, 48000, CodecOpusAudio, 48000},
+      {"L24", 0, "", 2, 96000, CodecL24, 96000},
+      {"PCMA", 0, "", 1, 8000, CodecG711A, 8000},
+      {"G722", 0, "", 1, 8000, CodecG722, 16000},
+  };
+  ReceiverDestroy(r);
+  config.protocol = ProtoNacip;
+  r = ReceiverCreate(&config);
+  for (const SdpCase& c : cases) {
+    r->sdp = SdpReceiveFormat{};
+    r->sdp.valid = true;
+    r->sdp.payloadType = 101;
+    std::snprintf(r->sdp.encoding, sizeof r->sdp.encoding, "%s", c.encoding);
+    std::snprintf(r->sdp.config, sizeof r->sdp.config, "%s", c.configText);
+    r->sdp.frameSize = c.frameSize;
+    r->sdp.channels = c.channels;
+    r->sdp.rate = c.rate;
+    r->playPayloadType = 101;
+    const uint8_t p[4] = {};
+    ASSERT_TRUE(DetectPayload(r, 4, p)) << c.encoding;
+    EXPECT_EQ(r->decoderCodec, c.wantCodec) << c.encoding << " " << c.frameSize;
+    EXPECT_EQ(r->streamRate, c.wantRate) << c.encoding;
+  }
+  r->sdp.valid = false;
+  const uint8_t p[4] = {};
+  EXPECT_FALSE(DetectPayload(r, 4, p)) << "nothing negotiated";
 }
 
 }  // namespace

@@ -246,3 +246,44 @@ TEST(Impairment, TwoSecondOutageResynchronisesAndAudioResumes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Five losses in a row reset the pool and fill it again while the audio path
+// still plays what it had: nothing may be played twice or overwritten.
+TEST(Impairment, ShortOutageRefillsCleanly) {
+  Impairment impairment;
+  impairment.outageStart = 200;
+  impairment.outagePackets = 8;
+  Link link;
+  ASSERT_TRUE(link.Start(impairment, 150));   // a deep pool: the packets after the gap are waiting
+  link.Run(2500);
+  link.Finish();
+  const std::vector<int32_t> got = link.receiver.Received();
+  link.receiver.Stop();
+  // Every stretch of sound is the ramp or its concealment: count frames that are
+  // neither the ramp at some offset nor part of a backward block.
+  const size_t frames = got.size() / kChannels;
+  size_t m = zt::FirstSound(got, kChannels, 1 << 20) + 10;
+  ASSERT_LT(m + kRate, frames);
+  // The second after the outage plays the ramp, gap-free.
+  const size_t from = frames - kRate / 2 - 8000;
+  const int64_t offset = FindOffset(got, from);
+  size_t wrong = 0;
+  for (size_t i = from; i < from + kRate / 2; ++i) wrong += !MatchesRamp(got, i, offset);
+  EXPECT_EQ(wrong, 0u);
+  // And no block repeats the one before it forwards (a buffer played twice).
+  size_t repeats = 0;
+  for (size_t i = m; i + 2 * kBlock < frames; i += 1) {
+    if (got[i * kChannels] == 0 && got[i * kChannels + 1] == 0) continue;
+    bool same = true;
+    for (int j = 0; same && j < 64; ++j) same = got[(i + j) * kChannels] == got[(i + kBlock + j) * kChannels];
+    if (same) {
+      ++repeats;
+      i += kBlock;
+    }
+  }
+  EXPECT_EQ(repeats, 0u);
+}
+
+}  // namespace

@@ -302,3 +302,58 @@ TEST_F(Sender, ThreadEncodesQueuedFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Coded AAC frames as the encoder hands them over in the SIP family: a 4-byte
+// AU header section, then the frame.
+std::vector<uint8_t> AuFrame(int size, uint8_t fill) {
+  std::vector<uint8_t> f = {0x00, 0x10, static_cast<uint8_t>((size << 3) >> 8), static_cast<uint8_t>(size << 3)};
+  f.insert(f.end(), static_cast<size_t>(size), fill);
+  return f;
+}
+
+class SipAggregation : public Sender {};
+
+TEST_F(SipAggregation, HeFramesShareOneAuHeaderSection) {
+  config.protocol = ProtoNacip;
+  config.codec = CodecAacHe;
+  config.framesPerPacket = 3;
+  Build();
+  sender->sendPayloadType = 96;
+  for (int i = 0; i < 3; ++i) {
+    const std::vector<uint8_t> f = AuFrame(100 + i, static_cast<uint8_t>(i + 1));
+    SendRtp(sender, f.data(), static_cast<int>(f.size()), 2048, 96);
+  }
+  ASSERT_EQ(gPackets.size(), 1u);
+  const auto& p = gPackets[0];
+  EXPECT_TRUE(Marker(p)) << "AAC in SIP marks every packet";
+  ASSERT_EQ(p.size(), 12u + 2 + 6 + 100 + 101 + 102);
+  EXPECT_EQ(p[12], 0x00);
+  EXPECT_EQ(p[13], 48) << "AU-headers length: 16 bits per frame";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(((p[14 + 2 * i] << 8) | p[15 + 2 * i]) >> 3, 100 + i);
+  EXPECT_EQ(p[20], 1);
+  EXPECT_EQ(p[20 + 100], 2);
+  EXPECT_EQ(p.back(), 3);
+}
+
+TEST_F(SipAggregation, LdFramesKeepTheirOwnSections) {
+  config.protocol = ProtoNacip;
+  config.codec = CodecAacLd;
+  config.framesPerPacket = 3;
+  Build();
+  for (int i = 0; i < 3; ++i) {
+    const std::vector<uint8_t> f = AuFrame(50, static_cast<uint8_t>(i + 1));
+    SendRtp(sender, f.data(), static_cast<int>(f.size()), 480, 96);
+  }
+  ASSERT_EQ(gPackets.size(), 1u);
+  const auto& p = gPackets[0];
+  ASSERT_EQ(p.size(), 12u + 3 * 54);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(p[12 + 54 * i + 1], 0x10);
+    EXPECT_EQ(p[12 + 54 * i + 4], i + 1);
+  }
+  EXPECT_EQ(config.frameSize, 480) << "LD in SIP codes 480-sample frames";
+}
+
+}  // namespace
