@@ -321,6 +321,8 @@ bool DetectPayload(RtpReceiver* r, int length, const uint8_t* p) {
     r->decoderCodec = -1;
     r->streamRate = 48000;
     const bool sip = IsSipProtocol(r->protocol);
+    // Bare UDP has no header at all: MPEG and ADTS frames tell, else the station.
+    if (r->protocol == ProtoUdp) return DetectByBytes(r, length, p) || DetectFromStation(r);
     if (sip && r->sdp.valid && pt != r->sdp.payloadType)
         LivelibLog(kLogInfo, "wrong incoming payload:%d , SIP says:%d", pt, r->sdp.payloadType);
     if (sip && pt >= 96) return DecoderFromSdp(r);

@@ -277,3 +277,24 @@ TEST_F(Decoder, SipFormatsComeFromTheNegotiatedDescription) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Decoder, BareUdpDecodesAsTheStationsCodec) {
+  ReceiverDestroy(r);
+  config.protocol = ProtoUdp;
+  config.codec = CodecL16;
+  config.channels = 2;
+  config.sampleRate = 48000;
+  r = ReceiverCreate(&config);
+  r->startupFill = false;
+  std::vector<uint8_t> datagram(16 * 4, 0);
+  datagram[0] = 0x7F;   // no RTP header: the first byte is audio
+  ASSERT_EQ(RcvUDP(r, datagram.data(), static_cast<int>(datagram.size())), 0);
+  std::vector<int32_t> out(kDecodeBufferSamples);
+  ASSERT_EQ(DecodeNext(r, out.data(), kDecodeBufferSamples), 16);
+  EXPECT_EQ(out[0], 0x7F000000);
+  EXPECT_EQ(r->decoderCodec, CodecL16);
+}
+
+}  // namespace
