@@ -14,6 +14,7 @@
 #include <random>
 
 #include "engine.h"
+#include "log.h"
 
 namespace zt {
 
@@ -355,6 +356,22 @@ void ImpairmentRelay::Run() {
 }
 
 // ---- helpers ----
+
+namespace {
+std::atomic<int64_t> gLatencyEvents{0};
+void LatencySink(int, const char* text) {
+  if (std::strncmp(text, "Skp buffs", 9) == 0 || std::strncmp(text, "add dummy buffs", 15) == 0 ||
+      std::strcmp(text, "Resync") == 0)
+    gLatencyEvents += 1;
+}
+}  // namespace
+
+void CountLatencyEvents() {
+  gLatencyEvents = 0;
+  LivelibSetLogSink(LatencySink, kLogDetail);
+}
+
+int64_t LatencyEvents() { return gLatencyEvents.load(); }
 
 std::vector<float> ToFloat(const std::vector<int32_t>& x) {
   std::vector<float> out(x.size());

@@ -182,6 +182,12 @@ class ImpairmentRelay {
   RelayCounts counts_;
 };
 
+// Counts the receivers' latency steps (packets skipped, dummies inserted,
+// resynchronisations) from the engine traces, so that a test on a loaded
+// machine can tell a scheduling hiccup the receiver corrected from a fault.
+void CountLatencyEvents();
+int64_t LatencyEvents();
+
 // Helpers for checking what arrived.
 std::vector<float> ToFloat(const std::vector<int32_t>& x);
 // Drops leading frames until the first frame with a sample above the threshold.
