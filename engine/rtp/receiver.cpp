@@ -570,8 +570,10 @@ void WomDoneMsg(RtpReceiver* r) {
 int SendAudio(RtpReceiver* r, DecodeBuffer** out) {
     Guard guard(r->lock);
     const int64_t now = ReceiverNow(r);
-    if (!r->stateHold || now - r->stateTime > 499) {
-        ConfigSetReceiveState(r->config, 0);
+    // Back to normal once a held state has had its time, or when audio flows: an
+    // underrun the playback path just reported (1) stays until blocks come again.
+    const bool released = r->stateHold && now - r->stateTime > 499;
+    if (released) {
         r->stateHold = false;
         r->lossStart = 0;
     }
@@ -593,6 +595,7 @@ int SendAudio(RtpReceiver* r, DecodeBuffer** out) {
     const int pooled = PoolCount(r);
     r->bufferedTotal = pooled + r->buffersInUse;
     const int count = ReadyRingPopAll(r, out);
+    if (!r->stateHold && (released || count > 0)) ConfigSetReceiveState(r->config, 0);
 
     if (!r->redetectPayload && !r->startupFill) {
         const int d = pooled;

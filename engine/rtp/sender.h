@@ -109,6 +109,11 @@ void SenderRelease(RtpSender* sender);
 // Encodes and sends one captured block of `frames` frames (converting its rate
 // first when needed). The coded bytes are written over the block; returns their count.
 int EncodeBlock(RtpSender* sender, int32_t* samples, int frames);
+// The same for one codec frame (frameSize frames at the device rate), as the
+// capture path hands it over.
+inline int EncodeBlock(RtpSender* sender, int32_t* samples) {
+    return EncodeBlock(sender, samples, sender ? sender->frameSize : 0);
+}
 // Encodes one frame at the network rate and sends it; returns its coded length.
 int EncodeFrame(RtpSender* sender, int32_t* samples);
 // payloadType -1: the codec's own type.

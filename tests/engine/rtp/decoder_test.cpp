@@ -173,7 +173,7 @@ TEST_F(Decoder, StereoStreamOnAMonoOutputIsTheHalfSum) {
 }
 
 TEST_F(Decoder, EightChannelsOnAStereoOutputKeepTheFirstTwo) {
-  std::vector<uint8_t> payload = {0xDF};   // L16, 48 kHz, 8 channels
+  std::vector<uint8_t> payload = {0xCF};   // L16, 48 kHz, 8 channels
   for (int k = 0; k < 8; ++k) {
     payload.push_back(static_cast<uint8_t>(k + 1));
     payload.push_back(0);

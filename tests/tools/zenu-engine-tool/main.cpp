@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
   zt::EndpointOptions o;
   o.jitter = 40;
   o.outputLatencyMs = 20;
+  o.direct = false;   // the whole capture and playback paths, as in the product
   std::string remote, input, output, bind = "127.0.0.1";
   int local = 0, maxDynamic = 0;
   double tone = 0, level = -12, duration = 5;

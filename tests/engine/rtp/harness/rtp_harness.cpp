@@ -14,6 +14,8 @@
 #include <random>
 
 #include "engine.h"
+#include "rtp/receiver.h"
+#include "rtp/sender.h"
 #include "log.h"
 
 namespace zt {
@@ -237,8 +239,13 @@ void EngineEndpoint::Audio() {
     // process-wide, so only one engine of a process may encode with a library.
     const bool send = sending_ && remotePort_ > 0;
     if (send && source_) source_(in.data(), blockFrames_, inputChannels_, position);
-    LivelibAudioInput(&engine_, in.data(), blockFrames_, send);
-    LivelibAudioOutput(&engine_, out.data(), blockFrames_);
+    if (options_.direct) {
+      if (send) DirectInput(in.data(), blockFrames_);
+      DirectOutput(out.data(), blockFrames_);
+    } else {
+      LivelibAudioInput(&engine_, in.data(), blockFrames_, send);
+      LivelibAudioOutput(&engine_, out.data(), blockFrames_);
+    }
     {
       std::lock_guard<std::mutex> lock(receivedLock_);
       received_.insert(received_.end(), out.begin(), out.end());
@@ -247,6 +254,63 @@ void EngineEndpoint::Audio() {
     next += period;
     std::this_thread::sleep_until(next);
   }
+}
+
+// Codec frames of the stream's channels, as the capture path would cut them.
+void EngineEndpoint::DirectInput(const int32_t* block, int frames) {
+  LivelibEngine* e = engine_;
+  const int channels = config_.channels;
+  const size_t frameSamples = static_cast<size_t>(config_.frameSize) * channels;
+  if (!e->sender || frameSamples == 0 || frameSamples > static_cast<size_t>(kSenderSlotSamples)) return;
+  frame_.resize(frameSamples);
+  for (int i = 0; i < frames; ++i) {
+    for (int k = 0; k < channels; ++k)
+      frame_[gathered_ + k] = k < inputChannels_ ? block[i * inputChannels_ + k] : 0;
+    gathered_ += channels;
+    if (gathered_ < frameSamples) continue;
+    gathered_ = 0;
+    if (e->senderQueue.running.load()) SenderQueuePush(&e->senderQueue, frame_.data(), static_cast<int>(frameSamples));
+    else EncodeBlock(e->sender, frame_.data(), config_.frameSize);
+  }
+}
+
+int EngineEndpoint::PullBlocks() {
+  DecodeBuffer* ready[kDecodeBufferCount];
+  const int count = SendAudio(engine_->receiver, ready);
+  for (int i = 0; i < count; ++i) {
+    blocks_[blockWrite_] = ready[i];
+    blockWrite_ = (blockWrite_ + 1) & 31;
+  }
+  return count;
+}
+
+// The receiver's decoded blocks, played as the playback path would.
+void EngineEndpoint::DirectOutput(int32_t* block, int frames) {
+  RtpReceiver* r = engine_->receiver;
+  const int channels = outputChannels_;
+  std::fill(block, block + static_cast<size_t>(frames) * channels, 0);
+  if (!r) return;
+  if (r->audioReady.load() && PullBlocks() > 0) r->audioReady = false;
+  bool consumed = false;
+  int done = 0;
+  while (done < frames && blocks_[blockRead_]) {
+    DecodeBuffer* b = blocks_[blockRead_];
+    int take = b->frames - blockOffset_;
+    if (take > frames - done) take = frames - done;
+    std::memcpy(block + static_cast<size_t>(done) * channels, b->samples + static_cast<size_t>(blockOffset_) * channels,
+                sizeof(int32_t) * static_cast<size_t>(take) * channels);
+    done += take;
+    blockOffset_ += take;
+    if (blockOffset_ >= b->frames) {
+      b->inUse.store(0);
+      blocks_[blockRead_] = nullptr;
+      blockRead_ = (blockRead_ + 1) & 31;
+      blockOffset_ = 0;
+      consumed = true;
+    }
+  }
+  if (done < frames) SetReceiveState(r, 1);
+  if (consumed) PullBlocks();
 }
 
 std::vector<int32_t> EngineEndpoint::Received() {

@@ -25,6 +25,8 @@
 #include "config/livelib_config.h"
 #include "livelib.h"
 
+struct DecodeBuffer;
+
 namespace zt {
 
 // A bound UDP socket on 127.0.0.1.
@@ -67,6 +69,11 @@ struct EndpointOptions {
   int outputLatencyMs = 10;   // the decode buffers must cover an output block
   int blockFrames = 0;         // 0: 5 ms
   const char* password = nullptr;
+  // true: the audio thread hands codec frames straight to the sender queue and
+  // plays the receiver's decoded blocks itself, so that what is measured is the
+  // RTP path alone. false: through LivelibAudioInput and LivelibAudioOutput, the
+  // whole capture and playback paths (gains, filters, limiter, monitor).
+  bool direct = true;
 };
 
 // Fills one input block: frames x input channels samples, audio in the top bits.
@@ -112,6 +119,9 @@ class EngineEndpoint {
  private:
   void Worker();
   void Audio();
+  void DirectInput(const int32_t* block, int frames);
+  void DirectOutput(int32_t* block, int frames);
+  int PullBlocks();
 
   LivelibEngine* engine_ = nullptr;
   LivelibConfig config_{};
@@ -132,6 +142,10 @@ class EngineEndpoint {
   std::atomic<int64_t> datagramsReceived_{0};
   std::thread worker_;
   std::thread audio_;
+  std::vector<int32_t> frame_;        // direct mode: the codec frame being gathered
+  size_t gathered_ = 0;
+  DecodeBuffer* blocks_[32] = {};
+  int blockRead_ = 0, blockWrite_ = 0, blockOffset_ = 0;
   std::mutex receivedLock_;
   std::vector<int32_t> received_;
   std::string error_;
