@@ -308,8 +308,11 @@ namespace {
 // Coded AAC frames as the encoder hands them over in the SIP family: a 4-byte
 // AU header section, then the frame.
 std::vector<uint8_t> AuFrame(int size, uint8_t fill) {
-  std::vector<uint8_t> f = {0x00, 0x10, static_cast<uint8_t>((size << 3) >> 8), static_cast<uint8_t>(size << 3)};
-  f.insert(f.end(), static_cast<size_t>(size), fill);
+  std::vector<uint8_t> f(4 + static_cast<size_t>(size), fill);
+  f[0] = 0x00;
+  f[1] = 0x10;
+  f[2] = static_cast<uint8_t>((size << 3) >> 8);
+  f[3] = static_cast<uint8_t>(size << 3);
   return f;
 }
 
