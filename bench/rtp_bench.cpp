@@ -85,6 +85,8 @@ struct Side {
     config.sendCallback = send;
     LivelibStart(&engine);
     LivelibConfigure(&engine, &config);
+    LivelibSetSendGain(&engine, 0.0, 0.0);
+    LivelibSetHeadphoneGain(&engine, 0.0, 0.0);
   }
   ~Side() { LivelibEnd(&engine); }
 };

@@ -186,6 +186,9 @@ bool EngineEndpoint::Start(const EndpointOptions& o, const char* localAddress, i
     error_ = "engine configuration failed";
     return false;
   }
+  // Unity gains, as the binding sets them after a configuration.
+  LivelibSetSendGain(&engine_, 0.0, 0.0);
+  LivelibSetHeadphoneGain(&engine_, 0.0, 0.0);
   LivelibConnectOn(&engine_);
   running_ = true;
   sending_ = true;
