@@ -362,7 +362,7 @@ int LivelibReceiveDatagram(LivelibHandle handle, const uint8_t* bytes, int lengt
 int LivelibCountBytes(LivelibHandle handle, const uint8_t* bytes, int length) {
     LivelibEngine* e = Engine(handle);
     if (!e || !e->receiver || !bytes || length < 12) return 0;
-    ReceiverCountBytes(e->receiver, length);
+    ReceiverCountBytes(e->receiver, bytes, length);
     return length;
 }
 

@@ -1,63 +1,723 @@
 #include "rtp/receiver.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
+#include "catalogue/catalogue.h"
 #include "config/livelib_config.h"
+#include "log.h"
+#include "rtp/decoder.h"
+#include "stream/srt_transport.h"
 #include "util/clock.h"
 
+namespace {
+
+constexpr int kRtpMinHeader = 12;
+
+int64_t DefaultClock(void*) { return MonotonicMs(); }
+
+struct Guard {
+    explicit Guard(ReceiverLock& l) : lock(l) { lock.lock(); }
+    ~Guard() { lock.unlock(); }
+    ReceiverLock& lock;
+};
+
+inline int Seq(int key) { return (key - 1) & 0xFFFF; }
+
+// Whether sequence a is older than b in 16-bit circular order.
+inline bool Older(int a, int b) {
+    const int back = (b - a) & 0xFFFF;
+    return back >= 1 && back <= 0x7FFF;
+}
+
+bool CarriesRtp(int protocol) { return protocol == 32 || (protocol >= 34 && protocol <= 44); }
+
+void ClearHistory(RtpReceiver* r) { r->historyCount = 0; }
+
+void EmptyPool(RtpReceiver* r) {
+    for (int i = 0; i < kPoolSlots; ++i) {
+        r->pool[i].key = 0;
+        r->pool[i].length = 0;
+    }
+}
+
+// The slot TakeNextPacket would play next, or null.
+PacketSlot* NextSlot(RtpReceiver* r) {
+    PacketSlot* best = nullptr;
+    for (int i = 0; i < kPoolSlots; ++i) {
+        PacketSlot* s = &r->pool[i];
+        if (s->key < 0) return s;
+        if (s->key == 0) continue;
+        if (!best || Older(Seq(s->key), Seq(best->key))) best = s;
+    }
+    return best;
+}
+
+int StoreDummies(RtpReceiver* r, int count) {
+    int stored = 0;
+    for (int i = 0; i < kPoolSlots && stored < count; ++i) {
+        if (r->pool[i].key != 0) continue;
+        r->pool[i].key = -2;
+        r->pool[i].length = 0;
+        ++stored;
+    }
+    return stored;
+}
+
+void ResetStatistics(RtpReceiver* r) {
+    r->dynamicLatency = 0;
+    r->packetsPerSecond = 20;
+    r->startupFill = true;
+    r->warnResync = false;
+    r->redetectPayload = true;
+    r->decodeTarget = 3;
+    r->poolTarget = 3;
+    r->buffersInUse = 0;
+    r->latencyCounter = 0;
+    r->bufferMs = 50;
+    r->bufferedTotal = 0;
+    r->averageSamples = 1024;
+    r->averageSet = false;
+    r->concealPending = false;
+    r->stateHold = false;
+    r->stateTime = 0;
+    r->peerPerMille = -1;
+    r->peerLost = 0;
+    r->peerRecord = 0;
+    r->arrivalSeen = false;
+    r->lastArrival = 0;
+    r->peakJitter = -1;
+    r->jitter = 0;
+    r->jitterFine = 0;
+    r->lastInterval = 0;
+    r->sequenceErrors = 0;
+    r->lostPackets = 0;
+    r->lastSequence = 0;
+    r->currentSequence = -1;
+    r->dupCount = r->dupCountdown = r->dupReport = r->dupTotal = r->dupSampleKey = 0;
+    r->lossStart = 0;
+    r->lastBlockFrames = 1024;
+    r->latePackets = 0;
+    r->consecutiveLoss = 0;
+    r->resamplePending = 0;
+    r->readyRead = r->readyWrite = 0;
+    r->audioReady = false;
+}
+
+void ReadLatencySettings(RtpReceiver* r) {
+    const LivelibConfig* c = r->config;
+    const uint32_t jitter = static_cast<uint32_t>(c->jitter);
+    r->baseLatencyMs = static_cast<int>(jitter & 0xFFFF);
+    r->maxDynamicMs = static_cast<int>(jitter >> 16);
+    r->protocol = c->protocol;
+    r->outputChannels = c->outputChannels < 1 ? 1 : (c->outputChannels > 8 ? 8 : c->outputChannels);
+    r->outputRate = c->outputRate > 0 ? c->outputRate : 48000;
+}
+
+void SignalAudio(RtpReceiver* r) {
+    if (r->config->audioReadyNotify) r->config->audioReadyNotify();
+    else r->audioReady = true;
+}
+
+// Decodes the next packet into buffer index; true when samples came out.
+bool DecodeIntoBuffer(RtpReceiver* r, int index) {
+    DecodeBuffer* b = &r->buffers[index];
+    const int frames = DecodeNext(r, b->samples, kDecodeBufferSamples);
+    if (frames <= 0) return false;
+    b->frames = frames;
+    b->inUse.store(1, std::memory_order_release);
+    return true;
+}
+
+int FirstFreeBuffer(RtpReceiver* r) {
+    for (int i = 0; i < kDecodeBufferCount; ++i)
+        if (!r->buffers[i].inUse.load(std::memory_order_acquire)) return i;
+    return -1;
+}
+
+int CountInUse(RtpReceiver* r) {
+    int n = 0;
+    for (int i = 0; i < kDecodeBufferCount; ++i)
+        if (r->buffers[i].inUse.load(std::memory_order_acquire)) ++n;
+    return n;
+}
+
+void JitterEstimate(RtpReceiver* r) {
+    const int64_t now = ReceiverNow(r);
+    const int seq = r->currentSequence;
+    if (!r->arrivalSeen) {
+        r->arrivalSeen = true;
+        r->peakJitter = -1;
+        r->jitter = r->lastInterval = r->sequenceErrors = 0;
+        r->jitterFine = 0;
+        r->peakTime = r->decayTime = now;
+        r->lastSequence = seq;
+        r->lastArrival = now;
+        return;
+    }
+    if (seq == r->lastSequence) return;
+    if (seq != ((r->lastSequence + 1) & 0xFFFF)) {
+        r->sequenceErrors += 1;
+        LivelibLog(kLogDetail, "sequence error,new:%d - old:%d", seq, r->lastSequence);
+        r->lastSequence = seq;
+        r->peakTime = now;
+        r->lastArrival = now;
+        return;
+    }
+    r->lastSequence = seq;
+    int64_t interval = now - r->lastArrival;
+    if (interval < 0) interval = r->jitter;
+    if (interval > 20000) interval = 20000;
+    int d = static_cast<int>(interval) - r->lastInterval;
+    if (d < 0) d = -d;
+    r->lastInterval = static_cast<int>(interval);
+    // Smoothed in 1/256 ms: in whole milliseconds the truncating step of 1/20
+    // never brings an estimate below 20 ms back down.
+    if (d > r->jitter) {
+        r->jitter = d;
+        r->jitterFine = d * 256;
+    } else {
+        r->jitterFine += (d * 256 - r->jitterFine) / 20;
+        r->jitter = r->jitterFine / 256;
+    }
+
+    if (r->jitter > r->peakJitter) {
+        r->peakJitter = r->jitter;
+        r->peakTime = now;
+    } else if (now - r->peakTime > 1000) {
+        r->peakJitter = r->jitter;
+    }
+
+    const int before = r->dynamicLatency;
+    const int t = (r->peakJitter - r->baseLatencyMs) * 256;
+    if (t > r->dynamicLatency) {
+        r->dynamicLatency = t;
+    } else if (now - r->decayTime >= 1000) {
+        r->decayTime = now;
+        r->dynamicLatency -= (r->dynamicLatency + 255) / 256;
+    }
+    if (r->dynamicLatency > r->maxDynamicMs * 256) r->dynamicLatency = r->maxDynamicMs * 256;
+    if (r->dynamicLatency < 0) r->dynamicLatency = 0;
+    if (r->dynamicLatency != before) LivelibLog(kLogDetail, "New dyn latency:%d", r->dynamicLatency);
+    r->lastArrival = now;
+}
+
+// Protocol 37 identity packet: the peer's number and its message.
+void TakeIdentity(RtpReceiver* r, const uint8_t* d, int length) {
+    r->peerKind = 1;
+    const uint32_t number = (static_cast<uint32_t>(d[8]) << 24) | (static_cast<uint32_t>(d[9]) << 16) |
+                            (static_cast<uint32_t>(d[10]) << 8) | d[11];
+    std::snprintf(r->peerText, 16, "%u", number);
+    char* message = r->peerText + 16;
+    const bool hasWord = length >= 16 && (d[12] | d[13] | d[14] | d[15]) != 0;
+    if (length > 12 && hasWord) {
+        int n = length - 12;
+        if (n > 255) n = 255;
+        std::memcpy(message, d + 12, n);
+        message[n] = '\0';
+    } else {
+        std::memcpy(message, r->peerText, 16);
+    }
+}
+
+}  // namespace
+
+int64_t ReceiverNow(RtpReceiver* r) { return r->clock(r->clockContext); }
+
+void ReceiverSetClock(RtpReceiver* r, ReceiverClock clock, void* context) {
+    r->clock = clock ? clock : DefaultClock;
+    r->clockContext = clock ? context : nullptr;
+}
+
+void DecodeBuffersCreate(RtpReceiver* r) {
+    if (!r->buffers) r->buffers = new (std::nothrow) DecodeBuffer[kDecodeBufferCount];
+    DecodeBuffersClear(r);
+}
+
+void DecodeBuffersClear(RtpReceiver* r) {
+    if (!r->buffers) return;
+    for (int i = 0; i < kDecodeBufferCount; ++i) {
+        r->buffers[i].inUse.store(0);
+        r->buffers[i].frames = 0;
+        std::memset(r->buffers[i].samples, 0, sizeof r->buffers[i].samples);
+    }
+    r->readyRead = r->readyWrite = 0;
+    r->fillMask = 0;
+}
+
+void DecodeBuffersFree(RtpReceiver* r) {
+    delete[] r->buffers;
+    r->buffers = nullptr;
+}
+
+void ReadyRingPush(RtpReceiver* r, DecodeBuffer* b) {
+    r->ready[r->readyWrite] = b;
+    r->readyWrite = (r->readyWrite + 1) & (kDecodeBufferCount - 1);
+}
+
+int ReadyRingPopAll(RtpReceiver* r, DecodeBuffer** out) {
+    int n = 0;
+    while (r->readyRead != r->readyWrite && n < kDecodeBufferCount) {
+        out[n++] = r->ready[r->readyRead];
+        r->readyRead = (r->readyRead + 1) & (kDecodeBufferCount - 1);
+    }
+    return n;
+}
+
 RtpReceiver* ReceiverCreate(LivelibConfig* config) {
-    auto* receiver = new (std::nothrow) RtpReceiver;
-    if (!receiver) return nullptr;
-    receiver->config = config;
-    ReceiverReset(receiver);
-    return receiver;
+    auto* r = new (std::nothrow) RtpReceiver;
+    if (!r) return nullptr;
+    r->config = config;
+    r->clock = DefaultClock;
+    r->pool = new (std::nothrow) PacketSlot[kPoolSlots];
+    r->resampleBuffer = new (std::nothrow) int32_t[kReceiverBufferSamples]();
+    r->history = new (std::nothrow) int32_t[kReceiverBufferSamples]();
+    r->scratch = new (std::nothrow) int32_t[kDecodeBufferSamples]();
+    r->converted = new (std::nothrow) int32_t[kDecodeBufferSamples]();
+    r->resampler = new (std::nothrow) ResamplerState();
+    DecodeBuffersCreate(r);
+    if (!r->pool || !r->resampleBuffer || !r->history || !r->scratch || !r->converted ||
+        !r->resampler || !r->buffers) {
+        ReceiverDestroy(r);
+        return nullptr;
+    }
+    ReadLatencySettings(r);
+    ResetStatistics(r);
+    ResetReceiver(r);
+    if (ConfigReceiveState(config) != 4) ConfigSetReceiveState(config, 1);
+    return r;
 }
 
-void ReceiverDestroy(RtpReceiver* receiver) { delete receiver; }
+void ReceiverDestroy(RtpReceiver* r) {
+    if (!r) return;
+    DecoderClose(r);
+    DecodeBuffersFree(r);
+    delete[] r->pool;
+    delete[] r->resampleBuffer;
+    delete[] r->history;
+    delete[] r->scratch;
+    delete[] r->converted;
+    delete r->resampler;
+    delete r;
+}
 
-int ReceiverReset(RtpReceiver* receiver) {
-    ResetReceiver(receiver);
-    if (ConfigReceiveState(receiver->config) != 4) ConfigSetReceiveState(receiver->config, 1);
+void ResetReceiver(RtpReceiver* r) {
+    LivelibLog(kLogInfo, "ResetReceiver :%d", r->protocol);
+    EmptyPool(r);
+    ClearHistory(r);
+}
+
+int ReceiverReset(RtpReceiver* r) {
+    Guard guard(r->lock);
+    DecoderClose(r);
+    ResetStatistics(r);
+    ReadLatencySettings(r);
+    ResetReceiver(r);
+    r->config->state.store(0);
+    ConfigSetReceiveState(r->config, 1);
+    std::memset(r->current, 0, sizeof r->current);
+    DecodeBuffersClear(r);
     return 0;
 }
 
-void ResetReceiver(RtpReceiver*) {}
+int PoolCount(const RtpReceiver* r) {
+    int n = 0;
+    for (int i = 0; i < kPoolSlots; ++i)
+        if (r->pool[i].key != 0) ++n;
+    return n;
+}
 
-int RcvUDP(RtpReceiver* receiver, const uint8_t* datagram, int length) {
-    if (!receiver || !datagram || length < 12) return -1;
+int CheckNewRTP(RtpReceiver* r, PacketSlot* slot) {
+    int length = slot->length;
+    uint8_t* d = slot->data;
+    if (CarriesRtp(r->protocol)) {
+        if (length >= kSlotBytes) {
+            LivelibLog(kLogInfo, "Error, recsize=%d,n=%d", length, static_cast<int>(slot - r->pool));
+            return 3;
+        }
+        if ((d[0] & 0xC0) != 0x80) return 1;
+        if (d[0] & 0x20) {
+            const int pad = d[length - 1];
+            if (pad > length - kRtpMinHeader) return 2;
+            length -= pad;
+        }
+        std::memcpy(r->lastSsrc, d + 8, 4);
+        r->lastPayloadType = d[1] & 0x7F;
+        int header = kRtpMinHeader + 4 * (d[0] & 0x0F);
+        if (r->lastPayloadType == 14) header += 4;
+        if (d[0] & 0x10) {
+            const int e = kRtpMinHeader + 4 * (d[0] & 0x0F);
+            if (e + 4 > length) return 2;
+            const int words = (d[e + 2] << 8) | d[e + 3];
+            const int extEnd = e + 4 + 4 * words;
+            if (extEnd > length) return 2;
+            const uint8_t a = d[e], b = d[e + 1];
+            // The fields below sit at fixed places after a 12-byte header.
+            if (a == 0x5A && b == 0x53 && extEnd >= e + 8) {
+                r->peerLost = (d[e + 4] << 8) | d[e + 5];
+                r->peerPerMille = (d[e + 6] << 8) | d[e + 7];
+            } else if (a == 0x5A && b == 0x46) {
+                int n = 4 * d[e + 3];
+                if (n > 8) n = 8;
+                if (n > words * 4) n = words * 4;
+                std::memcpy(r->config->peerFeedback, d + e + 4, n);
+            } else if (a == 0x5A && b == 0x52 && extEnd >= e + 8) {
+                r->peerRecord = d[e + 7];
+            } else if (a == 0x52 && b == 0x58 && extEnd >= e + 12) {
+                r->peerLost = (d[e + 8] << 8) | d[e + 9];
+                r->peerPerMille = (d[e + 10] << 8) | d[e + 11];
+            }
+            header += 4 + 4 * words;
+        }
+        if (header > length) return 2;
+        length -= header;
+        if (length >= kSlotBytes) return 3;
+        std::memmove(d, d + header, length);
+        slot->length = length;
+    }
     return 0;
 }
 
-void SetReceiverOption(RtpReceiver* receiver, int key, int value) {
+int RcvUDP(RtpReceiver* r, const uint8_t* datagram, int length) {
+    if (!r || !datagram) return -1;
+    uint8_t srtBuffer[kSlotBytes];
+    if (IsSrtProtocol(r->protocol)) {
+        int32_t got = kSlotBytes;
+        const int result = r->srt ? SrtTransportReceive(r->srt, srtBuffer, &got) : -1;
+        if (result < 0) return result;
+        datagram = srtBuffer;
+        length = got;
+    }
+    if (length < kRtpMinHeader) return -1;
+    if (r->ssrcLock && std::memcmp(datagram + 8, &r->config->lastSsrc, 4) != 0) return 5;
+    if (r->protocol == ProtoZenu) {
+        if (datagram[1] == 97) {
+            TakeIdentity(r, datagram, length);
+            return 0;
+        }
+        if (datagram[1] == 22) return 4;
+        r->peerKind = 2;
+    }
+
+    Guard guard(r->lock);
+    PacketSlot* slot = nullptr;
+    for (int i = 0; i < kPoolSlots; ++i)
+        if (r->pool[i].key == 0) {
+            slot = &r->pool[i];
+            break;
+        }
+    if (!slot) slot = NextSlot(r);
+    if (!slot) slot = &r->pool[0];
+    slot->key = 0;
+    slot->length = length;
+    if (length < kSlotBytes) std::memcpy(slot->data, datagram, length);
+
+    const bool rtp = CarriesRtp(r->protocol);
+    const int sequence = rtp && length >= 4 ? ((datagram[2] << 8) | datagram[3]) : 0;
+    const int result = CheckNewRTP(r, slot);
+    slot->payloadType = rtp ? r->lastPayloadType : -1;
+    if (result != 0) {
+        LivelibLog(kLogInfo, "CheckNewRTP error:%d", result);
+        slot->length = 0;
+        ResetReceiver(r);
+        return result;
+    }
+
+    bool duplicate = false;
+    if (rtp) {
+        r->currentSequence = sequence;
+        const int key = sequence + 1;
+        for (int i = 0; i < kPoolSlots; ++i)
+            if (r->pool[i].key == key) {
+                duplicate = true;
+                break;
+            }
+        if (duplicate) {
+            r->currentSequence = -1;
+            r->dupTotal += 1;
+            if (key == r->dupSampleKey) r->dupCount += 1;
+        } else {
+            r->dupCountdown -= 1;
+            if (r->dupCountdown <= 0) {
+                r->dupReport = r->dupCount;
+                r->dupCountdown = r->dupCount * r->packetsPerSecond * 2;
+                r->dupSampleKey = key;
+                r->dupCount = 0;
+            }
+            slot->key = key;
+        }
+    } else {
+        r->runningKey = (r->runningKey + 1) % 65535;
+        slot->key = r->runningKey + 1;
+    }
+    if (r->startupFill || r->warnResync) WomDoneMsg(r);
+    std::memcpy(&r->config->lastSsrc, r->lastSsrc, 4);
+
+    LivelibLog(kLogDetail, "RcvUDP,RTPpl=%d,size=%d,seq=%d,payloadsize=%d", r->lastPayloadType, length,
+               sequence, slot->length);
+    if (slot->length == 0 && !duplicate) return 1;
+    if (rtp && !duplicate) JitterEstimate(r);
+    return 0;
+}
+
+int TakeNextPacket(RtpReceiver* r, uint8_t* destination) {
+    for (;;) {
+        PacketSlot* s = NextSlot(r);
+        if (!s) return 0;
+        if (s->key < 0) {
+            s->key = 0;
+            return -2;
+        }
+        const int seq = Seq(s->key);
+        bool consecutive = r->historyCount >= 5;
+        for (int i = 1; consecutive && i < 5; ++i)
+            if (r->sequenceHistory[i] != ((r->sequenceHistory[i - 1] + 1) & 0xFFFF)) consecutive = false;
+        const int last = r->historyCount > 0 ? r->sequenceHistory[4] : 0;
+        const int expected = (last + 1) & 0xFFFF;
+        if (consecutive && seq != expected) {
+            const int ahead = (seq - expected) & 0xFFFF;
+            if (ahead >= 1 && ahead <= 0x8000) {
+                // A loss: the packet waits for the next call.
+                for (int i = 0; i < 4; ++i) r->sequenceHistory[i] = r->sequenceHistory[i + 1];
+                r->sequenceHistory[4] = expected;
+                return -1;
+            }
+            // Late (or absurdly far ahead): drop and look at the next one.
+            r->latePackets += 1;
+            s->key = 0;
+            continue;
+        }
+        for (int i = 0; i < 4; ++i) r->sequenceHistory[i] = r->sequenceHistory[i + 1];
+        r->sequenceHistory[4] = seq;
+        if (r->historyCount < 5) r->historyCount += 1;
+        int length = s->length;
+        if (length > kSlotBytes) {
+            LivelibLog(kLogInfo, "Error, RecMsg size=%d", length);
+            length = kSlotBytes;
+        }
+        if (destination && length > 0) std::memcpy(destination, s->data, length);
+        r->playPayloadType = s->payloadType;
+        s->key = 0;
+        return length;
+    }
+}
+
+void WomDoneMsg(RtpReceiver* r) {
+    LivelibLog(kLogDetail, "WomDoneMsg");
+    if (r->startupFill) {
+        const int pooled = PoolCount(r);
+        if (pooled < r->poolTarget) {
+            SetReceiveState(r, 3);
+            LivelibLog(kLogDetail,
+                       "Bufferlatency not met yet,have %d UDP buffers available for decoding", pooled);
+            return;
+        }
+        int inUse = CountInUse(r);
+        const int target = r->poolTarget;
+        const int index = FirstFreeBuffer(r);
+        if (index >= 0) {
+            LivelibLog(kLogDetail, "Decoding WomDoneMsg.LoadUdp=%d", pooled);
+            if (DecodeIntoBuffer(r, index)) {
+                ++inUse;
+                r->fillMask |= 1u << index;
+            }
+        }
+        // Only what this fill decoded is ours to free or hand out: after a
+        // burst of losses the audio path may still be playing older buffers.
+        if (r->poolTarget < target) {
+            for (int i = 0; i < kDecodeBufferCount; ++i)
+                if (r->fillMask & (1u << i)) {
+                    r->buffers[i].inUse.store(0);
+                    --inUse;
+                }
+            r->fillMask = 0;
+            while (PoolCount(r) > r->poolTarget) {
+                SetReceiveState(r, 3);
+                if (TakeNextPacket(r, nullptr) == 0) break;
+            }
+        }
+        if (inUse >= r->decodeTarget) {
+            for (int i = 0; i < kDecodeBufferCount; ++i)
+                if (r->fillMask & (1u << i)) ReadyRingPush(r, &r->buffers[i]);
+            r->fillMask = 0;
+            r->startupFill = false;
+            r->warnResync = false;
+            r->redetectPayload = false;
+            SignalAudio(r);
+        }
+        return;
+    }
+    if (r->warnResync) {
+        int decoded = 0;
+        while (PoolCount(r) > 0 && decoded < r->decodeTarget) {
+            const int index = FirstFreeBuffer(r);
+            if (index < 0) break;
+            if (DecodeIntoBuffer(r, index)) {
+                ReadyRingPush(r, &r->buffers[index]);
+                ++decoded;
+            } else if (PoolCount(r) == 0) {
+                break;
+            }
+        }
+        LivelibLog(kLogDetail, "WomDoneMsg,SendAudioAlarm");
+        SignalAudio(r);
+        r->warnResync = false;
+    }
+}
+
+int SendAudio(RtpReceiver* r, DecodeBuffer** out) {
+    Guard guard(r->lock);
+    const int64_t now = ReceiverNow(r);
+    // Back to normal once a held state has had its time, or when audio flows: an
+    // underrun the playback path just reported (1) stays until blocks come again.
+    const bool released = r->stateHold && now - r->stateTime > 499;
+    if (released) {
+        r->stateHold = false;
+        r->lossStart = 0;
+    }
+    r->buffersInUse = CountInUse(r);
+    if (!r->startupFill) {
+        // Bounded: every pass decodes a packet, conceals or empties the pool.
+        for (int guardCount = 0; r->buffersInUse < r->decodeTarget && PoolCount(r) > 0 &&
+                                 guardCount < 4 * kDecodeBufferCount;
+             ++guardCount) {
+            const int index = FirstFreeBuffer(r);
+            if (index < 0) break;
+            if (DecodeIntoBuffer(r, index)) {
+                ReadyRingPush(r, &r->buffers[index]);
+                r->buffersInUse += 1;
+            }
+            if (r->startupFill) break;   // the decoder asked for a new fill
+        }
+    }
+    const int pooled = PoolCount(r);
+    r->bufferedTotal = pooled + r->buffersInUse;
+    const int count = ReadyRingPopAll(r, out);
+    if (!r->stateHold && (released || count > 0)) ConfigSetReceiveState(r->config, 0);
+
+    if (!r->redetectPayload && !r->startupFill) {
+        const int d = pooled;
+        if (r->latencyCounter > 2 * r->packetsPerSecond) {
+            SetReceiveState(r, 3);
+            const int diff = d - r->poolTarget;
+            if (diff > 0) {
+                r->latencyCounter = 0;
+                LivelibLog(kLogDetail, "Skp buffs : %d", diff);
+                for (int i = 0; i < diff; ++i)
+                    if (TakeNextPacket(r, nullptr) == 0) break;
+            } else if (diff < 0) {
+                r->latencyCounter = 0;
+                LivelibLog(kLogDetail, "add dummy buffs: %d", -diff);
+                StoreDummies(r, -diff);
+            }
+        } else {
+            int distance = d - r->poolTarget;
+            if (distance < 0) distance = -distance;
+            if (distance < r->packetsPerSecond / 64 + 2) r->latencyCounter = 0;
+            else {
+                r->latencyCounter += count;
+                LivelibLog(kLogDetail, "Latency counter: %d", r->latencyCounter);
+            }
+        }
+    }
+    if (!r->startupFill) {
+        if (r->buffersInUse == 1) {
+            LivelibLog(kLogDetail, "warn resync");
+            r->warnResync = true;
+        } else if (r->buffersInUse == 0) {
+            LivelibLog(kLogDetail, "Resync");
+            EmptyPool(r);
+            ClearHistory(r);
+            r->startupFill = true;
+        }
+    }
+    return count;
+}
+
+void SetReceiveState(RtpReceiver* r, int s) {
+    LivelibConfig* c = r->config;
+    const int current = ConfigReceiveState(c);
+    if (s == 1 && current == 4) return;
+    const int64_t now = ReceiverNow(r);
+    if (r->stateHold) {
+        if (s == 0 && now - r->stateTime < 500) return;
+        if (s == 2) {
+            if (r->lossStart == 0) r->lossStart = now ? now : 1;
+            if (now - r->lossStart > 500) s = 6;
+        }
+    }
+    ConfigSetReceiveState(c, s);
+    if (s == 2 || s == 3 || s == 6) {
+        r->stateHold = true;
+        r->stateTime = now;
+        if (s == 2 && r->lossStart == 0) r->lossStart = now ? now : 1;
+    } else {
+        r->stateHold = false;
+        r->lossStart = 0;
+    }
+}
+
+void SetReceiverOption(RtpReceiver* r, int key, int value) {
     switch (key) {
-    case OptNoDataTimeout: receiver->noDataTimeout = value; break;
-    case OptSsrcLock: receiver->ssrcLock = value; break;
-    case OptReceiverLatency: receiver->latency = value; break;
+    case OptNoDataTimeout: r->noDataTimeout = value; break;
+    case OptSsrcLock: r->ssrcLock = value; break;
+    case OptReceiverLatency: {
+        Guard guard(r->lock);
+        r->latency = value;
+        r->latencyCounter = 2 * r->packetsPerSecond;
+        const int base = static_cast<int>(static_cast<uint32_t>(value) & 0xFFFF);
+        if (r->runningCodec >= 0 && base > r->baseLatencyMs)
+            StoreDummies(r, (base - r->baseLatencyMs) * r->packetsPerSecond / 1000);
+        r->baseLatencyMs = base;
+        r->maxDynamicMs = static_cast<int>(static_cast<uint32_t>(value) >> 16);
+        break;
+    }
     default: break;
     }
 }
 
-void SetReceiveState(RtpReceiver* receiver, int state) { ConfigSetReceiveState(receiver->config, state); }
-
-void ReceiverCountBytes(RtpReceiver* receiver, int length) {
+void ReceiverCountBytes(RtpReceiver* r, const uint8_t* datagram, int length) {
+    if (!datagram || length < kRtpMinHeader) return;
     const int64_t now = MonotonicMs();
-    if (receiver->countStartMs < 0) receiver->countStartMs = now;
-    receiver->countedBytes += length;
-    const int64_t elapsed = now - receiver->countStartMs;
-    if (elapsed >= 1000) {
-        receiver->config->secondStreamKbps = static_cast<int>(receiver->countedBytes * 8 / elapsed);
-        receiver->countedBytes = 0;
-        receiver->countStartMs = now;
+    if (r->countStartMs < 0) r->countStartMs = now;
+    r->countedBytes += length;
+    r->secondStreamTimestamp = (static_cast<uint32_t>(datagram[4]) << 24) |
+                               (static_cast<uint32_t>(datagram[5]) << 16) |
+                               (static_cast<uint32_t>(datagram[6]) << 8) | datagram[7];
+    if (now - r->countStartMs > 1000) {
+        r->config->secondStreamKbps = static_cast<int>(r->countedBytes * 8 / 1000);
+        r->countedBytes = 0;
+        r->countStartMs = now;
     }
 }
 
-void ReceiverGetStatistics(RtpReceiver*, PeerReport* peer, NetStatistics* stats) {
+void ReceiverGetStatistics(RtpReceiver* r, PeerReport* peer, NetStatistics* stats) {
     if (peer) {
-        peer->jitter = -1;
-        peer->lostPackets = 0;
+        peer->jitter = r->peerPerMille;
+        peer->lostPackets = r->peerLost;
     }
-    if (stats) *stats = NetStatistics{};
+    if (stats) {
+        stats->jitterPercent = r->bufferMs ? r->peakJitter * 100 / r->bufferMs : 0;
+        stats->sequenceErrors = r->sequenceErrors;
+        stats->bufferMs = r->bufferMs;
+        stats->duplicates = r->dupReport;
+        stats->packetsPerSecond = r->packetsPerSecond;
+        stats->buffersInUse = r->bufferedTotal;
+        stats->lostPackets = r->lostPackets;
+        stats->latencyMs = r->baseLatencyMs + r->dynamicLatency / 256;
+        stats->peerRecord = r->peerRecord;
+    }
 }
 
-// Stand-in: nothing is decoded in this build.
-int SendAudio(RtpReceiver*, DecodeBuffer**) { return 0; }
+void ReceiverPeerStatistics(const RtpReceiver* r, int* lost, int* perMille) {
+    *lost = r ? r->lostPackets : 0;
+    int p = 0;
+    if (r && r->bufferMs > 0 && r->peakJitter > 0) p = r->peakJitter * 100 / r->bufferMs;
+    int m = 10 * p;
+    if (m > 1000) m = 1000;
+    *perMille = m;
+}
+
+bool ReceiverPeerSentStatistics(const RtpReceiver* r) { return r && r->peerPerMille >= 0; }

@@ -1,24 +1,68 @@
 #pragma once
 // RTP receiver: packet pool, ordering, jitter buffer and playout.
+//
+// The worker thread stores datagrams (RcvUDP) and, during the start-up fill,
+// decodes; the audio output thread runs the playout step (SendAudio). Both take
+// the receiver lock for one step at a time. Statistics are single words read
+// by the GUI thread without the lock.
 
 #include <atomic>
 #include <cstdint>
+
+#include "audio/resampler.h"
 
 struct LivelibConfig;
 struct NetStatistics;
 struct PeerReport;
 struct NacipSession;
 struct SrtTransport;
+struct G722Decoder;
 
+constexpr int kPoolSlots = 512;
+constexpr int kSlotBytes = 2048;
 constexpr int kDecodeBufferCount = 32;
 constexpr int kDecodeBufferSamples = 32768;
+constexpr int kReceiverBufferSamples = 16384;
+constexpr int kMaxPoolTarget = 507;
 
-// One decoded block in output channels. The receiver claims it (inUse 1) when it
-// decodes into it; the playback path clears inUse once it has played it.
+struct PacketSlot {
+    uint8_t data[kSlotBytes];
+    int32_t length;
+    int32_t key;        // 0 empty, sequence + 1, -2 dummy
+    int32_t payloadType;
+};
+
 struct DecodeBuffer {
-    std::atomic<int32_t> inUse{0};
+    std::atomic<int32_t> inUse{0};   // cleared by the audio path once played
     int32_t samples[kDecodeBufferSamples];
     int32_t frames = 0;
+};
+
+// The receive format the SIP session negotiated (filled by the SIP session).
+struct SdpReceiveFormat {
+    bool valid = false;
+    int payloadType = -1;
+    int staticCodec = -1;            // a negotiated static format: its CodecId
+    char encoding[32] = {};          // "mpeg4-generic", "MPA", "OPUS", "L16", ...
+    int rate = 0;
+    int channels = 0;
+    int bitrate = 0;
+    int frameSize = 0;               // fmtp constantDuration
+    bool surround = false;
+    char config[256] = {};           // fmtp config text
+};
+
+// Milliseconds of a monotonic clock; the receiver's only time source.
+using ReceiverClock = int64_t (*)(void* context);
+
+// A small spin lock: held for one pool or decode step, never across a sleep.
+struct ReceiverLock {
+    std::atomic_flag flag = ATOMIC_FLAG_INIT;
+    void lock() {
+        while (flag.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    void unlock() { flag.clear(std::memory_order_release); }
 };
 
 struct RtpReceiver {
@@ -28,20 +72,136 @@ struct RtpReceiver {
     int latency = 0;
     int64_t countedBytes = 0;        // second (video) stream, this counting second
     int64_t countStartMs = -1;
+    uint32_t secondStreamTimestamp = 0;
     NacipSession* sip = nullptr;
     SrtTransport* srt = nullptr;
-    std::atomic<bool> audioReady{false};   // decoded audio waits for the playback path
+
+    // Packet pool.
+    PacketSlot* pool = nullptr;
+    int32_t runningKey = 0;          // protocols without RTP
+
+    // Stream description.
+    int protocol = 32;
+    uint8_t lastSsrc[4] = {};
+    int lastPayloadType = -1;            // of the last packet stored
+    int playPayloadType = -1;            // of the packet being decoded
+    int decoderCodec = -1;
+    int streamKbps = 0;
+    int streamChannels = 0;
+    int sampleBits = 16;
+    int streamRate = 48000;
+    int outputRate = 48000;
+    SdpReceiveFormat sdp;
+
+    // Decoder-side buffers.
+    int32_t* resampleBuffer = nullptr;   // kReceiverBufferSamples
+    int32_t* history = nullptr;          // kReceiverBufferSamples, concealment
+    int32_t* scratch = nullptr;          // kDecodeBufferSamples, one decoded packet
+    int32_t* converted = nullptr;        // kDecodeBufferSamples, after rate conversion
+    int resamplePending = 0;
+    ResamplerState* resampler = nullptr;
+
+    // Latency control.
+    int outputChannels = 2;
+    int baseLatencyMs = 100;
+    int maxDynamicMs = 0;
+    int dynamicLatency = 0;              // ms x 256
+    int packetsPerSecond = 20;
+    bool startupFill = true;
+    bool warnResync = false;
+    bool redetectPayload = true;
+    int decodeTarget = 3;
+    int poolTarget = 3;
+    int buffersInUse = 0;
+    int latencyCounter = 0;
+    int bufferMs = 50;
+    int bufferedTotal = 0;
+    int sequenceHistory[5] = {};
+    int historyCount = 0;
+
+    // Current packet (plus guard bytes for the MPEG decoder).
+    uint8_t current[kSlotBytes + 4] = {};
+
+    // Decoder state.
+    int averageSamples = 1024;
+    bool averageSet = false;
+    int runningCodec = -1;
+    void* xdpcDecoders[5] = {};          // XDPC family (call points)
+    void* xdpcChannelDecoders[16] = {};
+    G722Decoder* g722 = nullptr;
+    int aacAverage = 64000;
+    int aacFrames = 0;
+    int consecutiveLoss = 0;
+    uint8_t mpegGuard[4] = {};
+    bool mpegSkipHeader = false;
+    DecodeBuffer* buffers = nullptr;     // kDecodeBufferCount
+    DecodeBuffer* ready[kDecodeBufferCount] = {};
+    int readyRead = 0;
+    int readyWrite = 0;
+    uint32_t fillMask = 0;               // buffers decoded by the current start-up fill
+
+    // Statistics and state.
+    bool concealPending = false;
+    bool stateHold = false;
+    int64_t stateTime = 0;
+    int peerPerMille = -1;
+    int peerLost = 0;
+    int peerRecord = 0;
+    bool arrivalSeen = false;
+    int64_t lastArrival = 0;
+    int peakJitter = -1;
+    int jitter = 0;
+    int jitterFine = 0;                  // jitter in 1/256 ms
+    int lastInterval = 0;
+    int64_t peakTime = 0;
+    int64_t decayTime = 0;
+    int sequenceErrors = 0;
+    int lostPackets = 0;
+    int lastSequence = 0;
+    int currentSequence = -1;
+    int dupCount = 0;
+    int dupCountdown = 0;
+    int dupReport = 0;
+    int dupTotal = 0;                    // every duplicate dropped since the reset
+    int dupSampleKey = 0;
+    int64_t lossStart = 0;
+    int lastBlockFrames = 1024;
+    int latePackets = 0;
+    int peerKind = 0;
+    char peerText[16 + 256] = {};
+    std::atomic<bool> audioReady{false};
+
+    ReceiverLock lock;
+    ReceiverClock clock = nullptr;
+    void* clockContext = nullptr;
 };
 
 RtpReceiver* ReceiverCreate(LivelibConfig* config);
 void ReceiverDestroy(RtpReceiver* receiver);
+// Replaces the clock (tests drive time themselves); null restores the monotonic clock.
+void ReceiverSetClock(RtpReceiver* receiver, ReceiverClock clock, void* context);
+int64_t ReceiverNow(RtpReceiver* receiver);
 int ReceiverReset(RtpReceiver* receiver);
 void ResetReceiver(RtpReceiver* receiver);
 int RcvUDP(RtpReceiver* receiver, const uint8_t* datagram, int length);
+int CheckNewRTP(RtpReceiver* receiver, PacketSlot* slot);
+// The next packet in sequence: its length, 0 none, -1 missing, -2 dummy.
+int TakeNextPacket(RtpReceiver* receiver, uint8_t* destination);
+// The playout step: hands out up to 32 decoded buffers in order.
+int SendAudio(RtpReceiver* receiver, DecodeBuffer** out);
+void WomDoneMsg(RtpReceiver* receiver);
 void SetReceiverOption(RtpReceiver* receiver, int key, int value);
 void SetReceiveState(RtpReceiver* receiver, int state);
+int PoolCount(const RtpReceiver* receiver);
 // Counts a datagram of the second RTP stream; refreshes secondStreamKbps once a second.
-void ReceiverCountBytes(RtpReceiver* receiver, int length);
-// Playout step, once per output block: hands out up to 32 decoded buffers in order.
-int SendAudio(RtpReceiver* receiver, DecodeBuffer** out);
+void ReceiverCountBytes(RtpReceiver* receiver, const uint8_t* datagram, int length);
 void ReceiverGetStatistics(RtpReceiver* receiver, PeerReport* peer, NetStatistics* stats);
+// What the sender's statistics extension carries: lost packets and jitter per mille.
+void ReceiverPeerStatistics(const RtpReceiver* receiver, int* lost, int* perMille);
+bool ReceiverPeerSentStatistics(const RtpReceiver* receiver);
+
+void DecodeBuffersCreate(RtpReceiver* receiver);
+void DecodeBuffersClear(RtpReceiver* receiver);
+void DecodeBuffersFree(RtpReceiver* receiver);
+void ReadyRingPush(RtpReceiver* receiver, DecodeBuffer* buffer);
+int ReadyRingPopAll(RtpReceiver* receiver, DecodeBuffer** out);

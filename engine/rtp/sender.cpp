@@ -1,12 +1,345 @@
 #include "rtp/sender.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <initializer_list>
 #include <new>
 
 #include "catalogue/catalogue.h"
+#include "codecs/codec_adapters.h"
+#include "codecs/telephone.h"
 #include "config/livelib_config.h"
+#include "log.h"
+#include "rtp/receiver.h"
+#include "stream/shout_client.h"
+#include "stream/srt_transport.h"
 
-RtpSender* SenderCreate() { return new (std::nothrow) RtpSender; }
+namespace {
+
+constexpr int kMpeg1Layer2Rates[] = {32000,  48000,  56000,  64000,  80000,  96000,  112000,
+                                     128000, 160000, 192000, 224000, 256000, 320000, 384000};
+constexpr int kMpeg2LowRates[] = {8000,  16000, 24000, 32000,  40000,  48000,  56000,
+                                  64000, 80000, 96000, 112000, 128000, 144000, 160000};
+
+uint32_t NextRandom(RtpSender* s) {
+    // xorshift32: the sender thread must not take the C library's lock.
+    uint32_t x = s->randomState;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    s->randomState = x ? x : 0x2545F491u;
+    return s->randomState;
+}
+
+inline int16_t Dither16(RtpSender* s, int32_t sample) { return DitherTo16(NextRandom(s), sample); }
+
+inline void Put16(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v >> 8);
+    p[1] = static_cast<uint8_t>(v);
+}
+inline void Put32(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v >> 24);
+    p[1] = static_cast<uint8_t>(v >> 16);
+    p[2] = static_cast<uint8_t>(v >> 8);
+    p[3] = static_cast<uint8_t>(v);
+}
+inline void PutLe16(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+int AacProfile(int codec) {
+    switch (codec) {
+    case CodecAacLc: return 0;
+    case CodecAacLd: case CodecAacLdSurround: return 1;
+    case CodecAacHe: return 2;
+    case CodecAacHeV2: return 3;
+    case CodecAacEld: case CodecAacEldSurround: return 4;
+    case CodecAacEldV2: return 5;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+// Opus codes 2.5, 5, 10, 20, 40 or 60 ms; take the largest that does not exceed
+// the asked packet time, at least 2.5 ms.
+int OpusFrameSizeFor(int rate, int ptimeMs) {
+    const int sizes[] = {rate / 400, rate / 200, rate / 100, rate / 50, rate / 25, rate * 3 / 50};
+    const int64_t asked = static_cast<int64_t>(ptimeMs) * rate / 1000;
+    int best = sizes[0];
+    for (int size : sizes)
+        if (size <= asked) best = size;
+    return best;
+}
+
+namespace {
+
+int RateCode(int rate) {
+    switch (rate) {
+    case 44100: return 0;
+    case 88200: return 2;
+    case 96000: return 3;
+    case 176400: return 4;
+    case 192000: return 5;
+    case 384000: return 6;
+    default: return 1;
+    }
+}
+
+}  // namespace
+
+uint8_t PayloadHeader22(int codec, int rate, int channels) {
+    int format = 0;
+    if (codec == CodecXdpc24 || codec == CodecXdpc24Surround) format = 1;
+    else if (IsL24(codec)) format = 2;
+    else if (IsL16(codec)) format = 3;
+    int c = channels - 1;
+    if (codec == CodecL16Surround || codec == CodecXdpc24Surround || codec == CodecL24Surround)
+        c = channels - 2;
+    if (codec == CodecXdpcVoice) c = 2;
+    return static_cast<uint8_t>((format << 6) | (RateCode(rate) << 3) | (c & 7));
+}
+
+int16_t DitherTo16(uint32_t random, int32_t sample) {
+    const int64_t r = random & 0xFF;
+    int64_t v = (r * 512 + static_cast<int64_t>(sample) + 0x8000) >> 16;
+    if (v > 32767) v = 32767;   // near positive full scale the rounding would wrap
+    if (v < -32768) v = -32768;
+    return static_cast<int16_t>(v);
+}
+
+namespace {
+
+int DefaultPayloadType(const RtpSender* s) {
+    const int codec = s->activeCodec;
+    if (IsMpegLayer2(codec) || IsAacCodec(codec) || CodecReserved(codec))
+        return s->compatMode ? 97 : 14;
+    if (codec == CodecG711A) return 8;
+    if (codec == CodecG711U) return 0;
+    if (codec == CodecG722) return 9;
+    if (IsL16(codec)) {
+        if (s->networkRate == 44100 && s->channels <= 2) return s->channels == 1 ? 11 : 10;
+        return 22;
+    }
+    if (IsOpus(codec)) return 21;
+    return 22;   // XDPC, L24
+}
+
+int MpegCodecFamily(int codec) { return IsMpegLayer2(codec) || IsAacCodec(codec) || CodecReserved(codec); }
+
+void ClearRepeatRing(RtpSender* s) {
+    s->repeatIndex = 0;
+    for (int i = 0; i < kRepeatSlots; ++i) s->repeatLength[i] = 0;
+}
+
+void RecomputeRepeat(RtpSender* s) {
+    int slots = (s->repeatDelayMs * s->packetsPerSecond + 500) / 1000;
+    if (slots > kRepeatSlots) slots = kRepeatSlots;
+    if (slots < 0) slots = 0;
+    s->repeatSlots = slots;
+    ClearRepeatRing(s);
+}
+
+int CompatModeFromCompatCodec(int compatCodec) {
+    switch (compatCodec) {
+    case 0: return 2;
+    case 1: return 11;
+    case 2: return 0;
+    case 3: return 12;
+    default: return 2;
+    }
+}
+
+void BuildCompatRecord(uint8_t* r, bool second, const LivelibConfig* c) {
+    std::memset(r, 0, kCompatRecordBytes);
+    r[0] = 0x00;
+    r[1] = 0x45;
+    r[2] = 0x00;
+    r[3] = 0x09;
+    PutLe16(r + 4, 1);
+    PutLe16(r + 6, second ? 0 : 1);
+    const int modeA = CompatModeFromCompatCodec(c->compatCodec);
+    int mode = modeA;
+    if (second) {
+        switch (c->codec) {
+        case 0: mode = 2; break;
+        case 1: mode = 11; break;
+        case 2: mode = 12; break;
+        case 3: case 4: case 5: mode = 0; break;
+        default: mode = modeA; break;
+        }
+    }
+    PutLe16(r + 8, static_cast<uint32_t>(mode));
+    PutLe16(r + 10, 48000);
+    PutLe16(r + 12, 0);
+    const uint32_t rate = static_cast<uint32_t>(second ? c->bitrate : c->compatBitrate);
+    PutLe16(r + 14, rate & 0xFFFF);
+    PutLe16(r + 16, rate >> 16);
+    r[18] = second ? (c->channels == 2 ? 0 : 3) : 3;
+    r[19] = 0x10;
+    r[20] = 1;
+    r[21] = 0;
+    const uint8_t flagA = c->compatCodec == 0 ? 1 : 0;
+    r[22] = second ? (c->codec == 0 ? 1 : (c->codec == 1 ? 0 : flagA)) : flagA;
+    r[23] = second ? 0 : 1;
+}
+
+void DeliverPacket(RtpSender* s, const uint8_t* packet, int length) {
+    const LivelibConfig* c = s->config;
+    if (s->protocol == ProtoSrtSend) {
+        if (s->srt) SrtTransportSend(s->srt, packet, length);
+        return;
+    }
+    if (s->protocol == ProtoSrtReceive) return;
+    if (c && c->sendCallback) c->sendCallback(packet, length);
+}
+
+void WriteStatsExtension(RtpSender* s, uint8_t* p) {
+    int lost = 0, perMille = 0;
+    ReceiverPeerStatistics(s->receiver, &lost, &perMille);
+    p[0] = 0x5A;
+    p[1] = 0x53;
+    Put16(p + 2, 1);
+    Put16(p + 4, static_cast<uint32_t>(lost) & 0xFFFF);
+    Put16(p + 6, static_cast<uint32_t>(perMille) & 0xFFFF);
+}
+
+bool StatsDue(RtpSender* s, int count) {
+    if (count % 8 != 0 || !s->receiver) return false;
+    if (s->statsMode == 1) return true;
+    return s->statsMode == 2 && ReceiverPeerSentStatistics(s->receiver);
+}
+
+// Packs one payload into the packet buffer and sends it.
+// `p` is the packet buffer: the sender's own, or the caller's for the stop packet,
+// which the GUI thread sends while the sender thread may be packing.
+void PackAndSend(RtpSender* s, uint8_t* p, bool repeat, const uint8_t* payload, int length, int samples,
+                 int payloadType, const uint8_t* auSection, int auSectionLength) {
+    if (length + auSectionLength > kMaxPayloadBytes) {
+        ++s->packetsDropped;
+        LivelibLog(kLogInfo, "payload of %d bytes does not fit a packet: dropped", length);
+        return;
+    }
+    const int codec = s->activeCodec;
+    int pt = payloadType;
+    // In SIP without a negotiated type linear PCM goes as 97, the rest as their own type.
+    if (pt < 0) pt = s->sipFamily && IsLinearPcm(codec) ? 97 : DefaultPayloadType(s);
+
+    // Time stamp increment.
+    int64_t increment = samples;
+    if (MpegCodecFamily(codec)) {
+        // A 90 kHz clock for static types; type 0 (in SIP) stays at 48 kHz.
+        if (pt < 96 && pt != 0) increment = static_cast<int64_t>(samples) * 90 / 48;
+    } else if (IsG711(codec) || codec == CodecG722) {
+        increment = samples / 6;
+    } else if (codec == CodecXdpcVoice) {
+        increment = samples / 5;
+    }
+
+    // Each packet takes its sequence number and time stamp in one step, so that
+    // packets built on two threads never share them.
+    const int count = s->packetCount.fetch_add(1, std::memory_order_relaxed);
+    const uint32_t stamp = s->timestamp.fetch_add(static_cast<uint32_t>(increment), std::memory_order_relaxed);
+    bool marker = count == 1;
+    if (s->sipFamily && IsAacCodec(codec)) marker = true;
+
+    p[0] = 0x80;
+    p[1] = static_cast<uint8_t>((marker ? 0x80 : 0) | (pt & 0x7F));
+    Put16(p + 2, static_cast<uint32_t>(count) & 0xFFFF);
+    Put32(p + 4, stamp);
+    std::memcpy(p + 8, s->ssrc, 4);
+    int at = kRtpHeaderBytes;
+
+    if (s->compatMode) {
+        if (count == 2 || count == 3) {
+            p[0] |= 0x10;
+            std::memcpy(p + at, count == 2 ? s->compatA : s->compatB, kCompatRecordBytes);
+            at += kCompatRecordBytes;
+        }
+    } else if (StatsDue(s, count)) {
+        p[0] |= 0x10;
+        WriteStatsExtension(s, p + at);
+        at += 8;
+    }
+
+    if (pt == 14) {
+        std::memset(p + at, 0, 4);
+        at += 4;
+    } else if (pt == 22) {
+        p[at++] = PayloadHeader22(codec, s->networkRate, s->channels);
+    } else if (pt == 21) {
+        const LivelibConfig* c = s->config;
+        p[at++] = static_cast<uint8_t>((c ? c->bitrate : 0) / 4000);
+    }
+    if (auSection) {
+        std::memcpy(p + at, auSection, auSectionLength);
+        at += auSectionLength;
+    }
+    if (length > 0) std::memcpy(p + at, payload, length);
+    at += length;
+    if (p == s->packet) s->packetLength = at - kRtpHeaderBytes;
+
+    if (repeat && s->repeatSlots > 0) {
+        p[4] = static_cast<uint8_t>(((s->repeatDelayMs / 20) & 63) << 2);
+        DeliverPacket(s, p, at);
+        const int slot = s->repeatIndex;
+        if (s->repeatLength[slot] > 0) DeliverPacket(s, s->repeatRing[slot], s->repeatLength[slot]);
+        p[4] |= 1;
+        std::memcpy(s->repeatRing[slot], p, at);
+        s->repeatLength[slot] = at;
+        s->repeatIndex = (slot + 1) % s->repeatSlots;
+    } else {
+        DeliverPacket(s, p, at);
+    }
+}
+
+bool HeFamilySip(const RtpSender* s) {
+    return s->sipFamily && (s->activeCodec == CodecAacHe || s->activeCodec == CodecAacHeV2);
+}
+
+void FlushAggregate(RtpSender* s, int payloadType) {
+    if (s->aggregateCount == 0) return;
+    if (HeFamilySip(s)) {
+        uint8_t section[2 + 2 * kMaxAggregateFrames];
+        Put16(section, static_cast<uint32_t>(16 * s->aggregateCount));
+        for (int i = 0; i < s->aggregateCount; ++i)
+            Put16(section + 2 + 2 * i, static_cast<uint32_t>(s->auSizes[i]) << 3);
+        PackAndSend(s, s->packet, true, s->aggregate, s->aggregateLength, s->aggregateSamples, payloadType, section,
+                    2 + 2 * s->aggregateCount);
+    } else {
+        PackAndSend(s, s->packet, true, s->aggregate, s->aggregateLength, s->aggregateSamples, payloadType, nullptr, 0);
+    }
+    s->aggregateCount = s->aggregateLength = s->aggregateSamples = 0;
+}
+
+void SendCoded(RtpSender* s, const uint8_t* coded, int length, int samples) {
+    if (length <= 0) return;
+    const int protocol = s->protocol;
+    if (IsRtpProtocol(protocol)) {
+        SendRtp(s, coded, length, samples, -1);
+    } else if (IsSipProtocol(protocol)) {
+        SendRtp(s, coded, length, samples, s->sendPayloadType.load(std::memory_order_relaxed));
+    } else if (protocol == ProtoUdp) {
+        if (s->config && s->config->sendCallback) s->config->sendCallback(coded, length);
+    } else if (IsStreamServerProtocol(protocol)) {
+        if (s->shout) ShoutClientSend(s->shout, coded, length);
+    }
+}
+
+}  // namespace
+
+RtpSender* SenderCreate() {
+    auto* s = new (std::nothrow) RtpSender;
+    if (!s) return nullptr;
+    s->randomState = static_cast<uint32_t>(std::time(nullptr)) ^
+                     static_cast<uint32_t>(reinterpret_cast<uintptr_t>(s));
+    if (!s->randomState) s->randomState = 1;
+    return s;
+}
 
 void SenderDestroy(RtpSender* sender) {
     if (!sender) return;
@@ -14,29 +347,372 @@ void SenderDestroy(RtpSender* sender) {
     delete sender;
 }
 
-int SenderSetup(RtpSender* sender, LivelibConfig* config) {
-    SenderRelease(sender);
-    sender->config = config;
-    sender->activeCodec = config->codec;
+void SenderRelease(RtpSender* s) {
+    const int codec = s->activeCodec;
+    if (IsMpegLayer2(codec)) Mp2EncoderFree();
+    else if (IsAacCodec(codec)) AacEncoderFree();
+    else if (IsOpus(codec)) OpusEncoderFree();
+    // XDPC coders: released by the XDPC family (call point).
+    if (s->g711) TelephoneEncoderFree(s->g711);
+    if (s->g722) TelephoneEncoderFree(s->g722);
+    s->g711 = nullptr;
+    s->g722 = nullptr;
+    s->activeCodec = CodecNoEncoding;
+    s->coderReady = false;
+}
+
+int SenderSetup(RtpSender* s, LivelibConfig* c) {
+    SenderRelease(s);
+    s->config = c;
+    s->protocol = c->protocol;
+    s->sipFamily = IsSipProtocol(c->protocol);
+    s->channels = c->channels < 1 ? 1 : (c->channels > 8 ? 8 : c->channels);
+    s->deviceRate = c->inputRate > 0 ? c->inputRate : 48000;
+    s->networkRate = c->sampleRate;
+    s->framesPerPacket = c->framesPerPacket;
+    if (s->framesPerPacket > kMaxAggregateFrames) s->framesPerPacket = kMaxAggregateFrames;
+    const int codec = c->codec;
+    const int channels = s->channels;
+    int rate = s->networkRate > 0 ? s->networkRate : s->deviceRate;
+    int frameSize = 1024;
+    bool ok = true;
+
+    if (IsMpegLayer2(codec)) {
+        frameSize = 1152;
+        int rateIndex;
+        if (rate >= 32000) rateIndex = rate == 44100 ? 0 : (rate == 48000 ? 1 : 2);
+        else rateIndex = rate == 22050 ? 3 : (rate == 16000 ? 5 : 4);
+        const int* list = rate >= 32000 ? kMpeg1Layer2Rates : kMpeg2LowRates;
+        int position = 0;
+        for (int i = 0; i < 14; ++i)
+            if (list[i] < c->bitrate) position = i + 1;
+        const int mode = codec == CodecMp2DualMono ? 2 : (channels == 2 ? 1 : 3);
+        // The adapter takes the header's bit-rate index: the position plus one.
+        ok = Mp2EncoderInit(rateIndex, position + 1, mode) == 0;
+    } else if (IsAacCodec(codec)) {
+        switch (codec) {
+        case CodecAacHe: case CodecAacHeV2: frameSize = 2048; break;
+        case CodecAacLc: frameSize = 1024; break;
+        case CodecAacLd: case CodecAacLdSurround:
+            frameSize = s->sipFamily ? ((c->frameSize == 480 || c->frameSize == 512) ? c->frameSize : 480)
+                                     : 512;
+            break;
+        case CodecAacEld: case CodecAacEldSurround: frameSize = s->sipFamily ? 480 : 512; break;
+        default: frameSize = 512; break;   // ELD v2
+        }
+        const int aacChannels = codec == CodecAacHeV2 ? 2 : channels;
+        const int profile = AacProfile(codec);
+        const int frameLength = (profile == 1 || profile >= 4) ? frameSize : 0;
+        ok = AacEncoderInit(rate, profile, aacChannels, c->bitrate, frameLength, s->sipFamily) == 0;
+        if (ok && s->sipFamily && profile >= 4 && c->aacConfig) {
+            const uint8_t* asc = nullptr;
+            const int size = AacEncoderConfig(&asc);
+            int at = 0;
+            for (int i = 0; asc && i < size && at + 3 < kAacConfigSize; ++i, at += 2)
+                std::snprintf(c->aacConfig + at, 3, "%02X", asc[i]);
+            c->aacConfig[at] = '\0';
+            LivelibLog(kLogInfo, profile == 5 ? "ELDV2,ascsize:%d,ASC:%s" : "ELD,ascsize:%d,ASC:%s", size,
+                       c->aacConfig);
+        }
+    } else if (IsG711(codec)) {
+        frameSize = 960;
+        rate = 48000;
+        s->g711 = G711EncoderCreate();
+        ok = s->g711 != nullptr;
+    } else if (codec == CodecG722) {
+        frameSize = 960;
+        rate = 48000;
+        s->g722 = G722EncoderCreate();
+        ok = s->g722 != nullptr;
+    } else if (IsL16(codec)) {
+        frameSize = 512 / channels;
+    } else if (IsL24(codec)) {
+        frameSize = 384 / channels;
+    } else if (codec == CodecXdpc) {
+        switch (c->framesPerPacket) {
+        case 2: frameSize = 192; break;
+        case 3: frameSize = 96; break;
+        case 4: frameSize = 64; break;
+        default: frameSize = 512; break;
+        }
+        // XDPC coder set-up: call point of the XDPC family.
+    } else if (codec == CodecXdpc24) {
+        frameSize = channels > 2 ? 256 : 512;
+        // XDPC-24 coder set-up: call point of the XDPC family.
+    } else if (codec == CodecXdpc24Surround) {
+        frameSize = 256;
+        // XDPC-24 surround coder set-up: call point of the XDPC family.
+    } else if (codec == CodecXdpcVoice) {
+        frameSize = 960;
+        rate = 48000;
+        // XDPC-s decimator and coder set-up: call point of the XDPC family.
+    } else if (IsOpus(codec)) {
+        if (c->ptime > 0) frameSize = OpusFrameSizeFor(rate, c->ptime);
+        else frameSize = codec == CodecOpusAudio ? 960 : 480;
+        if (frameSize * channels > kSenderBufferSamples) frameSize = OpusFrameSizeFor(rate, 20);
+        int flags = (s->opusFlags & ~3) | (codec == CodecOpusLowDelay ? 0 : (codec == CodecOpusVoice ? 1 : 2));
+        if (c->opusCbr) flags |= 1024;
+        ok = OpusEncoderInit(rate, c->bitrate, channels, flags) == 0;
+    } else {
+        frameSize = 1024;
+        rate = 48000;
+    }
+    if (!ok) LivelibLog(kLogInfo, "encoder set-up failed for codec %d", codec);
+
+    if (rate < 1) rate = s->deviceRate;
+    s->networkRate = rate;
+    // Ids without a coder force the network rate; the telephone coders keep their
+    // fixed 48 kHz input internally.
+    if (!IsMpegLayer2(codec) && !IsAacCodec(codec) && !IsLinearPcm(codec) && !IsXdpc(codec) &&
+        !IsOpus(codec) && !IsG711(codec) && codec != CodecG722)
+        c->sampleRate = rate;
+    s->frameSize = frameSize;
+    c->frameSize = frameSize;
+    s->resampling = s->deviceRate != rate;
+    if (s->resampling) {
+        ResamplerInit(&s->resampler, s->deviceRate, rate);
+        LivelibLog(kLogInfo, "Sample rate converter On, Audio:%d Net:%d", s->deviceRate, rate);
+    }
+    s->inputFramesNeeded = static_cast<int>(static_cast<int64_t>(frameSize) * s->deviceRate / rate) + 16;
+    s->packetsPerSecond = rate / frameSize;
+    if (s->packetsPerSecond < 1) s->packetsPerSecond = 1;
+    RecomputeRepeat(s);
+    s->packetCount = 0;
+    s->timestamp = 0;
+    s->pendingFrames = 0;
+    s->aggregateCount = s->aggregateLength = s->aggregateSamples = 0;
+    s->compatMode = c->compatMode == 1;
+    if (s->compatMode) {
+        LivelibLog(kLogInfo, "mayah On");
+        BuildCompatRecord(s->compatA, false, c);
+        BuildCompatRecord(s->compatB, true, c);
+    }
+    // Microphone filter state: reset by the audio path at every set-up.
+    MakeSsrc(s);
+    // A coder that failed leaves the sender running without payloads.
+    s->activeCodec = codec;
+    s->coderReady = ok;
     return 0;
 }
 
-void SenderRelease(RtpSender* sender) { sender->activeCodec = CodecNoEncoding; }
-
-void SetSenderOption(RtpSender* sender, int key, int value) {
-    switch (key) {
-    case OptOpusFlags: sender->opusFlags = value; break;
-    case OptStatsExtension: sender->statsMode = value; break;
-    case OptRepeatDelay: sender->repeatDelayMs = value; break;
-    case OptRemoteRecord: sender->remoteRecord = value; break;
-    default: break;
+void MakeSsrc(RtpSender* s) {
+    const LivelibConfig* c = s->config;
+    uint32_t value = 0;
+    if (s->protocol == ProtoZenu) {
+        if (c && c->sipUser && c->sipUser[0]) {
+            uint64_t number = 0;
+            for (const char* p = c->sipUser; *p && *p != '@'; ++p)
+                if (*p >= '0' && *p <= '9') number = number * 10 + static_cast<uint64_t>(*p - '0');
+            value = static_cast<uint32_t>(number);
+        } else {
+            value = static_cast<uint32_t>(std::clock() * 1000 / CLOCKS_PER_SEC);
+        }
+        Put32(s->ssrc, value);
+        if (value) return;
+    } else if (IsPlainRtpProtocol(s->protocol) && c && c->sipPassword && c->sipPassword[0]) {
+        value = Crc32(reinterpret_cast<const uint8_t*>(c->sipPassword),
+                      static_cast<int>(std::strlen(c->sipPassword)));
+        LivelibLog(kLogInfo, "ssrc from the station password");
+        for (int i = 0; i < 4; ++i) s->ssrc[i] = static_cast<uint8_t>(value >> (8 * i));
+        if (value) return;
+    }
+    value = static_cast<uint32_t>(std::clock() * 1000 / CLOCKS_PER_SEC);
+    for (int i = 0; i < 4; ++i) {
+        uint8_t b = static_cast<uint8_t>(value >> (8 * i));
+        while (b == 0) b = static_cast<uint8_t>(NextRandom(s));
+        s->ssrc[i] = b;
     }
 }
 
-void SendRtpStop(RtpSender*) {}
+uint32_t Crc32(const uint8_t* bytes, int length) {
+    static uint32_t table[256];
+    static std::atomic<bool> built{false};
+    if (!built.load(std::memory_order_acquire)) {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+        built.store(true, std::memory_order_release);
+    }
+    uint32_t crc = 0xFFFFFFFFu;
+    for (int i = 0; i < length; ++i) crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
 
-// Stand-in: no encoder in this build.
-int EncodeBlock(RtpSender*, int32_t*) { return 0; }
+int EncodeFrame(RtpSender* s, int32_t* x) {
+    const int codec = s->activeCodec;
+    const int channels = s->channels;
+    const int n = s->frameSize;
+    uint8_t* out = s->coded;
+    int length = 0;
+    if (!s->coderReady) return 0;
+
+    if (IsMpegLayer2(codec)) {
+        int16_t left[1152], right[1152];
+        for (int i = 0; i < 1152; ++i) {
+            left[i] = Dither16(s, x[i * channels]);
+            right[i] = channels >= 2 ? Dither16(s, x[i * channels + 1]) : left[i];
+        }
+        const int r = Mp2EncodeFrame(left, channels >= 2 ? right : nullptr, out, kSenderBufferSamples);
+        length = r > 0 ? r : 0;
+    } else if (IsAacCodec(codec)) {
+        const int aacChannels = codec == CodecAacHeV2 ? 2 : channels;
+        const int count = n * aacChannels;
+        auto* pcm = reinterpret_cast<int16_t*>(s->work);   // the work buffer is free here
+        for (int i = 0; i < count; ++i) pcm[i] = Dither16(s, x[i]);
+        const int head = s->sipFamily ? 4 : 0;
+        const int r = AacEncode(pcm, count, out + head, kSenderBufferSamples - head);
+        if (r > 0) {
+            length = r + head;
+            if (head) {
+                out[0] = 0x00;
+                out[1] = 0x10;
+                Put16(out + 2, static_cast<uint32_t>(r & 0x1FFF) << 3);
+            }
+        }
+    } else if (IsG711(codec)) {
+        if (s->g711) length = G711Encode(codec == CodecG711A ? 0 : 1, x, n, out, s->g711);
+    } else if (codec == CodecG722) {
+        if (s->g722) length = G722Encode(x, n, out, s->g722);
+    } else if (IsL16(codec)) {
+        const int count = n * channels;
+        for (int i = 0; i < count; ++i) {
+            const uint32_t v = static_cast<uint32_t>(x[i]);
+            out[2 * i] = static_cast<uint8_t>(v >> 24);
+            out[2 * i + 1] = static_cast<uint8_t>(v >> 16);
+        }
+        length = 2 * count;
+    } else if (IsL24(codec)) {
+        const int count = n * channels;
+        for (int i = 0; i < count; ++i) {
+            const uint32_t v = static_cast<uint32_t>(x[i]);
+            out[3 * i] = static_cast<uint8_t>(v >> 24);
+            out[3 * i + 1] = static_cast<uint8_t>(v >> 16);
+            out[3 * i + 2] = static_cast<uint8_t>(v >> 8);
+        }
+        length = 3 * count;
+    } else if (IsXdpc(codec)) {
+        // XDPC encoding: call point of the XDPC family (XDPC, XDPC-24, surround, XDPC-s).
+        length = 0;
+    } else if (IsOpus(codec)) {
+        const int r = OpusEncode(x, n, channels, out, 1276);
+        length = r > 0 ? r : 0;
+    }
+    if (length < 0) length = 0;
+    LivelibLog(kLogDetail, "Encoded %d samples,send %d bytes", n, length);
+    SendCoded(s, out, length, n);
+    return length;
+}
+
+int EncodeBlock(RtpSender* s, int32_t* samples, int frames) {
+    if (!s || !samples || frames <= 0 || s->frameSize <= 0) return 0;
+    const int channels = s->channels;
+    const int capacityBytes = frames * channels * 4;
+    auto* coded = reinterpret_cast<uint8_t*>(samples);
+    if (!s->resampling) {
+        const int length = EncodeFrame(s, samples);
+        const int kept = length < capacityBytes ? length : capacityBytes;
+        if (kept > 0) std::memcpy(coded, s->coded, kept);
+        return length;
+    }
+    const int capacityFrames = kSenderBufferSamples / channels;
+    int add = frames;
+    if (s->pendingFrames + add > capacityFrames) add = capacityFrames - s->pendingFrames;
+    std::memcpy(s->input + s->pendingFrames * channels, samples, sizeof(int32_t) * add * channels);
+    const int available = s->pendingFrames + add;
+    int consumed = 0;
+    int total = 0;
+    int written = 0;
+    while (available - consumed > s->inputFramesNeeded) {
+        const int32_t* in = s->input + consumed * channels;
+        int used;
+        if (channels == 1) used = ResampleMono(in, s->work, s->frameSize, &s->resampler);
+        else if (channels == 2) used = ResampleStereo(in, s->work, s->frameSize, &s->resampler);
+        else used = ResampleMulti(in, s->work, s->frameSize, channels, &s->resampler);
+        if (used <= 0 || consumed + used > available) break;
+        consumed += used;
+        const int length = EncodeFrame(s, s->work);
+        total += length;
+        const int room = capacityBytes - written;
+        const int kept = length < room ? length : room;
+        if (kept > 0) {
+            std::memcpy(coded + written, s->coded, kept);
+            written += kept;
+        }
+    }
+    const int rest = available - consumed;
+    if (rest > 0 && consumed > 0)
+        std::memmove(s->input, s->input + consumed * channels, sizeof(int32_t) * rest * channels);
+    s->pendingFrames = rest;
+    return total;
+}
+
+void SendRtp(RtpSender* s, const uint8_t* payload, int length, int samples, int payloadType) {
+    if (s->framesPerPacket > 1 && s->activeCodec != CodecXdpc) {
+        const uint8_t* data = payload;
+        int size = length;
+        if (HeFamilySip(s) && size >= 4) {
+            data += 4;   // the frames share one AU header section
+            size -= 4;
+        }
+        // Never gather past the buffer or past what one packet holds: send what
+        // is gathered and start again with this frame.
+        if (s->aggregateCount > 0 && s->aggregateLength + size > kMaxPayloadBytes)
+            FlushAggregate(s, payloadType);
+        if (size > kMaxPayloadBytes) {
+            ++s->packetsDropped;
+            LivelibLog(kLogInfo, "payload of %d bytes does not fit a packet: dropped", size);
+            return;
+        }
+        std::memcpy(s->aggregate + s->aggregateLength, data, size);
+        s->auSizes[s->aggregateCount] = static_cast<uint16_t>(size);
+        s->aggregateLength += size;
+        s->aggregateSamples += samples;
+        s->aggregateCount += 1;
+        if (s->aggregateCount < s->framesPerPacket) return;
+        FlushAggregate(s, payloadType);
+        return;
+    }
+    PackAndSend(s, s->packet, true, payload, length, samples, payloadType, nullptr, 0);
+}
+
+void SendRtpStop(RtpSender* s) {
+    if (!s || !s->config) return;
+    if (s->compatMode) {
+        uint8_t stop[56];
+        stop[0] = 0x90;
+        stop[1] = 0x0E;
+        Put16(stop + 2, static_cast<uint32_t>(s->packetCount.load()) & 0xFFFF);
+        Put32(stop + 4, s->timestamp.load());
+        std::memcpy(stop + 8, s->ssrc, 4);
+        std::memset(stop + 52, 0, 4);
+        for (const uint8_t* record : {s->compatA, s->compatB}) {
+            std::memcpy(stop + 12, record, kCompatRecordBytes);
+            PutLe16(stop + 12 + 8, 0xFFFF);
+            DeliverPacket(s, stop, sizeof stop);
+        }
+        return;
+    }
+    if (!IsPlainRtpProtocol(s->protocol)) return;
+    // Sent on the caller's thread in its own buffer, past any pending aggregate
+    // (that belongs to the sender thread) and outside the repeat ring.
+    uint8_t packet[kRtpHeaderBytes + 64];
+    PackAndSend(s, packet, false, nullptr, 0, 0, 0, nullptr, 0);
+}
+
+void SetSenderOption(RtpSender* s, int key, int value) {
+    switch (key) {
+    case OptOpusFlags: s->opusFlags = value; break;
+    case OptStatsExtension: s->statsMode = value; break;
+    case OptRepeatDelay:
+        s->repeatDelayMs = value;
+        RecomputeRepeat(s);
+        break;
+    case OptRemoteRecord: s->remoteRecord = value; break;
+    default: break;
+    }
+}
 
 bool SenderQueueInit(SenderQueue* queue) {
     for (auto& slot : queue->slots) {
@@ -60,16 +736,33 @@ void FreeSenderQueue(SenderQueue* queue) {
     }
 }
 
+bool SenderQueuePush(SenderQueue* queue, const int32_t* samples, int sampleCount) {
+    if (sampleCount <= 0 || sampleCount > kSenderSlotSamples) return false;
+    const int write = queue->writeIndex.load(std::memory_order_relaxed);
+    const int next = (write + 1) & (kSenderQueueSlots - 1);
+    if (next == queue->readIndex.load(std::memory_order_acquire)) return false;   // full
+    if (!queue->slots[write]) return false;
+    std::memcpy(queue->slots[write], samples, sizeof(int32_t) * sampleCount);
+    queue->slotBytes[write] = sampleCount * 4;
+    queue->writeIndex.store(next, std::memory_order_release);
+    return true;
+}
+
 namespace {
 
 void SenderThread(SenderQueue* queue) {
     while (queue->running.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(queue->sleepMs));
-        // Drain what the capture thread queued; each slot is one block to encode.
-        while (queue->running.load() && queue->sender.load()) {
+        while (queue->running.load()) {
+            RtpSender* sender = queue->sender.load();
+            if (!sender) break;
             const int read = queue->readIndex.load(std::memory_order_relaxed);
             if (read == queue->writeIndex.load(std::memory_order_acquire)) break;
-            queue->readIndex.store((read + 1) % kSenderQueueSlots, std::memory_order_release);
+            auto* samples = reinterpret_cast<int32_t*>(queue->slots[read]);
+            const int frames = queue->slotBytes[read] / 4 / (sender->channels > 0 ? sender->channels : 1);
+            EncodeBlock(sender, samples, frames);
+            // The slot is released only after it was read.
+            queue->readIndex.store((read + 1) & (kSenderQueueSlots - 1), std::memory_order_release);
         }
     }
 }
@@ -81,6 +774,11 @@ bool StartSenderThread(SenderQueue* queue, RtpSender* sender, LivelibConfig* con
     queue->sleepMs = IsLinearPcm(config->codec) ? 1 : 5;
     queue->readIndex = 0;
     queue->writeIndex = 0;
+    if (IsXdpc(config->codec)) {
+        // The XDPC codecs are coded inline on the capture thread.
+        queue->sender = sender;
+        return false;
+    }
     queue->sender = sender;
     queue->running = true;
     try {

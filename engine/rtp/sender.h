@@ -6,22 +6,85 @@
 #include <cstdint>
 #include <thread>
 
+#include "audio/resampler.h"
+
 struct LivelibConfig;
 struct RtpReceiver;
 struct NacipSession;
 struct ShoutClient;
 struct SrtTransport;
+struct G711Encoder;
+struct G722Encoder;
 
 constexpr int kSenderQueueSlots = 16;
 constexpr int kSenderSlotBytes = 64 * 1024;
+constexpr int kSenderSlotSamples = kSenderSlotBytes / 4;
+
+constexpr int kRtpHeaderBytes = 12;
+constexpr int kPacketAreaBytes = 2000;            // extension, payload header, payload
+constexpr int kPacketBytes = kRtpHeaderBytes + kPacketAreaBytes;
+constexpr int kAggregateBytes = 3000;
+// Room for a payload after the largest extension (44), payload header (4) and
+// AU header section (2 + 2 per frame): anything bigger is never packed.
+constexpr int kMaxPayloadBytes = 1940;
+constexpr int kRepeatSlots = 250;
+constexpr int kMaxAggregateFrames = 16;
+constexpr int kCompatRecordBytes = 40;
+constexpr int kSenderBufferSamples = 16384;
 
 struct RtpSender {
     LivelibConfig* config = nullptr;
-    int activeCodec = 33;        // 33 = no encoder set up
-    int opusFlags = 0;
+    // XDPC coders (main, second, third, fourth, fifth) and the per-channel ones;
+    // owned by the XDPC family, set up at the call points in sender.cpp.
+    void* xdpcCoders[5] = {};
+    void* xdpcChannelCoders[16] = {};
+    G711Encoder* g711 = nullptr;
+    G722Encoder* g722 = nullptr;
+
+    bool resampling = false;
+    int32_t aggregateCount = 0;
+    int32_t aggregateLength = 0;
+    int32_t aggregateSamples = 0;
     int statsMode = 1;
+    uint8_t aggregate[kAggregateBytes] = {};
+    uint16_t auSizes[kMaxAggregateFrames] = {};
+    uint8_t coded[kSenderBufferSamples] = {};
+    int32_t work[kSenderBufferSamples] = {};
+    ResamplerState resampler{};
+    int32_t input[kSenderBufferSamples] = {};
+    int32_t pendingFrames = 0;
+    int32_t channels = 1;
+    int32_t deviceRate = 48000;
+    int32_t networkRate = 48000;
+    int activeCodec = 33;        // 33 = no encoder set up
+    bool coderReady = false;     // the encoder of activeCodec was set up
+    int32_t frameSize = 0;
+    int32_t inputFramesNeeded = 0;
+    std::atomic<int32_t> packetCount{0};
+    std::atomic<uint32_t> timestamp{0};
+    int32_t repeatSlots = 0;
+    int32_t repeatIndex = 0;
     int repeatDelayMs = 0;
+    int32_t packetsPerSecond = 1;
+    uint8_t repeatRing[kRepeatSlots][kPacketBytes] = {};
+    int32_t repeatLength[kRepeatSlots] = {};
+    uint8_t packet[kPacketBytes] = {};
+    int32_t packetLength = 0;
+    bool compatMode = false;
+    int opusFlags = 0;
+    uint8_t compatA[kCompatRecordBytes] = {};
+    uint8_t compatB[kCompatRecordBytes] = {};
+    uint8_t ssrc[4] = {};
+    int protocol = 32;
     int remoteRecord = 0;
+    uint32_t randomState = 1;    // dither and SSRC bytes; no lock, unlike rand()
+    // The payload type the SIP session agreed for sending; -1 none. Written by the
+    // SIP session on the GUI thread, read for every packet.
+    std::atomic<int> sendPayloadType{-1};
+    int framesPerPacket = 0;
+    bool sipFamily = false;
+    int64_t packetsDropped = 0;  // payloads too large for a packet
+
     RtpReceiver* receiver = nullptr;
     ShoutClient* shout = nullptr;
     NacipSession* sip = nullptr;
@@ -29,7 +92,7 @@ struct RtpSender {
 };
 
 struct SenderQueue {
-    uint8_t* slots[kSenderQueueSlots] = {};
+    uint8_t* slots[kSenderQueueSlots] = {};   // int32 samples, interleaved
     int slotBytes[kSenderQueueSlots] = {};
     std::atomic<int> writeIndex{0};
     std::atomic<int> readIndex{0};
@@ -43,13 +106,34 @@ RtpSender* SenderCreate();
 void SenderDestroy(RtpSender* sender);
 int SenderSetup(RtpSender* sender, LivelibConfig* config);
 void SenderRelease(RtpSender* sender);
-void SetSenderOption(RtpSender* sender, int key, int value);
+// Encodes and sends one captured block of `frames` frames (converting its rate
+// first when needed). The coded bytes are written over the block; returns their count.
+int EncodeBlock(RtpSender* sender, int32_t* samples, int frames);
+// The same for one codec frame (frameSize frames at the device rate), as the
+// capture path hands it over.
+inline int EncodeBlock(RtpSender* sender, int32_t* samples) {
+    return EncodeBlock(sender, samples, sender ? sender->frameSize : 0);
+}
+// Encodes one frame at the network rate and sends it; returns its coded length.
+int EncodeFrame(RtpSender* sender, int32_t* samples);
+// payloadType -1: the codec's own type.
+void SendRtp(RtpSender* sender, const uint8_t* payload, int length, int samples, int payloadType);
 void SendRtpStop(RtpSender* sender);
-// Encodes and sends one captured frame (frameSize x channels samples); the buffer is
-// overwritten. Called on the capture thread for the codecs without a sender thread.
-int EncodeBlock(RtpSender* sender, int32_t* frame);
+void SetSenderOption(RtpSender* sender, int key, int value);
+void MakeSsrc(RtpSender* sender);
+uint32_t Crc32(const uint8_t* bytes, int length);
+// The one-byte payload header of payload type 22 (format, rate code, channels).
+uint8_t PayloadHeader22(int codec, int rate, int channels);
+// A sample rounded to 16 bits with dither from the low byte of `random`, saturated.
+int16_t DitherTo16(uint32_t random, int32_t sample);
+// Opus frame size for a packet time: the largest Opus frame that fits it.
+int OpusFrameSizeFor(int rate, int ptimeMs);
+inline uint16_t Swap16(uint16_t v) { return static_cast<uint16_t>((v << 8) | (v >> 8)); }
+inline uint32_t Swap32(uint32_t v) { return __builtin_bswap32(v); }
 
 bool SenderQueueInit(SenderQueue* queue);
 void FreeSenderQueue(SenderQueue* queue);
+// Copies one codec frame into the next slot; false (frame dropped) while the queue is full.
+bool SenderQueuePush(SenderQueue* queue, const int32_t* samples, int sampleCount);
 bool StartSenderThread(SenderQueue* queue, RtpSender* sender, LivelibConfig* config);
 void StopSenderThread(SenderQueue* queue);

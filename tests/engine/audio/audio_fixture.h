@@ -22,6 +22,7 @@ protected:
         config.outputChannels = output;
         config.inputRate = config.outputRate = config.sampleRate = 48000;
         config.outputLatencyMs = latencyMs;
+        config.codec = 20;   // Opus low delay: 480-sample frames
         config.frameSize = 480;
         ASSERT_EQ(LivelibConfigure(&engine, &config), 0);
     }

@@ -1,0 +1,660 @@
+#include "rtp/decoder.h"
+
+#include <cstring>
+#include <strings.h>
+
+#include "catalogue/catalogue.h"
+#include "codecs/codec_adapters.h"
+#include "codecs/telephone.h"
+#include "config/livelib_config.h"
+#include "log.h"
+#include "rtp/receiver.h"
+
+namespace {
+
+constexpr int kAdtsRates[16] = {96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050,
+                                16000, 12000, 11025, 8000,  7350,  48000, 48000, 48000};
+constexpr int kMpeg1Layer2Kbps[16] = {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0};
+constexpr int kMpeg1Layer3Kbps[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+constexpr int kMpeg2LowKbps[14] = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+void Publish(RtpReceiver* r) {
+    LivelibConfig* c = r->config;
+    if (!IsRtpProtocol(r->protocol)) return;
+    c->receiveCodec = r->decoderCodec;
+    c->receiveChannels = r->streamChannels;
+    c->receiveRate = r->streamRate;
+    c->receiveBitrate = r->streamKbps * 1000;
+}
+
+void SetStream(RtpReceiver* r, int codec, int channels, int rate, int kbps, int bits) {
+    r->decoderCodec = codec;
+    r->streamChannels = Clamp(channels, 1, 8);
+    r->streamRate = rate;
+    r->streamKbps = kbps;
+    r->sampleBits = bits;
+}
+
+int MpegChannels(uint8_t b3) { return (b3 >> 6) == 3 ? 1 : 2; }
+
+bool DetectByBytes(RtpReceiver* r, int length, const uint8_t* p) {
+    if (length < 4) return false;
+    const uint8_t b0 = p[0], b1 = p[1], b2 = p[2], b3 = p[3];
+    if (b0 == 0xFF && ((b1 & 0xFE) == 0xF0 || (b1 & 0xFE) == 0xF8)) {
+        int channels = (b2 & 1) * 4 + (b3 >> 6);
+        if (channels == 7) channels = 8;
+        if (channels < 1) channels = 2;   // a configuration in the stream: the decoder tells
+        int rate = kAdtsRates[(b2 >> 2) & 15];
+        int codec = CodecAacLc;
+        if (rate < 32000) {
+            rate *= 2;
+            codec = CodecAacHe;
+        }
+        SetStream(r, codec, channels, rate, 64, 16);
+        return true;
+    }
+    if (b0 == 0xFF && (b1 & 0xFE) == 0xF4) {
+        static const int rates[4] = {22050, 24000, 16000, 0};
+        const int rate = rates[(b2 >> 2) & 3];
+        const int index = (b2 >> 4) - 1;
+        if (!rate || index < 0 || index > 13) return false;
+        const int kbps = kMpeg2LowKbps[index];
+        const int channels = MpegChannels(b3);
+        SetStream(r, (b3 >> 6) == 2 ? CodecMp2DualMono : CodecMp2, channels, rate, kbps, 16);
+        std::memcpy(r->mpegGuard, p, 4);
+        return true;
+    }
+    if (b0 == 0xFF && ((b1 & 0xFE) == 0xFA || (b1 & 0xFE) == 0xFC)) {
+        static const int rates[4] = {44100, 48000, 32000, 0};
+        const int rate = rates[(b2 >> 2) & 3];
+        if (!rate) return false;
+        const bool layer3 = (b1 & 0xFE) == 0xFA;
+        const int kbps = (layer3 ? kMpeg1Layer3Kbps : kMpeg1Layer2Kbps)[b2 >> 4];
+        if (!kbps) return false;
+        SetStream(r, (b3 >> 6) == 2 ? CodecMp2DualMono : CodecMp2, MpegChannels(b3), rate, kbps, 16);
+        std::memcpy(r->mpegGuard, p, 4);
+        return true;
+    }
+    if (b0 == 0x56 && (b1 & 0xE0) == 0xE0) {
+        SetStream(r, CodecAacLd, 1, 48000, 64, 16);
+        return true;
+    }
+    return false;
+}
+
+bool DetectType22(RtpReceiver* r, uint8_t g) {
+    int c = g & 7;
+    int channels = c + 1;
+    bool surround = false;
+    if (c == 4 || c == 6) {
+        channels = c + 2;
+        surround = true;
+    }
+    int rate;
+    switch ((g >> 3) & 7) {
+    case 0: rate = 44100; break;
+    case 2: rate = 88200; break;
+    case 3: rate = 96000; break;
+    case 4: rate = 176400; break;
+    case 5: rate = 192000; break;
+    case 6: rate = 384000; break;
+    default: rate = 48000; break;
+    }
+    const int format = g >> 6;
+    if (c == 2 && format == 0) {
+        SetStream(r, CodecXdpcVoice, 1, 9600, 51, 16);
+        return true;
+    }
+    switch (format) {
+    case 0:
+        SetStream(r, CodecXdpc, channels, rate, rate * (channels == 2 ? 328 : 168) / 32000, 16);
+        break;
+    case 1: {
+        int32_t rates[kBitrateListCapacity] = {};
+        const int codec = surround ? CodecXdpc24Surround : CodecXdpc24;
+        int kbps = rate * (channels == 2 ? 360 : 184) / 32000;
+        if (LivelibGetBitrates(rates, codec, channels, rate) > 0 && rates[0] > 0) kbps = rates[0] / 1000;
+        SetStream(r, codec, channels, rate, kbps, 24);
+        break;
+    }
+    case 2:
+        SetStream(r, surround ? CodecL24Surround : CodecL24, channels, rate, channels * rate * 24 / 1000, 24);
+        break;
+    default:
+        SetStream(r, surround ? CodecL16Surround : CodecL16, channels, rate, channels * rate * 16 / 1000, 16);
+        break;
+    }
+    return true;
+}
+
+// Plain RTP carries no format description: a dynamic type that nothing else
+// explains is taken to be the station's own codec (both ends are set alike).
+bool DetectFromStation(RtpReceiver* r) {
+    const LivelibConfig* c = r->config;
+    const int codec = c->codec;
+    const int channels = Clamp(c->channels, 1, 8);
+    const int rate = c->sampleRate > 0 ? c->sampleRate : 48000;
+    if (IsOpus(codec)) {
+        SetStream(r, CodecOpusAudio, channels, 48000, c->bitrate / 1000, 16);
+        return true;
+    }
+    if (IsL16(codec) || IsL24(codec)) {
+        const int bits = IsL16(codec) ? 16 : 24;
+        SetStream(r, codec, channels, rate, channels * rate * bits / 1000, bits);
+        return true;
+    }
+    return false;
+}
+
+int16_t* MpegPcm(RtpReceiver* r) {
+    // The converted buffer is free while a packet decodes; 1152 x 2 16-bit samples fit.
+    return reinterpret_cast<int16_t*>(r->converted);
+}
+
+int DecodeMpeg(RtpReceiver* r, int32_t* out, int maxFrames, const uint8_t* p, int length) {
+    const int channels = r->streamChannels;
+    if (length > 0 && p[0] == 0 && length >= 4) {
+        p += 4;
+        length -= 4;
+    }
+    uint8_t* frame = MpegFrameBuffer();
+    const int capacity = MpegFrameBufferCapacity();
+    int frames = 0;
+    int at = 0;
+    while (length - at >= 4) {
+        if (!frame || capacity < 8) break;
+        std::memcpy(frame, p + at, 4);
+        const int size = MpegFrameLength();
+        if (size <= 4 || at + size > length || size + 4 > capacity) break;
+        std::memcpy(frame, p + at, size);
+        // Guard: the next header, or the first frame's header behind the last one.
+        if (at + size + 4 <= length) std::memcpy(frame + size, p + at + size, 4);
+        else std::memcpy(frame + size, r->mpegGuard, 4);
+        at += size;
+        if (frames + 1152 > maxFrames) {
+            // More frames than the buffer holds: the rest of the packet is dropped.
+            LivelibLog(kLogInfo, "MPEG packet longer than the decode buffer: rest dropped");
+            break;
+        }
+        int16_t* pcm = MpegPcm(r);
+        const int got = MpegDecodeFrame(pcm);
+        if (got <= 0) continue;
+        const int n = got > 1152 ? 1152 : got;
+        for (int i = 0; i < n * channels; ++i) out[frames * channels + i] = static_cast<int32_t>(pcm[i]) * 65536;
+        frames += n;
+    }
+    return frames;
+}
+
+// Decoded AAC has its own channel count: keep the first channels, or repeat.
+int FitChannels(int32_t* data, int frames, int from, int to) {
+    if (from == to || from < 1) return frames;
+    if (from > to) {
+        for (int i = 0; i < frames; ++i)
+            for (int k = 0; k < to; ++k) data[i * to + k] = data[i * from + k];
+    } else {
+        for (int i = frames - 1; i >= 0; --i)
+            for (int k = to - 1; k >= 0; --k) data[i * to + k] = data[i * from + (k < from ? k : from - 1)];
+    }
+    return frames;
+}
+
+int RoundedAacRate(int bps) {
+    const int step = bps <= 32000 ? 4000 : (bps <= 96000 ? 8000 : 16000);
+    return (bps + step / 2) / step * step;
+}
+
+void AacStreamUpdate(RtpReceiver* r) {
+    const int codecBefore = r->decoderCodec, channelsBefore = r->streamChannels, rateBefore = r->streamRate;
+    int channels = 0, rate = 0, aot = 0, flags = 0, bitrate = 0;
+    AacStreamInfo(&channels, &rate, &aot, &flags, &bitrate);
+    if (flags & 0x8000) {
+        if (r->decoderCodec != CodecAacHeV2) LivelibLog(kLogInfo, "switch to AAC_HEV2");
+        r->decoderCodec = CodecAacHeV2;
+        r->streamChannels = 2;
+    }
+    if (aot == 23 || aot == 39) {
+        const bool many = r->streamChannels > 2;
+        int codec = aot == 23 ? (many ? CodecAacLdSurround : CodecAacLd) : (many ? CodecAacEldSurround : CodecAacEld);
+        if (aot == 39 && (flags & 0x40000)) {
+            if (r->decoderCodec != CodecAacEldV2) LivelibLog(kLogInfo, "switch to AAC_ELDV2");
+            codec = CodecAacEldV2;
+            r->streamChannels = 2;
+        }
+        r->decoderCodec = codec;
+        if (rate >= 44100 && rate <= 48000) r->streamRate = rate;
+    }
+    // What the stream turned out to be is what the binding shows.
+    if (r->decoderCodec != codecBefore || r->streamChannels != channelsBefore || r->streamRate != rateBefore)
+        Publish(r);
+}
+
+int DecodeAac(RtpReceiver* r, int32_t* out, int capacity, const uint8_t* p, int length) {
+    const bool sip = IsSipProtocol(r->protocol);
+    const int channels = r->streamChannels;
+    int total = 0;
+    auto decodeUnit = [&](const uint8_t* unit, int size) {
+        const int room = capacity - total * channels;
+        if (room <= 0) return;
+        int32_t* at = out + total * channels;
+        const int frames = AacDecode(at, room, unit, size, 0);
+        if (frames == -1) LivelibLog(kLogDetail, "FDK can not fill");
+        else if (frames == -2) LivelibLog(kLogDetail, "FDK not enough bits");
+        else if (frames < 0) LivelibLog(kLogDetail, "FDK can not decode,err=%X", frames);
+        else if (frames == 0) LivelibLog(kLogDetail, "FDK nothing decoded");
+        if (frames <= 0) return;
+        int decodedChannels = 0, rate = 0, aot = 0, flags = 0, bitrate = 0;
+        AacStreamInfo(&decodedChannels, &rate, &aot, &flags, &bitrate);
+        if (decodedChannels < 1) decodedChannels = channels;
+        // A decoder that returns more than the buffer holds is cut to what fits.
+        int n = frames;
+        if (n * decodedChannels > room) n = room / decodedChannels;
+        if (n * channels > room) n = room / channels;
+        if (!(flags & 0x8000) && r->decoderCodec == CodecAacHe && channels == 1 && decodedChannels == 2)
+            FitChannels(at, n, 2, 1);
+        else
+            FitChannels(at, n, decodedChannels, channels);
+        total += n;
+        if (!sip) {
+            int g = r->packetsPerSecond / 4;
+            if (g < 1) g = 1;
+            const int64_t rateNow = static_cast<int64_t>(length) * 8 * r->packetsPerSecond;
+            r->aacAverage += static_cast<int>((rateNow - r->aacAverage + g / 2) / g);
+            r->streamKbps = RoundedAacRate(r->aacAverage) / 1000;
+        }
+        AacStreamUpdate(r);
+    };
+    if (sip && length >= 2) {
+        const int count = p[1] >> 4;
+        int sum = 0;
+        bool fits = 2 + 2 * count <= length;
+        for (int i = 0; fits && i < count; ++i) sum += ((p[2 + 2 * i] << 8) | p[3 + 2 * i]) >> 3;
+        if (fits && length == 2 + 2 * count + sum) {
+            int at = 2 + 2 * count;
+            for (int i = 0; i < count; ++i) {
+                const int size = ((p[2 + 2 * i] << 8) | p[3 + 2 * i]) >> 3;
+                decodeUnit(p + at, size);
+                at += size;
+            }
+        } else {
+            LivelibLog(kLogDetail, "Decoding raw without AU");
+            decodeUnit(p, length);
+        }
+    } else {
+        decodeUnit(p, length);
+    }
+    r->aacFrames += 1;
+    return total;
+}
+
+int ResampleInto(RtpReceiver* r, const int32_t* in, int32_t* out, int inFrames, int* outFrames) {
+    const int channels = r->streamChannels;
+    if (channels == 1) return ResampleSharedMono(in, out, inFrames, outFrames, r->resampler);
+    if (channels == 2) return ResampleSharedStereo(in, out, inFrames, outFrames, r->resampler);
+    return ResampleSharedMulti(in, out, inFrames, outFrames, channels, r->resampler);
+}
+
+// Stream channels to output channels.
+int MapChannels(const int32_t* in, int frames, int from, int32_t* out, int to, int capacity) {
+    if (frames * to > capacity) frames = capacity / to;
+    for (int i = 0; i < frames; ++i) {
+        const int32_t* s = in + i * from;
+        int32_t* d = out + i * to;
+        if (from == 1 && to == 2) {
+            d[0] = d[1] = s[0];
+        } else if (from == 2 && to == 1) {
+            d[0] = (s[0] >> 1) + (s[1] >> 1);
+        } else {
+            for (int k = 0; k < to; ++k) d[k] = k < from ? s[k] : 0;
+        }
+    }
+    return frames;
+}
+
+}  // namespace
+
+bool DetectPayload(RtpReceiver* r, int length, const uint8_t* p) {
+    const int pt = r->playPayloadType;
+    LivelibLog(kLogInfo, "Checking new payload:%d", pt);
+    r->decoderCodec = -1;
+    r->streamRate = 48000;
+    const bool sip = IsSipProtocol(r->protocol);
+    // Bare UDP has no header at all: MPEG and ADTS frames tell, else the station.
+    if (r->protocol == ProtoUdp) return DetectByBytes(r, length, p) || DetectFromStation(r);
+    if (sip && r->sdp.valid && pt != r->sdp.payloadType)
+        LivelibLog(kLogInfo, "wrong incoming payload:%d , SIP says:%d", pt, r->sdp.payloadType);
+    if (sip && pt >= 96) return DecoderFromSdp(r);
+    if (pt == 14 || (pt == 97 && !sip)) {
+        if (DetectByBytes(r, length, p)) return true;
+        return !sip && DetectFromStation(r);
+    }
+    if (pt == 22) return length >= 1 && DetectType22(r, p[0]);
+    if (pt == 21) {
+        if (length < 2) return false;
+        const int channels = OpusDecoderInit(p + 1, length - 1);
+        if (channels <= 0) return false;
+        SetStream(r, CodecOpusAudio, channels, 48000, p[0] * 4, 16);
+        r->runningCodec = CodecOpusAudio;
+        LivelibLog(kLogInfo, "detected opus, %d channels, %d bitrate", channels, r->streamKbps);
+        return true;
+    }
+    switch (pt) {
+    case 11: SetStream(r, CodecL16, 1, 44100, 705, 16); return true;
+    case 10: SetStream(r, CodecL16, 2, 44100, 1410, 16); return true;
+    case 0: SetStream(r, CodecG711U, 1, 8000, 64, 16); return true;
+    case 8: SetStream(r, CodecG711A, 1, 8000, 64, 16); return true;
+    case 9: SetStream(r, CodecG722, 1, 16000, 64, 16); return true;
+    default: break;
+    }
+    if (!sip && pt >= 96) return DetectFromStation(r);
+    return false;
+}
+
+bool DecoderFromSdp(RtpReceiver* r) {
+    const SdpReceiveFormat& f = r->sdp;
+    if (!f.valid) return false;
+    const LivelibConfig* c = r->config;
+    if (f.staticCodec >= 0) {
+        int rate = c->sampleRate;
+        if (IsG711(f.staticCodec)) rate = 8000;
+        if (f.staticCodec == CodecG722) rate = 16000;
+        SetStream(r, f.staticCodec, c->channels, rate, c->bitrate / 1000, 16);
+        return true;
+    }
+    const int channels = f.channels > 0 ? f.channels : 1;
+    const int rate = f.rate > 0 ? f.rate : 48000;
+    const char* e = f.encoding;
+    if (strcasecmp(e, "mpeg4-generic") == 0) {
+        int codec = -1;
+        if (f.frameSize == 2048) codec = CodecAacHe;
+        else if (f.frameSize == 512 || f.frameSize == 480) {
+            const bool eld = strncasecmp(f.config, "F8", 2) == 0;
+            codec = eld ? (channels > 2 ? CodecAacEldSurround : CodecAacEld)
+                        : (channels > 2 ? CodecAacLdSurround : CodecAacLd);
+        } else if (f.frameSize == 1024) codec = CodecAacLc;
+        if (codec < 0) return false;
+        SetStream(r, codec, channels, rate, f.bitrate / 1000, 16);
+        return true;
+    }
+    if (strcasecmp(e, "MPA") == 0) {
+        int bitrate = f.bitrate;
+        if (bitrate <= 0 || bitrate > 384000) bitrate = 64000;
+        SetStream(r, CodecMp2, channels, rate, bitrate / 1000, 16);
+        return true;
+    }
+    if (strcasecmp(e, "OPUS") == 0) {
+        SetStream(r, CodecOpusAudio, channels, 48000, f.bitrate / 1000, 16);
+        return true;
+    }
+    if (strcasecmp(e, "L16") == 0) {
+        SetStream(r, f.surround ? CodecL16Surround : CodecL16, channels, rate, channels * rate * 16 / 1000, 16);
+        return true;
+    }
+    if (strcasecmp(e, "L24") == 0) {
+        SetStream(r, f.surround ? CodecL24Surround : CodecL24, channels, rate, channels * rate * 24 / 1000, 24);
+        return true;
+    }
+    if (strcasecmp(e, "XDPC") == 0) { SetStream(r, CodecXdpc, channels, rate, 0, 16); return true; }
+    if (strcasecmp(e, "XDPCS") == 0) { SetStream(r, CodecXdpcVoice, 1, 9600, 51, 16); return true; }
+    if (strcasecmp(e, "XDPC24") == 0) {
+        SetStream(r, f.surround ? CodecXdpc24Surround : CodecXdpc24, channels, rate, 0, 24);
+        return true;
+    }
+    if (strcasecmp(e, "G722") == 0) { SetStream(r, CodecG722, 1, 16000, 64, 16); return true; }
+    if (strcasecmp(e, "PCMA") == 0) { SetStream(r, CodecG711A, 1, 8000, 64, 16); return true; }
+    if (strcasecmp(e, "PCMU") == 0) { SetStream(r, CodecG711U, 1, 8000, 64, 16); return true; }
+    return false;
+}
+
+void DecoderClose(RtpReceiver* r) {
+    const int codec = r->runningCodec;
+    if (codec >= 0) LivelibLog(kLogInfo, "Decoder close:%d", codec);
+    if (IsMpegLayer2(codec)) MpegDecoderFinish();
+    else if (IsAacCodec(codec)) AacDecoderFree();
+    else if (IsOpus(codec)) OpusDecoderFree();
+    // XDPC decoders: released by the XDPC family (call point).
+    if (r->g722) {
+        G722DecoderFree(r->g722);
+        r->g722 = nullptr;
+    }
+    r->runningCodec = -1;
+    if (r->config) r->config->receiveFlags.fetch_and(~1);
+}
+
+int DecoderSetup(RtpReceiver* r, int codec, int channels, int length, const uint8_t* p) {
+    LivelibLog(kLogInfo, "init decoder: %d", codec);
+    if (r->runningCodec >= 0 && r->runningCodec != codec) DecoderClose(r);
+    r->concealPending = false;
+    r->aacFrames = 0;
+    r->aacAverage = 64000;
+    r->config->receiveFlags.fetch_and(~1);
+    const bool sip = IsSipProtocol(r->protocol);
+    bool ok = true;
+    if (IsMpegLayer2(codec)) {
+        const uint8_t* header = p;
+        if (length >= 8 && p[0] == 0) header = p + 4;
+        if (length < 4) return 0;
+        std::memcpy(r->mpegGuard, header, 4);
+        MpegDecoderStart(header);
+        LivelibLog(kLogInfo, "MP2 dec init, chns:%d", channels);
+    } else if (codec == CodecAacHe || codec == CodecAacHeV2 || codec == CodecAacLc) {
+        ok = AacDecoderInit(sip ? 2 : 0, sip ? r->sdp.config : nullptr) == 0;
+        LivelibLog(kLogInfo, codec == CodecAacLc ? "AAC-LC dec init" : "AAC-HE dec init");
+    } else if (IsAacCodec(codec)) {
+        if (sip) {
+            ok = AacDecoderInit(2, r->sdp.config) == 0;
+            LivelibLog(kLogInfo, "AAC-LD/ELD dec SIP init,ASC=%s", r->sdp.config);
+        } else {
+            const int error = AacDecoderInit(1, nullptr);
+            if (error != 0) {
+                LivelibLog(kLogInfo, "AAC-LD/ELD dec init ERROR %d", error);
+                return 0;
+            }
+            AacDecode(r->converted, kDecodeBufferSamples, p, length, 0);
+            int ch = 0, rate = 0, aot = 0, flags = 0, bitrate = 0;
+            AacStreamInfo(&ch, &rate, &aot, &flags, &bitrate);
+            LivelibLog(kLogInfo, "FDK stream init info,chns:%d,Fs:%d,Aot:%d,flags:0x%x,bitrate:%d", ch, rate,
+                       aot, flags, bitrate);
+            if (ch > 0) r->streamChannels = Clamp(ch, 1, 8);
+            if (rate > 0) r->streamRate = rate;
+            if (bitrate > 0) r->streamKbps = bitrate / 1000;
+            if (aot == 23) r->decoderCodec = r->streamChannels > 2 ? CodecAacLdSurround : CodecAacLd;
+            else if (aot == 39) r->decoderCodec = r->streamChannels > 2 ? CodecAacEldSurround : CodecAacEld;
+            else LivelibLog(kLogInfo, "FDK unknown aot: %d", aot);
+            codec = r->decoderCodec;
+        }
+    } else if (IsG711(codec)) {
+        r->streamKbps = 64;
+    } else if (codec == CodecG722) {
+        r->streamKbps = 64;
+        if (!r->g722) r->g722 = G722DecoderCreate();
+        if (r->g722) G722DecoderReset(r->g722);
+        ok = r->g722 != nullptr;
+    } else if (IsXdpc(codec)) {
+        // XDPC decoder set-up: call point of the XDPC family.
+        ok = false;
+    } else if (IsOpus(codec)) {
+        const int ch = OpusDecoderInit(p, length);
+        ok = ch > 0;
+        if (ok) r->streamChannels = Clamp(ch, 1, 8);
+    } else if (!IsLinearPcm(codec)) {
+        ok = false;
+    }
+    if (!ok) return 0;
+    r->runningCodec = codec;
+    Publish(r);
+    return r->streamChannels;
+}
+
+int DecodePayload(RtpReceiver* r, int32_t* out, int capacity, int length, const uint8_t* p) {
+    const int channels = r->streamChannels > 0 ? r->streamChannels : 1;
+    int maxFrames = capacity / channels;
+    const int historyFrames = kReceiverBufferSamples / channels;
+    if (maxFrames > historyFrames) maxFrames = historyFrames;
+
+    if (length < 0) {
+        // Loss: the last block played backwards, frame by frame.
+        SetReceiveState(r, 2);
+        r->concealPending = true;
+        int n = r->lastBlockFrames;
+        if (n > maxFrames) n = maxFrames;
+        for (int i = 0; i < n; ++i)
+            std::memcpy(out + i * channels, r->history + (n - 1 - i) * channels, sizeof(int32_t) * channels);
+        std::memcpy(r->history, out, sizeof(int32_t) * n * channels);
+        r->lastBlockFrames = n;
+        LivelibLog(kLogDetail, "interpolated %d samples", n);
+        return n;
+    }
+    LivelibLog(kLogDetail, "Decoding %d bytes, with decoder:%d", length, r->runningCodec);
+    const int codec = r->runningCodec;
+    const bool sip = IsSipProtocol(r->protocol);
+    int frames = 0;
+    if (IsL16(codec)) {
+        if (r->playPayloadType == 22 && !sip && length > 0) {
+            ++p;
+            --length;
+        }
+        frames = length / (channels * 2);
+        if (frames > maxFrames) frames = maxFrames;
+        for (int i = 0; i < frames * channels; ++i)
+            out[i] = static_cast<int32_t>((static_cast<uint32_t>(p[2 * i]) << 24) |
+                                          (static_cast<uint32_t>(p[2 * i + 1]) << 16));
+    } else if (IsL24(codec)) {
+        if (r->playPayloadType == 22 && !sip && length > 0) {
+            ++p;
+            --length;
+        }
+        frames = length / (channels * 3);
+        if (frames > maxFrames) frames = maxFrames;
+        for (int i = 0; i < frames * channels; ++i)
+            out[i] = static_cast<int32_t>((static_cast<uint32_t>(p[3 * i]) << 24) |
+                                          (static_cast<uint32_t>(p[3 * i + 1]) << 16) |
+                                          (static_cast<uint32_t>(p[3 * i + 2]) << 8));
+    } else if (IsG711(codec)) {
+        if (length > maxFrames) length = maxFrames;
+        frames = G711Decode(out, p, length, codec == CodecG711A ? 0 : 1);
+    } else if (codec == CodecG722) {
+        if (2 * length > maxFrames) length = maxFrames / 2;
+        frames = r->g722 ? G722Decode(out, p, length, r->g722) : 0;
+    } else if (IsOpus(codec)) {
+        frames = OpusDecode(out, maxFrames < 5760 ? maxFrames : 5760, p, length, channels);
+    } else if (IsMpegLayer2(codec)) {
+        frames = DecodeMpeg(r, out, maxFrames, p, length);
+    } else if (IsAacCodec(codec)) {
+        frames = DecodeAac(r, out, maxFrames * channels, p, length);
+    } else if (IsXdpc(codec)) {
+        // XDPC decoding: call point of the XDPC family.
+        frames = 0;
+    }
+    if (frames <= 0) return 0;
+    if (frames > maxFrames) frames = maxFrames;
+
+    if (r->concealPending) {
+        // Cross-fade from the block before the loss (the history, reversed) into the new one.
+        const int n = frames;
+        const int last = r->lastBlockFrames;
+        for (int i = 0; i < n && i < last; ++i) {
+            const int32_t* before = r->history + (last - 1 - i) * channels;
+            for (int k = 0; k < channels; ++k) {
+                const int64_t v = static_cast<int64_t>(i) * out[i * channels + k] +
+                                  static_cast<int64_t>(n - i) * before[k];
+                out[i * channels + k] = static_cast<int32_t>(v / n);
+            }
+        }
+        r->concealPending = false;
+        LivelibLog(kLogDetail, "crossfaded interpolated %d samples with decode samples", n);
+    } else {
+        LivelibLog(kLogDetail, "decoded %d samples", frames);
+    }
+    std::memcpy(r->history, out, sizeof(int32_t) * frames * channels);
+    r->lastBlockFrames = frames;
+    return frames;
+}
+
+int DecodeNext(RtpReceiver* r, int32_t* out, int capacity) {
+    int length = TakeNextPacket(r, r->current);
+    if (length == 0) return 0;
+    if (length == -1) {
+        r->lostPackets += 1;
+        r->consecutiveLoss += 1;
+        const int limit = r->packetsPerSecond <= 20 ? 5 : r->packetsPerSecond / 4;
+        if (r->consecutiveLoss >= limit) {
+            r->consecutiveLoss = 0;
+            r->redetectPayload = true;
+            r->startupFill = true;
+            ResetReceiver(r);
+        }
+    } else {
+        r->consecutiveLoss = 0;
+    }
+    const uint8_t* payload = r->current;
+    if (length > 0 && (r->redetectPayload || r->runningCodec < 0)) {
+        if (!DetectPayload(r, length, payload)) return 0;
+        if (!IsOpus(r->decoderCodec) || r->runningCodec != CodecOpusAudio || r->playPayloadType != 21) {
+            const int pt21 = r->playPayloadType == 21 && length > 1;
+            if (DecoderSetup(r, r->decoderCodec, r->streamChannels, length - pt21, payload + pt21) == 0) {
+                r->redetectPayload = true;
+                return 0;
+            }
+        } else {
+            Publish(r);
+        }
+        r->redetectPayload = false;
+        r->resamplePending = 0;
+        ResamplerInitShared(r->resampler, r->streamRate, r->outputRate);
+        if (IsRtpProtocol(r->protocol)) r->config->receiveChannels = r->streamChannels;
+    }
+    if (r->streamChannels < 1) return 0;
+    if (length > 0 && r->runningCodec < 0) return 0;
+    if (length > 0 && IsOpus(r->runningCodec) && r->playPayloadType == 21) {
+        // Only type 21 carries the bit-rate byte in front of the Opus packet.
+        ++payload;
+        --length;
+    }
+    const int channels = r->streamChannels;
+    int frames;
+    if (r->streamRate == r->outputRate) {
+        frames = DecodePayload(r, r->scratch, kDecodeBufferSamples, length, payload);
+    } else {
+        const int pending = r->resamplePending;
+        int32_t* at = r->resampleBuffer + pending * channels;
+        const int got = DecodePayload(r, at, kReceiverBufferSamples - pending * channels, length, payload);
+        int total = pending + got;
+        // Never more input than the output buffer can take after conversion.
+        int64_t limit = static_cast<int64_t>(kDecodeBufferSamples / channels - 8) * r->streamRate / r->outputRate;
+        int feed = total < limit ? total : static_cast<int>(limit);
+        int made = 0;
+        const int used = feed > 0 ? ResampleInto(r, r->resampleBuffer, r->scratch, feed, &made) : 0;
+        const int rest = total - (used > 0 ? used : 0);
+        if (rest > 0 && used > 0)
+            std::memmove(r->resampleBuffer, r->resampleBuffer + used * channels, sizeof(int32_t) * rest * channels);
+        r->resamplePending = rest > 0 ? rest : 0;
+        frames = made;
+    }
+    if (frames <= 0) return 0;
+
+    // Statistics.
+    if (!r->averageSet) {
+        r->averageSamples = frames;
+        r->averageSet = true;
+    } else {
+        r->averageSamples += (frames - r->averageSamples) / 8;
+    }
+    if (r->averageSamples < 1) r->averageSamples = 1;
+    const int avg = r->averageSamples;
+    const int rate = r->outputRate;
+    r->packetsPerSecond = rate / avg > 0 ? rate / avg : 1;
+    const int64_t outLatency = r->config->outputLatencyMs;
+    r->decodeTarget = Clamp(static_cast<int>(rate * outLatency / (static_cast<int64_t>(avg) * 1000)), 3, 16);
+    const int64_t poolMs = r->baseLatencyMs + r->dynamicLatency / 256;
+    int poolTarget = static_cast<int>(rate * poolMs / (static_cast<int64_t>(avg) * 1000));
+    r->poolTarget = poolTarget > kMaxPoolTarget ? kMaxPoolTarget : poolTarget;
+    r->bufferMs = static_cast<int>(static_cast<int64_t>(r->poolTarget + r->decodeTarget) * avg * 1000 / rate);
+    LivelibLog(kLogDetail, "iLatency=%d,AverageScnt=%d,buflatency=%d,womlatency=%d", r->baseLatencyMs, avg,
+               r->poolTarget, r->decodeTarget);
+
+    r->config->receiveFlags.fetch_or(1);
+    return MapChannels(r->scratch, frames, channels, out, r->outputChannels, capacity);
+}

@@ -1,0 +1,322 @@
+// Interoperability with an independent RTP implementation: ffmpeg receives what
+// the engine sends (through an SDP file) and sends what the engine receives.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <mutex>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio/resampler.h"
+#include "catalogue/catalogue.h"
+#include "codecs/codec_adapters.h"
+#include "codecs/telephone.h"
+#include "ports.h"
+#include "process.h"
+#include "rtp/sender.h"
+#include "rtp_harness.h"
+#include "tempdir.h"
+#include "tone.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using zt::EndpointOptions;
+using zt::EngineEndpoint;
+using zt::PeerProcess;
+
+constexpr double kToneHz = 1000.0;
+constexpr double kLevel = -12.0;
+
+bool Available(int codec) {
+  if (IsOpus(codec)) {
+    const bool ok = OpusEncoderInit(48000, 64000, 2, 2) == 0;
+    OpusEncoderFree();
+    return ok;
+  }
+  if (IsMpegLayer2(codec)) {
+    const bool ok = Mp2EncoderInit(1, 9, 1) == 0 && MpegFrameBufferCapacity() > 0;
+    Mp2EncoderFree();
+    return ok;
+  }
+  if (IsAacCodec(codec)) {
+    const bool ok = AacEncoderInit(48000, 0, 2, 128000, 0, true) == 0;
+    AacEncoderFree();
+    return ok;
+  }
+  if (IsG711(codec)) {
+    G711Encoder* e = G711EncoderCreate();
+    if (e) TelephoneEncoderFree(e);
+    return e != nullptr;
+  }
+  if (codec == CodecG722) {
+    G722Encoder* e = G722EncoderCreate();
+    G722Decoder* d = G722DecoderCreate();
+    if (e) TelephoneEncoderFree(e);
+    if (d) G722DecoderFree(d);
+    return e && d;
+  }
+  return true;
+}
+
+bool ResamplerConverts() {
+  auto* s = new ResamplerState();
+  ResamplerInitShared(s, 8000, 48000);
+  std::vector<int32_t> in(800, 1 << 24), out(16384);
+  int made = 0;
+  ResampleSharedMono(in.data(), out.data(), 800, &made, s);
+  delete s;
+  return made > 3000;
+}
+
+zt::AudioSource Tone(int rate) {
+  return [rate](int32_t* block, int frames, int channels, int64_t position) {
+    const double a = std::pow(10.0, kLevel / 20.0) * 32767.0;
+    for (int i = 0; i < frames; ++i) {
+      const int32_t v = static_cast<int32_t>(std::lround(a * std::sin(2 * M_PI * kToneHz * (position + i) / rate)));
+      for (int k = 0; k < channels; ++k) block[i * channels + k] = v * 65536;
+    }
+  };
+}
+
+void ExpectTone(const zt::AudioData& a, double tolerance, const std::string& what) {
+  ASSERT_GT(a.frames, static_cast<size_t>(a.rate)) << what;
+  // Skip the first half second (start-up), measure one second.
+  const size_t from = static_cast<size_t>(a.rate) / 2;
+  const size_t n = std::min(static_cast<size_t>(a.rate), a.frames - from);
+  const float* x = a.samples.data() + from * a.channels;
+  for (int k = 0; k < a.channels; ++k) {
+    EXPECT_NEAR(zt::DominantFrequency(x, n, a.channels, k, a.rate), kToneHz, 2.0) << what << " channel " << k;
+    EXPECT_NEAR(zt::GoertzelDbfs(x, n, a.channels, k, a.rate, kToneHz), kLevel, tolerance) << what << " channel " << k;
+  }
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+struct OutCase {
+  const char* name;
+  int codec, rate, channels, bitrate, payloadType;
+  const char* rtpmap;   // after "a=rtpmap:<pt> "
+  double tolerance;
+};
+
+class FfmpegReceives : public testing::TestWithParam<OutCase> {};
+
+TEST_P(FfmpegReceives, DecodesOurTone) {
+  const OutCase c = GetParam();
+  if (!PeerProcess::ProgramAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
+  if (!Available(c.codec)) GTEST_SKIP() << c.name << " coder not available in this build";
+  zt::TempDir dir;
+  const int port = zt::FreeUdpPortPair();
+  ASSERT_GT(port, 0);
+  std::ostringstream sdp;
+  sdp << "v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=zenu\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
+      << "m=audio " << port << " RTP/AVP " << c.payloadType << "\r\n"
+      << "a=rtpmap:" << c.payloadType << " " << c.rtpmap << "\r\n";
+  WriteText(dir.File("stream.sdp"), sdp.str());
+  PeerProcess ffmpeg;
+  ASSERT_TRUE(ffmpeg.Start({"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "info", "-protocol_whitelist",
+                            "file,udp,rtp", "-i", dir.File("stream.sdp"), "-t", "2.5", "-y", dir.File("out.wav")},
+                           dir.path()))
+      << ffmpeg.Error();
+  ASSERT_TRUE(ffmpeg.WaitForUdpBound(port, 10s)) << ffmpeg.Output();
+
+  EndpointOptions o;
+  o.codec = c.codec;
+  o.sampleRate = c.rate;
+  o.channels = c.channels;
+  o.bitrate = c.bitrate;
+  o.deviceRate = c.rate == 44100 ? 44100 : 48000;
+  EngineEndpoint sender;
+  ASSERT_TRUE(sender.Start(o, 0, port, Tone(o.deviceRate))) << sender.error();
+  const bool exited = ffmpeg.WaitForExit(8s);
+  sender.Stop();
+  if (!exited) ffmpeg.Stop();
+  ASSERT_TRUE(exited) << ffmpeg.Output();
+  zt::AudioData a;
+  ASSERT_TRUE(zt::ReadAudioFile(dir.File("out.wav"), &a)) << ffmpeg.Output();
+  EXPECT_EQ(a.channels, c.channels);
+  ExpectTone(a, c.tolerance, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, FfmpegReceives,
+    testing::Values(OutCase{"PCMU", CodecG711U, 48000, 1, 64000, 0, "PCMU/8000", 1.0},
+                    OutCase{"PCMA", CodecG711A, 48000, 1, 64000, 8, "PCMA/8000", 1.0},
+                    OutCase{"G722", CodecG722, 48000, 1, 64000, 9, "G722/8000", 1.5},
+                    OutCase{"L16", CodecL16, 44100, 2, 0, 10, "L16/44100/2", 0.2},
+                    OutCase{"L16Mono", CodecL16, 44100, 1, 0, 11, "L16/44100/1", 0.2},
+                    OutCase{"MPA", CodecMp2, 48000, 2, 192000, 14, "MPA/90000", 1.0}),
+    [](const testing::TestParamInfo<OutCase>& info) { return std::string(info.param.name); });
+
+// AAC leaves in RFC 3640 form (AU headers, raw frames) as in a SIP call.
+std::vector<std::vector<uint8_t>> gAacPackets;
+std::mutex gAacLock;
+void CaptureAac(const uint8_t* p, int n) {
+  std::lock_guard<std::mutex> lock(gAacLock);
+  gAacPackets.emplace_back(p, p + n);
+}
+
+TEST(FfmpegReceivesAac, DecodesOurTone) {
+  if (!PeerProcess::ProgramAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
+  if (!Available(CodecAacLc)) GTEST_SKIP() << "AAC adapter not available in this build";
+  LivelibConfig config;
+  char aacConfig[kAacConfigSize] = {};
+  config.aacConfig = aacConfig;
+  config.protocol = ProtoNacip;
+  config.codec = CodecAacLc;
+  config.channels = 2;
+  config.sampleRate = 48000;
+  config.inputRate = 48000;
+  config.bitrate = 128000;
+  config.sendCallback = CaptureAac;
+  RtpSender* s = SenderCreate();
+  ASSERT_EQ(SenderSetup(s, &config), 0);
+  s->sendPayloadType = 96;
+  const uint8_t* asc = nullptr;
+  const int ascLength = AacEncoderConfig(&asc);
+  ASSERT_GT(ascLength, 0);
+  std::string hex;
+  for (int i = 0; i < ascLength; ++i) {
+    char b[3];
+    std::snprintf(b, sizeof b, "%02X", asc[i]);
+    hex += b;
+  }
+  // Code 3 s of tone first, then send it paced.
+  std::vector<int32_t> frame(2048);
+  const zt::AudioSource tone = Tone(48000);
+  for (int64_t f = 0; f < 48000 * 3; f += 1024) {
+    tone(frame.data(), 1024, 2, f);
+    EncodeFrame(s, frame.data());
+  }
+  SenderDestroy(s);
+  ASSERT_GT(gAacPackets.size(), 100u);
+
+  zt::TempDir dir;
+  const int port = zt::FreeUdpPortPair();
+  std::ostringstream sdp;
+  sdp << "v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=zenu\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
+      << "m=audio " << port << " RTP/AVP 96\r\na=rtpmap:96 MPEG4-GENERIC/48000/2\r\n"
+      << "a=fmtp:96 streamtype=5;profile-level-id=1;mode=AAC-hbr;sizelength=13;indexlength=3;"
+      << "indexdeltalength=3;config=" << hex << "\r\n";
+  WriteText(dir.File("stream.sdp"), sdp.str());
+  PeerProcess ffmpeg;
+  ASSERT_TRUE(ffmpeg.Start({"ffmpeg", "-hide_banner", "-nostdin", "-protocol_whitelist", "file,udp,rtp", "-i",
+                            dir.File("stream.sdp"), "-t", "2", "-y", dir.File("out.wav")},
+                           dir.path()));
+  ASSERT_TRUE(ffmpeg.WaitForUdpBound(port, 10s)) << ffmpeg.Output();
+  zt::UdpSocket socket;
+  ASSERT_TRUE(socket.Bind(0));
+  for (const auto& p : gAacPackets) {
+    socket.SendTo(port, p.data(), static_cast<int>(p.size()));
+    std::this_thread::sleep_for(std::chrono::microseconds(21333));
+  }
+  const bool exited = ffmpeg.WaitForExit(5s);
+  if (!exited) ffmpeg.Stop();
+  ASSERT_TRUE(exited) << ffmpeg.Output();
+  zt::AudioData a;
+  ASSERT_TRUE(zt::ReadAudioFile(dir.File("out.wav"), &a)) << ffmpeg.Output();
+  ExpectTone(a, 1.0, "AAC-LC");
+}
+
+struct InCase {
+  const char* name;
+  int codec, rate, channels;
+  std::vector<std::string> encode;   // ffmpeg output options before -f rtp
+};
+
+class FfmpegSends : public testing::TestWithParam<InCase> {};
+
+TEST_P(FfmpegSends, EngineDecodesItsTone) {
+  const InCase c = GetParam();
+  if (!PeerProcess::ProgramAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
+  if (!Available(c.codec)) GTEST_SKIP() << c.name << " decoder not available in this build";
+  zt::TempDir dir;
+  EndpointOptions o;
+  o.codec = c.codec;   // what a dynamic payload type means on plain RTP
+  o.sampleRate = c.rate;
+  o.channels = c.channels;
+  o.deviceRate = c.rate == 44100 ? 44100 : 48000;
+  o.outputChannels = c.channels;
+  o.jitter = 60;
+  o.outputLatencyMs = 30;
+  EngineEndpoint receiver;
+  ASSERT_TRUE(receiver.Start(o, 0, 0, nullptr)) << receiver.error();
+  // One expression per channel: ffmpeg's own mono-to-stereo mix would lower the level.
+  std::string tone = "0.25*sin(2*PI*1000*t)";
+  if (c.channels == 2) tone += "|" + tone;
+  std::vector<std::string> argv = {"ffmpeg", "-hide_banner", "-nostdin", "-re", "-f", "lavfi", "-i",
+                                   "aevalsrc=" + tone + ":s=48000:d=3"};
+  argv.insert(argv.end(), c.encode.begin(), c.encode.end());
+  argv.insert(argv.end(), {"-f", "rtp", "rtp://127.0.0.1:" + std::to_string(receiver.port())});
+  PeerProcess ffmpeg;
+  ASSERT_TRUE(ffmpeg.Start(argv, dir.path())) << ffmpeg.Error();
+  const bool exited = ffmpeg.WaitForExit(10s);
+  if (!exited) ffmpeg.Stop();
+  std::this_thread::sleep_for(300ms);
+  const std::vector<int32_t> got = receiver.Received();
+  LivelibConfig& rc = receiver.config();
+  const int codec = rc.receiveCodec, channels = rc.receiveChannels;
+  const NetStatistics stats = receiver.Statistics();
+  receiver.Stop();
+  ASSERT_TRUE(exited) << ffmpeg.Output();
+  EXPECT_EQ(codec, IsOpus(c.codec) ? CodecOpusAudio : c.codec) << ffmpeg.Output();
+  EXPECT_EQ(channels, c.channels);
+  EXPECT_EQ(stats.lostPackets, 0);
+  if (o.deviceRate != c.rate && IsG711(c.codec) && !ResamplerConverts())
+    GTEST_SKIP() << "format checked; the rate converter is a stand-in";
+  zt::AudioData a;
+  a.rate = o.deviceRate;
+  a.channels = c.channels;
+  const size_t start = zt::FirstSound(got, c.channels, 1 << 22);
+  a.samples = zt::ToFloat(std::vector<int32_t>(got.begin() + static_cast<long>(start * c.channels), got.end()));
+  a.frames = a.samples.size() / c.channels;
+  ExpectTone(a, IsLinearPcm(c.codec) ? 0.2 : 1.0, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, FfmpegSends,
+    testing::Values(InCase{"Opus", CodecOpusAudio, 48000, 2, {"-c:a", "libopus", "-b:a", "128k"}},
+                    InCase{"L16", CodecL16, 44100, 2, {"-ar", "44100", "-c:a", "pcm_s16be"}},
+                    InCase{"PCMA", CodecG711A, 8000, 1, {"-ar", "8000", "-ac", "1", "-c:a", "pcm_alaw"}},
+                    InCase{"MP2", CodecMp2, 48000, 2, {"-c:a", "mp2", "-b:a", "192k"}}),
+    [](const testing::TestParamInfo<InCase>& info) { return std::string(info.param.name); });
+
+// The engine tool against ffmpeg, as an operator would run it.
+TEST(EngineTool, ReceivesFfmpegL16AndReportsJson) {
+  if (!PeerProcess::ProgramAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
+  zt::TempDir dir;
+  const int port = zt::FreeUdpPort();
+  PeerProcess tool;
+  ASSERT_TRUE(tool.Start({ZENU_ENGINE_TOOL, "--local", std::to_string(port), "--codec", "L16", "--rate", "44100",
+                          "--channels", "2", "--duration", "4", "--output", dir.File("got.wav")},
+                         dir.path()));
+  ASSERT_TRUE(tool.WaitForUdpBound(port, 5s)) << tool.Output();
+  PeerProcess ffmpeg;
+  ASSERT_TRUE(ffmpeg.Start({"ffmpeg", "-hide_banner", "-nostdin", "-re", "-f", "lavfi", "-i",
+                            "aevalsrc=0.25*sin(2*PI*1000*t)|0.25*sin(2*PI*1000*t):s=44100:d=2.5", "-c:a",
+                            "pcm_s16be", "-f",
+                            "rtp", "rtp://127.0.0.1:" + std::to_string(port)},
+                           dir.path()));
+  ASSERT_TRUE(ffmpeg.WaitForExit(10s)) << ffmpeg.Output();
+  ASSERT_TRUE(tool.WaitForExit(10s)) << tool.Output();
+  const std::string out = tool.Output();
+  EXPECT_TRUE(std::regex_search(out, std::regex("\"lost\":0,"))) << out;
+  EXPECT_TRUE(std::regex_search(out, std::regex("\"name\":\"L16\",\"channels\":2,\"rate\":44100"))) << out;
+  zt::AudioData a;
+  ASSERT_TRUE(zt::ReadAudioFile(dir.File("got.wav"), &a));
+  EXPECT_EQ(a.rate, 44100);
+  // Cut the silence before the stream began.
+  size_t first = 0;
+  while (first < a.frames && std::fabs(a.samples[first * 2]) < 0.01f) ++first;
+  a.samples.erase(a.samples.begin(), a.samples.begin() + static_cast<long>(first * 2));
+  a.frames -= first;
+  ExpectTone(a, 0.2, "tool");
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// Two engines joined by UDP on loopback: every codec the adapters offer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio/resampler.h"
+#include "catalogue/catalogue.h"
+#include "codecs/codec_adapters.h"
+#include "codecs/telephone.h"
+#include "rtp_harness.h"
+#include "tone.h"
+
+namespace {
+
+using zt::EndpointOptions;
+using zt::EngineEndpoint;
+
+// A distinct tone per channel (kept below Nyquist at every rate), as 16-bit
+// values in the top bits so that L16 and L24 carry them exactly.
+double ChannelFrequency(int channel) { return 500.0 + 250.0 * channel; }
+
+zt::AudioSource ToneSource(int rate, double levelDbfs, int bits) {
+  return [rate, levelDbfs, bits](int32_t* block, int frames, int channels, int64_t position) {
+    const double amplitude = std::pow(10.0, levelDbfs / 20.0);
+    const int shift = 32 - bits;
+    for (int i = 0; i < frames; ++i)
+      for (int k = 0; k < channels; ++k) {
+        const double t = static_cast<double>(position + i) / rate;
+        const double v = amplitude * std::sin(2 * M_PI * ChannelFrequency(k) * t);
+        const int64_t q = std::llround(v * ((1LL << (bits - 1)) - 1));
+        block[i * channels + k] = static_cast<int32_t>(q * (1LL << shift));
+      }
+  };
+}
+
+// The same signal, for comparing.
+std::vector<int32_t> ToneFrames(int rate, double levelDbfs, int bits, int channels, int64_t first, int frames) {
+  std::vector<int32_t> out(static_cast<size_t>(frames) * channels);
+  ToneSource(rate, levelDbfs, bits)(out.data(), frames, channels, first);
+  return out;
+}
+
+struct Pair {
+  EngineEndpoint a;   // sends
+  EngineEndpoint b;   // receives
+  bool Start(const EndpointOptions& o, zt::AudioSource source) {
+    zt::UdpSocket probe;
+    if (!b.Start(o, 0, 0, nullptr)) return false;
+    return a.Start(o, 0, b.port(), std::move(source));
+  }
+};
+
+struct LinearCase {
+  int codec;
+  int rate;
+  int channels;
+};
+
+class LinearLoopback : public testing::TestWithParam<LinearCase> {};
+
+TEST_P(LinearLoopback, ArrivesBitExactWithItsFormat) {
+  const LinearCase c = GetParam();
+  const int bits = IsL16(c.codec) ? 16 : 24;
+  EndpointOptions o;
+  o.codec = c.codec;
+  o.sampleRate = c.rate;
+  o.channels = c.channels;
+  o.jitter = 40;   // room for a loaded test machine
+  Pair pair;
+  zt::CountLatencyEvents();
+  ASSERT_TRUE(pair.Start(o, ToneSource(c.rate, -6.0, bits))) << pair.a.error() << pair.b.error();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  pair.a.Stop();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const std::vector<int32_t> got = pair.b.Received();
+  LivelibConfig& rc = pair.b.config();
+  EXPECT_EQ(rc.receiveCodec, c.codec);
+  EXPECT_EQ(rc.receiveChannels, c.channels);
+  EXPECT_EQ(rc.receiveRate, c.rate);
+  // Whole kbit/s; the static types 10 and 11 carry their table values.
+  int kbps = c.channels * c.rate * bits / 1000;
+  if (IsL16(c.codec) && c.rate == 44100 && c.channels <= 2) kbps = c.channels == 1 ? 705 : 1410;
+  EXPECT_EQ(rc.receiveBitrate, kbps * 1000);
+  const NetStatistics s = pair.b.Statistics();
+  EXPECT_EQ(s.lostPackets, 0);
+  pair.b.Stop();
+  LivelibSetLogSink(nullptr, 0);
+
+  // Find the first received frame in the sent signal and compare what follows.
+  const int ch = c.channels;
+  const size_t start = zt::FirstSound(got, ch, 1 << 20);
+  ASSERT_LT(start + c.rate / 2, got.size() / ch) << "too little audio arrived";
+  const int compare = c.rate / 2;
+  // The sender's first frame is position 0; search for the offset of the received start.
+  const std::vector<int32_t> ref = ToneFrames(c.rate, -6.0, bits, ch, 0, c.rate * 2);
+  int64_t offset = -1;
+  for (size_t p = 0; p + 4 < ref.size() / ch && offset < 0; ++p) {
+    bool same = true;
+    for (int i = 0; i < 4 * ch && same; ++i) same = ref[p * ch + i] == got[start * ch + i];
+    if (same) offset = static_cast<int64_t>(p);
+  }
+  ASSERT_GE(offset, 0) << "received audio is not the sent signal";
+  const std::vector<int32_t> expect = ToneFrames(c.rate, -6.0, bits, ch, offset, compare);
+  size_t mismatches = 0, first = expect.size();
+  for (size_t i = 0; i < expect.size(); ++i)
+    if (expect[i] != got[start * ch + i] && !mismatches++) first = i;
+  // A latency step of the receiver (a loaded test machine) moves the signal; it
+  // is traced. What came before it must still be exact.
+  if (mismatches && zt::LatencyEvents() > 0) {
+    EXPECT_GE(first / ch, static_cast<size_t>(c.rate / 8)) << "an eighth of a second exact before the step";
+    return;
+  }
+  EXPECT_EQ(mismatches, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, LinearLoopback,
+    testing::Values(LinearCase{CodecL16, 48000, 1}, LinearCase{CodecL16, 48000, 2}, LinearCase{CodecL16, 48000, 8},
+                    LinearCase{CodecL16, 44100, 1}, LinearCase{CodecL16, 44100, 2}, LinearCase{CodecL16, 96000, 2},
+                    LinearCase{CodecL24, 48000, 1}, LinearCase{CodecL24, 48000, 2}, LinearCase{CodecL24, 48000, 8},
+                    LinearCase{CodecL24, 44100, 2}, LinearCase{CodecL24, 96000, 1}, LinearCase{CodecL24, 96000, 8}),
+    [](const testing::TestParamInfo<LinearCase>& info) {
+      return std::string(IsL16(info.param.codec) ? "L16_" : "L24_") + std::to_string(info.param.rate) + "_" +
+             std::to_string(info.param.channels) + "ch";
+    });
+
+}  // namespace
+
+namespace {
+
+// Whether the codec's adapters work in this build (they may be stand-ins).
+bool CodecAvailable(int codec, int rate, int channels, std::string* why) {
+  bool ok = true;
+  if (IsOpus(codec)) {
+    ok = OpusEncoderInit(48000, 64000, channels, 2) == 0;
+    OpusEncoderFree();
+    *why = "Opus adapter";
+  } else if (IsMpegLayer2(codec)) {
+    ok = Mp2EncoderInit(1, 9, channels == 2 ? 1 : 3) == 0 && MpegFrameBufferCapacity() > 0;
+    Mp2EncoderFree();
+    *why = "MPEG Layer II adapters";
+  } else if (IsAacCodec(codec)) {
+    ok = AacEncoderInit(rate, 0, channels, 128000, 0, false) == 0;
+    AacEncoderFree();
+    ok = ok && AacDecoderInit(0, nullptr) == 0;
+    AacDecoderFree();
+    *why = "AAC adapter";
+  } else if (IsG711(codec)) {
+    G711Encoder* e = G711EncoderCreate();
+    ok = e != nullptr;
+    if (e) TelephoneEncoderFree(e);
+    *why = "G.711 coder";
+  } else if (codec == CodecG722) {
+    G722Encoder* e = G722EncoderCreate();
+    G722Decoder* d = G722DecoderCreate();
+    ok = e && d;
+    if (e) TelephoneEncoderFree(e);
+    if (d) G722DecoderFree(d);
+    *why = "G.722 coder";
+  }
+  *why += " not available in this build";
+  return ok;
+}
+
+// Whether the rate converter really converts (the stand-in passes frames 1:1).
+bool ResamplerConverts() {
+  ResamplerState* s = new ResamplerState();
+  ResamplerInitShared(s, 8000, 48000);
+  std::vector<int32_t> in(800, 1 << 24), out(16384);
+  int made = 0;
+  ResampleSharedMono(in.data(), out.data(), 800, &made, s);
+  delete s;
+  return made > 3000;
+}
+
+struct CodedCase {
+  const char* name;
+  int codec;
+  int rate;
+  int channels;
+  int bitrate;
+  int wantCodec;
+  int wantChannels;
+  int wantRate;
+};
+
+class CodedLoopback : public testing::TestWithParam<CodedCase> {};
+
+TEST_P(CodedLoopback, ToneArrivesWithItsFormat) {
+  const CodedCase c = GetParam();
+  std::string why;
+  if (!CodecAvailable(c.codec, c.rate, c.channels, &why)) GTEST_SKIP() << why;
+  EndpointOptions o;
+  o.codec = c.codec;
+  o.sampleRate = c.rate;
+  o.channels = c.channels;
+  o.bitrate = c.bitrate;
+  o.deviceRate = 48000;
+  o.outputChannels = c.wantChannels;
+  o.jitter = 40;
+  o.outputLatencyMs = 50;
+  Pair pair;
+  ASSERT_TRUE(pair.Start(o, ToneSource(48000, -12.0, 16))) << pair.a.error() << pair.b.error();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  pair.a.Stop();
+  const std::vector<int32_t> got = pair.b.Received();
+  LivelibConfig& rc = pair.b.config();
+  EXPECT_EQ(rc.receiveCodec, c.wantCodec);
+  EXPECT_EQ(rc.receiveChannels, c.wantChannels);
+  EXPECT_EQ(rc.receiveRate, c.wantRate);
+  EXPECT_EQ(rc.receiveFlags.load() & 1, 1);
+  pair.b.Stop();
+
+  const int ch = c.wantChannels;
+  const size_t start = zt::FirstSound(got, ch, 1 << 22);
+  ASSERT_LT(start + 24000 + 4800, got.size() / ch) << "too little audio arrived";
+  if (c.wantRate != 48000 && !ResamplerConverts()) GTEST_SKIP() << "format checked; the rate converter is a stand-in";
+  const std::vector<float> x = zt::ToFloat(std::vector<int32_t>(got.begin() + (start + 4800) * ch,
+                                                              got.begin() + (start + 4800 + 24000) * ch));
+  for (int k = 0; k < ch; ++k) {
+    // Dual mono and parametric stereo carry what they carry; each channel has its own tone otherwise.
+    const int sentChannel = c.channels == 1 ? 0 : k;
+    const double f = ChannelFrequency(sentChannel);
+    EXPECT_NEAR(zt::DominantFrequency(x.data(), 24000, ch, k, 48000), f, 2.0) << "channel " << k;
+    EXPECT_NEAR(zt::GoertzelDbfs(x.data(), 24000, ch, k, 48000, f), -12.0, 1.5) << "channel " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, CodedLoopback,
+    testing::Values(CodedCase{"OpusLowDelay", CodecOpusLowDelay, 48000, 1, 64000, CodecOpusAudio, 1, 48000},
+                    CodedCase{"OpusVoice", CodecOpusVoice, 48000, 1, 64000, CodecOpusAudio, 1, 48000},
+                    CodedCase{"OpusAudioStereo", CodecOpusAudio, 48000, 2, 128000, CodecOpusAudio, 2, 48000},
+                    CodedCase{"Mp2Mono", CodecMp2, 48000, 1, 128000, CodecMp2, 1, 48000},
+                    CodedCase{"Mp2Stereo", CodecMp2, 48000, 2, 256000, CodecMp2, 2, 48000},
+                    CodedCase{"Mp2DualMono", CodecMp2DualMono, 48000, 2, 256000, CodecMp2DualMono, 2, 48000},
+                    CodedCase{"AacLc", CodecAacLc, 48000, 2, 128000, CodecAacLc, 2, 48000},
+                    CodedCase{"AacHe", CodecAacHe, 48000, 2, 64000, CodecAacHe, 2, 48000},
+                    CodedCase{"AacHeV2", CodecAacHeV2, 48000, 2, 48000, CodecAacHeV2, 2, 48000},
+                    CodedCase{"AacLd", CodecAacLd, 48000, 2, 128000, CodecAacLd, 2, 48000},
+                    CodedCase{"AacEld", CodecAacEld, 48000, 2, 96000, CodecAacEld, 2, 48000},
+                    CodedCase{"G711A", CodecG711A, 48000, 1, 64000, CodecG711A, 1, 8000},
+                    CodedCase{"G711U", CodecG711U, 48000, 1, 64000, CodecG711U, 1, 8000},
+                    CodedCase{"G722", CodecG722, 48000, 1, 64000, CodecG722, 1, 16000}),
+    [](const testing::TestParamInfo<CodedCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

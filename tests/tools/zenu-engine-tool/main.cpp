@@ -1,0 +1,195 @@
+// One engine on plain RTP: sends a WAV file or a tone, receives on a local port,
+// writes what it receives to a WAV file and prints its statistics as JSON.
+#include <getopt.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "engine.h"
+#include "rtp/receiver.h"
+#include "rtp_harness.h"
+#include "tone.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: zenu-engine-tool [options]\n"
+    "  --remote HOST:PORT   send RTP there (default: send nothing)\n"
+    "  --local PORT         receive RTP on this UDP port (default: any free port)\n"
+    "  --bind ADDRESS       local IPv4 address to bind (default 127.0.0.1)\n"
+    "  --codec NAME|ID      codec by catalogue name (L16, L24, Opus Audio, MP2, AAC-LC, G711-A, ...)\n"
+    "                       or CodecId (default L16)\n"
+    "  --rate HZ            network sample rate (default 48000)\n"
+    "  --channels N         stream channels (default 2)\n"
+    "  --bitrate BPS        coded bit rate (default 128000)\n"
+    "  --ptime MS           packet time for Opus (default: the codec's own)\n"
+    "  --frames N           frames per packet (default 0)\n"
+    "  --jitter MS          receive buffer in ms (default 40); --max-dynamic MS adds room (default 0)\n"
+    "  --input FILE.wav     send this file (once; its rate becomes the device rate)\n"
+    "  --tone HZ            send a sine tone instead (default 1000 when no input)\n"
+    "  --level DBFS         tone level (default -12)\n"
+    "  --output FILE.wav    write what was received (24-bit)\n"
+    "  --duration S         run this long, then print the statistics (default 5)\n"
+    "  --help               this text\n";
+
+int CodecFromText(const char* text) {
+  char* end = nullptr;
+  const long id = std::strtol(text, &end, 10);
+  if (end && *end == '\0') return static_cast<int>(id);
+  for (int c = 0; c < kCodecCount; ++c) {
+    const CodecInfo* info = LivelibGetCodecInfo(c);
+    if (info && (strcasecmp(info->name, text) == 0 || strcasecmp(info->displayName, text) == 0)) return c;
+  }
+  return -1;
+}
+
+const char* CodecName(int codec) {
+  const CodecInfo* info = LivelibGetCodecInfo(codec);
+  return info ? info->name : "none";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zt::EndpointOptions o;
+  o.jitter = 40;
+  o.outputLatencyMs = 20;
+  o.direct = false;   // the whole capture and playback paths, as in the product
+  std::string remote, input, output, bind = "127.0.0.1";
+  int local = 0, maxDynamic = 0;
+  double tone = 0, level = -12, duration = 5;
+  static const option kOptions[] = {
+      {"remote", required_argument, nullptr, 'r'},  {"local", required_argument, nullptr, 'l'},
+      {"bind", required_argument, nullptr, 'B'},    {"codec", required_argument, nullptr, 'c'},
+      {"rate", required_argument, nullptr, 's'},    {"channels", required_argument, nullptr, 'n'},
+      {"bitrate", required_argument, nullptr, 'b'}, {"ptime", required_argument, nullptr, 'p'},
+      {"frames", required_argument, nullptr, 'f'},  {"jitter", required_argument, nullptr, 'j'},
+      {"max-dynamic", required_argument, nullptr, 'm'}, {"input", required_argument, nullptr, 'i'},
+      {"tone", required_argument, nullptr, 't'},    {"level", required_argument, nullptr, 'v'},
+      {"output", required_argument, nullptr, 'o'},  {"duration", required_argument, nullptr, 'd'},
+      {"help", no_argument, nullptr, 'h'},          {nullptr, 0, nullptr, 0}};
+  int c;
+  while ((c = getopt_long(argc, argv, "", kOptions, nullptr)) != -1) {
+    switch (c) {
+    case 'r': remote = optarg; break;
+    case 'l': local = std::atoi(optarg); break;
+    case 'B': bind = optarg; break;
+    case 'c':
+      o.codec = CodecFromText(optarg);
+      if (o.codec < 0 || !CodecOffered(o.codec)) {
+        std::fprintf(stderr, "unknown codec: %s\n", optarg);
+        return 2;
+      }
+      break;
+    case 's': o.sampleRate = std::atoi(optarg); break;
+    case 'n': o.channels = std::atoi(optarg); break;
+    case 'b': o.bitrate = std::atoi(optarg); break;
+    case 'p': o.ptime = std::atoi(optarg); break;
+    case 'f': o.framesPerPacket = std::atoi(optarg); break;
+    case 'j': o.jitter = std::atoi(optarg); break;
+    case 'm': maxDynamic = std::atoi(optarg); break;
+    case 'i': input = optarg; break;
+    case 't': tone = std::atof(optarg); break;
+    case 'v': level = std::atof(optarg); break;
+    case 'o': output = optarg; break;
+    case 'd': duration = std::atof(optarg); break;
+    case 'h': std::fputs(kUsage, stdout); return 0;
+    default: std::fputs(kUsage, stderr); return 2;
+    }
+  }
+  if (o.channels < 1 || o.channels > 8 || o.sampleRate < 8000 || duration <= 0 || o.jitter < 0 ||
+      o.jitter > 0xFFFF || maxDynamic < 0 || maxDynamic > 0xFFFF) {
+    std::fputs("bad channels, rate, jitter or duration\n", stderr);
+    return 2;
+  }
+  o.jitter |= maxDynamic << 16;
+
+  std::string host;
+  int remotePort = 0;
+  if (!remote.empty()) {
+    const size_t colon = remote.rfind(':');
+    if (colon == std::string::npos || (remotePort = std::atoi(remote.c_str() + colon + 1)) <= 0 ||
+        remotePort > 65535) {
+      std::fprintf(stderr, "bad --remote %s (HOST:PORT)\n", remote.c_str());
+      return 2;
+    }
+    host = remote.substr(0, colon);
+  }
+
+  // The source: a file (played once), or a tone.
+  zt::AudioData file;
+  if (!input.empty()) {
+    if (!zt::ReadAudioFile(input, &file) || file.frames == 0) {
+      std::fprintf(stderr, "cannot read %s\n", input.c_str());
+      return 1;
+    }
+    o.deviceRate = file.rate;
+    o.inputChannels = file.channels;
+  } else if (tone <= 0) {
+    tone = 1000;
+  }
+  zt::AudioSource source;
+  if (!input.empty()) {
+    source = [&file](int32_t* block, int frames, int channels, int64_t position) {
+      for (int i = 0; i < frames; ++i) {
+        const size_t at = static_cast<size_t>(position + i);
+        if (at >= file.frames) return;
+        for (int k = 0; k < channels; ++k) {
+          const double v = file.samples[at * file.channels + (k < file.channels ? k : 0)];
+          block[i * channels + k] = static_cast<int32_t>(std::lround(std::max(-1.0, std::min(v, 0.9999999)) * 2147483647.0));
+        }
+      }
+    };
+  } else {
+    const int rate = o.deviceRate > 0 ? o.deviceRate : o.sampleRate;
+    const double amplitude = std::pow(10.0, level / 20.0) * 32767.0;
+    source = [tone, amplitude, rate](int32_t* block, int frames, int channels, int64_t position) {
+      for (int i = 0; i < frames; ++i) {
+        const int32_t v = static_cast<int32_t>(std::lround(amplitude * std::sin(2 * M_PI * tone * (position + i) / rate)));
+        for (int k = 0; k < channels; ++k) block[i * channels + k] = v * 65536;
+      }
+    };
+  }
+
+  zt::EngineEndpoint endpoint;
+  if (!endpoint.Start(o, bind.c_str(), local, host.empty() ? nullptr : host.c_str(), remotePort, source)) {
+    std::fprintf(stderr, "cannot start: %s\n", endpoint.error().c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "receiving on %s:%d\n", bind.c_str(), endpoint.port());
+  std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int64_t>(duration * 1000)));
+
+  const NetStatistics s = endpoint.Statistics();
+  LivelibConfig& rc = endpoint.config();
+  const RtpReceiver* r = endpoint.engine()->receiver;
+  const int late = r ? r->latePackets : 0;
+  const int duplicates = r ? r->dupTotal : 0;
+  const std::vector<int32_t> got = endpoint.Received();
+  const int outChannels = endpoint.outputChannels();
+  const int outRate = endpoint.deviceRate();
+  const long long sent = static_cast<long long>(endpoint.packetsSent());
+  const long long received = static_cast<long long>(endpoint.datagramsReceived());
+  endpoint.Stop();
+
+  if (!output.empty() && !zt::WriteWav(output, zt::ToFloat(got), outRate, outChannels, 24)) {
+    std::fprintf(stderr, "cannot write %s\n", output.c_str());
+    return 1;
+  }
+  std::printf(
+      "{\"packets_sent\":%lld,\"packets_received\":%lld,\"lost\":%d,\"late\":%d,\"duplicates\":%d,"
+      "\"sequence_errors\":%d,\"latency_ms\":%d,\"buffer_ms\":%d,\"jitter_percent\":%d,"
+      "\"format\":{\"codec\":%d,\"name\":\"%s\",\"channels\":%d,\"rate\":%d,\"bitrate\":%d},"
+      "\"output\":{\"rate\":%d,\"channels\":%d,\"frames\":%zu}}\n",
+      sent, received, s.lostPackets, late, duplicates, s.sequenceErrors, s.latencyMs, s.bufferMs,
+      s.jitterPercent, rc.receiveCodec, rc.receiveCodec >= 0 ? CodecName(rc.receiveCodec) : "none",
+      rc.receiveChannels, rc.receiveRate, rc.receiveBitrate, outRate, outChannels,
+      got.size() / static_cast<size_t>(outChannels));
+  return 0;
+}
