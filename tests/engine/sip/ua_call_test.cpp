@@ -1,0 +1,362 @@
+// Two agents call each other directly on loopback.
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+
+#include <cstring>
+#include <string>
+
+#include "ua_harness.h"
+
+using namespace sipua;
+
+namespace {
+
+struct Net {
+    int transport;
+    int family;
+    const char* name;
+};
+
+class DirectCall : public ::testing::TestWithParam<Net> {
+ protected:
+    void SetUp() override {
+        ASSERT_TRUE(a.Start(GetParam().transport, GetParam().family));
+        ASSERT_TRUE(b.Start(GetParam().transport, GetParam().family));
+    }
+
+    std::string Addr() const { return GetParam().family == AF_INET6 ? "::1" : "127.0.0.1"; }
+
+    // A calls B; returns A's call id, with B's INVITE event in *inv.
+    int Invite(Event** inv, const char* subject = "This is a N/ACIP call") {
+        osip_message_t* m = nullptr;
+        lock(a.ctx);
+        EXPECT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(),
+                                               ("\"Alice\" <" + a.Uri("alice") + ">").c_str(), nullptr,
+                                               subject));
+        std::string sdp = uat::Sdp(Addr().c_str(), 5004);
+        osip_message_set_body(m, sdp.c_str(), sdp.size());
+        osip_message_set_content_type(m, "application/sdp");
+        int cid = call_send_initial_invite(a.ctx, m);
+        unlock(a.ctx);
+        EXPECT_GT(cid, 0);
+        *inv = b.Wait(EXOSIP_CALL_INVITE);
+        return cid;
+    }
+
+    void Answer(uat::Agent& who, int tid, int status, int port) {
+        lock(who.ctx);
+        osip_message_t* ans = nullptr;
+        ASSERT_EQ(0, call_build_answer(who.ctx, tid, status, &ans));
+        if (status >= 200 && status < 300) {
+            std::string sdp = uat::Sdp(Addr().c_str(), port);
+            osip_message_set_body(ans, sdp.c_str(), sdp.size());
+            osip_message_set_content_type(ans, "application/sdp");
+        }
+        ASSERT_EQ(0, call_send_answer(who.ctx, tid, status, ans));
+        unlock(who.ctx);
+    }
+
+    void Ack(uat::Agent& who, int tid) {
+        lock(who.ctx);
+        osip_message_t* ack = nullptr;
+        ASSERT_EQ(0, call_build_ack(who.ctx, tid, &ack));
+        ASSERT_EQ(0, call_send_ack(who.ctx, tid, ack));
+        unlock(who.ctx);
+    }
+
+    static int Port(Context* ctx, int did) {
+        sdp_message_t* sdp = get_remote_sdp(ctx, did);
+        if (!sdp) return -1;
+        sdp_media_t* m = get_audio_media(sdp);
+        int port = m && m->m_port ? atoi(m->m_port) : -1;
+        sdp_message_free(sdp);
+        return port;
+    }
+
+    uat::Agent a, b;
+};
+
+TEST_P(DirectCall, RingAnswerAckReinviteBye) {
+    Event* inv = nullptr;
+    int cid = Invite(&inv);
+    ASSERT_NE(nullptr, inv);
+    ASSERT_NE(nullptr, inv->request);
+    osip_header_t* subject = nullptr;
+    ASSERT_GE(osip_message_header_get_byname(inv->request, "subject", 0, &subject), 0);
+    EXPECT_STREQ("This is a N/ACIP call", subject->hvalue);
+    EXPECT_STREQ("\"Alice\"", inv->request->from->displayname);
+    EXPECT_EQ(5004, Port(b.ctx, inv->did));
+    const int btid = inv->tid, bdid = inv->did;
+    event_free(inv);
+
+    lock(b.ctx);
+    ASSERT_EQ(0, call_send_answer(b.ctx, btid, 180, nullptr));
+    unlock(b.ctx);
+    Event* ring = a.Wait(EXOSIP_CALL_RINGING);
+    ASSERT_NE(nullptr, ring);
+    EXPECT_EQ(cid, ring->cid);
+    event_free(ring);
+
+    Answer(b, btid, 200, 6000);
+    Event* ans = a.Wait(EXOSIP_CALL_ANSWERED);
+    ASSERT_NE(nullptr, ans);
+    ASSERT_NE(nullptr, ans->response);
+    EXPECT_EQ(200, ans->response->status_code);
+    const int adid = ans->did;
+    EXPECT_GT(adid, 0);
+    EXPECT_EQ(6000, Port(a.ctx, adid));
+    Ack(a, ans->tid);
+    event_free(ans);
+    Event* ack = b.Wait(EXOSIP_CALL_ACK);
+    ASSERT_NE(nullptr, ack);
+    EXPECT_EQ(bdid, ack->did);
+    event_free(ack);
+
+    // re-INVITE from A with a new port
+    lock(a.ctx);
+    osip_message_t* re = nullptr;
+    ASSERT_EQ(0, call_build_request(a.ctx, adid, "INVITE", &re));
+    std::string sdp = uat::Sdp(Addr().c_str(), 5008);
+    osip_message_set_body(re, sdp.c_str(), sdp.size());
+    osip_message_set_content_type(re, "application/sdp");
+    ASSERT_GT(call_send_request(a.ctx, adid, re), 0);
+    unlock(a.ctx);
+    Event* rei = b.Wait(EXOSIP_CALL_REINVITE);
+    ASSERT_NE(nullptr, rei);
+    EXPECT_EQ(bdid, rei->did);
+    EXPECT_EQ(5008, Port(b.ctx, bdid));
+    Answer(b, rei->tid, 200, 6002);
+    event_free(rei);
+    Event* reans = a.Wait(EXOSIP_CALL_ANSWERED);
+    ASSERT_NE(nullptr, reans);
+    EXPECT_EQ(adid, reans->did);
+    EXPECT_EQ(6002, Port(a.ctx, adid));
+    Ack(a, reans->tid);
+    event_free(reans);
+    Event* ack2 = b.Wait(EXOSIP_CALL_ACK);
+    ASSERT_NE(nullptr, ack2);
+    event_free(ack2);
+
+    // OPTIONS inside the call, answered by the application
+    lock(a.ctx);
+    osip_message_t* opt = nullptr;
+    ASSERT_EQ(0, call_build_request(a.ctx, adid, "OPTIONS", &opt));
+    ASSERT_GT(call_send_request(a.ctx, adid, opt), 0);
+    unlock(a.ctx);
+    Event* optev = b.Wait(EXOSIP_CALL_MESSAGE_NEW);
+    ASSERT_NE(nullptr, optev);
+    EXPECT_STREQ("OPTIONS", optev->request->sip_method);
+    lock(b.ctx);
+    osip_message_t* optans = nullptr;
+    ASSERT_EQ(0, call_build_answer(b.ctx, optev->tid, 200, &optans));
+    ASSERT_EQ(0, call_send_answer(b.ctx, optev->tid, 200, optans));
+    unlock(b.ctx);
+    event_free(optev);
+    Event* optok = a.Wait(EXOSIP_CALL_MESSAGE_ANSWERED);
+    ASSERT_NE(nullptr, optok);
+    event_free(optok);
+
+    // B hangs up
+    lock(b.ctx);
+    ASSERT_EQ(0, call_terminate(b.ctx, -1, bdid));
+    unlock(b.ctx);
+    Event* closed = a.Wait(EXOSIP_CALL_CLOSED);
+    ASSERT_NE(nullptr, closed);
+    EXPECT_EQ(adid, closed->did);
+    event_free(closed);
+    Event* rel = a.Wait(EXOSIP_CALL_RELEASED);
+    ASSERT_NE(nullptr, rel);
+    event_free(rel);
+    Event* byeok = b.Wait(EXOSIP_CALL_MESSAGE_ANSWERED);
+    ASSERT_NE(nullptr, byeok);
+    EXPECT_STREQ("BYE", byeok->request->sip_method);
+    EXPECT_EQ(200, byeok->response->status_code);
+    event_free(byeok);
+    Event* brel = b.Wait(EXOSIP_CALL_RELEASED);
+    ASSERT_NE(nullptr, brel);
+    event_free(brel);
+    // The call is gone on both sides.
+    lock(a.ctx);
+    EXPECT_LT(call_terminate(a.ctx, cid, adid), 0);
+    unlock(a.ctx);
+}
+
+TEST_P(DirectCall, CancelWhileRinging) {
+    Event* inv = nullptr;
+    int cid = Invite(&inv);
+    ASSERT_NE(nullptr, inv);
+    const int btid = inv->tid;
+    event_free(inv);
+    lock(b.ctx);
+    ASSERT_EQ(0, call_send_answer(b.ctx, btid, 180, nullptr));
+    unlock(b.ctx);
+    Event* ring = a.Wait(EXOSIP_CALL_RINGING);
+    ASSERT_NE(nullptr, ring);
+    event_free(ring);
+    lock(a.ctx);
+    ASSERT_EQ(0, call_terminate(a.ctx, cid, -1));
+    unlock(a.ctx);
+    Event* cancelled = b.Wait(EXOSIP_CALL_CANCELLED);
+    ASSERT_NE(nullptr, cancelled);
+    event_free(cancelled);
+    Event* failed = a.Wait(EXOSIP_CALL_REQUESTFAILURE);
+    ASSERT_NE(nullptr, failed);
+    EXPECT_EQ(487, failed->response->status_code);
+    event_free(failed);
+    // Answering a cancelled INVITE is refused.
+    lock(b.ctx);
+    EXPECT_NE(0, call_send_answer(b.ctx, btid, 200, nullptr));
+    unlock(b.ctx);
+}
+
+struct Refusal {
+    int status;
+    int eventType;
+};
+
+TEST_P(DirectCall, RefusalsReachTheCaller) {
+    for (Refusal r : {Refusal{486, EXOSIP_CALL_REQUESTFAILURE}, Refusal{603, EXOSIP_CALL_GLOBALFAILURE},
+                      Refusal{400, EXOSIP_CALL_REQUESTFAILURE}}) {
+        Event* inv = nullptr;
+        Invite(&inv);
+        ASSERT_NE(nullptr, inv);
+        lock(b.ctx);
+        ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, r.status, nullptr));
+        unlock(b.ctx);
+        event_free(inv);
+        Event* ev = a.Wait(r.eventType);
+        ASSERT_NE(nullptr, ev) << r.status;
+        EXPECT_EQ(r.status, ev->response->status_code);
+        event_free(ev);
+    }
+}
+
+TEST_P(DirectCall, UnansweredRequestsGetTheUsualAnswer) {
+    // MESSAGE and OPTIONS outside a call, let go without an answer by the application
+    for (const char* method : {"OPTIONS", "MESSAGE"}) {
+        lock(a.ctx);
+        osip_message_t* m = nullptr;
+        ASSERT_EQ(0, message_build_request(a.ctx, &m, method, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
+                                           nullptr));
+        ASSERT_GT(message_send_request(a.ctx, m), 0);
+        unlock(a.ctx);
+        Event* in = b.Wait(EXOSIP_MESSAGE_NEW);
+        ASSERT_NE(nullptr, in);
+        EXPECT_STREQ(method, in->request->sip_method);
+        event_free(in);
+        Event* ok = a.Wait(EXOSIP_MESSAGE_ANSWERED);
+        ASSERT_NE(nullptr, ok) << method;
+        EXPECT_EQ(200, ok->response->status_code);
+        event_free(ok);
+    }
+    // A SUBSCRIBE to an event nobody serves
+    lock(a.ctx);
+    osip_message_t* s = nullptr;
+    ASSERT_EQ(0, subscription_build_initial_subscribe(a.ctx, &s, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
+                                                      nullptr, "dialog", 60));
+    ASSERT_GT(subscription_send_initial_request(a.ctx, s), 0);
+    unlock(a.ctx);
+    Event* in = b.Wait(EXOSIP_IN_SUBSCRIPTION_NEW);
+    ASSERT_NE(nullptr, in);
+    event_free(in);
+    Event* refused = a.Wait(EXOSIP_SUBSCRIPTION_REQUESTFAILURE);
+    ASSERT_NE(nullptr, refused);
+    EXPECT_EQ(489, refused->response->status_code);
+    event_free(refused);
+}
+
+TEST_P(DirectCall, PresenceSubscriptionAndNotify) {
+    lock(a.ctx);
+    osip_message_t* s = nullptr;
+    ASSERT_EQ(0, subscription_build_initial_subscribe(a.ctx, &s, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
+                                                      nullptr, "presence", 60));
+    osip_message_set_header(s, "Accept", "application/pidf+xml");
+    int sid = subscription_send_initial_request(a.ctx, s);
+    ASSERT_GT(sid, 0);
+    unlock(a.ctx);
+    Event* in = b.Wait(EXOSIP_IN_SUBSCRIPTION_NEW);
+    ASSERT_NE(nullptr, in);
+    const int nid = in->nid;
+    lock(b.ctx);
+    osip_message_t* ok = nullptr;
+    ASSERT_EQ(0, insubscription_build_answer(b.ctx, in->tid, 200, &ok));
+    ASSERT_EQ(0, insubscription_send_answer(b.ctx, in->tid, 200, ok));
+    event_free(in);
+    osip_message_t* notify = nullptr;
+    ASSERT_EQ(0, insubscription_build_notify(b.ctx, nid, EXOSIP_SUBCRSTATE_ACTIVE, 0, &notify));
+    const char* body = "<?xml version=\"1.0\"?><presence/>";
+    osip_message_set_body(notify, body, strlen(body));
+    osip_message_set_content_type(notify, "application/pidf+xml");
+    ASSERT_GT(insubscription_send_request(b.ctx, nid, notify), 0);
+    unlock(b.ctx);
+    // The NOTIFY may overtake the 200 (RFC 6665 4.1.2.4): take both in any order.
+    int sdid = -1, ssStatus = -1;
+    for (int i = 0; i < 2; ++i) {
+        Event* ev = nullptr;
+        for (int tries = 0; tries < 100 && !ev; ++tries) {
+            ev = event_wait(a.ctx, 0, 50);
+            if (ev && ev->type != EXOSIP_SUBSCRIPTION_ANSWERED && ev->type != EXOSIP_SUBSCRIPTION_NOTIFY) {
+                event_free(ev);
+                ev = nullptr;
+            }
+        }
+        ASSERT_NE(nullptr, ev);
+        EXPECT_EQ(sid, ev->sid);
+        if (ev->type == EXOSIP_SUBSCRIPTION_ANSWERED) sdid = ev->did;
+        if (ev->type == EXOSIP_SUBSCRIPTION_NOTIFY) ssStatus = ev->ss_status;
+        event_free(ev);  // the NOTIFY is answered 200 by the agent
+    }
+    EXPECT_GT(sdid, 0);
+    EXPECT_EQ(EXOSIP_SUBCRSTATE_ACTIVE, ssStatus);
+    Event* delivered = b.Wait(EXOSIP_NOTIFICATION_ANSWERED);
+    ASSERT_NE(nullptr, delivered);
+    event_free(delivered);
+    // Unsubscribe
+    lock(a.ctx);
+    osip_message_t* un = nullptr;
+    ASSERT_EQ(0, subscription_build_refresh_request(a.ctx, sdid, &un));
+    osip_message_set_expires(un, "0");
+    ASSERT_EQ(0, subscription_send_refresh_request(a.ctx, sdid, un));
+    unlock(a.ctx);
+    Event* again = b.Wait(EXOSIP_IN_SUBSCRIPTION_NEW);
+    ASSERT_NE(nullptr, again);
+    event_free(again);
+    Event* done = a.Wait(EXOSIP_SUBSCRIPTION_ANSWERED);
+    ASSERT_NE(nullptr, done);
+    event_free(done);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nets, DirectCall,
+                         ::testing::Values(Net{IPPROTO_UDP, AF_INET, "Udp4"}, Net{IPPROTO_TCP, AF_INET, "Tcp4"},
+                                           Net{IPPROTO_UDP, AF_INET6, "Udp6"}, Net{IPPROTO_TCP, AF_INET6, "Tcp6"}),
+                         [](const ::testing::TestParamInfo<Net>& i) { return std::string(i.param.name); });
+
+TEST(Listening, RefusesSecureTransportsAndBadArguments) {
+    Context* ctx = malloc_ctx();
+    ASSERT_EQ(0, init(ctx));
+    EXPECT_NE(0, listen_addr(ctx, IPPROTO_UDP, "127.0.0.1", 0, AF_INET, 1));  // DTLS
+    EXPECT_NE(0, listen_addr(ctx, IPPROTO_TCP, "127.0.0.1", 0, AF_INET, 1));  // TLS
+    EXPECT_NE(0, listen_addr(ctx, IPPROTO_UDP, "not-an-address", 0, AF_INET, 0));
+    EXPECT_NE(0, listen_addr(ctx, IPPROTO_UDP, "127.0.0.1", 70000, AF_INET, 0));
+    EXPECT_EQ(0, listen_addr(ctx, IPPROTO_UDP, "127.0.0.1", 0, AF_INET, 0));
+    EXPECT_GT(listened_port(ctx), 0);
+    quit(ctx);
+    // A context ends and starts again (connect off, then connect on).
+    ASSERT_EQ(0, init(ctx));
+    EXPECT_EQ(0, listen_addr(ctx, IPPROTO_TCP, "127.0.0.1", 0, AF_INET, 0));
+    free_ctx(ctx);
+}
+
+TEST(Listening, GuessesALocalAddress) {
+    char buf[128];
+    ASSERT_EQ(0, guess_localip(nullptr, AF_INET, buf, sizeof buf));
+    in_addr a4;
+    EXPECT_EQ(1, inet_pton(AF_INET, buf, &a4)) << buf;
+    ASSERT_EQ(0, guess_localip(nullptr, AF_INET6, buf, sizeof buf));
+    in6_addr a6;
+    EXPECT_EQ(1, inet_pton(AF_INET6, buf, &a6)) << buf;
+}
+
+}  // namespace
