@@ -428,6 +428,7 @@ int SendMessage(Context* ctx, osip_message_t* msg, const char* host, int port, i
     size_t len = 0;
     if (osip_message_to_str(msg, &text, &len) != 0 || !text) return -1;
     int r = SendRaw(ctx, text, len, host, port, fd);
+    LivelibLog(kLogDetail, "sip out to %s:%d (%d):\n%s", host ? host : "", port, r, text);
     osip_free(text);
     return r;
 }
@@ -1135,6 +1136,7 @@ bool RequestIsSane(osip_message_t* m) {
 
 void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host, int port, int fd) {
     if (len < 8 || !ctx->osip) return;  // keep-alives and noise
+    LivelibLog(kLogDetail, "sip in from %s:%d:\n%.*s", host, port, static_cast<int>(len), buf);
     osip_event_t* evt = osip_parse(buf, len);
     if (!evt || !evt->sip) {
         if (evt) osip_event_free(evt);

@@ -1,10 +1,26 @@
 #include "ua_harness.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+#include "log.h"
 
 #include "util/clock.h"
 
 namespace uat {
+
+namespace {
+
+void TraceToStderr(int, const char* text) { fprintf(stderr, "%s\n", text); }
+
+// ZENU_SIP_TRACE=1 shows every message the agents send and receive.
+struct TraceSwitch {
+    TraceSwitch() {
+        if (getenv("ZENU_SIP_TRACE")) LivelibSetLogSink(TraceToStderr, kLogDetail);
+    }
+} traceSwitch;
+
+}  // namespace
 
 Agent::~Agent() {
     if (ctx) sipua::free_ctx(ctx);
