@@ -686,7 +686,7 @@ void OnStrayResponse(Context* ctx, osip_message_t* resp) {
 void OnAckForTwoHundred(Context* ctx, osip_message_t* ack) {
     for (auto& kv : ctx->calls) {
         Call& c = kv.second;
-        if (c.uac || !c.dialog || osip_dialog_match_as_uas(c.dialog, ack) != 0) continue;
+        if (!c.dialog || osip_dialog_match_as_uas(c.dialog, ack) != 0) continue;
         if (!c.pending2xx && !c.answered) return;
         if (c.pending2xx) {
             osip_message_free(c.pending2xx);
