@@ -190,10 +190,10 @@ void OnNotifyForSubscription(Context* ctx, TrInfo* info, osip_message_t* req, Su
         s->active = false;
         s->ended = true;
     }
-    PushEvent(ctx, EXOSIP_SUBSCRIPTION_NOTIFY, "notify", info->tr->transactionid, s->did, -1, req, nullptr, -1,
-              s->sid, -1);
-    std::lock_guard<std::mutex> q(ctx->qmu);
-    if (!ctx->queue.empty()) ctx->queue.back()->ss_status = ss;
+    EventImpl* ev = MakeEvent(ctx, EXOSIP_SUBSCRIPTION_NOTIFY, "notify", info->tr->transactionid, s->did, -1, req,
+                              nullptr, -1, s->sid, -1);
+    if (ev) ev->ss_status = ss;
+    Enqueue(ctx, ev);
 }
 
 void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
@@ -695,9 +695,9 @@ void OnAckForTwoHundred(Context* ctx, osip_message_t* ack) {
             return;  // a retransmitted ACK
         }
         ReplaceSdp(&c.remoteSdp, ack);
-        PushEvent(ctx, EXOSIP_CALL_ACK, "ACK", c.inviteTid, c.did, c.cid, c.invite, nullptr);
-        std::lock_guard<std::mutex> q(ctx->qmu);
-        if (!ctx->queue.empty()) osip_message_clone(ack, &ctx->queue.back()->ack);
+        EventImpl* ev = MakeEvent(ctx, EXOSIP_CALL_ACK, "ACK", c.inviteTid, c.did, c.cid, c.invite, nullptr);
+        if (ev) osip_message_clone(ack, &ev->ack);
+        Enqueue(ctx, ev);
         return;
     }
 }

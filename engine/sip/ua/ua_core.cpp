@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdarg>
 #include <cstring>
+#include <mutex>
 
 #include <osipparser2/osip_md5.h>
 
@@ -285,10 +287,10 @@ EventImpl* NewEvent(Context* ctx, EventType type, const char* text) {
     return ev;
 }
 
-void PushEvent(Context* ctx, EventType type, const char* text, int tid, int did, int cid,
-               osip_message_t* request, osip_message_t* response, int rid, int sid, int nid) {
+EventImpl* MakeEvent(Context* ctx, EventType type, const char* text, int tid, int did, int cid,
+                     osip_message_t* request, osip_message_t* response, int rid, int sid, int nid) {
     EventImpl* ev = NewEvent(ctx, type, text);
-    if (!ev) return;
+    if (!ev) return nullptr;
     ev->tid = tid;
     ev->did = did;
     ev->cid = cid;
@@ -297,11 +299,21 @@ void PushEvent(Context* ctx, EventType type, const char* text, int tid, int did,
     ev->nid = nid;
     if (request) osip_message_clone(request, &ev->request);
     if (response) osip_message_clone(response, &ev->response);
+    return ev;
+}
+
+void Enqueue(Context* ctx, EventImpl* ev) {
+    if (!ev) return;
     {
         std::lock_guard<std::mutex> g(ctx->qmu);
         ctx->queue.push_back(ev);
     }
     ctx->qcv.notify_one();
+}
+
+void PushEvent(Context* ctx, EventType type, const char* text, int tid, int did, int cid,
+               osip_message_t* request, osip_message_t* response, int rid, int sid, int nid) {
+    Enqueue(ctx, MakeEvent(ctx, type, text, tid, did, cid, request, response, rid, sid, nid));
 }
 
 // ---------------------------------------------------------------- transport
@@ -718,6 +730,18 @@ bool AddCredentials(Context* ctx, osip_message_t* req, std::vector<Challenge>& c
 
 // ---------------------------------------------------------------- context
 
+namespace {
+
+// osip's own diagnostics about what it could not parse go to the detail trace:
+// on a public port they are noise a peer can produce at will.
+void OsipTrace(const char* file, int line, osip_trace_level_t, const char* fmt, va_list ap) {
+    char text[512];
+    vsnprintf(text, sizeof text, fmt, ap);
+    LivelibLog(kLogDetail, "osip %s:%d %s", file ? file : "", line, text);
+}
+
+}  // namespace
+
 Context* malloc_ctx() { return new (std::nothrow) Context(); }
 
 void free_ctx(Context* ctx) {
@@ -866,6 +890,8 @@ int init(Context* ctx) {
     if (!ctx) return OSIP_BADPARAMETER;
     std::lock_guard<std::recursive_mutex> g(ctx->mu);
     if (ctx->inited) return OSIP_WRONG_STATE;
+    static std::once_flag traceOnce;
+    std::call_once(traceOnce, [] { osip_trace_initialize_func(END_TRACE_LEVEL, OsipTrace); });
     if (osip_init(&ctx->osip) != 0) return OSIP_NOMEM;
     osip_set_application_context(ctx->osip, ctx);
     osip_set_cb_send_message(ctx->osip, CbSend);

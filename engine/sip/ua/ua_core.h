@@ -29,6 +29,10 @@ std::string TagOf(osip_from_t* f);
 sdp_message_t* SdpOfMessage(osip_message_t* msg);
 void ReplaceSdp(sdp_message_t** slot, osip_message_t* msg);
 
+EventImpl* MakeEvent(Context* ctx, EventType type, const char* text, int tid, int did, int cid,
+                     osip_message_t* request, osip_message_t* response, int rid = -1, int sid = -1,
+                     int nid = -1);
+void Enqueue(Context* ctx, EventImpl* ev);
 void PushEvent(Context* ctx, EventType type, const char* text, int tid, int did, int cid,
                osip_message_t* request, osip_message_t* response, int rid = -1, int sid = -1, int nid = -1);
 
