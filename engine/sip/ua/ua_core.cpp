@@ -95,6 +95,8 @@ std::string RandomToken(Context* ctx, int hexDigits) {
 
 int NewId(Context* ctx) { return ctx->nextId++; }
 
+void MarkDirty(Context* ctx, int fsmType) { ctx->fsmDirty |= 1u << fsmType; }
+
 void Wake(Context* ctx) {
     if (ctx->wake[1] >= 0) {
         char c = 1;
@@ -626,6 +628,7 @@ int StartClientTransaction(Context* ctx, osip_message_t* req, Kind kind, int own
     ctx->trs[tr->transactionid] = info;
     if (type == ICT) ctx->inviteTidCseq[tr->transactionid] = CseqNumber(req);
     osip_transaction_add_event(tr, osip_new_outgoing_sipmessage(req));
+    MarkDirty(ctx, type);
     Wake(ctx);
     return tr->transactionid;
 }
@@ -642,6 +645,7 @@ int SendServerResponse(Context* ctx, TrInfo* info, osip_message_t* resp) {
     }
     if (resp->status_code >= 200) info->finalSent = true;
     osip_transaction_add_event(info->tr, osip_new_outgoing_sipmessage(resp));
+    MarkDirty(ctx, info->tr->ctx_type);
     Wake(ctx);
     return OSIP_SUCCESS;
 }
@@ -1178,6 +1182,8 @@ void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host,
         if (osip_find_transaction_and_add_event(ctx->osip, evt) != 0) {
             OnStrayResponse(ctx, msg);
             osip_event_free(evt);
+        } else {
+            MarkDirty(ctx, strcmp(msg->cseq->method, "INVITE") == 0 ? ICT : NICT);
         }
         return;
     }
@@ -1194,7 +1200,10 @@ void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host,
         osip_event_free(evt);
         return;
     }
-    if (osip_find_transaction_and_add_event(ctx->osip, evt) == 0) return;  // retransmission
+    if (osip_find_transaction_and_add_event(ctx->osip, evt) == 0) {  // retransmission
+        MarkDirty(ctx, MSG_IS_INVITE(msg) || MSG_IS_ACK(msg) ? IST : NIST);
+        return;
+    }
     if (MSG_IS_ACK(msg)) {
         OnAckForTwoHundred(ctx, msg);
         osip_event_free(evt);
@@ -1214,23 +1223,36 @@ void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host,
     ctx->trs[tr->transactionid] = info;
     evt->transactionid = tr->transactionid;
     osip_transaction_add_event(tr, evt);
+    MarkDirty(ctx, type);
 }
 
 // ---------------------------------------------------------------- timers
 
 void RunTimers(Context* ctx) {
     if (!ctx->osip) return;
-    osip_timers_ict_execute(ctx->osip);
-    osip_timers_ist_execute(ctx->osip);
-    osip_timers_nict_execute(ctx->osip);
-    osip_timers_nist_execute(ctx->osip);
-    for (int i = 0; i < 4; ++i) {
-        osip_ict_execute(ctx->osip);
-        osip_ist_execute(ctx->osip);
-        osip_nict_execute(ctx->osip);
-        osip_nist_execute(ctx->osip);
-    }
     int64_t now = MonotonicMs();
+    // Each osip call walks every transaction of its kind: under load the timer
+    // lists are walked every 10 ms, and the state machines only while events wait.
+    const bool timersDue = now >= ctx->nextTimersMs;
+    if (timersDue) {
+        ctx->nextTimersMs = now + 10;
+        osip_timers_ict_execute(ctx->osip);
+        osip_timers_ist_execute(ctx->osip);
+        osip_timers_nict_execute(ctx->osip);
+        osip_timers_nist_execute(ctx->osip);
+        ctx->fsmDirty = 0xF;  // timers may have queued events anywhere
+    }
+    for (int i = 0; i < 8 && ctx->fsmDirty; ++i) {
+        unsigned dirty = ctx->fsmDirty;
+        ctx->fsmDirty = 0;
+        if (dirty & (1u << ICT)) osip_ict_execute(ctx->osip);
+        if (dirty & (1u << IST)) osip_ist_execute(ctx->osip);
+        if (dirty & (1u << NICT)) osip_nict_execute(ctx->osip);
+        if (dirty & (1u << NIST)) osip_nist_execute(ctx->osip);
+    }
+    for (auto* tr : ctx->dead) osip_transaction_free(tr);
+    ctx->dead.clear();
+    if (!timersDue) return;
     RunAgentTimers(ctx, now);
     // Requests the application has not answered in time get the usual answer.
     std::vector<int> due;
@@ -1251,8 +1273,6 @@ void RunTimers(Context* ctx) {
             SendRaw(ctx, "\r\n\r\n", 4, h.c_str(), p, -1);
         }
     }
-    for (auto* tr : ctx->dead) osip_transaction_free(tr);
-    ctx->dead.clear();
 }
 
 }  // namespace sipua

@@ -167,6 +167,8 @@ struct Context {
     std::vector<AuthInfo> auth;
     std::map<int, TrInfo> trs;  // by osip transaction id
     std::vector<osip_transaction_t*> dead;
+    unsigned fsmDirty = 0;       // kinds of transaction with events waiting (1 << osip_fsm_type_t)
+    int64_t nextTimersMs = 0;    // osip's timer lists are walked at most this often
     std::map<int, Registration> regs;
     std::map<int, Call> calls;
     std::map<int, Subscription> subs;
