@@ -1084,12 +1084,7 @@ int call_build_initial_invite(Context* ctx, osip_message_t** invite, const char*
     int port;
     NextHop(m, &hop, &port);
     osip_message_set_contact(m, ContactFor(ctx, UserOf(from), hop.c_str()).c_str());
-    if (subject && *subject) {
-        std::string s = subject;
-        for (char& ch : s)
-            if (ch == '\r' || ch == '\n') ch = ' ';
-        osip_message_set_header(m, "Subject", s.c_str());
-    }
+    if (subject && *subject) osip_message_set_header(m, "Subject", OneLine(subject).c_str());
     *invite = m;
     return OSIP_SUCCESS;
 }
@@ -1275,7 +1270,7 @@ int subscription_build_initial_subscribe(Context* ctx, osip_message_t** subscrib
     int port;
     NextHop(m, &hop, &port);
     osip_message_set_contact(m, ContactFor(ctx, UserOf(from), hop.c_str()).c_str());
-    osip_message_set_header(m, "Event", event);
+    osip_message_set_header(m, "Event", OneLine(event).c_str());
     osip_message_set_expires(m, std::to_string(expires < 0 ? 600 : expires).c_str());
     *subscribe = m;
     return OSIP_SUCCESS;

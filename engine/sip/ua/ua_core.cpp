@@ -95,6 +95,15 @@ std::string RandomToken(Context* ctx, int hexDigits) {
 
 int NewId(Context* ctx) { return ctx->nextId++; }
 
+// A text that goes into a header value: line breaks would start headers of
+// their own, so they become spaces.
+std::string OneLine(const std::string& text) {
+    std::string s = text;
+    for (char& c : s)
+        if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+    return s;
+}
+
 void MarkDirty(Context* ctx, int fsmType) { ctx->fsmDirty |= 1u << fsmType; }
 
 void Wake(Context* ctx) {
@@ -976,7 +985,7 @@ int set_option(Context* ctx, int option, const void* value) {
         case EXOSIP_OPT_DNS_CAPABILITIES: return 0;  // A and AAAA look-ups only
         case EXOSIP_OPT_SET_DSCP: ctx->dscp = v; return 0;
         case EXOSIP_OPT_SET_DEFAULT_CONTACT_DISPLAYNAME:
-            ctx->contactDisplayName = value ? static_cast<const char*>(value) : "";
+            ctx->contactDisplayName = OneLine(value ? static_cast<const char*>(value) : "");
             return 0;
         case EXOSIP_OPT_SET_SESSIONTIMERS_FORCE: ctx->sessionTimersForce = v; return 0;
         case EXOSIP_OPT_ENABLE_OUTBOUND: ctx->outbound = v; return 0;
@@ -987,9 +996,7 @@ int set_option(Context* ctx, int option, const void* value) {
 
 void set_user_agent(Context* ctx, const char* agent) {
     std::lock_guard<std::recursive_mutex> g(ctx->mu);
-    // A header value must not carry line breaks.
-    std::string a = agent ? agent : "";
-    a.erase(std::remove_if(a.begin(), a.end(), [](char c) { return c == '\r' || c == '\n'; }), a.end());
+    std::string a = OneLine(agent ? agent : "");
     ctx->userAgent = a.empty() ? "sipua" : a;
 }
 

@@ -12,6 +12,7 @@ void free_ctx(Context* ctx);
 
 std::string RandomToken(Context* ctx, int hexDigits);
 int NewId(Context* ctx);
+std::string OneLine(const std::string& text);
 void Wake(Context* ctx);
 std::string HostText(const std::string& host);
 std::string LocalAddressFor(Context* ctx, const char* host);

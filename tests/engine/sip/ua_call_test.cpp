@@ -360,3 +360,114 @@ TEST(Listening, GuessesALocalAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Header(osip_message_t* m, const char* name) {
+    osip_header_t* h = nullptr;
+    if (m && osip_message_header_get_byname(m, name, 0, &h) >= 0 && h && h->hvalue) return h->hvalue;
+    return {};
+}
+
+// RFC 4028: the called agent names the interval and the caller as refresher;
+// the caller refreshes at half time with re-INVITEs it acknowledges itself.
+TEST(SessionTimer, CallerRefreshesAtHalfTime) {
+    uat::Agent a, b;
+    ASSERT_TRUE(a.Start(IPPROTO_UDP, AF_INET));
+    ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
+    int one = 1;
+    set_option(a.ctx, EXOSIP_OPT_SET_SESSIONTIMERS_FORCE, &one);
+    lock(a.ctx);
+    osip_message_t* m = nullptr;
+    ASSERT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(), a.Uri("alice").c_str(), nullptr, "t"));
+    std::string sdp = uat::Sdp("127.0.0.1", 5004);
+    osip_message_set_body(m, sdp.c_str(), sdp.size());
+    osip_message_set_content_type(m, "application/sdp");
+    osip_message_set_supported(m, "timer");
+    osip_message_set_header(m, "Session-Expires", "2");
+    ASSERT_GT(call_send_initial_invite(a.ctx, m), 0);
+    unlock(a.ctx);
+    Event* inv = b.Wait(EXOSIP_CALL_INVITE);
+    ASSERT_NE(nullptr, inv);
+    lock(b.ctx);
+    osip_message_t* ans = nullptr;
+    ASSERT_EQ(0, call_build_answer(b.ctx, inv->tid, 200, &ans));
+    osip_message_set_body(ans, sdp.c_str(), sdp.size());
+    osip_message_set_content_type(ans, "application/sdp");
+    osip_message_set_supported(ans, "timer");
+    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, 200, ans));
+    unlock(b.ctx);
+    const int bdid = inv->did;
+    event_free(inv);
+    Event* ok = a.Wait(EXOSIP_CALL_ANSWERED);
+    ASSERT_NE(nullptr, ok);
+    EXPECT_EQ("2;refresher=uac", Header(ok->response, "session-expires"));
+    EXPECT_EQ("timer", Header(ok->response, "require"));
+    lock(a.ctx);
+    ASSERT_EQ(0, call_send_ack(a.ctx, ok->tid, nullptr));
+    unlock(a.ctx);
+    event_free(ok);
+    Event* ack = b.Wait(EXOSIP_CALL_ACK);
+    ASSERT_NE(nullptr, ack);
+    event_free(ack);
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        Event* re = b.Wait(EXOSIP_CALL_REINVITE, 2500);
+        ASSERT_NE(nullptr, re) << refresh;
+        EXPECT_EQ(bdid, re->did);
+        EXPECT_EQ("2;refresher=uac", Header(re->request, "session-expires"));
+        lock(b.ctx);
+        osip_message_t* reans = nullptr;
+        ASSERT_EQ(0, call_build_answer(b.ctx, re->tid, 200, &reans));
+        osip_message_set_body(reans, sdp.c_str(), sdp.size());
+        osip_message_set_content_type(reans, "application/sdp");
+        ASSERT_EQ(0, call_send_answer(b.ctx, re->tid, 200, reans));
+        unlock(b.ctx);
+        event_free(re);
+        Event* reack = b.Wait(EXOSIP_CALL_ACK, 1000);  // acknowledged by the agent, not the application
+        ASSERT_NE(nullptr, reack);
+        event_free(reack);
+    }
+    for (int t : a.seen) EXPECT_NE(EXOSIP_CALL_REINVITE, t);
+    int answered = 0;
+    for (int t : a.seen) answered += t == EXOSIP_CALL_ANSWERED;
+    EXPECT_EQ(1, answered);  // refreshes are the agent's own business
+}
+
+TEST(Masquerade, ContactAndViaCarryThePublicAddress) {
+    uat::Agent a, b;
+    ASSERT_TRUE(a.Start(IPPROTO_UDP, AF_INET));
+    ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
+    masquerade_contact(a.ctx, "192.0.2.10", 5099);
+    const char* name = "\"Studio 1\"";
+    set_option(a.ctx, EXOSIP_OPT_SET_DEFAULT_CONTACT_DISPLAYNAME, name);
+    lock(a.ctx);
+    osip_message_t* m = nullptr;
+    ASSERT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(), "<sip:alice@192.0.2.10>", nullptr,
+                                           "a\r\nX-Injected: 1"));
+    ASSERT_GT(call_send_initial_invite(a.ctx, m), 0);
+    unlock(a.ctx);
+    Event* inv = b.Wait(EXOSIP_CALL_INVITE);
+    ASSERT_NE(nullptr, inv);
+    osip_contact_t* c = nullptr;
+    ASSERT_GE(osip_message_get_contact(inv->request, 0, &c), 0);
+    EXPECT_STREQ("192.0.2.10", c->url->host);
+    EXPECT_STREQ("5099", c->url->port);
+    EXPECT_STREQ(name, c->displayname);
+    osip_via_t* v = nullptr;
+    ASSERT_GE(osip_message_get_via(inv->request, 0, &v), 0);
+    EXPECT_STREQ("192.0.2.10", v->host);
+    EXPECT_STREQ("5099", v->port);
+    // A line break in the subject must not make a header of its own.
+    EXPECT_EQ("", Header(inv->request, "x-injected"));
+    // Answers still reach the real address through received and rport.
+    lock(b.ctx);
+    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, 486, nullptr));
+    unlock(b.ctx);
+    event_free(inv);
+    Event* busy = a.Wait(EXOSIP_CALL_REQUESTFAILURE);
+    ASSERT_NE(nullptr, busy);
+    EXPECT_EQ(486, busy->response->status_code);
+    event_free(busy);
+}
+
+}  // namespace

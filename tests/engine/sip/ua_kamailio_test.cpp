@@ -149,6 +149,23 @@ INSTANTIATE_TEST_SUITE_P(Transports, KamailioRegistration, ::testing::Values(IPP
                              return std::string(i.param == IPPROTO_UDP ? "Udp" : "Tcp");
                          });
 
+TEST_F(Kamailio, RegistersOverIpv6) {
+    uat::Agent ua;
+    ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET6));
+    lock(ua.ctx);
+    add_authentication_info(ua.ctx, "dave", "dave", kPassword, nullptr, nullptr);
+    osip_message_t* reg = nullptr;
+    std::string proxy = "sip:[::1]:" + std::to_string(port);
+    int rid = register_build_initial_register(ua.ctx, "<sip:dave@[::1]>", proxy.c_str(), nullptr, 60, &reg);
+    ASSERT_GT(rid, 0);
+    ASSERT_EQ(0, register_send_register(ua.ctx, rid, reg));
+    unlock(ua.ctx);
+    Event* ok = ua.Wait(EXOSIP_REGISTRATION_SUCCESS);
+    ASSERT_NE(nullptr, ok) << kam.Output();
+    event_free(ok);
+    EXPECT_NE(std::string::npos, Location().find("sip:dave@[::1]:" + std::to_string(ua.port))) << Location();
+}
+
 TEST_F(Kamailio, CallsThroughTheProxy) {
     uat::Agent a, b;
     ASSERT_TRUE(a.Start(IPPROTO_UDP, AF_INET));
