@@ -864,7 +864,7 @@ int AnswerTransaction(Context* ctx, int tid, int status, osip_message_t* answer)
 
 int automatic_action(Context* ctx) {
     if (!ctx) return OSIP_BADPARAMETER;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     if (!ctx->inited || !ctx->transport) return OSIP_WRONG_STATE;
     const int64_t now = MonotonicMs();
     for (auto& kv : ctx->regs) {
@@ -939,7 +939,7 @@ int automatic_action(Context* ctx) {
 
 int default_action(Context* ctx, Event* ev) {
     if (!ctx || !ev) return OSIP_BADPARAMETER;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     if (!ctx->inited) return OSIP_WRONG_STATE;
     if (!ev->response || !ev->request) return OSIP_BADPARAMETER;
     int code = ev->response->status_code;
@@ -981,7 +981,7 @@ int register_build_initial_register(Context* ctx, const char* from, const char* 
                                     int expires, osip_message_t** reg) {
     if (!ctx || !from || !proxy || !reg) return OSIP_BADPARAMETER;
     *reg = nullptr;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     if (!ctx->inited || !ctx->transport) return OSIP_WRONG_STATE;
     osip_uri_t* uri = nullptr;
     if (osip_uri_init(&uri) != 0) return OSIP_NOMEM;
@@ -1023,7 +1023,7 @@ int register_build_initial_register(Context* ctx, const char* from, const char* 
 int register_build_register(Context* ctx, int rid, int expires, osip_message_t** reg) {
     if (!ctx || !reg) return OSIP_BADPARAMETER;
     *reg = nullptr;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     auto it = ctx->regs.find(rid);
     if (it == ctx->regs.end() || !it->second.last) return OSIP_NOTFOUND;
     Registration& r = it->second;
@@ -1042,7 +1042,7 @@ int register_build_register(Context* ctx, int rid, int expires, osip_message_t**
 
 int register_send_register(Context* ctx, int rid, osip_message_t* reg) {
     if (!ctx) return OSIP_BADPARAMETER;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     auto it = ctx->regs.find(rid);
     if (it == ctx->regs.end() || !reg || !ctx->transport) {
         if (reg) osip_message_free(reg);
@@ -1061,7 +1061,7 @@ int register_send_register(Context* ctx, int rid, osip_message_t* reg) {
 }
 
 int register_remove(Context* ctx, int rid) {
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     auto it = ctx->regs.find(rid);
     if (it == ctx->regs.end()) return OSIP_NOTFOUND;
     if (it->second.last) osip_message_free(it->second.last);
@@ -1075,7 +1075,7 @@ int call_build_initial_invite(Context* ctx, osip_message_t** invite, const char*
                               const char* route, const char* subject) {
     if (!ctx || !invite) return OSIP_BADPARAMETER;
     *invite = nullptr;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     if (!ctx->inited || !ctx->transport) return OSIP_WRONG_STATE;
     osip_message_t* m =
         BuildRequest(ctx, "INVITE", to, from, route, RandomToken(ctx, 12), RandomToken(ctx, 24), 20);
@@ -1091,7 +1091,7 @@ int call_build_initial_invite(Context* ctx, osip_message_t** invite, const char*
 
 int call_send_initial_invite(Context* ctx, osip_message_t* invite) {
     if (!ctx || !invite) return OSIP_BADPARAMETER;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     if (!ctx->transport || !MSG_IS_INVITE(invite)) {
         osip_message_free(invite);
         return OSIP_WRONG_STATE;
@@ -1117,7 +1117,7 @@ int call_send_initial_invite(Context* ctx, osip_message_t* invite) {
 int call_build_answer(Context* ctx, int tid, int status, osip_message_t** answer) {
     if (!ctx || !answer) return OSIP_BADPARAMETER;
     *answer = nullptr;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     TrInfo* info = FindTr(ctx, tid);
     if (!info || !info->server || !info->tr || !info->tr->orig_request) return OSIP_NOTFOUND;
     if (info->finalSent) return OSIP_WRONG_STATE;
@@ -1131,7 +1131,7 @@ int call_build_answer(Context* ctx, int tid, int status, osip_message_t** answer
 
 int call_send_answer(Context* ctx, int tid, int status, osip_message_t* answer) {
     if (!ctx) return OSIP_BADPARAMETER;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     if (answer) status = answer->status_code;
     return AnswerTransaction(ctx, tid, status, answer);
 }
@@ -1139,7 +1139,7 @@ int call_send_answer(Context* ctx, int tid, int status, osip_message_t* answer) 
 int call_build_ack(Context* ctx, int tid, osip_message_t** ack) {
     if (!ctx || !ack) return OSIP_BADPARAMETER;
     *ack = nullptr;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     Call* c = CallByTid(ctx, tid);
     if (!c || !c->dialog || !c->answered || !c->invite) return OSIP_NOTFOUND;
     int cseq = CseqNumber(c->invite);
@@ -1154,7 +1154,7 @@ int call_build_ack(Context* ctx, int tid, osip_message_t** ack) {
 
 int call_send_ack(Context* ctx, int tid, osip_message_t* ack) {
     if (!ctx) return OSIP_BADPARAMETER;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     Call* c = CallByTid(ctx, tid);
     if (!c) {
         if (ack) osip_message_free(ack);
@@ -1171,7 +1171,7 @@ int call_send_ack(Context* ctx, int tid, osip_message_t* ack) {
 int call_build_request(Context* ctx, int did, const char* method, osip_message_t** request) {
     if (!ctx || !method || !request) return OSIP_BADPARAMETER;
     *request = nullptr;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     Call* c = CallByDid(ctx, did);
     if (!c || !c->dialog || c->terminated) return OSIP_NOTFOUND;
     if (!strcmp(method, "ACK") || !strcmp(method, "CANCEL") || !strcmp(method, "BYE")) return OSIP_BADPARAMETER;
@@ -1181,7 +1181,7 @@ int call_build_request(Context* ctx, int did, const char* method, osip_message_t
 
 int call_send_request(Context* ctx, int did, osip_message_t* request) {
     if (!ctx || !request) return OSIP_BADPARAMETER;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     Call* c = CallByDid(ctx, did);
     if (!c) {
         osip_message_free(request);
@@ -1195,7 +1195,7 @@ int call_send_request(Context* ctx, int did, osip_message_t* request) {
 
 int call_terminate(Context* ctx, int cid, int did) {
     if (!ctx) return OSIP_BADPARAMETER;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     Call* c = cid > 0 ? CallByCid(ctx, cid) : nullptr;
     if (!c) c = CallByDid(ctx, did);
     if (!c) return OSIP_NOTFOUND;
@@ -1218,7 +1218,7 @@ int message_build_request(Context* ctx, osip_message_t** message, const char* me
                           const char* from, const char* route) {
     if (!ctx || !message || !method) return OSIP_BADPARAMETER;
     *message = nullptr;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     if (!ctx->transport) return OSIP_WRONG_STATE;
     if (!strcmp(method, "INVITE") || !strcmp(method, "ACK") || !strcmp(method, "CANCEL") ||
         !strcmp(method, "SUBSCRIBE") || !strcmp(method, "REGISTER"))
@@ -1229,7 +1229,7 @@ int message_build_request(Context* ctx, osip_message_t** message, const char* me
 
 int message_send_request(Context* ctx, osip_message_t* message) {
     if (!ctx || !message) return OSIP_BADPARAMETER;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     if (!ctx->transport) {
         osip_message_free(message);
         return OSIP_WRONG_STATE;
@@ -1240,7 +1240,7 @@ int message_send_request(Context* ctx, osip_message_t* message) {
 int message_build_answer(Context* ctx, int tid, int status, osip_message_t** answer) {
     if (!ctx || !answer) return OSIP_BADPARAMETER;
     *answer = nullptr;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     TrInfo* info = FindTr(ctx, tid);
     if (!info || !info->server || !info->tr || !info->tr->orig_request) return OSIP_NOTFOUND;
     if (info->finalSent) return OSIP_WRONG_STATE;
@@ -1250,7 +1250,7 @@ int message_build_answer(Context* ctx, int tid, int status, osip_message_t** ans
 
 int message_send_answer(Context* ctx, int tid, int status, osip_message_t* answer) {
     if (!ctx) return OSIP_BADPARAMETER;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     if (answer) status = answer->status_code;
     return AnswerTransaction(ctx, tid, status, answer);
 }
@@ -1261,7 +1261,7 @@ int subscription_build_initial_subscribe(Context* ctx, osip_message_t** subscrib
                                          const char* from, const char* route, const char* event, int expires) {
     if (!ctx || !subscribe || !event || !*event) return OSIP_BADPARAMETER;
     *subscribe = nullptr;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     if (!ctx->transport) return OSIP_WRONG_STATE;
     osip_message_t* m =
         BuildRequest(ctx, "SUBSCRIBE", to, from, route, RandomToken(ctx, 12), RandomToken(ctx, 24), 1);
@@ -1278,7 +1278,7 @@ int subscription_build_initial_subscribe(Context* ctx, osip_message_t** subscrib
 
 int subscription_send_initial_request(Context* ctx, osip_message_t* subscribe) {
     if (!ctx || !subscribe) return OSIP_BADPARAMETER;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     if (!ctx->transport || !subscribe->call_id || !subscribe->call_id->number) {
         osip_message_free(subscribe);
         return OSIP_WRONG_STATE;
@@ -1299,7 +1299,7 @@ int subscription_send_initial_request(Context* ctx, osip_message_t* subscribe) {
 int subscription_build_refresh_request(Context* ctx, int did, osip_message_t** sub) {
     if (!ctx || !sub) return OSIP_BADPARAMETER;
     *sub = nullptr;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     Subscription* s = SubByDid(ctx, did);
     if (!s || !s->dialog) return OSIP_NOTFOUND;
     osip_message_t* m = BuildInDialog(ctx, s->dialog, "SUBSCRIBE", ++s->dialog->local_cseq);
@@ -1312,7 +1312,7 @@ int subscription_build_refresh_request(Context* ctx, int did, osip_message_t** s
 
 int subscription_send_refresh_request(Context* ctx, int did, osip_message_t* sub) {
     if (!ctx || !sub) return OSIP_BADPARAMETER;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     Subscription* s = SubByDid(ctx, did);
     if (!s) {
         osip_message_free(sub);
@@ -1331,7 +1331,7 @@ int subscription_send_refresh_request(Context* ctx, int did, osip_message_t* sub
 int insubscription_build_answer(Context* ctx, int tid, int status, osip_message_t** answer) {
     if (!ctx || !answer) return OSIP_BADPARAMETER;
     *answer = nullptr;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     TrInfo* info = FindTr(ctx, tid);
     if (!info || !info->server || info->kind != Kind::InSubscribe || !info->tr) return OSIP_NOTFOUND;
     if (info->finalSent) return OSIP_WRONG_STATE;
@@ -1345,7 +1345,7 @@ int insubscription_build_answer(Context* ctx, int tid, int status, osip_message_
 
 int insubscription_send_answer(Context* ctx, int tid, int status, osip_message_t* answer) {
     if (!ctx) return OSIP_BADPARAMETER;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     if (answer) status = answer->status_code;
     return AnswerTransaction(ctx, tid, status, answer);
 }
@@ -1354,7 +1354,7 @@ int insubscription_build_notify(Context* ctx, int did, int subscription_status, 
                                 osip_message_t** notify) {
     if (!ctx || !notify) return OSIP_BADPARAMETER;
     *notify = nullptr;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     auto it = ctx->insubs.find(did);
     if (it == ctx->insubs.end() || !it->second.dialog) return OSIP_NOTFOUND;
     InSubscription& in = it->second;
@@ -1377,7 +1377,7 @@ int insubscription_build_notify(Context* ctx, int did, int subscription_status, 
 
 int insubscription_send_request(Context* ctx, int did, osip_message_t* notify) {
     if (!ctx || !notify) return OSIP_BADPARAMETER;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     auto it = ctx->insubs.find(did);
     if (it == ctx->insubs.end()) {
         osip_message_free(notify);
@@ -1391,7 +1391,7 @@ int insubscription_send_request(Context* ctx, int did, osip_message_t* notify) {
 
 sdp_message_t* get_remote_sdp(Context* ctx, int did) {
     if (!ctx) return nullptr;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     Call* c = CallByDid(ctx, did);
     sdp_message_t* out = nullptr;
     if (c && c->remoteSdp) sdp_message_clone(c->remoteSdp, &out);
@@ -1400,7 +1400,7 @@ sdp_message_t* get_remote_sdp(Context* ctx, int did) {
 
 sdp_message_t* get_local_sdp(Context* ctx, int did) {
     if (!ctx) return nullptr;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     Call* c = CallByDid(ctx, did);
     sdp_message_t* out = nullptr;
     if (c && c->localSdp) sdp_message_clone(c->localSdp, &out);

@@ -15,6 +15,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <mutex>
+#include <set>
 
 #include <osipparser2/osip_md5.h>
 
@@ -288,10 +289,19 @@ void ReplaceSdp(sdp_message_t** slot, osip_message_t* msg) {
 
 // ---------------------------------------------------------------- events
 
+namespace {
+
+// Contexts alive now: an event may be let go after its context has ended.
+std::mutex gLiveMu;
+std::set<Context*> gLive;
+
+}  // namespace
+
 EventImpl* NewEvent(Context* ctx, EventType type, const char* text) {
     auto* ev = static_cast<EventImpl*>(calloc(1, sizeof(EventImpl)));
     if (!ev) return nullptr;
     ev->ctx = ctx;
+    ev->generation = ctx->generation;
     ev->type = type;
     ev->tid = ev->did = ev->rid = ev->cid = ev->sid = ev->nid = -1;
     snprintf(ev->textinfo, sizeof ev->textinfo, "%s", text ? text : "");
@@ -755,10 +765,21 @@ void OsipTrace(const char* file, int line, osip_trace_level_t, const char* fmt, 
 
 }  // namespace
 
-Context* malloc_ctx() { return new (std::nothrow) Context(); }
+Context* malloc_ctx() {
+    Context* ctx = new (std::nothrow) Context();
+    if (ctx) {
+        std::lock_guard<std::mutex> g(gLiveMu);
+        gLive.insert(ctx);
+    }
+    return ctx;
+}
 
 void free_ctx(Context* ctx) {
     if (!ctx) return;
+    {
+        std::lock_guard<std::mutex> g(gLiveMu);
+        gLive.erase(ctx);
+    }
     quit(ctx);
     delete ctx;
 }
@@ -779,7 +800,7 @@ void ThreadMain(Context* ctx) {
         fds.clear();
         fds.push_back({ctx->wake[0], POLLIN, 0});
         {
-            std::lock_guard<std::recursive_mutex> g(ctx->mu);
+            std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
             if (ctx->udp >= 0) fds.push_back({ctx->udp, POLLIN, 0});
             if (ctx->listenFd >= 0) fds.push_back({ctx->listenFd, POLLIN, 0});
             for (auto& kv : ctx->conns) fds.push_back({kv.first, POLLIN, 0});
@@ -792,7 +813,7 @@ void ThreadMain(Context* ctx) {
         }
         for (size_t i = 1; i < fds.size(); ++i) {
             if (!fds[i].revents) continue;
-            std::lock_guard<std::recursive_mutex> g(ctx->mu);
+            std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
             if (fds[i].fd == ctx->udp)
                 ReadUdp(ctx);
             else if (fds[i].fd == ctx->listenFd)
@@ -800,7 +821,7 @@ void ThreadMain(Context* ctx) {
             else if (ctx->conns.count(fds[i].fd))
                 ReadTcp(ctx, fds[i].fd);
         }
-        std::lock_guard<std::recursive_mutex> g(ctx->mu);
+        std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
         RunTimers(ctx);
     }
 }
@@ -901,7 +922,7 @@ void ReadTcp(Context* ctx, int fd) {
 
 int init(Context* ctx) {
     if (!ctx) return OSIP_BADPARAMETER;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     if (ctx->inited) return OSIP_WRONG_STATE;
     static std::once_flag traceOnce;
     std::call_once(traceOnce, [] { osip_trace_initialize_func(END_TRACE_LEVEL, OsipTrace); });
@@ -930,13 +951,13 @@ int init(Context* ctx) {
 void quit(Context* ctx) {
     if (!ctx) return;
     {
-        std::lock_guard<std::recursive_mutex> g(ctx->mu);
+        std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
         if (!ctx->inited) return;
         ctx->stop = true;
         Wake(ctx);
     }
     if (ctx->thread.joinable()) ctx->thread.join();
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     FreeAll(ctx);
     for (auto& kv : ctx->trs) {
         osip_remove_transaction(ctx->osip, kv.second.tr);
@@ -949,7 +970,10 @@ void quit(Context* ctx) {
     ctx->osip = nullptr;
     {
         std::lock_guard<std::mutex> q(ctx->qmu);
-        for (auto* ev : ctx->queue) event_free(ev);
+        for (auto* ev : ctx->queue) {
+            ev->ctx = nullptr;  // nothing left to answer
+            event_free(ev);
+        }
         ctx->queue.clear();
     }
     if (ctx->udp >= 0) close(ctx->udp);
@@ -967,6 +991,7 @@ void quit(Context* ctx) {
     ctx->auth.clear();
     ctx->inviteTidToCall.clear();
     ctx->inviteTidCseq.clear();
+    ctx->generation++;
     ctx->inited = false;
 }
 
@@ -975,7 +1000,7 @@ void unlock(Context* ctx) { ctx->mu.unlock(); }
 
 int set_option(Context* ctx, int option, const void* value) {
     if (!ctx) return OSIP_BADPARAMETER;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     int v = value ? *static_cast<const int*>(value) : 0;
     switch (option) {
         case EXOSIP_OPT_UDP_KEEP_ALIVE: ctx->keepAliveMs = v; return 0;
@@ -995,14 +1020,14 @@ int set_option(Context* ctx, int option, const void* value) {
 }
 
 void set_user_agent(Context* ctx, const char* agent) {
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     std::string a = OneLine(agent ? agent : "");
     ctx->userAgent = a.empty() ? "sipua" : a;
 }
 
 int listen_addr(Context* ctx, int transport, const char* addr, int port, int family, int secure) {
     if (!ctx) return OSIP_BADPARAMETER;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     if (!ctx->inited) return OSIP_API_NOT_INITIALIZED;
     if (ctx->transport != 0) return OSIP_WRONG_STATE;
     if (secure) {
@@ -1059,12 +1084,12 @@ int listen_addr(Context* ctx, int transport, const char* addr, int port, int fam
 }
 
 int listened_port(Context* ctx) {
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     return ctx->port;
 }
 
 void masquerade_contact(Context* ctx, const char* public_address, int port) {
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     ctx->publicAddr = public_address ? public_address : "";
     ctx->publicPort = port > 0 && port <= 65535 ? port : 0;
 }
@@ -1119,10 +1144,14 @@ void event_free(Event* event) {
     auto* ev = static_cast<EventImpl*>(event);
     // A request the application let go without an answer gets the usual one now:
     // every request must see a final answer (RFC 3261 8.2).
+    // When the agent stays busy (another thread holds it), its own time-out answers.
     if (ev->ctx && ev->tid >= 0 && ev->request && MSG_IS_REQUEST(ev->request) && !MSG_IS_INVITE(ev->request) &&
         !MSG_IS_ACK(ev->request)) {
-        std::lock_guard<std::recursive_mutex> g(ev->ctx->mu);
-        if (ev->ctx->inited) AnswerDefault(ev->ctx, ev->tid);
+        std::lock_guard<std::mutex> live(gLiveMu);
+        if (gLive.count(ev->ctx) && ev->ctx->mu.try_lock_for(std::chrono::milliseconds(500))) {
+            if (ev->ctx->inited && ev->ctx->generation == ev->generation) AnswerDefault(ev->ctx, ev->tid);
+            ev->ctx->mu.unlock();
+        }
     }
     if (ev->request) osip_message_free(ev->request);
     if (ev->response) osip_message_free(ev->response);
@@ -1133,7 +1162,7 @@ void event_free(Event* event) {
 int add_authentication_info(Context* ctx, const char* username, const char* userid, const char* passwd,
                             const char* ha1, const char* realm) {
     if (!ctx || !username || !*username) return OSIP_BADPARAMETER;
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     AuthInfo a;
     a.user = username;
     a.userid = userid && *userid ? userid : username;
@@ -1150,7 +1179,7 @@ int add_authentication_info(Context* ctx, const char* username, const char* user
 }
 
 int clear_authentication_info(Context* ctx) {
-    std::lock_guard<std::recursive_mutex> g(ctx->mu);
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     ctx->auth.clear();
     return OSIP_SUCCESS;
 }

@@ -23,6 +23,7 @@ namespace sipua {
 
 struct EventImpl : Event {
     Context* ctx;
+    unsigned generation;  // the context's run the event belongs to
 };
 
 enum class Kind { Call, Register, Subscribe, InSubscribe, Message };
@@ -131,8 +132,9 @@ struct TcpConn {
 };
 
 struct Context {
-    std::recursive_mutex mu;
+    std::recursive_timed_mutex mu;
     bool inited = false;
+    unsigned generation = 0;  // counts init/quit runs
     osip_t* osip = nullptr;
     std::thread thread;
     std::atomic<bool> stop{false};

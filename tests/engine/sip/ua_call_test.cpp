@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "ua_harness.h"
@@ -347,6 +348,23 @@ TEST(Listening, RefusesSecureTransportsAndBadArguments) {
     ASSERT_EQ(0, init(ctx));
     EXPECT_EQ(0, listen_addr(ctx, IPPROTO_TCP, "127.0.0.1", 0, AF_INET, 0));
     free_ctx(ctx);
+}
+
+// The application may let an event go after the context has ended.
+TEST(Events, OutliveTheirContext) {
+    auto a = std::make_unique<uat::Agent>();
+    uat::Agent b;
+    ASSERT_TRUE(a->Start(IPPROTO_UDP, AF_INET));
+    ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
+    lock(b.ctx);
+    osip_message_t* m = nullptr;
+    ASSERT_EQ(0, message_build_request(b.ctx, &m, "MESSAGE", a->Uri("a").c_str(), b.Uri("b").c_str(), nullptr));
+    ASSERT_GT(message_send_request(b.ctx, m), 0);
+    unlock(b.ctx);
+    Event* ev = a->Wait(EXOSIP_MESSAGE_NEW);
+    ASSERT_NE(nullptr, ev);
+    a.reset();
+    event_free(ev);
 }
 
 TEST(Listening, GuessesALocalAddress) {
