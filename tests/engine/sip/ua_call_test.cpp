@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "ua_harness.h"
+#include "util/clock.h"
 
 using namespace sipua;
 
@@ -486,6 +489,124 @@ TEST(Masquerade, ContactAndViaCarryThePublicAddress) {
     ASSERT_NE(nullptr, busy);
     EXPECT_EQ(486, busy->response->status_code);
     event_free(busy);
+}
+
+}  // namespace
+
+namespace {
+
+// A bare registrar on a UDP socket: answers every REGISTER 200 and records
+// what else arrives.
+struct TinyRegistrar {
+    int fd = -1;
+    int port = 0;
+    TinyRegistrar() {
+        fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t l = sizeof a;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l);
+        port = ntohs(a.sin_port);
+    }
+    ~TinyRegistrar() { close(fd); }
+
+    // Serves for ms; returns the number of keep-alive datagrams seen.
+    int Serve(int ms) {
+        int keepAlives = 0;
+        int64_t until = MonotonicMs() + ms;
+        char buf[4096];
+        while (MonotonicMs() < until) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 20) != 1) continue;
+            sockaddr_in from{};
+            socklen_t fl = sizeof from;
+            ssize_t n = recvfrom(fd, buf, sizeof buf - 1, 0, reinterpret_cast<sockaddr*>(&from), &fl);
+            if (n <= 0) continue;
+            std::string m(buf, static_cast<size_t>(n));
+            if (m.find_first_not_of("\r\n") == std::string::npos) {
+                ++keepAlives;
+                continue;
+            }
+            if (m.rfind("REGISTER", 0) != 0) continue;
+            std::string resp = "SIP/2.0 200 OK\r\n";
+            for (const char* h : {"Via:", "From:", "To:", "Call-ID:", "CSeq:", "Contact:"}) {
+                size_t at = m.find(std::string("\r\n") + h);
+                if (at == std::string::npos) continue;
+                size_t end = m.find("\r\n", at + 2);
+                resp += m.substr(at + 2, end - at - 2);
+                if (!strcmp(h, "To:")) resp += ";tag=reg";
+                resp += "\r\n";
+            }
+            resp += "Content-Length: 0\r\n\r\n";
+            sendto(fd, resp.data(), resp.size(), 0, reinterpret_cast<sockaddr*>(&from), fl);
+        }
+        return keepAlives;
+    }
+};
+
+TEST(KeepAlive, RegisteredFlowIsKeptOpen) {
+    uat::Agent ua;
+    ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
+    int ms = 100;
+    set_option(ua.ctx, EXOSIP_OPT_UDP_KEEP_ALIVE, &ms);
+    TinyRegistrar reg;
+    lock(ua.ctx);
+    osip_message_t* m = nullptr;
+    std::string proxy = "sip:127.0.0.1:" + std::to_string(reg.port);
+    int rid = register_build_initial_register(ua.ctx, "<sip:k@127.0.0.1>", proxy.c_str(), nullptr, 600, &m);
+    ASSERT_GT(rid, 0);
+    ASSERT_EQ(0, register_send_register(ua.ctx, rid, m));
+    unlock(ua.ctx);
+    reg.Serve(200);
+    Event* ok = ua.Wait(EXOSIP_REGISTRATION_SUCCESS, 1000);
+    ASSERT_NE(nullptr, ok);
+    event_free(ok);
+    int seen = reg.Serve(1000);
+    EXPECT_GE(seen, 5);
+    EXPECT_LE(seen, 12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Building, RequestsFromTheSessionsTexts) {
+    Context* ctx = malloc_ctx();
+    ASSERT_EQ(0, init(ctx));
+    osip_message_t* m = nullptr;
+    // Nothing is built before the agent listens.
+    EXPECT_LT(call_build_initial_invite(ctx, &m, "sip:a@127.0.0.1", "<sip:b@127.0.0.1>", nullptr, "s"), 0);
+    EXPECT_EQ(nullptr, m);
+    ASSERT_EQ(0, listen_addr(ctx, IPPROTO_UDP, "127.0.0.1", 0, AF_INET, 0));
+    lock(ctx);
+    // The session writes display names straight before the bracket.
+    int rid = register_build_initial_register(ctx, "\"Alice\"<sip:alice@127.0.0.1>", "sip:127.0.0.1:5070",
+                                              nullptr, 600, &m);
+    ASSERT_GT(rid, 0);
+    ASSERT_NE(nullptr, m);
+    EXPECT_STREQ("\"Alice\"", m->from->displayname);
+    EXPECT_STREQ("5070", m->req_uri->port);
+    osip_header_t* e = nullptr;
+    ASSERT_GE(osip_message_header_get_byname(m, "expires", 0, &e), 0);
+    EXPECT_STREQ("600", e->hvalue);
+    osip_message_free(m);
+    m = nullptr;
+    for (const char* bad : {"", "not a uri", "sip:", "<sip:@>"}) {
+        EXPECT_LT(call_build_initial_invite(ctx, &m, bad, "<sip:b@127.0.0.1>", nullptr, "s"), 0) << bad;
+        EXPECT_EQ(nullptr, m);
+    }
+    EXPECT_LT(register_build_initial_register(ctx, "<sip:a@b>", "::nonsense", nullptr, 60, &m), 0);
+    // Operations on ids that do not exist fail cleanly.
+    EXPECT_LT(call_send_answer(ctx, 424242, 200, nullptr), 0);
+    EXPECT_LT(call_build_ack(ctx, 424242, &m), 0);
+    EXPECT_LT(call_terminate(ctx, 424242, 424242), 0);
+    EXPECT_LT(register_build_register(ctx, 424242, 0, &m), 0);
+    EXPECT_LT(insubscription_build_notify(ctx, 424242, EXOSIP_SUBCRSTATE_ACTIVE, 0, &m), 0);
+    EXPECT_EQ(nullptr, get_remote_sdp(ctx, 424242));
+    unlock(ctx);
+    free_ctx(ctx);
 }
 
 }  // namespace
