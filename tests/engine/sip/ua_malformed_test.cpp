@@ -227,3 +227,51 @@ TEST(Malformed, SeededMutationsOverUdpAndTcp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Over UDP the 2xx of an INVITE is sent again, at T1 doubling, until its ACK
+// (RFC 3261 13.3.1.4); the ACK stops it and is reported.
+TEST(RawPeerCall, TwoHundredRepeatsUntilAck) {
+    uat::Agent ua;
+    ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
+    RawPeer peer;
+    const std::string sdp = uat::Sdp("127.0.0.1", 5004);
+    peer.Send(ua.port, Invite(peer.port(), ua.port, "1 INVITE", "", std::to_string(sdp.size()), sdp));
+    Event* inv = ua.Wait(EXOSIP_CALL_INVITE);
+    ASSERT_NE(nullptr, inv);
+    lock(ua.ctx);
+    osip_message_t* ok = nullptr;
+    ASSERT_EQ(0, call_build_answer(ua.ctx, inv->tid, 200, &ok));
+    osip_message_set_body(ok, sdp.c_str(), sdp.size());
+    osip_message_set_content_type(ok, "application/sdp");
+    ASSERT_EQ(0, call_send_answer(ua.ctx, inv->tid, 200, ok));
+    unlock(ua.ctx);
+    event_free(inv);
+    int oks = 0;
+    std::string toTag;
+    for (const std::string& m : peer.Receive(1700)) {
+        if (m.rfind("SIP/2.0 200", 0) != 0) continue;
+        ++oks;
+        size_t t = m.find("To: <sip:bob@127.0.0.1>;tag=");
+        if (t != std::string::npos) toTag = m.substr(t + 28, m.find("\r\n", t) - t - 28);
+    }
+    EXPECT_GE(oks, 3);  // at 0, 0.5 and 1.5 s
+    EXPECT_LE(oks, 4);
+    ASSERT_FALSE(toTag.empty());
+    std::string ack = "ACK sip:bob@127.0.0.1:" + std::to_string(ua.port) +
+                      " SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:" + std::to_string(peer.port()) +
+                      ";branch=z9hG4bKack1\r\nFrom: \"\" <sip:1234@127.0.0.1>;tag=f1\r\n"
+                      "To: <sip:bob@127.0.0.1>;tag=" + toTag +
+                      "\r\nCall-ID: fuzz-call\r\nCSeq: 1 ACK\r\nMax-Forwards: 70\r\nContent-Length: 0\r\n\r\n";
+    peer.Send(ua.port, ack);
+    Event* acked = ua.Wait(EXOSIP_CALL_ACK, 1000);
+    ASSERT_NE(nullptr, acked);
+    ASSERT_NE(nullptr, acked->ack);
+    event_free(acked);
+    int after = 0;
+    for (const std::string& m : peer.Receive(2200)) after += m.rfind("SIP/2.0 200", 0) == 0;
+    EXPECT_EQ(0, after);
+}
+
+}  // namespace
