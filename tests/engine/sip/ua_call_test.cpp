@@ -610,3 +610,48 @@ TEST(Building, RequestsFromTheSessionsTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Subscription, RefreshedBeforeItExpires) {
+    uat::Agent a, b;
+    ASSERT_TRUE(a.Start(IPPROTO_UDP, AF_INET));
+    ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
+    lock(a.ctx);
+    osip_message_t* s = nullptr;
+    ASSERT_EQ(0, subscription_build_initial_subscribe(a.ctx, &s, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
+                                                      nullptr, "presence", 2));
+    int sid = subscription_send_initial_request(a.ctx, s);
+    ASSERT_GT(sid, 0);
+    unlock(a.ctx);
+    Event* in = b.Wait(EXOSIP_IN_SUBSCRIPTION_NEW);
+    ASSERT_NE(nullptr, in);
+    lock(b.ctx);
+    ASSERT_EQ(0, insubscription_send_answer(b.ctx, in->tid, 200, nullptr));
+    unlock(b.ctx);
+    event_free(in);
+    Event* first = a.Wait(EXOSIP_SUBSCRIPTION_ANSWERED);
+    ASSERT_NE(nullptr, first);
+    event_free(first);
+    // At half of the 2 s the agent subscribes again inside the dialog; the
+    // subscriber's automatic action does it, so both sides are worked.
+    Event* refresh = nullptr;
+    for (int i = 0; i < 100 && !refresh; ++i) {
+        a.Drain(10);
+        refresh = event_wait(b.ctx, 0, 15);
+        if (refresh && refresh->type != EXOSIP_IN_SUBSCRIPTION_NEW) {
+            event_free(refresh);
+            refresh = nullptr;
+        }
+    }
+    ASSERT_NE(nullptr, refresh);
+    osip_generic_param_t* tag = nullptr;
+    EXPECT_GE(osip_to_get_tag(refresh->request->to, &tag), 0);
+    event_free(refresh);  // answered 200 by the agent
+    a.Drain(300);
+    int answered = 0;
+    for (int t : a.seen) answered += t == EXOSIP_SUBSCRIPTION_ANSWERED;
+    EXPECT_EQ(2, answered);
+}
+
+}  // namespace

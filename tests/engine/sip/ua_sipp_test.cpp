@@ -107,6 +107,11 @@ struct Responder {
                     }
                 }
                 break;
+            case EXOSIP_CALL_MESSAGE_REQUESTFAILURE:
+                // A challenged BYE is sent again with credentials.
+                if (ev->response && (ev->response->status_code == 401 || ev->response->status_code == 407))
+                    default_action(ua.ctx, ev);
+                break;
             case EXOSIP_CALL_CLOSED:
             case EXOSIP_CALL_RELEASED:
             case EXOSIP_CALL_CANCELLED:
@@ -203,7 +208,8 @@ TEST_F(Sipp, CalledSideAsksForCredentials) {
     EXPECT_EQ(401, r.statuses[std::find(r.types.begin(), r.types.end(), EXOSIP_CALL_REQUESTFAILURE) - r.types.begin()]);
     EXPECT_TRUE(r.Has(EXOSIP_CALL_RINGING));
     EXPECT_TRUE(r.Has(EXOSIP_CALL_ANSWERED));
-    EXPECT_TRUE(r.Has(EXOSIP_CALL_MESSAGE_ANSWERED));  // the BYE's 200
+    EXPECT_TRUE(r.Has(EXOSIP_CALL_MESSAGE_REQUESTFAILURE));  // the BYE's 401
+    EXPECT_TRUE(r.Has(EXOSIP_CALL_MESSAGE_ANSWERED));        // the retried BYE's 200
 }
 
 struct RefusalCase {
