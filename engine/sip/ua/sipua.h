@@ -6,6 +6,15 @@
 // Every call but event_wait is made with the context's lock held (lock/unlock;
 // the lock is recursive). Messages handed out through out-parameters belong to
 // the caller until they are passed to a send function, which takes them.
+//
+// Function names are the ones the session code calls without their library
+// prefix (malloc_ctx for the context allocation, free_ctx to release it).
+// Every request gets a final answer: one the application lets go unanswered
+// (event_free on its event, or 4 s without an answer) gets the usual one: 200
+// to OPTIONS, INFO, MESSAGE, NOTIFY, UPDATE and PRACK, 603 to REFER and to
+// presence SUBSCRIBE, 489 to other SUBSCRIBE, 405 to REGISTER, 501 otherwise;
+// an INVITE left without a final answer for 180 s gets 480. BYE and CANCEL are
+// answered by the agent itself.
 
 #include <sys/time.h>
 #include <time.h>
