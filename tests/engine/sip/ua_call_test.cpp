@@ -162,6 +162,32 @@ TEST_P(DirectCall, RingAnswerAckReinviteBye) {
     ASSERT_NE(nullptr, optok);
     event_free(optok);
 
+    // Requests the application does not act on still get final answers.
+    struct InDialog {
+        const char* method;
+        int type;
+        int status;
+    };
+    for (InDialog r : {InDialog{"INFO", EXOSIP_CALL_MESSAGE_ANSWERED, 200},
+                       InDialog{"MESSAGE", EXOSIP_CALL_MESSAGE_ANSWERED, 200},
+                       InDialog{"NOTIFY", EXOSIP_CALL_MESSAGE_ANSWERED, 200},
+                       InDialog{"REFER", EXOSIP_CALL_MESSAGE_GLOBALFAILURE, 603}}) {
+        lock(a.ctx);
+        osip_message_t* req = nullptr;
+        ASSERT_EQ(0, call_build_request(a.ctx, adid, r.method, &req));
+        if (!strcmp(r.method, "REFER")) osip_message_set_header(req, "Refer-To", "<sip:carol@127.0.0.1>");
+        if (!strcmp(r.method, "NOTIFY")) osip_message_set_header(req, "Event", "talk");
+        ASSERT_GT(call_send_request(a.ctx, adid, req), 0);
+        unlock(a.ctx);
+        Event* got = b.Wait(EXOSIP_CALL_MESSAGE_NEW);
+        ASSERT_NE(nullptr, got) << r.method;
+        event_free(got);  // let go unanswered
+        Event* answer = a.Wait(r.type);
+        ASSERT_NE(nullptr, answer) << r.method;
+        EXPECT_EQ(r.status, answer->response->status_code) << r.method;
+        event_free(answer);
+    }
+
     // B hangs up
     lock(b.ctx);
     ASSERT_EQ(0, call_terminate(b.ctx, -1, bdid));
