@@ -233,3 +233,21 @@ void BM_CallsAgainstSipp(benchmark::State& state) { RunAgainstSipp(state, "bench
 BENCHMARK(BM_CallsAgainstSipp)->Arg(1)->Arg(32)->UseRealTime()->MeasureProcessCPUTime()->MinTime(2.0);
 
 }  // namespace
+
+namespace {
+
+// What a listening agent with nothing to do costs: its thread wakes every 20 ms.
+void BM_IdleAgentCpu(benchmark::State& state) {
+    sipua::Context* ctx = sipua::malloc_ctx();
+    sipua::init(ctx);
+    sipua::listen_addr(ctx, IPPROTO_UDP, "127.0.0.1", 0, AF_INET, 0);
+    const double cpu0 = ProcessCpuSeconds();
+    const int64_t t0 = MonotonicMs();
+    for (auto _ : state) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const double secs = (MonotonicMs() - t0) / 1000.0;
+    state.counters["agent_cpu_pct"] = 100.0 * (ProcessCpuSeconds() - cpu0) / secs;
+    sipua::free_ctx(ctx);
+}
+BENCHMARK(BM_IdleAgentCpu)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
