@@ -470,14 +470,21 @@ void OnNonInviteResponse(Context* ctx, osip_transaction_t* tr, osip_message_t* r
             Registration& r = it->second;
             if (code < 300) {
                 int asked = ExpiresOf(req, r.expires);
-                int granted = asked;
-                osip_contact_t* ct = nullptr;
-                if (asked > 0 && osip_message_get_contact(resp, 0, &ct) >= 0 && ct) {
+                int granted = ExpiresOf(resp, asked);
+                // The registrar lists every binding of the address; ours is the one
+                // with our Contact's host and port.
+                osip_contact_t* mine = nullptr;
+                osip_message_get_contact(req, 0, &mine);
+                for (int i = 0; asked > 0 && mine && mine->url && i < osip_list_size(&resp->contacts); ++i) {
+                    auto* ct = static_cast<osip_contact_t*>(osip_list_get(&resp->contacts, i));
+                    if (!ct || !ct->url || !ct->url->host || !mine->url->host ||
+                        strcasecmp(ct->url->host, mine->url->host) != 0 ||
+                        strcmp(ct->url->port ? ct->url->port : "", mine->url->port ? mine->url->port : "") != 0)
+                        continue;
                     osip_generic_param_t* e = nullptr;
                     if (osip_contact_param_get_byname(ct, const_cast<char*>("expires"), &e) >= 0 && e && e->gvalue)
                         granted = atoi(e->gvalue);
-                    else
-                        granted = ExpiresOf(resp, asked);
+                    break;
                 }
                 if (granted <= 0) granted = asked;
                 r.registered = asked > 0;
