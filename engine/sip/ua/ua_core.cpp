@@ -27,8 +27,6 @@ namespace sipua {
 
 namespace {
 
-constexpr int kT1 = 500;
-constexpr int kT2 = 4000;
 constexpr size_t kMaxTcpBuffer = 256 * 1024;  // a message larger than this is refused
 constexpr size_t kMaxMessage = 65535;
 constexpr int kDefaultAnswerMs = 4000;        // non-INVITE requests nobody answered
