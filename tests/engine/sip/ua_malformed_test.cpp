@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -272,6 +273,53 @@ TEST(RawPeerCall, TwoHundredRepeatsUntilAck) {
     int after = 0;
     for (const std::string& m : peer.Receive(2200)) after += m.rfind("SIP/2.0 200", 0) == 0;
     EXPECT_EQ(0, after);
+}
+
+}  // namespace
+
+namespace {
+
+std::string TcpOptions(int agentPort, const std::string& id) {
+    return "OPTIONS sip:bob@127.0.0.1:" + std::to_string(agentPort) +
+           " SIP/2.0\r\nVia: SIP/2.0/TCP 127.0.0.1:9;branch=z9hG4bK" + id +
+           "\r\nFrom: <sip:p@127.0.0.1>;tag=" + id + "\r\nTo: <sip:bob@127.0.0.1>\r\nCall-ID: tcp-" + id +
+           "\r\nCSeq: 1 OPTIONS\r\nContent-Length: 4\r\n\r\nabcd";
+}
+
+// Messages on a stream are framed by Content-Length, however the bytes arrive:
+// one message in pieces, two in one segment, keep-alive line ends between.
+TEST(StreamFraming, PiecesAndBackToBackMessages) {
+    uat::Agent ua;
+    ASSERT_TRUE(ua.Start(IPPROTO_TCP, AF_INET));
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(ua.port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(0, connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to));
+    std::string one = TcpOptions(ua.port, "one");
+    for (size_t at = 0; at < one.size(); at += 37) {
+        send(s, one.data() + at, std::min<size_t>(37, one.size() - at), MSG_NOSIGNAL);
+        ua.Drain(2);
+    }
+    std::string two = "\r\n\r\n" + TcpOptions(ua.port, "two") + TcpOptions(ua.port, "three");
+    send(s, two.data(), two.size(), MSG_NOSIGNAL);
+    std::string got;
+    int64_t until = MonotonicMs() + 3000;
+    while (MonotonicMs() < until) {
+        ua.Drain(20);
+        char buf[8192];
+        ssize_t n = recv(s, buf, sizeof buf, MSG_DONTWAIT);
+        if (n > 0) got.append(buf, static_cast<size_t>(n));
+        if (got.find("tcp-one") != std::string::npos && got.find("tcp-two") != std::string::npos &&
+            got.find("tcp-three") != std::string::npos)
+            break;
+    }
+    close(s);
+    for (const char* id : {"tcp-one", "tcp-two", "tcp-three"}) EXPECT_NE(std::string::npos, got.find(id)) << id;
+    int oks = 0;
+    for (size_t p = got.find("SIP/2.0 200"); p != std::string::npos; p = got.find("SIP/2.0 200", p + 1)) ++oks;
+    EXPECT_EQ(3, oks);
 }
 
 }  // namespace
