@@ -2,6 +2,7 @@
 // transaction layer hands up, what the application asks for, and the automatic
 // actions (credentials, refreshes, session timers).
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -238,6 +239,7 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
                     c->weRefresh = refresher == "uas";
                     c->refreshAtMs = MonotonicMs() + se * 500LL;
                 }
+                c->lastRefreshMs = MonotonicMs();
                 ctx->inviteTidToCall[tid] = c->cid;
                 PushEvent(ctx, EXOSIP_CALL_REINVITE, "re-INVITE", tid, c->did, c->cid, req, nullptr);
                 return;
@@ -259,7 +261,10 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
                 ReleaseCall(ctx, c->cid, true);
                 return;
             }
-            if (method == "UPDATE") ReplaceSdp(&c->remoteSdp, req);
+            if (method == "UPDATE") {
+                ReplaceSdp(&c->remoteSdp, req);
+                c->lastRefreshMs = MonotonicMs();
+            }
             PushEvent(ctx, EXOSIP_CALL_MESSAGE_NEW, method.c_str(), tid, c->did, c->cid, req, nullptr);
             return;
         }
@@ -393,6 +398,7 @@ void OnInviteResponse(Context* ctx, osip_transaction_t* tr, osip_message_t* resp
         if (code >= 200 && code < 300) {
             if (c->dialog) osip_dialog_update_route_set_as_uac(c->dialog, resp);
             ReplaceSdp(&c->remoteSdp, resp);
+            c->lastRefreshMs = MonotonicMs();
             AckInternally(ctx, c, CseqNumber(tr->orig_request));
         } else if (code == 481 || code == 408) {
             SendBye(ctx, c);
@@ -438,6 +444,7 @@ void OnInviteResponse(Context* ctx, osip_transaction_t* tr, osip_message_t* resp
             c->weRefresh = refresher != "uas";
             c->refreshAtMs = MonotonicMs() + se * 500LL;
         }
+        c->lastRefreshMs = MonotonicMs();
         if (c->terminated) {  // hung up while it rang: take the answer and end it
             AckInternally(ctx, c, CseqNumber(tr->orig_request));
             c->terminated = false;
@@ -754,6 +761,17 @@ void RunAgentTimers(Context* ctx, int64_t now) {
             c.refreshTid = StartClientTransaction(ctx, inv, Kind::Call, c.cid, c.did, true);
         }
     }
+    // The refresher let the session lapse: it is ended (RFC 4028 10).
+    for (auto& kv : ctx->calls) {
+        Call& c = kv.second;
+        if (!ctx->sessionTimersForce || !c.answered || c.terminated || c.weRefresh || c.sessionExpires <= 0 ||
+            c.lastRefreshMs <= 0)
+            continue;
+        int64_t margin = std::min<int64_t>(32, c.sessionExpires / 3) * 1000;
+        if (now <= c.lastRefreshMs + c.sessionExpires * 1000LL - margin) continue;
+        PushEvent(ctx, EXOSIP_CALL_CLOSED, "session expired", c.inviteTid, c.did, c.cid, nullptr, nullptr);
+        SendBye(ctx, &c);
+    }
     // No ACK for our 2xx: the call is ended (RFC 3261 13.3.1.4).
     for (int cid : giveUp) {
         Call* c = CallByCid(ctx, cid);
@@ -840,6 +858,7 @@ int AnswerTransaction(Context* ctx, int tid, int status, osip_message_t* answer)
             c->sessionExpires = se;
             c->refreshAtMs = MonotonicMs() + se * 500LL;
         }
+        c->lastRefreshMs = MonotonicMs();
         ReplaceSdp(&c->localSdp, answer);
         if (c->dialog) osip_dialog_set_state(c->dialog, DIALOG_CONFIRMED);
         c->answered = true;

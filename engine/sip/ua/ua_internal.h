@@ -98,6 +98,7 @@ struct Call {
     bool weRefresh = false;
     int64_t refreshAtMs = 0;
     int refreshTid = -1;
+    int64_t lastRefreshMs = 0;  // last INVITE, UPDATE or 2xx that renewed the session
 };
 
 struct Subscription {

@@ -480,6 +480,45 @@ TEST(SessionTimer, CallerRefreshesAtHalfTime) {
     EXPECT_EQ(1, answered);  // refreshes are the agent's own business
 }
 
+// The refresher falls silent: the refreshed side ends the call before the
+// interval runs out (RFC 4028 10).
+TEST(SessionTimer, LapsedSessionIsEnded) {
+    uat::Agent a, b;
+    ASSERT_TRUE(a.Start(IPPROTO_UDP, AF_INET));
+    ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
+    int one = 1;
+    set_option(b.ctx, EXOSIP_OPT_SET_SESSIONTIMERS_FORCE, &one);  // A does not refresh
+    lock(a.ctx);
+    osip_message_t* m = nullptr;
+    ASSERT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(), a.Uri("alice").c_str(), nullptr, "t"));
+    osip_message_set_supported(m, "timer");
+    osip_message_set_header(m, "Session-Expires", "3");
+    ASSERT_GT(call_send_initial_invite(a.ctx, m), 0);
+    unlock(a.ctx);
+    Event* inv = b.Wait(EXOSIP_CALL_INVITE);
+    ASSERT_NE(nullptr, inv);
+    lock(b.ctx);
+    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, 200, nullptr));
+    unlock(b.ctx);
+    event_free(inv);
+    Event* ok = a.Wait(EXOSIP_CALL_ANSWERED);
+    ASSERT_NE(nullptr, ok);
+    lock(a.ctx);
+    ASSERT_EQ(0, call_send_ack(a.ctx, ok->tid, nullptr));
+    unlock(a.ctx);
+    event_free(ok);
+    const int64_t t0 = MonotonicMs();
+    Event* closedB = b.Wait(EXOSIP_CALL_CLOSED, 4000);
+    ASSERT_NE(nullptr, closedB);
+    const int64_t after = MonotonicMs() - t0;
+    EXPECT_GE(after, 1500);  // 3 s less a third
+    EXPECT_LE(after, 2600);
+    event_free(closedB);
+    Event* closedA = a.Wait(EXOSIP_CALL_CLOSED, 2000);
+    ASSERT_NE(nullptr, closedA);
+    event_free(closedA);
+}
+
 TEST(Masquerade, ContactAndViaCarryThePublicAddress) {
     uat::Agent a, b;
     ASSERT_TRUE(a.Start(IPPROTO_UDP, AF_INET));
