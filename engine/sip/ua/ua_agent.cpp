@@ -17,6 +17,7 @@ namespace {
 constexpr int kT1 = 500;
 constexpr int kT2 = 4000;
 constexpr int kMaxAuthTries = 3;
+constexpr int kMaxRingingCalls = 32;
 
 Call* CallByCid(Context* ctx, int cid) {
     auto it = ctx->calls.find(cid);
@@ -297,6 +298,13 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
         return;
     }
     if (method == "INVITE") {
+        // Unanswered calls are bounded: a flood of INVITEs must not grow without end.
+        int ringing = 0;
+        for (auto& kv : ctx->calls) ringing += !kv.second.uac && !kv.second.answered && !kv.second.terminated;
+        if (ringing >= kMaxRingingCalls) {
+            reply(503);
+            return;
+        }
         Call c;
         c.cid = NewId(ctx);
         c.did = NewId(ctx);

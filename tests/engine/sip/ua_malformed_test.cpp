@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,29 @@ std::string Invite(int peerPort, int agentPort, const std::string& cseq, const s
            ">\r\n"
            "Content-Type: application/sdp\r\n"
            "Content-Length: " + contentLength + "\r\n\r\n" + body;
+}
+
+// Incoming calls nobody answers are bounded; beyond that the agent is busy.
+TEST(Flood, UnansweredInvitesAreBounded) {
+    uat::Agent ua;
+    ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
+    RawPeer peer;
+    const std::string sdp = uat::Sdp("127.0.0.1", 5004);
+    for (int i = 0; i < 40; ++i) {
+        std::string m = Invite(peer.port(), ua.port, "1 INVITE", "", std::to_string(sdp.size()), sdp);
+        m.replace(m.find("z9hG4bKfuzz"), 11, "z9hG4bKflood" + std::to_string(i));
+        m.replace(m.find("Call-ID: fuzz-call"), 18, "Call-ID: flood-" + std::to_string(i));
+        peer.Send(ua.port, m);
+    }
+    int invites = 0;
+    for (int t : ua.Drain(500)) invites += t == EXOSIP_CALL_INVITE;
+    EXPECT_EQ(32, invites);
+    std::set<std::string> refused;  // each 503 comes again until its ACK: count calls
+    for (const std::string& r : peer.Receive(300)) {
+        size_t id = r.find("Call-ID: flood-");
+        if (r.rfind("SIP/2.0 503", 0) == 0 && id != std::string::npos) refused.insert(r.substr(id, r.find("\r\n", id) - id));
+    }
+    EXPECT_EQ(8u, refused.size());
 }
 
 // The agent is alive when a well-formed OPTIONS still gets its 200.
