@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ua_harness.h"
 #include "util/clock.h"
@@ -211,6 +212,18 @@ TEST_P(DirectCall, RingAnswerAckReinviteBye) {
     lock(a.ctx);
     EXPECT_LT(call_terminate(a.ctx, cid, adid), 0);
     unlock(a.ctx);
+    // The whole sequence each side saw, in order.
+    const std::vector<int> caller = {EXOSIP_CALL_PROCEEDING, EXOSIP_CALL_RINGING, EXOSIP_CALL_ANSWERED,
+                                     EXOSIP_CALL_ANSWERED, EXOSIP_CALL_MESSAGE_ANSWERED,
+                                     EXOSIP_CALL_MESSAGE_ANSWERED, EXOSIP_CALL_MESSAGE_ANSWERED,
+                                     EXOSIP_CALL_MESSAGE_ANSWERED, EXOSIP_CALL_MESSAGE_GLOBALFAILURE,
+                                     EXOSIP_CALL_CLOSED, EXOSIP_CALL_RELEASED};
+    const std::vector<int> called = {EXOSIP_CALL_INVITE, EXOSIP_CALL_ACK, EXOSIP_CALL_REINVITE, EXOSIP_CALL_ACK,
+                                     EXOSIP_CALL_MESSAGE_NEW, EXOSIP_CALL_MESSAGE_NEW, EXOSIP_CALL_MESSAGE_NEW,
+                                     EXOSIP_CALL_MESSAGE_NEW, EXOSIP_CALL_MESSAGE_NEW,
+                                     EXOSIP_CALL_MESSAGE_ANSWERED, EXOSIP_CALL_RELEASED};
+    EXPECT_EQ(caller, a.seen);
+    EXPECT_EQ(called, b.seen);
 }
 
 TEST_P(DirectCall, CancelWhileRinging) {
