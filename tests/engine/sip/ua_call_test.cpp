@@ -1,0 +1,735 @@
+// Two agents call each other directly on loopback.
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ua_harness.h"
+#include "util/clock.h"
+
+using namespace sipua;
+
+namespace {
+
+struct Net {
+    int transport;
+    int family;
+    const char* name;
+};
+
+class DirectCall : public ::testing::TestWithParam<Net> {
+ protected:
+    void SetUp() override {
+        ASSERT_TRUE(a.Start(GetParam().transport, GetParam().family));
+        ASSERT_TRUE(b.Start(GetParam().transport, GetParam().family));
+    }
+
+    std::string Addr() const { return GetParam().family == AF_INET6 ? "::1" : "127.0.0.1"; }
+
+    // A calls B; returns A's call id, with B's INVITE event in *inv.
+    int Invite(Event** inv, const char* subject = "This is a N/ACIP call") {
+        osip_message_t* m = nullptr;
+        lock(a.ctx);
+        EXPECT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(),
+                                               ("\"Alice\" <" + a.Uri("alice") + ">").c_str(), nullptr,
+                                               subject));
+        std::string sdp = uat::Sdp(Addr().c_str(), 5004);
+        osip_message_set_body(m, sdp.c_str(), sdp.size());
+        osip_message_set_content_type(m, "application/sdp");
+        int cid = call_send_initial_invite(a.ctx, m);
+        unlock(a.ctx);
+        EXPECT_GT(cid, 0);
+        *inv = b.Wait(EXOSIP_CALL_INVITE);
+        return cid;
+    }
+
+    void Answer(uat::Agent& who, int tid, int status, int port) {
+        lock(who.ctx);
+        osip_message_t* ans = nullptr;
+        ASSERT_EQ(0, call_build_answer(who.ctx, tid, status, &ans));
+        if (status >= 200 && status < 300) {
+            std::string sdp = uat::Sdp(Addr().c_str(), port);
+            osip_message_set_body(ans, sdp.c_str(), sdp.size());
+            osip_message_set_content_type(ans, "application/sdp");
+        }
+        ASSERT_EQ(0, call_send_answer(who.ctx, tid, status, ans));
+        unlock(who.ctx);
+    }
+
+    void Ack(uat::Agent& who, int tid) {
+        lock(who.ctx);
+        osip_message_t* ack = nullptr;
+        ASSERT_EQ(0, call_build_ack(who.ctx, tid, &ack));
+        ASSERT_EQ(0, call_send_ack(who.ctx, tid, ack));
+        unlock(who.ctx);
+    }
+
+    static int Port(Context* ctx, int did) {
+        sdp_message_t* sdp = get_remote_sdp(ctx, did);
+        if (!sdp) return -1;
+        sdp_media_t* m = get_audio_media(sdp);
+        int port = m && m->m_port ? atoi(m->m_port) : -1;
+        sdp_message_free(sdp);
+        return port;
+    }
+
+    uat::Agent a, b;
+};
+
+TEST_P(DirectCall, RingAnswerAckReinviteBye) {
+    Event* inv = nullptr;
+    int cid = Invite(&inv);
+    ASSERT_NE(nullptr, inv);
+    ASSERT_NE(nullptr, inv->request);
+    osip_header_t* subject = nullptr;
+    ASSERT_GE(osip_message_header_get_byname(inv->request, "subject", 0, &subject), 0);
+    EXPECT_STREQ("This is a N/ACIP call", subject->hvalue);
+    EXPECT_STREQ("\"Alice\"", inv->request->from->displayname);
+    EXPECT_EQ(5004, Port(b.ctx, inv->did));
+    const int btid = inv->tid, bdid = inv->did;
+    event_free(inv);
+
+    lock(b.ctx);
+    ASSERT_EQ(0, call_send_answer(b.ctx, btid, 180, nullptr));
+    unlock(b.ctx);
+    Event* ring = a.Wait(EXOSIP_CALL_RINGING);
+    ASSERT_NE(nullptr, ring);
+    EXPECT_EQ(cid, ring->cid);
+    event_free(ring);
+
+    Answer(b, btid, 200, 6000);
+    Event* ans = a.Wait(EXOSIP_CALL_ANSWERED);
+    ASSERT_NE(nullptr, ans);
+    ASSERT_NE(nullptr, ans->response);
+    EXPECT_EQ(200, ans->response->status_code);
+    const int adid = ans->did;
+    EXPECT_GT(adid, 0);
+    EXPECT_EQ(6000, Port(a.ctx, adid));
+    Ack(a, ans->tid);
+    event_free(ans);
+    Event* ack = b.Wait(EXOSIP_CALL_ACK);
+    ASSERT_NE(nullptr, ack);
+    EXPECT_EQ(bdid, ack->did);
+    event_free(ack);
+
+    // re-INVITE from A with a new port
+    lock(a.ctx);
+    osip_message_t* re = nullptr;
+    ASSERT_EQ(0, call_build_request(a.ctx, adid, "INVITE", &re));
+    std::string sdp = uat::Sdp(Addr().c_str(), 5008);
+    osip_message_set_body(re, sdp.c_str(), sdp.size());
+    osip_message_set_content_type(re, "application/sdp");
+    ASSERT_GT(call_send_request(a.ctx, adid, re), 0);
+    unlock(a.ctx);
+    Event* rei = b.Wait(EXOSIP_CALL_REINVITE);
+    ASSERT_NE(nullptr, rei);
+    EXPECT_EQ(bdid, rei->did);
+    EXPECT_EQ(5008, Port(b.ctx, bdid));
+    Answer(b, rei->tid, 200, 6002);
+    event_free(rei);
+    Event* reans = a.Wait(EXOSIP_CALL_ANSWERED);
+    ASSERT_NE(nullptr, reans);
+    EXPECT_EQ(adid, reans->did);
+    EXPECT_EQ(6002, Port(a.ctx, adid));
+    Ack(a, reans->tid);
+    event_free(reans);
+    Event* ack2 = b.Wait(EXOSIP_CALL_ACK);
+    ASSERT_NE(nullptr, ack2);
+    event_free(ack2);
+
+    // OPTIONS inside the call, answered by the application
+    lock(a.ctx);
+    osip_message_t* opt = nullptr;
+    ASSERT_EQ(0, call_build_request(a.ctx, adid, "OPTIONS", &opt));
+    ASSERT_GT(call_send_request(a.ctx, adid, opt), 0);
+    unlock(a.ctx);
+    Event* optev = b.Wait(EXOSIP_CALL_MESSAGE_NEW);
+    ASSERT_NE(nullptr, optev);
+    EXPECT_STREQ("OPTIONS", optev->request->sip_method);
+    lock(b.ctx);
+    osip_message_t* optans = nullptr;
+    ASSERT_EQ(0, call_build_answer(b.ctx, optev->tid, 200, &optans));
+    ASSERT_EQ(0, call_send_answer(b.ctx, optev->tid, 200, optans));
+    unlock(b.ctx);
+    event_free(optev);
+    Event* optok = a.Wait(EXOSIP_CALL_MESSAGE_ANSWERED);
+    ASSERT_NE(nullptr, optok);
+    event_free(optok);
+
+    // Requests the application does not act on still get final answers.
+    struct InDialog {
+        const char* method;
+        int type;
+        int status;
+    };
+    for (InDialog r : {InDialog{"INFO", EXOSIP_CALL_MESSAGE_ANSWERED, 200},
+                       InDialog{"MESSAGE", EXOSIP_CALL_MESSAGE_ANSWERED, 200},
+                       InDialog{"NOTIFY", EXOSIP_CALL_MESSAGE_ANSWERED, 200},
+                       InDialog{"REFER", EXOSIP_CALL_MESSAGE_GLOBALFAILURE, 603}}) {
+        lock(a.ctx);
+        osip_message_t* req = nullptr;
+        ASSERT_EQ(0, call_build_request(a.ctx, adid, r.method, &req));
+        if (!strcmp(r.method, "REFER")) osip_message_set_header(req, "Refer-To", "<sip:carol@127.0.0.1>");
+        if (!strcmp(r.method, "NOTIFY")) osip_message_set_header(req, "Event", "talk");
+        ASSERT_GT(call_send_request(a.ctx, adid, req), 0);
+        unlock(a.ctx);
+        Event* got = b.Wait(EXOSIP_CALL_MESSAGE_NEW);
+        ASSERT_NE(nullptr, got) << r.method;
+        event_free(got);  // let go unanswered
+        Event* answer = a.Wait(r.type);
+        ASSERT_NE(nullptr, answer) << r.method;
+        EXPECT_EQ(r.status, answer->response->status_code) << r.method;
+        event_free(answer);
+    }
+
+    // B hangs up
+    lock(b.ctx);
+    ASSERT_EQ(0, call_terminate(b.ctx, -1, bdid));
+    unlock(b.ctx);
+    Event* closed = a.Wait(EXOSIP_CALL_CLOSED);
+    ASSERT_NE(nullptr, closed);
+    EXPECT_EQ(adid, closed->did);
+    event_free(closed);
+    Event* rel = a.Wait(EXOSIP_CALL_RELEASED);
+    ASSERT_NE(nullptr, rel);
+    event_free(rel);
+    Event* byeok = b.Wait(EXOSIP_CALL_MESSAGE_ANSWERED);
+    ASSERT_NE(nullptr, byeok);
+    EXPECT_STREQ("BYE", byeok->request->sip_method);
+    EXPECT_EQ(200, byeok->response->status_code);
+    event_free(byeok);
+    Event* brel = b.Wait(EXOSIP_CALL_RELEASED);
+    ASSERT_NE(nullptr, brel);
+    event_free(brel);
+    // The call is gone on both sides.
+    lock(a.ctx);
+    EXPECT_LT(call_terminate(a.ctx, cid, adid), 0);
+    unlock(a.ctx);
+    // The whole sequence each side saw, in order.
+    const std::vector<int> caller = {EXOSIP_CALL_PROCEEDING, EXOSIP_CALL_RINGING, EXOSIP_CALL_ANSWERED,
+                                     EXOSIP_CALL_ANSWERED, EXOSIP_CALL_MESSAGE_ANSWERED,
+                                     EXOSIP_CALL_MESSAGE_ANSWERED, EXOSIP_CALL_MESSAGE_ANSWERED,
+                                     EXOSIP_CALL_MESSAGE_ANSWERED, EXOSIP_CALL_MESSAGE_GLOBALFAILURE,
+                                     EXOSIP_CALL_CLOSED, EXOSIP_CALL_RELEASED};
+    const std::vector<int> called = {EXOSIP_CALL_INVITE, EXOSIP_CALL_ACK, EXOSIP_CALL_REINVITE, EXOSIP_CALL_ACK,
+                                     EXOSIP_CALL_MESSAGE_NEW, EXOSIP_CALL_MESSAGE_NEW, EXOSIP_CALL_MESSAGE_NEW,
+                                     EXOSIP_CALL_MESSAGE_NEW, EXOSIP_CALL_MESSAGE_NEW,
+                                     EXOSIP_CALL_MESSAGE_ANSWERED, EXOSIP_CALL_RELEASED};
+    EXPECT_EQ(caller, a.seen);
+    EXPECT_EQ(called, b.seen);
+}
+
+TEST_P(DirectCall, CancelWhileRinging) {
+    Event* inv = nullptr;
+    int cid = Invite(&inv);
+    ASSERT_NE(nullptr, inv);
+    const int btid = inv->tid;
+    event_free(inv);
+    lock(b.ctx);
+    ASSERT_EQ(0, call_send_answer(b.ctx, btid, 180, nullptr));
+    unlock(b.ctx);
+    Event* ring = a.Wait(EXOSIP_CALL_RINGING);
+    ASSERT_NE(nullptr, ring);
+    event_free(ring);
+    lock(a.ctx);
+    ASSERT_EQ(0, call_terminate(a.ctx, cid, -1));
+    unlock(a.ctx);
+    Event* cancelled = b.Wait(EXOSIP_CALL_CANCELLED);
+    ASSERT_NE(nullptr, cancelled);
+    event_free(cancelled);
+    Event* failed = a.Wait(EXOSIP_CALL_REQUESTFAILURE);
+    ASSERT_NE(nullptr, failed);
+    EXPECT_EQ(487, failed->response->status_code);
+    event_free(failed);
+    // Answering a cancelled INVITE is refused.
+    lock(b.ctx);
+    EXPECT_NE(0, call_send_answer(b.ctx, btid, 200, nullptr));
+    unlock(b.ctx);
+}
+
+struct Refusal {
+    int status;
+    int eventType;
+};
+
+TEST_P(DirectCall, RefusalsReachTheCaller) {
+    for (Refusal r : {Refusal{486, EXOSIP_CALL_REQUESTFAILURE}, Refusal{603, EXOSIP_CALL_GLOBALFAILURE},
+                      Refusal{400, EXOSIP_CALL_REQUESTFAILURE}}) {
+        Event* inv = nullptr;
+        Invite(&inv);
+        ASSERT_NE(nullptr, inv);
+        lock(b.ctx);
+        ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, r.status, nullptr));
+        unlock(b.ctx);
+        event_free(inv);
+        Event* ev = a.Wait(r.eventType);
+        ASSERT_NE(nullptr, ev) << r.status;
+        EXPECT_EQ(r.status, ev->response->status_code);
+        event_free(ev);
+    }
+}
+
+TEST_P(DirectCall, UnansweredRequestsGetTheUsualAnswer) {
+    // MESSAGE and OPTIONS outside a call, let go without an answer by the application
+    for (const char* method : {"OPTIONS", "MESSAGE"}) {
+        lock(a.ctx);
+        osip_message_t* m = nullptr;
+        ASSERT_EQ(0, message_build_request(a.ctx, &m, method, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
+                                           nullptr));
+        ASSERT_GT(message_send_request(a.ctx, m), 0);
+        unlock(a.ctx);
+        Event* in = b.Wait(EXOSIP_MESSAGE_NEW);
+        ASSERT_NE(nullptr, in);
+        EXPECT_STREQ(method, in->request->sip_method);
+        event_free(in);
+        Event* ok = a.Wait(EXOSIP_MESSAGE_ANSWERED);
+        ASSERT_NE(nullptr, ok) << method;
+        EXPECT_EQ(200, ok->response->status_code);
+        event_free(ok);
+    }
+    // A SUBSCRIBE to an event nobody serves
+    lock(a.ctx);
+    osip_message_t* s = nullptr;
+    ASSERT_EQ(0, subscription_build_initial_subscribe(a.ctx, &s, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
+                                                      nullptr, "dialog", 60));
+    ASSERT_GT(subscription_send_initial_request(a.ctx, s), 0);
+    unlock(a.ctx);
+    Event* in = b.Wait(EXOSIP_IN_SUBSCRIPTION_NEW);
+    ASSERT_NE(nullptr, in);
+    event_free(in);
+    Event* refused = a.Wait(EXOSIP_SUBSCRIPTION_REQUESTFAILURE);
+    ASSERT_NE(nullptr, refused);
+    EXPECT_EQ(489, refused->response->status_code);
+    event_free(refused);
+}
+
+TEST_P(DirectCall, PresenceSubscriptionAndNotify) {
+    lock(a.ctx);
+    osip_message_t* s = nullptr;
+    ASSERT_EQ(0, subscription_build_initial_subscribe(a.ctx, &s, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
+                                                      nullptr, "presence", 60));
+    osip_message_set_header(s, "Accept", "application/pidf+xml");
+    int sid = subscription_send_initial_request(a.ctx, s);
+    ASSERT_GT(sid, 0);
+    unlock(a.ctx);
+    Event* in = b.Wait(EXOSIP_IN_SUBSCRIPTION_NEW);
+    ASSERT_NE(nullptr, in);
+    const int nid = in->nid;
+    lock(b.ctx);
+    osip_message_t* ok = nullptr;
+    ASSERT_EQ(0, insubscription_build_answer(b.ctx, in->tid, 200, &ok));
+    ASSERT_EQ(0, insubscription_send_answer(b.ctx, in->tid, 200, ok));
+    event_free(in);
+    osip_message_t* notify = nullptr;
+    ASSERT_EQ(0, insubscription_build_notify(b.ctx, nid, EXOSIP_SUBCRSTATE_ACTIVE, 0, &notify));
+    const char* body = "<?xml version=\"1.0\"?><presence/>";
+    osip_message_set_body(notify, body, strlen(body));
+    osip_message_set_content_type(notify, "application/pidf+xml");
+    ASSERT_GT(insubscription_send_request(b.ctx, nid, notify), 0);
+    unlock(b.ctx);
+    // The NOTIFY may overtake the 200 (RFC 6665 4.1.2.4): take both in any order.
+    int sdid = -1, ssStatus = -1;
+    for (int i = 0; i < 2; ++i) {
+        Event* ev = nullptr;
+        for (int tries = 0; tries < 100 && !ev; ++tries) {
+            ev = event_wait(a.ctx, 0, 50);
+            if (ev && ev->type != EXOSIP_SUBSCRIPTION_ANSWERED && ev->type != EXOSIP_SUBSCRIPTION_NOTIFY) {
+                event_free(ev);
+                ev = nullptr;
+            }
+        }
+        ASSERT_NE(nullptr, ev);
+        EXPECT_EQ(sid, ev->sid);
+        if (ev->type == EXOSIP_SUBSCRIPTION_ANSWERED) sdid = ev->did;
+        if (ev->type == EXOSIP_SUBSCRIPTION_NOTIFY) ssStatus = ev->ss_status;
+        event_free(ev);  // the NOTIFY is answered 200 by the agent
+    }
+    EXPECT_GT(sdid, 0);
+    EXPECT_EQ(EXOSIP_SUBCRSTATE_ACTIVE, ssStatus);
+    Event* delivered = b.Wait(EXOSIP_NOTIFICATION_ANSWERED);
+    ASSERT_NE(nullptr, delivered);
+    event_free(delivered);
+    // Unsubscribe
+    lock(a.ctx);
+    osip_message_t* un = nullptr;
+    ASSERT_EQ(0, subscription_build_refresh_request(a.ctx, sdid, &un));
+    osip_message_set_expires(un, "0");
+    ASSERT_EQ(0, subscription_send_refresh_request(a.ctx, sdid, un));
+    unlock(a.ctx);
+    Event* again = b.Wait(EXOSIP_IN_SUBSCRIPTION_NEW);
+    ASSERT_NE(nullptr, again);
+    event_free(again);
+    Event* done = a.Wait(EXOSIP_SUBSCRIPTION_ANSWERED);
+    ASSERT_NE(nullptr, done);
+    event_free(done);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nets, DirectCall,
+                         ::testing::Values(Net{IPPROTO_UDP, AF_INET, "Udp4"}, Net{IPPROTO_TCP, AF_INET, "Tcp4"},
+                                           Net{IPPROTO_UDP, AF_INET6, "Udp6"}, Net{IPPROTO_TCP, AF_INET6, "Tcp6"}),
+                         [](const ::testing::TestParamInfo<Net>& i) { return std::string(i.param.name); });
+
+TEST(Listening, RefusesSecureTransportsAndBadArguments) {
+    Context* ctx = malloc_ctx();
+    ASSERT_EQ(0, init(ctx));
+    EXPECT_NE(0, listen_addr(ctx, IPPROTO_UDP, "127.0.0.1", 0, AF_INET, 1));  // DTLS
+    EXPECT_NE(0, listen_addr(ctx, IPPROTO_TCP, "127.0.0.1", 0, AF_INET, 1));  // TLS
+    EXPECT_NE(0, listen_addr(ctx, IPPROTO_UDP, "not-an-address", 0, AF_INET, 0));
+    EXPECT_NE(0, listen_addr(ctx, IPPROTO_UDP, "127.0.0.1", 70000, AF_INET, 0));
+    EXPECT_EQ(0, listen_addr(ctx, IPPROTO_UDP, "127.0.0.1", 0, AF_INET, 0));
+    EXPECT_GT(listened_port(ctx), 0);
+    quit(ctx);
+    // A context ends and starts again (connect off, then connect on).
+    ASSERT_EQ(0, init(ctx));
+    EXPECT_EQ(0, listen_addr(ctx, IPPROTO_TCP, "127.0.0.1", 0, AF_INET, 0));
+    free_ctx(ctx);
+}
+
+// The application may let an event go after the context has ended.
+TEST(Events, OutliveTheirContext) {
+    auto a = std::make_unique<uat::Agent>();
+    uat::Agent b;
+    ASSERT_TRUE(a->Start(IPPROTO_UDP, AF_INET));
+    ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
+    lock(b.ctx);
+    osip_message_t* m = nullptr;
+    ASSERT_EQ(0, message_build_request(b.ctx, &m, "MESSAGE", a->Uri("a").c_str(), b.Uri("b").c_str(), nullptr));
+    ASSERT_GT(message_send_request(b.ctx, m), 0);
+    unlock(b.ctx);
+    Event* ev = a->Wait(EXOSIP_MESSAGE_NEW);
+    ASSERT_NE(nullptr, ev);
+    a.reset();
+    event_free(ev);
+}
+
+TEST(Listening, GuessesALocalAddress) {
+    char buf[128];
+    ASSERT_EQ(0, guess_localip(nullptr, AF_INET, buf, sizeof buf));
+    in_addr a4;
+    EXPECT_EQ(1, inet_pton(AF_INET, buf, &a4)) << buf;
+    ASSERT_EQ(0, guess_localip(nullptr, AF_INET6, buf, sizeof buf));
+    in6_addr a6;
+    EXPECT_EQ(1, inet_pton(AF_INET6, buf, &a6)) << buf;
+}
+
+}  // namespace
+
+namespace {
+
+std::string Header(osip_message_t* m, const char* name) {
+    osip_header_t* h = nullptr;
+    if (m && osip_message_header_get_byname(m, name, 0, &h) >= 0 && h && h->hvalue) return h->hvalue;
+    return {};
+}
+
+// RFC 4028: the called agent names the interval and the caller as refresher;
+// the caller refreshes at half time with re-INVITEs it acknowledges itself.
+TEST(SessionTimer, CallerRefreshesAtHalfTime) {
+    uat::Agent a, b;
+    ASSERT_TRUE(a.Start(IPPROTO_UDP, AF_INET));
+    ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
+    int one = 1;
+    set_option(a.ctx, EXOSIP_OPT_SET_SESSIONTIMERS_FORCE, &one);
+    lock(a.ctx);
+    osip_message_t* m = nullptr;
+    ASSERT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(), a.Uri("alice").c_str(), nullptr, "t"));
+    std::string sdp = uat::Sdp("127.0.0.1", 5004);
+    osip_message_set_body(m, sdp.c_str(), sdp.size());
+    osip_message_set_content_type(m, "application/sdp");
+    osip_message_set_supported(m, "timer");
+    osip_message_set_header(m, "Session-Expires", "2");
+    ASSERT_GT(call_send_initial_invite(a.ctx, m), 0);
+    unlock(a.ctx);
+    Event* inv = b.Wait(EXOSIP_CALL_INVITE);
+    ASSERT_NE(nullptr, inv);
+    lock(b.ctx);
+    osip_message_t* ans = nullptr;
+    ASSERT_EQ(0, call_build_answer(b.ctx, inv->tid, 200, &ans));
+    osip_message_set_body(ans, sdp.c_str(), sdp.size());
+    osip_message_set_content_type(ans, "application/sdp");
+    osip_message_set_supported(ans, "timer");
+    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, 200, ans));
+    unlock(b.ctx);
+    const int bdid = inv->did;
+    event_free(inv);
+    Event* ok = a.Wait(EXOSIP_CALL_ANSWERED);
+    ASSERT_NE(nullptr, ok);
+    EXPECT_EQ("2;refresher=uac", Header(ok->response, "session-expires"));
+    EXPECT_EQ("timer", Header(ok->response, "require"));
+    lock(a.ctx);
+    ASSERT_EQ(0, call_send_ack(a.ctx, ok->tid, nullptr));
+    unlock(a.ctx);
+    event_free(ok);
+    Event* ack = b.Wait(EXOSIP_CALL_ACK);
+    ASSERT_NE(nullptr, ack);
+    event_free(ack);
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        Event* re = b.Wait(EXOSIP_CALL_REINVITE, 2500);
+        ASSERT_NE(nullptr, re) << refresh;
+        EXPECT_EQ(bdid, re->did);
+        EXPECT_EQ("2;refresher=uac", Header(re->request, "session-expires"));
+        lock(b.ctx);
+        osip_message_t* reans = nullptr;
+        ASSERT_EQ(0, call_build_answer(b.ctx, re->tid, 200, &reans));
+        osip_message_set_body(reans, sdp.c_str(), sdp.size());
+        osip_message_set_content_type(reans, "application/sdp");
+        ASSERT_EQ(0, call_send_answer(b.ctx, re->tid, 200, reans));
+        unlock(b.ctx);
+        event_free(re);
+        Event* reack = b.Wait(EXOSIP_CALL_ACK, 1000);  // acknowledged by the agent, not the application
+        ASSERT_NE(nullptr, reack);
+        event_free(reack);
+    }
+    for (int t : a.seen) EXPECT_NE(EXOSIP_CALL_REINVITE, t);
+    int answered = 0;
+    for (int t : a.seen) answered += t == EXOSIP_CALL_ANSWERED;
+    EXPECT_EQ(1, answered);  // refreshes are the agent's own business
+}
+
+// The refresher falls silent: the refreshed side ends the call before the
+// interval runs out (RFC 4028 10).
+TEST(SessionTimer, LapsedSessionIsEnded) {
+    uat::Agent a, b;
+    ASSERT_TRUE(a.Start(IPPROTO_UDP, AF_INET));
+    ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
+    int one = 1;
+    set_option(b.ctx, EXOSIP_OPT_SET_SESSIONTIMERS_FORCE, &one);  // A does not refresh
+    lock(a.ctx);
+    osip_message_t* m = nullptr;
+    ASSERT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(), a.Uri("alice").c_str(), nullptr, "t"));
+    osip_message_set_supported(m, "timer");
+    osip_message_set_header(m, "Session-Expires", "3");
+    ASSERT_GT(call_send_initial_invite(a.ctx, m), 0);
+    unlock(a.ctx);
+    Event* inv = b.Wait(EXOSIP_CALL_INVITE);
+    ASSERT_NE(nullptr, inv);
+    lock(b.ctx);
+    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, 200, nullptr));
+    unlock(b.ctx);
+    event_free(inv);
+    Event* ok = a.Wait(EXOSIP_CALL_ANSWERED);
+    ASSERT_NE(nullptr, ok);
+    lock(a.ctx);
+    ASSERT_EQ(0, call_send_ack(a.ctx, ok->tid, nullptr));
+    unlock(a.ctx);
+    event_free(ok);
+    const int64_t t0 = MonotonicMs();
+    Event* closedB = b.Wait(EXOSIP_CALL_CLOSED, 4000);
+    ASSERT_NE(nullptr, closedB);
+    const int64_t after = MonotonicMs() - t0;
+    EXPECT_GE(after, 1500);  // 3 s less a third
+    EXPECT_LE(after, 2600);
+    event_free(closedB);
+    Event* closedA = a.Wait(EXOSIP_CALL_CLOSED, 2000);
+    ASSERT_NE(nullptr, closedA);
+    event_free(closedA);
+}
+
+TEST(Masquerade, ContactAndViaCarryThePublicAddress) {
+    uat::Agent a, b;
+    ASSERT_TRUE(a.Start(IPPROTO_UDP, AF_INET));
+    ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
+    masquerade_contact(a.ctx, "192.0.2.10", 5099);
+    const char* name = "\"Studio 1\"";
+    set_option(a.ctx, EXOSIP_OPT_SET_DEFAULT_CONTACT_DISPLAYNAME, name);
+    lock(a.ctx);
+    osip_message_t* m = nullptr;
+    ASSERT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(), "<sip:alice@192.0.2.10>", nullptr,
+                                           "a\r\nX-Injected: 1"));
+    ASSERT_GT(call_send_initial_invite(a.ctx, m), 0);
+    unlock(a.ctx);
+    Event* inv = b.Wait(EXOSIP_CALL_INVITE);
+    ASSERT_NE(nullptr, inv);
+    osip_contact_t* c = nullptr;
+    ASSERT_GE(osip_message_get_contact(inv->request, 0, &c), 0);
+    EXPECT_STREQ("192.0.2.10", c->url->host);
+    EXPECT_STREQ("5099", c->url->port);
+    EXPECT_STREQ(name, c->displayname);
+    osip_via_t* v = nullptr;
+    ASSERT_GE(osip_message_get_via(inv->request, 0, &v), 0);
+    EXPECT_STREQ("192.0.2.10", v->host);
+    EXPECT_STREQ("5099", v->port);
+    // A line break in the subject must not make a header of its own.
+    EXPECT_EQ("", Header(inv->request, "x-injected"));
+    // Answers still reach the real address through received and rport.
+    lock(b.ctx);
+    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, 486, nullptr));
+    unlock(b.ctx);
+    event_free(inv);
+    Event* busy = a.Wait(EXOSIP_CALL_REQUESTFAILURE);
+    ASSERT_NE(nullptr, busy);
+    EXPECT_EQ(486, busy->response->status_code);
+    event_free(busy);
+}
+
+}  // namespace
+
+namespace {
+
+// A bare registrar on a UDP socket: answers every REGISTER 200 and records
+// what else arrives.
+struct TinyRegistrar {
+    int fd = -1;
+    int port = 0;
+    TinyRegistrar() {
+        fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t l = sizeof a;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l);
+        port = ntohs(a.sin_port);
+    }
+    ~TinyRegistrar() { close(fd); }
+
+    // Serves for ms; returns the number of keep-alive datagrams seen.
+    int Serve(int ms) {
+        int keepAlives = 0;
+        int64_t until = MonotonicMs() + ms;
+        char buf[4096];
+        while (MonotonicMs() < until) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 20) != 1) continue;
+            sockaddr_in from{};
+            socklen_t fl = sizeof from;
+            ssize_t n = recvfrom(fd, buf, sizeof buf - 1, 0, reinterpret_cast<sockaddr*>(&from), &fl);
+            if (n <= 0) continue;
+            std::string m(buf, static_cast<size_t>(n));
+            if (m.find_first_not_of("\r\n") == std::string::npos) {
+                ++keepAlives;
+                continue;
+            }
+            if (m.rfind("REGISTER", 0) != 0) continue;
+            std::string resp = "SIP/2.0 200 OK\r\n";
+            for (const char* h : {"Via:", "From:", "To:", "Call-ID:", "CSeq:", "Contact:"}) {
+                size_t at = m.find(std::string("\r\n") + h);
+                if (at == std::string::npos) continue;
+                size_t end = m.find("\r\n", at + 2);
+                resp += m.substr(at + 2, end - at - 2);
+                if (!strcmp(h, "To:")) resp += ";tag=reg";
+                resp += "\r\n";
+            }
+            resp += "Content-Length: 0\r\n\r\n";
+            sendto(fd, resp.data(), resp.size(), 0, reinterpret_cast<sockaddr*>(&from), fl);
+        }
+        return keepAlives;
+    }
+};
+
+TEST(KeepAlive, RegisteredFlowIsKeptOpen) {
+    uat::Agent ua;
+    ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
+    int ms = 100;
+    set_option(ua.ctx, EXOSIP_OPT_UDP_KEEP_ALIVE, &ms);
+    TinyRegistrar reg;
+    lock(ua.ctx);
+    osip_message_t* m = nullptr;
+    std::string proxy = "sip:127.0.0.1:" + std::to_string(reg.port);
+    int rid = register_build_initial_register(ua.ctx, "<sip:k@127.0.0.1>", proxy.c_str(), nullptr, 600, &m);
+    ASSERT_GT(rid, 0);
+    ASSERT_EQ(0, register_send_register(ua.ctx, rid, m));
+    unlock(ua.ctx);
+    reg.Serve(200);
+    Event* ok = ua.Wait(EXOSIP_REGISTRATION_SUCCESS, 1000);
+    ASSERT_NE(nullptr, ok);
+    event_free(ok);
+    int seen = reg.Serve(1000);
+    EXPECT_GE(seen, 5);
+    EXPECT_LE(seen, 12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Building, RequestsFromTheSessionsTexts) {
+    Context* ctx = malloc_ctx();
+    ASSERT_EQ(0, init(ctx));
+    osip_message_t* m = nullptr;
+    // Nothing is built before the agent listens.
+    EXPECT_LT(call_build_initial_invite(ctx, &m, "sip:a@127.0.0.1", "<sip:b@127.0.0.1>", nullptr, "s"), 0);
+    EXPECT_EQ(nullptr, m);
+    ASSERT_EQ(0, listen_addr(ctx, IPPROTO_UDP, "127.0.0.1", 0, AF_INET, 0));
+    lock(ctx);
+    // The session writes display names straight before the bracket.
+    int rid = register_build_initial_register(ctx, "\"Alice\"<sip:alice@127.0.0.1>", "sip:127.0.0.1:5070",
+                                              nullptr, 600, &m);
+    ASSERT_GT(rid, 0);
+    ASSERT_NE(nullptr, m);
+    EXPECT_STREQ("\"Alice\"", m->from->displayname);
+    EXPECT_STREQ("5070", m->req_uri->port);
+    osip_header_t* e = nullptr;
+    ASSERT_GE(osip_message_header_get_byname(m, "expires", 0, &e), 0);
+    EXPECT_STREQ("600", e->hvalue);
+    osip_message_free(m);
+    m = nullptr;
+    for (const char* bad : {"", "not a uri", "sip:", "<sip:@>"}) {
+        EXPECT_LT(call_build_initial_invite(ctx, &m, bad, "<sip:b@127.0.0.1>", nullptr, "s"), 0) << bad;
+        EXPECT_EQ(nullptr, m);
+    }
+    EXPECT_LT(register_build_initial_register(ctx, "<sip:a@b>", "::nonsense", nullptr, 60, &m), 0);
+    // Operations on ids that do not exist fail cleanly.
+    EXPECT_LT(call_send_answer(ctx, 424242, 200, nullptr), 0);
+    EXPECT_LT(call_build_ack(ctx, 424242, &m), 0);
+    EXPECT_LT(call_terminate(ctx, 424242, 424242), 0);
+    EXPECT_LT(register_build_register(ctx, 424242, 0, &m), 0);
+    EXPECT_LT(insubscription_build_notify(ctx, 424242, EXOSIP_SUBCRSTATE_ACTIVE, 0, &m), 0);
+    EXPECT_EQ(nullptr, get_remote_sdp(ctx, 424242));
+    unlock(ctx);
+    free_ctx(ctx);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Subscription, RefreshedBeforeItExpires) {
+    uat::Agent a, b;
+    ASSERT_TRUE(a.Start(IPPROTO_UDP, AF_INET));
+    ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
+    lock(a.ctx);
+    osip_message_t* s = nullptr;
+    ASSERT_EQ(0, subscription_build_initial_subscribe(a.ctx, &s, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
+                                                      nullptr, "presence", 2));
+    int sid = subscription_send_initial_request(a.ctx, s);
+    ASSERT_GT(sid, 0);
+    unlock(a.ctx);
+    Event* in = b.Wait(EXOSIP_IN_SUBSCRIPTION_NEW);
+    ASSERT_NE(nullptr, in);
+    lock(b.ctx);
+    ASSERT_EQ(0, insubscription_send_answer(b.ctx, in->tid, 200, nullptr));
+    unlock(b.ctx);
+    event_free(in);
+    Event* first = a.Wait(EXOSIP_SUBSCRIPTION_ANSWERED);
+    ASSERT_NE(nullptr, first);
+    event_free(first);
+    // At half of the 2 s the agent subscribes again inside the dialog; the
+    // subscriber's automatic action does it, so both sides are worked.
+    Event* refresh = nullptr;
+    for (int i = 0; i < 100 && !refresh; ++i) {
+        a.Drain(10);
+        refresh = event_wait(b.ctx, 0, 15);
+        if (refresh && refresh->type != EXOSIP_IN_SUBSCRIPTION_NEW) {
+            event_free(refresh);
+            refresh = nullptr;
+        }
+    }
+    ASSERT_NE(nullptr, refresh);
+    osip_generic_param_t* tag = nullptr;
+    EXPECT_GE(osip_to_get_tag(refresh->request->to, &tag), 0);
+    event_free(refresh);  // answered 200 by the agent
+    a.Drain(300);
+    int answered = 0;
+    for (int t : a.seen) answered += t == EXOSIP_SUBSCRIPTION_ANSWERED;
+    EXPECT_EQ(2, answered);
+}
+
+}  // namespace

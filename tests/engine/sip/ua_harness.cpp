@@ -1,0 +1,87 @@
+#include "ua_harness.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "log.h"
+
+#include "util/clock.h"
+
+namespace uat {
+
+namespace {
+
+void TraceToStderr(int, const char* text) { fprintf(stderr, "%s\n", text); }
+
+// ZENU_SIP_TRACE=1 shows every message the agents send and receive.
+struct TraceSwitch {
+    TraceSwitch() {
+        if (getenv("ZENU_SIP_TRACE")) LivelibSetLogSink(TraceToStderr, kLogDetail);
+    }
+} traceSwitch;
+
+}  // namespace
+
+Agent::~Agent() {
+    if (ctx) sipua::free_ctx(ctx);
+}
+
+bool Agent::Start(int t, int f, const char* addr) {
+    transport = t;
+    family = f;
+    ctx = sipua::malloc_ctx();
+    if (!ctx || sipua::init(ctx) != 0) return false;
+    const char* a = addr ? addr : (f == AF_INET6 ? "::1" : "127.0.0.1");
+    if (sipua::listen_addr(ctx, t, a, 0, f, 0) != 0) return false;
+    port = sipua::listened_port(ctx);
+    return port > 0;
+}
+
+sipua::Event* Agent::Wait(int type, int ms) {
+    int64_t until = MonotonicMs() + ms;
+    while (MonotonicMs() < until) {
+        sipua::Event* ev = sipua::event_wait(ctx, 0, 50);
+        sipua::lock(ctx);
+        sipua::automatic_action(ctx);
+        sipua::unlock(ctx);
+        if (!ev) continue;
+        seen.push_back(ev->type);
+        if (ev->type == type) return ev;
+        sipua::event_free(ev);
+    }
+    return nullptr;
+}
+
+std::vector<int> Agent::Drain(int ms) {
+    std::vector<int> out;
+    int64_t until = MonotonicMs() + ms;
+    while (MonotonicMs() < until) {
+        sipua::Event* ev = sipua::event_wait(ctx, 0, 20);
+        sipua::lock(ctx);
+        sipua::automatic_action(ctx);
+        sipua::unlock(ctx);
+        if (!ev) continue;
+        seen.push_back(ev->type);
+        out.push_back(ev->type);
+        sipua::event_free(ev);
+    }
+    return out;
+}
+
+std::string Agent::Uri(const std::string& user) const {
+    std::string u = "sip:" + user + "@" + Host() + ":" + std::to_string(port);
+    if (transport == IPPROTO_TCP) u += ";transport=tcp";
+    return u;
+}
+
+std::string Sdp(const char* addr, int port) {
+    const char* type = std::string(addr).find(':') != std::string::npos ? "IP6" : "IP4";
+    char buf[512];
+    snprintf(buf, sizeof buf,
+             "v=0\r\no=- 1 0 IN %s %s\r\ns=test\r\nc=IN %s %s\r\nt=0 0\r\n"
+             "m=audio %d RTP/AVP 9\r\na=rtpmap:9 G722/8000\r\na=sendrecv\r\n",
+             type, addr, type, addr, port);
+    return buf;
+}
+
+}  // namespace uat

@@ -1,0 +1,41 @@
+#pragma once
+// A user agent under test: one context listening on loopback, and a way to wait
+// for the events it reports.
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "sip/ua/sipua.h"
+
+namespace uat {
+
+struct Agent {
+    sipua::Context* ctx = nullptr;
+    int port = 0;
+    int transport = IPPROTO_UDP;
+    int family = AF_INET;
+    std::vector<int> seen;  // types of every event taken, in order
+
+    Agent() = default;
+    Agent(const Agent&) = delete;
+    Agent& operator=(const Agent&) = delete;
+    ~Agent();
+
+    bool Start(int transport, int family, const char* addr = nullptr);
+    // The next event of that type; other events on the way are recorded in seen
+    // and freed. Null after the time-out. The caller frees the event.
+    sipua::Event* Wait(int type, int ms = 5000);
+    // Every event that arrives within ms.
+    std::vector<int> Drain(int ms);
+    std::string Host() const { return family == AF_INET6 ? "[::1]" : "127.0.0.1"; }
+    std::string Uri(const std::string& user) const;
+};
+
+// A body for tests: one audio stream at the port.
+std::string Sdp(const char* addr, int port);
+
+}  // namespace uat

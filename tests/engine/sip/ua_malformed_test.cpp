@@ -1,0 +1,349 @@
+// Hostile input: malformed and mutated messages over UDP and TCP must never
+// crash, leak or stall the agent; it keeps answering well-formed requests.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ua_harness.h"
+#include "util/clock.h"
+
+using namespace sipua;
+
+namespace {
+
+class RawPeer {
+ public:
+    RawPeer() {
+        fd_ = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t l = sizeof a;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &l);
+        port_ = ntohs(a.sin_port);
+    }
+    ~RawPeer() { close(fd_); }
+    int port() const { return port_; }
+
+    void Send(int to, const std::string& data) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(to));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sendto(fd_, data.data(), data.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+
+    // Every datagram that arrives within ms.
+    std::vector<std::string> Receive(int ms) {
+        std::vector<std::string> out;
+        int64_t until = MonotonicMs() + ms;
+        char buf[65536];
+        while (MonotonicMs() < until) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 20) != 1) continue;
+            ssize_t n = recv(fd_, buf, sizeof buf, 0);
+            if (n > 0) out.emplace_back(buf, static_cast<size_t>(n));
+        }
+        return out;
+    }
+
+ private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+std::string Options(int peerPort, int agentPort, const std::string& branch) {
+    return "OPTIONS sip:bob@127.0.0.1:" + std::to_string(agentPort) +
+           " SIP/2.0\r\n"
+           "Via: SIP/2.0/UDP 127.0.0.1:" + std::to_string(peerPort) + ";branch=z9hG4bK" + branch +
+           "\r\n"
+           "From: <sip:probe@127.0.0.1>;tag=p1\r\n"
+           "To: <sip:bob@127.0.0.1>\r\n"
+           "Call-ID: probe-" + branch +
+           "\r\n"
+           "CSeq: 1 OPTIONS\r\n"
+           "Max-Forwards: 70\r\n"
+           "Content-Length: 0\r\n\r\n";
+}
+
+std::string Invite(int peerPort, int agentPort, const std::string& cseq, const std::string& extra,
+                   const std::string& contentLength, const std::string& body) {
+    return "INVITE sip:bob@127.0.0.1:" + std::to_string(agentPort) +
+           " SIP/2.0\r\n"
+           "Via: SIP/2.0/UDP 127.0.0.1:" + std::to_string(peerPort) + ";branch=z9hG4bKfuzz" +
+           "\r\n"
+           "From: \"\" <sip:1234@127.0.0.1>;tag=f1\r\n"
+           "To: <sip:bob@127.0.0.1>\r\n"
+           "Call-ID: fuzz-call\r\n"
+           "CSeq: " + cseq +
+           "\r\n" + extra +
+           "Contact: <sip:1234@127.0.0.1:" + std::to_string(peerPort) +
+           ">\r\n"
+           "Content-Type: application/sdp\r\n"
+           "Content-Length: " + contentLength + "\r\n\r\n" + body;
+}
+
+// Incoming calls nobody answers are bounded; beyond that the agent is busy.
+TEST(Flood, UnansweredInvitesAreBounded) {
+    uat::Agent ua;
+    ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
+    RawPeer peer;
+    const std::string sdp = uat::Sdp("127.0.0.1", 5004);
+    for (int i = 0; i < 40; ++i) {
+        std::string m = Invite(peer.port(), ua.port, "1 INVITE", "", std::to_string(sdp.size()), sdp);
+        m.replace(m.find("z9hG4bKfuzz"), 11, "z9hG4bKflood" + std::to_string(i));
+        m.replace(m.find("Call-ID: fuzz-call"), 18, "Call-ID: flood-" + std::to_string(i));
+        peer.Send(ua.port, m);
+    }
+    int invites = 0;
+    for (int t : ua.Drain(500)) invites += t == EXOSIP_CALL_INVITE;
+    EXPECT_EQ(32, invites);
+    std::set<std::string> refused;  // each 503 comes again until its ACK: count calls
+    for (const std::string& r : peer.Receive(300)) {
+        size_t id = r.find("Call-ID: flood-");
+        if (r.rfind("SIP/2.0 503", 0) == 0 && id != std::string::npos) refused.insert(r.substr(id, r.find("\r\n", id) - id));
+    }
+    EXPECT_EQ(8u, refused.size());
+}
+
+// The agent is alive when a well-formed OPTIONS still gets its 200.
+bool Answers(uat::Agent& ua, RawPeer& peer, int n) {
+    peer.Send(ua.port, Options(peer.port(), ua.port, "alive" + std::to_string(n)));
+    int64_t until = MonotonicMs() + 3000;
+    while (MonotonicMs() < until) {
+        ua.Drain(30);  // events are taken and freed: unanswered ones get the usual answer
+        for (const std::string& m : peer.Receive(30))
+            if (m.rfind("SIP/2.0 200", 0) == 0 && m.find("probe-alive" + std::to_string(n)) != std::string::npos)
+                return true;
+    }
+    return false;
+}
+
+TEST(Malformed, TableOfBrokenMessages) {
+    uat::Agent ua;
+    ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
+    RawPeer peer;
+    const int p = peer.port(), a = ua.port;
+    const std::string sdp = uat::Sdp("127.0.0.1", 5004);
+    struct Case {
+        const char* name;
+        std::string text;
+        bool expect400;
+    };
+    std::vector<Case> cases = {
+        {"garbage", "\x01\x02garbage\xff\xfe not sip at all", false},
+        {"empty lines", "\r\n\r\n\r\n\r\n", false},
+        {"truncated", Invite(p, a, "1 INVITE", "", std::to_string(sdp.size()), sdp).substr(0, 90), false},
+        {"huge cseq", Invite(p, a, "99999999999999999999 INVITE", "", std::to_string(sdp.size()), sdp), true},
+        {"cseq method differs", Invite(p, a, "1 BYE", "", std::to_string(sdp.size()), sdp), true},
+        {"content-length too long", Invite(p, a, "1 INVITE", "", "100000", sdp), false},
+        {"content-length negative", Invite(p, a, "1 INVITE", "", "-5", sdp), false},
+        {"content-length not a number", Invite(p, a, "1 INVITE", "", "abc", sdp), false},
+        {"oversized header", Invite(p, a, "1 INVITE", "X-Big: " + std::string(60000, 'a') + "\r\n", "0", ""), false},
+        {"bad via", "OPTIONS sip:bob@127.0.0.1 SIP/2.0\r\nVia: nonsense;;;===\r\nFrom: <sip:a@b>;tag=1\r\n"
+                    "To: <sip:b@c>\r\nCall-ID: x\r\nCSeq: 1 OPTIONS\r\nContent-Length: 0\r\n\r\n", false},
+        {"no call-id", "OPTIONS sip:bob@127.0.0.1 SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:" + std::to_string(p) +
+                       ";branch=z9hG4bKnocid\r\nFrom: <sip:a@b>;tag=1\r\nTo: <sip:b@c>\r\nCSeq: 1 OPTIONS\r\n"
+                       "Content-Length: 0\r\n\r\n", false},
+        {"response garbage", "SIP/2.0 999999 What\r\nVia: x\r\n\r\n", false},
+        {"bad sdp", Invite(p, a, "2 INVITE", "", "11", "v=0\r\nq=???"), false},
+        {"many vias", Invite(p, a, "3 INVITE", [] {
+             std::string v;
+             for (int i = 0; i < 500; ++i) v += "Via: SIP/2.0/UDP 10.0.0.1:5060;branch=z9hG4bK" + std::to_string(i) + "\r\n";
+             return v;
+         }(), "0", ""), false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        peer.Send(a, c.text);
+        auto replies = peer.Receive(150);
+        if (c.expect400) {
+            bool got400 = false;
+            for (auto& r : replies) got400 |= r.rfind("SIP/2.0 400", 0) == 0;
+            EXPECT_TRUE(got400) << c.name;
+        }
+        EXPECT_TRUE(Answers(ua, peer, n++)) << "after " << c.name;
+    }
+}
+
+// Byte flips, cuts, insertions and repeated lines of well-formed messages, from
+// a fixed seed so that a failure repeats.
+std::string Mutate(std::mt19937& rng, std::string s) {
+    int ops = 1 + static_cast<int>(rng() % 4);
+    for (int i = 0; i < ops && !s.empty(); ++i) {
+        size_t pos = rng() % s.size();
+        switch (rng() % 6) {
+            case 0: s[pos] = static_cast<char>(rng() & 0xff); break;
+            case 1: s.resize(pos); break;
+            case 2: s.insert(pos, std::string(1 + rng() % 16, static_cast<char>(rng() & 0xff))); break;
+            case 3: {
+                size_t e = s.find("\r\n", pos);
+                size_t b = s.rfind("\r\n", pos);
+                if (e != std::string::npos && b != std::string::npos && b < e) s.insert(e, s.substr(b, e - b));
+                break;
+            }
+            case 4: s.insert(pos, std::to_string(rng())); break;
+            case 5: s.erase(pos, rng() % 24); break;
+        }
+    }
+    return s;
+}
+
+TEST(Malformed, SeededMutationsOverUdpAndTcp) {
+    uat::Agent ua;
+    ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
+    uat::Agent tcp;
+    ASSERT_TRUE(tcp.Start(IPPROTO_TCP, AF_INET));
+    RawPeer peer;
+    const int p = peer.port();
+    const std::string sdp = uat::Sdp("127.0.0.1", 5004);
+    std::vector<std::string> seeds = {
+        Invite(p, ua.port, "1 INVITE", "Session-Expires: 90;refresher=uac\r\n", std::to_string(sdp.size()), sdp),
+        Options(p, ua.port, "seed"),
+        "SIP/2.0 200 OK\r\nVia: SIP/2.0/UDP 127.0.0.1:" + std::to_string(ua.port) +
+            ";branch=z9hG4bKnone\r\nFrom: <sip:a@b>;tag=1\r\nTo: <sip:b@c>;tag=2\r\nCall-ID: r\r\n"
+            "CSeq: 20 INVITE\r\nContact: <sip:b@127.0.0.1>\r\nContent-Length: 0\r\n\r\n",
+        "SUBSCRIBE sip:bob@127.0.0.1 SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:" + std::to_string(p) +
+            ";branch=z9hG4bKsub\r\nFrom: <sip:w@127.0.0.1>;tag=w\r\nTo: <sip:bob@127.0.0.1>\r\nCall-ID: s\r\n"
+            "CSeq: 1 SUBSCRIBE\r\nEvent: presence\r\nExpires: 60\r\nContact: <sip:w@127.0.0.1>\r\n"
+            "Content-Length: 0\r\n\r\n",
+    };
+    std::mt19937 rng(20261215);
+    const int kRounds = 3000;
+    for (int i = 0; i < kRounds; ++i) {
+        std::string m = Mutate(rng, seeds[i % seeds.size()]);
+        // Unique call ids keep the mutations from all landing on one dialog.
+        size_t c = m.find("Call-ID: ");
+        if (c != std::string::npos) m.insert(c + 9, std::to_string(i) + "-");
+        peer.Send(ua.port, m);
+        if (i % 100 == 0) ua.Drain(5);
+    }
+    // The same over a stream: one connection fed mutations back to back.
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(tcp.port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(0, connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to));
+    for (int i = 0; i < 500; ++i) {
+        std::string m = Mutate(rng, seeds[i % seeds.size()]);
+        if (send(s, m.data(), m.size(), MSG_NOSIGNAL) < 0) {  // the agent dropped the connection: open anew
+            close(s);
+            s = socket(AF_INET, SOCK_STREAM, 0);
+            ASSERT_EQ(0, connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to));
+        }
+        if (i % 50 == 0) tcp.Drain(5);
+    }
+    close(s);
+    tcp.Drain(100);
+    RawPeer probe;  // the first peer's buffer is full of answers to the mutations
+    EXPECT_TRUE(Answers(ua, probe, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// Over UDP the 2xx of an INVITE is sent again, at T1 doubling, until its ACK
+// (RFC 3261 13.3.1.4); the ACK stops it and is reported.
+TEST(RawPeerCall, TwoHundredRepeatsUntilAck) {
+    uat::Agent ua;
+    ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
+    RawPeer peer;
+    const std::string sdp = uat::Sdp("127.0.0.1", 5004);
+    peer.Send(ua.port, Invite(peer.port(), ua.port, "1 INVITE", "", std::to_string(sdp.size()), sdp));
+    Event* inv = ua.Wait(EXOSIP_CALL_INVITE);
+    ASSERT_NE(nullptr, inv);
+    lock(ua.ctx);
+    osip_message_t* ok = nullptr;
+    ASSERT_EQ(0, call_build_answer(ua.ctx, inv->tid, 200, &ok));
+    osip_message_set_body(ok, sdp.c_str(), sdp.size());
+    osip_message_set_content_type(ok, "application/sdp");
+    ASSERT_EQ(0, call_send_answer(ua.ctx, inv->tid, 200, ok));
+    unlock(ua.ctx);
+    event_free(inv);
+    int oks = 0;
+    std::string toTag;
+    for (const std::string& m : peer.Receive(1700)) {
+        if (m.rfind("SIP/2.0 200", 0) != 0) continue;
+        ++oks;
+        size_t t = m.find("To: <sip:bob@127.0.0.1>;tag=");
+        if (t != std::string::npos) toTag = m.substr(t + 28, m.find("\r\n", t) - t - 28);
+    }
+    EXPECT_GE(oks, 3);  // at 0, 0.5 and 1.5 s
+    EXPECT_LE(oks, 4);
+    ASSERT_FALSE(toTag.empty());
+    std::string ack = "ACK sip:bob@127.0.0.1:" + std::to_string(ua.port) +
+                      " SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:" + std::to_string(peer.port()) +
+                      ";branch=z9hG4bKack1\r\nFrom: \"\" <sip:1234@127.0.0.1>;tag=f1\r\n"
+                      "To: <sip:bob@127.0.0.1>;tag=" + toTag +
+                      "\r\nCall-ID: fuzz-call\r\nCSeq: 1 ACK\r\nMax-Forwards: 70\r\nContent-Length: 0\r\n\r\n";
+    peer.Send(ua.port, ack);
+    Event* acked = ua.Wait(EXOSIP_CALL_ACK, 1000);
+    ASSERT_NE(nullptr, acked);
+    ASSERT_NE(nullptr, acked->ack);
+    event_free(acked);
+    int after = 0;
+    for (const std::string& m : peer.Receive(2200)) after += m.rfind("SIP/2.0 200", 0) == 0;
+    EXPECT_EQ(0, after);
+}
+
+}  // namespace
+
+namespace {
+
+std::string TcpOptions(int agentPort, const std::string& id) {
+    return "OPTIONS sip:bob@127.0.0.1:" + std::to_string(agentPort) +
+           " SIP/2.0\r\nVia: SIP/2.0/TCP 127.0.0.1:9;branch=z9hG4bK" + id +
+           "\r\nFrom: <sip:p@127.0.0.1>;tag=" + id + "\r\nTo: <sip:bob@127.0.0.1>\r\nCall-ID: tcp-" + id +
+           "\r\nCSeq: 1 OPTIONS\r\nContent-Length: 4\r\n\r\nabcd";
+}
+
+// Messages on a stream are framed by Content-Length, however the bytes arrive:
+// one message in pieces, two in one segment, keep-alive line ends between.
+TEST(StreamFraming, PiecesAndBackToBackMessages) {
+    uat::Agent ua;
+    ASSERT_TRUE(ua.Start(IPPROTO_TCP, AF_INET));
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(ua.port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(0, connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to));
+    std::string one = TcpOptions(ua.port, "one");
+    for (size_t at = 0; at < one.size(); at += 37) {
+        send(s, one.data() + at, std::min<size_t>(37, one.size() - at), MSG_NOSIGNAL);
+        ua.Drain(2);
+    }
+    std::string two = "\r\n\r\n" + TcpOptions(ua.port, "two") + TcpOptions(ua.port, "three");
+    send(s, two.data(), two.size(), MSG_NOSIGNAL);
+    std::string got;
+    int64_t until = MonotonicMs() + 3000;
+    while (MonotonicMs() < until) {
+        ua.Drain(20);
+        char buf[8192];
+        ssize_t n = recv(s, buf, sizeof buf, MSG_DONTWAIT);
+        if (n > 0) got.append(buf, static_cast<size_t>(n));
+        if (got.find("tcp-one") != std::string::npos && got.find("tcp-two") != std::string::npos &&
+            got.find("tcp-three") != std::string::npos)
+            break;
+    }
+    close(s);
+    for (const char* id : {"tcp-one", "tcp-two", "tcp-three"}) EXPECT_NE(std::string::npos, got.find(id)) << id;
+    int oks = 0;
+    for (size_t p = got.find("SIP/2.0 200"); p != std::string::npos; p = got.find("SIP/2.0 200", p + 1)) ++oks;
+    EXPECT_EQ(3, oks);
+}
+
+}  // namespace
