@@ -173,8 +173,10 @@ bool Icecast::Start(const zt::TempDir& dir) {
         security = "<security><chroot>0</chroot><changeowner><user>icecast2</user><group>" +
                    std::string(gr ? gr->gr_name : "icecast") + "</group></changeowner></security>";
     }
-    // icecast 2.4.4 now and then dies of SIGSEGV while it starts; a fresh start serves.
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    // icecast 2.4.4 now and then dies of SIGSEGV while it starts, more often on a
+    // loaded machine; a fresh start after a short pause serves.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100 * attempt));
         port_ = -1;
         for (int tries = 0; tries < 50 && port_ < 0; ++tries) {
             const int p = zt::FreeTcpPort();
