@@ -109,8 +109,8 @@ TEST(FilePlayer, EachHeadAtItsOwnRate) {
     EXPECT_EQ(out[100], Frame(100));
 }
 
-// A 44.1 kHz file into a 48 kHz path: length always, pitch once the real
-// converter is in (the stand-in passes frames through).
+// A 44.1 kHz file into a 48 kHz path: the whole file at the new rate, the
+// pitch kept, the converter's gain (441 / 480) and no break between blocks.
 TEST(FilePlayer, ConvertsToThePathRate) {
     zt::TempDir dir;
     const std::string path = dir.File("tone.wav");
@@ -128,17 +128,13 @@ TEST(FilePlayer, ConvertsToThePathRate) {
     // Trailing silence is the end padding; what has sound is the file.
     size_t last = played.size();
     while (last > 0 && std::fabs(played[last - 1]) < 1e-4f) --last;
-    ResamplerState probe{};
-    ResamplerInit(&probe, 44100, 48000);
-    const bool realConverter = probe.coefficients[3840] != 0;
-    if (realConverter) {
-        EXPECT_NEAR(static_cast<double>(last), 48000.0, 100.0);
-        EXPECT_NEAR(zt::DominantFrequency(played.data() + 2000, 40000, 1, 0, 48000), 1000.0, 1.0);
-        const auto gaps = zt::FindGaps(played.data() + 100, last - 200, 1, 0, 48000, -40.0, 1.0);
-        EXPECT_TRUE(gaps.empty());
-    } else {
-        EXPECT_GT(last, 40000u);
-    }
+    EXPECT_NEAR(static_cast<double>(last), 48000.0, 48.0);
+    const float* mid = played.data() + 2000;
+    EXPECT_NEAR(zt::DominantFrequency(mid, 40000, 1, 0, 48000), 1000.0, 0.5);
+    EXPECT_NEAR(zt::GoertzelDbfs(mid, 40000, 1, 0, 48000, 1000.0), -6.0 + 20 * std::log10(441.0 / 480.0), 0.3);
+    EXPECT_GT(zt::SnrDb(mid, 40000, 1, 0, 48000, 1000.0), 60.0);
+    const auto gaps = zt::FindGaps(played.data() + 100, last - 200, 1, 0, 48000, -40.0, 0.5);
+    EXPECT_TRUE(gaps.empty());
 }
 
 TEST(FilePlayer, RestartWhileTwoHeadsRead) {

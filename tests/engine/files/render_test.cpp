@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "audio/resampler.h"
 #include "catalogue/catalogue.h"
 #include "codecs/codec_adapters.h"
 #include "files/render.h"
@@ -405,11 +404,16 @@ TEST(Render, RateConversionLength) {
     ASSERT_TRUE(zt::ReadAudioFile(out, &data));
     EXPECT_EQ(data.rate, 48000);
     EXPECT_EQ(data.frames, 48000u);
-    ResamplerState probe{};
-    ResamplerInit(&probe, 44100, 48000);
-    if (probe.coefficients[3840] != 0) {   // checked once the real converter is in
-        EXPECT_NEAR(zt::DominantFrequency(data.samples.data() + 2000, 40000, 2, 0, 48000), 1000.0, 1.0);
+    // The pitch kept, the converter's gain (441 / 480), and a clean tone on both sides.
+    const float* mid = data.samples.data() + 2 * 2000;
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_NEAR(zt::DominantFrequency(mid, 40000, 2, c, 48000), 1000.0, 0.5) << c;
+        EXPECT_NEAR(zt::GoertzelDbfs(mid, 40000, 2, c, 48000, 1000.0), -6.0 + 20 * std::log10(441.0 / 480.0), 0.3)
+            << c;
+        EXPECT_GT(zt::SnrDb(mid, 40000, 2, c, 48000, 1000.0), 60.0) << c;
     }
+    const auto gaps = zt::FindGaps(data.samples.data() + 2 * 100, data.frames - 200, 2, -1, 48000, -40.0, 0.5);
+    EXPECT_TRUE(gaps.empty());
 }
 
 // Coded outputs: alive once the codec adapters are in.
