@@ -300,13 +300,17 @@ void FilePlayerRead(FilePlayer* p, int32_t* out, int frames, int channels, int c
     }
     int32_t* input = p->converterInput[consumer];
     const int capacity = kPlayerConverterSamples / channels;
+    // 32 frames ahead is enough down to about 25 kHz; below, the filter reaches
+    // further and the converter must not read past what it holds.
+    int ahead = ResamplerLookAhead(rate) + 1;
+    if (ahead < 32) ahead = 32;
     // Requests larger than the input buffer holds are served in pieces.
-    int piece = static_cast<int>(static_cast<int64_t>(capacity - 33) * rate / p->fileRate);
-    if (piece > capacity - 33) piece = capacity - 33;
+    int piece = static_cast<int>(static_cast<int64_t>(capacity - ahead - 1) * rate / p->fileRate);
+    if (piece > capacity - ahead - 1) piece = capacity - ahead - 1;
     if (piece < 1) piece = 1;
     while (frames > 0) {
         const int n = frames < piece ? frames : piece;
-        int need = static_cast<int>(static_cast<int64_t>(p->fileRate) * n / rate) + 32;
+        int need = static_cast<int>(static_cast<int64_t>(p->fileRate) * n / rate) + ahead;
         if (need > capacity) need = capacity;
         int& held = p->converterHeld[consumer];
         if (held < need) {

@@ -137,6 +137,27 @@ TEST(FilePlayer, ConvertsToThePathRate) {
     EXPECT_TRUE(gaps.empty());
 }
 
+// Below about 25 kHz the converter reaches further ahead than 32 input frames:
+// the player must hold that much, or the last taps of each piece read stale input.
+TEST(FilePlayer, ConvertsToALowDeviceRate) {
+    zt::TempDir dir;
+    const std::string path = dir.File("tone.wav");
+    ASSERT_TRUE(zt::WriteWav(path, zt::Tone(44100, 1, 1.0, 1000.0, -6.0), 44100, 1, 16));
+    Player pl(path, 44100, 16000, 16000);
+    pl.Start();
+    FilePlayerSetPlayOn(pl.p, true);
+    std::vector<float> played;
+    std::vector<int32_t> out(160);
+    for (int steps = 0; steps < 2000 && FilePlayerStep(pl.p, false) != 0; ++steps) {
+        FilePlayerRead(pl.p, out.data(), 160, 1, PlayerPlayback);
+        for (int32_t v : out) played.push_back(static_cast<float>(v / 2147483648.0));
+    }
+    ASSERT_GT(played.size(), 14000u);
+    const float* mid = played.data() + 1000;
+    EXPECT_NEAR(zt::DominantFrequency(mid, 12000, 1, 0, 16000), 1000.0, 0.5);
+    EXPECT_GT(zt::SnrDb(mid, 12000, 1, 0, 16000, 1000.0), 70.0);   // 59 with stale input, 83 without
+}
+
 TEST(FilePlayer, RestartWhileTwoHeadsRead) {
     zt::TempDir dir;
     Player pl(RampFile(dir, 100000), 48000, 48000, 44100);
