@@ -33,35 +33,12 @@ bool EndsWith(const char* path, size_t length, const char* suffix) {
     return length >= n && strcasecmp(path + length - n, suffix) == 0;
 }
 
-uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-
-// Whether a RIFF/WAVE file holds linear PCM (format 1) or float (3) samples with a
-// non-empty data chunk.
+// What the WAV reader plays itself: a WAV or BWF file it accepts (PCM or float
+// with a readable data chunk).
 bool WavHoldsPcm(const char* path) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    uint8_t head[12];
-    bool pcm = false;
-    int formatTag = -1;
-    bool data = false;
-    if (std::fread(head, 1, 12, file) == 12 && std::memcmp(head, "RIFF", 4) == 0 &&
-        std::memcmp(head + 8, "WAVE", 4) == 0) {
-        uint8_t chunk[8];
-        while (std::fread(chunk, 1, 8, file) == 8) {
-            const uint32_t size = Le32(chunk + 4);
-            if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 2) {
-                uint8_t tag[2];
-                if (std::fread(tag, 1, 2, file) != 2) break;
-                formatTag = tag[0] | tag[1] << 8;
-                if (std::fseek(file, static_cast<long>(size) - 2, SEEK_CUR) != 0) break;
-            } else {
-                if (std::memcmp(chunk, "data", 4) == 0 && size > 0) data = true;
-                if (std::fseek(file, static_cast<long>(size), SEEK_CUR) != 0) break;
-            }
-        }
-        pcm = data && (formatTag == 1 || formatTag == 3);
-    }
-    std::fclose(file);
+    WavFile* wav = WavFileCreate(path);
+    const bool pcm = wav && wav->status == WavOk && wav->channels > 0;   // 0 channels: not opened
+    WavFileDestroy(wav);
     return pcm;
 }
 
@@ -147,7 +124,7 @@ MpxReader* MpxOpen(MpxReader* r, const char* path) {
     return r;
 }
 
-MpxBlock* MpxDecodeFrame(MpxReader* r) {
+SampleBlock* MpxDecodeFrame(MpxReader* r) {
     r->block.length = 0;
     if (!r->file || r->channels == 0 || !r->block.samples) return &r->block;
     if (r->window[0] != r->syncBytes[0] || r->window[1] != r->syncBytes[1]) return &r->block;

@@ -9,14 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
-// The block handed to the caller: `samples` holds `length` frames of the last
-// decoded frame, interleaved over the reader's `channels`.
-struct MpxBlock {
-    int32_t inUse;
-    int32_t* samples;
-    int32_t channels;
-    int32_t length;
-};
+#include "files/wav_file.h"
 
 constexpr int kMpxWindowSize = 4096;
 
@@ -26,7 +19,7 @@ struct MpxReader {
     bool isPcm;          // a WAV or BWF file holding PCM
     uint8_t window[kMpxWindowSize];  // file data from the current frame on
     int16_t decoded[1152 * 2];
-    MpxBlock block;
+    SampleBlock block;   // samples: the last decoded frame, length frames over channels
     uint8_t syncBytes[2];  // first two header bytes of the stream
     int32_t frameLength;   // length of the first frame
     int64_t fileSize;
@@ -38,7 +31,7 @@ struct MpxReader {
 MpxReader* MpxOpen(MpxReader* reader, const char* path);
 // The next frame; length 0 at the end of the file or at a broken frame, and on
 // every call after that.
-MpxBlock* MpxDecodeFrame(MpxReader* reader);
+SampleBlock* MpxDecodeFrame(MpxReader* reader);
 // Read position as a percentage of the file size (0 for an empty file).
 int32_t MpxProgress(const MpxReader* reader);
 void MpxClose(MpxReader* reader);

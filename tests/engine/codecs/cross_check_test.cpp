@@ -414,7 +414,7 @@ TEST_F(CrossCheck, FileReaderReadsFfmpegsMp3AndMp2Files) {
         ASSERT_EQ(reader.sampleRate, c.rate) << c.name;
         std::vector<float> decoded;
         for (;;) {
-            const MpxBlock* block = MpxDecodeFrame(&reader);
+            const SampleBlock* block = MpxDecodeFrame(&reader);
             if (block->length == 0) break;
             const auto f = ct::FromTop16(block->samples, static_cast<size_t>(block->length) * reader.channels);
             decoded.insert(decoded.end(), f.begin(), f.end());

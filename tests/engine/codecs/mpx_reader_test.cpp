@@ -52,7 +52,7 @@ ReadResult ReadAll(const std::string& path, int maxFrames = 100000) {
     r.frameLength = reader->frameLength;
     if (r.channels > 0) {
         for (int i = 0; i < maxFrames; i++) {
-            const MpxBlock* block = MpxDecodeFrame(reader);
+            const SampleBlock* block = MpxDecodeFrame(reader);
             if (block->length == 0) break;
             r.frames++;
             const auto f = ct::FromTop16(block->samples, static_cast<size_t>(block->length) * reader->channels);
@@ -223,6 +223,21 @@ TEST_F(MpxReaderTest, BroadcastWaveFiles) {
     EXPECT_EQ(reader.file, nullptr);
     EXPECT_EQ(reader.channels, 0);
     MpxClose(&reader);
+    // Only what the WAV reader accepts is left to it: 16-bit float and an empty
+    // data chunk are not, and hold no MPEG audio either.
+    const struct {
+        const char* name;
+        int tag;
+        size_t dataBytes;
+    } rejected[] = {{"float16.wav", 3, 4800}, {"empty.wav", 1, 0}};
+    for (const auto& c : rejected) {
+        ASSERT_TRUE(ct::WriteBytes(dir.File(c.name), RiffWave(c.tag, std::vector<uint8_t>(c.dataBytes, 0))));
+        MpxReader other;
+        MpxOpen(&other, dir.File(c.name).c_str());
+        EXPECT_FALSE(other.isPcm) << c.name;
+        EXPECT_EQ(other.channels, 0) << c.name;
+        MpxClose(&other);
+    }
     // MPEG audio inside a broadcast WAV file is read like an MPEG file.
     const Stream s = Mp2Stream(48000, 1, 10, 2, 0.5);
     ASSERT_TRUE(ct::WriteBytes(dir.File("mpeg.wav"), RiffWave(0x50, s.bytes)));
