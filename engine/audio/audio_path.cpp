@@ -195,6 +195,23 @@ int32_t Product24(int32_t a, int32_t b) {
     return SaturateToInt32((static_cast<int64_t>(a) * b) >> 24);
 }
 
+// The file player into a device block: solo replaces the block with the player at
+// its gains, otherwise the player is mixed over it. Each device thread has its own
+// scratch and mixer envelope.
+void MixPlayer(LivelibEngine* e, int32_t* x, int frames, int channels, int consumer, int32_t gl,
+               int32_t gr, int32_t* envelope) {
+    AudioPathState* a = &e->audio;
+    if (a->solo.load(std::memory_order_relaxed)) {
+        FilePlayerRead(e->filePlayer, x, frames, channels, consumer);
+        MixBlock(x, x, nullptr, frames, channels, gl, gr, 0, 0, envelope);
+        return;
+    }
+    int32_t* p = a->playerScratch[consumer];
+    ClearSamples(p, frames * channels);
+    FilePlayerRead(e->filePlayer, p, frames, channels, consumer);
+    MixBlock(x, x, p, frames, channels, kUnityGain24, kUnityGain24, gl, gr, envelope);
+}
+
 // Takes what the receiver has decoded into the queue and the receive ring.
 int PullDecoded(LivelibEngine* e, int D) {
     AudioPathState* a = &e->audio;
@@ -362,19 +379,9 @@ RecordBlock* AudioPathInput(LivelibEngine* e, int32_t* samples, int frames, bool
 
     a->monitorRing.Write(x, frames, C);
 
-    if (e->filePlayer && e->playerOn.load(std::memory_order_acquire)) {
-        const int32_t pl = a->playerGain[0].load(std::memory_order_relaxed);
-        const int32_t pr = a->playerGain[1].load(std::memory_order_relaxed);
-        if (a->solo.load(std::memory_order_relaxed)) {
-            FilePlayerRead(e->filePlayer, x, frames, C, 1);
-            MixBlock(x, x, nullptr, frames, C, pl, pr, 0, 0, &a->captureMixEnvelope);
-        } else {
-            int32_t* p = a->playerScratch[1];
-            ClearSamples(p, n);
-            FilePlayerRead(e->filePlayer, p, frames, C, 1);
-            MixBlock(x, x, p, frames, C, kUnityGain24, kUnityGain24, pl, pr, &a->captureMixEnvelope);
-        }
-    }
+    if (e->filePlayer && e->playerOn.load(std::memory_order_acquire))
+        MixPlayer(e, x, frames, C, PlayerCapture, a->playerGain[0].load(std::memory_order_relaxed),
+                  a->playerGain[1].load(std::memory_order_relaxed), &a->captureMixEnvelope);
 
     MeterMeasure(&a->sendMeters, x, frames, C, c->inputRate);
 
@@ -497,21 +504,11 @@ int32_t* AudioPathOutput(LivelibEngine* e, int32_t* out, int frames) {
         if (ConfigReceiveState(c) != 4) SetReceiveState(e->receiver, 1);
     }
 
-    if (e->filePlayer && e->playerOn.load(std::memory_order_acquire)) {
-        const int32_t gl = Product24(hl, a->playerGain[0].load(std::memory_order_relaxed));
-        const int32_t gr = Product24(hr, a->playerGain[1].load(std::memory_order_relaxed));
-        if (a->solo.load(std::memory_order_relaxed)) {
-            FilePlayerRead(e->filePlayer, out, frames, D, 0);
-            MixBlock(out, out, nullptr, frames, D, gl, gr, 0, 0, &a->playbackMixEnvelope);
-        } else {
-            int32_t* p = a->playerScratch[0];
-            ClearSamples(p, n);
-            FilePlayerRead(e->filePlayer, p, frames, D, 0);
-            // The received audio has its headphone gain already.
-            MixBlock(out, out, p, frames, D, kUnityGain24, kUnityGain24, gl, gr,
-                     &a->playbackMixEnvelope);
-        }
-    }
+    // The received audio has its headphone gain already; the player gets it here.
+    if (e->filePlayer && e->playerOn.load(std::memory_order_acquire))
+        MixPlayer(e, out, frames, D, PlayerPlayback,
+                  Product24(hl, a->playerGain[0].load(std::memory_order_relaxed)),
+                  Product24(hr, a->playerGain[1].load(std::memory_order_relaxed)), &a->playbackMixEnvelope);
 
     if (e->crossTalk && D == 2)
         for (int i = 0; i < frames; ++i) out[2 * i] = out[2 * i] == INT32_MIN ? INT32_MAX : -out[2 * i];

@@ -5,6 +5,7 @@
 #include <new>
 #include <thread>
 
+#include "audio/sample_ops.h"
 #include "config/livelib_config.h"
 #include "files/render.h"
 #include "files/wav_file.h"
@@ -60,22 +61,6 @@ void Release(FilePlayer* p, int consumer, SampleBlock* block) {
 SampleBlock* Current(FilePlayer* p, int consumer) {
     const int r = p->readIndex[consumer].load(std::memory_order_relaxed);
     return p->queue[consumer][r].load(std::memory_order_acquire);
-}
-
-// Channel conversion of the audio path: copy, duplicate, half sum, first D, or
-// the source's channels followed by silence.
-void CopyFrames(int32_t* out, int outChannels, const int32_t* in, int inChannels, int frames) {
-    if (outChannels == inChannels) {
-        std::memcpy(out, in, sizeof(int32_t) * static_cast<size_t>(frames) * outChannels);
-    } else if (inChannels == 1 && outChannels == 2) {
-        for (int i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = in[i];
-    } else if (inChannels == 2 && outChannels == 1) {
-        for (int i = 0; i < frames; ++i) out[i] = (in[2 * i] >> 1) + (in[2 * i + 1] >> 1);
-    } else {
-        for (int i = 0; i < frames; ++i)
-            for (int c = 0; c < outChannels; ++c)
-                out[i * outChannels + c] = c < inChannels ? in[i * inChannels + c] : 0;
-    }
 }
 
 void Zero(int32_t* out, int frames, int channels) {
@@ -252,12 +237,12 @@ void FilePlayerTake(FilePlayer* p, int32_t* out, int frames, int channels, int c
     const int from = block->channels > 0 ? block->channels : p->channels;
     int& offset = p->offset[consumer];
     if (offset + frames < block->length) {
-        CopyFrames(out, channels, block->samples + static_cast<int64_t>(offset) * from, from, frames);
+        ConvertChannels(out, channels, block->samples + static_cast<int64_t>(offset) * from, from, frames);
         offset += frames;
         return;
     }
     const int rest = block->length - offset > 0 ? block->length - offset : 0;
-    CopyFrames(out, channels, block->samples + static_cast<int64_t>(offset) * from, from, rest);
+    ConvertChannels(out, channels, block->samples + static_cast<int64_t>(offset) * from, from, rest);
     Release(p, consumer, block);
     out += static_cast<int64_t>(rest) * channels;
     const int r = frames - rest;
@@ -269,12 +254,12 @@ void FilePlayerTake(FilePlayer* p, int32_t* out, int frames, int channels, int c
     }
     const int nextFrom = next->channels > 0 ? next->channels : p->channels;
     if (next->length < r) {
-        CopyFrames(out, channels, next->samples, nextFrom, next->length);
+        ConvertChannels(out, channels, next->samples, nextFrom, next->length);
         Release(p, consumer, next);
         Zero(out + static_cast<int64_t>(next->length) * channels, r - next->length, channels);
         offset = 0;
     } else {
-        CopyFrames(out, channels, next->samples, nextFrom, r);
+        ConvertChannels(out, channels, next->samples, nextFrom, r);
         offset = r;
     }
 }
