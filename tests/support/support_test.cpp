@@ -15,6 +15,7 @@
 #include <set>
 #include <thread>
 
+#include "bytes.h"
 #include "ports.h"
 #include "process.h"
 #include "tempdir.h"
@@ -419,11 +420,7 @@ TEST(Tone, WavRoundTripThroughLibsndfile) {
     for (size_t i = 0; i < x.size(); ++i) worst = std::max(worst, std::abs(double(a.samples[i]) - x[i]));
     EXPECT_LE(worst, std::max(step / 2, 1e-7)) << bits << "-bit";
     // Readers skip to chunks that follow by the RIFF sizes, so they must be exact.
-    std::ifstream f(path, std::ios::binary);
-    unsigned char riff[8];
-    f.read(reinterpret_cast<char*>(riff), 8);
-    const uint32_t riffSize = riff[4] | riff[5] << 8 | riff[6] << 16 | uint32_t{riff[7]} << 24;
-    EXPECT_EQ(riffSize + 8, fs::file_size(path)) << bits;
+    EXPECT_EQ(Le32(ReadBytes(path), 4) + 8, fs::file_size(path)) << bits;
     EXPECT_EQ(fs::file_size(path) % 2, 0u) << bits;
   }
   EXPECT_FALSE(WriteWav(dir.File("bad.wav"), x, 44100, 3, 8));

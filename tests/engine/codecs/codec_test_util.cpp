@@ -12,17 +12,6 @@
 
 namespace ct {
 
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 int RunTool(const std::vector<std::string>& argv, const std::string& logDir, int timeoutMs) {
     zt::PeerProcess tool;
     if (!tool.Start(argv, logDir)) return -1000;

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "bytes.h"
 #include "tone.h"
 
 namespace ct {
 
-std::vector<uint8_t> ReadBytes(const std::string& path);
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+using zt::ReadBytes;
+using zt::WriteBytes;
 
 // Runs a tool to its end (bounded in time); its output goes to a log in logDir.
 // Returns the exit code, or -1000 when it could not run or timed out.

@@ -193,8 +193,8 @@ TEST_F(MpxReaderTest, TruncatedAndCorruptFilesEndCleanly) {
 
 std::vector<uint8_t> RiffWave(int formatTag, const std::vector<uint8_t>& data) {
     std::vector<uint8_t> out;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) out.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-    auto u16 = [&](uint16_t v) { out.push_back(static_cast<uint8_t>(v)); out.push_back(static_cast<uint8_t>(v >> 8)); };
+    auto u32 = [&](uint32_t v) { zt::AppendLe32(&out, v); };
+    auto u16 = [&](uint16_t v) { zt::AppendLe16(&out, v); };
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
     u32(static_cast<uint32_t>(4 + 8 + 16 + 8 + 40 + 8 + data.size()));
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});

@@ -3,11 +3,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bytes.h"
 #include "process.h"
 
 namespace ft {
@@ -27,19 +26,9 @@ inline int Run(const std::string& command, std::string* output = nullptr) {
 
 inline bool HaveTool(const char* name) { return zt::PeerProcess::ProgramAvailable(name); }
 
-inline std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
+using zt::Le32;
+using zt::ReadBytes;
+using zt::WriteBytes;
 
 // Offset of a chunk id found by walking the RIFF chunks (with pad bytes), or -1.
 inline long FindChunk(const std::vector<uint8_t>& b, const char* id) {

@@ -79,8 +79,7 @@ TEST(WavFile, OddMono24BitGetsPadBeforeLevelChunk) {
     auto bytes = ft::ReadBytes(path);
     if (bytes.size() % 2 == 0) {   // helper padded: take the pad out again
         bytes.pop_back();
-        const uint32_t riff = static_cast<uint32_t>(bytes.size() - 8);
-        std::memcpy(&bytes[4], &riff, 4);
+        zt::SetRiffSize(&bytes);
         ft::WriteBytes(path, bytes);
     }
     {
@@ -172,15 +171,14 @@ TEST(WavFile, PlstWithUnknownCueIdsGivesWholeFile) {
     const std::string path = dir.File("unknown.wav");
     ASSERT_TRUE(zt::WriteWav(path, zt::Silence(8000, 1, 0.5), 8000, 1, 16));
     auto bytes = ft::ReadBytes(path);
-    auto put = [&](uint32_t v) { for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i))); };
+    auto put = [&](uint32_t v) { zt::AppendLe32(&bytes, v); };
     const char* plst = "plst";
     bytes.insert(bytes.end(), plst, plst + 4);
     put(16); put(1); put(77); put(100); put(0);
     const char* levl = "levl";            // too short to hold values: skipped
     bytes.insert(bytes.end(), levl, levl + 4);
     put(8); put(0); put(0);
-    const uint32_t riff = static_cast<uint32_t>(bytes.size() - 8);
-    std::memcpy(&bytes[4], &riff, 4);
+    zt::SetRiffSize(&bytes);
     ft::WriteBytes(path, bytes);
     WavPtr wav(path.c_str());
     EXPECT_EQ(wav->status, 0);
@@ -408,9 +406,7 @@ TEST(WavFile, CueChunkWithoutPlstGetsOne) {
     const std::string path = dir.File("cues.wav");
     ASSERT_TRUE(zt::WriteWav(path, zt::Silence(8000, 1, 1.0), 8000, 1, 16));
     auto bytes = ft::ReadBytes(path);
-    auto put = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
+    auto put = [&](uint32_t v) { zt::AppendLe32(&bytes, v); };
     const char* cue = "cue ";
     bytes.insert(bytes.end(), cue, cue + 4);
     put(4 + 4 * 24);
@@ -418,8 +414,7 @@ TEST(WavFile, CueChunkWithoutPlstGetsOne) {
     for (uint32_t id = 1; id <= 4; ++id) {
         put(id); put(0); put(0x61746164); put(0); put(0); put(0);
     }
-    const uint32_t riff = static_cast<uint32_t>(bytes.size() - 8);
-    std::memcpy(&bytes[4], &riff, 4);
+    zt::SetRiffSize(&bytes);
     ft::WriteBytes(path, bytes);
 
     ItemPart parts[2] = {{700, 100}, {2000, 3000}};   // the first one given end first
