@@ -4,8 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "codecs/codec_adapters.h"
 #include "process.h"
@@ -33,19 +31,10 @@ std::vector<float> TestSignal(int rate, int channels, double seconds) {
     return zt::MultiTone(rate, channels, seconds, TestTones(channels));
 }
 
-std::vector<int32_t> ToTop16(const std::vector<float>& x) {
-    std::vector<int32_t> out(x.size());
-    for (size_t i = 0; i < x.size(); i++) {
-        const long v = std::lround(std::clamp(x[i], -1.0f, 32767.0f / 32768.0f) * 32768.0f);
-        out[i] = static_cast<int32_t>(v) * 65536;
-    }
-    return out;
-}
+std::vector<int32_t> ToTop16(const std::vector<float>& x) { return zt::ToInt32(x, 16); }
 
 std::vector<float> FromTop16(const int32_t* x, size_t count) {
-    std::vector<float> out(count);
-    for (size_t i = 0; i < count; i++) out[i] = static_cast<float>(x[i] / 2147483648.0);
-    return out;
+    return zt::FromInt32(std::vector<int32_t>(x, x + count));
 }
 
 double ToneSnrDb(const std::vector<float>& decoded, int channels, int rate,
