@@ -51,6 +51,21 @@ void Enqueue(FilePlayer* p, SampleBlock* block) {
     p->writeIndex.store((w + 1) % kPlayerQueueSlots, std::memory_order_release);
 }
 
+// Blocks queued ahead of the playback head, the one it reads included.
+int Depth(const FilePlayer* p) {
+    return (p->writeIndex.load() - p->readIndex[PlayerPlayback].load() + kPlayerQueueSlots) % kPlayerQueueSlots;
+}
+
+// A block shorter than a full one (the end of a region or an item) can be used up
+// inside one device request, and the request goes on into the block after it:
+// that block is queued at once, and so on while they stay short.
+void QueueFollowers(FilePlayer* p, SampleBlock* last) {
+    while (last && last->length < kWavBlockFrames && Depth(p) < kPlayerQueueSlots / 4) {
+        last = RenderNextBlock(&p->render, false);
+        if (last) Enqueue(p, last);
+    }
+}
+
 void Release(FilePlayer* p, int consumer, SampleBlock* block) {
     const int r = p->readIndex[consumer].load(std::memory_order_relaxed);
     p->queue[consumer][r].store(nullptr, std::memory_order_relaxed);
@@ -180,11 +195,14 @@ void FilePlayerStart(FilePlayer* p, const PlayRequest* request, const LivelibCon
             }
             p->statusTotal.store(job.totalSamples);
             if (RenderRewind(p->render)) {
+                SampleBlock* last = nullptr;
                 for (int i = 0; i < 2; ++i) {
                     SampleBlock* b = RenderNextBlock(&p->render, false);
                     if (!b) break;
                     Enqueue(p, b);
+                    last = b;
                 }
+                QueueFollowers(p, last);
                 PublishStatus(p);
             }
         } else {
@@ -198,14 +216,14 @@ int FilePlayerStep(FilePlayer* p, bool queryOnly) {
     if (!p || !Enter(p)) return 0;
     int result = 0;
     if (p->render) {
-        const int depth = (p->writeIndex.load() - p->readIndex[PlayerPlayback].load() + kPlayerQueueSlots) %
-                          kPlayerQueueSlots;
+        const int depth = Depth(p);
         if (depth >= 2) {
             result = 1;
         } else if (queryOnly) {
             result = depth + 2;
         } else if (SampleBlock* b = RenderNextBlock(&p->render, false)) {
             Enqueue(p, b);
+            QueueFollowers(p, b);
             PublishStatus(p);
             result = 1;
         } else {
@@ -228,39 +246,31 @@ PlayRequest* FilePlayerInfo(FilePlayer* p) {
     return &p->request;
 }
 
+// Serves the request from as many queued blocks as it spans: a block shorter than
+// what is left (the end of a region or an item) is followed by the next one, and
+// only a queue that runs dry gives zeros.
 void FilePlayerTake(FilePlayer* p, int32_t* out, int frames, int channels, int consumer) {
-    SampleBlock* block = Current(p, consumer);
-    if (!block) {
-        Zero(out, frames, channels);
-        return;
-    }
-    const int from = block->channels > 0 ? block->channels : p->channels;
     int& offset = p->offset[consumer];
-    if (offset + frames < block->length) {
-        ConvertChannels(out, channels, block->samples + static_cast<int64_t>(offset) * from, from, frames);
-        offset += frames;
-        return;
-    }
-    const int rest = block->length - offset > 0 ? block->length - offset : 0;
-    ConvertChannels(out, channels, block->samples + static_cast<int64_t>(offset) * from, from, rest);
-    Release(p, consumer, block);
-    out += static_cast<int64_t>(rest) * channels;
-    const int r = frames - rest;
-    SampleBlock* next = Current(p, consumer);
-    if (!next) {
-        Zero(out, r, channels);
+    while (frames > 0) {
+        SampleBlock* block = Current(p, consumer);
+        if (!block) {
+            Zero(out, frames, channels);
+            offset = 0;
+            return;
+        }
+        const int from = block->channels > 0 ? block->channels : p->channels;
+        const int32_t* at = block->samples + static_cast<int64_t>(offset) * from;
+        const int left = block->length - offset > 0 ? block->length - offset : 0;
+        if (frames < left) {
+            ConvertChannels(out, channels, at, from, frames);
+            offset += frames;
+            return;
+        }
+        ConvertChannels(out, channels, at, from, left);
+        Release(p, consumer, block);
         offset = 0;
-        return;
-    }
-    const int nextFrom = next->channels > 0 ? next->channels : p->channels;
-    if (next->length < r) {
-        ConvertChannels(out, channels, next->samples, nextFrom, next->length);
-        Release(p, consumer, next);
-        Zero(out + static_cast<int64_t>(next->length) * channels, r - next->length, channels);
-        offset = 0;
-    } else {
-        ConvertChannels(out, channels, next->samples, nextFrom, r);
-        offset = r;
+        out += static_cast<int64_t>(left) * channels;
+        frames -= left;
     }
 }
 

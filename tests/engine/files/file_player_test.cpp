@@ -70,6 +70,31 @@ TEST(FilePlayer, BlocksContinueSeamlessly) {
     EXPECT_EQ(info->length, 40000);
 }
 
+// Regions render as blocks cut at each region's end. A block shorter than what
+// is left of a device request must not end the request: the next region follows
+// at once, with no silence between.
+TEST(FilePlayer, AShortBlockInsideARequestIsFollowedByTheNext) {
+    zt::TempDir dir;
+    Player pl(RampFile(dir, 40000), 48000);
+    pl.item.parts = static_cast<ItemPart*>(std::malloc(2 * sizeof(ItemPart)));
+    pl.item.parts[0] = {0, 16384 + 100};   // a full block, then one of 100 frames
+    pl.item.parts[1] = {30000, 40000};
+    pl.item.partCount = 2;
+    pl.request.itemIndex = 0;
+    pl.Start();
+    FilePlayerSetPlayOn(pl.p, true);
+    std::vector<int32_t> expected;
+    for (int n = 0; n < 16484; ++n) expected.push_back(Frame(n));
+    for (int n = 30000; n < 40000; ++n) expected.push_back(Frame(n));
+    std::vector<int32_t> played, out(1000);
+    while (played.size() < expected.size()) {
+        FilePlayerStep(pl.p, false);
+        FilePlayerRead(pl.p, out.data(), 1000, 1, PlayerPlayback);
+        played.insert(played.end(), out.begin(), out.end());
+    }
+    for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(played[i], expected[i]) << "frame " << i;
+}
+
 TEST(FilePlayer, PlayOffLeavesBuffersUntouched) {
     zt::TempDir dir;
     Player pl(RampFile(dir, 5000), 48000);
