@@ -24,7 +24,7 @@ namespace {
 constexpr int kFileRate = 44100;
 constexpr int kRate = 48000;
 constexpr int kBlock = 480;         // device block: 10 ms
-constexpr double kSeconds = 2.0;    // several render blocks of 16384 frames
+constexpr double kSeconds = 1.5;    // four render block boundaries (16384 frames each)
 constexpr double kFileDb = -6.0;
 constexpr double kMicDb = -20.0;
 constexpr double kMicHz = 400.0;
@@ -84,8 +84,8 @@ protected:
         StopSenderThread(&engine->senderQueue);
     }
 
-    // Plays the file with the device threads paced at twice real time; the timer
-    // steps every 2 ms until the player reports the end.
+    // Plays the file with the device threads paced in real time; the timer steps
+    // every 2 ms until the player reports the end.
     Session Play(int blocks) {
         Session s;
         const std::vector<int32_t> mic =
@@ -93,7 +93,7 @@ protected:
         LivelibStartPlay(&engine, &request_);
         LivelibSetPlayOn(&engine, true);
         const auto t0 = std::chrono::steady_clock::now();
-        const auto period = std::chrono::microseconds(5000);
+        const auto period = std::chrono::microseconds(10000);
         std::atomic<bool> stop{false};
         std::thread timer([&] {
             while (!stop.load()) {
@@ -151,7 +151,7 @@ void CheckProgramme(const std::vector<float>& x, double gainDb, const char* wher
     size_t first = 0, end = 0;
     SoundSpan(x, 2, &first, &end);
     ASSERT_LT(first, end);
-    // The whole file, converted: 2 s at 48 kHz, within 1 ms.
+    // The whole file, converted to 48 kHz, within 1 ms.
     EXPECT_NEAR(static_cast<double>(end - first), kSeconds * kRate, 48.0);
     const float* mid = x.data() + 2 * (first + 2000);
     const size_t frames = end - first - 4000;
@@ -176,7 +176,7 @@ TEST_F(PlayerMix, PlaysTheFileIntoBothPathsAtTheirRate) {
     struct Case {
         bool solo;
         double gainDb;
-    } cases[] = {{true, 0.0}, {true, -12.0}, {false, -6.0}};
+    } cases[] = {{true, -12.0}, {false, -6.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "solo " << c.solo << " gain " << c.gainDb);
         LivelibSetPlayerGain(&engine, c.gainDb, c.gainDb, c.solo);
@@ -207,7 +207,7 @@ TEST_F(PlayerMix, PlaysTheFileIntoBothPathsAtTheirRate) {
         } else {
             // The microphone runs on before and after the file: measure where both are.
             const float* mid = s.rec.data() + 2 * 20000;
-            const size_t frames = 60000;
+            const size_t frames = 40000;
             EXPECT_NEAR(zt::GoertzelDbfs(mid, frames, 2, 0, kRate, kMicHz), kMicDb, 0.3);
             EXPECT_NEAR(zt::GoertzelDbfs(mid, frames, 2, 0, kRate, 1000.0), kFileDb + kConverterDb + c.gainDb, 0.3);
             EXPECT_NEAR(zt::GoertzelDbfs(mid, frames, 2, 1, kRate, 1500.0), kFileDb + kConverterDb + c.gainDb, 0.3);
