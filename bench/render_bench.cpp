@@ -12,10 +12,13 @@
 
 #include "catalogue/catalogue.h"
 #include "codecs/codec_adapters.h"
+#include "config/livelib_config.h"
+#include "files/file_player.h"
 #include "files/render.h"
 
 // Render and conversion speed as multiples of real time, beside sox and ffmpeg
-// doing the same work on the same file.
+// doing the same work on the same file; and the file player's share of a device
+// thread.
 
 namespace {
 
@@ -139,6 +142,42 @@ void BM_FfmpegAac(benchmark::State& state) {
                          Folder() + "/ffmpeg.aac'");
 }
 
+// The player as the device thread sees it: 10 ms blocks of the 48 kHz source
+// converted to a 44.1 kHz device, with the play timer's step between blocks.
+void BM_PlayerConvertedBlocks(benchmark::State& state) {
+    PlaylistItem item{};
+    std::strcpy(item.path, Source().c_str());
+    PlayRequest request{};
+    request.fileRate = kRate;
+    request.itemCount = 1;
+    request.items = &item;
+    request.itemIndex = -1;
+    request.startMs = -1;
+    LivelibConfig config;
+    config.inputRate = config.outputRate = 44100;
+    config.channels = config.outputChannels = 2;
+    FilePlayer* player = FilePlayerCreate(44100, 44100);
+    FilePlayerStart(player, &request, &config);
+    FilePlayerSetPlayOn(player, true);
+    std::vector<int32_t> out(2 * 441);
+    int64_t blocks = 0;
+    for (auto _ : state) {
+        if (FilePlayerStep(player, false) == 0) {
+            state.PauseTiming();
+            FilePlayerStart(player, &request, &config);
+            FilePlayerSetPlayOn(player, true);
+            state.ResumeTiming();
+        }
+        FilePlayerRead(player, out.data(), 441, 2, PlayerPlayback);
+        benchmark::DoNotOptimize(out.data());
+        ++blocks;
+    }
+    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(blocks) * 0.01, benchmark::Counter::kIsRate);
+    FilePlayerDestroy(player);
+    std::free(item.parts);
+    std::free(item.levels);
+}
+
 }  // namespace
 
 BENCHMARK(BM_RenderWav)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -147,3 +186,4 @@ BENCHMARK(BM_RenderMp2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FfmpegMp2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderAac)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FfmpegAac)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayerConvertedBlocks)->Unit(benchmark::kMicrosecond);
