@@ -134,53 +134,44 @@ TEST(FilePlayer, EachHeadAtItsOwnRate) {
     EXPECT_EQ(out[100], Frame(100));
 }
 
-// A 44.1 kHz file into a 48 kHz path: the whole file at the new rate, the
-// pitch kept, the converter's gain (441 / 480) and no break between blocks.
+// A 44.1 kHz file into a faster and a slower path: the whole file at the new
+// rate, the pitch kept, the converter's gain (441 / 480 at 48 kHz, 1 up to
+// 32 kHz) and no break between blocks. Below about 25 kHz the converter reaches
+// further ahead than 32 input frames: the player must hold that much, or the last
+// taps of each piece read stale input (59 dB instead of 83 at 16 kHz).
 TEST(FilePlayer, ConvertsToThePathRate) {
     zt::TempDir dir;
     const std::string path = dir.File("tone.wav");
     ASSERT_TRUE(zt::WriteWav(path, zt::Tone(44100, 1, 1.0, 1000.0, -6.0), 44100, 1, 16));
-    Player pl(path, 44100);
-    pl.Start();
-    FilePlayerSetPlayOn(pl.p, true);
-    std::vector<float> played;
-    std::vector<int32_t> out(480);
-    // The play timer's part and the device's part, interleaved.
-    for (int steps = 0; steps < 1000 && FilePlayerStep(pl.p, false) != 0; ++steps) {
-        FilePlayerRead(pl.p, out.data(), 480, 1, PlayerPlayback);
-        for (int32_t v : out) played.push_back(static_cast<float>(v / 2147483648.0));
+    const struct {
+        int rate;
+        double gainDb;
+    } cases[] = {{48000, 20 * std::log10(441.0 / 480.0)}, {16000, 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        Player pl(path, 44100, c.rate, c.rate);
+        pl.Start();
+        FilePlayerSetPlayOn(pl.p, true);
+        const int block = c.rate / 100;
+        std::vector<float> played;
+        std::vector<int32_t> out(static_cast<size_t>(block));
+        // The play timer's part and the device's part, interleaved.
+        for (int steps = 0; steps < 1000 && FilePlayerStep(pl.p, false) != 0; ++steps) {
+            FilePlayerRead(pl.p, out.data(), block, 1, PlayerPlayback);
+            for (int32_t v : out) played.push_back(static_cast<float>(v / 2147483648.0));
+        }
+        // Trailing silence is the end padding; what has sound is the file.
+        size_t last = played.size();
+        while (last > 0 && std::fabs(played[last - 1]) < 1e-4f) --last;
+        EXPECT_NEAR(static_cast<double>(last), c.rate, c.rate / 1000.0);
+        const float* mid = played.data() + c.rate / 20;
+        const size_t frames = static_cast<size_t>(c.rate) * 8 / 10;
+        EXPECT_NEAR(zt::DominantFrequency(mid, frames, 1, 0, c.rate), 1000.0, 0.5);
+        EXPECT_NEAR(zt::GoertzelDbfs(mid, frames, 1, 0, c.rate, 1000.0), -6.0 + c.gainDb, 0.3);
+        EXPECT_GT(zt::SnrDb(mid, frames, 1, 0, c.rate, 1000.0), 70.0);
+        const auto gaps = zt::FindGaps(played.data() + 100, last - 200, 1, 0, c.rate, -40.0, 0.5);
+        EXPECT_TRUE(gaps.empty());
     }
-    // Trailing silence is the end padding; what has sound is the file.
-    size_t last = played.size();
-    while (last > 0 && std::fabs(played[last - 1]) < 1e-4f) --last;
-    EXPECT_NEAR(static_cast<double>(last), 48000.0, 48.0);
-    const float* mid = played.data() + 2000;
-    EXPECT_NEAR(zt::DominantFrequency(mid, 40000, 1, 0, 48000), 1000.0, 0.5);
-    EXPECT_NEAR(zt::GoertzelDbfs(mid, 40000, 1, 0, 48000, 1000.0), -6.0 + 20 * std::log10(441.0 / 480.0), 0.3);
-    EXPECT_GT(zt::SnrDb(mid, 40000, 1, 0, 48000, 1000.0), 60.0);
-    const auto gaps = zt::FindGaps(played.data() + 100, last - 200, 1, 0, 48000, -40.0, 0.5);
-    EXPECT_TRUE(gaps.empty());
-}
-
-// Below about 25 kHz the converter reaches further ahead than 32 input frames:
-// the player must hold that much, or the last taps of each piece read stale input.
-TEST(FilePlayer, ConvertsToALowDeviceRate) {
-    zt::TempDir dir;
-    const std::string path = dir.File("tone.wav");
-    ASSERT_TRUE(zt::WriteWav(path, zt::Tone(44100, 1, 1.0, 1000.0, -6.0), 44100, 1, 16));
-    Player pl(path, 44100, 16000, 16000);
-    pl.Start();
-    FilePlayerSetPlayOn(pl.p, true);
-    std::vector<float> played;
-    std::vector<int32_t> out(160);
-    for (int steps = 0; steps < 2000 && FilePlayerStep(pl.p, false) != 0; ++steps) {
-        FilePlayerRead(pl.p, out.data(), 160, 1, PlayerPlayback);
-        for (int32_t v : out) played.push_back(static_cast<float>(v / 2147483648.0));
-    }
-    ASSERT_GT(played.size(), 14000u);
-    const float* mid = played.data() + 1000;
-    EXPECT_NEAR(zt::DominantFrequency(mid, 12000, 1, 0, 16000), 1000.0, 0.5);
-    EXPECT_GT(zt::SnrDb(mid, 12000, 1, 0, 16000, 1000.0), 70.0);   // 59 with stale input, 83 without
 }
 
 TEST(FilePlayer, RestartWhileTwoHeadsRead) {
