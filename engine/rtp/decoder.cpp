@@ -742,6 +742,9 @@ int DecodeNext(RtpReceiver* r, int32_t* out, int capacity) {
         if (!IsOpus(r->decoderCodec) || r->runningCodec != CodecOpusAudio || r->playPayloadType != 21) {
             const int pt21 = r->playPayloadType == 21 && length > 1;
             if (DecoderSetup(r, r->decoderCodec, r->streamChannels, length - pt21, payload + pt21) == 0) {
+                // The stream description now differs from what the resampler was set up
+                // for: no decoder runs (and nothing is concealed) until a set-up succeeds.
+                DecoderClose(r);
                 r->redetectPayload = true;
                 return 0;
             }
@@ -754,7 +757,7 @@ int DecodeNext(RtpReceiver* r, int32_t* out, int capacity) {
         if (IsRtpProtocol(r->protocol)) r->config->receiveChannels = r->streamChannels;
     }
     if (r->streamChannels < 1) return 0;
-    if (length > 0 && r->runningCodec < 0) return 0;
+    if (r->runningCodec < 0) return 0;
     if (length > 0 && IsOpus(r->runningCodec) && r->playPayloadType == 21) {
         // Only type 21 carries the bit-rate byte in front of the Opus packet.
         ++payload;
