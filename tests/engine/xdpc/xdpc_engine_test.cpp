@@ -15,6 +15,7 @@
 
 #include "audio/resampler.h"
 #include "catalogue/catalogue.h"
+#include "codecs/xdpc/xdpc.h"
 #include "config/livelib_config.h"
 #include "rtp/receiver.h"
 #include "rtp_harness.h"
@@ -48,6 +49,7 @@ struct WirePacket {
   int payloadBytes;   // after the header byte
   uint16_t sequence;
   uint32_t timestamp;
+  std::vector<uint8_t> payload;   // after the header byte
 };
 
 // Forwards datagrams from one engine to the other, recording each and
@@ -85,7 +87,8 @@ class Tap {
         if ((b[0] & 0x10) && at + 4 <= n) at += 4 + 4 * ((b[at + 2] << 8) | b[at + 3]);
         WirePacket w{b[1] & 0x7F, at < n ? b[at] : -1, at < n ? n - at - 1 : 0,
                      static_cast<uint16_t>((b[2] << 8) | b[3]),
-                     (uint32_t{b[4]} << 24) | (uint32_t{b[5]} << 16) | (uint32_t{b[6]} << 8) | b[7]};
+                     (uint32_t{b[4]} << 24) | (uint32_t{b[5]} << 16) | (uint32_t{b[6]} << 8) | b[7],
+                     at + 1 < n ? std::vector<uint8_t>(b + at + 1, b + n) : std::vector<uint8_t>()};
         std::lock_guard<std::mutex> lock(lock_);
         packets_.push_back(w);
       }
@@ -119,11 +122,13 @@ struct XdpcCase {
   int payloadBytes;   // per packet, after the header byte
   int stampStep;      // time stamp increment per packet
   int kbps;           // published receive bit rate
+  int framesPerPacket = 0;
 };
 
 std::string CaseName(const XdpcCase& c) {
   const char* name = c.codec == CodecXdpc ? "Xdpc" : c.codec == CodecXdpc24 ? "Xdpc24" : c.codec == CodecXdpc24Surround ? "Surround" : "Voice";
-  return std::string(name) + "_" + std::to_string(c.rate) + "_" + std::to_string(c.channels) + "ch";
+  return std::string(name) + "_" + std::to_string(c.rate) + "_" + std::to_string(c.channels) + "ch" +
+         (c.framesPerPacket ? "_" + std::to_string(c.framesPerPacket) + "frames" : "");
 }
 
 struct Capture {
@@ -144,6 +149,7 @@ void Exchange(const XdpcCase& c, int ms, std::set<int> drop, Capture* run) {
   o.codec = c.codec;
   o.sampleRate = c.rate;
   o.channels = c.channels;
+  o.framesPerPacket = c.framesPerPacket;
   o.jitter = 40;
   o.outputLatencyMs = 20;
   o.direct = false;   // through LivelibAudioInput and LivelibAudioOutput
@@ -190,6 +196,59 @@ void ExpectTones(const Capture& run, int skipMs, bool checkSinad) {
   }
 }
 
+// Reads the wire payloads with the codec's own decoders, following the layout
+// the sender promises (not the engine's receive tables): XDPC and XDPC-24 up to
+// two channels one stream; more channels one 184-byte frame per channel in
+// channel order; surround 360 (1-2), 184 (3), 184 (4), 360 (5-6), 360 (7-8)
+// bytes. Returns floats at the network rate (XDPC-s: 9600 Hz).
+std::vector<float> ReadWire(const XdpcCase& c, const std::vector<WirePacket>& media) {
+  const int ch = c.codec == CodecXdpcVoice ? 1 : c.channels;
+  std::vector<float> out;
+  std::vector<int32_t> wide(16384);
+  std::vector<int16_t> narrow(16384);
+  struct Stream {
+    int channels, first;
+  };
+  std::vector<Stream> streams;
+  if (c.codec == CodecXdpc24Surround) {
+    streams = {{2, 0}, {1, 2}, {1, 3}, {2, 4}};
+    if (ch == 8) streams.push_back({2, 6});
+  } else if (c.codec == CodecXdpc24 && ch > 2) {
+    for (int k = 0; k < ch; ++k) streams.push_back({1, k});
+  }
+  std::vector<XdpcDecoder*> decoders;
+  if (streams.empty())
+    decoders.push_back(c.codec == CodecXdpcVoice ? XdpcsDecoderCreate() : XdpcDecoderCreate(ch, c.codec == CodecXdpc ? 16 : 24));
+  for (const Stream& st : streams) decoders.push_back(XdpcDecoderCreate(st.channels, 24));
+  for (const WirePacket& w : media) {
+    const uint8_t* p = w.payload.data();
+    const int n = static_cast<int>(w.payload.size());
+    if (c.codec == CodecXdpc || c.codec == CodecXdpcVoice) {
+      const int frames = c.codec == CodecXdpc ? XdpcDecode(p, n, narrow.data(), 16384, decoders[0])
+                                              : XdpcsDecode(p, n, narrow.data(), 16384, decoders[0]);
+      for (int i = 0; i < frames * ch; ++i) out.push_back(narrow[i] / 32768.0f);
+    } else if (streams.empty()) {
+      const int frames = Xdpc24Decode(p, n, wide.data(), 16384, decoders[0]);
+      for (int i = 0; i < frames * ch; ++i) out.push_back(static_cast<float>(wide[i] / 2147483648.0 * 16));
+    } else {
+      // Whole 256-frame units, one after the other when frames were gathered.
+      int unit = 0;
+      for (const Stream& st : streams) unit += st.channels == 2 ? 360 : 184;
+      for (int at = 0; at + unit <= n; at += unit) {
+        int offset = at;
+        for (size_t i = 0; i < streams.size(); ++i) {
+          const int bytes = streams[i].channels == 2 ? 360 : 184;
+          Xdpc24DecodeChannels(p + offset, bytes, wide.data(), 256, ch, streams[i].first, decoders[i]);
+          offset += bytes;
+        }
+        for (int i = 0; i < 256 * ch; ++i) out.push_back(static_cast<float>(wide[i] / 2147483648.0 * 16));
+      }
+    }
+  }
+  for (XdpcDecoder* d : decoders) XdpcDecoderFree(d);
+  return out;
+}
+
 class XdpcLoopback : public testing::TestWithParam<XdpcCase> {};
 
 TEST_P(XdpcLoopback, ToneArrivesWithItsHeaderAndFormat) {
@@ -216,6 +275,20 @@ TEST_P(XdpcLoopback, ToneArrivesWithItsHeaderAndFormat) {
   }
 
   const bool voice = c.codec == CodecXdpcVoice;
+  {
+    // Every channel's tone in its place on the wire, read independently.
+    const int ch = voice ? 1 : c.channels;
+    const int rate = voice ? 9600 : c.rate;
+    const std::vector<float> wire = ReadWire(c, media);
+    const size_t from = static_cast<size_t>(rate) / 10, frames = static_cast<size_t>(rate) / 2;
+    ASSERT_GE(wire.size(), (from + frames) * ch);
+    for (int k = 0; k < ch; ++k) {
+      const double f = ChannelFrequency(k);
+      EXPECT_NEAR(zt::DominantFrequency(wire.data() + from * ch, frames, ch, k, rate), f, 2.0) << "wire channel " << k;
+      EXPECT_NEAR(zt::GoertzelDbfs(wire.data() + from * ch, frames, ch, k, rate, f), kLevelDbfs, 1.0)
+          << "wire channel " << k;
+    }
+  }
   EXPECT_EQ(run.format.receiveCodec, c.codec);
   EXPECT_EQ(run.format.receiveChannels, voice ? 1 : c.channels);
   EXPECT_EQ(run.format.receiveRate, voice ? 9600 : c.rate);
@@ -255,7 +328,13 @@ INSTANTIATE_TEST_SUITE_P(
         XdpcCase{CodecXdpc24Surround, 44100, 8, 0x46, 1448, 256, 1995},
         XdpcCase{CodecXdpc24Surround, 48000, 8, 0x4E, 1448, 256, 2172},
         XdpcCase{CodecXdpc24Surround, 96000, 8, 0x5E, 1448, 256, 4344},
-        XdpcCase{CodecXdpcVoice, 48000, 1, 0x0A, 128, 192, 51}),
+        XdpcCase{CodecXdpcVoice, 48000, 1, 0x0A, 128, 192, 51},
+        // Frames per packet: XDPC shortens its frames (4: 64 frames); the others
+        // gather frames into one packet.
+        XdpcCase{CodecXdpc, 48000, 2, 0x09, 2 * 41, 64, 492, 4},
+        XdpcCase{CodecXdpc24, 48000, 2, 0x49, 2 * 16 * 45, 1024, 540, 2},
+        XdpcCase{CodecXdpc24, 48000, 4, 0x4B, 2 * 4 * 184, 512, 1104, 2},
+        XdpcCase{CodecXdpcVoice, 48000, 1, 0x0A, 2 * 128, 384, 51, 2}),
     [](const testing::TestParamInfo<XdpcCase>& info) { return CaseName(info.param); });
 
 // A packet lost on the way is concealed: the receiver counts it, and every
