@@ -17,9 +17,16 @@
 #include "catalogue/catalogue.h"
 #include "codecs/xdpc/xdpc.h"
 #include "config/livelib_config.h"
+#include "engine.h"
+#include "livelib.h"
 #include "rtp/receiver.h"
 #include "rtp_harness.h"
 #include "tone.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+#endif
 
 namespace {
 
@@ -373,6 +380,86 @@ INSTANTIATE_TEST_SUITE_P(
                     XdpcCase{CodecXdpc24Surround, 48000, 6, 0x4C, 1088, 256, 1632},
                     XdpcCase{CodecXdpcVoice, 48000, 1, 0x0A, 128, 192, 51}),
     [](const testing::TestParamInfo<XdpcCase>& info) { return CaseName(info.param); });
+
+// The XDPC coders run on the capture thread, the decoders on the playback
+// thread: once a stream runs, neither allocates, through loss and concealment.
+thread_local bool tCounting = false;
+std::atomic<int> gAllocations{0};
+#if defined(__SANITIZE_ADDRESS__)
+void MallocHook(const volatile void*, size_t) {
+  if (tCounting) gAllocations.fetch_add(1, std::memory_order_relaxed);
+}
+void FreeHook(const volatile void*) {}
+const bool gHooked = __sanitizer_install_malloc_and_free_hooks(MallocHook, FreeHook) != 0;
+#else
+const bool gHooked = false;
+#endif
+
+LivelibEngine* gReceiving = nullptr;
+int gPackets = 0;
+// The send callback hands each packet to the other engine, losing every 40th.
+void ToReceiver(const uint8_t* packet, int length) {
+  if (gPackets++ % 40 != 39) LivelibReceiveDatagram(&gReceiving, packet, length);
+}
+
+TEST(XdpcRealtime, CaptureAndPlaybackAllocateNothingOnceRunning) {
+  if (!gHooked) GTEST_SKIP() << "needs the sanitizer build's allocator hooks";
+  tCounting = true;
+  int* volatile probe = new int(1);
+  tCounting = false;
+  delete probe;
+  ASSERT_EQ(gAllocations.load(), 1) << "the counter itself works";
+  struct Member {
+    int codec, rate, channels;
+  };
+  for (const Member m : {Member{CodecXdpc, 48000, 2}, Member{CodecXdpc24, 96000, 2}, Member{CodecXdpc24, 48000, 8},
+                         Member{CodecXdpc24Surround, 48000, 8}, Member{CodecXdpcVoice, 48000, 1},
+                         Member{CodecXdpc24, 44100, 6}}) {
+    SCOPED_TRACE(m.codec);
+    StationProfile station[2];
+    LivelibConfig config[2];
+    LivelibEngine* engine[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      StationProfileInitDefaults(&station[i]);
+      station[i].protocol = ProtoRtp;
+      station[i].codec = static_cast<int8_t>(m.codec);
+      station[i].channels = static_cast<int8_t>(m.channels);
+      station[i].sampleRate = m.rate;
+      station[i].jitter = 20;
+      config[i].station = &station[i];
+      // The devices run at 48 kHz: the 44.1 and 96 kHz streams are converted on both sides.
+      config[i].inputRate = config[i].outputRate = 48000;
+      config[i].inputChannels = config[i].outputChannels = m.channels;
+      config[i].outputLatencyMs = 20;
+      config[i].sendCallback = ToReceiver;
+      ASSERT_TRUE(LivelibStart(&engine[i]));
+      ASSERT_EQ(LivelibConfigure(&engine[i], &config[i]), 0);
+      LivelibSetSendGain(&engine[i], 0.0, 0.0);
+      LivelibSetHeadphoneGain(&engine[i], 0.0, 0.0);
+    }
+    gReceiving = engine[1];
+    gPackets = 0;
+    const int block = 240;
+    std::vector<int32_t> in(static_cast<size_t>(block) * m.channels), out(in.size());
+    int64_t position = 0;
+    auto step = [&]() {
+      ToneSource(48000)(in.data(), block, m.channels, position);
+      position += block;
+      LivelibAudioInput(&engine[0], in.data(), block, true);
+      LivelibAudioOutput(&engine[1], out.data(), block);
+    };
+    for (int i = 0; i < 100; ++i) step();   // detection and decoder set-up
+    gAllocations = 0;
+    tCounting = true;
+    for (int i = 0; i < 400; ++i) step();
+    tCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_GT(gPackets, 40);
+    EXPECT_EQ(config[1].receiveCodec, m.codec);
+    gReceiving = nullptr;
+    for (auto& e : engine) LivelibEnd(&e);
+  }
+}
 
 // Hostile XDPC datagrams: every header byte with payloads of awkward lengths and
 // extreme or random contents, through detection, set-up and decoding. Nothing may
