@@ -338,7 +338,7 @@ bool XdpcSlot(void*& slot, int channels, int bits, bool voice) {
     return d != nullptr;
 }
 
-// Null (a failed set-up) for a layout the codec has no decoder for, such as the
+// False (a failed set-up) for a layout the codec has no decoder for, such as the
 // 16-bit form with more than two channels that a malformed header byte claims.
 bool SetupXdpcDecoders(RtpReceiver* r, int codec, int channels) {
     bool used[5] = {};
