@@ -19,7 +19,9 @@
 #include "config/livelib_config.h"
 #include "engine.h"
 #include "livelib.h"
+#include "rtp/decoder.h"
 #include "rtp/receiver.h"
+#include "rtp/sender.h"
 #include "rtp_harness.h"
 #include "tone.h"
 
@@ -459,6 +461,75 @@ TEST(XdpcRealtime, CaptureAndPlaybackAllocateNothingOnceRunning) {
     gReceiving = nullptr;
     for (auto& e : engine) LivelibEnd(&e);
   }
+}
+
+// Payload type 22 carries its header byte in the SIP family too (a call whose
+// SDP agreed no dynamic type): the decoder skips it there as well.
+TEST(XdpcDecoder, HeaderByteOfType22IsSkippedInEveryProtocolFamily) {
+  for (int protocol : {static_cast<int>(ProtoRtp), static_cast<int>(ProtoNacip)}) {
+    SCOPED_TRACE(protocol);
+    LivelibConfig config;
+    config.protocol = protocol;
+    config.outputRate = 48000;
+    config.outputChannels = 2;
+    RtpReceiver* r = ReceiverCreate(&config);
+    ASSERT_NE(r, nullptr);
+    XdpcEncoder* e = XdpcEncoderCreate(2, 16);
+    std::vector<int32_t> tone(512 * 2);
+    std::vector<int16_t> pcm(512 * 2);
+    std::vector<float> got;
+    std::vector<int32_t> out(kDecodeBufferSamples);
+    for (int seq = 0; seq < 24; ++seq) {
+      ToneSource(48000)(tone.data(), 512, 2, seq * 512);
+      for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<int16_t>(tone[i] >> 16);
+      const int n = XdpcEncode(pcm.data(), static_cast<int>(pcm.size()), e);
+      std::vector<uint8_t> p = {0x80, 22, 0, static_cast<uint8_t>(seq), 0, 0, 0, 0, 1, 2, 3, 4, 0x09};
+      const auto* bytes = reinterpret_cast<const uint8_t*>(pcm.data());
+      p.insert(p.end(), bytes, bytes + n);
+      r->startupFill = false;
+      RcvUDP(r, p.data(), static_cast<int>(p.size()));
+      const int frames = DecodeNext(r, out.data(), kDecodeBufferSamples);
+      for (int i = 0; i < frames * 2; ++i) got.push_back(static_cast<float>(out[i] / 2147483648.0));
+    }
+    EXPECT_EQ(r->runningCodec, CodecXdpc);
+    ASSERT_GE(got.size(), 2u * 9600);
+    const size_t frames = got.size() / 2 - 4800;
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_NEAR(zt::DominantFrequency(got.data() + 4800 * 2, frames, 2, k, 48000), ChannelFrequency(k), 2.0);
+      EXPECT_GT(zt::SnrDb(got.data() + 4800 * 2, frames, 2, k, 48000, ChannelFrequency(k)), 20.0);
+    }
+    XdpcEncoderFree(e);
+    ReceiverDestroy(r);
+  }
+}
+
+// A captured sample at positive full scale rounds to 32767, not round the
+// 16-bit range to the negative end.
+std::vector<uint8_t> gLastPacket;
+void KeepPacket(const uint8_t* p, int n) { gLastPacket.assign(p, p + n); }
+
+TEST(XdpcSender, FullScaleRoundsWithoutWrapping) {
+  LivelibConfig config;
+  config.protocol = ProtoRtp;
+  config.codec = CodecXdpc;
+  config.channels = 1;
+  config.sampleRate = config.inputRate = 48000;
+  config.sendCallback = KeepPacket;
+  RtpSender* s = SenderCreate();
+  ASSERT_EQ(SenderSetup(s, &config), 0);
+  ASSERT_EQ(config.frameSize, 512);
+  XdpcDecoder* d = XdpcDecoderCreate(1, 16);
+  std::vector<int16_t> decoded(512);
+  for (int frame = 0; frame < 4; ++frame) {
+    std::vector<int32_t> x(512, INT32_MAX);
+    ASSERT_EQ(EncodeFrame(s, x.data()), 16 * 21);
+    ASSERT_EQ(gLastPacket.size(), 12u + 1 + 16 * 21);
+    EXPECT_EQ(gLastPacket[12], 0x08);
+    ASSERT_EQ(XdpcDecode(gLastPacket.data() + 13, 16 * 21, decoded.data(), 512, d), 512);
+  }
+  for (int i = 256; i < 512; ++i) ASSERT_GT(decoded[i], 30000) << "sample " << i;
+  XdpcDecoderFree(d);
+  SenderDestroy(s);
 }
 
 // Hostile XDPC datagrams: every header byte with payloads of awkward lengths and
