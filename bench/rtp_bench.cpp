@@ -69,7 +69,7 @@ struct Side {
   LivelibEngine* engine = nullptr;
   LivelibConfig config;
   StationProfile station;
-  void Start(int codec, int rate, int channels, int bitrate, LivelibSendCallback send) {
+  void Start(int codec, int rate, int channels, int bitrate, LivelibSendCallback send, int framesPerPacket = 0) {
     StationProfileInitDefaults(&station);
     station.protocol = ProtoRtp;
     station.codec = static_cast<int8_t>(codec);
@@ -77,6 +77,7 @@ struct Side {
     station.sampleRate = rate;
     station.bitrate = bitrate;
     station.jitter = 0;   // the smallest setting: no extra buffer, no dynamic range
+    station.frames = static_cast<uint8_t>(framesPerPacket);
     std::snprintf(station.user, sizeof station.user, "%s", kDefaultUserText);
     config.station = &station;
     config.inputRate = config.outputRate = 48000;
@@ -95,10 +96,7 @@ struct Side {
 // receiver, in simulated time: each 5 ms step is one capture block, the packets
 // it produced, and one playback block. Reports the engine latency, the packet
 // time, and the excess over packet time plus the codec's algorithmic delay.
-void BM_EngineLatency(benchmark::State& state) {
-  const int codec = static_cast<int>(state.range(0));
-  const int channels = static_cast<int>(state.range(1));
-  const double algorithmicMs = static_cast<double>(state.range(2)) / 10.0;
+void MeasureLatency(benchmark::State& state, int codec, int channels, double algorithmicMs, int framesPerPacket) {
   if (!CoderWorks(codec)) {
     state.SkipWithError("coder not available in this build");
     return;
@@ -108,8 +106,8 @@ void BM_EngineLatency(benchmark::State& state) {
   for (auto _ : state) {
     gWire.clear();
     Side b, a;
-    b.Start(codec, 48000, channels, 128000, Discard);
-    a.Start(codec, 48000, channels, 128000, ToWire);
+    b.Start(codec, 48000, channels, 128000, Discard, framesPerPacket);
+    a.Start(codec, 48000, channels, 128000, ToWire, framesPerPacket);
     packetMs = 1000.0 * a.config.frameSize / 48000.0;
     std::vector<int32_t> in(kBlock * channels), out(kBlock * channels);
     const int64_t burstAt = 48000;   // after 1 s
@@ -143,12 +141,24 @@ void BM_EngineLatency(benchmark::State& state) {
   state.counters["packet_ms"] = packetMs;
   state.counters["excess_ms"] = latencyMs - packetMs - algorithmicMs;
 }
+void BM_EngineLatency(benchmark::State& state) {
+  MeasureLatency(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                 static_cast<double>(state.range(2)) / 10.0, 0);
+}
 // Arguments: codec, channels, algorithmic delay of encoder plus decoder in 0.1 ms.
+// The XDPC codecs are coded on the capture thread inside LivelibAudioInput.
 BENCHMARK(BM_EngineLatency)
     ->ArgNames({"codec", "ch", "algo_x10"})
     ->Args({CodecL16, 2, 0})
     ->Args({CodecL24, 2, 0})
     ->Args({CodecL24, 8, 0})
+    ->Args({CodecXdpc, 1, 0})
+    ->Args({CodecXdpc, 2, 0})
+    ->Args({CodecXdpc24, 2, 0})
+    ->Args({CodecXdpc24, 8, 0})
+    ->Args({CodecXdpc24Surround, 6, 0})
+    ->Args({CodecXdpc24Surround, 8, 0})
+    ->Args({CodecXdpcVoice, 1, 3})   // the decimator's 27 taps at 48 kHz
     ->Args({CodecOpusLowDelay, 1, 25})
     ->Args({CodecOpusAudio, 2, 65})
     ->Args({CodecMp2, 2, 0})
@@ -156,6 +166,20 @@ BENCHMARK(BM_EngineLatency)
     ->Args({CodecAacEld, 2, 0})
     ->Args({CodecG711A, 1, 0})
     ->Args({CodecG722, 1, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// XDPC stereo with the short packets its frames-per-packet setting selects
+// (2: 192, 3: 96, 4: 64 frames); L24 stereo above sends 192 frames a packet.
+void BM_EngineLatencyXdpcShort(benchmark::State& state) {
+  MeasureLatency(state, CodecXdpc, 2, 0.0, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_EngineLatencyXdpcShort)
+    ->ArgNames({"frames"})
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -6,6 +6,7 @@
 #include "catalogue/catalogue.h"
 #include "codecs/codec_adapters.h"
 #include "codecs/telephone.h"
+#include "codecs/xdpc/xdpc.h"
 #include "config/livelib_config.h"
 #include "log.h"
 #include "rtp/receiver.h"
@@ -289,6 +290,148 @@ int DecodeAac(RtpReceiver* r, int32_t* out, int capacity, const uint8_t* p, int 
     return total;
 }
 
+// XDPC decoders: handles as in the sender (main, second, third, fourth, fifth)
+// and one per channel for XDPC-24 with more than two channels. The surround
+// payload holds its channel groups in this order.
+struct XdpcStream {
+    int handle;
+    int channels;
+    int first;
+};
+constexpr XdpcStream kXdpcSurround[] = {{0, 2, 0}, {1, 1, 2}, {4, 1, 3}, {3, 2, 4}, {2, 2, 6}};
+constexpr int kXdpcUnitFrames = 256;   // frames of one multi-channel or surround frame
+
+int XdpcStreamBytes(int channels) {
+    return kXdpcUnitFrames / kXdpcBlockFrames * (channels == 2 ? kXdpc24StereoBlockBytes : kXdpc24MonoBlockBytes);
+}
+
+XdpcDecoder* XdpcHandle(const RtpReceiver* r, int handle) { return static_cast<XdpcDecoder*>(r->xdpcDecoders[handle]); }
+XdpcDecoder* XdpcChannelHandle(const RtpReceiver* r, int channel) {
+    return static_cast<XdpcDecoder*>(r->xdpcChannelDecoders[channel]);
+}
+
+void FreeXdpcDecoders(RtpReceiver* r) {
+    for (auto& d : r->xdpcDecoders) {
+        XdpcDecoderFree(static_cast<XdpcDecoder*>(d));
+        d = nullptr;
+    }
+    for (auto& d : r->xdpcChannelDecoders) {
+        XdpcDecoderFree(static_cast<XdpcDecoder*>(d));
+        d = nullptr;
+    }
+}
+
+// A decoder of this form in the slot, in its starting state: one already there
+// is reset rather than replaced, so that a set-up after a loss burst (on the
+// playout thread) does not allocate.
+bool XdpcSlot(void*& slot, int channels, int bits, bool voice) {
+    auto* d = static_cast<XdpcDecoder*>(slot);
+    const int form = voice ? XdpcFormVoice : (bits == 24 ? XdpcForm24 : XdpcForm16);
+    if (d && d->form == form && d->channels == channels) {
+        d->deEmphasis[0] = d->deEmphasis[1] = 0;
+        d->smooth[0] = d->smooth[1] = 0;
+        return true;
+    }
+    XdpcDecoderFree(d);
+    d = voice ? XdpcsDecoderCreate() : XdpcDecoderCreate(channels, bits);
+    slot = d;
+    return d != nullptr;
+}
+
+// False (a failed set-up) for a layout the codec has no decoder for, such as the
+// 16-bit form with more than two channels that a malformed header byte claims.
+bool SetupXdpcDecoders(RtpReceiver* r, int codec, int channels) {
+    bool used[5] = {};
+    bool usedChannel[16] = {};
+    bool ok = false;
+    if (codec == CodecXdpc) {
+        used[0] = true;
+        ok = (channels == 1 || channels == 2) && XdpcSlot(r->xdpcDecoders[0], channels, 16, false);
+    } else if (codec == CodecXdpc24 && channels <= 2) {
+        used[0] = true;
+        ok = XdpcSlot(r->xdpcDecoders[0], channels, 24, false);
+    } else if (codec == CodecXdpc24) {
+        ok = channels <= 16;
+        for (int c = 0; ok && c < channels; ++c) {
+            usedChannel[c] = true;
+            ok = XdpcSlot(r->xdpcChannelDecoders[c], 1, 24, false);
+        }
+    } else if (codec == CodecXdpc24Surround) {
+        ok = channels == 6 || channels == 8;
+        const int streams = channels == 8 ? 5 : 4;
+        for (int i = 0; ok && i < streams; ++i) {
+            const XdpcStream& st = kXdpcSurround[i];
+            used[st.handle] = true;
+            ok = XdpcSlot(r->xdpcDecoders[st.handle], st.channels, 24, false);
+        }
+    } else if (codec == CodecXdpcVoice) {
+        used[0] = true;
+        ok = channels == 1 && XdpcSlot(r->xdpcDecoders[0], 1, 16, true);
+    }
+    if (!ok) {
+        FreeXdpcDecoders(r);
+        return false;
+    }
+    for (int i = 0; i < 5; ++i)
+        if (!used[i]) {
+            XdpcDecoderFree(static_cast<XdpcDecoder*>(r->xdpcDecoders[i]));
+            r->xdpcDecoders[i] = nullptr;
+        }
+    for (int i = 0; i < 16; ++i)
+        if (!usedChannel[i]) {
+            XdpcDecoderFree(static_cast<XdpcDecoder*>(r->xdpcChannelDecoders[i]));
+            r->xdpcChannelDecoders[i] = nullptr;
+        }
+    return true;
+}
+
+// Decodes an XDPC payload (without its header byte) into maxFrames frames of
+// out, stream channels interleaved, audio in the top bits.
+int DecodeXdpc(RtpReceiver* r, int codec, int channels, int32_t* out, int maxFrames, const uint8_t* p, int length) {
+    if (length <= 0) return 0;
+    if (codec == CodecXdpc || codec == CodecXdpcVoice) {
+        // The converted buffer is free while a packet decodes.
+        auto* pcm = reinterpret_cast<int16_t*>(r->converted);
+        int capacity = maxFrames * channels;
+        if (capacity > kDecodeBufferSamples * 2) capacity = kDecodeBufferSamples * 2;
+        const int frames = codec == CodecXdpc ? XdpcDecode(p, length, pcm, capacity, XdpcHandle(r, 0))
+                                              : XdpcsDecode(p, length, pcm, capacity, XdpcHandle(r, 0));
+        // Multiplied, not shifted: a negative value shifted left is undefined.
+        for (int i = 0; i < frames * channels; ++i) out[i] = static_cast<int32_t>(pcm[i]) * 65536;
+        return frames;
+    }
+    int frames = 0;
+    if (codec == CodecXdpc24 && channels <= 2) {
+        frames = Xdpc24Decode(p, length, out, maxFrames * channels, XdpcHandle(r, 0));
+    } else if (codec == CodecXdpc24) {
+        // One frame of 184 bytes per channel; several when frames were gathered into one packet.
+        const int unit = XdpcStreamBytes(1) * channels;
+        for (int at = 0; at + unit <= length && frames + kXdpcUnitFrames <= maxFrames; at += unit) {
+            for (int c = 0; c < channels; ++c)
+                Xdpc24DecodeChannels(p + at + XdpcStreamBytes(1) * c, XdpcStreamBytes(1), out + frames * channels,
+                                     kXdpcUnitFrames, channels, c, XdpcChannelHandle(r, c));
+            frames += kXdpcUnitFrames;
+        }
+    } else if (codec == CodecXdpc24Surround) {
+        const int streams = channels == 8 ? 5 : (channels == 6 ? 4 : 0);
+        int unit = 0;
+        for (int i = 0; i < streams; ++i) unit += XdpcStreamBytes(kXdpcSurround[i].channels);
+        for (int at = 0; streams && at + unit <= length && frames + kXdpcUnitFrames <= maxFrames; at += unit) {
+            int offset = at;
+            for (int i = 0; i < streams; ++i) {
+                const XdpcStream& st = kXdpcSurround[i];
+                Xdpc24DecodeChannels(p + offset, XdpcStreamBytes(st.channels), out + frames * channels,
+                                     kXdpcUnitFrames, channels, st.first, XdpcHandle(r, st.handle));
+                offset += XdpcStreamBytes(st.channels);
+            }
+            frames += kXdpcUnitFrames;
+        }
+    }
+    // The decoders give 16 x the 24-bit value (at most 0x7FFF000): 24 bits in the top.
+    for (int i = 0; i < frames * channels; ++i) out[i] *= 16;
+    return frames;
+}
+
 int ResampleInto(RtpReceiver* r, const int32_t* in, int32_t* out, int inFrames, int* outFrames) {
     const int channels = r->streamChannels;
     if (channels == 1) return ResampleSharedMono(in, out, inFrames, outFrames, r->resampler);
@@ -414,7 +557,7 @@ void DecoderClose(RtpReceiver* r) {
     if (IsMpegLayer2(codec)) MpegDecoderFinish();
     else if (IsAacCodec(codec)) AacDecoderFree();
     else if (IsOpus(codec)) OpusDecoderFree();
-    // XDPC decoders: released by the XDPC family (call point).
+    FreeXdpcDecoders(r);
     if (r->g722) {
         G722DecoderFree(r->g722);
         r->g722 = nullptr;
@@ -473,8 +616,7 @@ int DecoderSetup(RtpReceiver* r, int codec, int channels, int length, const uint
         if (r->g722) G722DecoderReset(r->g722);
         ok = r->g722 != nullptr;
     } else if (IsXdpc(codec)) {
-        // XDPC decoder set-up: call point of the XDPC family.
-        ok = false;
+        ok = SetupXdpcDecoders(r, codec, Clamp(channels, 1, 8));
     } else if (IsOpus(codec)) {
         const int ch = OpusDecoderInit(p, length);
         ok = ch > 0;
@@ -545,8 +687,13 @@ int DecodePayload(RtpReceiver* r, int32_t* out, int capacity, int length, const 
     } else if (IsAacCodec(codec)) {
         frames = DecodeAac(r, out, maxFrames * channels, p, length);
     } else if (IsXdpc(codec)) {
-        // XDPC decoding: call point of the XDPC family.
-        frames = 0;
+        // The header byte goes with payload type 22: outside the SIP family always,
+        // inside it when no dynamic type was agreed.
+        if ((r->playPayloadType == 22 || !sip) && length > 0) {
+            ++p;
+            --length;
+        }
+        frames = DecodeXdpc(r, codec, channels, out, maxFrames, p, length);
     }
     if (frames <= 0) return 0;
     if (frames > maxFrames) frames = maxFrames;
@@ -595,6 +742,9 @@ int DecodeNext(RtpReceiver* r, int32_t* out, int capacity) {
         if (!IsOpus(r->decoderCodec) || r->runningCodec != CodecOpusAudio || r->playPayloadType != 21) {
             const int pt21 = r->playPayloadType == 21 && length > 1;
             if (DecoderSetup(r, r->decoderCodec, r->streamChannels, length - pt21, payload + pt21) == 0) {
+                // The stream description now differs from what the resampler was set up
+                // for: no decoder runs (and nothing is concealed) until a set-up succeeds.
+                DecoderClose(r);
                 r->redetectPayload = true;
                 return 0;
             }
@@ -607,7 +757,7 @@ int DecodeNext(RtpReceiver* r, int32_t* out, int capacity) {
         if (IsRtpProtocol(r->protocol)) r->config->receiveChannels = r->streamChannels;
     }
     if (r->streamChannels < 1) return 0;
-    if (length > 0 && r->runningCodec < 0) return 0;
+    if (r->runningCodec < 0) return 0;
     if (length > 0 && IsOpus(r->runningCodec) && r->playPayloadType == 21) {
         // Only type 21 carries the bit-rate byte in front of the Opus packet.
         ++payload;

@@ -11,6 +11,7 @@
 #include "catalogue/catalogue.h"
 #include "codecs/codec_adapters.h"
 #include "codecs/telephone.h"
+#include "codecs/xdpc/xdpc.h"
 #include "config/livelib_config.h"
 #include "log.h"
 #include "rtp/receiver.h"
@@ -113,6 +114,112 @@ int16_t DitherTo16(uint32_t random, int32_t sample) {
 }
 
 namespace {
+
+// XDPC coders. The handles are main, second, third, fourth and fifth; the
+// surround forms code these channel groups, in this order on the wire.
+struct XdpcStream {
+    int handle;
+    int channels;
+    int first;
+};
+constexpr XdpcStream kXdpcSurround[] = {{0, 2, 0}, {1, 1, 2}, {4, 1, 3}, {3, 2, 4}, {2, 2, 6}};
+
+inline XdpcEncoder*& XdpcCoder(RtpSender* s, int handle) { return s->xdpcCoders[handle]; }
+inline XdpcEncoder*& XdpcChannelCoder(RtpSender* s, int channel) { return s->xdpcChannelCoders[channel]; }
+
+void FreeXdpcCoders(RtpSender* s) {
+    for (int i = 0; i < 5; ++i) {
+        XdpcEncoderFree(XdpcCoder(s, i));
+        XdpcCoder(s, i) = nullptr;
+    }
+    for (int i = 0; i < 16; ++i) {
+        XdpcEncoderFree(XdpcChannelCoder(s, i));
+        XdpcChannelCoder(s, i) = nullptr;
+    }
+}
+
+// False when the codec cannot code this channel count.
+bool SetupXdpcCoders(RtpSender* s, int codec, int channels) {
+    FreeXdpcCoders(s);
+    if (codec == CodecXdpc) {
+        XdpcCoder(s, 0) = XdpcEncoderCreate(channels, 16);
+        return XdpcCoder(s, 0) != nullptr;
+    }
+    if (codec == CodecXdpc24) {
+        if (channels <= 2) {
+            XdpcCoder(s, 0) = XdpcEncoderCreate(channels, 24);
+            return XdpcCoder(s, 0) != nullptr;
+        }
+        for (int c = 0; c < channels; ++c)
+            if (!(XdpcChannelCoder(s, c) = XdpcEncoderCreate(1, 24))) return false;
+        return true;
+    }
+    if (codec == CodecXdpc24Surround) {
+        if (channels != 6 && channels != 8) return false;
+        const int streams = channels == 8 ? 5 : 4;
+        for (int i = 0; i < streams; ++i) {
+            const XdpcStream& st = kXdpcSurround[i];
+            if (!(XdpcCoder(s, st.handle) = XdpcEncoderCreate(st.channels, 24))) return false;
+        }
+        return true;
+    }
+    if (codec == CodecXdpcVoice) {
+        XdpcCoder(s, 0) = XdpcsEncoderCreate();
+        return XdpcCoder(s, 0) != nullptr;
+    }
+    return false;
+}
+
+// A captured sample rounded to 16 bits; 64-bit so that rounding up near full
+// scale saturates instead of wrapping to the negative end.
+inline int16_t Round16(int32_t sample) {
+    int64_t v = (static_cast<int64_t>(sample) + 0x8000) >> 16;
+    if (v > 32767) v = 32767;
+    return static_cast<int16_t>(v);
+}
+
+// Codes one frame of n frames at the network rate into out (capacity bytes).
+// Runs on the capture thread: stack buffers and the coders' own state only.
+// x may be overwritten.
+int EncodeXdpc(RtpSender* s, int32_t* x, int n, uint8_t* out, int capacity) {
+    const int codec = s->activeCodec;
+    const int channels = s->channels;
+    int length = 0;
+    if (codec == CodecXdpc) {
+        int16_t pcm[512 * 2];
+        const int count = n * channels;
+        if (count > static_cast<int>(sizeof pcm / sizeof pcm[0])) return 0;
+        for (int i = 0; i < count; ++i) pcm[i] = Round16(x[i]);
+        length = XdpcEncode(pcm, count, XdpcCoder(s, 0));
+        if (length > capacity) return 0;
+        std::memcpy(out, pcm, length);
+    } else if (codec == CodecXdpc24 && channels <= 2) {
+        length = Xdpc24Encode(x, n * channels, XdpcCoder(s, 0));
+        if (length > capacity) return 0;
+        std::memcpy(out, x, length);
+    } else if (codec == CodecXdpc24) {
+        for (int c = 0; c < channels; ++c)
+            length += Xdpc24EncodeChannels(x, n, channels, c, out + length, capacity - length,
+                                           XdpcChannelCoder(s, c));
+    } else if (codec == CodecXdpc24Surround) {
+        const int streams = channels == 8 ? 5 : (channels == 6 ? 4 : 0);
+        for (int i = 0; i < streams; ++i) {
+            const XdpcStream& st = kXdpcSurround[i];
+            length += Xdpc24EncodeChannels(x, n, channels, st.first, out + length, capacity - length,
+                                           XdpcCoder(s, st.handle));
+        }
+    } else if (codec == CodecXdpcVoice) {
+        // A mono coder: of a multi-channel frame the first channel is sent.
+        if (channels > 1)
+            for (int i = 0; i < n; ++i) x[i] = x[i * channels];
+        int16_t low[960 / kXdpcsDecimation];
+        const int m = XdpcsDecimate(x, n, low, static_cast<int>(sizeof low / sizeof low[0]), XdpcCoder(s, 0));
+        length = XdpcsEncode(low, m, XdpcCoder(s, 0));
+        if (length > capacity) return 0;
+        std::memcpy(out, low, length);
+    }
+    return length;
+}
 
 int DefaultPayloadType(const RtpSender* s) {
     const int codec = s->activeCodec;
@@ -352,7 +459,7 @@ void SenderRelease(RtpSender* s) {
     if (IsMpegLayer2(codec)) Mp2EncoderFree();
     else if (IsAacCodec(codec)) AacEncoderFree();
     else if (IsOpus(codec)) OpusEncoderFree();
-    // XDPC coders: released by the XDPC family (call point).
+    FreeXdpcCoders(s);
     if (s->g711) TelephoneEncoderFree(s->g711);
     if (s->g722) TelephoneEncoderFree(s->g722);
     s->g711 = nullptr;
@@ -435,17 +542,17 @@ int SenderSetup(RtpSender* s, LivelibConfig* c) {
         case 4: frameSize = 64; break;
         default: frameSize = 512; break;
         }
-        // XDPC coder set-up: call point of the XDPC family.
+        ok = SetupXdpcCoders(s, codec, channels);
     } else if (codec == CodecXdpc24) {
         frameSize = channels > 2 ? 256 : 512;
-        // XDPC-24 coder set-up: call point of the XDPC family.
+        ok = SetupXdpcCoders(s, codec, channels);
     } else if (codec == CodecXdpc24Surround) {
         frameSize = 256;
-        // XDPC-24 surround coder set-up: call point of the XDPC family.
+        ok = SetupXdpcCoders(s, codec, channels);
     } else if (codec == CodecXdpcVoice) {
         frameSize = 960;
         rate = 48000;
-        // XDPC-s decimator and coder set-up: call point of the XDPC family.
+        ok = SetupXdpcCoders(s, codec, channels);
     } else if (IsOpus(codec)) {
         if (c->ptime > 0) frameSize = OpusFrameSizeFor(rate, c->ptime);
         else frameSize = codec == CodecOpusAudio ? 960 : 480;
@@ -593,8 +700,7 @@ int EncodeFrame(RtpSender* s, int32_t* x) {
         }
         length = 3 * count;
     } else if (IsXdpc(codec)) {
-        // XDPC encoding: call point of the XDPC family (XDPC, XDPC-24, surround, XDPC-s).
-        length = 0;
+        length = EncodeXdpc(s, x, n, out, kSenderBufferSamples);
     } else if (IsOpus(codec)) {
         const int r = OpusEncode(x, n, channels, out, 1276);
         length = r > 0 ? r : 0;

@@ -15,6 +15,7 @@ struct ShoutClient;
 struct SrtTransport;
 struct G711Encoder;
 struct G722Encoder;
+struct XdpcEncoder;
 
 constexpr int kSenderQueueSlots = 16;
 constexpr int kSenderSlotBytes = 64 * 1024;
@@ -34,10 +35,10 @@ constexpr int kSenderBufferSamples = 16384;
 
 struct RtpSender {
     LivelibConfig* config = nullptr;
-    // XDPC coders (main, second, third, fourth, fifth) and the per-channel ones;
-    // owned by the XDPC family, set up at the call points in sender.cpp.
-    void* xdpcCoders[5] = {};
-    void* xdpcChannelCoders[16] = {};
+    // XDPC coders (main, second, third, fourth, fifth) and the per-channel ones
+    // of XDPC-24 with more than two channels.
+    XdpcEncoder* xdpcCoders[5] = {};
+    XdpcEncoder* xdpcChannelCoders[16] = {};
     G711Encoder* g711 = nullptr;
     G722Encoder* g722 = nullptr;
 
