@@ -271,6 +271,10 @@ TEST_F(EngineSrt, EngineToEngineOneCallerAtATime) {
     EXPECT_TRUE(WaitFor([&] { return listener.PollEvent() == 1; }, std::chrono::seconds(3)));
     std::this_thread::sleep_for(std::chrono::seconds(2));
     ExpectTone(Tail(listener.Received(), 1.4), 2000.0, kLevel, "next caller");
+
+    // The listener goes away: the caller's flag drops.
+    listener.Stop();
+    EXPECT_TRUE(WaitFor([&] { return next.PollEvent() == 0; }, std::chrono::seconds(3)));
 }
 
 }  // namespace
