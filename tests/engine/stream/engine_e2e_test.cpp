@@ -139,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ServerCase{"HttpMp2", 0, 0, 192, "/live-mp2", "audio/mpeg"},
                     ServerCase{"HttpAacLc", 0, 25, 128, "/live-aaclc", "audio/aacp"},
                     ServerCase{"HttpAacHe", 0, 3, 64, "/live-aache", "audio/aacp"},
-                    ServerCase{"IcyMp2", 2, 0, 128, "", "audio/mpeg"}),
+                    ServerCase{"IcyMp2", 2, 0, 128, "", "audio/mpeg"},
+                    ServerCase{"IcyAacHe", 2, 3, 64, "", "audio/aacp"}),
     [](const testing::TestParamInfo<ServerCase>& info) { return std::string(info.param.name); });
 
 // ---- SRT ----
@@ -275,6 +276,37 @@ TEST_F(EngineSrt, EngineToEngineOneCallerAtATime) {
     // The listener goes away: the caller's flag drops.
     listener.Stop();
     EXPECT_TRUE(WaitFor([&] { return next.PollEvent() == 0; }, std::chrono::seconds(3)));
+}
+
+TEST_F(EngineSrt, CallerHangsUpAndCallsAgainWithoutANewConfiguration) {
+    const int srtPort = zt::FreeUdpPort();
+    st::EngineRunner listener;
+    ASSERT_TRUE(listener.Start(Srt(43, "0.0.0.0:" + std::to_string(srtPort)), nullptr));
+    st::EngineRunner caller;
+    ASSERT_TRUE(caller.Start(Srt(42, "127.0.0.1:" + std::to_string(srtPort)), st::ToneSource(660.0, kLevel)));
+    ASSERT_EQ(caller.connectResult(), 0);
+    EXPECT_TRUE(WaitFor([&] { return listener.PollEvent() == 1; }, std::chrono::seconds(3)));
+
+    LivelibConnectOff(caller.handle());
+    EXPECT_EQ(caller.PollEvent(), 0);
+    EXPECT_TRUE(WaitFor([&] { return listener.brokenStreams() == 1; }, std::chrono::seconds(3)));
+    EXPECT_EQ(LivelibConnectOn(caller.handle()), 0);
+    EXPECT_EQ(caller.PollEvent(), 1);
+    EXPECT_TRUE(WaitFor([&] { return listener.PollEvent() == 1; }, std::chrono::seconds(3)));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ExpectTone(Tail(listener.Received(), 1.4), 660.0, kLevel, "after calling again");
+}
+
+TEST_F(EngineSrt, CallerWithNobodyListeningFailsWithinTheConnectTimeout) {
+    const int srtPort = zt::FreeUdpPort();
+    st::EngineSetup setup = Srt(42, "127.0.0.1:" + std::to_string(srtPort), 10);
+    setup.feed = false;
+    const auto start = Clock::now();
+    st::EngineRunner caller;
+    ASSERT_TRUE(caller.Start(setup, nullptr));
+    EXPECT_EQ(caller.connectResult(), 1);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(6));
+    EXPECT_EQ(caller.PollEvent(), 0);
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ public:
     int64_t brokenStreams() const { return broken_.load(); }
     int64_t messagesRead() const { return read_.load(); }
     LivelibEngine* engine() { return engine_; }
+    LivelibHandle handle() { return &engine_; }
     int outputChannels() const { return 2; }
 
 private:
