@@ -260,6 +260,9 @@ TEST_F(EngineSrt, EngineToEngineOneCallerAtATime) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ExpectTone(Tail(listener.Received(), 1.4), 440.0, kLevel, "first caller");
     EXPECT_EQ(listener.brokenStreams(), 0);
+    const NetStatistics stats = listener.Statistics();
+    EXPECT_EQ(stats.lostPackets, 0);
+    EXPECT_EQ(stats.sequenceErrors, 0);
 
     // The caller hangs up: the listener sees the stream break, then takes the next.
     first->Stop();
@@ -272,6 +275,7 @@ TEST_F(EngineSrt, EngineToEngineOneCallerAtATime) {
     EXPECT_TRUE(WaitFor([&] { return listener.PollEvent() == 1; }, std::chrono::seconds(3)));
     std::this_thread::sleep_for(std::chrono::seconds(2));
     ExpectTone(Tail(listener.Received(), 1.4), 2000.0, kLevel, "next caller");
+    EXPECT_EQ(listener.Statistics().lostPackets, 0) << "the new caller's sequence counted as losses";
 
     // The listener goes away: the caller's flag drops.
     listener.Stop();

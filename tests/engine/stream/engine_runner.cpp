@@ -68,6 +68,13 @@ void EngineRunner::Stop() {
 
 LivelibEvent EngineRunner::PollEvent() { return LivelibPollEvent(&engine_, nullptr, nullptr, nullptr); }
 
+NetStatistics EngineRunner::Statistics() {
+    NetStatistics s{};
+    PeerReport peer{};
+    LivelibGetStatistics(&engine_, &peer, &s);
+    return s;
+}
+
 std::vector<int32_t> EngineRunner::Received() {
     std::lock_guard<std::mutex> lock(receivedLock_);
     return received_;

@@ -60,6 +60,7 @@ public:
     void Stop();
 
     LivelibEvent PollEvent();
+    NetStatistics Statistics();
     // Blocks played so far, interleaved stereo (the output channels).
     std::vector<int32_t> Received();
     void ClearReceived();
