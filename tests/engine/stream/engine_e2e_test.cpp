@@ -313,4 +313,42 @@ TEST_F(EngineSrt, CallerWithNobodyListeningFailsWithinTheConnectTimeout) {
     EXPECT_EQ(caller.PollEvent(), 0);
 }
 
+struct SrtCodecCase {
+    const char* name;
+    int codec;
+    int bitrate;
+    int channels;
+};
+
+class EngineSrtCodec : public EngineSrt, public testing::WithParamInterface<SrtCodecCase> {};
+
+// Each codec's RTP packets, as one SRT message each, decode on the far engine.
+TEST_P(EngineSrtCodec, ToneCrossesEngineToEngine) {
+    const SrtCodecCase& c = GetParam();
+    constexpr double kTone = 1000.0;
+    const int srtPort = zt::FreeUdpPort();
+    st::EngineSetup in = Srt(43, "0.0.0.0:" + std::to_string(srtPort), c.codec);
+    in.bitrate = c.bitrate;
+    in.channels = c.channels;
+    st::EngineRunner listener;
+    ASSERT_TRUE(listener.Start(in, nullptr));
+    st::EngineSetup out = Srt(42, "127.0.0.1:" + std::to_string(srtPort), c.codec);
+    out.bitrate = c.bitrate;
+    out.channels = c.channels;
+    st::EngineRunner caller;
+    ASSERT_TRUE(caller.Start(out, st::ToneSource(kTone, kLevel)));
+    ASSERT_EQ(caller.connectResult(), 0);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ExpectTone(Tail(listener.Received(), 1.5), kTone, kLevel, c.name);
+    EXPECT_EQ(SrtTransportOversized(caller.engine()->srt), 0u);
+    EXPECT_EQ(listener.Statistics().lostPackets, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, EngineSrtCodec,
+    testing::Values(SrtCodecCase{"L16", 10, 1536000, 2}, SrtCodecCase{"L24", 23, 2304000, 2},
+                    SrtCodecCase{"AacLc", 25, 128000, 2}, SrtCodecCase{"AacHe", 3, 64000, 2},
+                    SrtCodecCase{"Opus", 22, 128000, 2}, SrtCodecCase{"G722Mono", 9, 64000, 1}),
+    [](const testing::TestParamInfo<SrtCodecCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
