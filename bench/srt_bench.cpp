@@ -218,32 +218,57 @@ void HandOver(const uint8_t* packet, int length) {
     if (BenchEngine* r = gPlainReceiver.load()) LivelibReceiveDatagram(&r->engine, packet, length);
 }
 
-// Times clicks from sender to receiver; false when one was not heard within 2 s.
+// One click from sender to receiver in ms; -1 when it was not heard within 2 s.
+double OneClick(BenchEngine& sender, BenchEngine& receiver) {
+    receiver.armed = true;
+    sender.clickWanted = true;
+    const auto end = Clock::now() + std::chrono::seconds(2);
+    while (receiver.armed.load() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (receiver.armed.exchange(false)) return -1;
+    const double ms = static_cast<double>(receiver.heardNs.load() - sender.clickNs.load()) / 1e6;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the click has passed
+    return ms;
+}
+
+// Times clicks from sender to receiver; false when one was not heard.
 bool TimeClicks(benchmark::State& state, BenchEngine& sender, BenchEngine& receiver) {
     std::this_thread::sleep_for(std::chrono::seconds(1));  // the receive buffer settles
     double total = 0, worst = 0;
     int64_t count = 0;
     for (auto _ : state) {
-        receiver.armed = true;
-        sender.clickWanted = true;
-        const auto end = Clock::now() + std::chrono::seconds(2);
-        while (receiver.armed.load() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (receiver.armed.exchange(false)) {
+        const double ms = OneClick(sender, receiver);
+        if (ms < 0) {
             state.SkipWithError("click not heard");
             return false;
         }
-        const double ms = static_cast<double>(receiver.heardNs.load() - sender.clickNs.load()) / 1e6;
         state.SetIterationTime(ms / 1000.0);
         total += ms;
         if (ms > worst) worst = ms;
         ++count;
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the click has passed
     }
     if (count > 0) {
         state.counters["mean_ms"] = total / static_cast<double>(count);
         state.counters["worst_ms"] = worst;
     }
     return true;
+}
+
+// Mean click time of the same codec over plain RTP; -1 when a click was lost.
+double PlainRtpMeanMs(int codec, int clicks) {
+    BenchEngine receiver, sender;
+    gPlainReceiver = &receiver;
+    double total = 0;
+    bool ok = receiver.Start(32, "", codec, nullptr, false) && sender.Start(32, "", codec, HandOver, true);
+    if (ok) std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (int i = 0; ok && i < clicks; ++i) {
+        const double ms = OneClick(sender, receiver);
+        ok = ms >= 0;
+        total += ms;
+    }
+    sender.Stop();
+    gPlainReceiver = nullptr;
+    receiver.Stop();
+    return ok ? total / clicks : -1;
 }
 
 void BM_EngineClickPlainRtp(benchmark::State& state) {
@@ -260,17 +285,25 @@ void BM_EngineClickPlainRtp(benchmark::State& state) {
     receiver.Stop();
 }
 
+// srt_adds_ms: the SRT path's mean less the plain RTP path's, to set against the
+// agreed latency (srt_latency_ms).
 void BM_EngineClickSrt(benchmark::State& state) {
     const int codec = static_cast<int>(state.range(0));
+    const double plain = PlainRtpMeanMs(codec, 5);
     const int port = ListenablePort();
     BenchEngine listener, caller;
-    if (!listener.Start(43, "0.0.0.0:" + std::to_string(port), codec, nullptr, false) ||
-        !caller.Start(42, "127.0.0.1:" + std::to_string(port), codec, nullptr, true)) {
+    if (plain < 0) {
+        state.SkipWithError("plain RTP click lost");
+    } else if (!listener.Start(43, "0.0.0.0:" + std::to_string(port), codec, nullptr, false) ||
+               !caller.Start(42, "127.0.0.1:" + std::to_string(port), codec, nullptr, true)) {
         state.SkipWithError("SRT engines did not connect");
     } else if (TimeClicks(state, caller, listener)) {
         const int configured = SrtTransportLatencyMs(listener.engine->srt);
+        const double adds = state.counters["mean_ms"].value - plain;
+        state.counters["plain_rtp_ms"] = plain;
         state.counters["srt_latency_ms"] = configured;
-        state.counters["over_srt_latency_ms"] = state.counters["mean_ms"].value - configured;
+        state.counters["srt_adds_ms"] = adds;
+        state.counters["adds_over_latency_ms"] = adds - configured;
         if (SrtTransportOversized(caller.engine->srt) != 0) state.SkipWithError("packets too large for SRT");
     }
     caller.Stop();
