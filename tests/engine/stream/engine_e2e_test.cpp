@@ -72,6 +72,8 @@ struct ServerCase {
     int kbps;
     const char* mount;
     const char* contentType;
+    int rate = 48000;
+    int channels = 2;
 };
 
 class EngineToIcecast : public testing::TestWithParam<ServerCase> {
@@ -92,6 +94,8 @@ TEST_P(EngineToIcecast, ListenerHearsTheCapturedToneAndStatusShowsTheStream) {
     setup.protocol = c.protocol;
     setup.codec = c.codec;
     setup.bitrate = c.kbps * 1000;
+    setup.sampleRate = c.rate;
+    setup.channels = c.channels;
     setup.server = "127.0.0.1:" + std::to_string(server.port());
     setup.user = "source";
     setup.password = st::Icecast::kSourcePassword;
@@ -111,21 +115,22 @@ TEST_P(EngineToIcecast, ListenerHearsTheCapturedToneAndStatusShowsTheStream) {
     EXPECT_NE(status.find("\"title\":\"" + setup.title + "\""), std::string::npos) << status;
 
     const std::string wav = dir.File("heard.wav");
-    ASSERT_TRUE(st::ListenToMount(dir, server.port(), mount, 2.5, wav)) << server.Log();
+    ASSERT_TRUE(st::ListenToMount(dir, server.port(), mount, 2.5, wav, c.channels)) << server.Log();
     zt::AudioData heard;
     ASSERT_TRUE(zt::ReadAudioFile(wav, &heard));
-    ASSERT_EQ(heard.channels, 2);
+    ASSERT_EQ(heard.channels, c.channels);
     ASSERT_GE(heard.frames, static_cast<size_t>(heard.rate) * 2);
     // The decoder's start-up and the first frames of the burst the server sends
     // a new listener are left out.
     const size_t skip = static_cast<size_t>(heard.rate) / 2;
-    const float* x = heard.samples.data() + skip * 2;
+    const int n = heard.channels;
+    const float* x = heard.samples.data() + skip * n;
     const size_t frames = heard.frames - skip;
-    for (int ch = 0; ch < 2; ++ch) {
-        EXPECT_NEAR(zt::DominantFrequency(x, frames, 2, ch, heard.rate), kTone, 2.0) << "ch " << ch;
-        EXPECT_NEAR(zt::GoertzelDbfs(x, frames, 2, ch, heard.rate, kTone), kLevel, 2.0) << "ch " << ch;
+    for (int ch = 0; ch < n; ++ch) {
+        EXPECT_NEAR(zt::DominantFrequency(x, frames, n, ch, heard.rate), kTone, 2.0) << "ch " << ch;
+        EXPECT_NEAR(zt::GoertzelDbfs(x, frames, n, ch, heard.rate, kTone), kLevel, 2.0) << "ch " << ch;
     }
-    EXPECT_TRUE(zt::FindGaps(x, frames, 2, -1, heard.rate, -40.0, 3.0).empty()) << "dropouts";
+    EXPECT_TRUE(zt::FindGaps(x, frames, n, -1, heard.rate, -40.0, 3.0).empty()) << "dropouts";
     EXPECT_EQ(ShoutClientDroppedFrames(engine.engine()->shout), 0u);
 
     engine.Stop();
@@ -140,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ServerCase{"HttpAacLc", 0, 25, 128, "/live-aaclc", "audio/aacp"},
                     ServerCase{"HttpAacHe", 0, 3, 64, "/live-aache", "audio/aacp"},
                     ServerCase{"IcyMp2", 2, 0, 128, "", "audio/mpeg"},
-                    ServerCase{"IcyAacHe", 2, 3, 64, "", "audio/aacp"}),
+                    ServerCase{"IcyAacHe", 2, 3, 64, "", "audio/aacp"},
+                    ServerCase{"HttpMp2Mono44k", 0, 0, 128, "/live-mono", "audio/mpeg", 44100, 1},
+                    ServerCase{"HttpAacHe44k", 0, 3, 48, "/live-he44", "audio/aacp", 44100, 2}),
     [](const testing::TestParamInfo<ServerCase>& info) { return std::string(info.param.name); });
 
 // ---- SRT ----

@@ -64,8 +64,10 @@ class PacedFeeder {
   std::unique_ptr<Impl> impl_;
 };
 
-// Decodes `seconds` of the mount with ffmpeg into a WAV file; true when ffmpeg succeeded.
+// Decodes `seconds` of the mount with ffmpeg into a WAV file of `channels` (a mono
+// stream is heard as mono: ffmpeg's upmix level differs with and without resampling);
+// true when ffmpeg succeeded.
 bool ListenToMount(const zt::TempDir& dir, int port, const std::string& mount, double seconds,
-                   const std::string& wavPath);
+                   const std::string& wavPath, int channels = 2);
 
 }  // namespace st
