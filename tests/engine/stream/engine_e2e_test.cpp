@@ -150,6 +150,34 @@ INSTANTIATE_TEST_SUITE_P(
                     ServerCase{"HttpAacHe44k", 0, 3, 48, "/live-he44", "audio/aacp", 44100, 2}),
     [](const testing::TestParamInfo<ServerCase>& info) { return std::string(info.param.name); });
 
+TEST(EngineToIcecastServer, ServerGoneMidStreamLeavesTheEngineRunningAndDisconnectsAtOnce) {
+    if (!zt::PeerProcess::ProgramAvailable("icecast2")) GTEST_SKIP() << "no icecast2";
+    zt::TempDir dir;
+    st::Icecast server;
+    ASSERT_TRUE(server.Start(dir)) << server.Log();
+    st::EngineSetup setup;
+    setup.protocol = 0;
+    setup.codec = 0;
+    setup.bitrate = 128000;
+    setup.server = "127.0.0.1:" + std::to_string(server.port());
+    setup.user = "source";
+    setup.password = st::Icecast::kSourcePassword;
+    setup.mount = "/gone";
+    st::EngineRunner engine;
+    ASSERT_TRUE(engine.Start(setup, st::ToneSource(1000.0, kLevel)));
+    ASSERT_EQ(engine.connectResult(), 0);
+    EXPECT_TRUE(server.WaitForMount("/gone", "", 3000));
+    server.Kill();
+    const size_t before = engine.Received().size();
+    // Frames keep coming from the capture path into a dead connection.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The audio thread was never held up: 1.5 s of blocks went by.
+    EXPECT_GE(engine.Received().size() - before, static_cast<size_t>(48000 * 2 * 1.3));
+    const auto start = Clock::now();
+    LivelibConnectOff(engine.handle());
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+}
+
 // ---- SRT ----
 
 class EngineSrt : public testing::Test {

@@ -1,6 +1,7 @@
 #pragma once
 // Coded frames, an Icecast server and an HTTP fetch for the stream tests.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +46,8 @@ class Icecast {
   std::string Status() const { return HttpGet(port_, "/status-json.xsl"); }
   // Waits until the status page lists the mount (and, when given, the title).
   bool WaitForMount(const std::string& mount, const std::string& title, int timeoutMs) const;
+  // Kills the server at once.
+  void Kill() { process_.Stop(std::chrono::milliseconds(0)); }
 
  private:
   int port_ = -1;
