@@ -50,9 +50,10 @@ bool EngineRunner::Start(const EngineSetup& setup, BlockSource source) {
     if (LivelibConfigure(&engine_, &config_) != 0) return false;
     LivelibSetSendGain(&engine_, 0.0, 0.0);
     LivelibSetHeadphoneGain(&engine_, 0.0, 0.0);
-    connectResult_ = LivelibConnectOn(&engine_);
+    // Audio already runs while the connect waits, as it does under the binding.
     running_ = true;
     audio_ = std::thread(&EngineRunner::Audio, this);
+    connectResult_ = LivelibConnectOn(&engine_);
     if (IsSrtProtocol(setup.protocol)) reader_ = std::thread(&EngineRunner::ReadLoop, this);
     return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // One engine driven through the flat interface the way the binding drives it for
-// the stream-server and SRT protocols: configured from a station, connected, fed by
-// a paced capture thread (LivelibAudioInput) and played by LivelibAudioOutput; for
-// SRT a read loop every 10 ms drains the transport through LivelibReceiveDatagram
-// and resets the receiver when the far end's stream breaks.
+// the stream-server and SRT protocols: configured from a station, its paced audio
+// thread started (LivelibAudioInput, LivelibAudioOutput), then connected; for SRT a
+// read loop every 10 ms drains the transport through LivelibReceiveDatagram and
+// resets the receiver when the far end's stream breaks.
 //
 // The codec adapters are process-wide: of the runners of one process only one may
 // encode with a given codec library.
@@ -52,7 +52,8 @@ public:
     EngineRunner(const EngineRunner&) = delete;
     EngineRunner& operator=(const EngineRunner&) = delete;
 
-    // Configures and connects; the threads run whatever the connect gave.
+    // Configures, starts the audio thread and connects; the threads run whatever the
+    // connect gave.
     // False when the engine could not be started or configured.
     bool Start(const EngineSetup& setup, BlockSource source);
     int connectResult() const { return connectResult_; }
