@@ -357,16 +357,14 @@ struct SrtCodecCase {
 
 class EngineSrtCodec : public EngineSrt, public testing::WithParamInterface<SrtCodecCase> {};
 
-// Each codec's RTP packets, as one SRT message each, decode on the far engine.
+// Each codec's RTP packets, as one SRT message each, decode on the far engine,
+// whose own station says MP2 stereo: the listener plays what the caller sends.
 TEST_P(EngineSrtCodec, ToneCrossesEngineToEngine) {
     const SrtCodecCase& c = GetParam();
     constexpr double kTone = 1000.0;
     const int srtPort = zt::FreeUdpPort();
-    st::EngineSetup in = Srt(43, "0.0.0.0:" + std::to_string(srtPort), c.codec);
-    in.bitrate = c.bitrate;
-    in.channels = c.channels;
     st::EngineRunner listener;
-    ASSERT_TRUE(listener.Start(in, nullptr));
+    ASSERT_TRUE(listener.Start(Srt(43, "0.0.0.0:" + std::to_string(srtPort)), nullptr));
     st::EngineSetup out = Srt(42, "127.0.0.1:" + std::to_string(srtPort), c.codec);
     out.bitrate = c.bitrate;
     out.channels = c.channels;
@@ -377,11 +375,12 @@ TEST_P(EngineSrtCodec, ToneCrossesEngineToEngine) {
     ExpectTone(Tail(listener.Received(), 1.5), kTone, kLevel, c.name);
     EXPECT_EQ(SrtTransportOversized(caller.engine()->srt), 0u);
     EXPECT_EQ(listener.Statistics().lostPackets, 0);
+    EXPECT_EQ(listener.engine()->config->receiveCodec, c.codec);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Codecs, EngineSrtCodec,
-    testing::Values(SrtCodecCase{"L16", 10, 1536000, 2}, SrtCodecCase{"L24", 23, 2304000, 2},
+    testing::Values(SrtCodecCase{"Mp2", 0, 192000, 2}, SrtCodecCase{"L16", 10, 1536000, 2}, SrtCodecCase{"L24", 23, 2304000, 2},
                     SrtCodecCase{"AacLc", 25, 128000, 2}, SrtCodecCase{"AacHe", 3, 64000, 2},
                     SrtCodecCase{"Opus", 22, 128000, 2}, SrtCodecCase{"G722Mono", 9, 64000, 1}),
     [](const testing::TestParamInfo<SrtCodecCase>& info) { return std::string(info.param.name); });
