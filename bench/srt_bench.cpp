@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,9 +14,10 @@
 #include "livelib.h"
 #include "stream/srt_transport.h"
 
-// Send-to-receive time of one marked RTP packet from our caller to our listener on
-// loopback, against the latency SRT agreed for the stream (its TSBPD delay): the
-// time on top of the configured latency is what the transport adds.
+// SRT latency on loopback. BM_SrtLoopbackLatency: send-to-receive time of one marked
+// RTP packet from our caller transport to our listener, against the latency SRT
+// agreed for the stream (its TSBPD delay). BM_EngineClick*: a click through two whole
+// engines (below).
 namespace {
 
 using Clock = std::chrono::steady_clock;
