@@ -178,6 +178,49 @@ TEST(EngineToIcecastServer, ServerGoneMidStreamLeavesTheEngineRunningAndDisconne
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
 }
 
+// Disconnect, rebuild the engine as the binding does before a connect, connect again.
+TEST(EngineToIcecastServer, ReconnectsAfterAReconfiguration) {
+    if (!zt::PeerProcess::ProgramAvailable("icecast2") || !zt::PeerProcess::ProgramAvailable("ffmpeg"))
+        GTEST_SKIP() << "icecast2 or ffmpeg missing";
+    zt::TempDir dir;
+    st::Icecast server;
+    ASSERT_TRUE(server.Start(dir)) << server.Log();
+    st::EngineSetup setup;
+    setup.protocol = 0;
+    setup.codec = 3;
+    setup.bitrate = 64000;
+    setup.server = "127.0.0.1:" + std::to_string(server.port());
+    setup.user = "source";
+    setup.password = st::Icecast::kSourcePassword;
+    setup.mount = "/again";
+    setup.title = "Second half";
+    st::EngineRunner engine;
+    ASSERT_TRUE(engine.Start(setup, st::ToneSource(1000.0, kLevel)));
+    ASSERT_EQ(engine.connectResult(), 0);
+    EXPECT_TRUE(server.WaitForMount("/again", setup.title, 4000)) << server.Status();
+
+    LivelibConnectOff(engine.handle());
+    EXPECT_TRUE(WaitFor([&] { return MountStatus(server.Status(), server.port(), "/again").empty(); },
+                        std::chrono::seconds(3)));
+    engine.HoldAudio();
+    EXPECT_EQ(LivelibReconfigure(engine.handle()), 0);
+    LivelibSetSendGain(engine.handle(), 0.0, 0.0);
+    engine.ReleaseAudio();
+    ASSERT_EQ(LivelibConnectOn(engine.handle()), 0);
+    EXPECT_TRUE(server.WaitForMount("/again", setup.title, 4000)) << server.Status();
+
+    const std::string wav = dir.File("again.wav");
+    ASSERT_TRUE(st::ListenToMount(dir, server.port(), "/again", 2.0, wav)) << server.Log();
+    zt::AudioData heard;
+    ASSERT_TRUE(zt::ReadAudioFile(wav, &heard));
+    ASSERT_GE(heard.frames, static_cast<size_t>(heard.rate));
+    const size_t skip = static_cast<size_t>(heard.rate) / 2;
+    const float* x = heard.samples.data() + skip * heard.channels;
+    const size_t frames = heard.frames - skip;
+    EXPECT_NEAR(zt::DominantFrequency(x, frames, heard.channels, 0, heard.rate), 1000.0, 2.0);
+    EXPECT_NEAR(zt::GoertzelDbfs(x, frames, heard.channels, 0, heard.rate, 1000.0), kLevel, 2.0);
+}
+
 // ---- SRT ----
 
 class EngineSrt : public testing::Test {

@@ -67,6 +67,11 @@ void EngineRunner::Stop() {
     if (engine_) LivelibEnd(&engine_);
 }
 
+void EngineRunner::HoldAudio() {
+    hold_ = true;
+    while (inside_.load()) std::this_thread::yield();
+}
+
 LivelibEvent EngineRunner::PollEvent() { return LivelibPollEvent(&engine_, nullptr, nullptr, nullptr); }
 
 NetStatistics EngineRunner::Statistics() {
@@ -95,9 +100,14 @@ void EngineRunner::Audio() {
     int64_t position = 0;
     while (running_) {
         std::fill(in.begin(), in.end(), 0);
+        std::fill(out.begin(), out.end(), 0);
         if (setup_.feed && source_) source_(in.data(), frames, 2, position);
-        LivelibAudioInput(&engine_, in.data(), frames, setup_.feed);
-        LivelibAudioOutput(&engine_, out.data(), frames);
+        inside_ = true;
+        if (!hold_.load()) {
+            LivelibAudioInput(&engine_, in.data(), frames, setup_.feed);
+            LivelibAudioOutput(&engine_, out.data(), frames);
+        }
+        inside_ = false;
         {
             std::lock_guard<std::mutex> lock(receivedLock_);
             received_.insert(received_.end(), out.begin(), out.end());

@@ -61,6 +61,10 @@ public:
     void Stop();
 
     LivelibEvent PollEvent();
+    // Holds the audio thread out of the engine (as the binding's stopping flag does
+    // while the engine is rebuilt) and lets it in again.
+    void HoldAudio();
+    void ReleaseAudio() { hold_ = false; }
     NetStatistics Statistics();
     // Blocks played so far, interleaved stereo (the output channels).
     std::vector<int32_t> Received();
@@ -82,6 +86,8 @@ private:
     BlockSource source_;
     int connectResult_ = -100;
     std::atomic<bool> running_{false};
+    std::atomic<bool> hold_{false};
+    std::atomic<bool> inside_{false};
     std::atomic<int64_t> broken_{0};
     std::atomic<int64_t> read_{0};
     std::thread audio_;
