@@ -382,11 +382,13 @@ int CheckNewRTP(RtpReceiver* r, PacketSlot* slot) {
 
 int RcvUDP(RtpReceiver* r, const uint8_t* datagram, int length) {
     if (!r || !datagram) return -1;
+    static_assert(kSlotBytes >= kSrtMaxPayload, "an SRT message must fit the read buffer");
     uint8_t srtBuffer[kSlotBytes];
     if (IsSrtProtocol(r->protocol)) {
-        int32_t got = kSlotBytes;
+        int32_t got = 0;
         const int result = r->srt ? SrtTransportReceive(r->srt, srtBuffer, &got) : -1;
-        if (result < 0) return result;
+        // Nothing read (1) or a broken stream (2) leaves no datagram to store.
+        if (result != 0) return result;
         datagram = srtBuffer;
         length = got;
     }

@@ -246,11 +246,11 @@ void PacedFeeder::Join() {
 }
 
 bool ListenToMount(const zt::TempDir& dir, int port, const std::string& mount, double seconds,
-                   const std::string& wavPath) {
+                   const std::string& wavPath, int channels) {
     zt::PeerProcess ff;
     if (!ff.Start({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-i",
                    "http://127.0.0.1:" + std::to_string(port) + mount, "-t", std::to_string(seconds),
-                   "-ac", "2", "-ar", "48000", "-c:a", "pcm_s16le", wavPath},
+                   "-ac", std::to_string(channels), "-ar", "48000", "-c:a", "pcm_s16le", wavPath},
                   dir.path()))
         return false;
     if (!ff.WaitForExit(std::chrono::milliseconds(static_cast<int>(seconds * 1000) + 8000))) {

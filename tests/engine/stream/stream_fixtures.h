@@ -1,6 +1,7 @@
 #pragma once
 // Coded frames, an Icecast server and an HTTP fetch for the stream tests.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +46,8 @@ class Icecast {
   std::string Status() const { return HttpGet(port_, "/status-json.xsl"); }
   // Waits until the status page lists the mount (and, when given, the title).
   bool WaitForMount(const std::string& mount, const std::string& title, int timeoutMs) const;
+  // Kills the server at once.
+  void Kill() { process_.Stop(std::chrono::milliseconds(0)); }
 
  private:
   int port_ = -1;
@@ -64,8 +67,10 @@ class PacedFeeder {
   std::unique_ptr<Impl> impl_;
 };
 
-// Decodes `seconds` of the mount with ffmpeg into a WAV file; true when ffmpeg succeeded.
+// Decodes `seconds` of the mount with ffmpeg into a WAV file of `channels` (a mono
+// stream is heard as mono: ffmpeg's upmix level differs with and without resampling);
+// true when ffmpeg succeeded.
 bool ListenToMount(const zt::TempDir& dir, int port, const std::string& mount, double seconds,
-                   const std::string& wavPath);
+                   const std::string& wavPath, int channels = 2);
 
 }  // namespace st

@@ -1,0 +1,142 @@
+#include "engine_runner.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "catalogue/catalogue.h"
+
+namespace st {
+
+BlockSource ToneSource(double freqHz, double levelDbfs, int rate) {
+    const double amplitude = std::pow(10.0, levelDbfs / 20.0) * 2147483647.0;
+    return [=](int32_t* block, int frames, int channels, int64_t position) {
+        for (int i = 0; i < frames; ++i) {
+            const double phase = 2.0 * M_PI * freqHz * static_cast<double>(position + i) / rate;
+            const int32_t v = static_cast<int32_t>(std::lround(amplitude * std::sin(phase)));
+            for (int k = 0; k < channels; ++k) block[i * channels + k] = v;
+        }
+    };
+}
+
+EngineRunner::~EngineRunner() { Stop(); }
+
+bool EngineRunner::Start(const EngineSetup& setup, BlockSource source) {
+    setup_ = setup;
+    source_ = std::move(source);
+    if (!LivelibStart(&engine_) || !engine_) return false;
+    StationProfileInitDefaults(&station_);
+    station_.protocol = setup.protocol;
+    station_.codec = static_cast<int8_t>(setup.codec);
+    station_.channels = static_cast<int8_t>(setup.channels);
+    station_.sampleRate = setup.sampleRate;
+    station_.bitrate = setup.bitrate;
+    station_.jitter = setup.jitter;
+    std::snprintf(station_.server, sizeof station_.server, "%s", setup.server.c_str());
+    std::snprintf(station_.user, sizeof station_.user, "%s",
+                  setup.user.empty() ? kDefaultUserText : setup.user.c_str());
+    std::snprintf(station_.password, sizeof station_.password, "%s", setup.password.c_str());
+    std::snprintf(station_.mount, sizeof station_.mount, "%s", setup.mount.c_str());
+    std::snprintf(station_.description, sizeof station_.description, "%s", setup.description.c_str());
+    std::snprintf(station_.streamTitle, sizeof station_.streamTitle, "%s", setup.title.c_str());
+    config_.station = &station_;
+    config_.inputRate = 48000;
+    config_.outputRate = 48000;
+    config_.inputChannels = 2;
+    config_.outputChannels = 2;
+    config_.outputLatencyMs = 10;
+    // The binding turns the statistics extension off for SRT.
+    if (IsSrtProtocol(setup.protocol)) LivelibSetOption(&engine_, OptStatsExtension, 0);
+    if (LivelibConfigure(&engine_, &config_) != 0) return false;
+    LivelibSetSendGain(&engine_, 0.0, 0.0);
+    LivelibSetHeadphoneGain(&engine_, 0.0, 0.0);
+    // Audio already runs while the connect waits, as it does under the binding.
+    running_ = true;
+    audio_ = std::thread(&EngineRunner::Audio, this);
+    connectResult_ = LivelibConnectOn(&engine_);
+    if (IsSrtProtocol(setup.protocol)) reader_ = std::thread(&EngineRunner::ReadLoop, this);
+    return true;
+}
+
+void EngineRunner::Stop() {
+    if (running_.exchange(false)) {
+        if (audio_.joinable()) audio_.join();
+        if (reader_.joinable()) reader_.join();
+        LivelibConnectOff(&engine_);
+    }
+    if (engine_) LivelibEnd(&engine_);
+}
+
+void EngineRunner::HoldAudio() {
+    hold_ = true;
+    while (inside_.load()) std::this_thread::yield();
+}
+
+LivelibEvent EngineRunner::PollEvent() { return LivelibPollEvent(&engine_, nullptr, nullptr, nullptr); }
+
+NetStatistics EngineRunner::Statistics() {
+    NetStatistics s{};
+    PeerReport peer{};
+    LivelibGetStatistics(&engine_, &peer, &s);
+    return s;
+}
+
+std::vector<int32_t> EngineRunner::Received() {
+    std::lock_guard<std::mutex> lock(receivedLock_);
+    return received_;
+}
+
+void EngineRunner::ClearReceived() {
+    std::lock_guard<std::mutex> lock(receivedLock_);
+    received_.clear();
+}
+
+void EngineRunner::Audio() {
+    const int frames = setup_.blockFrames;
+    std::vector<int32_t> in(static_cast<size_t>(frames) * 2);
+    std::vector<int32_t> out(static_cast<size_t>(frames) * 2);
+    const auto period = std::chrono::nanoseconds(static_cast<int64_t>(frames) * 1000000000LL / 48000);
+    auto next = std::chrono::steady_clock::now();
+    int64_t position = 0;
+    while (running_) {
+        std::fill(in.begin(), in.end(), 0);
+        std::fill(out.begin(), out.end(), 0);
+        if (setup_.feed && source_) source_(in.data(), frames, 2, position);
+        inside_ = true;
+        if (!hold_.load()) {
+            LivelibAudioInput(&engine_, in.data(), frames, setup_.feed);
+            LivelibAudioOutput(&engine_, out.data(), frames);
+        }
+        inside_ = false;
+        {
+            std::lock_guard<std::mutex> lock(receivedLock_);
+            received_.insert(received_.end(), out.begin(), out.end());
+        }
+        position += frames;
+        next += period;
+        std::this_thread::sleep_until(next);
+    }
+}
+
+// The binding's worker pass for SRT: read until nothing is left; a broken stream
+// resets the receiver and ends the pass.
+void EngineRunner::ReadLoop() {
+    uint8_t buffer[1700];
+    while (running_) {
+        for (;;) {
+            const int result = LivelibReceiveDatagram(&engine_, buffer, 0);
+            if (result == 0) {
+                read_ += 1;
+                continue;
+            }
+            if (result == 2) {
+                broken_ += 1;
+                LivelibResetReceiver(&engine_);
+            }
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+}  // namespace st
