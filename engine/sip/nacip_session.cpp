@@ -70,6 +70,7 @@ struct NacipSession {
     int32_t callId = -1;
     int32_t dialogId = -1;
     int32_t transactionId = -1;
+    int32_t endedDialog = -1;       // the dialog our hang-up ended: its closing is reported
     bool callActive = false;
     bool incomingPending = false;   // an INVITE rings, not yet answered
     char contactAddress[128] = {};
@@ -880,6 +881,8 @@ int HandleEvent(NacipSession* s, int* status, int waitMs, char* eventText) {
             if (ev->did == s->dialogId || (ev->cid == s->callId && s->callId > 0)) {
                 s->callActive = false;
                 s->incomingPending = false;
+            } else if (ev->did == s->endedDialog && ev->did > 0) {
+                if (ev->type == sipua::EXOSIP_CALL_RELEASED) s->endedDialog = -1;
             } else {
                 result = -1;
             }
@@ -1194,6 +1197,7 @@ void NacipHangUp(NacipSession* s) {
         LivelibLog(kLogInfo, "call terminate error: %d,cid=%d,did=%d", error, s->callId, s->dialogId);
         return;
     }
+    s->endedDialog = s->dialogId;
     s->dialogId = -1;
     s->callId = -1;
     WaitForBye(s, 40);
