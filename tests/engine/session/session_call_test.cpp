@@ -68,3 +68,108 @@ INSTANTIATE_TEST_SUITE_P(Codecs, DirectCall, ::testing::ValuesIn(kInProcess),
                          [](const ::testing::TestParamInfo<Codec>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Codecs with a library adapter: the far end is the engine tool in its own
+// process, answering in SIP mode.
+const Codec kWithTool[] = {
+    {"OpusStereo48k", CodecOpusAudio, 48000, 2, 128000},
+    {"AacLd", CodecAacLd, 48000, 2, 128000},
+};
+
+class ToolCall : public ::testing::TestWithParam<Codec> {};
+
+TEST_P(ToolCall, AudioBothWaysWithTheToolAnswering) {
+  const Codec c = GetParam();
+  zt::TempDir dir;
+  const int toolSip = zt::FreeUdpPort();
+  ASSERT_GT(toolSip, 0);
+  zt::PeerProcess tool;
+  ASSERT_TRUE(tool.Start({ZENU_ENGINE_TOOL, "--sip-answer", "--sip-port", std::to_string(toolSip), "--codec",
+                          std::to_string(c.codec), "--rate", std::to_string(c.rate), "--channels",
+                          std::to_string(c.channels), "--bitrate", std::to_string(c.bitrate), "--tone", "1500",
+                          "--duration", "20", "--output", dir.File("tool.wav")},
+                         dir.path()))
+      << tool.Error();
+  ASSERT_TRUE(tool.WaitForLine("sip listening on port", 10s)) << tool.Output();
+  SipEnd a;
+  ASSERT_TRUE(a.Start(c, "127.0.0.1:" + std::to_string(toolSip), nullptr, nullptr, 0, Sine(1000, c.rate)));
+  ASSERT_EQ(0, LivelibConnectOn(a.handle()));
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.Seen(7) != kNoEvent || a.Seen(9) != kNoEvent; }, 10s)) << a.Words();
+  ASSERT_EQ(MakeLivelibEvent(200, 7), a.Seen(7)) << a.Words();
+  EXPECT_EQ(c.codec, a.ep.config().receiveCodec);
+  ASSERT_TRUE(a.SendToPeer());
+  PumpFor({&a}, 2500ms);
+  EXPECT_GT(ToneDbfs(a, 1500), -22) << "tool to engine";
+  LivelibHangUp(a.handle());
+  PumpFor({&a}, 200ms);
+  a.ep.Stop();
+  ASSERT_TRUE(tool.WaitForExit(10s)) << tool.Output();
+  const std::string out = tool.Output();
+  EXPECT_NE(std::string::npos, out.find("\"ok\":true")) << out;
+  EXPECT_NE(std::string::npos, out.find("{\"type\":2,\"status\":65535}")) << out;
+  EXPECT_NE(std::string::npos, out.find("{\"type\":21,")) << out;
+  EXPECT_NE(std::string::npos, out.find("\"format\":{\"codec\":" + std::to_string(c.codec) + ",")) << out;
+  // What the tool recorded, read back by libsndfile: our tone in the last second.
+  zt::AudioData got;
+  ASSERT_TRUE(zt::ReadAudioFile(dir.File("tool.wav"), &got));
+  ASSERT_GT(got.frames, static_cast<size_t>(got.rate));
+  const size_t from = got.frames - got.rate;
+  EXPECT_GT(zt::GoertzelDbfs(got.samples.data() + from * got.channels, got.rate / 2, got.channels, 0, got.rate, 1000),
+            -22)
+      << "engine to tool";
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, ToolCall, ::testing::ValuesIn(kWithTool),
+                         [](const ::testing::TestParamInfo<Codec>& i) { return std::string(i.param.name); });
+
+class ThroughKamailio : public Kamailio {};
+
+TEST_F(ThroughKamailio, RegisterCallHangUpAndConnectOffEmptiesTheLocationTable) {
+  const Codec c = kInProcess[0];
+  const std::string domain = "@" + Server();
+  SipEnd a, b;
+  ASSERT_TRUE(a.Start(c, "bob", ("alice" + domain).c_str(), kPassword, 0, Sine(1000, c.rate))) << a.ep.error();
+  ASSERT_TRUE(b.Start(c, "alice", ("bob" + domain).c_str(), kPassword, 0, Sine(1500, c.rate))) << b.ep.error();
+  // A station with an account registers first; the call follows the next connect.
+  ASSERT_EQ(0, LivelibConnectOn(a.handle()));
+  ASSERT_EQ(0, LivelibRegister(b.handle()));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.Seen(0) != kNoEvent && b.Seen(0) != kNoEvent; }, 10s))
+      << a.Words() << "| " << b.Words() << kam.Output();
+  EXPECT_EQ(MakeLivelibEvent(200, 0), a.Seen(0));
+  EXPECT_EQ(MakeLivelibEvent(200, 0), b.Seen(0));
+  const std::string location = Location();
+  EXPECT_NE(std::string::npos, location.find("alice")) << location;
+  EXPECT_NE(std::string::npos, location.find("bob")) << location;
+
+  ASSERT_EQ(0, LivelibConnectOn(a.handle()));
+  EXPECT_STREQ("sip:bob@127.0.0.1", NacipCallTarget(a.engine()->sip));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.Seen(2) != kNoEvent; }, 5s)) << a.Words() << "| " << b.Words();
+  EXPECT_EQ(MakeLivelibEvent(kNone, 2), b.Seen(2));
+  EXPECT_EQ("alice", b.remoteParties.back());
+  ASSERT_EQ(0, LivelibTakeCall(b.handle()));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.Seen(7) != kNoEvent && b.Seen(12) != kNoEvent; }, 5s))
+      << a.Words() << "| " << b.Words();
+  EXPECT_EQ(MakeLivelibEvent(200, 7), a.Seen(7));
+  ASSERT_TRUE(a.SendToPeer());
+  ASSERT_TRUE(b.SendToPeer());
+  PumpFor({&a, &b}, 1500ms);
+  EXPECT_GT(ToneDbfs(a, 1500), -20) << "b to a";
+  EXPECT_GT(ToneDbfs(b, 1000), -20) << "a to b";
+
+  LivelibHangUp(b.handle());
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.Seen(21) != kNoEvent; }, 5s)) << a.Words();
+  PumpFor({&a, &b}, 300ms);
+  EXPECT_TRUE(b.Seen(21) != kNoEvent || b.Seen(22) != kNoEvent) << b.Words();
+
+  LivelibConnectOff(a.handle());
+  LivelibConnectOff(b.handle());
+  const std::string after = Location();
+  EXPECT_EQ(std::string::npos, after.find("alice")) << after;
+  EXPECT_EQ(std::string::npos, after.find("bob")) << after;
+  a.ep.Stop();
+  b.ep.Stop();
+}
+
+}  // namespace
