@@ -137,4 +137,31 @@ TEST(SessionBusy, SecondCallerIsRefusedWhileRingingAndDuringTheCall) {
   b.ep.Stop();
 }
 
+// Taking a call the caller has already cancelled fails; the station is not left
+// stuck and takes the next call.
+TEST(SessionTakeCall, CancelledCallCannotBeTakenAndTheNextOneCan) {
+  const int bSip = zt::FreeUdpPort();
+  SipEnd a, b;
+  ASSERT_TRUE(b.Start(kG722, "127.0.0.1", nullptr, nullptr, bSip, nullptr));
+  ASSERT_EQ(0, LivelibRegister(b.handle()));
+  ASSERT_TRUE(a.Start(kG722, "127.0.0.1:" + std::to_string(bSip), nullptr, nullptr, 0, nullptr));
+  ASSERT_EQ(0, LivelibConnectOn(a.handle()));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.Seen(2) != kNoEvent; }, 5s)) << b.Words();
+  LivelibHangUp(a.handle());   // CANCEL while it rings
+  std::this_thread::sleep_for(300ms);   // b has not looked at its events yet
+  EXPECT_EQ(-1, LivelibTakeCall(b.handle()));
+  PumpFor({&a, &b}, 300ms);
+
+  b.words.clear();
+  a.words.clear();
+  ASSERT_EQ(0, LivelibConnectOn(a.handle()));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.Seen(2) != kNoEvent; }, 5s)) << b.Words();
+  ASSERT_EQ(0, LivelibTakeCall(b.handle()));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.Seen(7) != kNoEvent; }, 5s)) << a.Words();
+  EXPECT_EQ(MakeLivelibEvent(200, 7), a.Seen(7));
+  LivelibHangUp(a.handle());
+  a.ep.Stop();
+  b.ep.Stop();
+}
+
 }  // namespace
