@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "session_support.h"
+#include "ua_harness.h"
 
 using namespace st;
 
@@ -170,6 +171,70 @@ TEST_F(ThroughKamailio, RegisterCallHangUpAndConnectOffEmptiesTheLocationTable) 
   EXPECT_EQ(std::string::npos, after.find("bob")) << after;
   a.ep.Stop();
   b.ep.Stop();
+}
+
+// The far end answers and then vanishes: connect-off ends the wait for its BYE
+// answer and still unregisters every identity, the extra one included (a line
+// with too few fields is skipped).
+TEST_F(ThroughKamailio, ConnectOffUnregistersWhenTheByeIsNotAnswered) {
+  uat::Agent bob;
+  ASSERT_TRUE(bob.Start(IPPROTO_UDP, AF_INET));
+  sipua::lock(bob.ctx);
+  sipua::add_authentication_info(bob.ctx, "bob", "bob", kPassword, nullptr, nullptr);
+  osip_message_t* reg = nullptr;
+  const int rid = sipua::register_build_initial_register(bob.ctx, "<sip:bob@127.0.0.1>", ("sip:" + Server()).c_str(),
+                                                         nullptr, 60, &reg);
+  ASSERT_GT(rid, 0);
+  ASSERT_EQ(0, sipua::register_send_register(bob.ctx, rid, reg));
+  sipua::unlock(bob.ctx);
+  sipua::Event* ok = bob.Wait(sipua::EXOSIP_REGISTRATION_SUCCESS, 5000);
+  ASSERT_NE(nullptr, ok);
+  sipua::event_free(ok);
+
+  const Codec c = kInProcess[1];
+  const std::string extra = "second," + Server() + ",Carol,carol," + kPassword;
+  const char* lines[] = {"broken,line", extra.c_str()};
+  SipEnd a;
+  ASSERT_TRUE(a.Start(c, "bob", ("alice@" + Server()).c_str(), kPassword, 0, nullptr, ProtoNacip,
+                      [&lines](LivelibEngine* e) {
+                        e->config->extraIdentities = lines;
+                        e->config->extraIdentityCount = 2;
+                        LivelibEngine* handle = e;
+                        ASSERT_EQ(0, LivelibConfigure(&handle, e->config));
+                      }));
+  ASSERT_EQ(0, LivelibRegister(a.handle()));
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.Seen(0) != kNoEvent; }, 10s)) << a.Words();
+  PumpFor({&a}, 300ms);
+  std::string location = Location();
+  EXPECT_NE(std::string::npos, location.find("alice")) << location;
+  EXPECT_NE(std::string::npos, location.find("carol")) << location;
+
+  ASSERT_EQ(0, LivelibConnectOn(a.handle()));
+  sipua::Event* invite = nullptr;
+  for (int i = 0; i < 200 && !invite; ++i) {
+    a.Poll();
+    invite = bob.Wait(sipua::EXOSIP_CALL_INVITE, 20);
+  }
+  ASSERT_NE(nullptr, invite);
+  sipua::lock(bob.ctx);
+  osip_message_t* answer = nullptr;
+  ASSERT_EQ(0, sipua::call_build_answer(bob.ctx, invite->tid, 200, &answer));
+  const std::string sdp = uat::Sdp("127.0.0.1", 7078);
+  osip_message_set_body(answer, sdp.c_str(), sdp.size());
+  osip_message_set_content_type(answer, "application/sdp");
+  ASSERT_EQ(0, sipua::call_send_answer(bob.ctx, invite->tid, 200, answer));
+  sipua::unlock(bob.ctx);
+  sipua::event_free(invite);
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.Seen(7) != kNoEvent; }, 5s)) << a.Words();
+  sipua::quit(bob.ctx);   // gone without a word
+
+  const int64_t start = MonotonicMs();
+  LivelibConnectOff(a.handle());
+  EXPECT_LT(MonotonicMs() - start, 3500) << "bounded wait";
+  location = Location();
+  EXPECT_EQ(std::string::npos, location.find("alice")) << location;
+  EXPECT_EQ(std::string::npos, location.find("carol")) << location;
+  a.ep.Stop();
 }
 
 }  // namespace

@@ -36,6 +36,15 @@ inline zt::AudioSource Sine(double hz, int rate, double dbfs = -12) {
   };
 }
 
+// ZENU_TRACE=1 in the environment shows the engine traces on stderr.
+inline void TraceToStderr(int, const char* text) { std::fprintf(stderr, "trace: %s\n", text); }
+struct TraceSwitch {
+  TraceSwitch() {
+    if (std::getenv("ZENU_TRACE")) LivelibSetLogSink(TraceToStderr, 4);
+  }
+};
+inline TraceSwitch gTraceSwitch;
+
 struct Codec {
   const char* name;
   int codec, rate, channels, bitrate;
