@@ -237,4 +237,42 @@ TEST_F(ThroughKamailio, ConnectOffUnregistersWhenTheByeIsNotAnswered) {
   a.ep.Stop();
 }
 
+// Each engine watches the other; the state one sets reaches the other as PIDF.
+TEST_F(ThroughKamailio, PresenceOfTheOtherStationFollowsItsState) {
+  const Codec c = kInProcess[1];
+  SipEnd a, b;
+  ASSERT_TRUE(a.Start(c, "bob", ("alice@" + Server()).c_str(), kPassword, 0, nullptr));
+  ASSERT_TRUE(b.Start(c, "alice", ("bob@" + Server()).c_str(), kPassword, 0, nullptr));
+  const char* watchBob[] = {"sip:bob@127.0.0.1", nullptr};
+  const char* watchAlice[] = {"alice@127.0.0.1", nullptr};
+  LivelibSetSubscriptions(a.handle(), watchBob);
+  LivelibSetSubscriptions(b.handle(), watchAlice);
+  LivelibSetPresenceState(b.handle(), 1);
+  ASSERT_EQ(0, LivelibRegister(b.handle()));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.Seen(0) != kNoEvent; }, 10s)) << b.Words();
+  ASSERT_EQ(0, LivelibRegister(a.handle()));
+  presence* table = nullptr;
+  ASSERT_EQ(1, LivelibGetPresence(a.handle(), &table));
+  EXPECT_STREQ("bob@127.0.0.1", table[0].uri);
+  auto stateIs = [&](int state) {
+    presence* t = nullptr;
+    return LivelibGetPresence(a.handle(), &t) == 1 && t[0].subscriptionState == 2 && t[0].state == state &&
+           a.Seen(37) != kNoEvent;
+  };
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return stateIs(1); }, 10s))
+      << a.Words() << "| " << b.Words() << " state " << table[0].state << " sub " << table[0].subscriptionState;
+  EXPECT_EQ(MakeLivelibEvent(kNone, 37), a.Seen(37));
+  EXPECT_NE(kNoEvent, b.Seen(38)) << "b saw alice's subscription: " << b.Words();
+
+  const int states[] = {5, 4, 2, 0};
+  for (int state : states) {
+    LivelibSetPresenceState(b.handle(), state);
+    EXPECT_TRUE(PumpUntil({&a, &b}, [&] { return stateIs(state); }, 5s)) << "state " << state << ": " << table[0].state;
+  }
+  LivelibConnectOff(a.handle());
+  LivelibConnectOff(b.handle());
+  a.ep.Stop();
+  b.ep.Stop();
+}
+
 }  // namespace
