@@ -65,6 +65,53 @@ TEST_P(DirectCall, AudioBothWaysAndClosingEvents) {
   b.ep.Stop();
 }
 
+// 5% of the packets of a SIP call lost on the way: each is concealed, no gap
+// is heard and the statistics count them.
+TEST(SipCallLoss, FivePercentLossIsConcealed) {
+  const Codec c = kInProcess[0];
+  const int bSip = zt::FreeUdpPort();
+  SipEnd a, b;
+  ASSERT_TRUE(b.Start(c, "127.0.0.1", nullptr, nullptr, bSip, nullptr));
+  ASSERT_EQ(0, LivelibRegister(b.handle()));
+  ASSERT_TRUE(a.Start(c, "127.0.0.1:" + std::to_string(bSip), nullptr, nullptr, 0, Sine(1000, c.rate)));
+  ASSERT_EQ(0, LivelibConnectOn(a.handle()));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.Seen(2) != kNoEvent; }, 5s)) << b.Words();
+  ASSERT_EQ(0, LivelibTakeCall(b.handle()));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.Seen(7) != kNoEvent; }, 5s)) << a.Words();
+  // a sends to the negotiated port through the relay.
+  zt::Impairment impairment;
+  impairment.seed = 11;
+  impairment.loss = 0.05;
+  impairment.spareFirst = 50;
+  impairment.lossSpacing = 2;
+  zt::ImpairmentRelay relay;
+  ASSERT_TRUE(relay.Start(a.ep.config().remotePorts[0], impairment));
+  ASSERT_TRUE(a.ep.SetRemote("127.0.0.1", relay.port()));
+  PumpFor({&a, &b}, 3s);
+  const zt::RelayCounts counts = relay.counts();
+  const NetStatistics stats = b.ep.Statistics();
+  LivelibHangUp(a.handle());
+  a.ep.Stop();
+  relay.Stop();
+  const std::vector<int32_t> got = b.ep.Received();
+  b.ep.Stop();
+  ASSERT_GT(counts.lost, 5) << "the seed lost too little to test";
+  EXPECT_EQ(counts.lost, stats.lostPackets);
+  const int ch = b.ep.outputChannels();
+  const int rate = b.ep.deviceRate();
+  const std::vector<float> x = zt::FromInt32(got);
+  const size_t frames = x.size() / ch;
+  const auto onset = zt::FirstOnset(x.data(), frames, ch, 0, -30.0);
+  ASSERT_TRUE(onset.has_value());
+  const size_t from = *onset + rate / 10;
+  ASSERT_LT(from + rate, frames);
+  // Up to the last 100 ms (the call's end).
+  const size_t length = frames - from - rate / 10;
+  const auto gaps = zt::FindGaps(x.data() + from * ch, length, ch, 0, rate, -40.0, 3.0);
+  EXPECT_TRUE(gaps.empty()) << gaps.size() << " gaps, first at " << gaps.front().StartMs(rate) << " ms";
+  EXPECT_GT(zt::GoertzelDbfs(x.data() + from * ch, length, ch, 0, rate, 1000), -15);
+}
+
 INSTANTIATE_TEST_SUITE_P(Codecs, DirectCall, ::testing::ValuesIn(kInProcess),
                          [](const ::testing::TestParamInfo<Codec>& i) { return std::string(i.param.name); });
 
