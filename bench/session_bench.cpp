@@ -2,7 +2,7 @@
 // of repeated set-ups and tear-downs. kamailio must be installed.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -141,10 +141,15 @@ struct Pair {
   }
 };
 
-long MaxRssKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
+// Heap bytes in use now, in kB (the resident set keeps what malloc does not
+// give back, so it says little about leaks).
+long HeapKb() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
+}
+
+long RecordedKb(Pair& p) {
+  return static_cast<long>((p.a.ep.Received().capacity() + p.b.ep.Received().capacity()) * sizeof(int32_t) / 1024);
 }
 
 void BM_SipCallSetupThroughKamailio(benchmark::State& state) {
@@ -181,18 +186,32 @@ void BM_SipCallSoak(benchmark::State& state) {
   }
   const int calls = static_cast<int>(state.range(0));
   int failed = 0;
-  long rssAfterWarmup = 0;
+  long heapAfterWarmup = 0, recordedAtWarmup = 0;
   for (auto _ : state) {
     for (int i = 0; i < calls; ++i) {
       if (p.Call() < 0) ++failed;
-      if (i == 19) rssAfterWarmup = MaxRssKb();
+      if (i == 19) {
+        heapAfterWarmup = HeapKb();
+        recordedAtWarmup = RecordedKb(p);
+      }
     }
   }
-  const long rssEnd = MaxRssKb();
+  const long heapEnd = HeapKb();
+  // Finished transactions linger for their timers (32 s over UDP): what is
+  // left after them is what the calls leaked.
+  const int64_t until = MonotonicMs() + 35000;
+  while (MonotonicMs() < until) {
+    p.a.Poll();
+    p.b.Poll();
+    std::this_thread::sleep_for(5ms);
+  }
+  // The harness keeps everything the two engines played: not the calls' memory.
+  const long heapSettled = HeapKb() - (RecordedKb(p) - recordedAtWarmup);
   p.Stop();
   state.counters["calls"] = calls;
   state.counters["failed"] = failed;
-  state.counters["rss_growth_kb"] = static_cast<double>(rssEnd - rssAfterWarmup);
+  state.counters["heap_growth_kb"] = static_cast<double>(heapEnd - heapAfterWarmup);
+  state.counters["heap_after_timers_kb"] = static_cast<double>(heapSettled - heapAfterWarmup);
   if (failed) state.SkipWithError("calls failed during the soak");
 }
 BENCHMARK(BM_SipCallSoak)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
