@@ -79,6 +79,32 @@ TEST_F(SessionSipp, AnswerWithoutUsableSdpIsAcknowledgedAndEnded) {
   a.ep.Stop();
 }
 
+// A repeated 200 is acknowledged again with our description; OPTIONS and a
+// re-INVITE from the called side are answered; our BYE ends it.
+TEST_F(SessionSipp, RepeatedAnswerIsAcknowledgedAgainWithOurSdp) {
+  SipEnd a;
+  ASSERT_TRUE(a.Start(kG722, "127.0.0.1:" + std::to_string(sippPort), nullptr, nullptr, 0, nullptr));
+  StartSipp("session_uas_repeat200.xml", 0);
+  ASSERT_EQ(0, LivelibConnectOn(a.handle()));
+  const int64_t until = MonotonicMs() + 15000;
+  bool hungUp = false;
+  while (sipp.Running() && MonotonicMs() < until) {
+    const LivelibEvent w = a.Poll();
+    if (!hungUp && w != kNoEvent && LivelibEventType(w) == 3) {
+      LivelibHangUp(a.handle());
+      hungUp = true;
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_EQ(0, sipp.Stop(1000ms)) << sipp.Output();
+  int answers = 0;
+  for (LivelibEvent w : a.words) answers += w == MakeLivelibEvent(200, 7);
+  EXPECT_EQ(2, answers) << a.Words();
+  EXPECT_NE(kNoEvent, a.Seen(14)) << a.Words();
+  EXPECT_EQ(7080, a.ep.config().remotePorts[0]) << "the re-INVITE moved the media";
+  a.ep.Stop();
+}
+
 TEST_F(SessionSipp, RedundantStreamsJitterProfilesReinviteAndOptions) {
   const int port = zt::FreeUdpPort();
   const int second = zt::FreeUdpPort();
