@@ -322,4 +322,47 @@ TEST_F(ThroughKamailio, PresenceOfTheOtherStationFollowsItsState) {
   b.ep.Stop();
 }
 
+// A station with two local ports answers an offer of redundant streams with
+// both, unless a STUN test settled its address: then with the tested port only.
+TEST(SessionStun, TestedStationAnswersWithASinglePort) {
+  if (!zt::PeerProcess::ProgramAvailable("stund")) GTEST_SKIP() << "stund not installed";
+  zt::TempDir dir;
+  const int primary = zt::FreeUdpPort(), secondary = zt::FreeUdpPort();
+  zt::PeerProcess stund;
+  ASSERT_TRUE(stund.Start({"stund", "-h", "127.0.0.1", "-a", "127.0.0.2", "-p", std::to_string(primary), "-o",
+                           std::to_string(secondary)},
+                          dir.path()))
+      << stund.Error();
+  ASSERT_TRUE(stund.WaitForUdpBound(primary, 5s)) << stund.Output();
+  const Codec c = kInProcess[1];
+  for (bool withStun : {false, true}) {
+    const int bSip = zt::FreeUdpPort();
+    const int aSecond = zt::FreeUdpPort(), bSecond = zt::FreeUdpPort();
+    SipEnd a, b;
+    const std::string stun = "127.0.0.1:" + std::to_string(primary);
+    ASSERT_TRUE(b.Start(c, "127.0.0.1", nullptr, nullptr, bSip, nullptr, ProtoNacip, [&](LivelibEngine* e) {
+      if (withStun) {
+        std::snprintf(e->config->station->stunServer, sizeof e->config->station->stunServer, "%s", stun.c_str());
+        LivelibEngine* handle = e;
+        ASSERT_EQ(0, LivelibConfigure(&handle, e->config));
+        NacipSetListenPort(e->sip, bSip);
+      }
+      e->config->localPorts[1] = bSecond;
+    }));
+    ASSERT_EQ(0, LivelibRegister(b.handle()));
+    ASSERT_TRUE(a.Start(c, "127.0.0.1:" + std::to_string(bSip), nullptr, nullptr, 0, nullptr, ProtoScSip,
+                        [&](LivelibEngine* e) { e->config->localPorts[1] = aSecond; }));
+    ASSERT_EQ(0, LivelibConnectOn(a.handle()));
+    ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.Seen(2) != kNoEvent; }, 10s)) << b.Words();
+    ASSERT_EQ(0, LivelibTakeCall(b.handle()));
+    EXPECT_EQ(aSecond, b.ep.config().remotePorts[1]) << "the offer's redundant stream";
+    ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.Seen(7) != kNoEvent; }, 5s)) << a.Words();
+    EXPECT_EQ(b.ep.port(), a.ep.config().remotePorts[0]) << "stun " << withStun;
+    EXPECT_EQ(withStun ? 0 : bSecond, a.ep.config().remotePorts[1]) << "stun " << withStun;
+    LivelibHangUp(a.handle());
+    a.ep.Stop();
+    b.ep.Stop();
+  }
+}
+
 }  // namespace
