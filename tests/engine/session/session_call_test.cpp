@@ -365,4 +365,33 @@ TEST(SessionStun, TestedStationAnswersWithASinglePort) {
   }
 }
 
+// The engine tool registers with kamailio and calls a registered engine by
+// its SIP URI.
+TEST_F(ThroughKamailio, ToolRegistersAndCallsByUri) {
+  const Codec c = {"Opus", CodecOpusAudio, 48000, 2, 128000};
+  SipEnd b;
+  ASSERT_TRUE(b.Start(c, "alice", ("bob@" + Server()).c_str(), kPassword, 0, Sine(1500, c.rate)));
+  ASSERT_EQ(0, LivelibRegister(b.handle()));
+  ASSERT_TRUE(PumpUntil({&b}, [&] { return b.Seen(0) != kNoEvent; }, 10s)) << b.Words();
+  zt::PeerProcess tool;
+  ASSERT_TRUE(tool.Start({ZENU_ENGINE_TOOL, "--sip-user", "alice@" + Server(), "--sip-password", kPassword,
+                          "--sip-call", "sip:bob@127.0.0.1", "--codec", std::to_string(c.codec), "--channels", "2",
+                          "--bitrate", "128000", "--tone", "1000", "--duration", "2"},
+                         dir.path()))
+      << tool.Error();
+  ASSERT_TRUE(PumpUntil({&b}, [&] { return b.Seen(2) != kNoEvent; }, 10s)) << b.Words() << tool.Output();
+  ASSERT_EQ(0, LivelibTakeCall(b.handle()));
+  ASSERT_TRUE(b.SendToPeer());
+  ASSERT_TRUE(PumpUntil({&b}, [&] { return b.Seen(21) != kNoEvent; }, 10s)) << b.Words() << tool.Output();
+  EXPECT_GT(ToneDbfs(b, 1000), -22) << "the tool's tone";
+  ASSERT_TRUE(tool.WaitForExit(10s));
+  const std::string out = tool.Output();
+  EXPECT_NE(std::string::npos, out.find("{\"type\":0,\"status\":200}")) << out;
+  EXPECT_NE(std::string::npos, out.find("\"ok\":true")) << out;
+  LivelibConnectOff(b.handle());
+  b.ep.Stop();
+  const std::string after = Location();
+  EXPECT_EQ(std::string::npos, after.find("alice")) << after;
+}
+
 }  // namespace

@@ -152,7 +152,10 @@ int main(int argc, char** argv) {
     case 'v': level = std::atof(optarg); break;
     case 'o': output = optarg; break;
     case 'd': duration = std::atof(optarg); break;
-    case 'C': sip.call = optarg; break;
+    case 'C':
+      // A SIP URI names the same as the station's server text without the scheme.
+      sip.call = strncasecmp(optarg, "sip:", 4) == 0 ? optarg + 4 : optarg;
+      break;
     case 'A': sip.answer = true; break;
     case 'U': sip.user = optarg; break;
     case 'P': sip.password = optarg; break;
@@ -244,8 +247,16 @@ int main(int argc, char** argv) {
     const int64_t begin = MonotonicMs();
     if (!sip.user.empty()) {
       if (LivelibRegister(&engine) != 0) sipFailure = 1;
-      const LivelibEvent w = sipFailure ? kNoEvent : PollFor(&engine, {0, 1}, sip.wait);
-      if (LivelibEventType(w) != 0 || w == kNoEvent) sipFailure = 1;
+      // A challenge (401, 407) is answered by the agent: only another failure ends the wait.
+      const int64_t until = MonotonicMs() + static_cast<int64_t>(sip.wait * 1000);
+      LivelibEvent w = kNoEvent;
+      while (!sipFailure && MonotonicMs() < until) {
+        w = PollFor(&engine, {0, 1}, static_cast<double>(until - MonotonicMs()) / 1000.0);
+        if (w == kNoEvent || LivelibEventType(w) == 0) break;
+        const int status = LivelibEventStatus(w);
+        if (status != 401 && status != 407) break;
+      }
+      if (w == kNoEvent || LivelibEventType(w) != 0) sipFailure = 1;
     } else if (LivelibRegister(&engine) != 0) {
       sipFailure = 1;
     }
@@ -253,8 +264,15 @@ int main(int argc, char** argv) {
     if (!sipFailure && !sip.call.empty()) {
       const int64_t dial = MonotonicMs();
       if (LivelibConnectOn(&engine) != 0) sipFailure = 1;
-      const LivelibEvent w = sipFailure ? kNoEvent : PollFor(&engine, {7, 9, 10, 11}, sip.wait);
-      if (LivelibEventType(w) != 7 || w == kNoEvent) sipFailure = 1;
+      const int64_t until = MonotonicMs() + static_cast<int64_t>(sip.wait * 1000);
+      LivelibEvent w = kNoEvent;
+      while (!sipFailure && MonotonicMs() < until) {
+        w = PollFor(&engine, {7, 9, 10, 11}, static_cast<double>(until - MonotonicMs()) / 1000.0);
+        if (w == kNoEvent || LivelibEventType(w) != 9) break;
+        const int status = LivelibEventStatus(w);
+        if (status != 401 && status != 407) break;   // the agent retries with credentials
+      }
+      if (w == kNoEvent || LivelibEventType(w) != 7) sipFailure = 1;
       else setupMs = MonotonicMs() - dial;
     } else if (!sipFailure) {
       const LivelibEvent w = PollFor(&engine, {2}, sip.wait);
