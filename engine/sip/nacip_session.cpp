@@ -1255,7 +1255,6 @@ int NacipConnectOff(NacipSession* s) {
     sipua::quit(ctx);
     s->running = false;
     s->boundPort = 0;
-    s->natChecked = s->natChecked;   // kept for the life of the session
     for (int i = 0; i < s->presenceTable.count; ++i) {
         s->presenceTable.entries[i].notifyDialog = 0;
         s->presenceTable.entries[i].subscriptionState = 0;
