@@ -21,10 +21,11 @@ class SessionSipp : public ::testing::Test {
     ASSERT_GT(sippPort, 0);
   }
   // Starts sipp with the scenario; toPort: the station sipp calls (0: sipp waits).
-  void StartSipp(const std::string& scenario, int toPort) {
+  void StartSipp(const std::string& scenario, int toPort, std::vector<std::string> keys = {}) {
     std::vector<std::string> argv = {"sipp", "-nostdin", "-sf", kPeers + "/" + scenario, "-i", "127.0.0.1", "-p",
                                      std::to_string(sippPort), "-m", "1", "-timeout", "15s", "-timeout_error",
                                      "-trace_err", "-bind_local"};
+    argv.insert(argv.end(), keys.begin(), keys.end());
     if (toPort) argv.push_back("127.0.0.1:" + std::to_string(toPort));
     ASSERT_TRUE(sipp.Start(argv, dir.path(), {}, dir.path())) << sipp.Error();
     if (!toPort) {
@@ -65,6 +66,34 @@ TEST_F(SessionSipp, InviteWithoutOfferIsReleasedAndReported) {
   EXPECT_EQ(0, Finish(b, true)) << sipp.Output();
   EXPECT_EQ(MakeLivelibEvent(400, 9), b.Seen(9)) << b.Words();
   EXPECT_EQ(kNoEvent, b.Seen(2)) << b.Words();
+  b.ep.Stop();
+}
+
+// The remote party text: the display name, else the user part, else "Unknown".
+TEST_F(SessionSipp, RemotePartyFromTheCallersFrom) {
+  struct Case {
+    const char* display;
+    const char* user;
+    const char* party;
+  };
+  const Case cases[] = {
+      {"\"\" ", "1234@", "1234"},
+      {"\"Studio A\" ", "1234@", "\"Studio A\""},
+      {"", "studio@", "studio"},
+      {"\"\" ", "", "Unknown"},
+  };
+  const int port = zt::FreeUdpPort();
+  SipEnd b;
+  ASSERT_TRUE(b.Start(kG722, "127.0.0.1", nullptr, nullptr, port, nullptr));
+  ASSERT_EQ(0, LivelibRegister(b.handle()));
+  for (const Case& c : cases) {
+    b.words.clear();
+    b.remoteParties.clear();
+    StartSipp("session_uac_from.xml", port, {"-key", "from_display", c.display, "-key", "from_user", c.user});
+    EXPECT_EQ(0, Finish(b, false)) << sipp.Output();
+    ASSERT_FALSE(b.remoteParties.empty()) << c.party;
+    EXPECT_EQ(c.party, b.remoteParties.back());
+  }
   b.ep.Stop();
 }
 
