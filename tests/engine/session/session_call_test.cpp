@@ -394,4 +394,25 @@ TEST_F(ThroughKamailio, ToolRegistersAndCallsByUri) {
   EXPECT_EQ(std::string::npos, after.find("alice")) << after;
 }
 
+// A wrong password is reported as a registration failure with the registrar's
+// status, and no call is placed.
+TEST_F(ThroughKamailio, WrongPasswordIsReported) {
+  const Codec c = kInProcess[1];
+  SipEnd a;
+  ASSERT_TRUE(a.Start(c, "bob", ("alice@" + Server()).c_str(), "not-the-password", 0, nullptr));
+  ASSERT_EQ(0, LivelibConnectOn(a.handle()));
+  PumpFor({&a}, 1500ms);
+  EXPECT_EQ(kNoEvent, a.Seen(0)) << a.Words();
+  ASSERT_NE(kNoEvent, a.Seen(1)) << a.Words();
+  const int status = LivelibEventStatus(a.Seen(1));
+  EXPECT_TRUE(status == 401 || status == 403) << a.Words();
+  EXPECT_EQ(kNoEvent, a.Seen(7)) << a.Words();
+  // A hang-up without a call returns at once.
+  const int64_t start = MonotonicMs();
+  LivelibHangUp(a.handle());
+  EXPECT_LT(MonotonicMs() - start, 200);
+  a.ep.Stop();
+  EXPECT_EQ(std::string::npos, Location().find("alice"));
+}
+
 }  // namespace
