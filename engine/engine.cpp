@@ -268,6 +268,7 @@ int LivelibConfigure(LivelibHandle handle, LivelibConfig* config) {
     }
     e->sender->sip = e->sip;
     e->receiver->sip = e->sip;
+    NacipAttachMedia(e->sip, e->sender, e->receiver);
 
     config->state = 1;
     e->noDataCounter = 0;
@@ -289,6 +290,7 @@ int LivelibReconfigure(LivelibHandle handle) {
         e->sender->receiver = e->receiver;
         e->sender->sip = e->sip;
         e->sender->srt = e->srt;
+        NacipAttachMedia(e->sip, e->sender, e->receiver);
     }
     ClampStreamChannels(c);
     AudioPathReconfigure(e);
@@ -319,6 +321,7 @@ int LivelibRestartSender(LivelibHandle handle) {
         e->sender->shout = e->shout;
         e->sender->sip = e->sip;
         e->sender->srt = e->srt;
+        NacipAttachMedia(e->sip, e->sender, e->receiver);
     }
     ClampStreamChannels(c);
     AudioPathRestartSender(e);

@@ -1,10 +1,25 @@
 #pragma once
 // SIP session following N/ACIP: registration, calls, SDP, events and presence.
 
+#include <cstdint>
+
 #include "config/livelib_config.h"
 
 struct NacipSession;
-struct presence;
+struct RtpSender;
+struct RtpReceiver;
+
+// One watched address and the dialogs of presence (shared with the station list,
+// which reads uri and state).
+struct presence {
+    char* uri;                  // user@host, into the session's copy of the list
+    int32_t notifyDialog;       // a watcher's subscription to our own presence; 0 none
+    int32_t notifyPending;      // -1: our presence is due on notifyDialog
+    int32_t subscriptionDialog; // our subscription to uri
+    int32_t subscriptionId;
+    int32_t subscriptionState;  // 0 none, 1 SUBSCRIBE sent, 2 active
+    int32_t state;              // PresenceState of uri
+};
 
 NacipSession* NacipCreate(LivelibConfig* config);
 void NacipFree(NacipSession* session);
@@ -23,3 +38,15 @@ void NacipRemoteEndpoint(NacipSession* session, const int** ports, const char** 
 void NacipSetSubscriptions(NacipSession* session, const char* const* uris);
 int NacipGetPresence(NacipSession* session, presence** entries);
 void NacipSetPresenceState(NacipSession* session, int state);
+
+// The sender and receiver that carry the session's media: the negotiated payload
+// type and receive format go to them. Either may be null.
+void NacipAttachMedia(NacipSession* session, RtpSender* sender, RtpReceiver* receiver);
+
+// The local SIP port to listen on at the next start; 0 (the default) lets the
+// system choose. A station that takes direct calls needs a known port.
+void NacipSetListenPort(NacipSession* session, int port);
+// The SIP port the session listens on, 0 when not running.
+int NacipListenPort(NacipSession* session);
+// The call target of the next INVITE (a sip: URI).
+const char* NacipCallTarget(NacipSession* session);

@@ -174,11 +174,10 @@ TEST_F(Engine, ConnectOffSendsTheRtpStopForPlainRtp) {
     EXPECT_TRUE(Traced("Sending rtp stop"));
 }
 
-TEST_F(Engine, SipFunctionsWithoutSession) {
+TEST_F(Engine, SipFunctionsBeforeTheSessionRuns) {
     ASSERT_EQ(Configure(34), 0);
-    EXPECT_EQ(engine->sip, nullptr);
-    EXPECT_EQ(LivelibRegister(&engine), -1);
-    EXPECT_EQ(LivelibTakeCall(&engine), -1);
+    EXPECT_NE(engine->sip, nullptr);
+    EXPECT_EQ(LivelibTakeCall(&engine), -1) << "no call to take";
     presence* entries = reinterpret_cast<presence*>(&config);
     EXPECT_EQ(LivelibGetPresence(&engine, &entries), 0);
     EXPECT_EQ(entries, nullptr);
@@ -187,6 +186,9 @@ TEST_F(Engine, SipFunctionsWithoutSession) {
     const char* uris[] = {"a@b", nullptr};
     LivelibSetSubscriptions(&engine, uris);
     LivelibSetPresenceState(&engine, 2);
+    EXPECT_EQ(LivelibGetPresence(&engine, &entries), 1);
+    char text[kEventTextSize];
+    EXPECT_EQ(LivelibPollEvent(&engine, text, text, text), kNoEvent);
 }
 
 TEST_F(Engine, CaptureDelayOptionClamps) {

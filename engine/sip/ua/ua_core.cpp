@@ -691,12 +691,22 @@ void StoreChallenges(osip_message_t* resp, std::vector<Challenge>* out) {
     }
 }
 
-const AuthInfo* FindAuth(Context* ctx, const std::string& realm) {
+// Several accounts may share a realm (or have none given): the one named in the
+// request's From comes first.
+const AuthInfo* FindAuth(Context* ctx, const std::string& realm, const std::string& fromUser) {
+    const AuthInfo* any = nullptr;
     for (const auto& a : ctx->auth)
-        if (!a.realm.empty() && a.realm == realm) return &a;
+        if (!a.realm.empty() && a.realm == realm) {
+            if (a.user == fromUser) return &a;
+            if (!any) any = &a;
+        }
+    if (any) return any;
     for (const auto& a : ctx->auth)
-        if (a.realm.empty()) return &a;
-    return nullptr;
+        if (a.realm.empty()) {
+            if (a.user == fromUser) return &a;
+            if (!any) any = &a;
+        }
+    return any;
 }
 
 // Adds Authorization / Proxy-Authorization for every challenge we hold
@@ -710,8 +720,10 @@ bool AddCredentials(Context* ctx, osip_message_t* req, std::vector<Challenge>& c
     osip_free(uriText);
     std::string method = req->sip_method ? req->sip_method : "";
     if (method == "ACK") method = "INVITE";
+    const std::string fromUser =
+        req->from && req->from->url && req->from->url->username ? req->from->url->username : "";
     for (auto& c : challenges) {
-        const AuthInfo* a = FindAuth(ctx, c.realm);
+        const AuthInfo* a = FindAuth(ctx, c.realm, fromUser);
         if (!a) continue;
         std::string cnonce = RandomToken(ctx, 16);
         std::string ha1 = !a->ha1.empty() ? a->ha1 : Md5Hex(a->userid + ":" + c.realm + ":" + a->passwd);

@@ -1,5 +1,6 @@
-// One engine on plain RTP: sends a WAV file or a tone, receives on a local port,
-// writes what it receives to a WAV file and prints its statistics as JSON.
+// One engine on plain RTP, or in a SIP call: sends a WAV file or a tone, receives
+// on a local port, writes what it receives to a WAV file and prints its
+// statistics as JSON.
 #include <getopt.h>
 
 #include <chrono>
@@ -13,6 +14,9 @@
 
 #include "catalogue/catalogue.h"
 #include "engine.h"
+#include "livelib.h"
+#include "sip/nacip_session.h"
+#include "util/clock.h"
 #include "rtp/receiver.h"
 #include "rtp_harness.h"
 #include "tone.h"
@@ -37,7 +41,51 @@ const char kUsage[] =
     "  --level DBFS         tone level (default -12)\n"
     "  --output FILE.wav    write what was received (24-bit)\n"
     "  --duration S         run this long, then print the statistics (default 5)\n"
-    "  --help               this text\n";
+    "  --help               this text\n"
+    "SIP mode (the station's codec settings above are offered or answered):\n"
+    "  --sip-call TEXT      call: a host[:port] to call directly, or a user or user@host\n"
+    "                       when registered\n"
+    "  --sip-answer         wait for a call and answer it\n"
+    "  --sip-user U@H[:P]   register this account first (the registrar is H:P)\n"
+    "  --sip-password PW    its password\n"
+    "  --sip-port PORT      local SIP port (default: any free port)\n"
+    "  --sip-wait S         how long to wait for registration, answer or a call (default 20)\n";
+
+struct SipMode {
+  std::string call, user, password;
+  bool answer = false;
+  int port = 0;
+  double wait = 20;
+  bool on() const { return answer || !call.empty(); }
+};
+
+std::string g_events;   // the words polled, for the report
+
+LivelibEvent PollOnce(LivelibEngine** handle) {
+  char party[kEventTextSize], text[kEventTextSize], user[kEventTextSize];
+  const LivelibEvent w = LivelibPollEvent(handle, party, text, user);
+  if (w != kNoEvent) {
+    if (!g_events.empty()) g_events += ",";
+    char item[128];
+    std::snprintf(item, sizeof item, "{\"type\":%d,\"status\":%d}", LivelibEventType(w), LivelibEventStatus(w));
+    g_events += item;
+    std::fprintf(stderr, "sip event %d status %d: %s\n", LivelibEventType(w), LivelibEventStatus(w), text);
+  }
+  return w;
+}
+
+// Polls until an event of one of the wanted types arrives; its word, or kNoEvent.
+LivelibEvent PollFor(LivelibEngine** handle, std::initializer_list<int> wanted, double seconds) {
+  const int64_t until = MonotonicMs() + static_cast<int64_t>(seconds * 1000);
+  while (MonotonicMs() < until) {
+    const LivelibEvent w = PollOnce(handle);
+    if (w != kNoEvent)
+      for (int t : wanted)
+        if (LivelibEventType(w) == t) return w;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return kNoEvent;
+}
 
 int CodecFromText(const char* text) {
   char* end = nullptr;
@@ -74,7 +122,11 @@ int main(int argc, char** argv) {
       {"max-dynamic", required_argument, nullptr, 'm'}, {"input", required_argument, nullptr, 'i'},
       {"tone", required_argument, nullptr, 't'},    {"level", required_argument, nullptr, 'v'},
       {"output", required_argument, nullptr, 'o'},  {"duration", required_argument, nullptr, 'd'},
+      {"sip-call", required_argument, nullptr, 'C'}, {"sip-answer", no_argument, nullptr, 'A'},
+      {"sip-user", required_argument, nullptr, 'U'}, {"sip-password", required_argument, nullptr, 'P'},
+      {"sip-port", required_argument, nullptr, 'S'}, {"sip-wait", required_argument, nullptr, 'W'},
       {"help", no_argument, nullptr, 'h'},          {nullptr, 0, nullptr, 0}};
+  SipMode sip;
   int c;
   while ((c = getopt_long(argc, argv, "", kOptions, nullptr)) != -1) {
     switch (c) {
@@ -100,6 +152,15 @@ int main(int argc, char** argv) {
     case 'v': level = std::atof(optarg); break;
     case 'o': output = optarg; break;
     case 'd': duration = std::atof(optarg); break;
+    case 'C':
+      // A SIP URI names the same as the station's server text without the scheme.
+      sip.call = strncasecmp(optarg, "sip:", 4) == 0 ? optarg + 4 : optarg;
+      break;
+    case 'A': sip.answer = true; break;
+    case 'U': sip.user = optarg; break;
+    case 'P': sip.password = optarg; break;
+    case 'S': sip.port = std::atoi(optarg); break;
+    case 'W': sip.wait = std::atof(optarg); break;
     case 'h': std::fputs(kUsage, stdout); return 0;
     default: std::fputs(kUsage, stderr); return 2;
     }
@@ -158,13 +219,80 @@ int main(int argc, char** argv) {
     };
   }
 
+  if (sip.on() && (sip.answer == !sip.call.empty() || !remote.empty() || sip.port < 0 || sip.port > 65535)) {
+    std::fputs("SIP mode: either --sip-call or --sip-answer, no --remote, and a valid --sip-port\n", stderr);
+    return 2;
+  }
+  if (sip.on()) {
+    o.protocol = ProtoNacip;
+    o.server = sip.call.empty() ? "127.0.0.1" : sip.call.c_str();
+    o.sipUser = sip.user.empty() ? nullptr : sip.user.c_str();
+    o.sipPassword = sip.password.c_str();
+    o.connect = false;
+    const int port = sip.port;
+    o.configured = [port](LivelibEngine* e) { NacipSetListenPort(e->sip, port); };
+  }
+
   zt::EngineEndpoint endpoint;
   if (!endpoint.Start(o, bind.c_str(), local, host.empty() ? nullptr : host.c_str(), remotePort, source)) {
     std::fprintf(stderr, "cannot start: %s\n", endpoint.error().c_str());
     return 1;
   }
   std::fprintf(stderr, "receiving on %s:%d\n", bind.c_str(), endpoint.port());
-  std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int64_t>(duration * 1000)));
+  LivelibEngine* engine = endpoint.engine();
+  bool inCall = false;
+  int sipFailure = 0;
+  int64_t setupMs = -1;
+  if (sip.on()) {
+    const int64_t begin = MonotonicMs();
+    if (!sip.user.empty()) {
+      if (LivelibRegister(&engine) != 0) sipFailure = 1;
+      // A challenge (401, 407) is answered by the agent: only another failure ends the wait.
+      const int64_t until = MonotonicMs() + static_cast<int64_t>(sip.wait * 1000);
+      LivelibEvent w = kNoEvent;
+      while (!sipFailure && MonotonicMs() < until) {
+        w = PollFor(&engine, {0, 1}, static_cast<double>(until - MonotonicMs()) / 1000.0);
+        if (w == kNoEvent || LivelibEventType(w) == 0) break;
+        const int status = LivelibEventStatus(w);
+        if (status != 401 && status != 407) break;
+      }
+      if (w == kNoEvent || LivelibEventType(w) != 0) sipFailure = 1;
+    } else if (LivelibRegister(&engine) != 0) {
+      sipFailure = 1;
+    }
+    if (!sipFailure) std::fprintf(stderr, "sip listening on port %d\n", NacipListenPort(engine->sip));
+    if (!sipFailure && !sip.call.empty()) {
+      const int64_t dial = MonotonicMs();
+      if (LivelibConnectOn(&engine) != 0) sipFailure = 1;
+      const int64_t until = MonotonicMs() + static_cast<int64_t>(sip.wait * 1000);
+      LivelibEvent w = kNoEvent;
+      while (!sipFailure && MonotonicMs() < until) {
+        w = PollFor(&engine, {7, 9, 10, 11}, static_cast<double>(until - MonotonicMs()) / 1000.0);
+        if (w == kNoEvent || LivelibEventType(w) != 9) break;
+        const int status = LivelibEventStatus(w);
+        if (status != 401 && status != 407) break;   // the agent retries with credentials
+      }
+      if (w == kNoEvent || LivelibEventType(w) != 7) sipFailure = 1;
+      else setupMs = MonotonicMs() - dial;
+    } else if (!sipFailure) {
+      const LivelibEvent w = PollFor(&engine, {2}, sip.wait);
+      if (w == kNoEvent || LivelibTakeCall(&engine) != 0) sipFailure = 1;
+      else if (PollFor(&engine, {12}, 5) == kNoEvent) sipFailure = 1;
+    }
+    const LivelibConfig& cc = endpoint.config();
+    if (!sipFailure && (cc.remotePorts[0] <= 0 || !endpoint.SetRemote(cc.remoteAddress ? cc.remoteAddress : "127.0.0.1",
+                                                                       cc.remotePorts[0])))
+      sipFailure = 1;
+    inCall = !sipFailure;
+    if (sipFailure) std::fprintf(stderr, "SIP call failed after %lld ms\n", static_cast<long long>(MonotonicMs() - begin));
+    else std::fprintf(stderr, "sip call up, sending to %s:%d\n", cc.remoteAddress, cc.remotePorts[0]);
+  }
+  if (sip.on() && inCall) {
+    // Until the time is up or the far end hangs up.
+    if (PollFor(&engine, {21, 22}, duration) != kNoEvent) inCall = false;
+  } else if (!sip.on()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int64_t>(duration * 1000)));
+  }
 
   const NetStatistics s = endpoint.Statistics();
   LivelibConfig& rc = endpoint.config();
@@ -176,6 +304,11 @@ int main(int argc, char** argv) {
   const int outRate = endpoint.deviceRate();
   const long long sent = static_cast<long long>(endpoint.packetsSent());
   const long long received = static_cast<long long>(endpoint.datagramsReceived());
+  if (inCall) LivelibHangUp(&engine);
+  const int sendCodec = rc.codec, sendRate = rc.sampleRate, sendChannels = rc.channels, sendBitrate = rc.bitrate;
+  const int sendPayloadType = endpoint.engine()->sender ? endpoint.engine()->sender->sendPayloadType.load() : -1;
+  const int receiveCodec = rc.receiveCodec, receiveChannels = rc.receiveChannels, receiveRate = rc.receiveRate,
+            receiveBitrate = rc.receiveBitrate;
   endpoint.Stop();
 
   if (!output.empty() && !zt::WriteWav(output, zt::ToFloat(got), outRate, outChannels, 24)) {
@@ -186,10 +319,16 @@ int main(int argc, char** argv) {
       "{\"packets_sent\":%lld,\"packets_received\":%lld,\"lost\":%d,\"late\":%d,\"duplicates\":%d,"
       "\"sequence_errors\":%d,\"latency_ms\":%d,\"buffer_ms\":%d,\"jitter_percent\":%d,"
       "\"format\":{\"codec\":%d,\"name\":\"%s\",\"channels\":%d,\"rate\":%d,\"bitrate\":%d},"
-      "\"output\":{\"rate\":%d,\"channels\":%d,\"frames\":%zu}}\n",
+      "\"output\":{\"rate\":%d,\"channels\":%d,\"frames\":%zu}",
       sent, received, s.lostPackets, late, duplicates, s.sequenceErrors, s.latencyMs, s.bufferMs,
-      s.jitterPercent, rc.receiveCodec, rc.receiveCodec >= 0 ? CodecName(rc.receiveCodec) : "none",
-      rc.receiveChannels, rc.receiveRate, rc.receiveBitrate, outRate, outChannels,
+      s.jitterPercent, receiveCodec, receiveCodec >= 0 ? CodecName(receiveCodec) : "none",
+      receiveChannels, receiveRate, receiveBitrate, outRate, outChannels,
       got.size() / static_cast<size_t>(outChannels));
-  return 0;
+  if (sip.on())
+    std::printf(",\"sip\":{\"ok\":%s,\"setup_ms\":%lld,\"send\":{\"codec\":%d,\"name\":\"%s\",\"channels\":%d,"
+                "\"rate\":%d,\"bitrate\":%d,\"payload_type\":%d},\"events\":[%s]}",
+                sipFailure ? "false" : "true", static_cast<long long>(setupMs), sendCodec, CodecName(sendCodec),
+                sendChannels, sendRate, sendBitrate, sendPayloadType, g_events.c_str());
+  std::printf("}\n");
+  return sipFailure ? 1 : 0;
 }

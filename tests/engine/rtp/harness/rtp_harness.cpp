@@ -175,6 +175,13 @@ bool EngineEndpoint::Start(const EndpointOptions& o, const char* localAddress, i
     std::snprintf(station_.user, sizeof station_.user, "harness");
     std::snprintf(station_.password, sizeof station_.password, "%s", o.password);
   }
+  if (IsSipProtocol(o.protocol)) {
+    if (o.server) std::snprintf(station_.server, sizeof station_.server, "%s", o.server);
+    if (o.sipUser) std::snprintf(station_.user, sizeof station_.user, "%s", o.sipUser);
+    if (o.sipPassword) std::snprintf(station_.password, sizeof station_.password, "%s", o.sipPassword);
+    config_.localPorts[0] = socket_.port();
+    config_.localIPv4 = "127.0.0.1";
+  }
   config_.station = &station_;
   config_.inputRate = deviceRate_;
   config_.outputRate = deviceRate_;
@@ -189,7 +196,8 @@ bool EngineEndpoint::Start(const EndpointOptions& o, const char* localAddress, i
   // Unity gains, as the binding sets them after a configuration.
   LivelibSetSendGain(&engine_, 0.0, 0.0);
   LivelibSetHeadphoneGain(&engine_, 0.0, 0.0);
-  LivelibConnectOn(&engine_);
+  if (o.configured) o.configured(engine_);
+  if (o.connect) LivelibConnectOn(&engine_);
   running_ = true;
   sending_ = true;
   worker_ = std::thread(&EngineEndpoint::Worker, this);
@@ -211,6 +219,12 @@ void EngineEndpoint::Stop() {
   if (slot_ >= 0) gEndpoints[slot_] = nullptr;
   slot_ = -1;
   socket_.Close();
+}
+
+bool EngineEndpoint::SetRemote(const char* host, int port) {
+  if (remotePort_ > 0 || port <= 0 || !socket_.SetRemote(host, port)) return false;
+  remotePort_ = port;
+  return true;
 }
 
 void EngineEndpoint::OnSend(const uint8_t* packet, int length) {

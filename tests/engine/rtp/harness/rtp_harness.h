@@ -74,6 +74,14 @@ struct EndpointOptions {
   // RTP path alone. false: through LivelibAudioInput and LivelibAudioOutput, the
   // whole capture and playback paths (gains, filters, limiter, monitor).
   bool direct = true;
+  // SIP family: the station's server text and account; the media port announced
+  // is the endpoint's own UDP port, on 127.0.0.1.
+  const char* server = nullptr;
+  const char* sipUser = nullptr;
+  const char* sipPassword = nullptr;
+  // Called after LivelibConfigure, before the threads start.
+  std::function<void(LivelibEngine*)> configured;
+  bool connect = true;         // false: no LivelibConnectOn at start
 };
 
 // Fills one input block: frames x input channels samples, audio in the top bits.
@@ -97,6 +105,8 @@ class EngineEndpoint {
   void Stop();
   // Stops feeding input (the receive side keeps running).
   void StopSending() { sending_ = false; }
+  // Starts sending to host:port (an endpoint started without a destination).
+  bool SetRemote(const char* host, int port);
 
   int port() const { return socket_.port(); }
   LivelibEngine* engine() { return engine_; }
@@ -129,7 +139,7 @@ class EngineEndpoint {
   EndpointOptions options_;
   AudioSource source_;
   UdpSocket socket_;
-  int remotePort_ = 0;
+  std::atomic<int> remotePort_{0};
   int slot_ = -1;
   int deviceRate_ = 48000;
   int inputChannels_ = 2;
