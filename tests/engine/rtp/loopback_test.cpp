@@ -1,4 +1,5 @@
 // Two engines joined by UDP on loopback: every codec the adapters offer.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -94,26 +95,42 @@ TEST_P(LinearLoopback, ArrivesBitExactWithItsFormat) {
   const size_t start = zt::FirstSound(got, ch, 1 << 20);
   ASSERT_LT(start + c.rate / 2, got.size() / ch) << "too little audio arrived";
   const int compare = c.rate / 2;
-  // The sender's first frame is position 0; search for the offset of the received start.
-  const std::vector<int32_t> ref = ToneFrames(c.rate, -6.0, bits, ch, 0, c.rate * 2);
-  int64_t offset = -1;
-  for (size_t p = 0; p + 4 < ref.size() / ch && offset < 0; ++p) {
-    bool same = true;
-    for (int i = 0; i < 4 * ch && same; ++i) same = ref[p * ch + i] == got[start * ch + i];
-    if (same) offset = static_cast<int64_t>(p);
-  }
+  // The sender's first frame is position 0; the received audio must be the sent
+  // signal sample for sample. A latency step of the receiver (traced; a loaded test
+  // machine causes them) skips or inserts whole packets: after each step the signal
+  // must line up again and stay exact, and there are no more realignments than steps.
+  const std::vector<int32_t> ref = ToneFrames(c.rate, -6.0, bits, ch, 0, c.rate * 4);
+  const size_t refFrames = ref.size() / ch;
+  auto findOffset = [&](size_t at) -> int64_t {
+    for (size_t p = 0; p + 4 < refFrames; ++p) {
+      bool same = true;
+      for (int i = 0; i < 4 * ch && same; ++i) same = ref[p * ch + i] == got[at * ch + i];
+      if (same) return static_cast<int64_t>(p);
+    }
+    return -1;
+  };
+  int64_t offset = findOffset(start);
   ASSERT_GE(offset, 0) << "received audio is not the sent signal";
-  const std::vector<int32_t> expect = ToneFrames(c.rate, -6.0, bits, ch, offset, compare);
-  size_t mismatches = 0, first = expect.size();
-  for (size_t i = 0; i < expect.size(); ++i)
-    if (expect[i] != got[start * ch + i] && !mismatches++) first = i;
-  // A latency step of the receiver (a loaded test machine) moves the signal; it
-  // is traced. What came before it must still be exact.
-  if (mismatches && zt::LatencyEvents() > 0) {
-    EXPECT_GE(first / ch, static_cast<size_t>(c.rate / 8)) << "an eighth of a second exact before the step";
-    return;
+  int64_t realignments = 0;
+  size_t at = start;
+  const size_t end = start + static_cast<size_t>(compare);
+  while (at < end) {
+    while (at < end && static_cast<size_t>(offset) < refFrames &&
+           std::equal(ref.begin() + offset * ch, ref.begin() + (offset + 1) * ch, got.begin() + at * ch)) {
+      ++at;
+      ++offset;
+    }
+    if (at >= end) break;
+    ASSERT_LT(static_cast<size_t>(offset), refFrames) << "more audio than was sent";
+    ++realignments;
+    ASSERT_LE(realignments, zt::LatencyEvents()) << "received audio differs from the sent signal at frame "
+                                                 << at - start << " with no latency step to explain it";
+    // A dummy packet plays as silence or concealment: skip to where the signal resumes.
+    int64_t next = -1;
+    while (at + 4 < end && (next = findOffset(at)) < 0) ++at;
+    if (next < 0) break;
+    offset = next;
   }
-  EXPECT_EQ(mismatches, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

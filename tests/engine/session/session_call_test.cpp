@@ -96,7 +96,10 @@ TEST(SipCallLoss, FivePercentLossIsConcealed) {
   const std::vector<int32_t> got = b.ep.Received();
   b.ep.Stop();
   ASSERT_GT(counts.lost, 5) << "the seed lost too little to test";
-  EXPECT_EQ(counts.lost, stats.lostPackets);
+  // A loss is counted when its slot reaches playout; the statistics are read while the
+  // call runs, so losses still inside the jitter buffer are not counted yet.
+  EXPECT_LE(stats.lostPackets, counts.lost);
+  EXPECT_GE(stats.lostPackets, counts.lost - stats.buffersInUse - 1);
   const int ch = b.ep.outputChannels();
   const int rate = b.ep.deviceRate();
   const std::vector<float> x = zt::FromInt32(got);

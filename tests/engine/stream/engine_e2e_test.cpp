@@ -52,8 +52,19 @@ void ExpectTone(const std::vector<float>& x, double freqHz, double levelDbfs, co
         EXPECT_NEAR(zt::DominantFrequency(x.data(), frames, 2, ch, 48000), freqHz, 2.0) << what << " ch " << ch;
         EXPECT_NEAR(zt::GoertzelDbfs(x.data(), frames, 2, ch, 48000, freqHz), levelDbfs, 2.0) << what << " ch " << ch;
     }
-    EXPECT_TRUE(zt::FindGaps(x.data(), frames, 2, -1, 48000, -40.0, 3.0).empty()) << what << ": dropouts";
+    // The receiver may add a dummy packet to raise its latency when the machine is
+    // loaded (it traces each step); any other dropout is a fault.
+    const size_t gaps = zt::FindGaps(x.data(), frames, 2, -1, 48000, -40.0, 3.0).size();
+    EXPECT_LE(static_cast<int64_t>(gaps), zt::LatencyEvents()) << what << ": dropouts without a latency step";
 }
+
+// Counts the receivers' latency steps for the whole test program.
+const testing::Environment* const kLatencyCounting = testing::AddGlobalTestEnvironment([] {
+    struct Counting : testing::Environment {
+        void SetUp() override { zt::CountLatencyEvents(); }
+    };
+    return new Counting;
+}());
 
 // Waits until pred() holds or the time is up; the last answer.
 template <typename Pred>
