@@ -534,7 +534,7 @@ osip_message_t* BuildResponse(Context* ctx, osip_message_t* req, int status, con
     return r;
 }
 
-// A request outside any dialog. to and from are name-addr or addr-spec texts.
+// A request outside any dialog. to and from are name-addr texts or bare SIP URIs.
 osip_message_t* BuildRequest(Context* ctx, const char* method, const char* to, const char* from,
                              const char* route, const std::string& fromTag, const std::string& callId,
                              int cseq) {
