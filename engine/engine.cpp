@@ -155,6 +155,22 @@ void PushSipOptions(LivelibEngine* e) {
     NacipSetOption(e->sip, OptAnswerMode, (!s || s->answerMode != 0) ? 2 : 0);
 }
 
+// A kept sender only drops its codec state; a new one is linked to the children.
+bool ReleaseOrCreateSender(LivelibEngine* e) {
+    if (e->sender) {
+        SenderRelease(e->sender);
+        return true;
+    }
+    e->sender = SenderCreate();
+    if (!e->sender) return false;
+    e->sender->receiver = e->receiver;
+    e->sender->shout = e->shout;
+    e->sender->sip = e->sip;
+    e->sender->srt = e->srt;
+    NacipAttachMedia(e->sip, e->sender, e->receiver);
+    return true;
+}
+
 int RebuildSipIdentities(LivelibEngine* e, int otherwise) {
     return e->sip ? NacipBuildCallTarget(e->sip) : otherwise;
 }
@@ -282,16 +298,7 @@ int LivelibReconfigure(LivelibHandle handle) {
     StopSenderThread(&e->senderQueue);
     StopFilePlayer(e);
     DestroyShout(e);
-    if (e->sender) {
-        SenderRelease(e->sender);
-    } else {
-        e->sender = SenderCreate();
-        if (!e->sender) return -1;
-        e->sender->receiver = e->receiver;
-        e->sender->sip = e->sip;
-        e->sender->srt = e->srt;
-        NacipAttachMedia(e->sip, e->sender, e->receiver);
-    }
+    if (!ReleaseOrCreateSender(e)) return -1;
     ClampStreamChannels(c);
     AudioPathReconfigure(e);
     PushSenderOptions(e);
@@ -312,17 +319,7 @@ int LivelibRestartSender(LivelibHandle handle) {
     if (!e || !e->config) return -1;
     LivelibConfig* c = e->config;
     StopSenderThread(&e->senderQueue);
-    if (e->sender) {
-        SenderRelease(e->sender);
-    } else {
-        e->sender = SenderCreate();
-        if (!e->sender) return -1;
-        e->sender->receiver = e->receiver;
-        e->sender->shout = e->shout;
-        e->sender->sip = e->sip;
-        e->sender->srt = e->srt;
-        NacipAttachMedia(e->sip, e->sender, e->receiver);
-    }
+    if (!ReleaseOrCreateSender(e)) return -1;
     ClampStreamChannels(c);
     AudioPathRestartSender(e);
     PushSenderOptions(e);
