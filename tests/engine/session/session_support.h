@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kamailio_fixture.h"
+
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -142,55 +144,14 @@ inline double ToneDbfs(SipEnd& e, double hz, double seconds = 0.5) {
   return zt::GoertzelDbfs(x.data(), want, ch, 0, rate, hz);
 }
 
-inline std::string ReadAll(const std::string& path) {
-  std::ifstream f(path);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-inline void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-  for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
-}
-
-constexpr const char* kPassword = "s3cret-for-tests";
+using kamailio_fixture::kPassword;
+using kamailio_fixture::ReadAll;
+using kamailio_fixture::ReplaceAll;
 
 // kamailio with an in-memory location table, on loopback.
-class Kamailio : public ::testing::Test {
+class Kamailio : public kamailio_fixture::Registrar {
  protected:
-  void SetUp() override {
-    if (!zt::PeerProcess::ProgramAvailable("kamailio")) GTEST_SKIP() << "kamailio not installed";
-    for (int i = 0; i < 20 && port <= 0; ++i) {
-      int p = zt::FreeUdpPort();
-      if (p > 0 && !zt::TcpPortAccepts(p)) port = p;
-    }
-    ASSERT_GT(port, 0);
-    ctl = dir.File("kamailio.ctl");
-    std::string cfg = ReadAll(std::string(ZENU_SIP_PEERS_DIR) + "/kamailio-registrar.cfg");
-    ASSERT_FALSE(cfg.empty());
-    ReplaceAll(cfg, "@PORT@", std::to_string(port));
-    ReplaceAll(cfg, "@CTL@", ctl);
-    ReplaceAll(cfg, "@PASSWORD@", kPassword);
-    std::ofstream(dir.File("kamailio.cfg")) << cfg;
-    ASSERT_TRUE(kam.Start({"kamailio", "-f", dir.File("kamailio.cfg"), "-DD", "-E", "-m", "64", "-M", "8", "-P",
-                           dir.File("kamailio.pid"), "-Y", dir.path()},
-                          dir.path()))
-        << kam.Error();
-    ASSERT_TRUE(kam.WaitForUdpBound(port, 10s)) << kam.Output();
-    ASSERT_TRUE(kam.WaitForTcpPort(port, 10s)) << kam.Output();
-  }
-  std::string Location() {
-    zt::PeerProcess cmd;
-    if (!cmd.Start({"kamcmd", "-s", "unix:" + ctl, "ul.dump"}, dir.path())) return "";
-    cmd.WaitForExit(5s);
-    return cmd.Output();
-  }
-  std::string Server() const { return "127.0.0.1:" + std::to_string(port); }
-
-  zt::TempDir dir;
-  zt::PeerProcess kam;
-  int port = -1;
-  std::string ctl;
+  std::string Server() const { return HostPort(); }
 };
 
 }  // namespace st
