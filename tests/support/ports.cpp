@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <mutex>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -78,11 +79,34 @@ bool ClaimPair(int port) {
 
 constexpr int kAttempts = 200;
 
-int FreePort(int family, int type) {
+// Ports are drawn below the kernel's ephemeral range: a port the kernel hands out
+// (an outgoing TCP connection, a bind to port 0) can then never take a test's port
+// between the check and the peer's own bind. Peers such as SIP agents bind UDP and
+// TCP on the same number, so a port counts as free only when both binds succeed.
+int EphemeralLow() {
+  std::ifstream in("/proc/sys/net/ipv4/ip_local_port_range");
+  int low = 32768;
+  in >> low;
+  return low > 12000 ? low : 32768;
+}
+
+int Candidate() {
+  static std::mt19937 random(static_cast<unsigned>(::getpid()) * 2654435761u ^
+                             static_cast<unsigned>(std::random_device{}()));
+  static const int high = EphemeralLow();
+  std::lock_guard<std::mutex> lock(gMutex);
+  return std::uniform_int_distribution<int>(10000, high - 2)(random);
+}
+
+bool BothFree(int family, int port) {
+  Socket udp(family, SOCK_DGRAM), tcp(family, SOCK_STREAM);
+  return BindLoopback(udp, family, port) == port && BindLoopback(tcp, family, port) == port;
+}
+
+int FreePort(int family, int) {
   for (int i = 0; i < kAttempts; ++i) {
-    Socket s(family, type);
-    int port = BindLoopback(s, family, 0);
-    if (port > 0 && Claim(port)) return port;
+    const int port = Candidate();
+    if (BothFree(family, port) && Claim(port)) return port;
   }
   return -1;
 }
@@ -119,13 +143,7 @@ int FreeTcpPort6() { return FreePort(AF_INET6, SOCK_STREAM); }
 
 int FreeUdpPortPair() {
   for (int i = 0; i < kAttempts; ++i) {
-    int p;
-    {
-      Socket probe(AF_INET, SOCK_DGRAM);
-      p = BindLoopback(probe, AF_INET, 0);
-    }
-    if (p <= 0) continue;
-    p &= ~1;
+    const int p = Candidate() & ~1;
     // Hold both halves at once: each must be free while the other is taken.
     Socket rtp(AF_INET, SOCK_DGRAM), rtcp(AF_INET, SOCK_DGRAM);
     if (BindLoopback(rtp, AF_INET, p) != p || BindLoopback(rtcp, AF_INET, p + 1) != p + 1) continue;

@@ -1,8 +1,9 @@
 #pragma once
 
 // Free loopback ports for peers and engines under test. A port is free when
-// we could bind it a moment ago; within one test process the same port is
-// never handed out twice, so two calls in a test never collide.
+// we could bind it, UDP and TCP alike, a moment ago; ports come from below the
+// kernel's ephemeral range, so no outgoing connection takes one meanwhile. Within
+// one test process the same port is never handed out twice.
 
 namespace zt {
 
