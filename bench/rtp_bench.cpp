@@ -21,6 +21,7 @@
 #include "codecs/telephone.h"
 #include "engine.h"
 #include "livelib.h"
+#include "rtp_harness.h"
 #include "rtp/receiver.h"
 #include "rtp/sender.h"
 
@@ -35,35 +36,6 @@ void ToWire(const uint8_t* p, int n) {
   gWire.emplace_back(p, p + n);
 }
 void Discard(const uint8_t*, int) {}
-
-bool CoderWorks(int codec) {
-  if (IsOpus(codec)) {
-    const bool ok = OpusEncoderInit(48000, 64000, 2, 2) == 0;
-    OpusEncoderFree();
-    return ok;
-  }
-  if (IsMpegLayer2(codec)) {
-    const bool ok = Mp2EncoderInit(1, 9, 1) == 0 && MpegFrameBufferCapacity() > 0;
-    Mp2EncoderFree();
-    return ok;
-  }
-  if (IsAacCodec(codec)) {
-    const bool ok = AacEncoderInit(48000, 0, 2, 128000, 0, false) == 0;
-    AacEncoderFree();
-    return ok;
-  }
-  if (IsG711(codec)) {
-    G711Encoder* e = G711EncoderCreate();
-    if (e) TelephoneEncoderFree(e);
-    return e != nullptr;
-  }
-  if (codec == CodecG722) {
-    G722Encoder* e = G722EncoderCreate();
-    if (e) TelephoneEncoderFree(e);
-    return e != nullptr;
-  }
-  return true;
-}
 
 struct Side {
   LivelibEngine* engine = nullptr;
@@ -97,7 +69,7 @@ struct Side {
 // it produced, and one playback block. Reports the engine latency, the packet
 // time, and the excess over packet time plus the codec's algorithmic delay.
 void MeasureLatency(benchmark::State& state, int codec, int channels, double algorithmicMs, int framesPerPacket) {
-  if (!CoderWorks(codec)) {
+  if (!zt::CoderAvailable(codec)) {
     state.SkipWithError("coder not available in this build");
     return;
   }
@@ -215,7 +187,7 @@ BENCHMARK(BM_ReceiverPacketL16Stereo)->Unit(benchmark::kMicrosecond);
 // One 20 ms stereo frame coded and packed.
 void BM_SenderPacket(benchmark::State& state) {
   const int codec = static_cast<int>(state.range(0));
-  if (!CoderWorks(codec)) {
+  if (!zt::CoderAvailable(codec)) {
     state.SkipWithError("coder not available in this build");
     return;
   }
@@ -247,7 +219,7 @@ BENCHMARK(BM_SenderPacket)->Arg(CodecL16)->Arg(CodecL24)->Arg(CodecOpusAudio)->A
 // run against each other for 5 s; their CPU time over the wall time.
 void BM_OpusCallCpu(benchmark::State& state) {
 #ifdef ZENU_ENGINE_TOOL
-  if (!CoderWorks(CodecOpusAudio)) {
+  if (!zt::CoderAvailable(CodecOpusAudio)) {
     state.SkipWithError("Opus adapter not available in this build");
     return;
   }

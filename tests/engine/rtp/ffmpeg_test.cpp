@@ -33,47 +33,6 @@ using zt::PeerProcess;
 constexpr double kToneHz = 1000.0;
 constexpr double kLevel = -12.0;
 
-bool Available(int codec) {
-  if (IsOpus(codec)) {
-    const bool ok = OpusEncoderInit(48000, 64000, 2, 2) == 0;
-    OpusEncoderFree();
-    return ok;
-  }
-  if (IsMpegLayer2(codec)) {
-    const bool ok = Mp2EncoderInit(1, 9, 1) == 0 && MpegFrameBufferCapacity() > 0;
-    Mp2EncoderFree();
-    return ok;
-  }
-  if (IsAacCodec(codec)) {
-    const bool ok = AacEncoderInit(48000, 0, 2, 128000, 0, true) == 0;
-    AacEncoderFree();
-    return ok;
-  }
-  if (IsG711(codec)) {
-    G711Encoder* e = G711EncoderCreate();
-    if (e) TelephoneEncoderFree(e);
-    return e != nullptr;
-  }
-  if (codec == CodecG722) {
-    G722Encoder* e = G722EncoderCreate();
-    G722Decoder* d = G722DecoderCreate();
-    if (e) TelephoneEncoderFree(e);
-    if (d) G722DecoderFree(d);
-    return e && d;
-  }
-  return true;
-}
-
-bool ResamplerConverts() {
-  auto* s = new ResamplerState();
-  ResamplerInitShared(s, 8000, 48000);
-  std::vector<int32_t> in(800, 1 << 24), out(16384);
-  int made = 0;
-  ResampleSharedMono(in.data(), out.data(), 800, &made, s);
-  delete s;
-  return made > 3000;
-}
-
 zt::AudioSource Tone(int rate) {
   return [rate](int32_t* block, int frames, int channels, int64_t position) {
     const double a = std::pow(10.0, kLevel / 20.0) * 32767.0;
@@ -110,7 +69,7 @@ class FfmpegReceives : public testing::TestWithParam<OutCase> {};
 TEST_P(FfmpegReceives, DecodesOurTone) {
   const OutCase c = GetParam();
   if (!PeerProcess::ProgramAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
-  if (!Available(c.codec)) GTEST_SKIP() << c.name << " coder not available in this build";
+  if (!zt::CoderAvailable(c.codec)) GTEST_SKIP() << c.name << " coder not available in this build";
   zt::TempDir dir;
   const int port = zt::FreeUdpPortPair();
   ASSERT_GT(port, 0);
@@ -164,7 +123,7 @@ void CaptureAac(const uint8_t* p, int n) {
 
 TEST(FfmpegReceivesAac, DecodesOurTone) {
   if (!PeerProcess::ProgramAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
-  if (!Available(CodecAacLc)) GTEST_SKIP() << "AAC adapter not available in this build";
+  if (!zt::CoderAvailable(CodecAacLc)) GTEST_SKIP() << "AAC adapter not available in this build";
   LivelibConfig config;
   char aacConfig[kAacConfigSize] = {};
   config.aacConfig = aacConfig;
@@ -235,7 +194,7 @@ class FfmpegSends : public testing::TestWithParam<InCase> {};
 TEST_P(FfmpegSends, EngineDecodesItsTone) {
   const InCase c = GetParam();
   if (!PeerProcess::ProgramAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
-  if (!Available(c.codec)) GTEST_SKIP() << c.name << " decoder not available in this build";
+  if (!zt::CoderAvailable(c.codec)) GTEST_SKIP() << c.name << " decoder not available in this build";
   zt::TempDir dir;
   EndpointOptions o;
   o.codec = c.codec;   // what a dynamic payload type means on plain RTP
@@ -268,8 +227,6 @@ TEST_P(FfmpegSends, EngineDecodesItsTone) {
   EXPECT_EQ(codec, IsOpus(c.codec) ? CodecOpusAudio : c.codec) << ffmpeg.Output();
   EXPECT_EQ(channels, c.channels);
   EXPECT_EQ(stats.lostPackets, 0);
-  if (o.deviceRate != c.rate && IsG711(c.codec) && !ResamplerConverts())
-    GTEST_SKIP() << "format checked; the rate converter is a stand-in";
   zt::AudioData a;
   a.rate = o.deviceRate;
   a.channels = c.channels;

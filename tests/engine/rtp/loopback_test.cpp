@@ -148,51 +148,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// Whether the codec's adapters work in this build (they may be stand-ins).
-bool CodecAvailable(int codec, int rate, int channels, std::string* why) {
-  bool ok = true;
-  if (IsOpus(codec)) {
-    ok = OpusEncoderInit(48000, 64000, channels, 2) == 0;
-    OpusEncoderFree();
-    *why = "Opus adapter";
-  } else if (IsMpegLayer2(codec)) {
-    ok = Mp2EncoderInit(1, 9, channels == 2 ? 1 : 3) == 0 && MpegFrameBufferCapacity() > 0;
-    Mp2EncoderFree();
-    *why = "MPEG Layer II adapters";
-  } else if (IsAacCodec(codec)) {
-    ok = AacEncoderInit(rate, 0, channels, 128000, 0, false) == 0;
-    AacEncoderFree();
-    ok = ok && AacDecoderInit(0, nullptr) == 0;
-    AacDecoderFree();
-    *why = "AAC adapter";
-  } else if (IsG711(codec)) {
-    G711Encoder* e = G711EncoderCreate();
-    ok = e != nullptr;
-    if (e) TelephoneEncoderFree(e);
-    *why = "G.711 coder";
-  } else if (codec == CodecG722) {
-    G722Encoder* e = G722EncoderCreate();
-    G722Decoder* d = G722DecoderCreate();
-    ok = e && d;
-    if (e) TelephoneEncoderFree(e);
-    if (d) G722DecoderFree(d);
-    *why = "G.722 coder";
-  }
-  *why += " not available in this build";
-  return ok;
-}
-
-// Whether the rate converter really converts (the stand-in passes frames 1:1).
-bool ResamplerConverts() {
-  ResamplerState* s = new ResamplerState();
-  ResamplerInitShared(s, 8000, 48000);
-  std::vector<int32_t> in(800, 1 << 24), out(16384);
-  int made = 0;
-  ResampleSharedMono(in.data(), out.data(), 800, &made, s);
-  delete s;
-  return made > 3000;
-}
-
 struct CodedCase {
   const char* name;
   int codec;
@@ -208,8 +163,7 @@ class CodedLoopback : public testing::TestWithParam<CodedCase> {};
 
 TEST_P(CodedLoopback, ToneArrivesWithItsFormat) {
   const CodedCase c = GetParam();
-  std::string why;
-  if (!CodecAvailable(c.codec, c.rate, c.channels, &why)) GTEST_SKIP() << why;
+  if (!zt::CoderAvailable(c.codec, c.rate, c.channels)) GTEST_SKIP() << "coder not available in this build";
   EndpointOptions o;
   o.codec = c.codec;
   o.sampleRate = c.rate;
@@ -234,7 +188,6 @@ TEST_P(CodedLoopback, ToneArrivesWithItsFormat) {
   const int ch = c.wantChannels;
   const size_t start = zt::FirstSound(got, ch, 1 << 22);
   ASSERT_LT(start + 24000 + 4800, got.size() / ch) << "too little audio arrived";
-  if (c.wantRate != 48000 && !ResamplerConverts()) GTEST_SKIP() << "format checked; the rate converter is a stand-in";
   const std::vector<float> x = zt::ToFloat(std::vector<int32_t>(got.begin() + (start + 4800) * ch,
                                                               got.begin() + (start + 4800 + 24000) * ch));
   for (int k = 0; k < ch; ++k) {

@@ -13,6 +13,9 @@
 #include <deque>
 #include <random>
 
+#include "catalogue/catalogue.h"
+#include "codecs/codec_adapters.h"
+#include "codecs/telephone.h"
 #include "engine.h"
 #include "rtp/receiver.h"
 #include "rtp/sender.h"
@@ -446,6 +449,39 @@ void LatencySink(int, const char* text) {
     gLatencyEvents += 1;
 }
 }  // namespace
+
+bool CoderAvailable(int codec, int rate, int channels) {
+  if (IsOpus(codec)) {
+    const bool ok = OpusEncoderInit(48000, 64000, channels, 2) == 0;
+    OpusEncoderFree();
+    return ok;
+  }
+  if (IsMpegLayer2(codec)) {
+    const bool ok = Mp2EncoderInit(1, 9, channels == 2 ? 1 : 3) == 0 && MpegFrameBufferCapacity() > 0;
+    Mp2EncoderFree();
+    return ok;
+  }
+  if (IsAacCodec(codec)) {
+    bool ok = AacEncoderInit(rate, 0, channels, 128000, 0, false) == 0;
+    AacEncoderFree();
+    ok = ok && AacDecoderInit(0, nullptr) == 0;
+    AacDecoderFree();
+    return ok;
+  }
+  if (IsG711(codec)) {
+    G711Encoder* e = G711EncoderCreate();
+    if (e) TelephoneEncoderFree(e);
+    return e != nullptr;
+  }
+  if (codec == CodecG722) {
+    G722Encoder* e = G722EncoderCreate();
+    G722Decoder* d = G722DecoderCreate();
+    if (e) TelephoneEncoderFree(e);
+    if (d) G722DecoderFree(d);
+    return e && d;
+  }
+  return true;
+}
 
 void CountLatencyEvents() {
   gLatencyEvents = 0;

@@ -209,6 +209,9 @@ class ImpairmentRelay {
 // Counts the receivers' latency steps (packets skipped, dummies inserted,
 // resynchronisations) from the engine traces, so that a test on a loaded
 // machine can tell a scheduling hiccup the receiver corrected from a fault.
+// Whether the codec's coders open for this rate and channel count.
+bool CoderAvailable(int codec, int rate = 48000, int channels = 2);
+
 void CountLatencyEvents();
 int64_t LatencyEvents();
 
