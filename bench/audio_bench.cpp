@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine.h"
+#include "mixer/engine.h"
 #include "livelib.h"
 #include "audio/resampler.h"
 #include "rtp/receiver.h"

@@ -19,7 +19,7 @@
 #include "catalogue/catalogue.h"
 #include "codecs/codec_adapters.h"
 #include "codecs/telephone.h"
-#include "engine.h"
+#include "mixer/engine.h"
 #include "livelib.h"
 #include "rtp_harness.h"
 #include "rtp/receiver.h"

@@ -10,7 +10,7 @@
 
 #include "config/livelib_config.h"
 #include "config/station_profile.h"
-#include "engine.h"
+#include "mixer/engine.h"
 #include "livelib.h"
 #include "stream/srt_transport.h"
 

@@ -1,4 +1,4 @@
-#include "engine.h"
+#include "mixer/engine.h"
 
 #include <strings.h>
 
@@ -64,34 +64,61 @@ void StopFilePlayer(LivelibEngine* e) {
     FilePlayerStop(e->filePlayer);
 }
 
+// The sender's output, chosen per protocol. The context is the engine, so the
+// transport that is current when a packet leaves is the one that takes it.
+void OutputToCallback(void* context, const uint8_t* bytes, int length) {
+    const LivelibConfig* c = static_cast<LivelibEngine*>(context)->config;
+    if (c && c->sendCallback) c->sendCallback(bytes, length);
+}
+
+void OutputToSrt(void* context, const uint8_t* bytes, int length) {
+    SrtTransport* srt = static_cast<LivelibEngine*>(context)->srt;
+    if (srt) SrtTransportSend(srt, bytes, length);
+}
+
+void OutputToShout(void* context, const uint8_t* bytes, int length) {
+    ShoutClient* shout = static_cast<LivelibEngine*>(context)->shout;
+    if (shout) ShoutClientSend(shout, bytes, length);
+}
+
+void LinkSenderOutput(LivelibEngine* e) {
+    if (!e->sender || !e->config) return;
+    const int protocol = e->config->protocol;
+    e->sender->outputContext = e;
+    if (IsSrtProtocol(protocol)) {
+        e->sender->output = OutputToSrt;
+    } else if (IsStreamServerProtocol(protocol)) {
+        e->sender->output = OutputToShout;
+    } else {
+        e->sender->output = OutputToCallback;
+    }
+}
+
+// The sender's output reads these pointers: each is cleared before its child goes.
 void DestroyShout(LivelibEngine* e) {
-    if (e->sender) e->sender->shout = nullptr;
-    if (!e->shout) return;
-    ShoutClientStop(e->shout);
-    ShoutClientDestroy(e->shout);
+    ShoutClient* shout = e->shout;
     e->shout = nullptr;
+    if (!shout) return;
+    ShoutClientStop(shout);
+    ShoutClientDestroy(shout);
 }
 
 void DestroySip(LivelibEngine* e) {
-    if (e->sender) e->sender->sip = nullptr;
-    if (e->receiver) e->receiver->sip = nullptr;
     NacipFree(e->sip);
     e->sip = nullptr;
 }
 
 void DestroySrt(LivelibEngine* e) {
-    if (e->sender) e->sender->srt = nullptr;
-    if (e->receiver) e->receiver->srt = nullptr;
-    if (!e->srt) return;
-    SrtTransportClose(e->srt);
-    SrtTransportCleanup(e->srt);
-    SrtTransportDestroy(e->srt);
+    SrtTransport* srt = e->srt;
     e->srt = nullptr;
+    if (!srt) return;
+    SrtTransportClose(srt);
+    SrtTransportCleanup(srt);
+    SrtTransportDestroy(srt);
 }
 
 void CreateShout(LivelibEngine* e) {
     if (!e->shout) e->shout = ShoutClientCreate(e->config);
-    if (e->sender) e->sender->shout = e->shout;
 }
 
 void ClampStreamChannels(LivelibConfig* c) {
@@ -164,9 +191,6 @@ bool ReleaseOrCreateSender(LivelibEngine* e) {
     e->sender = SenderCreate();
     if (!e->sender) return false;
     e->sender->receiver = e->receiver;
-    e->sender->shout = e->shout;
-    e->sender->sip = e->sip;
-    e->sender->srt = e->srt;
     NacipAttachMedia(e->sip, e->sender, e->receiver);
     return true;
 }
@@ -264,6 +288,7 @@ int LivelibConfigure(LivelibHandle handle, LivelibConfig* config) {
 
     PushSenderOptions(e);
     SenderSetup(e->sender, config);
+    LinkSenderOutput(e);
     e->senderThreadRunning = StartSenderThread(&e->senderQueue, e->sender, config);
 
     if (!AllocAccumulation(e)) return -1;
@@ -277,13 +302,7 @@ int LivelibConfigure(LivelibHandle handle, LivelibConfig* config) {
         e->sip = NacipCreate(config);
         if (e->sip) PushSipOptions(e);
     }
-    if (IsSrtProtocol(protocol)) {
-        e->srt = SrtTransportCreate(config);
-        e->sender->srt = e->srt;
-        e->receiver->srt = e->srt;
-    }
-    e->sender->sip = e->sip;
-    e->receiver->sip = e->sip;
+    if (IsSrtProtocol(protocol)) e->srt = SrtTransportCreate(config);
     NacipAttachMedia(e->sip, e->sender, e->receiver);
 
     config->state = 1;
@@ -305,6 +324,7 @@ int LivelibReconfigure(LivelibHandle handle) {
     c->state = 1;
     e->noDataCounter = 0;
     SenderSetup(e->sender, c);
+    LinkSenderOutput(e);
     e->senderThreadRunning = StartSenderThread(&e->senderQueue, e->sender, c);
     if (!AllocAccumulation(e)) return -1;
     if (IsStreamServerProtocol(c->protocol)) CreateShout(e);
@@ -324,6 +344,7 @@ int LivelibRestartSender(LivelibHandle handle) {
     AudioPathRestartSender(e);
     PushSenderOptions(e);
     SenderSetup(e->sender, c);
+    LinkSenderOutput(e);
     e->noDataCounter = 0;
     if (!AllocAccumulation(e)) return -1;
     AudioPathClearSendMeters(e);
@@ -356,6 +377,17 @@ int32_t* LivelibAudioOutput(LivelibHandle handle, int32_t* samples, int frames) 
 int LivelibReceiveDatagram(LivelibHandle handle, const uint8_t* bytes, int length) {
     LivelibEngine* e = Engine(handle);
     if (!e || !e->receiver) return -1;
+    if (bytes && IsSrtProtocol(e->receiver->protocol)) {
+        // SRT carries messages, not datagrams: each call reads the next one from the
+        // transport and hands it to the receiver in place of the bytes given.
+        static_assert(kSlotBytes >= kSrtMaxPayload, "an SRT message must fit a receiver slot");
+        uint8_t message[kSrtMaxPayload];
+        int32_t got = 0;
+        const int result = e->srt ? SrtTransportReceive(e->srt, message, &got) : -1;
+        // Nothing read (1) or a broken stream (2) leaves no datagram to store.
+        if (result != 0) return result;
+        return RcvUDP(e->receiver, message, got);
+    }
     return RcvUDP(e->receiver, bytes, length);
 }
 

@@ -9,7 +9,6 @@
 #include "config/livelib_config.h"
 #include "log.h"
 #include "rtp/decoder.h"
-#include "stream/srt_transport.h"
 #include "util/clock.h"
 
 namespace {
@@ -382,16 +381,6 @@ int CheckNewRTP(RtpReceiver* r, PacketSlot* slot) {
 
 int RcvUDP(RtpReceiver* r, const uint8_t* datagram, int length) {
     if (!r || !datagram) return -1;
-    static_assert(kSlotBytes >= kSrtMaxPayload, "an SRT message must fit the read buffer");
-    uint8_t srtBuffer[kSlotBytes];
-    if (IsSrtProtocol(r->protocol)) {
-        int32_t got = 0;
-        const int result = r->srt ? SrtTransportReceive(r->srt, srtBuffer, &got) : -1;
-        // Nothing read (1) or a broken stream (2) leaves no datagram to store.
-        if (result != 0) return result;
-        datagram = srtBuffer;
-        length = got;
-    }
     if (length < kRtpMinHeader) return -1;
     if (r->ssrcLock && std::memcmp(datagram + 8, &r->config->lastSsrc, 4) != 0) return 5;
     if (r->protocol == ProtoZenu) {

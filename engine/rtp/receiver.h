@@ -14,8 +14,6 @@
 struct LivelibConfig;
 struct NetStatistics;
 struct PeerReport;
-struct NacipSession;
-struct SrtTransport;
 struct G722Decoder;
 
 constexpr int kPoolSlots = 512;
@@ -73,8 +71,6 @@ struct RtpReceiver {
     int64_t countedBytes = 0;        // second (video) stream, this counting second
     int64_t countStartMs = -1;
     uint32_t secondStreamTimestamp = 0;
-    NacipSession* sip = nullptr;
-    SrtTransport* srt = nullptr;
 
     // Packet pool.
     PacketSlot* pool = nullptr;

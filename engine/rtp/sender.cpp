@@ -15,8 +15,6 @@
 #include "config/livelib_config.h"
 #include "log.h"
 #include "rtp/receiver.h"
-#include "stream/shout_client.h"
-#include "stream/srt_transport.h"
 
 namespace {
 
@@ -295,14 +293,17 @@ void BuildCompatRecord(uint8_t* r, bool second, const LivelibConfig* c) {
     r[23] = second ? 0 : 1;
 }
 
-void DeliverPacket(RtpSender* s, const uint8_t* packet, int length) {
-    const LivelibConfig* c = s->config;
-    if (s->protocol == ProtoSrtSend) {
-        if (s->srt) SrtTransportSend(s->srt, packet, length);
-        return;
+void Output(RtpSender* s, const uint8_t* bytes, int length) {
+    if (s->output) {
+        s->output(s->outputContext, bytes, length);
+    } else if (s->config && s->config->sendCallback) {
+        s->config->sendCallback(bytes, length);
     }
+}
+
+void DeliverPacket(RtpSender* s, const uint8_t* packet, int length) {
     if (s->protocol == ProtoSrtReceive) return;
-    if (c && c->sendCallback) c->sendCallback(packet, length);
+    Output(s, packet, length);
 }
 
 void WriteStatsExtension(RtpSender* s, uint8_t* p) {
@@ -430,10 +431,8 @@ void SendCoded(RtpSender* s, const uint8_t* coded, int length, int samples) {
         SendRtp(s, coded, length, samples, -1);
     } else if (IsSipProtocol(protocol)) {
         SendRtp(s, coded, length, samples, s->sendPayloadType.load(std::memory_order_relaxed));
-    } else if (protocol == ProtoUdp) {
-        if (s->config && s->config->sendCallback) s->config->sendCallback(coded, length);
-    } else if (IsStreamServerProtocol(protocol)) {
-        if (s->shout) ShoutClientSend(s->shout, coded, length);
+    } else if (protocol == ProtoUdp || IsStreamServerProtocol(protocol)) {
+        Output(s, coded, length);
     }
 }
 

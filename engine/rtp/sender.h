@@ -10,9 +10,6 @@
 
 struct LivelibConfig;
 struct RtpReceiver;
-struct NacipSession;
-struct ShoutClient;
-struct SrtTransport;
 struct G711Encoder;
 struct G722Encoder;
 struct XdpcEncoder;
@@ -32,6 +29,10 @@ constexpr int kRepeatSlots = 250;
 constexpr int kMaxAggregateFrames = 16;
 constexpr int kCompatRecordBytes = 40;
 constexpr int kSenderBufferSamples = 16384;
+
+// Where the sender's bytes leave: RTP packets, or the coded frames of the UDP and
+// stream-server protocols. Called on the thread that sends (see SenderQueue).
+using SenderOutputFn = void (*)(void* context, const uint8_t* bytes, int length);
 
 struct RtpSender {
     LivelibConfig* config = nullptr;
@@ -87,9 +88,9 @@ struct RtpSender {
     int64_t packetsDropped = 0;  // payloads too large for a packet
 
     RtpReceiver* receiver = nullptr;
-    ShoutClient* shout = nullptr;
-    NacipSession* sip = nullptr;
-    SrtTransport* srt = nullptr;
+    // Set by the owner per protocol; none: the record's sendCallback.
+    SenderOutputFn output = nullptr;
+    void* outputContext = nullptr;
 };
 
 struct SenderQueue {

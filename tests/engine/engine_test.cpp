@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine.h"
+#include "mixer/engine.h"
 #include "livelib.h"
 #include "rtp/receiver.h"
 #include "rtp/sender.h"

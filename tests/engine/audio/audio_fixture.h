@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine.h"
+#include "mixer/engine.h"
 #include "livelib.h"
 #include "rtp/receiver.h"
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine.h"
+#include "mixer/engine.h"
 #include "rtp/receiver.h"
 #include "rtp_harness.h"
 #include "tone.h"

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine.h"
+#include "mixer/engine.h"
 #include "livelib.h"
 #include "ports.h"
 #include "process.h"

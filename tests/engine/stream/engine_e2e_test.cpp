@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine.h"
+#include "mixer/engine.h"
 #include "engine_runner.h"
 #include "ports.h"
 #include "process.h"

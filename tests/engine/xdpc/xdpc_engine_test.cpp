@@ -17,7 +17,7 @@
 #include "catalogue/catalogue.h"
 #include "codecs/xdpc/xdpc.h"
 #include "config/livelib_config.h"
-#include "engine.h"
+#include "mixer/engine.h"
 #include "livelib.h"
 #include "rtp/decoder.h"
 #include "rtp/receiver.h"

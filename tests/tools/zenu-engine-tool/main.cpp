@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "engine.h"
+#include "mixer/engine.h"
 #include "livelib.h"
 #include "sip/nacip_session.h"
 #include "util/clock.h"

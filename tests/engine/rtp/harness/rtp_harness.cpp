@@ -16,7 +16,7 @@
 #include "catalogue/catalogue.h"
 #include "codecs/codec_adapters.h"
 #include "codecs/telephone.h"
-#include "engine.h"
+#include "mixer/engine.h"
 #include "rtp/receiver.h"
 #include "rtp/sender.h"
 #include "log.h"

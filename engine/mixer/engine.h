@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "audio/audio_path.h"
+#include "mixer/audio_path.h"
 #include "config/livelib_config.h"
 #include "rtp/sender.h"
 

@@ -1,4 +1,4 @@
-#include "audio/audio_path.h"
+#include "mixer/audio_path.h"
 
 #include <cmath>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <new>
 
 #include "audio/sample_ops.h"
-#include "engine.h"
+#include "mixer/engine.h"
 #include "files/file_player.h"
 #include "log.h"
 #include "rtp/receiver.h"

@@ -2,19 +2,19 @@
 // The flat engine interface. Every function takes the handle: the address of the
 // caller's engine pointer. LivelibStart fills it, LivelibEnd clears it. Results
 // are plain integers (0 success, negative failure), engine-owned records or nothing.
+// Public: this header and the record headers it includes are all a caller sees.
 
 #include <cstdint>
 
-#include "audio/audio_path.h"
 #include "catalogue/catalogue.h"
 #include "config/livelib_config.h"
 #include "config/station_profile.h"
-#include "files/render.h"
+#include "files/render_job.h"
 #include "log.h"
+#include "presence.h"
+#include "record_block.h"
 
 struct LivelibEngine;
-struct presence;
-struct PlayRequest;
 
 using LivelibHandle = LivelibEngine**;
 

@@ -11,6 +11,7 @@
 #include "audio/spsc_ring.h"
 #include "audio/tones.h"
 #include "config/livelib_config.h"
+#include "record_block.h"
 
 struct LivelibEngine;
 struct DecodeBuffer;
@@ -21,12 +22,6 @@ constexpr int kSampleBufferSamples = kSampleBufferFrames * kMaxEngineChannels;
 constexpr int kCaptureDelaySamples = 131072;
 constexpr int kMeterCount = 8;
 constexpr int kReceivedQueueSize = 32;
-
-struct RecordBlock {
-    int32_t* samples;
-    int channels;
-    int frames;
-};
 
 struct AudioPathState {
     // The six sample buffers of the engine, each kSampleBufferSamples long, plus the

@@ -1,0 +1,2 @@
+// Must not compile for the application: an engine-internal header.
+#include "rtp/receiver.h"
