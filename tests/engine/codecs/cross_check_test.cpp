@@ -12,7 +12,7 @@
 
 #include "codec_test_util.h"
 #include "codecs/codec_adapters.h"
-#include "codecs/mpx_reader.h"
+#include "files/mpx_reader.h"
 #include "codecs/telephone.h"
 #include "process.h"
 #include "tempdir.h"

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "codec_test_util.h"
-#include "codecs/mpx_reader.h"
+#include "files/mpx_reader.h"
 #include "tempdir.h"
 #include "tone.h"
 

@@ -1,6 +1,6 @@
 // MPEG audio file reader: sync search, frame checks against the next header, and
 // decoding through the shared MPEG decoder.
-#include "codecs/mpx_reader.h"
+#include "files/mpx_reader.h"
 
 #include <strings.h>
 
