@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <new>
 
 #include "audio/resampler.h"
@@ -32,6 +31,7 @@ struct Fade {
 struct Renderer {
     RenderJob job;            // own copy; status fields are written here
     RenderJob* callerJob;
+    TimeSource clock;
     WavFile* reader;
     int currentItem;
     int partCount;            // of the current item
@@ -435,6 +435,11 @@ void BuildBwfHeader(Renderer* r) {
     char text[32];
     std::snprintf(text, sizeof text, "%02d%02d%02d", j.hour % 100, j.minute % 100, j.second % 100);
     std::memcpy(b + 325, text, 6);
+    // The reference is one text of fixed positions (country, organisation, serial
+    // number, time; EBU R 99): an unset code or serial byte is '0', never a NUL that
+    // would end the text before the time for every reader.
+    for (int i = 308; i < 325; ++i)
+        if (b[i] == 0) b[i] = '0';
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", 2000 + j.yearSince2000, j.month % 100, j.day % 100);
     std::memcpy(b + 340, text, 10);
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", j.hour % 100, j.minute % 100, j.second % 100);
@@ -466,8 +471,11 @@ void BuildBwfHeader(Renderer* r) {
     b[389] = bcd((d / 100) % 100);
     b[390] = bcd((d / 10000) % 100);
     b[391] = 0x80;
-    b[392] = static_cast<uint8_t>(std::clock());
-    b[393] = static_cast<uint8_t>(std::clock() >> 8);
+    // Two bytes of a running count that tell renders of the same second apart; the
+    // monotonic clock, since the processor time of a render barely moves.
+    const uint64_t count = static_cast<uint64_t>(NowMs(r->clock));
+    b[392] = static_cast<uint8_t>(count);
+    b[393] = static_cast<uint8_t>(count >> 8);
     if (j.countryCode) std::memcpy(b + 420, j.countryCode, strnlen(j.countryCode, 2));
     if (j.organisationCode) {
         std::memcpy(b + 424, j.organisationCode, strnlen(j.organisationCode, 3));
@@ -706,7 +714,7 @@ namespace {
 SampleBlock* NextBlock(Renderer* r, bool withLevels);
 }
 
-void RenderCreate(Renderer** handle, RenderJob* job) {
+void RenderCreate(Renderer** handle, RenderJob* job, TimeSource clock) {
     if (!handle) return;
     *handle = nullptr;
     if (!job) return;
@@ -714,6 +722,7 @@ void RenderCreate(Renderer** handle, RenderJob* job) {
     if (!r) return;
     r->job = *job;
     r->callerJob = job;
+    r->clock = clock;
     r->job.fileStatus = 0;
     const int first = job->firstItem > 0 ? job->firstItem : 0;
     r->startFrame = -1;

@@ -12,10 +12,12 @@
 
 #include "files/render_job.h"
 #include "files/wav_file.h"
+#include "util/clock.h"
 
 struct Renderer;
 
-void RenderCreate(Renderer** handle, RenderJob* job);
+// clock gives the time bytes of the broadcast WAV UMID (null: the monotonic clock).
+void RenderCreate(Renderer** handle, RenderJob* job, TimeSource clock = TimeSource{});
 void RenderDestroy(Renderer** handle);
 // Header bytes (valid until destroy) or null; extension gets 4 characters and a zero.
 const uint8_t* RenderGetHeader(Renderer** handle, int32_t* size, char* extension,

@@ -227,6 +227,7 @@ void WavParseHeader(WavFile* w, const char* path) {
     w->cueChunkPos = w->plstChunkPos = 0;
     w->riffSize = 0;
     w->formatTag = 0;
+    w->chunksEndAtFileEnd = 0;
     LivelibLog(kLogInfo, "parsing header of:%s", path ? path : "");
     if (!SafeStrCopy(w->path, path, sizeof w->path) || w->path[0] == '\0') return;
 
@@ -246,20 +247,37 @@ void WavParseHeader(WavFile* w, const char* path) {
     int64_t levelOffset = -1;
     uint32_t levelBytes = 0;
 
+    // Whether the chunks tile the file: RIFF at 0, WAVE at 8, no chunk cut short and
+    // nothing after the last one. Anything appended to another file would land inside
+    // a cut chunk or behind stray bytes, where no reader finds it.
+    bool sawRiff = false, sawWave = false, cutShort = false, levelChunk = false;
+    int64_t walked = 0;
     char id[5] = {};
     while (std::fread(id, 1, 4, f) == 4) {
         LivelibLog(kLogInfo, "chunk:%s", id);
         const int64_t chunkPos = ftello(f) - 4;
-        if (std::memcmp(id, "WAVE", 4) == 0) continue;
+        if (std::memcmp(id, "WAVE", 4) == 0) {
+            sawWave = sawWave || (sawRiff && chunkPos == 8);
+            walked = chunkPos + 4;
+            continue;
+        }
         uint32_t size = 0;
-        if (!ReadLe32(f, &size)) break;
+        if (!ReadLe32(f, &size)) {
+            cutShort = true;
+            break;
+        }
         const int64_t body = ftello(f);
         // Sizes come from the file: never beyond what the file holds.
         const int64_t remaining = fileLength - body;
+        // The reader ignores the RIFF size, and an append rewrites it.
+        const bool riff = std::memcmp(id, "RIFF", 4) == 0;
+        if (static_cast<int64_t>(size) > remaining && !riff) cutShort = true;
         const uint32_t bounded = static_cast<int64_t>(size) > remaining
                                      ? static_cast<uint32_t>(remaining > 0 ? remaining : 0) : size;
         int64_t end = body + bounded;
-        if (std::memcmp(id, "RIFF", 4) == 0) {
+        if (riff) {
+            sawRiff = sawRiff || chunkPos == 0;
+            walked = body;
             continue;   // its body is the chunks that follow
         } else if (std::memcmp(id, "fmt ", 4) == 0) {
             uint8_t fmt[40] = {};
@@ -317,6 +335,7 @@ void WavParseHeader(WavFile* w, const char* path) {
             }
         } else if (std::memcmp(id, "levl", 4) == 0) {
             LivelibLog(kLogInfo, "found level chunk");
+            levelChunk = true;
             if (bounded > 120) {
                 levelOffset = body + 120;
                 levelBytes = bounded - 120;
@@ -328,7 +347,9 @@ void WavParseHeader(WavFile* w, const char* path) {
         }
         if (fseeko(f, end, SEEK_SET) != 0) break;
         SkipPad(f, fileLength);
+        walked = ftello(f);
     }
+    w->chunksEndAtFileEnd = sawRiff && sawWave && !cutShort && walked == fileLength;
 
     if (w->status == 0) {
         // Regions: each plst entry with its cue point.
@@ -419,10 +440,14 @@ void WavParseHeader(WavFile* w, const char* path) {
     if (w->peaks) return;
 
     // No level values yet: compute them and keep them in the file for next time.
-    w->file = std::fopen(w->path, "r+b");
+    // A file that has a level chunk already, or whose chunks do not end at its end,
+    // keeps them in memory only: a second chunk, or one behind a cut chunk, would
+    // make the file grow on every open or turn into part of that chunk.
+    const bool append = !levelChunk && w->chunksEndAtFileEnd;
+    w->file = std::fopen(w->path, append ? "r+b" : "rb");
     if (!w->file) return;   // read-only media: simply no level values
     WavComputePeaks(w);
-    if (w->peakFrames > 0) AppendLevelChunk(w);
+    if (append && w->peakFrames > 0) AppendLevelChunk(w);
     WavCloseFile(w);
 }
 
@@ -542,6 +567,8 @@ int WavWriteParts(WavFile* w, const PlaylistItem* edited) {
         return done;
     };
     auto appendChunk = [&](const char* id, const uint8_t* body, uint32_t count, uint32_t bytes) {
+        // Behind a cut chunk or stray bytes the regions would be lost on the next parse.
+        if (!w->chunksEndAtFileEnd) return false;
         int64_t length = FileLength(f);
         if (length < 12 || !PadToEven(f, &length)) return false;
         uint8_t head[12];

@@ -72,6 +72,9 @@ struct WavFile {
     int32_t sampleRate;
     int32_t status;
     int32_t formatTag;
+    // 1 when the walk began with RIFF/WAVE and its last chunk ended exactly at the
+    // end of the file: only then can a chunk be appended where readers will find it.
+    int32_t chunksEndAtFileEnd;
 };
 
 WavFile* WavFileCreate(const char* path);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "files/render.h"
 #include "files_test_util.h"
 #include "tempdir.h"
+#include "test_clock.h"
 #include "tone.h"
 
 namespace {
@@ -62,10 +64,10 @@ struct Rendered {
     std::vector<int32_t> raw;   // codec 34 samples
 };
 
-Rendered RenderTo(RenderJob* job, const std::string& path, bool levels = false) {
+Rendered RenderTo(RenderJob* job, const std::string& path, bool levels = false, TimeSource clock = {}) {
     Rendered out;
     Renderer* r = nullptr;
-    RenderCreate(&r, job);
+    RenderCreate(&r, job, clock);
     if (!r) return out;
     int32_t size = 0;
     char ext[5] = {};
@@ -450,8 +452,10 @@ TEST(Render, Mp2AndAacDecodeWithTheirDuration) {
         job.day = 15;
         job.hour = 7;
         job.minute = 5;
+        std::memcpy(job.serialNumber, "1234", 4);   // the other eight bytes left zero
+        zt::TestClock clock(0x5A1234);
         const std::string out = dir.File(std::string("out") + std::to_string(alive) + row.ext);
-        const Rendered r = RenderTo(&job, out);
+        const Rendered r = RenderTo(&job, out, false, TimeSource{&zt::TestClock::Read, &clock});
         EXPECT_EQ(r.extension, row.ext);
         EXPECT_GT(r.dataBytes, 0);
         EXPECT_EQ(ft::Probe(out, "stream=codec_name"), row.codecName) << row.ext;
@@ -466,13 +470,26 @@ TEST(Render, Mp2AndAacDecodeWithTheirDuration) {
             // ffmpeg's names for the bext fields.
             EXPECT_EQ(ft::Probe(out, "format_tags=encoded_by"), "Reporter");
             EXPECT_EQ(ft::Probe(out, "format_tags=comment"), "Interview");
-            EXPECT_EQ(ft::Probe(out, "format_tags=originator_reference"), "NLZEN");
+            // Country, organisation, serial number (unset bytes '0'), time.
+            EXPECT_EQ(ft::Probe(out, "format_tags=originator_reference"), "NLZEN123400000000070500");
             EXPECT_EQ(ft::Probe(out, "format_tags=date"), "2026-12-15");
             EXPECT_EQ(ft::Probe(out, "format_tags=creation_time"), "07:05:00");
             EXPECT_EQ(ft::Probe(out, "format_tags=time_reference"), std::to_string((7 * 3600 + 5 * 60) * 48000));
             EXPECT_NE(ft::Probe(out, "format_tags=coding_history").find("T=Zenu by Orvell"), std::string::npos);
             const auto bytes = ft::ReadBytes(out);
             EXPECT_EQ(ft::Le32(bytes, 4), bytes.size() - 8);
+            for (int i = 331; i < 340; ++i) EXPECT_EQ(bytes[i], 0) << i;   // text end padding
+            if (ft::HaveTool("mediainfo")) {
+                ft::Run("mediainfo '" + out + "'", &text);
+                EXPECT_NE(text.find("NLZEN123400000000070500"), std::string::npos) << text;
+            }
+            // UMID: its fixed label and lengths, then the clock's two low bytes.
+            const uint8_t label[16] = {0x06, 0x0A, 0x2B, 0x34, 0x01, 0x01, 0x01, 0x01,
+                                       0x01, 0x01, 0x09, 0x13, 0x33, 0x01, 0x12, 0x34};
+            EXPECT_TRUE(std::equal(label, label + 16, bytes.begin() + 368));
+            EXPECT_EQ(bytes[391], 0x80);
+            EXPECT_EQ(bytes[392], 0x34);
+            EXPECT_EQ(bytes[393], 0x12);
             // MPEG in WAV: libsndfile and sox cannot decode it but read its header.
             if (ft::HaveTool("sndfile-info")) {
                 ft::Run("sndfile-info '" + out + "'", &text);

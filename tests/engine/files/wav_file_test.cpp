@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <random>
 #include <string>
@@ -434,6 +436,133 @@ TEST(WavFile, CueChunkWithoutPlstGetsOne) {
     zt::AudioData data;
     ASSERT_TRUE(zt::ReadAudioFile(path, &data));
     EXPECT_EQ(data.frames, 8000u);
+}
+
+}  // namespace
+
+namespace {
+
+// Level chunks are appended only where the next parse finds them: a file is never
+// grown twice, never behind a cut chunk or stray bytes, and its regions stay put.
+TEST(WavFile, OpeningNeverDamagesTheFile) {
+    zt::TempDir dir;
+    const std::string base = dir.File("base.wav");
+    ASSERT_TRUE(zt::WriteWav(base, zt::Tone(8000, 2, 0.1, 440.0, -6.0), 8000, 2, 16));   // 800 frames
+    const auto plain = ft::ReadBytes(base);
+    const uint32_t kValues = 2 * ((800 >> 8) + 1);
+    auto chunk = [](std::vector<uint8_t>* b, const char* id, uint32_t size, size_t bodyBytes) {
+        b->insert(b->end(), id, id + 4);
+        zt::AppendLe32(b, size);
+        for (size_t i = 0; i < bodyBytes; ++i) b->push_back(static_cast<uint8_t>(0x11 + i));
+    };
+    // plst (cue 1, 100 frames), (cue 3, 200 frames) and a cue chunk claiming four
+    // points that holds two and ten bytes of the third: id 3 but no sample offset.
+    auto cutCue = [](std::vector<uint8_t>* b) {
+        auto put = [&](uint32_t v) { zt::AppendLe32(b, v); };
+        b->insert(b->end(), {'p', 'l', 's', 't'});
+        put(4 + 2 * 12); put(2);
+        put(1); put(100); put(0);
+        put(3); put(200); put(0);
+        b->insert(b->end(), {'c', 'u', 'e', ' '});
+        put(4 + 4 * 24); put(4);
+        put(1); put(50); put(0x61746164); put(0); put(0); put(50);
+        put(2); put(150); put(0x61746164); put(0); put(0); put(150);
+        put(3); put(0); b->push_back('d'); b->push_back('a');
+    };
+    struct Row {
+        const char* name;
+        std::function<void(std::vector<uint8_t>*)> build;
+        bool appends;          // a level chunk goes at the end
+        bool takesRegions;     // region chunks can be appended
+        ItemPart region;       // the one region every open reports
+    };
+    const ItemPart whole{0, 800};
+    const Row rows[] = {
+        {"plain", [](std::vector<uint8_t>*) {}, true, true, whole},
+        {"last chunk cut short", [&](std::vector<uint8_t>* b) { chunk(b, "LIST", 100, 20); }, false, false, whole},
+        {"cue cut inside a point", cutCue, false, false, {50, 150}},
+        {"stray bytes after the chunks", [](std::vector<uint8_t>* b) { b->insert(b->end(), {'a', 'b', 'c'}); },
+         false, false, whole},
+        {"id without a size", [&](std::vector<uint8_t>* b) { b->insert(b->end(), {'L', 'I', 'S', 'T'}); },
+         false, false, whole},
+        {"odd chunk without pad", [&](std::vector<uint8_t>* b) { chunk(b, "LIST", 5, 5); }, true, true, whole},
+        {"odd chunk with pad", [&](std::vector<uint8_t>* b) { chunk(b, "LIST", 5, 5); b->push_back(0); },
+         true, true, whole},
+        {"level chunk without values", [&](std::vector<uint8_t>* b) {
+             uint8_t head[kLevelHeaderBytes];
+             WavBuildLevelHeader(head, 2, 0);
+             b->insert(b->end(), head, head + sizeof head);
+         }, false, true, whole},
+    };
+    // One row per call, so that a failed assertion ends only its own row.
+    auto check = [&](const Row& row) {
+        const std::string path = dir.File("f.wav");
+        auto fixture = plain;
+        row.build(&fixture);
+        zt::SetRiffSize(&fixture);
+        ASSERT_TRUE(ft::WriteBytes(path, fixture));
+
+        std::vector<uint8_t> afterFirst;
+        for (int open = 0; open < 3; ++open) {
+            WavPtr wav(path.c_str());
+            ASSERT_EQ(wav->status, 0) << "open " << open;
+            EXPECT_EQ(wav->totalSamples, 800);
+            EXPECT_EQ(wav->peakFrames, 4) << "open " << open;   // from the chunk, or computed
+            ASSERT_EQ(wav->partCount, 1) << "open " << open;
+            EXPECT_EQ(wav->parts[0].start, row.region.start);
+            EXPECT_EQ(wav->parts[0].end, row.region.end);
+            if (open == 0) afterFirst = ft::ReadBytes(path);
+            else EXPECT_EQ(ft::ReadBytes(path), afterFirst) << "open " << open;
+        }
+        if (row.appends) {
+            const size_t pad = fixture.size() & 1;
+            ASSERT_EQ(afterFirst.size(), fixture.size() + pad + kLevelHeaderBytes + kValues);
+            EXPECT_TRUE(std::equal(fixture.begin() + 8, fixture.end(), afterFirst.begin() + 8));   // all but the RIFF size
+            EXPECT_EQ(ft::Le32(afterFirst, 4), afterFirst.size() - 8);
+            EXPECT_EQ(std::string(afterFirst.begin() + static_cast<long>(fixture.size() + pad),
+                                  afterFirst.begin() + static_cast<long>(fixture.size() + pad + 4)), "levl");
+            if (ft::HaveTool("sndfile-info")) {
+                std::string text;
+                ft::Run("sndfile-info '" + path + "'", &text);
+                EXPECT_NE(text.find("levl : "), std::string::npos) << text;
+                EXPECT_EQ(text.find("Exiting parser"), std::string::npos) << text;
+            }
+        } else {
+            EXPECT_EQ(afterFirst, fixture);
+        }
+        if (row.appends && ft::HaveTool("sox")) {
+            std::string out;
+            ASSERT_EQ(ft::Run("soxi -s '" + path + "'", &out), 0) << out;
+            EXPECT_EQ(std::stol(out), 800);
+        }
+
+        // Regions go where the next parse reads them, or the write says it failed.
+        const auto beforeWrite = ft::ReadBytes(path);
+        ItemPart parts[2] = {{10, 300}, {400, 700}};
+        PlaylistItem item = ItemFor(path);
+        item.partCount = 2;
+        item.parts = parts;
+        WavPtr writer;
+        const int written = WavWriteParts(writer.w, &item);
+        WavPtr reread(path.c_str());
+        if (row.takesRegions) {
+            EXPECT_EQ(written, 0);
+            ASSERT_EQ(reread->partCount, 2);
+            EXPECT_EQ(reread->parts[1].start, 400);
+            EXPECT_EQ(reread->parts[1].end, 700);
+        } else if (written != 0) {
+            EXPECT_EQ(ft::ReadBytes(path), beforeWrite);
+        }
+        if (written == 0) {
+            ASSERT_EQ(reread->partCount, 2);
+            EXPECT_EQ(reread->parts[0].start, 10);
+            EXPECT_EQ(reread->parts[0].end, 300);
+        }
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        check(row);
+    }
 }
 
 }  // namespace
