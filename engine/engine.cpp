@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <thread>
 
 #include "audio/resampler.h"
 #include "catalogue/catalogue.h"
@@ -19,6 +20,39 @@
 namespace {
 
 LivelibEngine* Engine(LivelibHandle handle) { return handle ? *handle : nullptr; }
+
+// Sequentially consistent on both sides: either the closer sees the capture thread
+// inside, or the capture thread sees the gate closed.
+bool EnterCapture(CaptureGate* g) {
+    g->inside.fetch_add(1);
+    if (g->closed.load()) {
+        g->inside.fetch_sub(1);
+        return false;
+    }
+    return true;
+}
+
+void LeaveCapture(CaptureGate* g) { g->inside.fetch_sub(1); }
+
+// GUI thread only. The wait lasts at most one capture block.
+void CloseCapture(CaptureGate* g) {
+    g->closed.store(true);
+    while (g->inside.load() != 0) std::this_thread::yield();
+}
+
+void OpenCapture(CaptureGate* g) { g->closed.store(false); }
+
+// Closes the capture gate for the lifetime of the object.
+class CaptureClosed {
+public:
+    explicit CaptureClosed(LivelibEngine* e) : gate_(&e->captureGate) { CloseCapture(gate_); }
+    ~CaptureClosed() { OpenCapture(gate_); }
+    CaptureClosed(const CaptureClosed&) = delete;
+    CaptureClosed& operator=(const CaptureClosed&) = delete;
+
+private:
+    CaptureGate* gate_;
+};
 
 // Keys pushed into a new SIP session, in this order; answer mode (4) follows.
 constexpr int kSipKeptKeys[] = {OptSipTransport, OptSipIPv6, OptSipFlag2, OptSipDscp,
@@ -163,6 +197,7 @@ bool ReleaseOrCreateSender(LivelibEngine* e) {
     }
     e->sender = SenderCreate();
     if (!e->sender) return false;
+    e->sender->clock = e->clock;
     e->sender->receiver = e->receiver;
     e->sender->shout = e->shout;
     e->sender->sip = e->sip;
@@ -238,6 +273,7 @@ int LivelibConfigure(LivelibHandle handle, LivelibConfig* config) {
     LivelibEngine* e = Engine(handle);
     if (!e || !config) return -1;
     // Nothing may run against the children while they are replaced.
+    CaptureClosed gate(e);
     StopSenderThread(&e->senderQueue);
 
     BindConfig(e, config);
@@ -247,6 +283,8 @@ int LivelibConfigure(LivelibHandle handle, LivelibConfig* config) {
     ReceiverDestroy(e->receiver);
     e->receiver = ReceiverCreate(config);
     if (!e->receiver) return -1;
+    e->secondStreamStartMs = -1;
+    e->secondStreamBytes = 0;
     SetReceiverOption(e->receiver, OptNoDataTimeout, e->options[OptNoDataTimeout]);
 
     if (e->sender) {
@@ -255,6 +293,7 @@ int LivelibConfigure(LivelibHandle handle, LivelibConfig* config) {
         e->sender = SenderCreate();
         if (!e->sender) return -1;
     }
+    e->sender->clock = e->clock;
     e->sender->receiver = e->receiver;
 
     StopFilePlayer(e);
@@ -295,6 +334,7 @@ int LivelibReconfigure(LivelibHandle handle) {
     LivelibEngine* e = Engine(handle);
     if (!e || !e->config) return -1;
     LivelibConfig* c = e->config;
+    CaptureClosed gate(e);
     StopSenderThread(&e->senderQueue);
     StopFilePlayer(e);
     DestroyShout(e);
@@ -318,6 +358,8 @@ int LivelibRestartSender(LivelibHandle handle) {
     LivelibEngine* e = Engine(handle);
     if (!e || !e->config) return -1;
     LivelibConfig* c = e->config;
+    // The capture thread codes the XDPC family inline with the coders released here.
+    CaptureClosed gate(e);
     StopSenderThread(&e->senderQueue);
     if (!ReleaseOrCreateSender(e)) return -1;
     ClampStreamChannels(c);
@@ -343,13 +385,19 @@ void LivelibResetReceiver(LivelibHandle handle) {
 
 RecordBlock* LivelibAudioInput(LivelibHandle handle, int32_t* samples, int frames, bool active) {
     LivelibEngine* e = Engine(handle);
-    if (!e || !e->config) return nullptr;
-    return AudioPathInput(e, samples, frames, active);
+    if (!e) return nullptr;
+    // Before the first configure, and while the sender is rebuilt, the record block
+    // is returned as it stands.
+    if (!e->config || !EnterCapture(&e->captureGate)) return &e->audio.record;
+    RecordBlock* record = AudioPathInput(e, samples, frames, active);
+    LeaveCapture(&e->captureGate);
+    return record;
 }
 
 int32_t* LivelibAudioOutput(LivelibHandle handle, int32_t* samples, int frames) {
     LivelibEngine* e = Engine(handle);
-    if (!e || !e->config) return nullptr;
+    if (!e) return nullptr;
+    if (!e->config) return e->audio.receivedCopy;   // before the first configure
     return AudioPathOutput(e, samples, frames);
 }
 
@@ -361,8 +409,17 @@ int LivelibReceiveDatagram(LivelibHandle handle, const uint8_t* bytes, int lengt
 
 int LivelibCountBytes(LivelibHandle handle, const uint8_t* bytes, int length) {
     LivelibEngine* e = Engine(handle);
-    if (!e || !e->receiver || !bytes || length < 12) return 0;
-    ReceiverCountBytes(e->receiver, bytes, length);
+    if (!e || !e->receiver || !e->config || !bytes || length < 12) return 0;
+    // The window opens with the first datagram; the figure is refreshed when a
+    // datagram arrives more than a second after the window opened.
+    const int64_t now = NowMs(e->clock);
+    if (e->secondStreamStartMs < 0) e->secondStreamStartMs = now;
+    e->secondStreamBytes += length;
+    if (now - e->secondStreamStartMs > 1000) {
+        e->config->secondStreamKbps = static_cast<int>(e->secondStreamBytes * 8 / 1000);
+        e->secondStreamBytes = 0;
+        e->secondStreamStartMs = now;
+    }
     return length;
 }
 

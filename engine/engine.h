@@ -7,6 +7,7 @@
 #include "audio/audio_path.h"
 #include "config/livelib_config.h"
 #include "rtp/sender.h"
+#include "util/clock.h"
 
 struct RtpReceiver;
 struct RtpSender;
@@ -15,8 +16,17 @@ struct ShoutClient;
 struct NacipSession;
 struct SrtTransport;
 
+// The capture thread passes this gate for every block; the GUI thread closes it and
+// waits for the block in progress before it frees or rebuilds what that block uses
+// (the inline XDPC coders, the accumulation buffer, the queue indices).
+struct CaptureGate {
+    std::atomic<int> inside{0};
+    std::atomic<bool> closed{false};
+};
+
 struct LivelibEngine {
     SenderQueue senderQueue;
+    CaptureGate captureGate;
     int options[kOptionCount] = {};
     AudioPathState audio;
 
@@ -39,6 +49,14 @@ struct LivelibEngine {
     int crossTalk = 0;
 
     char aacConfigText[kAacConfigSize] = {};
+
+    // Where the engine and the sender it creates read time. Set before the first
+    // configure; tests put a clock here that they advance themselves.
+    TimeSource clock;
+    // Bytes of the second (video) RTP stream in the current one-second window.
+    // Video receive thread only.
+    int64_t secondStreamStartMs = -1;
+    int64_t secondStreamBytes = 0;
 };
 
 // Keys whose value the engine keeps and pushes into children it creates later.

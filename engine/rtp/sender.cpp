@@ -52,6 +52,13 @@ inline void PutLe16(uint8_t* p, uint32_t v) {
     p[1] = static_cast<uint8_t>(v >> 8);
 }
 
+// Codecs whose network rate does not follow the record's sampleRate.
+bool CodecFixesRate(int codec) {
+    if (IsG711(codec) || codec == CodecG722 || codec == CodecXdpcVoice) return true;
+    return !IsMpegLayer2(codec) && !IsAacCodec(codec) && !IsLinearPcm(codec) && !IsXdpc(codec) &&
+           !IsOpus(codec);
+}
+
 int AacProfile(int codec) {
     switch (codec) {
     case CodecAacLc: return 0;
@@ -568,11 +575,10 @@ int SenderSetup(RtpSender* s, LivelibConfig* c) {
 
     if (rate < 1) rate = s->deviceRate;
     s->networkRate = rate;
-    // Ids without a coder force the network rate; the telephone coders keep their
-    // fixed 48 kHz input internally.
-    if (!IsMpegLayer2(codec) && !IsAacCodec(codec) && !IsLinearPcm(codec) && !IsXdpc(codec) &&
-        !IsOpus(codec) && !IsG711(codec) && codec != CodecG722)
-        c->sampleRate = rate;
+    // The codecs that fix their rate write back the rate they run at, so the record
+    // never names a rate the stream does not have: the telephone coders and the XDPC-s
+    // decimator take 48 kHz frames, and ids without a coder are forced to 48 kHz.
+    if (CodecFixesRate(codec)) c->sampleRate = rate;
     s->frameSize = frameSize;
     c->frameSize = frameSize;
     s->resampling = s->deviceRate != rate;
@@ -612,7 +618,7 @@ void MakeSsrc(RtpSender* s) {
                 if (*p >= '0' && *p <= '9') number = number * 10 + static_cast<uint64_t>(*p - '0');
             value = static_cast<uint32_t>(number);
         } else {
-            value = static_cast<uint32_t>(std::clock() * 1000 / CLOCKS_PER_SEC);
+            value = static_cast<uint32_t>(NowMs(s->clock));
         }
         Put32(s->ssrc, value);
         if (value) return;
@@ -623,7 +629,9 @@ void MakeSsrc(RtpSender* s) {
         for (int i = 0; i < 4; ++i) s->ssrc[i] = static_cast<uint8_t>(value >> (8 * i));
         if (value) return;
     }
-    value = static_cast<uint32_t>(std::clock() * 1000 / CLOCKS_PER_SEC);
+    // Milliseconds of the monotonic clock: unlike processor time it differs between
+    // two engines started alike, and it does not stand still while the process waits.
+    value = static_cast<uint32_t>(NowMs(s->clock));
     for (int i = 0; i < 4; ++i) {
         uint8_t b = static_cast<uint8_t>(value >> (8 * i));
         while (b == 0) b = static_cast<uint8_t>(NextRandom(s));
@@ -859,21 +867,28 @@ namespace {
 void SenderThread(SenderQueue* queue) {
     while (queue->running.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(queue->sleepMs));
-        while (queue->running.load()) {
-            RtpSender* sender = queue->sender.load();
-            if (!sender) break;
-            const int read = queue->readIndex.load(std::memory_order_relaxed);
-            if (read == queue->writeIndex.load(std::memory_order_acquire)) break;
-            auto* samples = reinterpret_cast<int32_t*>(queue->slots[read]);
-            const int frames = queue->slotBytes[read] / 4 / (sender->channels > 0 ? sender->channels : 1);
-            EncodeBlock(sender, samples, frames);
-            // The slot is released only after it was read.
-            queue->readIndex.store((read + 1) & (kSenderQueueSlots - 1), std::memory_order_release);
-        }
+        SenderQueueDrain(queue);
     }
 }
 
 }  // namespace
+
+int SenderQueueDrain(SenderQueue* queue) {
+    int drained = 0;
+    for (;;) {
+        RtpSender* sender = queue->sender.load();
+        if (!sender) break;
+        const int read = queue->readIndex.load(std::memory_order_relaxed);
+        if (read == queue->writeIndex.load(std::memory_order_acquire)) break;
+        auto* samples = reinterpret_cast<int32_t*>(queue->slots[read]);
+        const int frames = queue->slotBytes[read] / 4 / (sender->channels > 0 ? sender->channels : 1);
+        EncodeBlock(sender, samples, frames);
+        // The slot is released only after it was read.
+        queue->readIndex.store((read + 1) & (kSenderQueueSlots - 1), std::memory_order_release);
+        ++drained;
+    }
+    return drained;
+}
 
 bool StartSenderThread(SenderQueue* queue, RtpSender* sender, LivelibConfig* config) {
     StopSenderThread(queue);

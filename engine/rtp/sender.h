@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "audio/resampler.h"
+#include "util/clock.h"
 
 struct LivelibConfig;
 struct RtpReceiver;
@@ -79,6 +80,7 @@ struct RtpSender {
     int protocol = 32;
     int remoteRecord = 0;
     uint32_t randomState = 1;    // dither and SSRC bytes; no lock, unlike rand()
+    TimeSource clock;            // SSRC seeds; set before SenderSetup
     // The payload type the SIP session agreed for sending; -1 none. Written by the
     // SIP session on the GUI thread, read for every packet.
     std::atomic<int> sendPayloadType{-1};
@@ -136,5 +138,8 @@ bool SenderQueueInit(SenderQueue* queue);
 void FreeSenderQueue(SenderQueue* queue);
 // Copies one codec frame into the next slot; false (frame dropped) while the queue is full.
 bool SenderQueuePush(SenderQueue* queue, const int32_t* samples, int sampleCount);
+// The sender thread's work: encodes every frame waiting in the queue, in order, and
+// returns how many. The thread calls it after each sleep; tests call it themselves.
+int SenderQueueDrain(SenderQueue* queue);
 bool StartSenderThread(SenderQueue* queue, RtpSender* sender, LivelibConfig* config);
 void StopSenderThread(SenderQueue* queue);
