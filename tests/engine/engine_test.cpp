@@ -10,6 +10,7 @@
 #include "livelib.h"
 #include "rtp/receiver.h"
 #include "rtp/sender.h"
+#include "test_clock.h"
 
 namespace {
 
@@ -125,6 +126,32 @@ TEST_F(Engine, ReceiveAndCountBeforeConfigure) {
     EXPECT_EQ(LivelibCountBytes(&engine, packet, 11), 0);
     EXPECT_EQ(LivelibCountBytes(&engine, packet, 12), 12);
     EXPECT_EQ(LivelibReceiveDatagram(&engine, packet, 11), -1);
+}
+
+TEST_F(Engine, SecondStreamRateIsCountedOverOneSecondOfTheEngineClock) {
+    zt::TestClock clock;
+    engine->clock = TimeSource{&zt::TestClock::Read, &clock};
+    ASSERT_EQ(Configure(32), 0);
+    std::vector<uint8_t> packet(1000, 0x80);
+    // 100 datagrams in the first second: the figure waits for the window to close.
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(LivelibCountBytes(&engine, packet.data(), 1000), 1000);
+        clock.Advance(10);
+    }
+    EXPECT_EQ(config.secondStreamKbps, 0) << "exactly one second has passed, not more";
+    clock.Advance(1);
+    LivelibCountBytes(&engine, packet.data(), 1000);
+    EXPECT_EQ(config.secondStreamKbps, 101 * 1000 * 8 / 1000);
+    // The next window starts with that datagram; a short one reads only its own bytes.
+    clock.Advance(1001);
+    LivelibCountBytes(&engine, packet.data(), 500);
+    EXPECT_EQ(config.secondStreamKbps, 500 * 8 / 1000);
+    // A new configure opens a new window.
+    ASSERT_EQ(Configure(32), 0);
+    LivelibCountBytes(&engine, packet.data(), 1000);
+    clock.Advance(5000);
+    LivelibCountBytes(&engine, packet.data(), 1000);
+    EXPECT_EQ(config.secondStreamKbps, 16);
 }
 
 TEST_F(Engine, PollEventPerProtocol) {
