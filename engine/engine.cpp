@@ -505,7 +505,10 @@ LivelibEvent LivelibPollEvent(LivelibHandle handle, char* remoteParty, char* eve
     if (!IsSipProtocol(protocol) || !e->sip) return kNoEvent;
     const LivelibEvent event = NacipPollEvent(e->sip, remoteParty, eventText, remoteUser);
     const int type = LivelibEventType(event);
-    if (event != kNoEvent && (type == 7 || type == 3)) {
+    // The events after which the session holds a new remote endpoint.
+    constexpr int kEventCallAnswered = 7;
+    constexpr int kEventReinvite = 3;
+    if (event != kNoEvent && (type == kEventCallAnswered || type == kEventReinvite)) {
         const int* ports = nullptr;
         const char* address = nullptr;
         NacipRemoteEndpoint(e->sip, &ports, &address);

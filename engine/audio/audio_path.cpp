@@ -146,19 +146,12 @@ void PassToSender(LivelibEngine* e, const int32_t* x, int samples) {
             EncodeBlock(e->sender, e->accumulation);
             continue;
         }
-        const int w = q->writeIndex.load(std::memory_order_relaxed);
-        const int next = (w + 1) & (kSenderQueueSlots - 1);
-        if (next == q->readIndex.load(std::memory_order_acquire) ||
-            static_cast<size_t>(frameSamples) * sizeof(int32_t) > static_cast<size_t>(kSenderSlotBytes) ||
-            !q->slots[w]) {
+        if (!SenderQueuePush(q, e->accumulation, frameSamples)) {
             // The sender thread is behind: the frame is dropped, never written over
             // a slot it may still read.
             a->senderDrops.fetch_add(1, std::memory_order_relaxed);
             continue;
         }
-        std::memcpy(q->slots[w], e->accumulation, sizeof(int32_t) * frameSamples);
-        q->slotBytes[w] = frameSamples * static_cast<int>(sizeof(int32_t));
-        q->writeIndex.store(next, std::memory_order_release);
         LivelibLog(kLogDetail, "enter receive audio,size=%d", frameSamples);
     }
 }
@@ -219,7 +212,7 @@ int PullDecoded(LivelibEngine* e, int D) {
     int n = SendAudio(e->receiver, ready);
     LivelibLog(kLogDetail, "SendAudio,size=%d", n);
     if (n > kReceivedQueueSize) n = kReceivedQueueSize;
-    const bool limit = e->options[OptRecordMode] == 3;
+    const bool limit = e->options[OptRecordMode] == RecordInputAndLimitedReceived;
     for (int i = 0; i < n; ++i) {
         DecodeBuffer* b = ready[i];
         if (!b) continue;
@@ -395,14 +388,14 @@ RecordBlock* AudioPathInput(LivelibEngine* e, int32_t* samples, int frames, bool
     int32_t* work = a->captureWork;
     a->record = {rec, C, frames};
     switch (e->options[OptRecordMode]) {
-    case 1:
-    case 3:
+    case RecordInputAndReceived:
+    case RecordInputAndLimitedReceived:
         if (ReadReceived(e, work, frames, C) == SpscRing::Read::Ready)
             HalfSum(rec, x, work, n);
         else
             for (int i = 0; i < n; ++i) rec[i] = x[i] >> 1;
         break;
-    case 2: {
+    case RecordReceived: {
         const SpscRing::Read r = ReadReceived(e, work, frames, C);
         if (r == SpscRing::Read::Ready)
             std::memcpy(rec, work, sizeof(int32_t) * n);
@@ -410,13 +403,13 @@ RecordBlock* AudioPathInput(LivelibEngine* e, int32_t* samples, int frames, bool
             ClearSamples(rec, n);
         break;
     }
-    case 4: {
+    case RecordStereoPair: {
         const bool have = ReadReceived(e, work, frames, C) == SpscRing::Read::Ready;
         StereoPair(rec, x, C, have ? work : nullptr, C, frames);
         a->record.channels = 2;
         break;
     }
-    case 6:
+    case RecordDeviceInput:
         std::memcpy(rec, samples, sizeof(int32_t) * static_cast<size_t>(frames) * Din);
         a->record.channels = Din;
         break;

@@ -231,16 +231,16 @@ int EncodeXdpc(RtpSender* s, int32_t* x, int n, uint8_t* out, int capacity) {
 int DefaultPayloadType(const RtpSender* s) {
     const int codec = s->activeCodec;
     if (IsMpegLayer2(codec) || IsAacCodec(codec) || CodecReserved(codec))
-        return s->compatMode ? 97 : 14;
-    if (codec == CodecG711A) return 8;
-    if (codec == CodecG711U) return 0;
-    if (codec == CodecG722) return 9;
+        return s->compatMode ? PtDynamicDefault : PtMpegAudio;
+    if (codec == CodecG711A) return PtPcma;
+    if (codec == CodecG711U) return PtPcmu;
+    if (codec == CodecG722) return PtG722;
     if (IsL16(codec)) {
-        if (s->networkRate == 44100 && s->channels <= 2) return s->channels == 1 ? 11 : 10;
-        return 22;
+        if (s->networkRate == 44100 && s->channels <= 2) return s->channels == 1 ? PtL16Mono : PtL16Stereo;
+        return PtLinearOrXdpc;
     }
-    if (IsOpus(codec)) return 21;
-    return 22;   // XDPC, L24
+    if (IsOpus(codec)) return PtOpus;
+    return PtLinearOrXdpc;   // XDPC, L24
 }
 
 int MpegCodecFamily(int codec) { return IsMpegLayer2(codec) || IsAacCodec(codec) || CodecReserved(codec); }
@@ -341,13 +341,13 @@ void PackAndSend(RtpSender* s, uint8_t* p, bool repeat, const uint8_t* payload, 
     const int codec = s->activeCodec;
     int pt = payloadType;
     // In SIP without a negotiated type linear PCM goes as 97, the rest as their own type.
-    if (pt < 0) pt = s->sipFamily && IsLinearPcm(codec) ? 97 : DefaultPayloadType(s);
+    if (pt < 0) pt = s->sipFamily && IsLinearPcm(codec) ? PtDynamicDefault : DefaultPayloadType(s);
 
     // Time stamp increment.
     int64_t increment = samples;
     if (MpegCodecFamily(codec)) {
         // A 90 kHz clock for static types; type 0 (in SIP) stays at 48 kHz.
-        if (pt < 96 && pt != 0) increment = static_cast<int64_t>(samples) * 90 / 48;
+        if (pt < 96 && pt != PtPcmu) increment = static_cast<int64_t>(samples) * 90 / 48;
     } else if (IsG711(codec) || codec == CodecG722) {
         increment = samples / 6;
     } else if (codec == CodecXdpcVoice) {
@@ -380,12 +380,12 @@ void PackAndSend(RtpSender* s, uint8_t* p, bool repeat, const uint8_t* payload, 
         at += 8;
     }
 
-    if (pt == 14) {
+    if (pt == PtMpegAudio) {
         std::memset(p + at, 0, 4);
         at += 4;
-    } else if (pt == 22) {
+    } else if (pt == PtLinearOrXdpc) {
         p[at++] = PayloadHeader22(codec, s->networkRate, s->channels);
-    } else if (pt == 21) {
+    } else if (pt == PtOpus) {
         const LivelibConfig* c = s->config;
         p[at++] = static_cast<uint8_t>((c ? c->bitrate : 0) / 4000);
     }
@@ -796,7 +796,7 @@ void SendRtpStop(RtpSender* s) {
     if (s->compatMode) {
         uint8_t stop[56];
         stop[0] = 0x90;
-        stop[1] = 0x0E;
+        stop[1] = PtMpegAudio;
         Put16(stop + 2, static_cast<uint32_t>(s->packetCount.load()) & 0xFFFF);
         Put32(stop + 4, s->timestamp.load());
         std::memcpy(stop + 8, s->ssrc, 4);
@@ -812,7 +812,7 @@ void SendRtpStop(RtpSender* s) {
     // Sent on the caller's thread in its own buffer, past any pending aggregate
     // (that belongs to the sender thread) and outside the repeat ring.
     uint8_t packet[kRtpHeaderBytes + 64];
-    PackAndSend(s, packet, false, nullptr, 0, 0, 0, nullptr, 0);
+    PackAndSend(s, packet, false, nullptr, 0, 0, PtPcmu, nullptr, 0);
 }
 
 void SetSenderOption(RtpSender* s, int key, int value) {

@@ -18,6 +18,19 @@ struct G711Encoder;
 struct G722Encoder;
 struct XdpcEncoder;
 
+// Payload types the sender writes without a negotiated one.
+enum SenderPayloadType : int {
+    PtPcmu = 0,              // G.711 u-law (RFC 3551)
+    PtPcma = 8,              // G.711 A-law
+    PtG722 = 9,
+    PtL16Stereo = 10,        // 44100 Hz, RFC 3551
+    PtL16Mono = 11,
+    PtMpegAudio = 14,        // MPEG audio and AAC, with the RFC 2250 header
+    PtOpus = 21,             // with the one-byte bit-rate header
+    PtLinearOrXdpc = 22,     // with the one-byte format header
+    PtDynamicDefault = 97,   // linear PCM in SIP without a negotiated type; compatibility mode
+};
+
 constexpr int kSenderQueueSlots = 16;
 constexpr int kSenderSlotBytes = 64 * 1024;
 constexpr int kSenderSlotSamples = kSenderSlotBytes / 4;
