@@ -61,12 +61,12 @@ constexpr int kSipKeptKeys[] = {OptSipTransport, OptSipIPv6, OptSipFlag2, OptSip
 
 void PushSenderOptions(LivelibEngine* e) {
     if (!e->sender) return;
-    SetSenderOption(e->sender, OptRemoteRecord, e->options[OptRemoteRecord]);
-    SetSenderOption(e->sender, OptOpusFlags, e->options[OptOpusFlags]);
+    SetSenderOption(e->sender, OptRemoteRecord, e->settings.options[OptRemoteRecord]);
+    SetSenderOption(e->sender, OptOpusFlags, e->settings.options[OptOpusFlags]);
     // The statistics extension and clear-mode media do not mix.
     SetSenderOption(e->sender, OptStatsExtension,
-                    e->options[OptClearMode] ? 0 : e->options[OptStatsExtension]);
-    SetSenderOption(e->sender, OptRepeatDelay, e->options[OptRepeatDelay]);
+                    e->settings.options[OptClearMode] ? 0 : e->settings.options[OptStatsExtension]);
+    SetSenderOption(e->sender, OptRepeatDelay, e->settings.options[OptRepeatDelay]);
 }
 
 // The accumulation buffer holds two codec frames: a capture block can complete one
@@ -75,18 +75,18 @@ void PushSenderOptions(LivelibEngine* e) {
 // capture thread may be inside the engine, so it must not free what that thread uses.
 bool AllocAccumulation(LivelibEngine* e) {
     constexpr int kCapacity = 2 * (kSenderSlotBytes / static_cast<int>(sizeof(int32_t)));
-    if (!e->accumulation) {
-        e->accumulation = new (std::nothrow) int32_t[kCapacity]();
-        if (!e->accumulation) return false;
-        e->accumulationSamples = kCapacity;
+    if (!e->state.accumulation) {
+        e->state.accumulation = new (std::nothrow) int32_t[kCapacity]();
+        if (!e->state.accumulation) return false;
+        e->state.accumulationSamples = kCapacity;
         return true;
     }
-    std::memset(e->accumulation, 0, sizeof(int32_t) * static_cast<size_t>(e->accumulationSamples));
+    std::memset(e->state.accumulation, 0, sizeof(int32_t) * static_cast<size_t>(e->state.accumulationSamples));
     return true;
 }
 
 void DestroyFilePlayer(LivelibEngine* e) {
-    e->playerOn = false;
+    e->state.playerOn = false;
     FilePlayerDestroy(e->filePlayer);
     e->filePlayer = nullptr;
 }
@@ -94,7 +94,7 @@ void DestroyFilePlayer(LivelibEngine* e) {
 // The audio threads may hold the player's address: reconfiguring empties the
 // player but keeps the object until the engine ends.
 void StopFilePlayer(LivelibEngine* e) {
-    e->playerOn = false;
+    e->state.playerOn = false;
     FilePlayerStop(e->filePlayer);
 }
 
@@ -184,7 +184,7 @@ void BindConfig(LivelibEngine* e, LivelibConfig* c) {
 }
 
 void PushSipOptions(LivelibEngine* e) {
-    for (int key : kSipKeptKeys) NacipSetOption(e->sip, key, e->options[key]);
+    for (int key : kSipKeptKeys) NacipSetOption(e->sip, key, e->settings.options[key]);
     const StationProfile* s = e->config->station;
     NacipSetOption(e->sip, OptAnswerMode, (!s || s->answerMode != 0) ? 2 : 0);
 }
@@ -197,7 +197,7 @@ bool ReleaseOrCreateSender(LivelibEngine* e) {
     }
     e->sender = SenderCreate();
     if (!e->sender) return false;
-    e->sender->clock = e->clock;
+    e->sender->clock = e->settings.clock;
     e->sender->receiver = e->receiver;
     e->sender->shout = e->shout;
     e->sender->sip = e->sip;
@@ -211,6 +211,14 @@ int RebuildSipIdentities(LivelibEngine* e, int otherwise) {
 }
 
 }  // namespace
+
+void EngineSettingsDefaults(LivelibEngine::Settings* settings) {
+    for (int& value : settings->options) value = 0;
+    settings->options[OptStatsExtension] = 1;
+    settings->options[OptSipDnsCache] = 1;
+    settings->options[OptAcceptReinvite] = 1;
+    settings->crossTalk = 0;
+}
 
 bool OptionIsKept(int key) {
     switch (key) {
@@ -239,9 +247,7 @@ LivelibHandle LivelibStart(LivelibHandle handle) {
         delete e;
         return handle;
     }
-    e->options[OptStatsExtension] = 1;
-    e->options[OptSipDnsCache] = 1;
-    e->options[OptAcceptReinvite] = 1;
+    EngineSettingsDefaults(&e->settings);
     *handle = e;
     return handle;
 }
@@ -249,8 +255,8 @@ LivelibHandle LivelibStart(LivelibHandle handle) {
 void LivelibEnd(LivelibHandle handle) {
     LivelibEngine* e = Engine(handle);
     if (!e) return;
-    delete[] e->accumulation;
-    e->accumulation = nullptr;
+    delete[] e->state.accumulation;
+    e->state.accumulation = nullptr;
     DestroyFilePlayer(e);
     // The sender thread reads the receiver and the protocol children: stop it first.
     StopSenderThread(&e->senderQueue);
@@ -277,15 +283,15 @@ int LivelibConfigure(LivelibHandle handle, LivelibConfig* config) {
     StopSenderThread(&e->senderQueue);
 
     BindConfig(e, config);
-    e->captureActive = false;
+    e->state.captureActive = false;
 
     if (e->sender) e->sender->receiver = nullptr;
     ReceiverDestroy(e->receiver);
     e->receiver = ReceiverCreate(config);
     if (!e->receiver) return -1;
-    e->secondStreamStartMs = -1;
-    e->secondStreamBytes = 0;
-    SetReceiverOption(e->receiver, OptNoDataTimeout, e->options[OptNoDataTimeout]);
+    e->statistics.secondStreamStartMs = -1;
+    e->statistics.secondStreamBytes = 0;
+    SetReceiverOption(e->receiver, OptNoDataTimeout, e->settings.options[OptNoDataTimeout]);
 
     if (e->sender) {
         SenderRelease(e->sender);
@@ -293,7 +299,7 @@ int LivelibConfigure(LivelibHandle handle, LivelibConfig* config) {
         e->sender = SenderCreate();
         if (!e->sender) return -1;
     }
-    e->sender->clock = e->clock;
+    e->sender->clock = e->settings.clock;
     e->sender->receiver = e->receiver;
 
     StopFilePlayer(e);
@@ -303,7 +309,7 @@ int LivelibConfigure(LivelibHandle handle, LivelibConfig* config) {
 
     PushSenderOptions(e);
     SenderSetup(e->sender, config);
-    e->senderThreadRunning = StartSenderThread(&e->senderQueue, e->sender, config);
+    e->state.senderThreadRunning = StartSenderThread(&e->senderQueue, e->sender, config);
 
     if (!AllocAccumulation(e)) return -1;
     AudioPathConfigure(e);
@@ -326,7 +332,7 @@ int LivelibConfigure(LivelibHandle handle, LivelibConfig* config) {
     NacipAttachMedia(e->sip, e->sender, e->receiver);
 
     config->state = 1;
-    e->noDataCounter = 0;
+    e->state.noDataCounter = 0;
     return 0;
 }
 
@@ -343,9 +349,9 @@ int LivelibReconfigure(LivelibHandle handle) {
     AudioPathReconfigure(e);
     PushSenderOptions(e);
     c->state = 1;
-    e->noDataCounter = 0;
+    e->state.noDataCounter = 0;
     SenderSetup(e->sender, c);
-    e->senderThreadRunning = StartSenderThread(&e->senderQueue, e->sender, c);
+    e->state.senderThreadRunning = StartSenderThread(&e->senderQueue, e->sender, c);
     if (!AllocAccumulation(e)) return -1;
     if (IsStreamServerProtocol(c->protocol)) CreateShout(e);
     AudioPathClearSendMeters(e);
@@ -366,11 +372,11 @@ int LivelibRestartSender(LivelibHandle handle) {
     AudioPathRestartSender(e);
     PushSenderOptions(e);
     SenderSetup(e->sender, c);
-    e->noDataCounter = 0;
+    e->state.noDataCounter = 0;
     if (!AllocAccumulation(e)) return -1;
     AudioPathClearSendMeters(e);
     const bool started = StartSenderThread(&e->senderQueue, e->sender, c);
-    e->senderThreadRunning = started;
+    e->state.senderThreadRunning = started;
     return RebuildSipIdentities(e, started ? 1 : 0);
 }
 
@@ -380,7 +386,7 @@ void LivelibResetReceiver(LivelibHandle handle) {
     e->config->state = 1;
     if (e->receiver) ReceiverReset(e->receiver);
     AudioPathClearReceiveMeters(e);
-    e->noDataCounter = 0;
+    e->state.noDataCounter = 0;
 }
 
 RecordBlock* LivelibAudioInput(LivelibHandle handle, int32_t* samples, int frames, bool active) {
@@ -412,13 +418,13 @@ int LivelibCountBytes(LivelibHandle handle, const uint8_t* bytes, int length) {
     if (!e || !e->receiver || !e->config || !bytes || length < 12) return 0;
     // The window opens with the first datagram; the figure is refreshed when a
     // datagram arrives more than a second after the window opened.
-    const int64_t now = NowMs(e->clock);
-    if (e->secondStreamStartMs < 0) e->secondStreamStartMs = now;
-    e->secondStreamBytes += length;
-    if (now - e->secondStreamStartMs > 1000) {
-        e->config->secondStreamKbps = static_cast<int>(e->secondStreamBytes * 8 / 1000);
-        e->secondStreamBytes = 0;
-        e->secondStreamStartMs = now;
+    const int64_t now = NowMs(e->settings.clock);
+    if (e->statistics.secondStreamStartMs < 0) e->statistics.secondStreamStartMs = now;
+    e->statistics.secondStreamBytes += length;
+    if (now - e->statistics.secondStreamStartMs > 1000) {
+        e->config->secondStreamKbps = static_cast<int>(e->statistics.secondStreamBytes * 8 / 1000);
+        e->statistics.secondStreamBytes = 0;
+        e->statistics.secondStreamStartMs = now;
     }
     return length;
 }
@@ -541,7 +547,7 @@ void LivelibSetOption(LivelibHandle handle, int key, int value) {
     switch (key) {
     case OptSipTransport: case OptSipIPv6: case OptSipFlag2: case OptSipDscp:
     case OptSipDnsSrv: case OptSessionExpires: case OptSipDnsCache: case OptAcceptReinvite:
-        e->options[key] = value;
+        e->settings.options[key] = value;
         if (e->sip) NacipSetOption(e->sip, key, value);
         break;
     case OptAnswerMode:
@@ -549,7 +555,7 @@ void LivelibSetOption(LivelibHandle handle, int key, int value) {
         if (e->sip) NacipSetOption(e->sip, key, value);
         break;
     case OptNoDataTimeout:
-        e->options[key] = value;
+        e->settings.options[key] = value;
         if (e->receiver) SetReceiverOption(e->receiver, key, value);
         break;
     case OptSsrcLock:
@@ -558,24 +564,24 @@ void LivelibSetOption(LivelibHandle handle, int key, int value) {
         break;
     case OptRecordMode:
     case OptAlertToneAfter:
-        e->options[key] = value;
+        e->settings.options[key] = value;
         break;
     case OptOutputLatency:
         AudioPathSetOutputLatency(e, value);
         break;
     case OptCaptureDelay:
-        e->options[key] = (value >= 1 && value <= 0x1FFFF) ? value : 0;
+        e->settings.options[key] = (value >= 1 && value <= 0x1FFFF) ? value : 0;
         break;
     case OptOpusFlags: case OptRepeatDelay: case OptRemoteRecord:
-        e->options[key] = value;
+        e->settings.options[key] = value;
         if (e->sender) SetSenderOption(e->sender, key, value);
         break;
     case OptStatsExtension:
-        e->options[key] = value;
-        if (e->sender) SetSenderOption(e->sender, key, e->options[OptClearMode] ? 0 : value);
+        e->settings.options[key] = value;
+        if (e->sender) SetSenderOption(e->sender, key, e->settings.options[OptClearMode] ? 0 : value);
         break;
     case OptClearMode:
-        e->options[key] = value;
+        e->settings.options[key] = value;
         if (e->sip) NacipSetOption(e->sip, key, value);
         if (e->sender) SetSenderOption(e->sender, key, value);
         break;
@@ -644,14 +650,14 @@ void LivelibStartPlay(LivelibHandle handle, const PlayRequest* request) {
     LivelibEngine* e = Engine(handle);
     if (!e || !request) return;
     if (!e->filePlayer) e->filePlayer = FilePlayerCreate(44100, 44100);
-    e->playerOn = false;
+    e->state.playerOn = false;
     if (e->filePlayer) FilePlayerStart(e->filePlayer, request, e->config);
 }
 
 void LivelibSetPlayOn(LivelibHandle handle, bool on) {
     LivelibEngine* e = Engine(handle);
     if (!e) return;
-    e->playerOn = on;
+    e->state.playerOn = on;
     FilePlayerSetPlayOn(e->filePlayer, on);
 }
 

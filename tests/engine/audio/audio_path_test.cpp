@@ -298,7 +298,7 @@ TEST_F(AudioPath, MeterDivisorsFromTheConfiguredTimes) {
     LivelibEngine* fresh = nullptr;
     LivelibStart(&fresh);
     EXPECT_EQ(LivelibSetMicFilter(&fresh, MicFilter{}, 0, 0, 1), 1);
-    EXPECT_EQ(fresh->crossTalk, 1);
+    EXPECT_EQ(fresh->settings.crossTalk, 1);
     LivelibEnd(&fresh);
 }
 
