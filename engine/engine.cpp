@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <thread>
 
 #include "audio/resampler.h"
 #include "catalogue/catalogue.h"
@@ -20,6 +21,39 @@ namespace {
 
 LivelibEngine* Engine(LivelibHandle handle) { return handle ? *handle : nullptr; }
 
+// Sequentially consistent on both sides: either the closer sees the capture thread
+// inside, or the capture thread sees the gate closed.
+bool EnterCapture(CaptureGate* g) {
+    g->inside.fetch_add(1);
+    if (g->closed.load()) {
+        g->inside.fetch_sub(1);
+        return false;
+    }
+    return true;
+}
+
+void LeaveCapture(CaptureGate* g) { g->inside.fetch_sub(1); }
+
+// GUI thread only. The wait lasts at most one capture block.
+void CloseCapture(CaptureGate* g) {
+    g->closed.store(true);
+    while (g->inside.load() != 0) std::this_thread::yield();
+}
+
+void OpenCapture(CaptureGate* g) { g->closed.store(false); }
+
+// Closes the capture gate for the lifetime of the object.
+class CaptureClosed {
+public:
+    explicit CaptureClosed(LivelibEngine* e) : gate_(&e->captureGate) { CloseCapture(gate_); }
+    ~CaptureClosed() { OpenCapture(gate_); }
+    CaptureClosed(const CaptureClosed&) = delete;
+    CaptureClosed& operator=(const CaptureClosed&) = delete;
+
+private:
+    CaptureGate* gate_;
+};
+
 // Keys pushed into a new SIP session, in this order; answer mode (4) follows.
 constexpr int kSipKeptKeys[] = {OptSipTransport, OptSipIPv6, OptSipFlag2, OptSipDscp,
                                 OptSipDnsSrv, OptSessionExpires, OptSipDnsCache,
@@ -27,12 +61,12 @@ constexpr int kSipKeptKeys[] = {OptSipTransport, OptSipIPv6, OptSipFlag2, OptSip
 
 void PushSenderOptions(LivelibEngine* e) {
     if (!e->sender) return;
-    SetSenderOption(e->sender, OptRemoteRecord, e->options[OptRemoteRecord]);
-    SetSenderOption(e->sender, OptOpusFlags, e->options[OptOpusFlags]);
+    SetSenderOption(e->sender, OptRemoteRecord, e->settings.options[OptRemoteRecord]);
+    SetSenderOption(e->sender, OptOpusFlags, e->settings.options[OptOpusFlags]);
     // The statistics extension and clear-mode media do not mix.
     SetSenderOption(e->sender, OptStatsExtension,
-                    e->options[OptClearMode] ? 0 : e->options[OptStatsExtension]);
-    SetSenderOption(e->sender, OptRepeatDelay, e->options[OptRepeatDelay]);
+                    e->settings.options[OptClearMode] ? 0 : e->settings.options[OptStatsExtension]);
+    SetSenderOption(e->sender, OptRepeatDelay, e->settings.options[OptRepeatDelay]);
 }
 
 // The accumulation buffer holds two codec frames: a capture block can complete one
@@ -41,18 +75,18 @@ void PushSenderOptions(LivelibEngine* e) {
 // capture thread may be inside the engine, so it must not free what that thread uses.
 bool AllocAccumulation(LivelibEngine* e) {
     constexpr int kCapacity = 2 * (kSenderSlotBytes / static_cast<int>(sizeof(int32_t)));
-    if (!e->accumulation) {
-        e->accumulation = new (std::nothrow) int32_t[kCapacity]();
-        if (!e->accumulation) return false;
-        e->accumulationSamples = kCapacity;
+    if (!e->state.accumulation) {
+        e->state.accumulation = new (std::nothrow) int32_t[kCapacity]();
+        if (!e->state.accumulation) return false;
+        e->state.accumulationSamples = kCapacity;
         return true;
     }
-    std::memset(e->accumulation, 0, sizeof(int32_t) * static_cast<size_t>(e->accumulationSamples));
+    std::memset(e->state.accumulation, 0, sizeof(int32_t) * static_cast<size_t>(e->state.accumulationSamples));
     return true;
 }
 
 void DestroyFilePlayer(LivelibEngine* e) {
-    e->playerOn = false;
+    e->state.playerOn = false;
     FilePlayerDestroy(e->filePlayer);
     e->filePlayer = nullptr;
 }
@@ -60,7 +94,7 @@ void DestroyFilePlayer(LivelibEngine* e) {
 // The audio threads may hold the player's address: reconfiguring empties the
 // player but keeps the object until the engine ends.
 void StopFilePlayer(LivelibEngine* e) {
-    e->playerOn = false;
+    e->state.playerOn = false;
     FilePlayerStop(e->filePlayer);
 }
 
@@ -177,7 +211,7 @@ void BindConfig(LivelibEngine* e, LivelibConfig* c) {
 }
 
 void PushSipOptions(LivelibEngine* e) {
-    for (int key : kSipKeptKeys) NacipSetOption(e->sip, key, e->options[key]);
+    for (int key : kSipKeptKeys) NacipSetOption(e->sip, key, e->settings.options[key]);
     const StationProfile* s = e->config->station;
     NacipSetOption(e->sip, OptAnswerMode, (!s || s->answerMode != 0) ? 2 : 0);
 }
@@ -190,6 +224,7 @@ bool ReleaseOrCreateSender(LivelibEngine* e) {
     }
     e->sender = SenderCreate();
     if (!e->sender) return false;
+    e->sender->clock = e->settings.clock;
     e->sender->receiver = e->receiver;
     NacipAttachMedia(e->sip, e->sender, e->receiver);
     return true;
@@ -200,6 +235,14 @@ int RebuildSipIdentities(LivelibEngine* e, int otherwise) {
 }
 
 }  // namespace
+
+void EngineSettingsDefaults(LivelibEngine::Settings* settings) {
+    for (int& value : settings->options) value = 0;
+    settings->options[OptStatsExtension] = 1;
+    settings->options[OptSipDnsCache] = 1;
+    settings->options[OptAcceptReinvite] = 1;
+    settings->crossTalk = 0;
+}
 
 bool OptionIsKept(int key) {
     switch (key) {
@@ -228,9 +271,7 @@ LivelibHandle LivelibStart(LivelibHandle handle) {
         delete e;
         return handle;
     }
-    e->options[OptStatsExtension] = 1;
-    e->options[OptSipDnsCache] = 1;
-    e->options[OptAcceptReinvite] = 1;
+    EngineSettingsDefaults(&e->settings);
     *handle = e;
     return handle;
 }
@@ -238,8 +279,8 @@ LivelibHandle LivelibStart(LivelibHandle handle) {
 void LivelibEnd(LivelibHandle handle) {
     LivelibEngine* e = Engine(handle);
     if (!e) return;
-    delete[] e->accumulation;
-    e->accumulation = nullptr;
+    delete[] e->state.accumulation;
+    e->state.accumulation = nullptr;
     DestroyFilePlayer(e);
     // The sender thread reads the receiver and the protocol children: stop it first.
     StopSenderThread(&e->senderQueue);
@@ -262,16 +303,19 @@ int LivelibConfigure(LivelibHandle handle, LivelibConfig* config) {
     LivelibEngine* e = Engine(handle);
     if (!e || !config) return -1;
     // Nothing may run against the children while they are replaced.
+    CaptureClosed gate(e);
     StopSenderThread(&e->senderQueue);
 
     BindConfig(e, config);
-    e->captureActive = false;
+    e->state.captureActive = false;
 
     if (e->sender) e->sender->receiver = nullptr;
     ReceiverDestroy(e->receiver);
     e->receiver = ReceiverCreate(config);
     if (!e->receiver) return -1;
-    SetReceiverOption(e->receiver, OptNoDataTimeout, e->options[OptNoDataTimeout]);
+    e->statistics.secondStreamStartMs = -1;
+    e->statistics.secondStreamBytes = 0;
+    SetReceiverOption(e->receiver, OptNoDataTimeout, e->settings.options[OptNoDataTimeout]);
 
     if (e->sender) {
         SenderRelease(e->sender);
@@ -279,6 +323,7 @@ int LivelibConfigure(LivelibHandle handle, LivelibConfig* config) {
         e->sender = SenderCreate();
         if (!e->sender) return -1;
     }
+    e->sender->clock = e->settings.clock;
     e->sender->receiver = e->receiver;
 
     StopFilePlayer(e);
@@ -289,7 +334,7 @@ int LivelibConfigure(LivelibHandle handle, LivelibConfig* config) {
     PushSenderOptions(e);
     SenderSetup(e->sender, config);
     LinkSenderOutput(e);
-    e->senderThreadRunning = StartSenderThread(&e->senderQueue, e->sender, config);
+    e->state.senderThreadRunning = StartSenderThread(&e->senderQueue, e->sender, config);
 
     if (!AllocAccumulation(e)) return -1;
     AudioPathConfigure(e);
@@ -306,7 +351,7 @@ int LivelibConfigure(LivelibHandle handle, LivelibConfig* config) {
     NacipAttachMedia(e->sip, e->sender, e->receiver);
 
     config->state = 1;
-    e->noDataCounter = 0;
+    e->state.noDataCounter = 0;
     return 0;
 }
 
@@ -314,6 +359,7 @@ int LivelibReconfigure(LivelibHandle handle) {
     LivelibEngine* e = Engine(handle);
     if (!e || !e->config) return -1;
     LivelibConfig* c = e->config;
+    CaptureClosed gate(e);
     StopSenderThread(&e->senderQueue);
     StopFilePlayer(e);
     DestroyShout(e);
@@ -322,10 +368,10 @@ int LivelibReconfigure(LivelibHandle handle) {
     AudioPathReconfigure(e);
     PushSenderOptions(e);
     c->state = 1;
-    e->noDataCounter = 0;
+    e->state.noDataCounter = 0;
     SenderSetup(e->sender, c);
     LinkSenderOutput(e);
-    e->senderThreadRunning = StartSenderThread(&e->senderQueue, e->sender, c);
+    e->state.senderThreadRunning = StartSenderThread(&e->senderQueue, e->sender, c);
     if (!AllocAccumulation(e)) return -1;
     if (IsStreamServerProtocol(c->protocol)) CreateShout(e);
     AudioPathClearSendMeters(e);
@@ -338,6 +384,8 @@ int LivelibRestartSender(LivelibHandle handle) {
     LivelibEngine* e = Engine(handle);
     if (!e || !e->config) return -1;
     LivelibConfig* c = e->config;
+    // The capture thread codes the XDPC family inline with the coders released here.
+    CaptureClosed gate(e);
     StopSenderThread(&e->senderQueue);
     if (!ReleaseOrCreateSender(e)) return -1;
     ClampStreamChannels(c);
@@ -345,11 +393,11 @@ int LivelibRestartSender(LivelibHandle handle) {
     PushSenderOptions(e);
     SenderSetup(e->sender, c);
     LinkSenderOutput(e);
-    e->noDataCounter = 0;
+    e->state.noDataCounter = 0;
     if (!AllocAccumulation(e)) return -1;
     AudioPathClearSendMeters(e);
     const bool started = StartSenderThread(&e->senderQueue, e->sender, c);
-    e->senderThreadRunning = started;
+    e->state.senderThreadRunning = started;
     return RebuildSipIdentities(e, started ? 1 : 0);
 }
 
@@ -359,18 +407,24 @@ void LivelibResetReceiver(LivelibHandle handle) {
     e->config->state = 1;
     if (e->receiver) ReceiverReset(e->receiver);
     AudioPathClearReceiveMeters(e);
-    e->noDataCounter = 0;
+    e->state.noDataCounter = 0;
 }
 
 RecordBlock* LivelibAudioInput(LivelibHandle handle, int32_t* samples, int frames, bool active) {
     LivelibEngine* e = Engine(handle);
-    if (!e || !e->config) return nullptr;
-    return AudioPathInput(e, samples, frames, active);
+    if (!e) return nullptr;
+    // Before the first configure, and while the sender is rebuilt, the record block
+    // is returned as it stands.
+    if (!e->config || !EnterCapture(&e->captureGate)) return &e->audio.record;
+    RecordBlock* record = AudioPathInput(e, samples, frames, active);
+    LeaveCapture(&e->captureGate);
+    return record;
 }
 
 int32_t* LivelibAudioOutput(LivelibHandle handle, int32_t* samples, int frames) {
     LivelibEngine* e = Engine(handle);
-    if (!e || !e->config) return nullptr;
+    if (!e) return nullptr;
+    if (!e->config) return e->audio.receivedCopy;   // before the first configure
     return AudioPathOutput(e, samples, frames);
 }
 
@@ -393,8 +447,17 @@ int LivelibReceiveDatagram(LivelibHandle handle, const uint8_t* bytes, int lengt
 
 int LivelibCountBytes(LivelibHandle handle, const uint8_t* bytes, int length) {
     LivelibEngine* e = Engine(handle);
-    if (!e || !e->receiver || !bytes || length < 12) return 0;
-    ReceiverCountBytes(e->receiver, bytes, length);
+    if (!e || !e->receiver || !e->config || !bytes || length < 12) return 0;
+    // The window opens with the first datagram; the figure is refreshed when a
+    // datagram arrives more than a second after the window opened.
+    const int64_t now = NowMs(e->settings.clock);
+    if (e->statistics.secondStreamStartMs < 0) e->statistics.secondStreamStartMs = now;
+    e->statistics.secondStreamBytes += length;
+    if (now - e->statistics.secondStreamStartMs > 1000) {
+        e->config->secondStreamKbps = static_cast<int>(e->statistics.secondStreamBytes * 8 / 1000);
+        e->statistics.secondStreamBytes = 0;
+        e->statistics.secondStreamStartMs = now;
+    }
     return length;
 }
 
@@ -480,7 +543,10 @@ LivelibEvent LivelibPollEvent(LivelibHandle handle, char* remoteParty, char* eve
     if (!IsSipProtocol(protocol) || !e->sip) return kNoEvent;
     const LivelibEvent event = NacipPollEvent(e->sip, remoteParty, eventText, remoteUser);
     const int type = LivelibEventType(event);
-    if (event != kNoEvent && (type == 7 || type == 3)) {
+    // The events after which the session holds a new remote endpoint.
+    constexpr int kEventCallAnswered = 7;
+    constexpr int kEventReinvite = 3;
+    if (event != kNoEvent && (type == kEventCallAnswered || type == kEventReinvite)) {
         const int* ports = nullptr;
         const char* address = nullptr;
         NacipRemoteEndpoint(e->sip, &ports, &address);
@@ -513,7 +579,7 @@ void LivelibSetOption(LivelibHandle handle, int key, int value) {
     switch (key) {
     case OptSipTransport: case OptSipIPv6: case OptSipFlag2: case OptSipDscp:
     case OptSipDnsSrv: case OptSessionExpires: case OptSipDnsCache: case OptAcceptReinvite:
-        e->options[key] = value;
+        e->settings.options[key] = value;
         if (e->sip) NacipSetOption(e->sip, key, value);
         break;
     case OptAnswerMode:
@@ -521,7 +587,7 @@ void LivelibSetOption(LivelibHandle handle, int key, int value) {
         if (e->sip) NacipSetOption(e->sip, key, value);
         break;
     case OptNoDataTimeout:
-        e->options[key] = value;
+        e->settings.options[key] = value;
         if (e->receiver) SetReceiverOption(e->receiver, key, value);
         break;
     case OptSsrcLock:
@@ -530,24 +596,24 @@ void LivelibSetOption(LivelibHandle handle, int key, int value) {
         break;
     case OptRecordMode:
     case OptAlertToneAfter:
-        e->options[key] = value;
+        e->settings.options[key] = value;
         break;
     case OptOutputLatency:
         AudioPathSetOutputLatency(e, value);
         break;
     case OptCaptureDelay:
-        e->options[key] = (value >= 1 && value <= 0x1FFFF) ? value : 0;
+        e->settings.options[key] = (value >= 1 && value <= 0x1FFFF) ? value : 0;
         break;
     case OptOpusFlags: case OptRepeatDelay: case OptRemoteRecord:
-        e->options[key] = value;
+        e->settings.options[key] = value;
         if (e->sender) SetSenderOption(e->sender, key, value);
         break;
     case OptStatsExtension:
-        e->options[key] = value;
-        if (e->sender) SetSenderOption(e->sender, key, e->options[OptClearMode] ? 0 : value);
+        e->settings.options[key] = value;
+        if (e->sender) SetSenderOption(e->sender, key, e->settings.options[OptClearMode] ? 0 : value);
         break;
     case OptClearMode:
-        e->options[key] = value;
+        e->settings.options[key] = value;
         if (e->sip) NacipSetOption(e->sip, key, value);
         if (e->sender) SetSenderOption(e->sender, key, value);
         break;
@@ -616,14 +682,14 @@ void LivelibStartPlay(LivelibHandle handle, const PlayRequest* request) {
     LivelibEngine* e = Engine(handle);
     if (!e || !request) return;
     if (!e->filePlayer) e->filePlayer = FilePlayerCreate(44100, 44100);
-    e->playerOn = false;
+    e->state.playerOn = false;
     if (e->filePlayer) FilePlayerStart(e->filePlayer, request, e->config);
 }
 
 void LivelibSetPlayOn(LivelibHandle handle, bool on) {
     LivelibEngine* e = Engine(handle);
     if (!e) return;
-    e->playerOn = on;
+    e->state.playerOn = on;
     FilePlayerSetPlayOn(e->filePlayer, on);
 }
 

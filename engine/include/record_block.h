@@ -4,6 +4,17 @@
 
 #include <cstdint>
 
+// What LivelibAudioInput returns for the recorder (option 8); other values record
+// the processed input.
+enum RecordMode : int {
+    RecordProcessedInput = 0,
+    RecordInputAndReceived = 1,
+    RecordReceived = 2,
+    RecordInputAndLimitedReceived = 3,   // the received half through the record limiter
+    RecordStereoPair = 4,                // left the input, right the received audio
+    RecordDeviceInput = 6,               // the unconverted device block
+};
+
 struct RecordBlock {
     int32_t* samples;
     int channels;

@@ -81,27 +81,27 @@ void ConvertCapture(int32_t* dst, int C, const int32_t* src, int D, int frames, 
 
 void CountNoDataAndAlert(LivelibEngine* e, int frames, bool active) {
     LivelibConfig* c = e->config;
-    const int64_t timeout = e->options[OptNoDataTimeout];
-    const int64_t alertAfter = e->options[OptAlertToneAfter];
+    const int64_t timeout = e->settings.options[OptNoDataTimeout];
+    const int64_t alertAfter = e->settings.options[OptAlertToneAfter];
     const int64_t rate = c->outputRate;
     if (active && ConfigReceiveState(c) == 1) {
-        e->noDataCounter += frames;
-        if (timeout && e->noDataCounter > timeout * rate) SetReceiveState(e->receiver, 4);
-        if (alertAfter) e->alertCounter = e->noDataCounter;
+        e->state.noDataCounter += frames;
+        if (timeout && e->state.noDataCounter > timeout * rate) SetReceiveState(e->receiver, 4);
+        if (alertAfter) e->state.alertCounter = e->state.noDataCounter;
     } else {
-        e->noDataCounter = 0;
+        e->state.noDataCounter = 0;
         if (!active) {
-            e->alertCounter = 0;
+            e->state.alertCounter = 0;
             return;
         }
     }
-    if (e->alertCounter != 0 && ConfigReceiveState(c) != 0) {
-        if (e->noDataCounter == 0) e->alertCounter += frames;
-        if (alertAfter && e->alertCounter > alertAfter * rate &&
+    if (e->state.alertCounter != 0 && ConfigReceiveState(c) != 0) {
+        if (e->state.noDataCounter == 0) e->state.alertCounter += frames;
+        if (alertAfter && e->state.alertCounter > alertAfter * rate &&
             e->audio.tones.localRemaining.load(std::memory_order_relaxed) <= 0)
             ToneStartAlert(&e->audio.tones, c->inputRate);
     } else {
-        e->alertCounter = 0;
+        e->state.alertCounter = 0;
     }
 }
 
@@ -128,7 +128,7 @@ void PassToSender(LivelibEngine* e, const int32_t* x, int samples) {
     AudioPathState* a = &e->audio;
     const LivelibConfig* c = e->config;
     const int frameSamples = c->frameSize * StreamChannels(c);
-    if (!e->sender || !e->accumulation || frameSamples <= 0 || frameSamples > e->accumulationSamples)
+    if (!e->sender || !e->state.accumulation || frameSamples <= 0 || frameSamples > e->state.accumulationSamples)
         return;
     if (a->accumulationFill > frameSamples) a->accumulationFill = 0;
     SenderQueue* q = &e->senderQueue;
@@ -136,36 +136,29 @@ void PassToSender(LivelibEngine* e, const int32_t* x, int samples) {
     while (done < samples) {
         int take = frameSamples - a->accumulationFill;
         if (take > samples - done) take = samples - done;
-        std::memcpy(e->accumulation + a->accumulationFill, x + done, sizeof(int32_t) * take);
+        std::memcpy(e->state.accumulation + a->accumulationFill, x + done, sizeof(int32_t) * take);
         a->accumulationFill += take;
         done += take;
         if (a->accumulationFill < frameSamples) break;
         a->accumulationFill = 0;
-        if (!e->senderThreadRunning.load(std::memory_order_acquire)) {
+        if (!e->state.senderThreadRunning.load(std::memory_order_acquire)) {
             // Codecs without a sender thread (the XDPC family) encode and send here.
-            EncodeBlock(e->sender, e->accumulation);
+            EncodeBlock(e->sender, e->state.accumulation);
             continue;
         }
-        const int w = q->writeIndex.load(std::memory_order_relaxed);
-        const int next = (w + 1) & (kSenderQueueSlots - 1);
-        if (next == q->readIndex.load(std::memory_order_acquire) ||
-            static_cast<size_t>(frameSamples) * sizeof(int32_t) > static_cast<size_t>(kSenderSlotBytes) ||
-            !q->slots[w]) {
+        if (!SenderQueuePush(q, e->state.accumulation, frameSamples)) {
             // The sender thread is behind: the frame is dropped, never written over
             // a slot it may still read.
             a->senderDrops.fetch_add(1, std::memory_order_relaxed);
             continue;
         }
-        std::memcpy(q->slots[w], e->accumulation, sizeof(int32_t) * frameSamples);
-        q->slotBytes[w] = frameSamples * static_cast<int>(sizeof(int32_t));
-        q->writeIndex.store(next, std::memory_order_release);
         LivelibLog(kLogDetail, "enter receive audio,size=%d", frameSamples);
     }
 }
 
 void ApplyCaptureDelay(LivelibEngine* e, int32_t* x, int samples, int C) {
     AudioPathState* a = &e->audio;
-    int delay = e->options[OptCaptureDelay];
+    int delay = e->settings.options[OptCaptureDelay];
     if (delay <= 0 || delay >= kCaptureDelaySamples) return;
     // Whole frames only: an odd delay on a stereo stream would swap the channels.
     delay -= delay % C;
@@ -178,7 +171,7 @@ void ApplyCaptureDelay(LivelibEngine* e, int32_t* x, int samples, int C) {
 
 void MonitorGains(LivelibEngine* e, int32_t* l, int32_t* r) {
     AudioPathState* a = &e->audio;
-    if (e->playerOn.load(std::memory_order_relaxed)) {
+    if (e->state.playerOn.load(std::memory_order_relaxed)) {
         *l = *r = 0;
         return;
     }
@@ -219,7 +212,7 @@ int PullDecoded(LivelibEngine* e, int D) {
     int n = SendAudio(e->receiver, ready);
     LivelibLog(kLogDetail, "SendAudio,size=%d", n);
     if (n > kReceivedQueueSize) n = kReceivedQueueSize;
-    const bool limit = e->options[OptRecordMode] == 3;
+    const bool limit = e->settings.options[OptRecordMode] == RecordInputAndLimitedReceived;
     for (int i = 0; i < n; ++i) {
         DecodeBuffer* b = ready[i];
         if (!b) continue;
@@ -357,7 +350,7 @@ void AudioPathSetOutputLatency(LivelibEngine* e, int ms) {
 
 RecordBlock* AudioPathInput(LivelibEngine* e, int32_t* samples, int frames, bool active) {
     AudioPathState* a = &e->audio;
-    e->captureActive.store(active, std::memory_order_relaxed);
+    e->state.captureActive.store(active, std::memory_order_relaxed);
     if (!e->receiver) return &a->record;
     LivelibConfig* c = e->config;
     const int C = StreamChannels(c);
@@ -379,7 +372,7 @@ RecordBlock* AudioPathInput(LivelibEngine* e, int32_t* samples, int frames, bool
 
     a->monitorRing.Write(x, frames, C);
 
-    if (e->filePlayer && e->playerOn.load(std::memory_order_acquire))
+    if (e->filePlayer && e->state.playerOn.load(std::memory_order_acquire))
         MixPlayer(e, x, frames, C, PlayerCapture, a->playerGain[0].load(std::memory_order_relaxed),
                   a->playerGain[1].load(std::memory_order_relaxed), &a->captureMixEnvelope);
 
@@ -394,15 +387,15 @@ RecordBlock* AudioPathInput(LivelibEngine* e, int32_t* samples, int frames, bool
     int32_t* rec = a->recordBuffer;
     int32_t* work = a->captureWork;
     a->record = {rec, C, frames};
-    switch (e->options[OptRecordMode]) {
-    case 1:
-    case 3:
+    switch (e->settings.options[OptRecordMode]) {
+    case RecordInputAndReceived:
+    case RecordInputAndLimitedReceived:
         if (ReadReceived(e, work, frames, C) == SpscRing::Read::Ready)
             HalfSum(rec, x, work, n);
         else
             for (int i = 0; i < n; ++i) rec[i] = x[i] >> 1;
         break;
-    case 2: {
+    case RecordReceived: {
         const SpscRing::Read r = ReadReceived(e, work, frames, C);
         if (r == SpscRing::Read::Ready)
             std::memcpy(rec, work, sizeof(int32_t) * n);
@@ -410,13 +403,13 @@ RecordBlock* AudioPathInput(LivelibEngine* e, int32_t* samples, int frames, bool
             ClearSamples(rec, n);
         break;
     }
-    case 4: {
+    case RecordStereoPair: {
         const bool have = ReadReceived(e, work, frames, C) == SpscRing::Read::Ready;
         StereoPair(rec, x, C, have ? work : nullptr, C, frames);
         a->record.channels = 2;
         break;
     }
-    case 6:
+    case RecordDeviceInput:
         std::memcpy(rec, samples, sizeof(int32_t) * static_cast<size_t>(frames) * Din);
         a->record.channels = Din;
         break;
@@ -505,12 +498,12 @@ int32_t* AudioPathOutput(LivelibEngine* e, int32_t* out, int frames) {
     }
 
     // The received audio has its headphone gain already; the player gets it here.
-    if (e->filePlayer && e->playerOn.load(std::memory_order_acquire))
+    if (e->filePlayer && e->state.playerOn.load(std::memory_order_acquire))
         MixPlayer(e, out, frames, D, PlayerPlayback,
                   Product24(hl, a->playerGain[0].load(std::memory_order_relaxed)),
                   Product24(hr, a->playerGain[1].load(std::memory_order_relaxed)), &a->playbackMixEnvelope);
 
-    if (e->crossTalk && D == 2)
+    if (e->settings.crossTalk && D == 2)
         for (int i = 0; i < frames; ++i) out[2 * i] = out[2 * i] == INT32_MIN ? INT32_MAX : -out[2 * i];
 
     ToneMixLocal(&a->tones, out, frames, D, hl, hr);
@@ -589,7 +582,7 @@ int AudioPathSetPlayerGain(LivelibEngine* e, double leftDb, double rightDb, bool
 
 int AudioPathSetMicFilter(LivelibEngine* e, const MicFilter& filter, double leftDb, double rightDb,
                           int crossTalk) {
-    e->crossTalk = crossTalk;
+    e->settings.crossTalk = crossTalk;
     if (!e->sender) return crossTalk;
     AudioPathState* a = &e->audio;
     SendStageSettings& s = a->sendStage.gui;

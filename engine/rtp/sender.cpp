@@ -50,6 +50,13 @@ inline void PutLe16(uint8_t* p, uint32_t v) {
     p[1] = static_cast<uint8_t>(v >> 8);
 }
 
+// Codecs whose network rate does not follow the record's sampleRate.
+bool CodecFixesRate(int codec) {
+    if (IsG711(codec) || codec == CodecG722 || codec == CodecXdpcVoice) return true;
+    return !IsMpegLayer2(codec) && !IsAacCodec(codec) && !IsLinearPcm(codec) && !IsXdpc(codec) &&
+           !IsOpus(codec);
+}
+
 int AacProfile(int codec) {
     switch (codec) {
     case CodecAacLc: return 0;
@@ -222,16 +229,16 @@ int EncodeXdpc(RtpSender* s, int32_t* x, int n, uint8_t* out, int capacity) {
 int DefaultPayloadType(const RtpSender* s) {
     const int codec = s->activeCodec;
     if (IsMpegLayer2(codec) || IsAacCodec(codec) || CodecReserved(codec))
-        return s->compatMode ? 97 : 14;
-    if (codec == CodecG711A) return 8;
-    if (codec == CodecG711U) return 0;
-    if (codec == CodecG722) return 9;
+        return s->compatMode ? PtDynamicDefault : PtMpegAudio;
+    if (codec == CodecG711A) return PtPcma;
+    if (codec == CodecG711U) return PtPcmu;
+    if (codec == CodecG722) return PtG722;
     if (IsL16(codec)) {
-        if (s->networkRate == 44100 && s->channels <= 2) return s->channels == 1 ? 11 : 10;
-        return 22;
+        if (s->networkRate == 44100 && s->channels <= 2) return s->channels == 1 ? PtL16Mono : PtL16Stereo;
+        return PtLinearOrXdpc;
     }
-    if (IsOpus(codec)) return 21;
-    return 22;   // XDPC, L24
+    if (IsOpus(codec)) return PtOpus;
+    return PtLinearOrXdpc;   // XDPC, L24
 }
 
 int MpegCodecFamily(int codec) { return IsMpegLayer2(codec) || IsAacCodec(codec) || CodecReserved(codec); }
@@ -335,13 +342,13 @@ void PackAndSend(RtpSender* s, uint8_t* p, bool repeat, const uint8_t* payload, 
     const int codec = s->activeCodec;
     int pt = payloadType;
     // In SIP without a negotiated type linear PCM goes as 97, the rest as their own type.
-    if (pt < 0) pt = s->sipFamily && IsLinearPcm(codec) ? 97 : DefaultPayloadType(s);
+    if (pt < 0) pt = s->sipFamily && IsLinearPcm(codec) ? PtDynamicDefault : DefaultPayloadType(s);
 
     // Time stamp increment.
     int64_t increment = samples;
     if (MpegCodecFamily(codec)) {
         // A 90 kHz clock for static types; type 0 (in SIP) stays at 48 kHz.
-        if (pt < 96 && pt != 0) increment = static_cast<int64_t>(samples) * 90 / 48;
+        if (pt < 96 && pt != PtPcmu) increment = static_cast<int64_t>(samples) * 90 / 48;
     } else if (IsG711(codec) || codec == CodecG722) {
         increment = samples / 6;
     } else if (codec == CodecXdpcVoice) {
@@ -374,12 +381,12 @@ void PackAndSend(RtpSender* s, uint8_t* p, bool repeat, const uint8_t* payload, 
         at += 8;
     }
 
-    if (pt == 14) {
+    if (pt == PtMpegAudio) {
         std::memset(p + at, 0, 4);
         at += 4;
-    } else if (pt == 22) {
+    } else if (pt == PtLinearOrXdpc) {
         p[at++] = PayloadHeader22(codec, s->networkRate, s->channels);
-    } else if (pt == 21) {
+    } else if (pt == PtOpus) {
         const LivelibConfig* c = s->config;
         p[at++] = static_cast<uint8_t>((c ? c->bitrate : 0) / 4000);
     }
@@ -567,11 +574,10 @@ int SenderSetup(RtpSender* s, LivelibConfig* c) {
 
     if (rate < 1) rate = s->deviceRate;
     s->networkRate = rate;
-    // Ids without a coder force the network rate; the telephone coders keep their
-    // fixed 48 kHz input internally.
-    if (!IsMpegLayer2(codec) && !IsAacCodec(codec) && !IsLinearPcm(codec) && !IsXdpc(codec) &&
-        !IsOpus(codec) && !IsG711(codec) && codec != CodecG722)
-        c->sampleRate = rate;
+    // The codecs that fix their rate write back the rate they run at, so the record
+    // never names a rate the stream does not have: the telephone coders and the XDPC-s
+    // decimator take 48 kHz frames, and ids without a coder are forced to 48 kHz.
+    if (CodecFixesRate(codec)) c->sampleRate = rate;
     s->frameSize = frameSize;
     c->frameSize = frameSize;
     s->resampling = s->deviceRate != rate;
@@ -611,7 +617,7 @@ void MakeSsrc(RtpSender* s) {
                 if (*p >= '0' && *p <= '9') number = number * 10 + static_cast<uint64_t>(*p - '0');
             value = static_cast<uint32_t>(number);
         } else {
-            value = static_cast<uint32_t>(std::clock() * 1000 / CLOCKS_PER_SEC);
+            value = static_cast<uint32_t>(NowMs(s->clock));
         }
         Put32(s->ssrc, value);
         if (value) return;
@@ -622,7 +628,9 @@ void MakeSsrc(RtpSender* s) {
         for (int i = 0; i < 4; ++i) s->ssrc[i] = static_cast<uint8_t>(value >> (8 * i));
         if (value) return;
     }
-    value = static_cast<uint32_t>(std::clock() * 1000 / CLOCKS_PER_SEC);
+    // Milliseconds of the monotonic clock: unlike processor time it differs between
+    // two engines started alike, and it does not stand still while the process waits.
+    value = static_cast<uint32_t>(NowMs(s->clock));
     for (int i = 0; i < 4; ++i) {
         uint8_t b = static_cast<uint8_t>(value >> (8 * i));
         while (b == 0) b = static_cast<uint8_t>(NextRandom(s));
@@ -787,7 +795,7 @@ void SendRtpStop(RtpSender* s) {
     if (s->compatMode) {
         uint8_t stop[56];
         stop[0] = 0x90;
-        stop[1] = 0x0E;
+        stop[1] = PtMpegAudio;
         Put16(stop + 2, static_cast<uint32_t>(s->packetCount.load()) & 0xFFFF);
         Put32(stop + 4, s->timestamp.load());
         std::memcpy(stop + 8, s->ssrc, 4);
@@ -803,7 +811,7 @@ void SendRtpStop(RtpSender* s) {
     // Sent on the caller's thread in its own buffer, past any pending aggregate
     // (that belongs to the sender thread) and outside the repeat ring.
     uint8_t packet[kRtpHeaderBytes + 64];
-    PackAndSend(s, packet, false, nullptr, 0, 0, 0, nullptr, 0);
+    PackAndSend(s, packet, false, nullptr, 0, 0, PtPcmu, nullptr, 0);
 }
 
 void SetSenderOption(RtpSender* s, int key, int value) {
@@ -858,21 +866,28 @@ namespace {
 void SenderThread(SenderQueue* queue) {
     while (queue->running.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(queue->sleepMs));
-        while (queue->running.load()) {
-            RtpSender* sender = queue->sender.load();
-            if (!sender) break;
-            const int read = queue->readIndex.load(std::memory_order_relaxed);
-            if (read == queue->writeIndex.load(std::memory_order_acquire)) break;
-            auto* samples = reinterpret_cast<int32_t*>(queue->slots[read]);
-            const int frames = queue->slotBytes[read] / 4 / (sender->channels > 0 ? sender->channels : 1);
-            EncodeBlock(sender, samples, frames);
-            // The slot is released only after it was read.
-            queue->readIndex.store((read + 1) & (kSenderQueueSlots - 1), std::memory_order_release);
-        }
+        SenderQueueDrain(queue);
     }
 }
 
 }  // namespace
+
+int SenderQueueDrain(SenderQueue* queue) {
+    int drained = 0;
+    for (;;) {
+        RtpSender* sender = queue->sender.load();
+        if (!sender) break;
+        const int read = queue->readIndex.load(std::memory_order_relaxed);
+        if (read == queue->writeIndex.load(std::memory_order_acquire)) break;
+        auto* samples = reinterpret_cast<int32_t*>(queue->slots[read]);
+        const int frames = queue->slotBytes[read] / 4 / (sender->channels > 0 ? sender->channels : 1);
+        EncodeBlock(sender, samples, frames);
+        // The slot is released only after it was read.
+        queue->readIndex.store((read + 1) & (kSenderQueueSlots - 1), std::memory_order_release);
+        ++drained;
+    }
+    return drained;
+}
 
 bool StartSenderThread(SenderQueue* queue, RtpSender* sender, LivelibConfig* config) {
     StopSenderThread(queue);

@@ -7,12 +7,26 @@
 #include <thread>
 
 #include "audio/resampler.h"
+#include "util/clock.h"
 
 struct LivelibConfig;
 struct RtpReceiver;
 struct G711Encoder;
 struct G722Encoder;
 struct XdpcEncoder;
+
+// Payload types the sender writes without a negotiated one.
+enum SenderPayloadType : int {
+    PtPcmu = 0,              // G.711 u-law (RFC 3551)
+    PtPcma = 8,              // G.711 A-law
+    PtG722 = 9,
+    PtL16Stereo = 10,        // 44100 Hz, RFC 3551
+    PtL16Mono = 11,
+    PtMpegAudio = 14,        // MPEG audio and AAC, with the RFC 2250 header
+    PtOpus = 21,             // with the one-byte bit-rate header
+    PtLinearOrXdpc = 22,     // with the one-byte format header
+    PtDynamicDefault = 97,   // linear PCM in SIP without a negotiated type; compatibility mode
+};
 
 constexpr int kSenderQueueSlots = 16;
 constexpr int kSenderSlotBytes = 64 * 1024;
@@ -80,6 +94,7 @@ struct RtpSender {
     int protocol = 32;
     int remoteRecord = 0;
     uint32_t randomState = 1;    // dither and SSRC bytes; no lock, unlike rand()
+    TimeSource clock;            // SSRC seeds; set before SenderSetup
     // The payload type the SIP session agreed for sending; -1 none. Written by the
     // SIP session on the GUI thread, read for every packet.
     std::atomic<int> sendPayloadType{-1};
@@ -137,5 +152,8 @@ bool SenderQueueInit(SenderQueue* queue);
 void FreeSenderQueue(SenderQueue* queue);
 // Copies one codec frame into the next slot; false (frame dropped) while the queue is full.
 bool SenderQueuePush(SenderQueue* queue, const int32_t* samples, int sampleCount);
+// The sender thread's work: encodes every frame waiting in the queue, in order, and
+// returns how many. The thread calls it after each sleep; tests call it themselves.
+int SenderQueueDrain(SenderQueue* queue);
 bool StartSenderThread(SenderQueue* queue, RtpSender* sender, LivelibConfig* config);
 void StopSenderThread(SenderQueue* queue);

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "catalogue/catalogue.h"
 #include "config/livelib_config.h"
 #include "log.h"
 #include "stream/source_link.h"
@@ -24,9 +25,10 @@ constexpr const char* kDefaultTitle = "Zenu Live";
 constexpr int kProtocolHttp = 0;  // Icecast 2 HTTP source
 constexpr int kProtocolIcy = 2;   // SHOUTcast
 
-// ADTS AAC is announced as "audio/aacp"; AAC-LC (25) as well, since its ADTS frames
-// announced as "audio/mpeg" would be fed to MPEG audio decoders by the listeners.
-bool IsAacpFormat(int codec) { return codec == 2 || codec == 3 || codec == 4 || codec == 25; }
+// Every AAC stream is announced as "audio/aacp": the ADTS frames of AAC-LC (25) and the
+// LOAS frames of AAC-LD and AAC-ELD (26 to 30) announced as "audio/mpeg" would be fed to
+// MPEG audio decoders by the listeners.
+bool IsAacpFormat(int codec) { return codec == CodecAacReserved2 || IsAacCodec(codec); }
 
 std::mutex urlMutex;
 char streamUrl[kTextSize] = "https://zenu.example.org/subscribe";

@@ -218,13 +218,14 @@ TEST_F(StationCopy, ExpectedChannelsAboveEightAreClamped) {
 }
 
 TEST_F(StationCopy, WithoutStationTheBindingsValuesStay) {
+    // A codec that runs at the asked rate: the fixed-rate ones write back their own.
     config.station = nullptr;
-    config.codec = 9;
+    config.codec = 22;
     config.channels = 0;
     config.sampleRate = 16000;
     config.server = "echo.example:5042";
     ASSERT_EQ(LivelibConfigure(&engine, &config), 0);
-    EXPECT_EQ(config.codec, 9);
+    EXPECT_EQ(config.codec, 22);
     EXPECT_EQ(config.channels, 1);
     EXPECT_EQ(config.sampleRate, 16000);
     EXPECT_STREQ(config.server, "echo.example:5042");

@@ -10,6 +10,7 @@
 #include "livelib.h"
 #include "rtp/receiver.h"
 #include "rtp/sender.h"
+#include "test_clock.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(Engine, StartAndEndTraceAndClearTheHandle) {
 TEST_F(Engine, InitialOptionValues) {
     for (int key = 0; key < kOptionCount; ++key) {
         const int expected = (key == 17 || key == 11 || key == 12) ? 1 : 0;
-        EXPECT_EQ(engine->options[key], expected) << key;
+        EXPECT_EQ(engine->settings.options[key], expected) << key;
     }
 }
 
@@ -108,7 +109,7 @@ TEST_F(Engine, ConfigureSetsRingTargetsAndAccumulation) {
     EXPECT_EQ(engine->audio.receiveRing.Target(), 44100 / 10);
     EXPECT_EQ(engine->audio.monitorRing.WritePosition(), -1);
     EXPECT_EQ(engine->audio.receiveRing.WritePosition(), -1);
-    EXPECT_GE(engine->accumulationSamples, config.frameSize * config.channels * 2);
+    EXPECT_GE(engine->state.accumulationSamples, config.frameSize * config.channels * 2);
     config.outputLatencyMs = 0;
     ASSERT_EQ(Configure(32), 0);
     EXPECT_EQ(engine->audio.monitorRing.Target(), 0);
@@ -125,6 +126,32 @@ TEST_F(Engine, ReceiveAndCountBeforeConfigure) {
     EXPECT_EQ(LivelibCountBytes(&engine, packet, 11), 0);
     EXPECT_EQ(LivelibCountBytes(&engine, packet, 12), 12);
     EXPECT_EQ(LivelibReceiveDatagram(&engine, packet, 11), -1);
+}
+
+TEST_F(Engine, SecondStreamRateIsCountedOverOneSecondOfTheEngineClock) {
+    zt::TestClock clock;
+    engine->settings.clock = TimeSource{&zt::TestClock::Read, &clock};
+    ASSERT_EQ(Configure(32), 0);
+    std::vector<uint8_t> packet(1000, 0x80);
+    // 100 datagrams in the first second: the figure waits for the window to close.
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(LivelibCountBytes(&engine, packet.data(), 1000), 1000);
+        clock.Advance(10);
+    }
+    EXPECT_EQ(config.secondStreamKbps, 0) << "exactly one second has passed, not more";
+    clock.Advance(1);
+    LivelibCountBytes(&engine, packet.data(), 1000);
+    EXPECT_EQ(config.secondStreamKbps, 101 * 1000 * 8 / 1000);
+    // The next window starts with that datagram; a short one reads only its own bytes.
+    clock.Advance(1001);
+    LivelibCountBytes(&engine, packet.data(), 500);
+    EXPECT_EQ(config.secondStreamKbps, 500 * 8 / 1000);
+    // A new configure opens a new window.
+    ASSERT_EQ(Configure(32), 0);
+    LivelibCountBytes(&engine, packet.data(), 1000);
+    clock.Advance(5000);
+    LivelibCountBytes(&engine, packet.data(), 1000);
+    EXPECT_EQ(config.secondStreamKbps, 16);
 }
 
 TEST_F(Engine, PollEventPerProtocol) {
@@ -198,7 +225,7 @@ TEST_F(Engine, CaptureDelayOptionClamps) {
     const Row rows[] = {{0x20000, 0}, {-5, 0}, {0, 0}, {1, 1}, {0x1FFFF, 131071}, {4800, 4800}};
     for (const Row& r : rows) {
         LivelibSetOption(&engine, OptCaptureDelay, r.value);
-        EXPECT_EQ(engine->options[OptCaptureDelay], r.stored) << r.value;
+        EXPECT_EQ(engine->settings.options[OptCaptureDelay], r.stored) << r.value;
     }
 }
 
@@ -241,12 +268,12 @@ TEST_F(Engine, KeptOptionsReachChildrenCreatedLater) {
 
 TEST_F(Engine, OptionKeysOutsideTheTableAreIgnored) {
     int before[kOptionCount];
-    std::memcpy(before, engine->options, sizeof before);
+    std::memcpy(before, engine->settings.options, sizeof before);
     LivelibSetOption(&engine, -1, 5);
     LivelibSetOption(&engine, 23, 5);
     LivelibSetOption(&engine, 10, 5);
     LivelibSetOption(&engine, OptAnswerMode, 1);   // SIP session only
-    EXPECT_EQ(std::memcmp(before, engine->options, sizeof before), 0);
+    EXPECT_EQ(std::memcmp(before, engine->settings.options, sizeof before), 0);
 }
 
 TEST_F(Engine, StatisticsWithoutReceiver) {
@@ -279,18 +306,18 @@ TEST_F(Engine, PlayerStaysOutOfTheMixUntilSwitchedOn) {
     EXPECT_EQ(LivelibGetPlayInfo(&engine), nullptr);
     EXPECT_EQ(LivelibPlayTimer(&engine, true), 0);
     LivelibSetPlayOn(&engine, true);
-    EXPECT_TRUE(engine->playerOn);
+    EXPECT_TRUE(engine->state.playerOn);
     LivelibSetPlayOn(&engine, false);
-    EXPECT_FALSE(engine->playerOn);
+    EXPECT_FALSE(engine->state.playerOn);
 }
 
 TEST_F(Engine, ResetReceiverReturnsToStateOne) {
     ASSERT_EQ(Configure(32), 0);
     ConfigSetReceiveState(&config, 4);
-    engine->noDataCounter = 9;
+    engine->state.noDataCounter = 9;
     LivelibResetReceiver(&engine);
     EXPECT_EQ(config.state.load(), 1);
-    EXPECT_EQ(engine->noDataCounter, 0);
+    EXPECT_EQ(engine->state.noDataCounter, 0);
 }
 
 TEST(EngineAbsent, EveryFunctionReturnsItsFailureValue) {

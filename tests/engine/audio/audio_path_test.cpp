@@ -298,7 +298,7 @@ TEST_F(AudioPath, MeterDivisorsFromTheConfiguredTimes) {
     LivelibEngine* fresh = nullptr;
     LivelibStart(&fresh);
     EXPECT_EQ(LivelibSetMicFilter(&fresh, MicFilter{}, 0, 0, 1), 1);
-    EXPECT_EQ(fresh->crossTalk, 1);
+    EXPECT_EQ(fresh->settings.crossTalk, 1);
     LivelibEnd(&fresh);
 }
 
@@ -403,10 +403,21 @@ TEST_F(AudioPath, FullScaleNeverWraps) {
 
 TEST_F(AudioPath, NoReceiverMeansNoProcessing) {
     // Before the first configure there is no receiver: the record block stays as it is.
+    // The playback path returns the received-audio copy, left as it is too.
     config.inputChannels = 1;
     std::vector<int32_t> in(480, 77);
-    EXPECT_EQ(LivelibAudioInput(&engine, in.data(), 480, true), nullptr)
-        << "no configuration bound yet";
+    RecordBlock* record = LivelibAudioInput(&engine, in.data(), 480, true);
+    ASSERT_NE(record, nullptr) << "the record block, not null";
+    EXPECT_EQ(record, &engine->audio.record);
+    EXPECT_EQ(record->samples, engine->audio.recordBuffer);
+    EXPECT_EQ(record->frames, 0) << "nothing was processed";
+    EXPECT_EQ(record->samples[0], 0);
+
+    std::vector<int32_t> out(480 * 2, 55);
+    int32_t* copy = LivelibAudioOutput(&engine, out.data(), 480);
+    EXPECT_EQ(copy, engine->audio.receivedCopy);
+    EXPECT_EQ(copy[0], 0);
+    EXPECT_EQ(out[0], 55) << "the device block is not touched";
 }
 
 }  // namespace

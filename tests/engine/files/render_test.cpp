@@ -418,7 +418,7 @@ TEST(Render, RateConversionLength) {
     EXPECT_TRUE(gaps.empty());
 }
 
-// Coded outputs: alive once the codec adapters are in.
+// Coded outputs of the MPEG Layer II and AAC coders.
 TEST(Render, Mp2AndAacDecodeWithTheirDuration) {
     if (!ft::HaveTool("ffprobe")) GTEST_SKIP() << "ffprobe not installed";
     zt::TempDir dir;
@@ -437,7 +437,9 @@ TEST(Render, Mp2AndAacDecodeWithTheirDuration) {
     int alive = 0;
     for (const Row& row : rows) {
         const bool mp2 = IsMpegLayer2(row.codec);
-        if (mp2 ? Mp2EncoderInit(1, 8, 1) != 0 : AacEncoderInit(48000, 0, 2, 128000, 0, false) != 0) continue;
+        // The coder libraries are required: a coder that cannot start is a failure.
+        ASSERT_EQ(mp2 ? Mp2EncoderInit(1, 8, 1) : AacEncoderInit(48000, 0, 2, 128000, 0, false), 0)
+            << "codec " << row.codec;
         if (mp2) Mp2EncoderFree(); else AacEncoderFree();
         ++alive;
         Items items({src});
@@ -507,7 +509,6 @@ TEST(Render, Mp2AndAacDecodeWithTheirDuration) {
             WavFileDestroy(w);
         }
     }
-    if (alive == 0) GTEST_SKIP() << "codec adapters are stand-ins in this build";
 }
 
 }  // namespace

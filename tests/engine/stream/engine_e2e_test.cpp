@@ -85,6 +85,7 @@ struct ServerCase {
     const char* contentType;
     int rate = 48000;
     int channels = 2;
+    bool loas = false;   // low-delay profiles: LOAS, decoded with libfdk-aac
 };
 
 class EngineToIcecast : public testing::TestWithParam<ServerCase> {
@@ -125,10 +126,17 @@ TEST_P(EngineToIcecast, ListenerHearsTheCapturedToneAndStatusShowsTheStream) {
     EXPECT_NE(status.find("\"bitrate\":" + std::to_string(c.kbps)), std::string::npos) << status;
     EXPECT_NE(status.find("\"title\":\"" + setup.title + "\""), std::string::npos) << status;
 
-    const std::string wav = dir.File("heard.wav");
-    ASSERT_TRUE(st::ListenToMount(dir, server.port(), mount, 2.5, wav, c.channels)) << server.Log();
     zt::AudioData heard;
-    ASSERT_TRUE(zt::ReadAudioFile(wav, &heard));
+    if (c.loas) {
+        ASSERT_TRUE(st::ListenToLoasMount(dir, server.port(), mount, 2.5, &heard.samples, &heard.rate,
+                                          &heard.channels))
+            << server.Log();
+        heard.frames = heard.samples.size() / static_cast<size_t>(heard.channels);
+    } else {
+        const std::string wav = dir.File("heard.wav");
+        ASSERT_TRUE(st::ListenToMount(dir, server.port(), mount, 2.5, wav, c.channels)) << server.Log();
+        ASSERT_TRUE(zt::ReadAudioFile(wav, &heard));
+    }
     ASSERT_EQ(heard.channels, c.channels);
     ASSERT_GE(heard.frames, static_cast<size_t>(heard.rate) * 2);
     // The decoder's start-up and the first frames of the burst the server sends
@@ -158,7 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ServerCase{"IcyMp2", 2, 0, 128, "", "audio/mpeg"},
                     ServerCase{"IcyAacHe", 2, 3, 64, "", "audio/aacp"},
                     ServerCase{"HttpMp2Mono44k", 0, 0, 128, "/live-mono", "audio/mpeg", 44100, 1},
-                    ServerCase{"HttpAacHe44k", 0, 3, 48, "/live-he44", "audio/aacp", 44100, 2}),
+                    ServerCase{"HttpAacHe44k", 0, 3, 48, "/live-he44", "audio/aacp", 44100, 2},
+                    // LOAS frames of the low-delay profiles are AAC too.
+                    ServerCase{"HttpAacLd", 0, 26, 128, "/live-aacld", "audio/aacp", 48000, 2, true},
+                    ServerCase{"HttpAacEld", 0, 28, 96, "/live-aaceld", "audio/aacp", 48000, 2, true},
+                    ServerCase{"IcyAacLd", 2, 26, 128, "", "audio/aacp", 48000, 2, true}),
     [](const testing::TestParamInfo<ServerCase>& info) { return std::string(info.param.name); });
 
 TEST(EngineToIcecastServer, ServerGoneMidStreamLeavesTheEngineRunningAndDisconnectsAtOnce) {

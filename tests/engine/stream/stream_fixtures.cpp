@@ -1,6 +1,7 @@
 #include "stream_fixtures.h"
 
 #include <arpa/inet.h>
+#include <fdk-aac/aacdecoder_lib.h>
 #include <fdk-aac/aacenc_lib.h>
 #include <grp.h>
 #include <netinet/in.h>
@@ -258,6 +259,49 @@ bool ListenToMount(const zt::TempDir& dir, int port, const std::string& mount, d
         return false;
     }
     return ff.Stop() == 0;
+}
+
+bool ListenToLoasMount(const zt::TempDir& dir, int port, const std::string& mount, double seconds,
+                       std::vector<float>* samples, int* rate, int* channels) {
+    const std::string path = dir.File("heard.loas");
+    zt::PeerProcess curl;
+    if (!curl.Start({"curl", "-s", "-o", path, "--max-time", std::to_string(seconds),
+                     "http://127.0.0.1:" + std::to_string(port) + mount},
+                    dir.path()))
+        return false;
+    if (!curl.WaitForExit(std::chrono::milliseconds(static_cast<int>(seconds * 1000) + 5000))) {
+        curl.Stop();
+        return false;
+    }
+    curl.Stop();   // curl ends with 28 when its time is up: that is the normal end here
+    std::vector<uint8_t> bytes = ReadFileBytes(path);
+    if (bytes.empty()) return false;
+    HANDLE_AACDECODER dec = aacDecoder_Open(TT_MP4_LOAS, 1);
+    if (!dec) return false;
+    samples->clear();
+    *rate = 0;
+    *channels = 0;
+    std::vector<INT_PCM> pcm(8 * 2048);
+    UCHAR* in = bytes.data();
+    UINT size = static_cast<UINT>(bytes.size());
+    UINT left = size;
+    while (left > 0) {
+        UCHAR* buffers[] = {in + (size - left)};
+        UINT sizes[] = {left};
+        if (aacDecoder_Fill(dec, buffers, sizes, &left) != AAC_DEC_OK) break;
+        for (;;) {
+            const AAC_DECODER_ERROR e = aacDecoder_DecodeFrame(dec, pcm.data(), static_cast<INT>(pcm.size()), 0);
+            if (e == AAC_DEC_NOT_ENOUGH_BITS) break;
+            if (e != AAC_DEC_OK) continue;   // a frame cut by the start of the capture
+            const CStreamInfo* info = aacDecoder_GetStreamInfo(dec);
+            if (!info || info->numChannels <= 0) continue;
+            *rate = info->sampleRate;
+            *channels = info->numChannels;
+            for (int i = 0; i < info->frameSize * info->numChannels; ++i) samples->push_back(pcm[i] / 32768.0f);
+        }
+    }
+    aacDecoder_Close(dec);
+    return !samples->empty();
 }
 
 }  // namespace st

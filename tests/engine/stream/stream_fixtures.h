@@ -73,4 +73,10 @@ class PacedFeeder {
 bool ListenToMount(const zt::TempDir& dir, int port, const std::string& mount, double seconds,
                    const std::string& wavPath, int channels = 2);
 
+// Listens to a mount carrying LOAS (the low-delay AAC profiles, which ffmpeg's LATM
+// decoder does not take) for about `seconds` and decodes it with libfdk-aac into
+// interleaved float samples. False when nothing decodable arrived.
+bool ListenToLoasMount(const zt::TempDir& dir, int port, const std::string& mount, double seconds,
+                       std::vector<float>* samples, int* rate, int* channels);
+
 }  // namespace st

@@ -184,7 +184,10 @@ TEST_P(ShoutAnnounce, SourceRequestCarriesTypeLoginBitrateAndTitle) {
 INSTANTIATE_TEST_SUITE_P(Codecs, ShoutAnnounce,
                          testing::Values(AnnounceCase{0, "audio/mpeg"}, AnnounceCase{2, "audio/aacp"},
                                          AnnounceCase{3, "audio/aacp"}, AnnounceCase{4, "audio/aacp"},
-                                         AnnounceCase{25, "audio/aacp"}));
+                                         AnnounceCase{25, "audio/aacp"}, AnnounceCase{26, "audio/aacp"},
+                                         AnnounceCase{27, "audio/aacp"}, AnnounceCase{28, "audio/aacp"},
+                                         AnnounceCase{29, "audio/aacp"}, AnnounceCase{30, "audio/aacp"},
+                                         AnnounceCase{31, "audio/mpeg"}));
 
 struct TitleCase {
     const char* streamName;

@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "audio/resampler.h"
 #include "catalogue/catalogue.h"
 #include "codecs/xdpc/xdpc.h"
 #include "config/livelib_config.h"
@@ -112,16 +111,6 @@ class Tap {
   std::mutex lock_;
   std::vector<WirePacket> packets_;
 };
-
-bool ResamplerConverts() {
-  ResamplerState* s = new ResamplerState();
-  ResamplerInitShared(s, 9600, 48000);
-  std::vector<int32_t> in(960, 1 << 24), out(16384);
-  int made = 0;
-  ResampleSharedMono(in.data(), out.data(), 960, &made, s);
-  delete s;
-  return made > 3000;
-}
 
 struct XdpcCase {
   int codec;
@@ -304,7 +293,6 @@ TEST_P(XdpcLoopback, ToneArrivesWithItsHeaderAndFormat) {
   EXPECT_EQ(run.format.receiveBitrate, c.kbps * 1000);
   EXPECT_EQ(run.receiveFlags & 1, 1);
   EXPECT_EQ(run.lost, 0);
-  if (voice && !ResamplerConverts()) GTEST_SKIP() << "wire and format checked; the rate converter is a stand-in";
   ExpectTones(run, 100, zt::LatencyEvents() == 0);
 }
 
@@ -352,7 +340,6 @@ class XdpcLoss : public testing::TestWithParam<XdpcCase> {};
 
 TEST_P(XdpcLoss, LostPacketIsConcealedAndTheStreamGoesOn) {
   const XdpcCase c = GetParam();
-  if (c.codec == CodecXdpcVoice && !ResamplerConverts()) GTEST_SKIP() << "the rate converter is a stand-in";
   Capture run;
   zt::CountLatencyEvents();
   // Packet 30 is well after the start-up fill and at most 0.6 s in.

@@ -276,6 +276,10 @@ int main(int argc, char** argv) {
       else setupMs = MonotonicMs() - dial;
     } else if (!sipFailure) {
       const LivelibEvent w = PollFor(&engine, {2}, sip.wait);
+      // The offer has set the send format: rebuild the sender on it before answering,
+      // as the binding's microphone-on does, or the old codec would go out under the
+      // negotiated payload type.
+      if (w != kNoEvent) LivelibRestartSender(&engine);
       if (w == kNoEvent || LivelibTakeCall(&engine) != 0) sipFailure = 1;
       else if (PollFor(&engine, {12}, 5) == kNoEvent) sipFailure = 1;
     }
