@@ -8,7 +8,7 @@
 
 #include "audio/resampler.h"
 #include "catalogue/catalogue.h"
-#include "codecs/codec_adapters.h"
+#include "codecs/codec_table.h"
 #include "log.h"
 
 namespace {
@@ -72,10 +72,11 @@ struct Renderer {
     int rsOutCapacity;
 
     // Coder input at the output rate and the encoded output.
+    CodecEncoder encoder;
     int codecFrame;           // frames per coder call
-    int16_t* codecIn;
+    int32_t* codecIn;
     int codecInFrames;
-    int16_t* codecPlanar[2];
+    int16_t* codecScratch;    // the coder's 16-bit input
     uint8_t* out;
     int64_t outCapacity;
     int64_t outLength;
@@ -199,58 +200,35 @@ int64_t CountItem(PlaylistItem* item, bool firstWithStart, int64_t startFrame, i
 
 // ---- coders ------------------------------------------------------------------
 
-int Mp2RateIndex(int rate) {
-    switch (rate) {
-    case 44100: return 0;
-    case 48000: return 1;
-    case 32000: return 2;
-    case 22050: return 3;
-    case 24000: return 4;
-    case 16000: return 5;
-    default: return -1;
-    }
-}
-
-int Mp2BitrateIndex(int rate, int bitrate) {
-    static const int mpeg1[] = {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384};
-    static const int mpeg2[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
-    const int* table = rate >= 32000 ? mpeg1 : mpeg2;
-    const int kbps = bitrate / 1000;
-    for (int i = 1; i < 15; ++i)
-        if (table[i] == kbps) return i;
-    return -1;
-}
-
-int AacProfile(int codec) {
-    switch (codec) {
-    case CodecAacHe: return 2;
-    case CodecAacHeV2: return 3;
-    case CodecAacLd: case CodecAacLdSurround: return 1;
-    case CodecAacEld: case CodecAacEldSurround: return 4;
-    case CodecAacEldV2: return 5;
-    default: return 0;
+// How the job's codec is written; codec 34 hands out the samples themselves.
+Output OutputFor(int codec) {
+    if (codec == kRenderCodecRaw) return Output::Raw;
+    switch (CodecRow(codec)->fileWriter(codec)) {
+        case FileWriter::Pcm16: return Output::Pcm16;
+        case FileWriter::Pcm24: return Output::Pcm24;
+        case FileWriter::Mp2: return Output::Mp2;
+        case FileWriter::Aac: return Output::Aac;
+        default: return Output::None;
     }
 }
 
 bool InitCoder(Renderer* r) {
-    const int rate = r->job.outputRate;
     switch (r->output) {
     case Output::Raw: case Output::Pcm16: case Output::Pcm24:
         r->codecFrame = 0;
         return true;
-    case Output::Mp2: {
-        const int ri = Mp2RateIndex(rate), bi = Mp2BitrateIndex(rate, r->job.bitRate);
-        if (ri < 0 || bi < 0) return false;
-        if (Mp2EncoderInit(ri, bi, r->channels >= 2 ? 1 : 3) != 0) return false;
-        r->codecFrame = 1152;
-        return true;
-    }
-    case Output::Aac: {
-        const int profile = AacProfile(r->codec);
-        const int frame = (profile == 2 || profile == 3) ? 2048 : (profile == 1 || profile >= 4) ? 480 : 1024;
-        const int frameLength = (profile == 1 || profile >= 4) ? 480 : 0;
-        if (AacEncoderInit(rate, profile, r->channels, r->job.bitRate, frameLength, false) != 0) return false;
-        r->codecFrame = frame;
+    case Output::Mp2: case Output::Aac: {
+        CodecSetup setup;
+        setup.codec = r->codec;
+        setup.rate = r->job.outputRate;
+        setup.channels = r->channels;
+        setup.bitrate = r->job.bitRate;
+        if (!CodecEncoderOpen(&r->encoder, setup)) return false;
+        // The stream carries the Layer II step the bit rate was coded at; the
+        // broadcast WAV header describes that one.
+        if (r->output == Output::Mp2)
+            r->job.bitRate = Mp2BitrateOfIndex(setup.rate, Mp2BitrateIndex(setup.rate, setup.bitrate));
+        r->codecFrame = r->encoder.frameSize;
         return true;
     }
     default:
@@ -260,27 +238,15 @@ bool InitCoder(Renderer* r) {
 
 void FreeCoder(Renderer* r) {
     if (!r->encoderReady) return;
-    if (r->output == Output::Mp2) Mp2EncoderFree();
-    if (r->output == Output::Aac) AacEncoderFree();
+    CodecEncoderClose(&r->encoder);
     r->encoderReady = false;
 }
 
 void EncodeCodecFrame(Renderer* r) {
-    const int ch = r->channels;
     const int64_t room = r->outCapacity - r->outLength;
     if (room <= 0) return;
-    int bytes = 0;
-    if (r->output == Output::Mp2) {
-        for (int i = 0; i < r->codecFrame; ++i) {
-            r->codecPlanar[0][i] = r->codecIn[i * ch];
-            r->codecPlanar[1][i] = r->codecIn[i * ch + (ch >= 2 ? 1 : 0)];
-        }
-        bytes = Mp2EncodeFrame(r->codecPlanar[0], r->codecPlanar[1], r->out + r->outLength,
-                               static_cast<int>(room > (1 << 30) ? (1 << 30) : room));
-    } else {
-        bytes = AacEncode(r->codecIn, r->codecFrame * ch, r->out + r->outLength,
-                          static_cast<int>(room > (1 << 30) ? (1 << 30) : room));
-    }
+    const int bytes = CodecEncode(&r->encoder, r->codecIn, r->out + r->outLength,
+                                  static_cast<int>(room > (1 << 30) ? (1 << 30) : room));
     if (bytes > 0) r->outLength += bytes;
     r->codecInFrames = 0;
 }
@@ -309,7 +275,7 @@ void EncodeOut(Renderer* r, const int32_t* s, int frames) {
     }
     for (int i = 0; i < frames; ++i) {
         for (int c = 0; c < ch; ++c)
-            r->codecIn[r->codecInFrames * ch + c] = static_cast<int16_t>(s[i * ch + c] >> 16);
+            r->codecIn[r->codecInFrames * ch + c] = s[i * ch + c];
         if (++r->codecInFrames == r->codecFrame) EncodeCodecFrame(r);
     }
 }
@@ -389,7 +355,7 @@ void ConvertAppendLast(Renderer* r) {
     }
     if (r->codecFrame > 0 && r->codecInFrames > 0) {
         std::memset(r->codecIn + r->codecInFrames * ch, 0,
-                    sizeof(int16_t) * static_cast<size_t>(r->codecFrame - r->codecInFrames) * ch);
+                    sizeof(int32_t) * static_cast<size_t>(r->codecFrame - r->codecInFrames) * ch);
         r->codecInFrames = r->codecFrame;
         EncodeCodecFrame(r);
     }
@@ -669,8 +635,7 @@ void FreeRenderer(Renderer* r) {
     std::free(r->rsIn);
     std::free(r->rsOut);
     std::free(r->codecIn);
-    std::free(r->codecPlanar[0]);
-    std::free(r->codecPlanar[1]);
+    std::free(r->codecScratch);
     std::free(r->out);
     std::free(r->bwfHeader);
     std::free(r->levelBuffer);
@@ -695,10 +660,13 @@ bool AllocateConversion(Renderer* r) {
         if (!r->rsIn || !r->rsOut) return false;
     }
     if (r->codecFrame > 0) {
-        r->codecIn = static_cast<int16_t*>(std::calloc(static_cast<size_t>(r->codecFrame) * ch + 256, sizeof(int16_t)));
-        r->codecPlanar[0] = static_cast<int16_t*>(std::calloc(static_cast<size_t>(r->codecFrame), sizeof(int16_t)));
-        r->codecPlanar[1] = static_cast<int16_t*>(std::calloc(static_cast<size_t>(r->codecFrame), sizeof(int16_t)));
-        if (!r->codecIn || !r->codecPlanar[0] || !r->codecPlanar[1]) return false;
+        r->codecIn = static_cast<int32_t*>(std::calloc(static_cast<size_t>(r->codecFrame) * ch + 256, sizeof(int32_t)));
+        // HE-AACv2 codes a stereo pair from a mono file too.
+        const int coderValues = r->codecFrame * (ch > 2 ? ch : 2);
+        r->codecScratch = static_cast<int16_t*>(std::calloc(static_cast<size_t>(coderValues), sizeof(int16_t)));
+        if (!r->codecIn || !r->codecScratch) return false;
+        r->encoder.pcm16 = r->codecScratch;
+        r->encoder.pcm16Capacity = coderValues;
     }
     // Room for one block at the output rate, the look-ahead and the last coder
     // frame, at up to four bytes a sample; 512 KiB at the least.
@@ -808,12 +776,7 @@ void RenderCreate(Renderer** handle, RenderJob* job, TimeSource clock) {
     r->codec = job->codec;
     if (r->codec == kRenderCodecAuto) r->codec = r->reader->bitsPerSample == 24 ? CodecL24 : CodecL16;
     r->job.codec = r->codec;
-    if (r->codec == kRenderCodecRaw) r->output = Output::Raw;
-    else if (IsL16(r->codec)) r->output = Output::Pcm16;
-    else if (IsL24(r->codec)) r->output = Output::Pcm24;
-    else if (IsMpegLayer2(r->codec)) r->output = Output::Mp2;
-    else if (IsAacCodec(r->codec)) r->output = Output::Aac;
-    else r->output = Output::None;
+    r->output = OutputFor(r->codec);
 
     const int64_t outFrames = r->job.sourceRate > 0 ? total * r->job.outputRate / r->job.sourceRate : total;
     const int width = r->output == Output::Pcm24 ? 3 : 2;
@@ -879,12 +842,8 @@ const uint8_t* RenderGetHeader(Renderer** handle, int32_t* size, char* extension
         return r->bwfHeader;
     }
     if (r->job.mode != RenderPlain) return nullptr;
-    if (r->output == Output::Mp2) {
-        setExtension(".mp2");
-        return nullptr;
-    }
-    if (r->output == Output::Aac) {
-        setExtension(".aac");
+    if (r->output == Output::Mp2 || r->output == Output::Aac) {
+        setExtension(CodecRow(r->codec)->fileExtension);   // a bare stream, no header
         return nullptr;
     }
     if (r->output == Output::Raw) return nullptr;

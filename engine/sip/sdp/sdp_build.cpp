@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "catalogue/catalogue.h"
+#include "codecs/codec_table.h"
 #include "log.h"
 #include "sip/sdp/sdp_negotiation.h"
 
@@ -43,192 +44,25 @@ int32_t NegotiatedType(const SdpNegotiation* n, int32_t fallback) {
     return type >= 0 ? type : fallback;
 }
 
-const char* AacLcConfig(int32_t rate, int32_t channels) {
-    const bool mono = channels == 1;
-    switch (rate) {
-        case 48000: return mono ? "1188" : "1190";
-        case 44100: return mono ? "1208" : "1210";
-        case 32000: return mono ? "1288" : "1290";
-        default: return "";
-    }
-}
-
-// Explicit SBR signalling (ISO/IEC 14496-3, AudioSpecificConfig with object type 5).
-const char* AacHeConfig(int32_t rate, int32_t channels) {
-    const bool mono = channels == 1;
-    switch (rate) {
-        case 48000: return mono ? "2B098800" : "2B118800";
-        case 44100: return mono ? "2B8A0800" : "2B920800";
-        case 32000: return mono ? "2C0A8800" : "2C128800";
-        default: return "";
-    }
-}
-
-// Explicit PS signalling (object type 29): always one core channel.
-const char* AacHeV2Config(int32_t rate) {
-    switch (rate) {
-        case 48000: return "EB098800";
-        case 44100: return "EB8A0800";
-        case 32000: return "EC0A8800";
-        default: return "";
-    }
-}
-
-// AudioSpecificConfig of AAC-LD: object type 23, sampling frequency index, channel
-// configuration, frameLengthFlag, dependsOnCoreCoder 0, extensionFlag 1.
-uint32_t AacLdConfigWord(int32_t rate, int32_t channels, int32_t frameSize) {
-    uint32_t sfi;
-    switch (rate) {
-        case 96000: sfi = 0; break;
-        case 44100: sfi = 4; break;
-        case 32000: sfi = 5; break;
-        default: sfi = 3; break;   // 48000 and anything else
-    }
-    const uint32_t f = frameSize == 480 ? 5u : 1u;
-    return 0xB8000000u | (((sfi << 28) | ((static_cast<uint32_t>(channels) & 15u) << 24)) >> 5) |
-           (f << 16);
-}
-
-const char* SurroundOrder(int32_t channels) {
-    if (channels == 6) return "SVIP.(L,R,C,LFE,Ls,Rs)";
-    if (channels == 8) return "SVIP.(L,R,C,LFE,Lss,Rss,Lrs,Rrs)";
-    return nullptr;
-}
-
-int32_t OpusPtime(const LivelibConfig* c, int32_t rate) {
-    if (rate == 0) return 20;
-    const int32_t ptime = static_cast<int32_t>(static_cast<int64_t>(c->frameSize) * 1000 / rate);
-    // A frame size not yet known would give "a=ptime:0", which no peer can use.
-    return ptime > 0 ? ptime : 20;
-}
-
 // Writes the description of one codec; returns the payload type written, -1 for
 // a codec without a description.
 int32_t WriteCodec(SdpWriter& w, SdpNegotiation* n, int32_t rate, int codec, int32_t bitrate,
                    int32_t channels, int32_t port) {
     const LivelibConfig* c = n->config;
-    switch (codec) {
-        case CodecMp2:
-            w.Add("m=audio %d RTP/AVP 14\r\na=rtpmap:14 MPA/90000\r\n"
-                  "a=fmtp:14 layer=2; samplerate=%d; bitrate=%d; mode=%s\r\n",
-                  port, rate, bitrate, channels == 2 ? "stereo" : "single_channel");
-            return 14;
-        case CodecMp2DualMono:
-            w.Add("m=audio %d RTP/AVP 14\r\na=rtpmap:14 MPA/90000\r\n"
-                  "a=fmtp:14 layer=2; samplerate=%d; bitrate=%d; mode=dual_channel\r\n",
-                  port, rate, bitrate);
-            return 14;
-        case CodecAacLc:
-        case CodecAacReserved2: {
-            const int32_t t = NegotiatedType(n, 97);
-            w.Add("m=audio %d RTP/AVP %d\r\nb=TIAS:%d\r\na=rtpmap:%d mpeg4-generic/%d/%d\r\n"
-                  "a=fmtp:%d streamtype=5; profile-level-id=41; config=%s; mode=AAC-hbr; "
-                  "sizeLength=13; indexLength=3; indexDeltaLength=3; constantDuration=1024; "
-                  "bitrate=%d\r\n",
-                  port, t, bitrate, t, rate, channels, t, AacLcConfig(rate, channels), bitrate);
-            return t;
-        }
-        case CodecAacHe:
-        case CodecAacHeV2: {
-            const int32_t t = NegotiatedType(n, 97);
-            const char* config =
-                codec == CodecAacHe ? AacHeConfig(rate, channels) : AacHeV2Config(rate);
-            w.Add("m=audio %d RTP/AVP %d\r\nb=TIAS:%d\r\na=rtpmap:%d mpeg4-generic/%d/%d\r\n"
-                  "a=fmtp:%d streamtype=5; profile-level-id=44; config=%s; mode=AAC-hbr; "
-                  "sizeLength=13; indexLength=3; indexDeltaLength=3; constantDuration=2048; "
-                  "bitrate=%d\r\n",
-                  port, t, bitrate, t, rate, channels, t, config, bitrate);
-            return t;
-        }
-        case CodecAacLd:
-        case CodecAacLdSurround:
-        case CodecAacLdOld: {
-            const int32_t t = NegotiatedType(n, 97);
-            char word[16];
-            snprintf(word, sizeof word, "%X", AacLdConfigWord(rate, channels, c->frameSize));
-            w.Add("m=audio %d RTP/AVP %d\r\nb=TIAS:%d\r\na=rtpmap:%d mpeg4-generic/%d/%d\r\n"
-                  "a=fmtp:%d streamtype=5; profile-level-id=%d; config=%.6s; mode=AAC-hbr; "
-                  "sizeLength=13; indexLength=3; indexDeltaLength=3; constantDuration=%d; "
-                  "bitrate=%d\r\n",
-                  port, t, bitrate, t, rate, channels, t, channels == 2 ? 25 : 24, word,
-                  c->frameSize, bitrate);
-            return t;
-        }
-        case CodecAacEld:
-        case CodecAacEldSurround:
-        case CodecAacEldV2: {
-            const int32_t t = NegotiatedType(n, 97);
-            // Peers parse this exact text: the missing spaces stay as they are.
-            w.Add("m=audio %d RTP/AVP %d\r\nb=TIAS:%d\r\na=rtpmap:%d mpeg4-generic/%d/%d\r\n"
-                  "a=fmtp:%d streamtype=5; profile-level-id=%d; config=%s;mode=AAC-hbr; "
-                  "sizeLength=13; indexLength=3;indexDeltaLength=3; constantDuration=480; "
-                  "bitrate=%d\r\n",
-                  port, t, bitrate, t, rate, channels, t, channels == 2 ? 25 : 24,
-                  c->aacConfig ? c->aacConfig : "", bitrate);
-            return t;
-        }
-        case CodecG711A:
-            w.Add("m=audio %d RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\n", port);
-            return 8;
-        case CodecG711U:
-            w.Add("m=audio %d RTP/AVP 0\r\na=rtpmap:0 PCMU/8000\r\n", port);
-            return 0;
-        case CodecG722:
-            w.Add("m=audio %d RTP/AVP 9\r\na=rtpmap:9 G722/8000\r\n", port);
-            return 9;
-        case CodecL16:
-        case CodecL16Surround:
-        case CodecL24:
-        case CodecL24Surround: {
-            const bool l24 = codec == CodecL24 || codec == CodecL24Surround;
-            const bool surround = codec == CodecL16Surround || codec == CodecL24Surround;
-            const char* order = surround ? SurroundOrder(channels) : nullptr;
-            // An answer keeps the far end's type: it decodes by its own mapping.
-            const int32_t t = NegotiatedType(n, 97);
-            w.Add("m=audio %d RTP/AVP %d\r\na=rtpmap:%d %s/%d/%d\r\n", port, t, t,
-                  l24 ? "L24" : "L16", rate, channels);
-            if (order) w.Add("a=fmtp:%d channel-order=%s\r\n", t, order);
-            return t;
-        }
-        case CodecXdpc:
-        case CodecXdpc24:
-        case CodecXdpcVoice:
-        case CodecXdpc24Surround: {
-            const char* name = codec == CodecXdpc        ? "XDPC"
-                               : codec == CodecXdpcVoice ? "XDPCS"
-                                                         : "XDPC24";
-            const char* order = codec == CodecXdpc24Surround ? SurroundOrder(channels) : nullptr;
-            const int32_t t = NegotiatedType(n, 97);
-            w.Add("m=audio %d RTP/AVP %d\r\na=rtpmap:%d %s/%d/%d\r\n", port, t, t, name, rate,
-                  channels);
-            if (order)
-                w.Add("a=fmtp:%d bitrate=%d; channel-order=%s\r\n", t, bitrate, order);
-            else
-                w.Add("a=fmtp:%d bitrate=%d\r\n", t, bitrate);
-            return t;
-        }
-        case CodecOpusLowDelay:
-        case CodecOpusVoice: {
-            const int32_t t = NegotiatedType(n, 96);
-            w.Add("m=audio %d RTP/AVP %d\r\na=rtpmap:%d OPUS/48000/2\r\n"
-                  "a=fmtp:%d cbr=%d; useinbandfec=0; sprop-stereo=0; maxaveragebitrate=%d\r\n"
-                  "a=ptime:%d\r\n",
-                  port, t, t, t, c->opusCbr ? 1 : 0, bitrate, OpusPtime(c, rate));
-            return t;
-        }
-        case CodecOpusAudio: {
-            const int32_t t = NegotiatedType(n, 96);
-            const int stereo = channels == 2 ? 1 : 0;
-            w.Add("m=audio %d RTP/AVP %d\r\na=rtpmap:%d OPUS/48000/2\r\n"
-                  "a=fmtp:%d cbr=%d; useinbandfec=0; stereo=%d; sprop-stereo=%d; "
-                  "maxaveragebitrate=%d\r\na=ptime:%d\r\n",
-                  port, t, t, t, c->opusCbr ? 1 : 0, stereo, stereo, bitrate,
-                  OpusPtime(c, rate));
-            return t;
-        }
-        default:
-            return -1;
-    }
+    SdpMediaArgs args;
+    args.port = port;
+    args.negotiatedType = n->sendPayloadType.load();
+    args.rate = rate;
+    args.channels = channels;
+    args.bitrate = bitrate;
+    args.frameSize = c->frameSize;
+    args.aacConfig = c->aacConfig;
+    args.opusCbr = c->opusCbr != 0;
+    TextSink sink{w.text, w.length, kSdpTextSize, w.failed};
+    const int32_t type = CodecSdpMedia(&sink, codec, args);
+    w.length = sink.length;
+    w.failed = sink.failed;
+    return type;
 }
 
 }  // namespace

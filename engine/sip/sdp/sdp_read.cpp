@@ -15,6 +15,7 @@
 #include <osipparser2/sdp_message.h>
 
 #include "catalogue/catalogue.h"
+#include "codecs/codec_table.h"
 #include "log.h"
 #include "sip/sdp/sdp_negotiation.h"
 #include "util/safe_str.h"
@@ -240,10 +241,6 @@ int32_t FormatBitrate(const SdpFormat& f) {
     return ParseNumber(f.bitrate, 1, kMaxBitrate, &v) ? static_cast<int32_t>(v) : 0;
 }
 
-bool StartsWith(const char* text, const char* prefix) {
-    return strncmp(text, prefix, strlen(prefix)) == 0;
-}
-
 // The first "a=group:DUP", else the first "a=group:FID"; from it the next "m=" is
 // the main stream and each later "m=" a redundant stream.
 void ReadGroup(SdpNegotiation* n, const char* text, bool offer) {
@@ -281,13 +278,10 @@ void SetStatic(SdpFormat& f, const char* encoding, int32_t rate, int32_t channel
     if (bitrate) SafeStrCopy(f.bitrate, bitrate, sizeof f.bitrate);
 }
 
-bool UsableEncoding(const char* e) {
-    static const char* const kKnown[] = {"mpeg4-generic", "opus", "L16",  "L24",  "XDPCS",
-                                         "XDPC",          "XDPC24", "MPA", "G722", "PCMU",
-                                         "PCMA",          "clearmode"};
-    for (const char* k : kKnown)
-        if (Same(e, k)) return true;
-    return false;
+bool UsableEncoding(const char* e) { return CodecRowForSdpEncoding(e) || Same(e, "clearmode"); }
+
+SdpFormatView View(const SdpFormat& f) {
+    return SdpFormatView{f.encoding, f.constantDuration, f.config, f.mode, f.channelOrder, f.channels};
 }
 
 }  // namespace
@@ -380,118 +374,55 @@ int SelectSdpFormat(SdpNegotiation* n) {
 void FillNetOutputWithCodec(SdpNegotiation* n) {
     LivelibConfig* c = n->config;
     const SdpFormat& f = n->sendFormat;
-    const char* e = f.encoding;
-    const int32_t bitrate = FormatBitrate(f);
-    auto rateAndChannels = [&] {
-        c->sampleRate = f.rate;
-        c->channels = f.channels;
-    };
-    if (Same(e, "mpeg4-generic")) {
-        const bool eld = StartsWith(f.config, "F8");
-        if (strcmp(f.constantDuration, "1024") == 0) {
-            c->codec = CodecAacLc;
-        } else if (strcmp(f.constantDuration, "512") == 0 ||
-                   strcmp(f.constantDuration, "480") == 0) {
-            const bool surround = f.channels > 2;
-            c->codec = eld ? (surround ? CodecAacEldSurround : CodecAacEld)
-                           : (surround ? CodecAacLdSurround : CodecAacLd);
-            c->frameSize = f.constantDuration[0] == '5' ? 512 : 480;
-            if (c->aacConfig) SafeStrCopy(c->aacConfig, f.config, kAacConfigSize);
-        } else {
-            c->codec = f.config[0] == 'E' || f.config[0] == 'e' ? CodecAacHeV2 : CodecAacHe;
-        }
-        if (bitrate) c->bitrate = bitrate;
-        rateAndChannels();
-        n->sendPayloadType = f.payloadType;
-    } else if (Same(e, "opus")) {
-        c->codec = CodecOpusAudio;
-        c->bitrate = bitrate ? bitrate : 64000;
-        rateAndChannels();
-        n->sendPayloadType = f.payloadType;
-    } else if (Same(e, "L16") || Same(e, "L24")) {
-        const bool l24 = Same(e, "L24");
-        const bool surround = f.channelOrder[0] != '\0';
-        c->codec = l24 ? (surround ? CodecL24Surround : CodecL24)
-                       : (surround ? CodecL16Surround : CodecL16);
-        c->bitrate = f.channels * f.rate * (l24 ? 24 : 16);
-        rateAndChannels();
-        // Sent with the far end's type: a peer that maps 97 to another rate would
-        // otherwise decode our stream with its own meaning of 97.
-        n->sendPayloadType = f.payloadType;
-    } else if (Same(e, "XDPC") || Same(e, "XDPCS") || Same(e, "XDPC24")) {
-        c->codec = Same(e, "XDPC")    ? CodecXdpc
-                   : Same(e, "XDPCS") ? CodecXdpcVoice
-                   : f.channelOrder[0] ? CodecXdpc24Surround
-                                       : CodecXdpc24;
-        c->bitrate = bitrate ? bitrate : 64000;
-        rateAndChannels();
-        n->sendPayloadType = f.payloadType;
-    } else if (Same(e, "MPA")) {
-        c->codec = strcmp(f.mode, "dual_channel") == 0 ? CodecMp2DualMono : CodecMp2;
-        if (bitrate) c->bitrate = bitrate;
-        rateAndChannels();
-    } else if (Same(e, "G722") || Same(e, "PCMU") || Same(e, "PCMA")) {
-        c->codec = Same(e, "G722") ? CodecG722 : Same(e, "PCMU") ? CodecG711U : CodecG711A;
-        c->bitrate = 64000;
+    const CodecFamilyRow* row = CodecRowForSdpEncoding(f.encoding);
+    if (!row) return;
+    int32_t frameSize = 0;
+    c->codec = row->codecFromSdp(View(f), true, &frameSize);
+    if (row->sdpFixedRate > 0) {
+        // Telephone coders: one channel at their own rate.
+        c->bitrate = row->sdpSendBitrate;
         c->channels = 1;
+        return;
     }
+    const int32_t bitrate = FormatBitrate(f);
+    if (row->sdpPcmBitrate) c->bitrate = f.channels * f.rate * (IsL24(c->codec) ? 24 : 16);
+    else if (bitrate) c->bitrate = bitrate;
+    else if (row->sdpSendBitrate) c->bitrate = row->sdpSendBitrate;
+    c->sampleRate = f.rate;
+    c->channels = f.channels;
+    if (frameSize) {
+        // AAC-LD/ELD: the far end's frame length and configuration.
+        c->frameSize = frameSize;
+        if (c->aacConfig) SafeStrCopy(c->aacConfig, f.config, kAacConfigSize);
+    }
+    // Sent with the far end's type: a peer that maps 97 to another rate would
+    // otherwise decode our stream with its own meaning of 97.
+    if (row->sdpSendsFarEndType) n->sendPayloadType = f.payloadType;
 }
 
 void FillNetInputWithCodec(SdpNegotiation* n) {
     LivelibConfig* c = n->config;
     const SdpFormat& f = n->receiveFormat;
     const char* e = f.encoding;
-    const int32_t bitrate = FormatBitrate(f);
-    auto fromFormat = [&] {
-        c->receiveRate = f.rate;
-        c->receiveChannels = f.channels;
-    };
     if (Same(e, "clearmode")) {
         c->receiveCodec = c->codec;
         c->receiveBitrate = c->bitrate;
         c->receiveRate = c->codec == CodecG722 ? 16000 : IsG711(c->codec) ? 8000 : c->sampleRate;
         c->receiveChannels = c->channels;
-    } else if (Same(e, "mpeg4-generic")) {
-        const bool eld = StartsWith(f.config, "F8");
-        if (strcmp(f.constantDuration, "1024") == 0) {
-            c->receiveCodec = CodecAacLc;
-        } else if (strcmp(f.constantDuration, "512") == 0 ||
-                   strcmp(f.constantDuration, "480") == 0) {
-            const bool surround = f.channels > 2;
-            c->receiveCodec = eld ? (surround ? CodecAacEldSurround : CodecAacEld)
-                                  : (surround ? CodecAacLdSurround : CodecAacLd);
+    } else if (const CodecFamilyRow* row = CodecRowForSdpEncoding(e)) {
+        c->receiveCodec = row->codecFromSdp(View(f), false, nullptr);
+        const int32_t bitrate = FormatBitrate(f);
+        if (row->sdpFixedRate > 0) {
+            c->receiveBitrate = row->sdpReceiveBitrate;
+            c->receiveRate = row->sdpFixedRate;
+            c->receiveChannels = 1;
         } else {
-            c->receiveCodec = CodecAacHe;
+            if (row->sdpPcmBitrate) c->receiveBitrate = f.channels * f.rate * (IsL24(c->receiveCodec) ? 24 : 16);
+            else if (bitrate) c->receiveBitrate = bitrate;
+            else if (row->sdpReceiveBitrate) c->receiveBitrate = row->sdpReceiveBitrate;
+            c->receiveRate = f.rate;
+            c->receiveChannels = f.channels;
         }
-        if (bitrate) c->receiveBitrate = bitrate;
-        fromFormat();
-    } else if (Same(e, "opus")) {
-        c->receiveCodec = CodecOpusAudio;
-        c->receiveBitrate = bitrate ? bitrate : 64000;
-        fromFormat();
-    } else if (Same(e, "L16") || Same(e, "L24")) {
-        const bool l24 = Same(e, "L24");
-        const bool surround = f.channelOrder[0] != '\0';
-        c->receiveCodec = l24 ? (surround ? CodecL24Surround : CodecL24)
-                              : (surround ? CodecL16Surround : CodecL16);
-        c->receiveBitrate = f.channels * f.rate * (l24 ? 24 : 16);
-        fromFormat();
-    } else if (Same(e, "XDPC") || Same(e, "XDPCS") || Same(e, "XDPC24")) {
-        c->receiveCodec = Same(e, "XDPC")    ? CodecXdpc
-                          : Same(e, "XDPCS") ? CodecXdpcVoice
-                          : f.channelOrder[0] ? CodecXdpc24Surround
-                                              : CodecXdpc24;
-        if (bitrate) c->receiveBitrate = bitrate;
-        fromFormat();
-    } else if (Same(e, "MPA")) {
-        c->receiveCodec = strcmp(f.mode, "dual_channel") == 0 ? CodecMp2DualMono : CodecMp2;
-        if (bitrate) c->receiveBitrate = bitrate;
-        fromFormat();
-    } else if (Same(e, "G722") || Same(e, "PCMU") || Same(e, "PCMA")) {
-        c->receiveCodec = Same(e, "G722") ? CodecG722 : Same(e, "PCMU") ? CodecG711U : CodecG711A;
-        c->receiveBitrate = 64000;
-        c->receiveRate = Same(e, "G722") ? 16000 : 8000;
-        c->receiveChannels = 1;
     }
     LivelibLog(kLogInfo, "FillNetInputWithCodec %s,netinputsamplerate=%d", e, c->receiveRate);
 }

@@ -511,4 +511,94 @@ TEST(Render, Mp2AndAacDecodeWithTheirDuration) {
     }
 }
 
+// Layer II choices the catalogue offers that are no step of their version's list
+// code at the next valid step; ffprobe reads what the stream's headers say.
+TEST(Render, Mp2BitRatesOffTheStepsCodeAtTheNextStep) {
+    if (!ft::HaveTool("ffprobe")) GTEST_SKIP() << "ffprobe not installed";
+    zt::TempDir dir;
+    const std::string src = dir.File("a.wav");
+    ASSERT_TRUE(zt::WriteWav(src, zt::Tone(48000, 2, 1.0, 1000.0, -6.0), 48000, 2, 16));
+    struct Row {
+        int codec, channels, rate, bitrate;
+        const char* sampleRate;
+        const char* bitRate;
+        const char* channelCount;
+    };
+    const Row rows[] = {{CodecMp2, 1, 48000, 40000, "48000", "48000", "1"},
+                        {CodecMp2, 1, 32000, 24000, "32000", "32000", "1"},
+                        {CodecMp2, 2, 24000, 256000, "24000", "160000", "2"},     // MPEG-2 ends at 160
+                        {CodecMp2DualMono, 2, 48000, 256000, "48000", "256000", "2"}};
+    int n = 0;
+    for (const Row& row : rows) {
+        Items items({src});
+        RenderJob job = MakeJob(items, row.codec);
+        job.channels = row.channels;
+        job.outputRate = row.rate;
+        job.bitRate = row.bitrate;
+        const std::string out = dir.File("out" + std::to_string(++n) + ".mp2");
+        const Rendered r = RenderTo(&job, out);
+        EXPECT_EQ(r.extension, ".mp2") << n;
+        ASSERT_GT(r.dataBytes, 0) << n;
+        EXPECT_EQ(ft::Probe(out, "stream=sample_rate"), row.sampleRate) << n;
+        EXPECT_EQ(ft::Probe(out, "stream=bit_rate"), row.bitRate) << n;
+        EXPECT_EQ(ft::Probe(out, "stream=channels"), row.channelCount) << n;
+        std::string text;
+        EXPECT_EQ(ft::Run("ffmpeg -v error -i '" + out + "' -f null -", &text), 0) << text;
+        EXPECT_EQ(text, "") << n;
+    }
+    // The broadcast WAV header describes the step coded, not the one asked for.
+    Items items({src});
+    RenderJob job = MakeJob(items, CodecMp2);
+    job.mode = RenderMpegBwf;
+    job.channels = 1;
+    job.bitRate = 40000;
+    const std::string out = dir.File("mono.bwf");
+    ASSERT_GT(RenderTo(&job, out).dataBytes, 0);
+    EXPECT_EQ(ft::Probe(out, "stream=bit_rate"), "48000");
+}
+
+// AAC-LD and ELD files take the sender's frame rule outside SIP (512 sample
+// periods) in LOAS. ffmpeg 5.1 reads these as LATM without a rate and decodes
+// nothing, so fdk-aac's LOAS decoder reads them back: their length, rate and object type.
+TEST(Render, AacLowDelayFilesDecode) {
+    zt::TempDir dir;
+    const std::string src = dir.File("a.wav");
+    ASSERT_TRUE(zt::WriteWav(src, zt::Tone(48000, 2, 2.0, 1000.0, -6.0), 48000, 2, 16));
+    struct Row {
+        int codec, objectType;
+    };
+    int n = 0;
+    for (const Row row : {Row{CodecAacLd, 23}, Row{CodecAacEld, 39}}) {
+        Items items({src});
+        RenderJob job = MakeJob(items, row.codec);
+        const std::string out = dir.File("out" + std::to_string(++n) + ".aac");
+        const Rendered r = RenderTo(&job, out);
+        EXPECT_EQ(r.extension, ".aac") << row.codec;
+        ASSERT_GT(r.dataBytes, 0) << row.codec;
+        const std::vector<uint8_t> bytes = ft::ReadBytes(out);
+        ASSERT_EQ(AacDecoderInit(1, nullptr), 0);
+        std::vector<int32_t> pcm(16384);
+        int64_t frames = 0;
+        int calls = 0;
+        for (size_t at = 0; at < bytes.size(); at += 256) {
+            const int chunk = static_cast<int>(std::min<size_t>(256, bytes.size() - at));
+            const int got = AacDecode(pcm.data(), static_cast<int>(pcm.size()), bytes.data() + at, chunk, 0);
+            if (got > 0) {
+                frames += got;
+                ++calls;
+            }
+        }
+        int channels = 0, rate = 0, aot = 0, flags = 0, bitrate = 0;
+        AacStreamInfo(&channels, &rate, &aot, &flags, &bitrate);
+        AacDecoderFree();
+        EXPECT_EQ(aot, row.objectType) << row.codec;
+        EXPECT_EQ(rate, 48000) << row.codec;
+        EXPECT_EQ(channels, 2) << row.codec;
+        ASSERT_GT(calls, 0);
+        // Two seconds, up to the last frame padded with silence and the coder's delay.
+        EXPECT_NEAR(static_cast<double>(frames), 96000.0, 3 * 512.0) << row.codec;
+        EXPECT_EQ(frames % 512, 0) << row.codec;
+    }
+}
+
 }  // namespace
