@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -1198,14 +1199,126 @@ int clear_authentication_info(Context* ctx) {
 
 namespace {
 
+// A parameter present with no value (";tag=", ";branch=") leaves a null string
+// that osip's matching compares: refused before osip sees it.
+bool ParamHasValue(osip_list_t* params, const char* name) {
+    osip_generic_param_t* p = nullptr;
+    if (osip_generic_param_get_byname(params, const_cast<char*>(name), &p) < 0 || !p) return true;  // absent
+    return p->gvalue && *p->gvalue;
+}
+
+// The fields osip matches transactions and dialogs on: top Via (host, branch),
+// From and To (URI, tag), Call-ID, CSeq (number, method).
+bool MatchFieldsUsable(osip_message_t* m) {
+    if (!m->from || !m->to || !m->call_id || !m->cseq || osip_list_size(&m->vias) < 1) return false;
+    if (!m->from->url || !m->to->url) return false;
+    if (!ParamHasValue(&m->from->gen_params, "tag") || !ParamHasValue(&m->to->gen_params, "tag")) return false;
+    if (!m->call_id->number || !*m->call_id->number) return false;
+    if (!m->cseq->method || !*m->cseq->method || CseqNumber(m) < 0) return false;
+    auto* via = static_cast<osip_via_t*>(osip_list_get(&m->vias, 0));
+    if (!via || !via->host || !*via->host || !via->protocol) return false;
+    return ParamHasValue(&via->via_params, "branch");
+}
+
 bool RequestIsSane(osip_message_t* m) {
-    if (!m->sip_method || !m->req_uri || !m->from || !m->to || !m->call_id || !m->cseq ||
-        osip_list_size(&m->vias) < 1)
-        return false;
-    if (!m->cseq->method || strcmp(m->cseq->method, m->sip_method) != 0) return false;
-    if (CseqNumber(m) < 0) return false;
-    if (!m->from->url || !m->to->url || !m->call_id->number) return false;
+    if (!m->sip_method || !m->req_uri || !m->req_uri->scheme || !MatchFieldsUsable(m)) return false;
+    return strcmp(m->cseq->method, m->sip_method) == 0;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+// The header lines of a raw message, without the start line; *bodyAt is where
+// the body begins (len when the header has no end).
+std::vector<std::string> RawHeaderLines(const char* buf, size_t len, size_t* bodyAt) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    bool first = true;
+    *bodyAt = len;
+    while (pos < len) {
+        const char* nl = static_cast<const char*>(memchr(buf + pos, '\n', len - pos));
+        size_t end = nl ? static_cast<size_t>(nl - buf) : len;
+        size_t stop = end > pos && buf[end - 1] == '\r' ? end - 1 : end;
+        std::string line(buf + pos, stop - pos);
+        pos = end + 1;
+        if (line.empty()) {
+            *bodyAt = pos < len ? pos : len;
+            break;
+        }
+        if (first) {
+            first = false;
+            continue;
+        }
+        if (IsSpace(line[0]) && !lines.empty()) lines.back() += " " + line;  // folded (RFC 3261 7.3.1)
+        else lines.push_back(line);
+    }
+    return lines;
+}
+
+// The header's name in its long form, lower case; empty for a line without a colon.
+std::string RawHeaderName(const std::string& line) {
+    size_t colon = line.find(':');
+    if (colon == std::string::npos) return {};
+    std::string n = line.substr(0, colon);
+    while (!n.empty() && IsSpace(n.back())) n.pop_back();
+    for (char& c : n) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    if (n == "v") return "via";
+    if (n == "f") return "from";
+    if (n == "t") return "to";
+    if (n == "i") return "call-id";
+    if (n == "l") return "content-length";
+    return n;
+}
+
+// Content-Length must be a plain number no larger than the body that came
+// (RFC 3261 18.3, 20.14); on a stream the framing already took that many bytes.
+bool ContentLengthFits(const char* buf, size_t len) {
+    size_t bodyAt = 0;
+    std::vector<std::string> lines = RawHeaderLines(buf, len, &bodyAt);
+    for (const std::string& line : lines) {
+        if (RawHeaderName(line) != "content-length") continue;
+        std::string v = line.substr(line.find(':') + 1);
+        v.erase(0, v.find_first_not_of(" \t"));
+        v.erase(v.find_last_not_of(" \t") + 1);
+        if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos) return false;
+        if (static_cast<size_t>(atol(v.c_str())) > len - bodyAt) return false;
+    }
     return true;
+}
+
+void Drop(Context* ctx, const char* why, const char* host, int port) {
+    ctx->droppedMessages++;
+    LivelibLog(kLogDetail, "sip dropped from %s:%d: %s", host, port, why);
+}
+
+// A request osip could not parse still gets its 400 when it names where the
+// answer goes (a Via) and what it answers (From, To, Call-ID, CSeq): those
+// lines are copied back as they came. It goes back to the source address.
+void RefuseUnparsed(Context* ctx, const char* buf, size_t len, const char* host, int port, int fd) {
+    if (len >= 4 && memcmp(buf, "SIP/", 4) == 0) return Drop(ctx, "unreadable response", host, port);
+    if (len >= 4 && memcmp(buf, "ACK ", 4) == 0) return Drop(ctx, "unreadable ACK", host, port);
+    size_t bodyAt = 0;
+    std::vector<std::string> lines = RawHeaderLines(buf, len, &bodyAt);
+    std::string vias, from, to, callId, cseq;
+    for (const std::string& line : lines) {
+        const std::string name = RawHeaderName(line);
+        if (name == "via") vias += line + "\r\n";
+        else if (name == "from" && from.empty()) from = line;
+        else if (name == "to" && to.empty()) to = line;
+        else if (name == "call-id" && callId.empty()) callId = line;
+        else if (name == "cseq" && cseq.empty()) cseq = line;
+    }
+    if (vias.empty() || from.empty() || to.empty() || callId.empty() || cseq.empty())
+        return Drop(ctx, "unreadable request without a return address", host, port);
+    std::string r = "SIP/2.0 400 Bad Request\r\n" + vias + from + "\r\n" + to + "\r\n" + callId + "\r\n" + cseq +
+                    "\r\nUser-Agent: " + ctx->userAgent + "\r\nContent-Length: 0\r\n\r\n";
+    SendRaw(ctx, r.data(), r.size(), host, port, fd);
+}
+
+void AnswerStateless(Context* ctx, osip_message_t* req, int status, int fd) {
+    osip_message_t* r = BuildResponse(ctx, req, status, RandomToken(ctx, 10), false);
+    if (!r) return;
+    SendResponseStateless(ctx, r, fd);
+    osip_message_free(r);
 }
 
 }  // namespace
@@ -1216,12 +1329,14 @@ void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host,
     osip_event_t* evt = osip_parse(buf, len);
     if (!evt || !evt->sip) {
         if (evt) osip_event_free(evt);
+        RefuseUnparsed(ctx, buf, len, host, port, fd);
         return;
     }
     osip_message_t* msg = evt->sip;
+    const bool lengthFits = ContentLengthFits(buf, len);
     if (MSG_IS_RESPONSE(msg)) {
-        if (!msg->cseq || !msg->cseq->method || !msg->call_id || osip_list_size(&msg->vias) < 1 ||
-            msg->status_code < 100 || msg->status_code > 699) {
+        if (!lengthFits || !MatchFieldsUsable(msg) || msg->status_code < 100 || msg->status_code > 699) {
+            Drop(ctx, "malformed response", host, port);
             osip_event_free(evt);
             return;
         }
@@ -1233,16 +1348,16 @@ void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host,
         }
         return;
     }
-    osip_message_fix_last_via_header(msg, host, port);
-    if (!RequestIsSane(msg)) {
-        if (osip_list_size(&msg->vias) >= 1 && msg->from && msg->to && msg->call_id && msg->cseq &&
-            !MSG_IS_ACK(msg)) {
-            osip_message_t* r = BuildResponse(ctx, msg, 400, RandomToken(ctx, 10), false);
-            if (r) {
-                SendResponseStateless(ctx, r, fd);
-                osip_message_free(r);
-            }
-        }
+    // An answer needs a top Via to go back along; nothing answers an ACK.
+    const bool addressable = osip_list_size(&msg->vias) >= 1 && !MSG_IS_ACK(msg) &&
+                             static_cast<osip_via_t*>(osip_list_get(&msg->vias, 0))->host;
+    if (addressable) osip_message_fix_last_via_header(msg, host, port);
+    int refusal = 0;
+    if (!msg->sip_version || strcmp(msg->sip_version, "SIP/2.0") != 0) refusal = 505;  // RFC 3261 21.5.6
+    else if (!lengthFits || !RequestIsSane(msg)) refusal = 400;
+    if (refusal) {
+        if (addressable) AnswerStateless(ctx, msg, refusal, fd);
+        else Drop(ctx, "malformed request without a return address", host, port);
         osip_event_free(evt);
         return;
     }

@@ -179,6 +179,7 @@ struct Context {
     std::map<int, int> inviteTidToCall;
     std::map<int, int> inviteTidCseq;  // CSeq of each INVITE, for its ACK
     int nextId = 1;
+    uint64_t droppedMessages = 0;  // malformed input nobody could be answered for
     std::mt19937_64 rng{std::random_device{}()};
 };
 

@@ -177,6 +177,82 @@ TEST(Malformed, TableOfBrokenMessages) {
     }
 }
 
+// A well-formed OPTIONS with one header line replaced (or removed, when the
+// replacement is empty); "start" replaces the request line.
+std::string Torture(int peerPort, int agentPort, const std::string& id, const std::string& header,
+                    const std::string& replacement, const std::string& body = "") {
+    const std::string p = std::to_string(peerPort), a = std::to_string(agentPort);
+    std::vector<std::pair<std::string, std::string>> lines = {
+        {"start", "OPTIONS sip:bob@127.0.0.1:" + a + " SIP/2.0"},
+        {"via", "Via: SIP/2.0/UDP 127.0.0.1:" + p + ";branch=z9hG4bKt" + id},
+        {"from", "From: \"Probe\" <sip:probe@127.0.0.1>;tag=t" + id},
+        {"to", "To: <sip:bob@127.0.0.1>"},
+        {"call-id", "Call-ID: torture-" + id},
+        {"cseq", "CSeq: 1 OPTIONS"},
+        {"max-forwards", "Max-Forwards: 70"},
+        {"content-length", "Content-Length: " + std::to_string(body.size())},
+    };
+    std::string m;
+    for (auto& [name, line] : lines) {
+        const std::string& text = name == header ? replacement : line;
+        if (!text.empty()) m += text + "\r\n";
+    }
+    return m + "\r\n" + body;
+}
+
+// Torture messages of the RFC 4475 kinds get the standard answer when one can
+// be addressed; the rest are dropped without an answer. The agent stays up.
+TEST(Malformed, TortureMessagesGetTheStandardAnswers) {
+    uat::Agent ua;
+    ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
+    RawPeer peer;
+    const int p = peer.port(), a = ua.port;
+    const std::string pp = std::to_string(p);
+    struct Case {
+        const char* name;
+        const char* header;
+        std::string replacement;
+        int status;  // 0: no answer at all
+        std::string body = "";
+    };
+    const std::vector<Case> cases = {
+        {"unknown protocol version", "start", "OPTIONS sip:bob@127.0.0.1 SIP/7.0", 505},
+        {"negative content-length", "content-length", "Content-Length: -5", 400},
+        {"content-length past the datagram", "content-length", "Content-Length: 5000", 400, "v=0\r\n"},
+        {"content-length not a number", "content-length", "Content-Length: 1e2", 400},
+        {"no from", "from", "", 400},
+        {"no to", "to", "", 400},
+        {"no call-id", "call-id", "", 400},
+        {"empty call-id", "call-id", "Call-ID: ", 400},
+        {"no cseq", "cseq", "", 400},
+        {"cseq without method", "cseq", "CSeq: 1", 400},
+        {"uri in brackets on the request line", "start", "OPTIONS <sip:bob@127.0.0.1> SIP/2.0", 400},
+        {"unclosed quote", "from", "From: \"Probe <sip:probe@127.0.0.1>;tag=q", 400},
+        {"from tag without value", "from", "From: <sip:probe@127.0.0.1>;tag=", 400},
+        {"to tag without value", "to", "To: <sip:bob@127.0.0.1>;tag=", 400},
+        {"branch without value", "via", "Via: SIP/2.0/UDP 127.0.0.1:" + pp + ";branch=", 400},
+        {"no via", "via", "", 0},
+        {"ack with the cseq of another method", "start", "ACK sip:bob@127.0.0.1 SIP/2.0", 0},
+        {"unreadable response", "start", "SIP/2.0 200", 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string id = std::to_string(n);
+        const std::string text = Torture(p, a, id, c.header, c.replacement, c.body);
+        peer.Send(a, text);
+        std::vector<std::string> statuses;
+        for (const std::string& r : peer.Receive(200))
+            if (r.rfind("SIP/2.0 ", 0) == 0) statuses.push_back(r.substr(8, 3));
+        if (c.status) {
+            ASSERT_FALSE(statuses.empty()) << c.name;
+            EXPECT_EQ(std::to_string(c.status), statuses.front()) << c.name;
+        } else {
+            EXPECT_TRUE(statuses.empty()) << c.name << ": " << statuses.front();
+        }
+        EXPECT_TRUE(Answers(ua, peer, 1000 + n++)) << "after " << c.name;
+    }
+}
+
 // Byte flips, cuts, insertions and repeated lines of well-formed messages, from
 // a fixed seed so that a failure repeats.
 std::string Mutate(std::mt19937& rng, std::string s) {

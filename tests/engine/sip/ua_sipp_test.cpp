@@ -197,6 +197,18 @@ TEST_F(Sipp, InviteWhileAnotherRingsThenCancel) {
     EXPECT_TRUE(r.Has(EXOSIP_CALL_CANCELLED));
 }
 
+// In a standing call, requests whose tag or branch parameter has no value are
+// refused; they neither end the call nor take the agent down.
+TEST_F(Sipp, EmptyTagsAndBranchInTheCallAreRefused) {
+    Responder r(ua);
+    EXPECT_EQ(0, Run(r, "uac_empty_tags_in_call.xml", {}, true)) << SippLog();
+    EXPECT_TRUE(r.Has(EXOSIP_CALL_ACK));
+    EXPECT_EQ(1, r.Count(EXOSIP_CALL_INVITE));
+    EXPECT_EQ(0, r.Count(EXOSIP_CALL_REINVITE));
+    EXPECT_TRUE(r.Has(EXOSIP_CALL_MESSAGE_NEW));  // the well-formed OPTIONS
+    EXPECT_TRUE(r.Has(EXOSIP_CALL_CLOSED));       // the well-formed BYE
+}
+
 TEST_F(Sipp, CalledSideAsksForCredentials) {
     Responder r(ua);
     r.hangUpAfterAck = true;
