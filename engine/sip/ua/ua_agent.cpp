@@ -238,9 +238,9 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
                 if (se > 0) {
                     c->sessionExpires = se;
                     c->weRefresh = refresher == "uas";
-                    c->refreshAtMs = MonotonicMs() + se * 500LL;
+                    c->refreshAtMs = AgentNowMs(ctx) + se * 500LL;
                 }
-                c->lastRefreshMs = MonotonicMs();
+                c->lastRefreshMs = AgentNowMs(ctx);
                 ctx->inviteTidToCall[tid] = c->cid;
                 PushEvent(ctx, EXOSIP_CALL_REINVITE, "re-INVITE", tid, c->did, c->cid, req, nullptr);
                 return;
@@ -264,7 +264,7 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
             }
             if (method == "UPDATE") {
                 ReplaceSdp(&c->remoteSdp, req);
-                c->lastRefreshMs = MonotonicMs();
+                c->lastRefreshMs = AgentNowMs(ctx);
             }
             PushEvent(ctx, EXOSIP_CALL_MESSAGE_NEW, method.c_str(), tid, c->did, c->cid, req, nullptr);
             return;
@@ -287,7 +287,7 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
                     info->owner = in.nid;
                     info->did = in.nid;
                     in.expires = ExpiresOf(req, in.expires);
-                    in.endMs = MonotonicMs() + in.expires * 1000LL;
+                    in.endMs = AgentNowMs(ctx) + in.expires * 1000LL;
                     PushEvent(ctx, EXOSIP_IN_SUBSCRIPTION_NEW, "SUBSCRIBE", tid, in.nid, -1, req, nullptr, -1, -1,
                               in.nid);
                     return;
@@ -380,7 +380,7 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
         if (in.event.empty()) in.event = HeaderValue(req, "o");
         in.localTag = RandomToken(ctx, 12);
         in.expires = ExpiresOf(req, 600);
-        in.endMs = MonotonicMs() + in.expires * 1000LL;
+        in.endMs = AgentNowMs(ctx) + in.expires * 1000LL;
         info->kind = Kind::InSubscribe;
         info->owner = in.nid;
         info->did = in.nid;
@@ -406,7 +406,7 @@ void OnInviteResponse(Context* ctx, osip_transaction_t* tr, osip_message_t* resp
         if (code >= 200 && code < 300) {
             if (c->dialog) osip_dialog_update_route_set_as_uac(c->dialog, resp);
             ReplaceSdp(&c->remoteSdp, resp);
-            c->lastRefreshMs = MonotonicMs();
+            c->lastRefreshMs = AgentNowMs(ctx);
             AckInternally(ctx, c, CseqNumber(tr->orig_request));
         } else if (code == 481 || code == 408) {
             SendBye(ctx, c);
@@ -450,9 +450,9 @@ void OnInviteResponse(Context* ctx, osip_transaction_t* tr, osip_message_t* resp
         if (se > 0) {
             c->sessionExpires = se;
             c->weRefresh = refresher != "uas";
-            c->refreshAtMs = MonotonicMs() + se * 500LL;
+            c->refreshAtMs = AgentNowMs(ctx) + se * 500LL;
         }
-        c->lastRefreshMs = MonotonicMs();
+        c->lastRefreshMs = AgentNowMs(ctx);
         if (c->terminated) {  // hung up while it rang: take the answer and end it
             AckInternally(ctx, c, CseqNumber(tr->orig_request));
             c->terminated = false;
@@ -477,7 +477,7 @@ void OnNonInviteResponse(Context* ctx, osip_transaction_t* tr, osip_message_t* r
     const int code = resp->status_code;
     const int tid = tr->transactionid;
     osip_message_t* req = tr->orig_request;
-    const int64_t now = MonotonicMs();
+    const int64_t now = AgentNowMs(ctx);
     switch (info->kind) {
         case Kind::Register: {
             auto it = ctx->regs.find(info->owner);
@@ -864,9 +864,9 @@ int AnswerTransaction(Context* ctx, int tid, int status, osip_message_t* answer)
         }
         if (se > 0) {
             c->sessionExpires = se;
-            c->refreshAtMs = MonotonicMs() + se * 500LL;
+            c->refreshAtMs = AgentNowMs(ctx) + se * 500LL;
         }
-        c->lastRefreshMs = MonotonicMs();
+        c->lastRefreshMs = AgentNowMs(ctx);
         ReplaceSdp(&c->localSdp, answer);
         if (c->dialog) osip_dialog_set_state(c->dialog, DIALOG_CONFIRMED);
         c->answered = true;
@@ -880,8 +880,8 @@ int AnswerTransaction(Context* ctx, int tid, int status, osip_message_t* answer)
         c->dest2xxPort = port;
         c->dest2xxFd = info->fd;
         c->interval2xx = kT1;
-        c->next2xxMs = MonotonicMs() + kT1;
-        c->give2xxUpMs = MonotonicMs() + 64 * kT1;
+        c->next2xxMs = AgentNowMs(ctx) + kT1;
+        c->give2xxUpMs = AgentNowMs(ctx) + 64 * kT1;
     } else if (invite && c && status >= 300 && tid == c->inviteTid) {
         c->terminated = true;
     }
@@ -900,7 +900,7 @@ int automatic_action(Context* ctx) {
     if (!ctx) return OSIP_BADPARAMETER;
     std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     if (!ctx->inited || !ctx->transport) return OSIP_WRONG_STATE;
-    const int64_t now = MonotonicMs();
+    const int64_t now = AgentNowMs(ctx);
     for (auto& kv : ctx->regs) {
         Registration& r = kv.second;
         if (!r.last) continue;
@@ -1395,7 +1395,7 @@ int insubscription_build_notify(Context* ctx, int did, int subscription_status, 
     osip_message_t* m = BuildInDialog(ctx, in.dialog, "NOTIFY", ++in.dialog->local_cseq);
     if (!m) return OSIP_NOMEM;
     osip_message_set_header(m, "Event", in.event.c_str());
-    int64_t left = (in.endMs - MonotonicMs()) / 1000;
+    int64_t left = (in.endMs - AgentNowMs(ctx)) / 1000;
     if (left < 0) left = 0;
     std::string state;
     static const char* reasons[] = {"deactivated", "probation", "rejected", "timeout", "giveup", "noresource"};

@@ -630,6 +630,7 @@ osip_message_t* BuildInDialog(Context* ctx, osip_dialog_t* d, const char* method
 
 // Starts a client transaction for a request; returns its id.
 int StartClientTransaction(Context* ctx, osip_message_t* req, Kind kind, int owner, int did, bool internal) {
+    SyncLibraryClock(ctx);
     osip_transaction_t* tr = nullptr;
     osip_fsm_type_t type = MSG_IS_INVITE(req) ? ICT : NICT;
     if (osip_transaction_init(&tr, type, ctx->osip, req) != 0) {
@@ -642,7 +643,7 @@ int StartClientTransaction(Context* ctx, osip_message_t* req, Kind kind, int own
     info.owner = owner;
     info.did = did;
     info.internal = internal;
-    info.createdMs = MonotonicMs();
+    info.createdMs = AgentNowMs(ctx);
     ctx->trs[tr->transactionid] = info;
     if (type == ICT) ctx->inviteTidCseq[tr->transactionid] = CseqNumber(req);
     osip_transaction_add_event(tr, osip_new_outgoing_sipmessage(req));
@@ -1002,6 +1003,7 @@ void quit(Context* ctx) {
     ctx->auth.clear();
     ctx->inviteTidToCall.clear();
     ctx->inviteTidCseq.clear();
+    ctx->stepClockMs = ctx->stepRealUs = 0;
     ctx->generation++;
     ctx->inited = false;
 }
@@ -1370,6 +1372,7 @@ void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host,
         osip_event_free(evt);
         return;
     }
+    SyncLibraryClock(ctx);
     osip_transaction_t* tr = nullptr;
     osip_fsm_type_t type = MSG_IS_INVITE(msg) ? IST : NIST;
     if (osip_transaction_init(&tr, type, ctx->osip, msg) != 0) {
@@ -1379,7 +1382,7 @@ void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host,
     TrInfo info;
     info.tr = tr;
     info.server = true;
-    info.createdMs = MonotonicMs();
+    info.createdMs = AgentNowMs(ctx);
     info.fd = fd;
     ctx->trs[tr->transactionid] = info;
     evt->transactionid = tr->transactionid;
@@ -1389,14 +1392,79 @@ void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host,
 
 // ---------------------------------------------------------------- timers
 
+namespace {
+
+void EarlierBy(timeval* t, int64_t byUs) {
+    if (t->tv_sec == -1) return;  // a timer osip does not run
+    int64_t us = static_cast<int64_t>(t->tv_sec) * 1000000 + t->tv_usec - byUs;
+    if (us < 0) us = 0;
+    t->tv_sec = static_cast<time_t>(us / 1000000);
+    t->tv_usec = static_cast<suseconds_t>(us % 1000000);
+}
+
+// osip runs its transaction timers on its own clock: when the agent's clock has
+// moved further than that one (a test clock advanced), their deadlines move by
+// the difference, so each fires when the agent's clock says it is due (to
+// within the time osip itself takes to send, as it reads its clock after that).
+void ShiftLibraryTimers(Context* ctx, int64_t us) {
+    for (auto& kv : ctx->trs) {
+        osip_transaction_t* tr = kv.second.tr;
+        if (!tr) continue;
+        if (tr->ict_context) {
+            EarlierBy(&tr->ict_context->timer_a_start, us);
+            EarlierBy(&tr->ict_context->timer_b_start, us);
+            EarlierBy(&tr->ict_context->timer_d_start, us);
+        }
+        if (tr->ist_context) {
+            EarlierBy(&tr->ist_context->timer_g_start, us);
+            EarlierBy(&tr->ist_context->timer_h_start, us);
+            EarlierBy(&tr->ist_context->timer_i_start, us);
+        }
+        if (tr->nict_context) {
+            EarlierBy(&tr->nict_context->timer_e_start, us);
+            EarlierBy(&tr->nict_context->timer_f_start, us);
+            EarlierBy(&tr->nict_context->timer_k_start, us);
+        }
+        if (tr->nist_context) EarlierBy(&tr->nist_context->timer_j_start, us);
+    }
+}
+
+}  // namespace
+
+int set_time_source(Context* ctx, TimeSource source) {
+    if (!ctx) return OSIP_BADPARAMETER;
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
+    if (ctx->inited) return OSIP_WRONG_STATE;
+    ctx->clock = source;
+    return OSIP_SUCCESS;
+}
+
+// Brings osip's timers in step with the agent's clock. Called before osip
+// starts a transaction too, so that its deadlines count from that moment.
+void SyncLibraryClock(Context* ctx) {
+    using namespace std::chrono;
+    const int64_t now = AgentNowMs(ctx);
+    // In microseconds: osip compares to the microsecond, and a millisecond
+    // rounded off at each walk would hold a deadline just short of due.
+    const int64_t realUs = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    if (ctx->clock.nowMs) {
+        const int64_t ahead = (now - ctx->stepClockMs) * 1000 - (realUs - ctx->stepRealUs);
+        if (ctx->stepRealUs > 0 && ahead != 0) ShiftLibraryTimers(ctx, ahead);
+    }
+    ctx->stepClockMs = now;
+    ctx->stepRealUs = realUs;
+}
+
 void RunTimers(Context* ctx) {
     if (!ctx->osip) return;
-    int64_t now = MonotonicMs();
+    SyncLibraryClock(ctx);
+    const int64_t now = ctx->stepClockMs;
+    const int64_t real = MonotonicMs();
     // Each osip call walks every transaction of its kind: under load the timer
     // lists are walked every 10 ms, and the state machines only while events wait.
-    const bool timersDue = now >= ctx->nextTimersMs;
+    const bool timersDue = real >= ctx->nextTimersMs;
     if (timersDue) {
-        ctx->nextTimersMs = now + 10;
+        ctx->nextTimersMs = real + 10;
         osip_timers_ict_execute(ctx->osip);
         osip_timers_ist_execute(ctx->osip);
         osip_timers_nict_execute(ctx->osip);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ua_harness.h"
+#include "test_clock.h"
 #include "util/clock.h"
 
 using namespace sipua;
@@ -432,7 +433,9 @@ std::string Header(osip_message_t* m, const char* name) {
 // RFC 4028: the called agent names the interval and the caller as refresher;
 // the caller refreshes at half time with re-INVITEs it acknowledges itself.
 TEST(SessionTimer, CallerRefreshesAtHalfTime) {
+    zt::TestClock clock;
     uat::Agent a, b;
+    a.clock = b.clock = {&zt::TestClock::Read, &clock};
     ASSERT_TRUE(a.Start(IPPROTO_UDP, AF_INET));
     ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
     int one = 1;
@@ -471,7 +474,12 @@ TEST(SessionTimer, CallerRefreshesAtHalfTime) {
     ASSERT_NE(nullptr, ack);
     event_free(ack);
     for (int refresh = 0; refresh < 2; ++refresh) {
-        Event* re = b.Wait(EXOSIP_CALL_REINVITE, 2500);
+        clock.Advance(999);
+        Event* early = b.Wait(EXOSIP_CALL_REINVITE, 150);
+        EXPECT_EQ(nullptr, early) << "before half time, refresh " << refresh;
+        event_free(early);
+        clock.Advance(1);
+        Event* re = b.Wait(EXOSIP_CALL_REINVITE, 3000);
         ASSERT_NE(nullptr, re) << refresh;
         EXPECT_EQ(bdid, re->did);
         EXPECT_EQ("2;refresher=uac", Header(re->request, "session-expires"));
@@ -496,7 +504,9 @@ TEST(SessionTimer, CallerRefreshesAtHalfTime) {
 // The refresher falls silent: the refreshed side ends the call before the
 // interval runs out (RFC 4028 10).
 TEST(SessionTimer, LapsedSessionIsEnded) {
+    zt::TestClock clock;
     uat::Agent a, b;
+    a.clock = b.clock = {&zt::TestClock::Read, &clock};
     ASSERT_TRUE(a.Start(IPPROTO_UDP, AF_INET));
     ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
     int one = 1;
@@ -520,12 +530,14 @@ TEST(SessionTimer, LapsedSessionIsEnded) {
     ASSERT_EQ(0, call_send_ack(a.ctx, ok->tid, nullptr));
     unlock(a.ctx);
     event_free(ok);
-    const int64_t t0 = MonotonicMs();
-    Event* closedB = b.Wait(EXOSIP_CALL_CLOSED, 4000);
+    // Ended once 3 s less a third have gone without a refresh, not before.
+    clock.Advance(2000);
+    Event* early = b.Wait(EXOSIP_CALL_CLOSED, 150);
+    EXPECT_EQ(nullptr, early);
+    event_free(early);
+    clock.Advance(1);
+    Event* closedB = b.Wait(EXOSIP_CALL_CLOSED, 3000);
     ASSERT_NE(nullptr, closedB);
-    const int64_t after = MonotonicMs() - t0;
-    EXPECT_GE(after, 1500);  // 3 s less a third
-    EXPECT_LE(after, 2600);
     event_free(closedB);
     Event* closedA = a.Wait(EXOSIP_CALL_CLOSED, 2000);
     ASSERT_NE(nullptr, closedA);
@@ -625,7 +637,9 @@ struct TinyRegistrar {
 };
 
 TEST(KeepAlive, RegisteredFlowIsKeptOpen) {
+    zt::TestClock clock;
     uat::Agent ua;
+    ua.clock = {&zt::TestClock::Read, &clock};
     ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
     int ms = 100;
     set_option(ua.ctx, EXOSIP_OPT_UDP_KEEP_ALIVE, &ms);
@@ -641,9 +655,13 @@ TEST(KeepAlive, RegisteredFlowIsKeptOpen) {
     Event* ok = ua.Wait(EXOSIP_REGISTRATION_SUCCESS, 1000);
     ASSERT_NE(nullptr, ok);
     event_free(ok);
-    int seen = reg.Serve(1000);
-    EXPECT_GE(seen, 5);
-    EXPECT_LE(seen, 12);
+    int seen = reg.Serve(60);
+    for (int i = 0; i < 10; ++i) {  // one every 100 ms of the agent's clock
+        clock.Advance(100);
+        for (int wait = 0; wait < 50 && seen < i + 1; ++wait) seen += reg.Serve(40);
+        seen += reg.Serve(20);  // and no second one
+        EXPECT_EQ(i + 1, seen);
+    }
 }
 
 }  // namespace
@@ -692,7 +710,9 @@ TEST(Building, RequestsFromTheSessionsTexts) {
 namespace {
 
 TEST(Subscription, RefreshedBeforeItExpires) {
+    zt::TestClock clock;
     uat::Agent a, b;
+    a.clock = b.clock = {&zt::TestClock::Read, &clock};
     ASSERT_TRUE(a.Start(IPPROTO_UDP, AF_INET));
     ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
     lock(a.ctx);
@@ -713,15 +733,24 @@ TEST(Subscription, RefreshedBeforeItExpires) {
     event_free(first);
     // At half of the 2 s the agent subscribes again inside the dialog; the
     // subscriber's automatic action does it, so both sides are worked.
-    Event* refresh = nullptr;
-    for (int i = 0; i < 100 && !refresh; ++i) {
-        a.Drain(10);
-        refresh = event_wait(b.ctx, 0, 15);
-        if (refresh && refresh->type != EXOSIP_IN_SUBSCRIPTION_NEW) {
-            event_free(refresh);
-            refresh = nullptr;
+    auto takeRefresh = [&](int rounds) {
+        Event* got = nullptr;
+        for (int i = 0; i < rounds && !got; ++i) {
+            a.Drain(10);
+            got = event_wait(b.ctx, 0, 15);
+            if (got && got->type != EXOSIP_IN_SUBSCRIPTION_NEW) {
+                event_free(got);
+                got = nullptr;
+            }
         }
-    }
+        return got;
+    };
+    clock.Advance(999);
+    Event* early = takeRefresh(6);
+    EXPECT_EQ(nullptr, early);
+    event_free(early);
+    clock.Advance(1);
+    Event* refresh = takeRefresh(100);
     ASSERT_NE(nullptr, refresh);
     osip_generic_param_t* tag = nullptr;
     EXPECT_GE(osip_to_get_tag(refresh->request->to, &tag), 0);

@@ -30,7 +30,7 @@ bool Agent::Start(int t, int f, const char* addr) {
     transport = t;
     family = f;
     ctx = sipua::malloc_ctx();
-    if (!ctx || sipua::init(ctx) != 0) return false;
+    if (!ctx || sipua::set_time_source(ctx, clock) != 0 || sipua::init(ctx) != 0) return false;
     const char* a = addr ? addr : (f == AF_INET6 ? "::1" : "127.0.0.1");
     if (sipua::listen_addr(ctx, t, a, 0, f, 0) != 0) return false;
     port = sipua::listened_port(ctx);

@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ua_harness.h"
+#include "test_clock.h"
 #include "util/clock.h"
 
 using namespace sipua;
@@ -331,10 +333,24 @@ TEST(Malformed, SeededMutationsOverUdpAndTcp) {
 
 namespace {
 
-// Over UDP the 2xx of an INVITE is sent again, at T1 doubling, until its ACK
-// (RFC 3261 13.3.1.4); the ACK stops it and is reported.
+// Datagrams starting with prefix: until want of them came (scheduling may delay
+// them), or for a short look when none is wanted.
+int Arrivals(RawPeer& peer, const char* prefix, int want) {
+    int n = 0;
+    const int64_t until = MonotonicMs() + (want ? 3000 : 80);
+    while (MonotonicMs() < until && (want == 0 || n < want))
+        for (const std::string& m : peer.Receive(20)) n += m.rfind(prefix, 0) == 0;
+    return n;
+}
+
+int TwoHundreds(RawPeer& peer, int want) { return Arrivals(peer, "SIP/2.0 200", want); }
+
+// Over UDP the 2xx of an INVITE is sent again, at T1 doubling up to T2, until
+// its ACK (RFC 3261 13.3.1.4); the ACK stops it and is reported.
 TEST(RawPeerCall, TwoHundredRepeatsUntilAck) {
+    zt::TestClock clock;
     uat::Agent ua;
+    ua.clock = {&zt::TestClock::Read, &clock};
     ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
     RawPeer peer;
     const std::string sdp = uat::Sdp("127.0.0.1", 5004);
@@ -349,17 +365,23 @@ TEST(RawPeerCall, TwoHundredRepeatsUntilAck) {
     ASSERT_EQ(0, call_send_answer(ua.ctx, inv->tid, 200, ok));
     unlock(ua.ctx);
     event_free(inv);
-    int oks = 0;
     std::string toTag;
-    for (const std::string& m : peer.Receive(1700)) {
-        if (m.rfind("SIP/2.0 200", 0) != 0) continue;
-        ++oks;
+    for (const std::string& m : peer.Receive(100)) {
         size_t t = m.find("To: <sip:bob@127.0.0.1>;tag=");
-        if (t != std::string::npos) toTag = m.substr(t + 28, m.find("\r\n", t) - t - 28);
+        if (m.rfind("SIP/2.0 200", 0) == 0 && t != std::string::npos)
+            toTag = m.substr(t + 28, m.find("\r\n", t) - t - 28);
     }
-    EXPECT_GE(oks, 3);  // at 0, 0.5 and 1.5 s
-    EXPECT_LE(oks, 4);
     ASSERT_FALSE(toTag.empty());
+    struct Step {
+        int advanceMs;
+        int repeats;
+    };
+    // Sent again 0.5, 1.5, 3.5, 7.5 and 11.5 s after the first.
+    for (Step s : {Step{499, 0}, Step{1, 1}, Step{999, 0}, Step{1, 1}, Step{1999, 0}, Step{1, 1}, Step{3999, 0},
+                   Step{1, 1}, Step{3999, 0}, Step{1, 1}}) {
+        clock.Advance(s.advanceMs);
+        EXPECT_EQ(s.repeats, TwoHundreds(peer, s.repeats)) << "at " << clock.Now();
+    }
     std::string ack = "ACK sip:bob@127.0.0.1:" + std::to_string(ua.port) +
                       " SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:" + std::to_string(peer.port()) +
                       ";branch=z9hG4bKack1\r\nFrom: \"\" <sip:1234@127.0.0.1>;tag=f1\r\n"
@@ -370,9 +392,72 @@ TEST(RawPeerCall, TwoHundredRepeatsUntilAck) {
     ASSERT_NE(nullptr, acked);
     ASSERT_NE(nullptr, acked->ack);
     event_free(acked);
-    int after = 0;
-    for (const std::string& m : peer.Receive(2200)) after += m.rfind("SIP/2.0 200", 0) == 0;
-    EXPECT_EQ(0, after);
+    for (int i = 0; i < 4; ++i) {
+        clock.Advance(4000);
+        EXPECT_EQ(0, TwoHundreds(peer, 0));
+    }
+}
+
+// osip's transaction timers follow the agent's clock: a request to a peer that
+// never answers fails when timer F (64*T1) runs out on that clock.
+TEST(RawPeerCall, TransactionTimersRunOnTheAgentsClock) {
+    zt::TestClock clock;
+    uat::Agent ua;
+    ua.clock = {&zt::TestClock::Read, &clock};
+    ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
+    RawPeer silent;
+    lock(ua.ctx);
+    osip_message_t* m = nullptr;
+    const std::string to = "sip:nobody@127.0.0.1:" + std::to_string(silent.port());
+    ASSERT_EQ(0, message_build_request(ua.ctx, &m, "OPTIONS", to.c_str(), ua.Uri("a").c_str(), nullptr));
+    ASSERT_GT(message_send_request(ua.ctx, m), 0);
+    unlock(ua.ctx);
+    // osip reads its own clock after sending: its deadlines are met to within
+    // that time, hence the margins.
+    EXPECT_EQ(1, Arrivals(silent, "OPTIONS ", 1));
+    clock.Advance(450);
+    EXPECT_EQ(0, Arrivals(silent, "OPTIONS ", 0));
+    clock.Advance(100);  // timer E: sent again once T1 has passed
+    EXPECT_EQ(1, Arrivals(silent, "OPTIONS ", 1));
+    clock.Advance(31300);
+    Event* early = ua.Wait(EXOSIP_MESSAGE_REQUESTFAILURE, 150);
+    EXPECT_EQ(nullptr, early);
+    event_free(early);
+    clock.Advance(300);
+    Event* failed = ua.Wait(EXOSIP_MESSAGE_REQUESTFAILURE, 3000);
+    ASSERT_NE(nullptr, failed);
+    EXPECT_EQ(nullptr, failed->response);
+    event_free(failed);
+}
+
+// Requests the application holds without answering get the usual answer when
+// their time is up: 4 s for OPTIONS, 180 s for an INVITE; not a moment before.
+TEST(RawPeerCall, HeldRequestsAreAnsweredWhenTheirTimeIsUp) {
+    struct Case {
+        const char* method;
+        int eventType;
+        int64_t giveUpMs;
+        const char* status;
+    };
+    for (Case c : {Case{"OPTIONS", EXOSIP_MESSAGE_NEW, 4000, "SIP/2.0 200"},
+                   Case{"INVITE", EXOSIP_CALL_INVITE, 180000, "SIP/2.0 480"}}) {
+        zt::TestClock clock;
+        uat::Agent ua;
+        ua.clock = {&zt::TestClock::Read, &clock};
+        ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
+        RawPeer peer;
+        const std::string sdp = uat::Sdp("127.0.0.1", 5004);
+        peer.Send(ua.port, !strcmp(c.method, "INVITE")
+                               ? Invite(peer.port(), ua.port, "1 INVITE", "", std::to_string(sdp.size()), sdp)
+                               : Options(peer.port(), ua.port, "held"));
+        Event* held = ua.Wait(c.eventType);
+        ASSERT_NE(nullptr, held) << c.method;
+        clock.Advance(c.giveUpMs);
+        EXPECT_EQ(0, Arrivals(peer, c.status, 0)) << c.method;
+        clock.Advance(1);
+        EXPECT_EQ(1, Arrivals(peer, c.status, 1)) << c.method;
+        event_free(held);
+    }
 }
 
 }  // namespace
