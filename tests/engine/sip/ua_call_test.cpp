@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ua_harness.h"
+#include "sipua_scoped.h"
 #include "test_clock.h"
 #include "util/clock.h"
 
@@ -52,7 +53,7 @@ class DirectCall : public ::testing::TestWithParam<Net> {
     }
 
     void Answer(uat::Agent& who, int tid, int status, int port) {
-        lock(who.ctx);
+        zt::AgentLock held(who.ctx);
         osip_message_t* ans = nullptr;
         ASSERT_EQ(0, call_build_answer(who.ctx, tid, status, &ans));
         if (status >= 200 && status < 300) {
@@ -61,15 +62,13 @@ class DirectCall : public ::testing::TestWithParam<Net> {
             osip_message_set_content_type(ans, "application/sdp");
         }
         ASSERT_EQ(0, call_send_answer(who.ctx, tid, status, ans));
-        unlock(who.ctx);
     }
 
     void Ack(uat::Agent& who, int tid) {
-        lock(who.ctx);
+        zt::AgentLock held(who.ctx);
         osip_message_t* ack = nullptr;
         ASSERT_EQ(0, call_build_ack(who.ctx, tid, &ack));
         ASSERT_EQ(0, call_send_ack(who.ctx, tid, ack));
-        unlock(who.ctx);
     }
 
     static int Port(Context* ctx, int did) {

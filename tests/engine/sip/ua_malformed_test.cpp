@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ua_harness.h"
+#include "sipua_scoped.h"
 #include "test_clock.h"
 #include "util/clock.h"
 
@@ -355,16 +356,16 @@ TEST(RawPeerCall, TwoHundredRepeatsUntilAck) {
     RawPeer peer;
     const std::string sdp = uat::Sdp("127.0.0.1", 5004);
     peer.Send(ua.port, Invite(peer.port(), ua.port, "1 INVITE", "", std::to_string(sdp.size()), sdp));
-    Event* inv = ua.Wait(EXOSIP_CALL_INVITE);
-    ASSERT_NE(nullptr, inv);
-    lock(ua.ctx);
-    osip_message_t* ok = nullptr;
-    ASSERT_EQ(0, call_build_answer(ua.ctx, inv->tid, 200, &ok));
-    osip_message_set_body(ok, sdp.c_str(), sdp.size());
-    osip_message_set_content_type(ok, "application/sdp");
-    ASSERT_EQ(0, call_send_answer(ua.ctx, inv->tid, 200, ok));
-    unlock(ua.ctx);
-    event_free(inv);
+    {
+        zt::EventHolder inv(ua.Wait(EXOSIP_CALL_INVITE));
+        ASSERT_NE(nullptr, inv);
+        zt::AgentLock held(ua.ctx);
+        osip_message_t* ok = nullptr;
+        ASSERT_EQ(0, call_build_answer(ua.ctx, inv->tid, 200, &ok));
+        osip_message_set_body(ok, sdp.c_str(), sdp.size());
+        osip_message_set_content_type(ok, "application/sdp");
+        ASSERT_EQ(0, call_send_answer(ua.ctx, inv->tid, 200, ok));
+    }
     std::string toTag;
     for (const std::string& m : peer.Receive(100)) {
         size_t t = m.find("To: <sip:bob@127.0.0.1>;tag=");
@@ -388,10 +389,9 @@ TEST(RawPeerCall, TwoHundredRepeatsUntilAck) {
                       "To: <sip:bob@127.0.0.1>;tag=" + toTag +
                       "\r\nCall-ID: fuzz-call\r\nCSeq: 1 ACK\r\nMax-Forwards: 70\r\nContent-Length: 0\r\n\r\n";
     peer.Send(ua.port, ack);
-    Event* acked = ua.Wait(EXOSIP_CALL_ACK, 1000);
+    zt::EventHolder acked(ua.Wait(EXOSIP_CALL_ACK, 1000));
     ASSERT_NE(nullptr, acked);
     ASSERT_NE(nullptr, acked->ack);
-    event_free(acked);
     for (int i = 0; i < 4; ++i) {
         clock.Advance(4000);
         EXPECT_EQ(0, TwoHundreds(peer, 0));
@@ -406,12 +406,13 @@ TEST(RawPeerCall, TransactionTimersRunOnTheAgentsClock) {
     ua.clock = {&zt::TestClock::Read, &clock};
     ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
     RawPeer silent;
-    lock(ua.ctx);
-    osip_message_t* m = nullptr;
-    const std::string to = "sip:nobody@127.0.0.1:" + std::to_string(silent.port());
-    ASSERT_EQ(0, message_build_request(ua.ctx, &m, "OPTIONS", to.c_str(), ua.Uri("a").c_str(), nullptr));
-    ASSERT_GT(message_send_request(ua.ctx, m), 0);
-    unlock(ua.ctx);
+    {
+        zt::AgentLock held(ua.ctx);
+        osip_message_t* m = nullptr;
+        const std::string to = "sip:nobody@127.0.0.1:" + std::to_string(silent.port());
+        ASSERT_EQ(0, message_build_request(ua.ctx, &m, "OPTIONS", to.c_str(), ua.Uri("a").c_str(), nullptr));
+        ASSERT_GT(message_send_request(ua.ctx, m), 0);
+    }
     // osip reads its own clock after sending: its deadlines are met to within
     // that time, hence the margins.
     EXPECT_EQ(1, Arrivals(silent, "OPTIONS ", 1));
@@ -420,14 +421,11 @@ TEST(RawPeerCall, TransactionTimersRunOnTheAgentsClock) {
     clock.Advance(100);  // timer E: sent again once T1 has passed
     EXPECT_EQ(1, Arrivals(silent, "OPTIONS ", 1));
     clock.Advance(31300);
-    Event* early = ua.Wait(EXOSIP_MESSAGE_REQUESTFAILURE, 150);
-    EXPECT_EQ(nullptr, early);
-    event_free(early);
+    EXPECT_EQ(nullptr, zt::EventHolder(ua.Wait(EXOSIP_MESSAGE_REQUESTFAILURE, 150)));
     clock.Advance(300);
-    Event* failed = ua.Wait(EXOSIP_MESSAGE_REQUESTFAILURE, 3000);
+    zt::EventHolder failed(ua.Wait(EXOSIP_MESSAGE_REQUESTFAILURE, 3000));
     ASSERT_NE(nullptr, failed);
     EXPECT_EQ(nullptr, failed->response);
-    event_free(failed);
 }
 
 // Requests the application holds without answering get the usual answer when
@@ -450,13 +448,12 @@ TEST(RawPeerCall, HeldRequestsAreAnsweredWhenTheirTimeIsUp) {
         peer.Send(ua.port, !strcmp(c.method, "INVITE")
                                ? Invite(peer.port(), ua.port, "1 INVITE", "", std::to_string(sdp.size()), sdp)
                                : Options(peer.port(), ua.port, "held"));
-        Event* held = ua.Wait(c.eventType);
+        zt::EventHolder held(ua.Wait(c.eventType));  // held: freeing it would answer it now
         ASSERT_NE(nullptr, held) << c.method;
         clock.Advance(c.giveUpMs);
         EXPECT_EQ(0, Arrivals(peer, c.status, 0)) << c.method;
         clock.Advance(1);
         EXPECT_EQ(1, Arrivals(peer, c.status, 1)) << c.method;
-        event_free(held);
     }
 }
 
