@@ -1355,8 +1355,8 @@ void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host,
                              static_cast<osip_via_t*>(osip_list_get(&msg->vias, 0))->host;
     if (addressable) osip_message_fix_last_via_header(msg, host, port);
     int refusal = 0;
-    if (!msg->sip_version || strcmp(msg->sip_version, "SIP/2.0") != 0) refusal = 505;  // RFC 3261 21.5.6
-    else if (!lengthFits || !RequestIsSane(msg)) refusal = 400;
+    if (!msg->sip_version || strcmp(msg->sip_version, "SIP/2.0") != 0) refusal = SIP_VERSION_NOT_SUPPORTED;  // RFC 3261 21.5.6
+    else if (!lengthFits || !RequestIsSane(msg)) refusal = SIP_BAD_REQUEST;
     if (refusal) {
         if (addressable) AnswerStateless(ctx, msg, refusal, fd);
         else Drop(ctx, "malformed request without a return address", host, port);

@@ -97,7 +97,7 @@ TEST_P(DirectCall, RingAnswerAckReinviteBye) {
     event_free(inv);
 
     lock(b.ctx);
-    ASSERT_EQ(0, call_send_answer(b.ctx, btid, 180, nullptr));
+    ASSERT_EQ(0, call_send_answer(b.ctx, btid, SIP_RINGING, nullptr));
     unlock(b.ctx);
     Event* ring = a.Wait(EXOSIP_CALL_RINGING);
     ASSERT_NE(nullptr, ring);
@@ -108,7 +108,7 @@ TEST_P(DirectCall, RingAnswerAckReinviteBye) {
     Event* ans = a.Wait(EXOSIP_CALL_ANSWERED);
     ASSERT_NE(nullptr, ans);
     ASSERT_NE(nullptr, ans->response);
-    EXPECT_EQ(200, ans->response->status_code);
+    EXPECT_EQ(SIP_OK, ans->response->status_code);
     const int adid = ans->did;
     EXPECT_GT(adid, 0);
     EXPECT_EQ(6000, Port(a.ctx, adid));
@@ -155,8 +155,8 @@ TEST_P(DirectCall, RingAnswerAckReinviteBye) {
     EXPECT_STREQ("OPTIONS", optev->request->sip_method);
     lock(b.ctx);
     osip_message_t* optans = nullptr;
-    ASSERT_EQ(0, call_build_answer(b.ctx, optev->tid, 200, &optans));
-    ASSERT_EQ(0, call_send_answer(b.ctx, optev->tid, 200, optans));
+    ASSERT_EQ(0, call_build_answer(b.ctx, optev->tid, SIP_OK, &optans));
+    ASSERT_EQ(0, call_send_answer(b.ctx, optev->tid, SIP_OK, optans));
     unlock(b.ctx);
     event_free(optev);
     Event* optok = a.Wait(EXOSIP_CALL_MESSAGE_ANSWERED);
@@ -169,10 +169,10 @@ TEST_P(DirectCall, RingAnswerAckReinviteBye) {
         int type;
         int status;
     };
-    for (InDialog r : {InDialog{"INFO", EXOSIP_CALL_MESSAGE_ANSWERED, 200},
-                       InDialog{"MESSAGE", EXOSIP_CALL_MESSAGE_ANSWERED, 200},
-                       InDialog{"NOTIFY", EXOSIP_CALL_MESSAGE_ANSWERED, 200},
-                       InDialog{"REFER", EXOSIP_CALL_MESSAGE_GLOBALFAILURE, 603}}) {
+    for (InDialog r : {InDialog{"INFO", EXOSIP_CALL_MESSAGE_ANSWERED, SIP_OK},
+                       InDialog{"MESSAGE", EXOSIP_CALL_MESSAGE_ANSWERED, SIP_OK},
+                       InDialog{"NOTIFY", EXOSIP_CALL_MESSAGE_ANSWERED, SIP_OK},
+                       InDialog{"REFER", EXOSIP_CALL_MESSAGE_GLOBALFAILURE, SIP_DECLINE}}) {
         lock(a.ctx);
         osip_message_t* req = nullptr;
         ASSERT_EQ(0, call_build_request(a.ctx, adid, r.method, &req));
@@ -203,7 +203,7 @@ TEST_P(DirectCall, RingAnswerAckReinviteBye) {
     Event* byeok = b.Wait(EXOSIP_CALL_MESSAGE_ANSWERED);
     ASSERT_NE(nullptr, byeok);
     EXPECT_STREQ("BYE", byeok->request->sip_method);
-    EXPECT_EQ(200, byeok->response->status_code);
+    EXPECT_EQ(SIP_OK, byeok->response->status_code);
     event_free(byeok);
     Event* brel = b.Wait(EXOSIP_CALL_RELEASED);
     ASSERT_NE(nullptr, brel);
@@ -233,7 +233,7 @@ TEST_P(DirectCall, CancelWhileRinging) {
     const int btid = inv->tid;
     event_free(inv);
     lock(b.ctx);
-    ASSERT_EQ(0, call_send_answer(b.ctx, btid, 180, nullptr));
+    ASSERT_EQ(0, call_send_answer(b.ctx, btid, SIP_RINGING, nullptr));
     unlock(b.ctx);
     Event* ring = a.Wait(EXOSIP_CALL_RINGING);
     ASSERT_NE(nullptr, ring);
@@ -246,11 +246,11 @@ TEST_P(DirectCall, CancelWhileRinging) {
     event_free(cancelled);
     Event* failed = a.Wait(EXOSIP_CALL_REQUESTFAILURE);
     ASSERT_NE(nullptr, failed);
-    EXPECT_EQ(487, failed->response->status_code);
+    EXPECT_EQ(SIP_REQUEST_TERMINATED, failed->response->status_code);
     event_free(failed);
     // Answering a cancelled INVITE is refused.
     lock(b.ctx);
-    EXPECT_NE(0, call_send_answer(b.ctx, btid, 200, nullptr));
+    EXPECT_NE(0, call_send_answer(b.ctx, btid, SIP_OK, nullptr));
     unlock(b.ctx);
 }
 
@@ -260,8 +260,8 @@ struct Refusal {
 };
 
 TEST_P(DirectCall, RefusalsReachTheCaller) {
-    for (Refusal r : {Refusal{486, EXOSIP_CALL_REQUESTFAILURE}, Refusal{603, EXOSIP_CALL_GLOBALFAILURE},
-                      Refusal{400, EXOSIP_CALL_REQUESTFAILURE}}) {
+    for (Refusal r : {Refusal{SIP_BUSY_HERE, EXOSIP_CALL_REQUESTFAILURE}, Refusal{SIP_DECLINE, EXOSIP_CALL_GLOBALFAILURE},
+                      Refusal{SIP_BAD_REQUEST, EXOSIP_CALL_REQUESTFAILURE}}) {
         Event* inv = nullptr;
         Invite(&inv);
         ASSERT_NE(nullptr, inv);
@@ -291,7 +291,7 @@ TEST_P(DirectCall, UnansweredRequestsGetTheUsualAnswer) {
         event_free(in);
         Event* ok = a.Wait(EXOSIP_MESSAGE_ANSWERED);
         ASSERT_NE(nullptr, ok) << method;
-        EXPECT_EQ(200, ok->response->status_code);
+        EXPECT_EQ(SIP_OK, ok->response->status_code);
         event_free(ok);
     }
     // A SUBSCRIBE to an event nobody serves
@@ -306,7 +306,7 @@ TEST_P(DirectCall, UnansweredRequestsGetTheUsualAnswer) {
     event_free(in);
     Event* refused = a.Wait(EXOSIP_SUBSCRIPTION_REQUESTFAILURE);
     ASSERT_NE(nullptr, refused);
-    EXPECT_EQ(489, refused->response->status_code);
+    EXPECT_EQ(SIP_BAD_EVENT, refused->response->status_code);
     event_free(refused);
 }
 
@@ -324,8 +324,8 @@ TEST_P(DirectCall, PresenceSubscriptionAndNotify) {
     const int nid = in->nid;
     lock(b.ctx);
     osip_message_t* ok = nullptr;
-    ASSERT_EQ(0, insubscription_build_answer(b.ctx, in->tid, 200, &ok));
-    ASSERT_EQ(0, insubscription_send_answer(b.ctx, in->tid, 200, ok));
+    ASSERT_EQ(0, insubscription_build_answer(b.ctx, in->tid, SIP_OK, &ok));
+    ASSERT_EQ(0, insubscription_send_answer(b.ctx, in->tid, SIP_OK, ok));
     event_free(in);
     osip_message_t* notify = nullptr;
     ASSERT_EQ(0, insubscription_build_notify(b.ctx, nid, EXOSIP_SUBCRSTATE_ACTIVE, 0, &notify));
@@ -453,11 +453,11 @@ TEST(SessionTimer, CallerRefreshesAtHalfTime) {
     ASSERT_NE(nullptr, inv);
     lock(b.ctx);
     osip_message_t* ans = nullptr;
-    ASSERT_EQ(0, call_build_answer(b.ctx, inv->tid, 200, &ans));
+    ASSERT_EQ(0, call_build_answer(b.ctx, inv->tid, SIP_OK, &ans));
     osip_message_set_body(ans, sdp.c_str(), sdp.size());
     osip_message_set_content_type(ans, "application/sdp");
     osip_message_set_supported(ans, "timer");
-    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, 200, ans));
+    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, SIP_OK, ans));
     unlock(b.ctx);
     const int bdid = inv->did;
     event_free(inv);
@@ -484,10 +484,10 @@ TEST(SessionTimer, CallerRefreshesAtHalfTime) {
         EXPECT_EQ("2;refresher=uac", Header(re->request, "session-expires"));
         lock(b.ctx);
         osip_message_t* reans = nullptr;
-        ASSERT_EQ(0, call_build_answer(b.ctx, re->tid, 200, &reans));
+        ASSERT_EQ(0, call_build_answer(b.ctx, re->tid, SIP_OK, &reans));
         osip_message_set_body(reans, sdp.c_str(), sdp.size());
         osip_message_set_content_type(reans, "application/sdp");
-        ASSERT_EQ(0, call_send_answer(b.ctx, re->tid, 200, reans));
+        ASSERT_EQ(0, call_send_answer(b.ctx, re->tid, SIP_OK, reans));
         unlock(b.ctx);
         event_free(re);
         Event* reack = b.Wait(EXOSIP_CALL_ACK, 1000);  // acknowledged by the agent, not the application
@@ -520,7 +520,7 @@ TEST(SessionTimer, LapsedSessionIsEnded) {
     Event* inv = b.Wait(EXOSIP_CALL_INVITE);
     ASSERT_NE(nullptr, inv);
     lock(b.ctx);
-    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, 200, nullptr));
+    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, SIP_OK, nullptr));
     unlock(b.ctx);
     event_free(inv);
     Event* ok = a.Wait(EXOSIP_CALL_ANSWERED);
@@ -571,12 +571,12 @@ TEST(Masquerade, ContactAndViaCarryThePublicAddress) {
     EXPECT_EQ("", Header(inv->request, "x-injected"));
     // Answers still reach the real address through received and rport.
     lock(b.ctx);
-    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, 486, nullptr));
+    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, SIP_BUSY_HERE, nullptr));
     unlock(b.ctx);
     event_free(inv);
     Event* busy = a.Wait(EXOSIP_CALL_REQUESTFAILURE);
     ASSERT_NE(nullptr, busy);
-    EXPECT_EQ(486, busy->response->status_code);
+    EXPECT_EQ(SIP_BUSY_HERE, busy->response->status_code);
     event_free(busy);
 }
 
@@ -694,7 +694,7 @@ TEST(Building, RequestsFromTheSessionsTexts) {
     }
     EXPECT_LT(register_build_initial_register(ctx, "<sip:a@b>", "::nonsense", nullptr, 60, &m), 0);
     // Operations on ids that do not exist fail cleanly.
-    EXPECT_LT(call_send_answer(ctx, 424242, 200, nullptr), 0);
+    EXPECT_LT(call_send_answer(ctx, 424242, SIP_OK, nullptr), 0);
     EXPECT_LT(call_build_ack(ctx, 424242, &m), 0);
     EXPECT_LT(call_terminate(ctx, 424242, 424242), 0);
     EXPECT_LT(register_build_register(ctx, 424242, 0, &m), 0);
@@ -724,7 +724,7 @@ TEST(Subscription, RefreshedBeforeItExpires) {
     Event* in = b.Wait(EXOSIP_IN_SUBSCRIPTION_NEW);
     ASSERT_NE(nullptr, in);
     lock(b.ctx);
-    ASSERT_EQ(0, insubscription_send_answer(b.ctx, in->tid, 200, nullptr));
+    ASSERT_EQ(0, insubscription_send_answer(b.ctx, in->tid, SIP_OK, nullptr));
     unlock(b.ctx);
     event_free(in);
     Event* first = a.Wait(EXOSIP_SUBSCRIPTION_ANSWERED);

@@ -361,10 +361,10 @@ TEST(RawPeerCall, TwoHundredRepeatsUntilAck) {
         ASSERT_NE(nullptr, inv);
         zt::AgentLock held(ua.ctx);
         osip_message_t* ok = nullptr;
-        ASSERT_EQ(0, call_build_answer(ua.ctx, inv->tid, 200, &ok));
+        ASSERT_EQ(0, call_build_answer(ua.ctx, inv->tid, SIP_OK, &ok));
         osip_message_set_body(ok, sdp.c_str(), sdp.size());
         osip_message_set_content_type(ok, "application/sdp");
-        ASSERT_EQ(0, call_send_answer(ua.ctx, inv->tid, 200, ok));
+        ASSERT_EQ(0, call_send_answer(ua.ctx, inv->tid, SIP_OK, ok));
     }
     std::string toTag;
     for (const std::string& m : peer.Receive(100)) {
