@@ -931,6 +931,9 @@ bool WaitForBye(NacipSession* s, int rounds) {
         } else if (ev->type == sipua::EXOSIP_CALL_MESSAGE_REQUESTFAILURE && ev->response &&
                    (ev->response->status_code == 401 || ev->response->status_code == 407)) {
             sipua::default_action(s->sipContext, ev);
+        } else if (ev->type == sipua::EXOSIP_CALL_INVITE) {
+            // Still closing the last call: busy at once, as during a call.
+            sipua::call_send_answer(s->sipContext, ev->tid, 486, nullptr);
         } else if (ev->type == sipua::EXOSIP_CALL_REQUESTFAILURE ||
                    ev->type == sipua::EXOSIP_CALL_MESSAGE_SERVERFAILURE ||
                    ev->type == sipua::EXOSIP_CALL_MESSAGE_REQUESTFAILURE ||
@@ -1160,6 +1163,9 @@ int* NacipTakeCall(NacipSession* s, char** address) {
         ok = sent == 0;
     }
     s->incomingPending = false;
+    // Answered, not yet acknowledged: the line stays taken until the ACK (or
+    // the agent giving up on it) settles the call.
+    if (ok) s->callActive = true;
     sipua::unlock(ctx);
     if (!ok) {
         s->dialogId = -1;

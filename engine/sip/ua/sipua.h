@@ -23,6 +23,8 @@
 #include <osipparser2/osip_message.h>
 #include <osipparser2/sdp_message.h>
 
+#include "util/clock.h"
+
 namespace sipua {
 
 struct Context;
@@ -118,6 +120,9 @@ enum SubscriptionState {
 // Context
 Context* malloc_ctx();  // the context itself; init starts it
 int init(Context* ctx);
+// The clock of every timer of the agent (transactions, answers nobody gave,
+// refreshes, session timers, keep-alive); set before init. Default monotonic.
+int set_time_source(Context* ctx, TimeSource source);
 void quit(Context* ctx);  // stops the thread and frees all state; init may follow
 void free_ctx(Context* ctx);  // quit, then frees the context itself
 void lock(Context* ctx);

@@ -222,13 +222,13 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
             if (method != "CANCEL") {
                 // Out of order in-dialog requests are refused (RFC 3261 12.2.2).
                 if (c->dialog->remote_cseq > 0 && n < c->dialog->remote_cseq) {
-                    reply(500);
+                    reply(SIP_INTERNAL_SERVER_ERROR);
                     return;
                 }
                 c->dialog->remote_cseq = n;
             }
             if (c->terminated && method != "BYE") {
-                reply(481);
+                reply(SIP_CALL_TRANSACTION_DOES_NOT_EXIST);
                 return;
             }
             if (method == "INVITE") {
@@ -238,22 +238,22 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
                 if (se > 0) {
                     c->sessionExpires = se;
                     c->weRefresh = refresher == "uas";
-                    c->refreshAtMs = MonotonicMs() + se * 500LL;
+                    c->refreshAtMs = AgentNowMs(ctx) + se * 500LL;
                 }
-                c->lastRefreshMs = MonotonicMs();
+                c->lastRefreshMs = AgentNowMs(ctx);
                 ctx->inviteTidToCall[tid] = c->cid;
                 PushEvent(ctx, EXOSIP_CALL_REINVITE, "re-INVITE", tid, c->did, c->cid, req, nullptr);
                 return;
             }
             if (method == "BYE") {
-                osip_message_t* r = BuildResponse(ctx, req, 200, c->localTag, false);
+                osip_message_t* r = BuildResponse(ctx, req, SIP_OK, c->localTag, false);
                 if (r) SendServerResponse(ctx, info, r);
                 // A re-INVITE still open with this dialog ends with it.
                 for (auto& kv : ctx->trs) {
                     TrInfo& t = kv.second;
                     if (t.server && !t.finalSent && t.kind == Kind::Call && t.owner == c->cid && t.tr &&
                         t.tr->orig_request && MSG_IS_INVITE(t.tr->orig_request)) {
-                        osip_message_t* r487 = BuildResponse(ctx, t.tr->orig_request, 487, c->localTag, false);
+                        osip_message_t* r487 = BuildResponse(ctx, t.tr->orig_request, SIP_REQUEST_TERMINATED, c->localTag, false);
                         if (r487) SendServerResponse(ctx, &t, r487);
                     }
                 }
@@ -264,7 +264,7 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
             }
             if (method == "UPDATE") {
                 ReplaceSdp(&c->remoteSdp, req);
-                c->lastRefreshMs = MonotonicMs();
+                c->lastRefreshMs = AgentNowMs(ctx);
             }
             PushEvent(ctx, EXOSIP_CALL_MESSAGE_NEW, method.c_str(), tid, c->did, c->cid, req, nullptr);
             return;
@@ -287,14 +287,14 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
                     info->owner = in.nid;
                     info->did = in.nid;
                     in.expires = ExpiresOf(req, in.expires);
-                    in.endMs = MonotonicMs() + in.expires * 1000LL;
+                    in.endMs = AgentNowMs(ctx) + in.expires * 1000LL;
                     PushEvent(ctx, EXOSIP_IN_SUBSCRIPTION_NEW, "SUBSCRIBE", tid, in.nid, -1, req, nullptr, -1, -1,
                               in.nid);
                     return;
                 }
             }
         }
-        reply(481);
+        reply(SIP_CALL_TRANSACTION_DOES_NOT_EXIST);
         return;
     }
     if (method == "INVITE") {
@@ -302,7 +302,7 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
         int ringing = 0;
         for (auto& kv : ctx->calls) ringing += !kv.second.uac && !kv.second.answered && !kv.second.terminated;
         if (ringing >= kMaxRingingCalls) {
-            reply(503);
+            reply(SIP_SERVICE_UNAVAILABLE);
             return;
         }
         Call c;
@@ -316,7 +316,7 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
         if (!r || osip_dialog_init_as_uas(&c.dialog, req, r) != 0) {
             if (r) osip_message_free(r);
             if (c.invite) osip_message_free(c.invite);
-            reply(500);
+            reply(SIP_INTERNAL_SERVER_ERROR);
             return;
         }
         osip_message_free(r);
@@ -331,7 +331,7 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
         const int cid = c.cid, did = c.did;
         ctx->calls[cid] = c;
         ctx->inviteTidToCall[tid] = cid;
-        osip_message_t* trying = BuildResponse(ctx, req, 100, "", false);
+        osip_message_t* trying = BuildResponse(ctx, req, SIP_TRYING, "", false);
         if (trying) SendServerResponse(ctx, info, trying);
         PushEvent(ctx, EXOSIP_CALL_INVITE, "new call", tid, did, cid, req, nullptr);
         return;
@@ -353,10 +353,10 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
             if (!inv->call_id || !inv->call_id->number || strcmp(inv->call_id->number, req->call_id->number))
                 continue;
             Call* c = CallByCid(ctx, t.owner);
-            osip_message_t* ok = BuildResponse(ctx, req, 200, c ? c->localTag : RandomToken(ctx, 10), false);
+            osip_message_t* ok = BuildResponse(ctx, req, SIP_OK, c ? c->localTag : RandomToken(ctx, 10), false);
             if (ok) SendServerResponse(ctx, info, ok);
             if (!t.finalSent && c) {
-                osip_message_t* r487 = BuildResponse(ctx, inv, 487, c->localTag, false);
+                osip_message_t* r487 = BuildResponse(ctx, inv, SIP_REQUEST_TERMINATED, c->localTag, false);
                 if (r487) SendServerResponse(ctx, &t, r487);
                 c->terminated = true;
                 PushEvent(ctx, EXOSIP_CALL_CANCELLED, "call cancelled", t.tr->transactionid, c->did, c->cid, inv,
@@ -365,11 +365,11 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
             }
             return;
         }
-        reply(481);
+        reply(SIP_CALL_TRANSACTION_DOES_NOT_EXIST);
         return;
     }
     if (method == "BYE" || method == "UPDATE" || method == "PRACK" || method == "ACK") {
-        reply(481);
+        reply(SIP_CALL_TRANSACTION_DOES_NOT_EXIST);
         return;
     }
     if (method == "SUBSCRIBE") {
@@ -380,7 +380,7 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
         if (in.event.empty()) in.event = HeaderValue(req, "o");
         in.localTag = RandomToken(ctx, 12);
         in.expires = ExpiresOf(req, 600);
-        in.endMs = MonotonicMs() + in.expires * 1000LL;
+        in.endMs = AgentNowMs(ctx) + in.expires * 1000LL;
         info->kind = Kind::InSubscribe;
         info->owner = in.nid;
         info->did = in.nid;
@@ -406,9 +406,9 @@ void OnInviteResponse(Context* ctx, osip_transaction_t* tr, osip_message_t* resp
         if (code >= 200 && code < 300) {
             if (c->dialog) osip_dialog_update_route_set_as_uac(c->dialog, resp);
             ReplaceSdp(&c->remoteSdp, resp);
-            c->lastRefreshMs = MonotonicMs();
+            c->lastRefreshMs = AgentNowMs(ctx);
             AckInternally(ctx, c, CseqNumber(tr->orig_request));
-        } else if (code == 481 || code == 408) {
+        } else if (code == SIP_CALL_TRANSACTION_DOES_NOT_EXIST || code == SIP_REQUEST_TIME_OUT) {
             SendBye(ctx, c);
             PushEvent(ctx, EXOSIP_CALL_CLOSED, "session refresh failed", tid, c->did, c->cid, nullptr, resp);
         }
@@ -422,7 +422,7 @@ void OnInviteResponse(Context* ctx, osip_transaction_t* tr, osip_message_t* resp
         c->got1xx = true;
         ReplaceSdp(&c->remoteSdp, resp);
         if (c->cancelDue) SendCancel(ctx, c);
-        PushEvent(ctx, code == 180 || code == 183 ? EXOSIP_CALL_RINGING : EXOSIP_CALL_PROCEEDING,
+        PushEvent(ctx, code == SIP_RINGING || code == SIP_SESSION_PROGRESS ? EXOSIP_CALL_RINGING : EXOSIP_CALL_PROCEEDING,
                   Reason(resp).c_str(), tid, c->did, c->cid, tr->orig_request, resp);
         return;
     }
@@ -450,9 +450,9 @@ void OnInviteResponse(Context* ctx, osip_transaction_t* tr, osip_message_t* resp
         if (se > 0) {
             c->sessionExpires = se;
             c->weRefresh = refresher != "uas";
-            c->refreshAtMs = MonotonicMs() + se * 500LL;
+            c->refreshAtMs = AgentNowMs(ctx) + se * 500LL;
         }
-        c->lastRefreshMs = MonotonicMs();
+        c->lastRefreshMs = AgentNowMs(ctx);
         if (c->terminated) {  // hung up while it rang: take the answer and end it
             AckInternally(ctx, c, CseqNumber(tr->orig_request));
             c->terminated = false;
@@ -462,7 +462,7 @@ void OnInviteResponse(Context* ctx, osip_transaction_t* tr, osip_message_t* resp
         PushEvent(ctx, EXOSIP_CALL_ANSWERED, Reason(resp).c_str(), tid, c->did, c->cid, tr->orig_request, resp);
         return;
     }
-    if ((code == 401 || code == 407) && !c->terminated) {
+    if ((code == SIP_UNAUTHORIZED || code == SIP_PROXY_AUTHENTICATION_REQUIRED) && !c->terminated) {
         StoreChallenges(resp, &c->challenges);
         c->retryDue = !c->challenges.empty() && c->authTries < kMaxAuthTries;
     }
@@ -477,7 +477,7 @@ void OnNonInviteResponse(Context* ctx, osip_transaction_t* tr, osip_message_t* r
     const int code = resp->status_code;
     const int tid = tr->transactionid;
     osip_message_t* req = tr->orig_request;
-    const int64_t now = MonotonicMs();
+    const int64_t now = AgentNowMs(ctx);
     switch (info->kind) {
         case Kind::Register: {
             auto it = ctx->regs.find(info->owner);
@@ -511,10 +511,10 @@ void OnNonInviteResponse(Context* ctx, osip_transaction_t* tr, osip_message_t* r
                 PushEvent(ctx, EXOSIP_REGISTRATION_SUCCESS, Reason(resp).c_str(), tid, -1, -1, req, resp, r.rid);
                 return;
             }
-            if (code == 401 || code == 407) {
+            if (code == SIP_UNAUTHORIZED || code == SIP_PROXY_AUTHENTICATION_REQUIRED) {
                 StoreChallenges(resp, &r.challenges);
                 r.retryDue = !r.challenges.empty() && r.authTries < kMaxAuthTries;
-            } else if (code == 423) {
+            } else if (code == SIP_INTERVAL_TOO_BRIEF) {
                 int minExpires = atoi(HeaderValue(resp, "min-expires").c_str());
                 if (minExpires > r.expires && minExpires < 86400 * 7) {
                     r.expires = minExpires;
@@ -529,12 +529,12 @@ void OnNonInviteResponse(Context* ctx, osip_transaction_t* tr, osip_message_t* r
         case Kind::Call: {
             Call* c = CallByCid(ctx, info->owner);
             if (!c || info->internal) return;
-            if ((code == 401 || code == 407)) StoreChallenges(resp, &c->challenges);
+            if ((code == SIP_UNAUTHORIZED || code == SIP_PROXY_AUTHENTICATION_REQUIRED)) StoreChallenges(resp, &c->challenges);
             EventType type = ByClass(code, EXOSIP_CALL_MESSAGE_PROCEEDING, EXOSIP_CALL_MESSAGE_ANSWERED,
                                      EXOSIP_CALL_MESSAGE_REDIRECTED, EXOSIP_CALL_MESSAGE_REQUESTFAILURE,
                                      EXOSIP_CALL_MESSAGE_SERVERFAILURE, EXOSIP_CALL_MESSAGE_GLOBALFAILURE);
             PushEvent(ctx, type, Reason(resp).c_str(), tid, c->did, c->cid, req, resp);
-            if (MSG_IS_BYE(req) && code >= 200 && code != 401 && code != 407) ReleaseCall(ctx, c->cid, true);
+            if (MSG_IS_BYE(req) && code >= 200 && code != SIP_UNAUTHORIZED && code != SIP_PROXY_AUTHENTICATION_REQUIRED) ReleaseCall(ctx, c->cid, true);
             return;
         }
         case Kind::Message: {
@@ -564,7 +564,7 @@ void OnNonInviteResponse(Context* ctx, osip_transaction_t* tr, osip_message_t* r
                     int64_t lead = granted > 120 ? granted - 60 : granted / 2;
                     s.refreshAtMs = now + (lead < 1 ? 1 : lead) * 1000;
                 }
-            } else if (code == 401 || code == 407) {
+            } else if (code == SIP_UNAUTHORIZED || code == SIP_PROXY_AUTHENTICATION_REQUIRED) {
                 StoreChallenges(resp, &s.challenges);
                 s.retryDue = !s.challenges.empty() && s.authTries < kMaxAuthTries;
             } else if (code >= 300) {
@@ -730,15 +730,15 @@ void AnswerDefault(Context* ctx, int tid) {
     if (!info || !info->server || info->finalSent || !info->tr || !info->tr->orig_request) return;
     osip_message_t* req = info->tr->orig_request;
     std::string m = req->sip_method;
-    int status = 501;
-    if (m == "INVITE") status = 480;
+    int status = SIP_NOT_IMPLEMENTED;
+    if (m == "INVITE") status = SIP_TEMPORARILY_UNAVAILABLE;
     else if (m == "OPTIONS" || m == "INFO" || m == "MESSAGE" || m == "NOTIFY" || m == "UPDATE" || m == "PRACK")
-        status = 200;
-    else if (m == "REFER") status = 603;
-    else if (m == "REGISTER") status = 405;
+        status = SIP_OK;
+    else if (m == "REFER") status = SIP_DECLINE;
+    else if (m == "REGISTER") status = SIP_METHOD_NOT_ALLOWED;
     else if (m == "SUBSCRIBE") {
         std::string ev = HeaderValue(req, "event");
-        status = TagOf(req->to).empty() ? (ev.rfind("presence", 0) == 0 ? 603 : 489) : 200;
+        status = TagOf(req->to).empty() ? (ev.rfind("presence", 0) == 0 ? SIP_DECLINE : SIP_BAD_EVENT) : SIP_OK;
     }
     AnswerTransaction(ctx, tid, status, nullptr);
 }
@@ -864,9 +864,9 @@ int AnswerTransaction(Context* ctx, int tid, int status, osip_message_t* answer)
         }
         if (se > 0) {
             c->sessionExpires = se;
-            c->refreshAtMs = MonotonicMs() + se * 500LL;
+            c->refreshAtMs = AgentNowMs(ctx) + se * 500LL;
         }
-        c->lastRefreshMs = MonotonicMs();
+        c->lastRefreshMs = AgentNowMs(ctx);
         ReplaceSdp(&c->localSdp, answer);
         if (c->dialog) osip_dialog_set_state(c->dialog, DIALOG_CONFIRMED);
         c->answered = true;
@@ -880,8 +880,8 @@ int AnswerTransaction(Context* ctx, int tid, int status, osip_message_t* answer)
         c->dest2xxPort = port;
         c->dest2xxFd = info->fd;
         c->interval2xx = kT1;
-        c->next2xxMs = MonotonicMs() + kT1;
-        c->give2xxUpMs = MonotonicMs() + 64 * kT1;
+        c->next2xxMs = AgentNowMs(ctx) + kT1;
+        c->give2xxUpMs = AgentNowMs(ctx) + 64 * kT1;
     } else if (invite && c && status >= 300 && tid == c->inviteTid) {
         c->terminated = true;
     }
@@ -900,7 +900,7 @@ int automatic_action(Context* ctx) {
     if (!ctx) return OSIP_BADPARAMETER;
     std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     if (!ctx->inited || !ctx->transport) return OSIP_WRONG_STATE;
-    const int64_t now = MonotonicMs();
+    const int64_t now = AgentNowMs(ctx);
     for (auto& kv : ctx->regs) {
         Registration& r = kv.second;
         if (!r.last) continue;
@@ -977,7 +977,7 @@ int default_action(Context* ctx, Event* ev) {
     if (!ctx->inited) return OSIP_WRONG_STATE;
     if (!ev->response || !ev->request) return OSIP_BADPARAMETER;
     int code = ev->response->status_code;
-    if (code != 401 && code != 407) return OSIP_WRONG_STATE;
+    if (code != SIP_UNAUTHORIZED && code != SIP_PROXY_AUTHENTICATION_REQUIRED) return OSIP_WRONG_STATE;
     if (ev->rid > 0) {
         auto it = ctx->regs.find(ev->rid);
         if (it == ctx->regs.end()) return OSIP_NOTFOUND;
@@ -1241,7 +1241,7 @@ int call_terminate(Context* ctx, int cid, int did) {
         c->cancelDue = true;  // CANCEL waits for the first provisional answer (RFC 3261 9.1)
         return OSIP_SUCCESS;
     }
-    int r = AnswerTransaction(ctx, c->inviteTid, 603, nullptr);
+    int r = AnswerTransaction(ctx, c->inviteTid, SIP_DECLINE, nullptr);
     c->terminated = true;
     return r;
 }
@@ -1395,7 +1395,7 @@ int insubscription_build_notify(Context* ctx, int did, int subscription_status, 
     osip_message_t* m = BuildInDialog(ctx, in.dialog, "NOTIFY", ++in.dialog->local_cseq);
     if (!m) return OSIP_NOMEM;
     osip_message_set_header(m, "Event", in.event.c_str());
-    int64_t left = (in.endMs - MonotonicMs()) / 1000;
+    int64_t left = (in.endMs - AgentNowMs(ctx)) / 1000;
     if (left < 0) left = 0;
     std::string state;
     static const char* reasons[] = {"deactivated", "probation", "rejected", "timeout", "giveup", "noresource"};

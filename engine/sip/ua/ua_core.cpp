@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -629,6 +630,7 @@ osip_message_t* BuildInDialog(Context* ctx, osip_dialog_t* d, const char* method
 
 // Starts a client transaction for a request; returns its id.
 int StartClientTransaction(Context* ctx, osip_message_t* req, Kind kind, int owner, int did, bool internal) {
+    SyncLibraryClock(ctx);
     osip_transaction_t* tr = nullptr;
     osip_fsm_type_t type = MSG_IS_INVITE(req) ? ICT : NICT;
     if (osip_transaction_init(&tr, type, ctx->osip, req) != 0) {
@@ -641,7 +643,7 @@ int StartClientTransaction(Context* ctx, osip_message_t* req, Kind kind, int own
     info.owner = owner;
     info.did = did;
     info.internal = internal;
-    info.createdMs = MonotonicMs();
+    info.createdMs = AgentNowMs(ctx);
     ctx->trs[tr->transactionid] = info;
     if (type == ICT) ctx->inviteTidCseq[tr->transactionid] = CseqNumber(req);
     osip_transaction_add_event(tr, osip_new_outgoing_sipmessage(req));
@@ -1001,6 +1003,7 @@ void quit(Context* ctx) {
     ctx->auth.clear();
     ctx->inviteTidToCall.clear();
     ctx->inviteTidCseq.clear();
+    ctx->stepClockMs = ctx->stepRealUs = 0;
     ctx->generation++;
     ctx->inited = false;
 }
@@ -1198,14 +1201,126 @@ int clear_authentication_info(Context* ctx) {
 
 namespace {
 
+// A parameter present with no value (";tag=", ";branch=") leaves a null string
+// that osip's matching compares: refused before osip sees it.
+bool ParamHasValue(osip_list_t* params, const char* name) {
+    osip_generic_param_t* p = nullptr;
+    if (osip_generic_param_get_byname(params, const_cast<char*>(name), &p) < 0 || !p) return true;  // absent
+    return p->gvalue && *p->gvalue;
+}
+
+// The fields osip matches transactions and dialogs on: top Via (host, branch),
+// From and To (URI, tag), Call-ID, CSeq (number, method).
+bool MatchFieldsUsable(osip_message_t* m) {
+    if (!m->from || !m->to || !m->call_id || !m->cseq || osip_list_size(&m->vias) < 1) return false;
+    if (!m->from->url || !m->to->url) return false;
+    if (!ParamHasValue(&m->from->gen_params, "tag") || !ParamHasValue(&m->to->gen_params, "tag")) return false;
+    if (!m->call_id->number || !*m->call_id->number) return false;
+    if (!m->cseq->method || !*m->cseq->method || CseqNumber(m) < 0) return false;
+    auto* via = static_cast<osip_via_t*>(osip_list_get(&m->vias, 0));
+    if (!via || !via->host || !*via->host || !via->protocol) return false;
+    return ParamHasValue(&via->via_params, "branch");
+}
+
 bool RequestIsSane(osip_message_t* m) {
-    if (!m->sip_method || !m->req_uri || !m->from || !m->to || !m->call_id || !m->cseq ||
-        osip_list_size(&m->vias) < 1)
-        return false;
-    if (!m->cseq->method || strcmp(m->cseq->method, m->sip_method) != 0) return false;
-    if (CseqNumber(m) < 0) return false;
-    if (!m->from->url || !m->to->url || !m->call_id->number) return false;
+    if (!m->sip_method || !m->req_uri || !m->req_uri->scheme || !MatchFieldsUsable(m)) return false;
+    return strcmp(m->cseq->method, m->sip_method) == 0;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+// The header lines of a raw message, without the start line; *bodyAt is where
+// the body begins (len when the header has no end).
+std::vector<std::string> RawHeaderLines(const char* buf, size_t len, size_t* bodyAt) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    bool first = true;
+    *bodyAt = len;
+    while (pos < len) {
+        const char* nl = static_cast<const char*>(memchr(buf + pos, '\n', len - pos));
+        size_t end = nl ? static_cast<size_t>(nl - buf) : len;
+        size_t stop = end > pos && buf[end - 1] == '\r' ? end - 1 : end;
+        std::string line(buf + pos, stop - pos);
+        pos = end + 1;
+        if (line.empty()) {
+            *bodyAt = pos < len ? pos : len;
+            break;
+        }
+        if (first) {
+            first = false;
+            continue;
+        }
+        if (IsSpace(line[0]) && !lines.empty()) lines.back() += " " + line;  // folded (RFC 3261 7.3.1)
+        else lines.push_back(line);
+    }
+    return lines;
+}
+
+// The header's name in its long form, lower case; empty for a line without a colon.
+std::string RawHeaderName(const std::string& line) {
+    size_t colon = line.find(':');
+    if (colon == std::string::npos) return {};
+    std::string n = line.substr(0, colon);
+    while (!n.empty() && IsSpace(n.back())) n.pop_back();
+    for (char& c : n) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    if (n == "v") return "via";
+    if (n == "f") return "from";
+    if (n == "t") return "to";
+    if (n == "i") return "call-id";
+    if (n == "l") return "content-length";
+    return n;
+}
+
+// Content-Length must be a plain number no larger than the body that came
+// (RFC 3261 18.3, 20.14); on a stream the framing already took that many bytes.
+bool ContentLengthFits(const char* buf, size_t len) {
+    size_t bodyAt = 0;
+    std::vector<std::string> lines = RawHeaderLines(buf, len, &bodyAt);
+    for (const std::string& line : lines) {
+        if (RawHeaderName(line) != "content-length") continue;
+        std::string v = line.substr(line.find(':') + 1);
+        v.erase(0, v.find_first_not_of(" \t"));
+        v.erase(v.find_last_not_of(" \t") + 1);
+        if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos) return false;
+        if (static_cast<size_t>(atol(v.c_str())) > len - bodyAt) return false;
+    }
     return true;
+}
+
+void Drop(Context* ctx, const char* why, const char* host, int port) {
+    ctx->droppedMessages++;
+    LivelibLog(kLogDetail, "sip dropped from %s:%d: %s", host, port, why);
+}
+
+// A request osip could not parse still gets its 400 when it names where the
+// answer goes (a Via) and what it answers (From, To, Call-ID, CSeq): those
+// lines are copied back as they came. It goes back to the source address.
+void RefuseUnparsed(Context* ctx, const char* buf, size_t len, const char* host, int port, int fd) {
+    if (len >= 4 && memcmp(buf, "SIP/", 4) == 0) return Drop(ctx, "unreadable response", host, port);
+    if (len >= 4 && memcmp(buf, "ACK ", 4) == 0) return Drop(ctx, "unreadable ACK", host, port);
+    size_t bodyAt = 0;
+    std::vector<std::string> lines = RawHeaderLines(buf, len, &bodyAt);
+    std::string vias, from, to, callId, cseq;
+    for (const std::string& line : lines) {
+        const std::string name = RawHeaderName(line);
+        if (name == "via") vias += line + "\r\n";
+        else if (name == "from" && from.empty()) from = line;
+        else if (name == "to" && to.empty()) to = line;
+        else if (name == "call-id" && callId.empty()) callId = line;
+        else if (name == "cseq" && cseq.empty()) cseq = line;
+    }
+    if (vias.empty() || from.empty() || to.empty() || callId.empty() || cseq.empty())
+        return Drop(ctx, "unreadable request without a return address", host, port);
+    std::string r = "SIP/2.0 400 Bad Request\r\n" + vias + from + "\r\n" + to + "\r\n" + callId + "\r\n" + cseq +
+                    "\r\nUser-Agent: " + ctx->userAgent + "\r\nContent-Length: 0\r\n\r\n";
+    SendRaw(ctx, r.data(), r.size(), host, port, fd);
+}
+
+void AnswerStateless(Context* ctx, osip_message_t* req, int status, int fd) {
+    osip_message_t* r = BuildResponse(ctx, req, status, RandomToken(ctx, 10), false);
+    if (!r) return;
+    SendResponseStateless(ctx, r, fd);
+    osip_message_free(r);
 }
 
 }  // namespace
@@ -1216,12 +1331,14 @@ void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host,
     osip_event_t* evt = osip_parse(buf, len);
     if (!evt || !evt->sip) {
         if (evt) osip_event_free(evt);
+        RefuseUnparsed(ctx, buf, len, host, port, fd);
         return;
     }
     osip_message_t* msg = evt->sip;
+    const bool lengthFits = ContentLengthFits(buf, len);
     if (MSG_IS_RESPONSE(msg)) {
-        if (!msg->cseq || !msg->cseq->method || !msg->call_id || osip_list_size(&msg->vias) < 1 ||
-            msg->status_code < 100 || msg->status_code > 699) {
+        if (!lengthFits || !MatchFieldsUsable(msg) || msg->status_code < 100 || msg->status_code > 699) {
+            Drop(ctx, "malformed response", host, port);
             osip_event_free(evt);
             return;
         }
@@ -1233,16 +1350,16 @@ void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host,
         }
         return;
     }
-    osip_message_fix_last_via_header(msg, host, port);
-    if (!RequestIsSane(msg)) {
-        if (osip_list_size(&msg->vias) >= 1 && msg->from && msg->to && msg->call_id && msg->cseq &&
-            !MSG_IS_ACK(msg)) {
-            osip_message_t* r = BuildResponse(ctx, msg, 400, RandomToken(ctx, 10), false);
-            if (r) {
-                SendResponseStateless(ctx, r, fd);
-                osip_message_free(r);
-            }
-        }
+    // An answer needs a top Via to go back along; nothing answers an ACK.
+    const bool addressable = osip_list_size(&msg->vias) >= 1 && !MSG_IS_ACK(msg) &&
+                             static_cast<osip_via_t*>(osip_list_get(&msg->vias, 0))->host;
+    if (addressable) osip_message_fix_last_via_header(msg, host, port);
+    int refusal = 0;
+    if (!msg->sip_version || strcmp(msg->sip_version, "SIP/2.0") != 0) refusal = SIP_VERSION_NOT_SUPPORTED;  // RFC 3261 21.5.6
+    else if (!lengthFits || !RequestIsSane(msg)) refusal = SIP_BAD_REQUEST;
+    if (refusal) {
+        if (addressable) AnswerStateless(ctx, msg, refusal, fd);
+        else Drop(ctx, "malformed request without a return address", host, port);
         osip_event_free(evt);
         return;
     }
@@ -1255,6 +1372,7 @@ void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host,
         osip_event_free(evt);
         return;
     }
+    SyncLibraryClock(ctx);
     osip_transaction_t* tr = nullptr;
     osip_fsm_type_t type = MSG_IS_INVITE(msg) ? IST : NIST;
     if (osip_transaction_init(&tr, type, ctx->osip, msg) != 0) {
@@ -1264,7 +1382,7 @@ void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host,
     TrInfo info;
     info.tr = tr;
     info.server = true;
-    info.createdMs = MonotonicMs();
+    info.createdMs = AgentNowMs(ctx);
     info.fd = fd;
     ctx->trs[tr->transactionid] = info;
     evt->transactionid = tr->transactionid;
@@ -1274,14 +1392,79 @@ void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host,
 
 // ---------------------------------------------------------------- timers
 
+namespace {
+
+void EarlierBy(timeval* t, int64_t byUs) {
+    if (t->tv_sec == -1) return;  // a timer osip does not run
+    int64_t us = static_cast<int64_t>(t->tv_sec) * 1000000 + t->tv_usec - byUs;
+    if (us < 0) us = 0;
+    t->tv_sec = static_cast<time_t>(us / 1000000);
+    t->tv_usec = static_cast<suseconds_t>(us % 1000000);
+}
+
+// osip runs its transaction timers on its own clock: when the agent's clock has
+// moved further than that one (a test clock advanced), their deadlines move by
+// the difference, so each fires when the agent's clock says it is due (to
+// within the time osip itself takes to send, as it reads its clock after that).
+void ShiftLibraryTimers(Context* ctx, int64_t us) {
+    for (auto& kv : ctx->trs) {
+        osip_transaction_t* tr = kv.second.tr;
+        if (!tr) continue;
+        if (tr->ict_context) {
+            EarlierBy(&tr->ict_context->timer_a_start, us);
+            EarlierBy(&tr->ict_context->timer_b_start, us);
+            EarlierBy(&tr->ict_context->timer_d_start, us);
+        }
+        if (tr->ist_context) {
+            EarlierBy(&tr->ist_context->timer_g_start, us);
+            EarlierBy(&tr->ist_context->timer_h_start, us);
+            EarlierBy(&tr->ist_context->timer_i_start, us);
+        }
+        if (tr->nict_context) {
+            EarlierBy(&tr->nict_context->timer_e_start, us);
+            EarlierBy(&tr->nict_context->timer_f_start, us);
+            EarlierBy(&tr->nict_context->timer_k_start, us);
+        }
+        if (tr->nist_context) EarlierBy(&tr->nist_context->timer_j_start, us);
+    }
+}
+
+}  // namespace
+
+int set_time_source(Context* ctx, TimeSource source) {
+    if (!ctx) return OSIP_BADPARAMETER;
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
+    if (ctx->inited) return OSIP_WRONG_STATE;
+    ctx->clock = source;
+    return OSIP_SUCCESS;
+}
+
+// Brings osip's timers in step with the agent's clock. Called before osip
+// starts a transaction too, so that its deadlines count from that moment.
+void SyncLibraryClock(Context* ctx) {
+    using namespace std::chrono;
+    const int64_t now = AgentNowMs(ctx);
+    // In microseconds: osip compares to the microsecond, and a millisecond
+    // rounded off at each walk would hold a deadline just short of due.
+    const int64_t realUs = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    if (ctx->clock.nowMs) {
+        const int64_t ahead = (now - ctx->stepClockMs) * 1000 - (realUs - ctx->stepRealUs);
+        if (ctx->stepRealUs > 0 && ahead != 0) ShiftLibraryTimers(ctx, ahead);
+    }
+    ctx->stepClockMs = now;
+    ctx->stepRealUs = realUs;
+}
+
 void RunTimers(Context* ctx) {
     if (!ctx->osip) return;
-    int64_t now = MonotonicMs();
+    SyncLibraryClock(ctx);
+    const int64_t now = ctx->stepClockMs;
+    const int64_t real = MonotonicMs();
     // Each osip call walks every transaction of its kind: under load the timer
     // lists are walked every 10 ms, and the state machines only while events wait.
-    const bool timersDue = now >= ctx->nextTimersMs;
+    const bool timersDue = real >= ctx->nextTimersMs;
     if (timersDue) {
-        ctx->nextTimersMs = now + 10;
+        ctx->nextTimersMs = real + 10;
         osip_timers_ict_execute(ctx->osip);
         osip_timers_ist_execute(ctx->osip);
         osip_timers_nict_execute(ctx->osip);

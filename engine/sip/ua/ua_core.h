@@ -10,6 +10,8 @@ namespace sipua {
 
 void free_ctx(Context* ctx);
 
+inline int64_t AgentNowMs(Context* ctx) { return NowMs(ctx->clock); }
+
 std::string RandomToken(Context* ctx, int hexDigits);
 int NewId(Context* ctx);
 std::string OneLine(const std::string& text);
@@ -57,6 +59,7 @@ bool AddCredentials(Context* ctx, osip_message_t* req, std::vector<Challenge>& c
 
 void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host, int port, int fd);
 void RunTimers(Context* ctx);
+void SyncLibraryClock(Context* ctx);
 
 // ua_agent.cpp
 void OnTransactionMessage(Context* ctx, int type, osip_transaction_t* tr, osip_message_t* sip);

@@ -18,6 +18,7 @@
 #include <osip2/osip_dialog.h>
 
 #include "sip/ua/sipua.h"
+#include "util/clock.h"
 
 namespace sipua {
 
@@ -179,6 +180,11 @@ struct Context {
     std::map<int, int> inviteTidToCall;
     std::map<int, int> inviteTidCseq;  // CSeq of each INVITE, for its ACK
     int nextId = 1;
+    // The agent's own timers read this clock; osip's transaction timers are kept
+    // in step with it (ShiftLibraryTimers), so a test clock moves both.
+    TimeSource clock;
+    int64_t stepClockMs = 0, stepRealUs = 0;  // both clocks at the last sync
+    uint64_t droppedMessages = 0;  // malformed input nobody could be answered for
     std::mt19937_64 rng{std::random_device{}()};
 };
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "ua_harness.h"
+#include "sipua_scoped.h"
+#include "test_clock.h"
 #include "util/clock.h"
 
 using namespace sipua;
@@ -51,7 +53,7 @@ class DirectCall : public ::testing::TestWithParam<Net> {
     }
 
     void Answer(uat::Agent& who, int tid, int status, int port) {
-        lock(who.ctx);
+        zt::AgentLock held(who.ctx);
         osip_message_t* ans = nullptr;
         ASSERT_EQ(0, call_build_answer(who.ctx, tid, status, &ans));
         if (status >= 200 && status < 300) {
@@ -60,15 +62,13 @@ class DirectCall : public ::testing::TestWithParam<Net> {
             osip_message_set_content_type(ans, "application/sdp");
         }
         ASSERT_EQ(0, call_send_answer(who.ctx, tid, status, ans));
-        unlock(who.ctx);
     }
 
     void Ack(uat::Agent& who, int tid) {
-        lock(who.ctx);
+        zt::AgentLock held(who.ctx);
         osip_message_t* ack = nullptr;
         ASSERT_EQ(0, call_build_ack(who.ctx, tid, &ack));
         ASSERT_EQ(0, call_send_ack(who.ctx, tid, ack));
-        unlock(who.ctx);
     }
 
     static int Port(Context* ctx, int did) {
@@ -97,7 +97,7 @@ TEST_P(DirectCall, RingAnswerAckReinviteBye) {
     event_free(inv);
 
     lock(b.ctx);
-    ASSERT_EQ(0, call_send_answer(b.ctx, btid, 180, nullptr));
+    ASSERT_EQ(0, call_send_answer(b.ctx, btid, SIP_RINGING, nullptr));
     unlock(b.ctx);
     Event* ring = a.Wait(EXOSIP_CALL_RINGING);
     ASSERT_NE(nullptr, ring);
@@ -108,7 +108,7 @@ TEST_P(DirectCall, RingAnswerAckReinviteBye) {
     Event* ans = a.Wait(EXOSIP_CALL_ANSWERED);
     ASSERT_NE(nullptr, ans);
     ASSERT_NE(nullptr, ans->response);
-    EXPECT_EQ(200, ans->response->status_code);
+    EXPECT_EQ(SIP_OK, ans->response->status_code);
     const int adid = ans->did;
     EXPECT_GT(adid, 0);
     EXPECT_EQ(6000, Port(a.ctx, adid));
@@ -155,8 +155,8 @@ TEST_P(DirectCall, RingAnswerAckReinviteBye) {
     EXPECT_STREQ("OPTIONS", optev->request->sip_method);
     lock(b.ctx);
     osip_message_t* optans = nullptr;
-    ASSERT_EQ(0, call_build_answer(b.ctx, optev->tid, 200, &optans));
-    ASSERT_EQ(0, call_send_answer(b.ctx, optev->tid, 200, optans));
+    ASSERT_EQ(0, call_build_answer(b.ctx, optev->tid, SIP_OK, &optans));
+    ASSERT_EQ(0, call_send_answer(b.ctx, optev->tid, SIP_OK, optans));
     unlock(b.ctx);
     event_free(optev);
     Event* optok = a.Wait(EXOSIP_CALL_MESSAGE_ANSWERED);
@@ -169,10 +169,10 @@ TEST_P(DirectCall, RingAnswerAckReinviteBye) {
         int type;
         int status;
     };
-    for (InDialog r : {InDialog{"INFO", EXOSIP_CALL_MESSAGE_ANSWERED, 200},
-                       InDialog{"MESSAGE", EXOSIP_CALL_MESSAGE_ANSWERED, 200},
-                       InDialog{"NOTIFY", EXOSIP_CALL_MESSAGE_ANSWERED, 200},
-                       InDialog{"REFER", EXOSIP_CALL_MESSAGE_GLOBALFAILURE, 603}}) {
+    for (InDialog r : {InDialog{"INFO", EXOSIP_CALL_MESSAGE_ANSWERED, SIP_OK},
+                       InDialog{"MESSAGE", EXOSIP_CALL_MESSAGE_ANSWERED, SIP_OK},
+                       InDialog{"NOTIFY", EXOSIP_CALL_MESSAGE_ANSWERED, SIP_OK},
+                       InDialog{"REFER", EXOSIP_CALL_MESSAGE_GLOBALFAILURE, SIP_DECLINE}}) {
         lock(a.ctx);
         osip_message_t* req = nullptr;
         ASSERT_EQ(0, call_build_request(a.ctx, adid, r.method, &req));
@@ -203,7 +203,7 @@ TEST_P(DirectCall, RingAnswerAckReinviteBye) {
     Event* byeok = b.Wait(EXOSIP_CALL_MESSAGE_ANSWERED);
     ASSERT_NE(nullptr, byeok);
     EXPECT_STREQ("BYE", byeok->request->sip_method);
-    EXPECT_EQ(200, byeok->response->status_code);
+    EXPECT_EQ(SIP_OK, byeok->response->status_code);
     event_free(byeok);
     Event* brel = b.Wait(EXOSIP_CALL_RELEASED);
     ASSERT_NE(nullptr, brel);
@@ -233,7 +233,7 @@ TEST_P(DirectCall, CancelWhileRinging) {
     const int btid = inv->tid;
     event_free(inv);
     lock(b.ctx);
-    ASSERT_EQ(0, call_send_answer(b.ctx, btid, 180, nullptr));
+    ASSERT_EQ(0, call_send_answer(b.ctx, btid, SIP_RINGING, nullptr));
     unlock(b.ctx);
     Event* ring = a.Wait(EXOSIP_CALL_RINGING);
     ASSERT_NE(nullptr, ring);
@@ -246,11 +246,11 @@ TEST_P(DirectCall, CancelWhileRinging) {
     event_free(cancelled);
     Event* failed = a.Wait(EXOSIP_CALL_REQUESTFAILURE);
     ASSERT_NE(nullptr, failed);
-    EXPECT_EQ(487, failed->response->status_code);
+    EXPECT_EQ(SIP_REQUEST_TERMINATED, failed->response->status_code);
     event_free(failed);
     // Answering a cancelled INVITE is refused.
     lock(b.ctx);
-    EXPECT_NE(0, call_send_answer(b.ctx, btid, 200, nullptr));
+    EXPECT_NE(0, call_send_answer(b.ctx, btid, SIP_OK, nullptr));
     unlock(b.ctx);
 }
 
@@ -260,8 +260,8 @@ struct Refusal {
 };
 
 TEST_P(DirectCall, RefusalsReachTheCaller) {
-    for (Refusal r : {Refusal{486, EXOSIP_CALL_REQUESTFAILURE}, Refusal{603, EXOSIP_CALL_GLOBALFAILURE},
-                      Refusal{400, EXOSIP_CALL_REQUESTFAILURE}}) {
+    for (Refusal r : {Refusal{SIP_BUSY_HERE, EXOSIP_CALL_REQUESTFAILURE}, Refusal{SIP_DECLINE, EXOSIP_CALL_GLOBALFAILURE},
+                      Refusal{SIP_BAD_REQUEST, EXOSIP_CALL_REQUESTFAILURE}}) {
         Event* inv = nullptr;
         Invite(&inv);
         ASSERT_NE(nullptr, inv);
@@ -291,7 +291,7 @@ TEST_P(DirectCall, UnansweredRequestsGetTheUsualAnswer) {
         event_free(in);
         Event* ok = a.Wait(EXOSIP_MESSAGE_ANSWERED);
         ASSERT_NE(nullptr, ok) << method;
-        EXPECT_EQ(200, ok->response->status_code);
+        EXPECT_EQ(SIP_OK, ok->response->status_code);
         event_free(ok);
     }
     // A SUBSCRIBE to an event nobody serves
@@ -306,7 +306,7 @@ TEST_P(DirectCall, UnansweredRequestsGetTheUsualAnswer) {
     event_free(in);
     Event* refused = a.Wait(EXOSIP_SUBSCRIPTION_REQUESTFAILURE);
     ASSERT_NE(nullptr, refused);
-    EXPECT_EQ(489, refused->response->status_code);
+    EXPECT_EQ(SIP_BAD_EVENT, refused->response->status_code);
     event_free(refused);
 }
 
@@ -324,8 +324,8 @@ TEST_P(DirectCall, PresenceSubscriptionAndNotify) {
     const int nid = in->nid;
     lock(b.ctx);
     osip_message_t* ok = nullptr;
-    ASSERT_EQ(0, insubscription_build_answer(b.ctx, in->tid, 200, &ok));
-    ASSERT_EQ(0, insubscription_send_answer(b.ctx, in->tid, 200, ok));
+    ASSERT_EQ(0, insubscription_build_answer(b.ctx, in->tid, SIP_OK, &ok));
+    ASSERT_EQ(0, insubscription_send_answer(b.ctx, in->tid, SIP_OK, ok));
     event_free(in);
     osip_message_t* notify = nullptr;
     ASSERT_EQ(0, insubscription_build_notify(b.ctx, nid, EXOSIP_SUBCRSTATE_ACTIVE, 0, &notify));
@@ -432,7 +432,9 @@ std::string Header(osip_message_t* m, const char* name) {
 // RFC 4028: the called agent names the interval and the caller as refresher;
 // the caller refreshes at half time with re-INVITEs it acknowledges itself.
 TEST(SessionTimer, CallerRefreshesAtHalfTime) {
+    zt::TestClock clock;
     uat::Agent a, b;
+    a.clock = b.clock = {&zt::TestClock::Read, &clock};
     ASSERT_TRUE(a.Start(IPPROTO_UDP, AF_INET));
     ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
     int one = 1;
@@ -451,11 +453,11 @@ TEST(SessionTimer, CallerRefreshesAtHalfTime) {
     ASSERT_NE(nullptr, inv);
     lock(b.ctx);
     osip_message_t* ans = nullptr;
-    ASSERT_EQ(0, call_build_answer(b.ctx, inv->tid, 200, &ans));
+    ASSERT_EQ(0, call_build_answer(b.ctx, inv->tid, SIP_OK, &ans));
     osip_message_set_body(ans, sdp.c_str(), sdp.size());
     osip_message_set_content_type(ans, "application/sdp");
     osip_message_set_supported(ans, "timer");
-    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, 200, ans));
+    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, SIP_OK, ans));
     unlock(b.ctx);
     const int bdid = inv->did;
     event_free(inv);
@@ -471,16 +473,21 @@ TEST(SessionTimer, CallerRefreshesAtHalfTime) {
     ASSERT_NE(nullptr, ack);
     event_free(ack);
     for (int refresh = 0; refresh < 2; ++refresh) {
-        Event* re = b.Wait(EXOSIP_CALL_REINVITE, 2500);
+        clock.Advance(999);
+        Event* early = b.Wait(EXOSIP_CALL_REINVITE, 150);
+        EXPECT_EQ(nullptr, early) << "before half time, refresh " << refresh;
+        event_free(early);
+        clock.Advance(1);
+        Event* re = b.Wait(EXOSIP_CALL_REINVITE, 3000);
         ASSERT_NE(nullptr, re) << refresh;
         EXPECT_EQ(bdid, re->did);
         EXPECT_EQ("2;refresher=uac", Header(re->request, "session-expires"));
         lock(b.ctx);
         osip_message_t* reans = nullptr;
-        ASSERT_EQ(0, call_build_answer(b.ctx, re->tid, 200, &reans));
+        ASSERT_EQ(0, call_build_answer(b.ctx, re->tid, SIP_OK, &reans));
         osip_message_set_body(reans, sdp.c_str(), sdp.size());
         osip_message_set_content_type(reans, "application/sdp");
-        ASSERT_EQ(0, call_send_answer(b.ctx, re->tid, 200, reans));
+        ASSERT_EQ(0, call_send_answer(b.ctx, re->tid, SIP_OK, reans));
         unlock(b.ctx);
         event_free(re);
         Event* reack = b.Wait(EXOSIP_CALL_ACK, 1000);  // acknowledged by the agent, not the application
@@ -496,7 +503,9 @@ TEST(SessionTimer, CallerRefreshesAtHalfTime) {
 // The refresher falls silent: the refreshed side ends the call before the
 // interval runs out (RFC 4028 10).
 TEST(SessionTimer, LapsedSessionIsEnded) {
+    zt::TestClock clock;
     uat::Agent a, b;
+    a.clock = b.clock = {&zt::TestClock::Read, &clock};
     ASSERT_TRUE(a.Start(IPPROTO_UDP, AF_INET));
     ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
     int one = 1;
@@ -511,7 +520,7 @@ TEST(SessionTimer, LapsedSessionIsEnded) {
     Event* inv = b.Wait(EXOSIP_CALL_INVITE);
     ASSERT_NE(nullptr, inv);
     lock(b.ctx);
-    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, 200, nullptr));
+    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, SIP_OK, nullptr));
     unlock(b.ctx);
     event_free(inv);
     Event* ok = a.Wait(EXOSIP_CALL_ANSWERED);
@@ -520,12 +529,14 @@ TEST(SessionTimer, LapsedSessionIsEnded) {
     ASSERT_EQ(0, call_send_ack(a.ctx, ok->tid, nullptr));
     unlock(a.ctx);
     event_free(ok);
-    const int64_t t0 = MonotonicMs();
-    Event* closedB = b.Wait(EXOSIP_CALL_CLOSED, 4000);
+    // Ended once 3 s less a third have gone without a refresh, not before.
+    clock.Advance(2000);
+    Event* early = b.Wait(EXOSIP_CALL_CLOSED, 150);
+    EXPECT_EQ(nullptr, early);
+    event_free(early);
+    clock.Advance(1);
+    Event* closedB = b.Wait(EXOSIP_CALL_CLOSED, 3000);
     ASSERT_NE(nullptr, closedB);
-    const int64_t after = MonotonicMs() - t0;
-    EXPECT_GE(after, 1500);  // 3 s less a third
-    EXPECT_LE(after, 2600);
     event_free(closedB);
     Event* closedA = a.Wait(EXOSIP_CALL_CLOSED, 2000);
     ASSERT_NE(nullptr, closedA);
@@ -560,12 +571,12 @@ TEST(Masquerade, ContactAndViaCarryThePublicAddress) {
     EXPECT_EQ("", Header(inv->request, "x-injected"));
     // Answers still reach the real address through received and rport.
     lock(b.ctx);
-    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, 486, nullptr));
+    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, SIP_BUSY_HERE, nullptr));
     unlock(b.ctx);
     event_free(inv);
     Event* busy = a.Wait(EXOSIP_CALL_REQUESTFAILURE);
     ASSERT_NE(nullptr, busy);
-    EXPECT_EQ(486, busy->response->status_code);
+    EXPECT_EQ(SIP_BUSY_HERE, busy->response->status_code);
     event_free(busy);
 }
 
@@ -625,7 +636,9 @@ struct TinyRegistrar {
 };
 
 TEST(KeepAlive, RegisteredFlowIsKeptOpen) {
+    zt::TestClock clock;
     uat::Agent ua;
+    ua.clock = {&zt::TestClock::Read, &clock};
     ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
     int ms = 100;
     set_option(ua.ctx, EXOSIP_OPT_UDP_KEEP_ALIVE, &ms);
@@ -641,9 +654,13 @@ TEST(KeepAlive, RegisteredFlowIsKeptOpen) {
     Event* ok = ua.Wait(EXOSIP_REGISTRATION_SUCCESS, 1000);
     ASSERT_NE(nullptr, ok);
     event_free(ok);
-    int seen = reg.Serve(1000);
-    EXPECT_GE(seen, 5);
-    EXPECT_LE(seen, 12);
+    int seen = reg.Serve(60);
+    for (int i = 0; i < 10; ++i) {  // one every 100 ms of the agent's clock
+        clock.Advance(100);
+        for (int wait = 0; wait < 50 && seen < i + 1; ++wait) seen += reg.Serve(40);
+        seen += reg.Serve(20);  // and no second one
+        EXPECT_EQ(i + 1, seen);
+    }
 }
 
 }  // namespace
@@ -677,7 +694,7 @@ TEST(Building, RequestsFromTheSessionsTexts) {
     }
     EXPECT_LT(register_build_initial_register(ctx, "<sip:a@b>", "::nonsense", nullptr, 60, &m), 0);
     // Operations on ids that do not exist fail cleanly.
-    EXPECT_LT(call_send_answer(ctx, 424242, 200, nullptr), 0);
+    EXPECT_LT(call_send_answer(ctx, 424242, SIP_OK, nullptr), 0);
     EXPECT_LT(call_build_ack(ctx, 424242, &m), 0);
     EXPECT_LT(call_terminate(ctx, 424242, 424242), 0);
     EXPECT_LT(register_build_register(ctx, 424242, 0, &m), 0);
@@ -692,7 +709,9 @@ TEST(Building, RequestsFromTheSessionsTexts) {
 namespace {
 
 TEST(Subscription, RefreshedBeforeItExpires) {
+    zt::TestClock clock;
     uat::Agent a, b;
+    a.clock = b.clock = {&zt::TestClock::Read, &clock};
     ASSERT_TRUE(a.Start(IPPROTO_UDP, AF_INET));
     ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
     lock(a.ctx);
@@ -705,7 +724,7 @@ TEST(Subscription, RefreshedBeforeItExpires) {
     Event* in = b.Wait(EXOSIP_IN_SUBSCRIPTION_NEW);
     ASSERT_NE(nullptr, in);
     lock(b.ctx);
-    ASSERT_EQ(0, insubscription_send_answer(b.ctx, in->tid, 200, nullptr));
+    ASSERT_EQ(0, insubscription_send_answer(b.ctx, in->tid, SIP_OK, nullptr));
     unlock(b.ctx);
     event_free(in);
     Event* first = a.Wait(EXOSIP_SUBSCRIPTION_ANSWERED);
@@ -713,15 +732,24 @@ TEST(Subscription, RefreshedBeforeItExpires) {
     event_free(first);
     // At half of the 2 s the agent subscribes again inside the dialog; the
     // subscriber's automatic action does it, so both sides are worked.
-    Event* refresh = nullptr;
-    for (int i = 0; i < 100 && !refresh; ++i) {
-        a.Drain(10);
-        refresh = event_wait(b.ctx, 0, 15);
-        if (refresh && refresh->type != EXOSIP_IN_SUBSCRIPTION_NEW) {
-            event_free(refresh);
-            refresh = nullptr;
+    auto takeRefresh = [&](int rounds) {
+        Event* got = nullptr;
+        for (int i = 0; i < rounds && !got; ++i) {
+            a.Drain(10);
+            got = event_wait(b.ctx, 0, 15);
+            if (got && got->type != EXOSIP_IN_SUBSCRIPTION_NEW) {
+                event_free(got);
+                got = nullptr;
+            }
         }
-    }
+        return got;
+    };
+    clock.Advance(999);
+    Event* early = takeRefresh(6);
+    EXPECT_EQ(nullptr, early);
+    event_free(early);
+    clock.Advance(1);
+    Event* refresh = takeRefresh(100);
     ASSERT_NE(nullptr, refresh);
     osip_generic_param_t* tag = nullptr;
     EXPECT_GE(osip_to_get_tag(refresh->request->to, &tag), 0);

@@ -5,6 +5,7 @@
 
 #include "log.h"
 
+#include "sipua_scoped.h"
 #include "util/clock.h"
 
 namespace uat {
@@ -30,7 +31,7 @@ bool Agent::Start(int t, int f, const char* addr) {
     transport = t;
     family = f;
     ctx = sipua::malloc_ctx();
-    if (!ctx || sipua::init(ctx) != 0) return false;
+    if (!ctx || sipua::set_time_source(ctx, clock) != 0 || sipua::init(ctx) != 0) return false;
     const char* a = addr ? addr : (f == AF_INET6 ? "::1" : "127.0.0.1");
     if (sipua::listen_addr(ctx, t, a, 0, f, 0) != 0) return false;
     port = sipua::listened_port(ctx);
@@ -41,9 +42,10 @@ sipua::Event* Agent::Wait(int type, int ms) {
     int64_t until = MonotonicMs() + ms;
     while (MonotonicMs() < until) {
         sipua::Event* ev = sipua::event_wait(ctx, 0, 50);
-        sipua::lock(ctx);
-        sipua::automatic_action(ctx);
-        sipua::unlock(ctx);
+        {
+            zt::AgentLock held(ctx);
+            sipua::automatic_action(ctx);
+        }
         if (!ev) continue;
         seen.push_back(ev->type);
         if (ev->type == type) return ev;
@@ -57,9 +59,10 @@ std::vector<int> Agent::Drain(int ms) {
     int64_t until = MonotonicMs() + ms;
     while (MonotonicMs() < until) {
         sipua::Event* ev = sipua::event_wait(ctx, 0, 20);
-        sipua::lock(ctx);
-        sipua::automatic_action(ctx);
-        sipua::unlock(ctx);
+        {
+            zt::AgentLock held(ctx);
+            sipua::automatic_action(ctx);
+        }
         if (!ev) continue;
         seen.push_back(ev->type);
         out.push_back(ev->type);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sip/ua/sipua.h"
+#include "util/clock.h"
 
 namespace uat {
 
@@ -19,6 +20,7 @@ struct Agent {
     int transport = IPPROTO_UDP;
     int family = AF_INET;
     std::vector<int> seen;  // types of every event taken, in order
+    TimeSource clock;       // the agent's clock, set before Start (a zt::TestClock in tests of timers)
 
     Agent() = default;
     Agent(const Agent&) = delete;

@@ -52,12 +52,12 @@ TEST_P(KamailioRegistration, DigestRefreshAndUnregister) {
     Event* challenged = ua.Wait(EXOSIP_REGISTRATION_FAILURE);
     ASSERT_NE(nullptr, challenged);
     ASSERT_NE(nullptr, challenged->response);
-    EXPECT_EQ(401, challenged->response->status_code);
+    EXPECT_EQ(SIP_UNAUTHORIZED, challenged->response->status_code);
     event_free(challenged);
     Event* ok = ua.Wait(EXOSIP_REGISTRATION_SUCCESS);
     ASSERT_NE(nullptr, ok) << kam.Output();
     EXPECT_EQ(rid, ok->rid);
-    EXPECT_EQ(200, ok->response->status_code);
+    EXPECT_EQ(SIP_OK, ok->response->status_code);
     event_free(ok);
     EXPECT_NE(std::string::npos, Location().find("alice@127.0.0.1"));
 
@@ -152,7 +152,7 @@ TEST_F(Kamailio, CallsThroughTheProxy) {
         {  // the proxy asks for credentials; the agent's automatic action retries
             Event* challenge = a.Wait(EXOSIP_CALL_REQUESTFAILURE);
             ASSERT_NE(nullptr, challenge);
-            EXPECT_EQ(407, challenge->response->status_code);
+            EXPECT_EQ(SIP_PROXY_AUTHENTICATION_REQUIRED, challenge->response->status_code);
             event_free(challenge);
         }
         Event* in = b.Wait(EXOSIP_CALL_INVITE);
@@ -160,7 +160,7 @@ TEST_F(Kamailio, CallsThroughTheProxy) {
         const int btid = in->tid, bdid = in->did;
         event_free(in);
         lock(b.ctx);
-        ASSERT_EQ(0, call_send_answer(b.ctx, btid, 180, nullptr));
+        ASSERT_EQ(0, call_send_answer(b.ctx, btid, SIP_RINGING, nullptr));
         unlock(b.ctx);
         Event* ring = a.Wait(EXOSIP_CALL_RINGING);
         ASSERT_NE(nullptr, ring);
@@ -174,17 +174,17 @@ TEST_F(Kamailio, CallsThroughTheProxy) {
             event_free(c);
             Event* f = a.Wait(EXOSIP_CALL_REQUESTFAILURE);
             ASSERT_NE(nullptr, f);
-            EXPECT_EQ(487, f->response->status_code);
+            EXPECT_EQ(SIP_REQUEST_TERMINATED, f->response->status_code);
             event_free(f);
             continue;
         }
         lock(b.ctx);
         osip_message_t* ans = nullptr;
-        ASSERT_EQ(0, call_build_answer(b.ctx, btid, 200, &ans));
+        ASSERT_EQ(0, call_build_answer(b.ctx, btid, SIP_OK, &ans));
         std::string bsdp = uat::Sdp("127.0.0.1", 6000);
         osip_message_set_body(ans, bsdp.c_str(), bsdp.size());
         osip_message_set_content_type(ans, "application/sdp");
-        ASSERT_EQ(0, call_send_answer(b.ctx, btid, 200, ans));
+        ASSERT_EQ(0, call_send_answer(b.ctx, btid, SIP_OK, ans));
         unlock(b.ctx);
         Event* answered = a.Wait(EXOSIP_CALL_ANSWERED);
         ASSERT_NE(nullptr, answered);
@@ -211,10 +211,10 @@ TEST_F(Kamailio, CallsThroughTheProxy) {
         ASSERT_NE(nullptr, rei);
         lock(b.ctx);
         osip_message_t* reans = nullptr;
-        ASSERT_EQ(0, call_build_answer(b.ctx, rei->tid, 200, &reans));
+        ASSERT_EQ(0, call_build_answer(b.ctx, rei->tid, SIP_OK, &reans));
         osip_message_set_body(reans, bsdp.c_str(), bsdp.size());
         osip_message_set_content_type(reans, "application/sdp");
-        ASSERT_EQ(0, call_send_answer(b.ctx, rei->tid, 200, reans));
+        ASSERT_EQ(0, call_send_answer(b.ctx, rei->tid, SIP_OK, reans));
         unlock(b.ctx);
         event_free(rei);
         Event* reok = a.Wait(EXOSIP_CALL_ANSWERED);
@@ -235,7 +235,7 @@ TEST_F(Kamailio, CallsThroughTheProxy) {
         event_free(closed);
         Event* byeok = a.Wait(EXOSIP_CALL_MESSAGE_ANSWERED);
         ASSERT_NE(nullptr, byeok);
-        EXPECT_EQ(200, byeok->response->status_code);
+        EXPECT_EQ(SIP_OK, byeok->response->status_code);
         event_free(byeok);
     }
 }

@@ -9,12 +9,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ua_harness.h"
+#include "sipua_scoped.h"
+#include "test_clock.h"
 #include "util/clock.h"
 
 using namespace sipua;
@@ -177,6 +180,82 @@ TEST(Malformed, TableOfBrokenMessages) {
     }
 }
 
+// A well-formed OPTIONS with one header line replaced (or removed, when the
+// replacement is empty); "start" replaces the request line.
+std::string Torture(int peerPort, int agentPort, const std::string& id, const std::string& header,
+                    const std::string& replacement, const std::string& body = "") {
+    const std::string p = std::to_string(peerPort), a = std::to_string(agentPort);
+    std::vector<std::pair<std::string, std::string>> lines = {
+        {"start", "OPTIONS sip:bob@127.0.0.1:" + a + " SIP/2.0"},
+        {"via", "Via: SIP/2.0/UDP 127.0.0.1:" + p + ";branch=z9hG4bKt" + id},
+        {"from", "From: \"Probe\" <sip:probe@127.0.0.1>;tag=t" + id},
+        {"to", "To: <sip:bob@127.0.0.1>"},
+        {"call-id", "Call-ID: torture-" + id},
+        {"cseq", "CSeq: 1 OPTIONS"},
+        {"max-forwards", "Max-Forwards: 70"},
+        {"content-length", "Content-Length: " + std::to_string(body.size())},
+    };
+    std::string m;
+    for (auto& [name, line] : lines) {
+        const std::string& text = name == header ? replacement : line;
+        if (!text.empty()) m += text + "\r\n";
+    }
+    return m + "\r\n" + body;
+}
+
+// Torture messages of the RFC 4475 kinds get the standard answer when one can
+// be addressed; the rest are dropped without an answer. The agent stays up.
+TEST(Malformed, TortureMessagesGetTheStandardAnswers) {
+    uat::Agent ua;
+    ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
+    RawPeer peer;
+    const int p = peer.port(), a = ua.port;
+    const std::string pp = std::to_string(p);
+    struct Case {
+        const char* name;
+        const char* header;
+        std::string replacement;
+        int status;  // 0: no answer at all
+        std::string body = "";
+    };
+    const std::vector<Case> cases = {
+        {"unknown protocol version", "start", "OPTIONS sip:bob@127.0.0.1 SIP/7.0", 505},
+        {"negative content-length", "content-length", "Content-Length: -5", 400},
+        {"content-length past the datagram", "content-length", "Content-Length: 5000", 400, "v=0\r\n"},
+        {"content-length not a number", "content-length", "Content-Length: 1e2", 400},
+        {"no from", "from", "", 400},
+        {"no to", "to", "", 400},
+        {"no call-id", "call-id", "", 400},
+        {"empty call-id", "call-id", "Call-ID: ", 400},
+        {"no cseq", "cseq", "", 400},
+        {"cseq without method", "cseq", "CSeq: 1", 400},
+        {"uri in brackets on the request line", "start", "OPTIONS <sip:bob@127.0.0.1> SIP/2.0", 400},
+        {"unclosed quote", "from", "From: \"Probe <sip:probe@127.0.0.1>;tag=q", 400},
+        {"from tag without value", "from", "From: <sip:probe@127.0.0.1>;tag=", 400},
+        {"to tag without value", "to", "To: <sip:bob@127.0.0.1>;tag=", 400},
+        {"branch without value", "via", "Via: SIP/2.0/UDP 127.0.0.1:" + pp + ";branch=", 400},
+        {"no via", "via", "", 0},
+        {"ack with the cseq of another method", "start", "ACK sip:bob@127.0.0.1 SIP/2.0", 0},
+        {"unreadable response", "start", "SIP/2.0 200", 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string id = std::to_string(n);
+        const std::string text = Torture(p, a, id, c.header, c.replacement, c.body);
+        peer.Send(a, text);
+        std::vector<std::string> statuses;
+        for (const std::string& r : peer.Receive(200))
+            if (r.rfind("SIP/2.0 ", 0) == 0) statuses.push_back(r.substr(8, 3));
+        if (c.status) {
+            ASSERT_FALSE(statuses.empty()) << c.name;
+            EXPECT_EQ(std::to_string(c.status), statuses.front()) << c.name;
+        } else {
+            EXPECT_TRUE(statuses.empty()) << c.name << ": " << statuses.front();
+        }
+        EXPECT_TRUE(Answers(ua, peer, 1000 + n++)) << "after " << c.name;
+    }
+}
+
 // Byte flips, cuts, insertions and repeated lines of well-formed messages, from
 // a fixed seed so that a failure repeats.
 std::string Mutate(std::mt19937& rng, std::string s) {
@@ -255,48 +334,127 @@ TEST(Malformed, SeededMutationsOverUdpAndTcp) {
 
 namespace {
 
-// Over UDP the 2xx of an INVITE is sent again, at T1 doubling, until its ACK
-// (RFC 3261 13.3.1.4); the ACK stops it and is reported.
+// Datagrams starting with prefix: until want of them came (scheduling may delay
+// them), or for a short look when none is wanted.
+int Arrivals(RawPeer& peer, const char* prefix, int want) {
+    int n = 0;
+    const int64_t until = MonotonicMs() + (want ? 3000 : 80);
+    while (MonotonicMs() < until && (want == 0 || n < want))
+        for (const std::string& m : peer.Receive(20)) n += m.rfind(prefix, 0) == 0;
+    return n;
+}
+
+int TwoHundreds(RawPeer& peer, int want) { return Arrivals(peer, "SIP/2.0 200", want); }
+
+// Over UDP the 2xx of an INVITE is sent again, at T1 doubling up to T2, until
+// its ACK (RFC 3261 13.3.1.4); the ACK stops it and is reported.
 TEST(RawPeerCall, TwoHundredRepeatsUntilAck) {
+    zt::TestClock clock;
     uat::Agent ua;
+    ua.clock = {&zt::TestClock::Read, &clock};
     ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
     RawPeer peer;
     const std::string sdp = uat::Sdp("127.0.0.1", 5004);
     peer.Send(ua.port, Invite(peer.port(), ua.port, "1 INVITE", "", std::to_string(sdp.size()), sdp));
-    Event* inv = ua.Wait(EXOSIP_CALL_INVITE);
-    ASSERT_NE(nullptr, inv);
-    lock(ua.ctx);
-    osip_message_t* ok = nullptr;
-    ASSERT_EQ(0, call_build_answer(ua.ctx, inv->tid, 200, &ok));
-    osip_message_set_body(ok, sdp.c_str(), sdp.size());
-    osip_message_set_content_type(ok, "application/sdp");
-    ASSERT_EQ(0, call_send_answer(ua.ctx, inv->tid, 200, ok));
-    unlock(ua.ctx);
-    event_free(inv);
-    int oks = 0;
-    std::string toTag;
-    for (const std::string& m : peer.Receive(1700)) {
-        if (m.rfind("SIP/2.0 200", 0) != 0) continue;
-        ++oks;
-        size_t t = m.find("To: <sip:bob@127.0.0.1>;tag=");
-        if (t != std::string::npos) toTag = m.substr(t + 28, m.find("\r\n", t) - t - 28);
+    {
+        zt::EventHolder inv(ua.Wait(EXOSIP_CALL_INVITE));
+        ASSERT_NE(nullptr, inv);
+        zt::AgentLock held(ua.ctx);
+        osip_message_t* ok = nullptr;
+        ASSERT_EQ(0, call_build_answer(ua.ctx, inv->tid, SIP_OK, &ok));
+        osip_message_set_body(ok, sdp.c_str(), sdp.size());
+        osip_message_set_content_type(ok, "application/sdp");
+        ASSERT_EQ(0, call_send_answer(ua.ctx, inv->tid, SIP_OK, ok));
     }
-    EXPECT_GE(oks, 3);  // at 0, 0.5 and 1.5 s
-    EXPECT_LE(oks, 4);
+    std::string toTag;
+    for (const std::string& m : peer.Receive(100)) {
+        size_t t = m.find("To: <sip:bob@127.0.0.1>;tag=");
+        if (m.rfind("SIP/2.0 200", 0) == 0 && t != std::string::npos)
+            toTag = m.substr(t + 28, m.find("\r\n", t) - t - 28);
+    }
     ASSERT_FALSE(toTag.empty());
+    struct Step {
+        int advanceMs;
+        int repeats;
+    };
+    // Sent again 0.5, 1.5, 3.5, 7.5 and 11.5 s after the first.
+    for (Step s : {Step{499, 0}, Step{1, 1}, Step{999, 0}, Step{1, 1}, Step{1999, 0}, Step{1, 1}, Step{3999, 0},
+                   Step{1, 1}, Step{3999, 0}, Step{1, 1}}) {
+        clock.Advance(s.advanceMs);
+        EXPECT_EQ(s.repeats, TwoHundreds(peer, s.repeats)) << "at " << clock.Now();
+    }
     std::string ack = "ACK sip:bob@127.0.0.1:" + std::to_string(ua.port) +
                       " SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:" + std::to_string(peer.port()) +
                       ";branch=z9hG4bKack1\r\nFrom: \"\" <sip:1234@127.0.0.1>;tag=f1\r\n"
                       "To: <sip:bob@127.0.0.1>;tag=" + toTag +
                       "\r\nCall-ID: fuzz-call\r\nCSeq: 1 ACK\r\nMax-Forwards: 70\r\nContent-Length: 0\r\n\r\n";
     peer.Send(ua.port, ack);
-    Event* acked = ua.Wait(EXOSIP_CALL_ACK, 1000);
+    zt::EventHolder acked(ua.Wait(EXOSIP_CALL_ACK, 1000));
     ASSERT_NE(nullptr, acked);
     ASSERT_NE(nullptr, acked->ack);
-    event_free(acked);
-    int after = 0;
-    for (const std::string& m : peer.Receive(2200)) after += m.rfind("SIP/2.0 200", 0) == 0;
-    EXPECT_EQ(0, after);
+    for (int i = 0; i < 4; ++i) {
+        clock.Advance(4000);
+        EXPECT_EQ(0, TwoHundreds(peer, 0));
+    }
+}
+
+// osip's transaction timers follow the agent's clock: a request to a peer that
+// never answers fails when timer F (64*T1) runs out on that clock.
+TEST(RawPeerCall, TransactionTimersRunOnTheAgentsClock) {
+    zt::TestClock clock;
+    uat::Agent ua;
+    ua.clock = {&zt::TestClock::Read, &clock};
+    ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
+    RawPeer silent;
+    {
+        zt::AgentLock held(ua.ctx);
+        osip_message_t* m = nullptr;
+        const std::string to = "sip:nobody@127.0.0.1:" + std::to_string(silent.port());
+        ASSERT_EQ(0, message_build_request(ua.ctx, &m, "OPTIONS", to.c_str(), ua.Uri("a").c_str(), nullptr));
+        ASSERT_GT(message_send_request(ua.ctx, m), 0);
+    }
+    // osip reads its own clock after sending: its deadlines are met to within
+    // that time, hence the margins.
+    EXPECT_EQ(1, Arrivals(silent, "OPTIONS ", 1));
+    clock.Advance(450);
+    EXPECT_EQ(0, Arrivals(silent, "OPTIONS ", 0));
+    clock.Advance(100);  // timer E: sent again once T1 has passed
+    EXPECT_EQ(1, Arrivals(silent, "OPTIONS ", 1));
+    clock.Advance(31300);
+    EXPECT_EQ(nullptr, zt::EventHolder(ua.Wait(EXOSIP_MESSAGE_REQUESTFAILURE, 150)));
+    clock.Advance(300);
+    zt::EventHolder failed(ua.Wait(EXOSIP_MESSAGE_REQUESTFAILURE, 3000));
+    ASSERT_NE(nullptr, failed);
+    EXPECT_EQ(nullptr, failed->response);
+}
+
+// Requests the application holds without answering get the usual answer when
+// their time is up: 4 s for OPTIONS, 180 s for an INVITE; not a moment before.
+TEST(RawPeerCall, HeldRequestsAreAnsweredWhenTheirTimeIsUp) {
+    struct Case {
+        const char* method;
+        int eventType;
+        int64_t giveUpMs;
+        const char* status;
+    };
+    for (Case c : {Case{"OPTIONS", EXOSIP_MESSAGE_NEW, 4000, "SIP/2.0 200"},
+                   Case{"INVITE", EXOSIP_CALL_INVITE, 180000, "SIP/2.0 480"}}) {
+        zt::TestClock clock;
+        uat::Agent ua;
+        ua.clock = {&zt::TestClock::Read, &clock};
+        ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
+        RawPeer peer;
+        const std::string sdp = uat::Sdp("127.0.0.1", 5004);
+        peer.Send(ua.port, !strcmp(c.method, "INVITE")
+                               ? Invite(peer.port(), ua.port, "1 INVITE", "", std::to_string(sdp.size()), sdp)
+                               : Options(peer.port(), ua.port, "held"));
+        zt::EventHolder held(ua.Wait(c.eventType));  // held: freeing it would answer it now
+        ASSERT_NE(nullptr, held) << c.method;
+        clock.Advance(c.giveUpMs);
+        EXPECT_EQ(0, Arrivals(peer, c.status, 0)) << c.method;
+        clock.Advance(1);
+        EXPECT_EQ(1, Arrivals(peer, c.status, 1)) << c.method;
+    }
 }
 
 }  // namespace

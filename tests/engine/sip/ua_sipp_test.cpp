@@ -60,17 +60,17 @@ struct Responder {
         switch (ev->type) {
             case EXOSIP_CALL_INVITE:
                 if (callActive || pendingTid >= 0) {
-                    call_send_answer(ua.ctx, ev->tid, 486, nullptr);
+                    call_send_answer(ua.ctx, ev->tid, SIP_BUSY_HERE, nullptr);
                     break;
                 }
                 pendingTid = ev->tid;
                 callDid = ev->did;
-                call_send_answer(ua.ctx, ev->tid, 180, nullptr);
-                if (answer) AnswerSdp(ev->tid, 200);
+                call_send_answer(ua.ctx, ev->tid, SIP_RINGING, nullptr);
+                if (answer) AnswerSdp(ev->tid, SIP_OK);
                 break;
             case EXOSIP_CALL_REINVITE:
                 ++reinvites;
-                AnswerSdp(ev->tid, 200);
+                AnswerSdp(ev->tid, SIP_OK);
                 break;
             case EXOSIP_CALL_ACK:
                 pendingTid = -1;
@@ -101,15 +101,15 @@ struct Responder {
                                     !strcmp(ev->request->sip_method, "UPDATE"))) {
                     osip_message_t* ok = nullptr;
                     if (ev->type == EXOSIP_CALL_MESSAGE_NEW) {
-                        if (call_build_answer(ua.ctx, ev->tid, 200, &ok) == 0) call_send_answer(ua.ctx, ev->tid, 200, ok);
+                        if (call_build_answer(ua.ctx, ev->tid, SIP_OK, &ok) == 0) call_send_answer(ua.ctx, ev->tid, SIP_OK, ok);
                     } else {
-                        message_send_answer(ua.ctx, ev->tid, 200, nullptr);
+                        message_send_answer(ua.ctx, ev->tid, SIP_OK, nullptr);
                     }
                 }
                 break;
             case EXOSIP_CALL_MESSAGE_REQUESTFAILURE:
                 // A challenged BYE is sent again with credentials.
-                if (ev->response && (ev->response->status_code == 401 || ev->response->status_code == 407))
+                if (ev->response && (ev->response->status_code == SIP_UNAUTHORIZED || ev->response->status_code == SIP_PROXY_AUTHENTICATION_REQUIRED))
                     default_action(ua.ctx, ev);
                 break;
             case EXOSIP_CALL_CLOSED:
@@ -197,6 +197,18 @@ TEST_F(Sipp, InviteWhileAnotherRingsThenCancel) {
     EXPECT_TRUE(r.Has(EXOSIP_CALL_CANCELLED));
 }
 
+// In a standing call, requests whose tag or branch parameter has no value are
+// refused; they neither end the call nor take the agent down.
+TEST_F(Sipp, EmptyTagsAndBranchInTheCallAreRefused) {
+    Responder r(ua);
+    EXPECT_EQ(0, Run(r, "uac_empty_tags_in_call.xml", {}, true)) << SippLog();
+    EXPECT_TRUE(r.Has(EXOSIP_CALL_ACK));
+    EXPECT_EQ(1, r.Count(EXOSIP_CALL_INVITE));
+    EXPECT_EQ(0, r.Count(EXOSIP_CALL_REINVITE));
+    EXPECT_TRUE(r.Has(EXOSIP_CALL_MESSAGE_NEW));  // the well-formed OPTIONS
+    EXPECT_TRUE(r.Has(EXOSIP_CALL_CLOSED));       // the well-formed BYE
+}
+
 TEST_F(Sipp, CalledSideAsksForCredentials) {
     Responder r(ua);
     r.hangUpAfterAck = true;
@@ -219,7 +231,7 @@ struct RefusalCase {
 };
 
 TEST_F(Sipp, RefusalsAreAcknowledgedAndReported) {
-    for (RefusalCase c : {RefusalCase{486, EXOSIP_CALL_REQUESTFAILURE, "uas_486.xml"}, RefusalCase{603, EXOSIP_CALL_GLOBALFAILURE, "uas_603.xml"}}) {
+    for (RefusalCase c : {RefusalCase{SIP_BUSY_HERE, EXOSIP_CALL_REQUESTFAILURE, "uas_486.xml"}, RefusalCase{SIP_DECLINE, EXOSIP_CALL_GLOBALFAILURE, "uas_603.xml"}}) {
         Responder r(ua);
         EXPECT_EQ(0, Run(r, c.scenario, {}, false, &Sipp::Call))
             << SippLog();
