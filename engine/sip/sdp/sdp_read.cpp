@@ -17,6 +17,7 @@
 #include "catalogue/catalogue.h"
 #include "log.h"
 #include "sip/sdp/sdp_negotiation.h"
+#include "sip/sdp/sdp_parse.h"
 #include "util/safe_str.h"
 
 namespace {
@@ -591,14 +592,7 @@ SdpResult SdpTakeAnswer(SdpNegotiation* n, sdp_message_t* sdp, const char** addr
 }
 
 sdp_message_t* SdpParse(const char* text) {
-    if (!text) return nullptr;
-    sdp_message_t* sdp = nullptr;
-    if (sdp_message_init(&sdp) != 0) return nullptr;
-    if (sdp_message_parse(sdp, text) != 0) {
-        sdp_message_free(sdp);
-        return nullptr;
-    }
-    return sdp;
+    return text ? SdpParseBody(text, strlen(text)) : nullptr;
 }
 
 void SdpFree(sdp_message_t* sdp) {

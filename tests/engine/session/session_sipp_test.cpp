@@ -69,6 +69,20 @@ TEST_F(SessionSipp, InviteWithoutOfferIsReleasedAndReported) {
   b.ep.Stop();
 }
 
+// An offer cut by its Content-Length right after the CR of its last line: the
+// station reads what arrived, finds nothing to answer with and refuses it.
+TEST_F(SessionSipp, OfferCutAfterItsLastCarriageReturnIsRefused) {
+  const int port = zt::FreeUdpPort();
+  SipEnd b;
+  ASSERT_TRUE(b.Start(kG722, "127.0.0.1", nullptr, nullptr, port, nullptr));
+  ASSERT_EQ(0, LivelibRegister(b.handle()));
+  StartSipp("session_uac_cut_sdp.xml", port);
+  EXPECT_EQ(0, Finish(b, true)) << Errors();
+  EXPECT_EQ(MakeLivelibEvent(400, 9), b.Seen(9)) << b.Words();
+  EXPECT_EQ(kNoEvent, b.Seen(2)) << b.Words();
+  b.ep.Stop();
+}
+
 // The remote party text: the display name, else the user part, else "Unknown".
 TEST_F(SessionSipp, RemotePartyFromTheCallersFrom) {
   struct Case {
