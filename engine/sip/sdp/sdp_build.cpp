@@ -231,6 +231,13 @@ int32_t WriteCodec(SdpWriter& w, SdpNegotiation* n, int32_t rate, int codec, int
     }
 }
 
+// Whether WriteCodec has a description for the codec.
+bool Describable(SdpNegotiation* n, int codec) {
+    char scratch[kSdpTextSize] = {};
+    SdpWriter w(scratch);
+    return WriteCodec(w, n, 48000, codec, 64000, 2, 5004) >= 0;
+}
+
 }  // namespace
 
 bool BuildSdpMedia(SdpNegotiation* n, char* out, int32_t rate, int codec, int32_t bitrate,
@@ -311,10 +318,15 @@ int BuildSdp(SdpNegotiation* n, char* buffer, bool offer) {
             if (!offer && streams < kMaxMediaPorts) n->mediaPorts[streams] = 0;
         }
     } else {
-        media(c->sampleRate, c->codec, c->bitrate, c->channels, "a=sendonly\r\n",
-              n->mediaPorts[0]);
-        media(c->receiveRate, c->receiveCodec, c->receiveBitrate, c->receiveChannels,
-              "a=recvonly\r\n", n->mediaPorts[0]);
+        // Each direction only with a description of its own: a codec we cannot
+        // describe (a receive codec not yet known) would leave its direction line
+        // under the other description, which then claims both directions.
+        if (n->clearMode || Describable(n, c->codec))
+            media(c->sampleRate, c->codec, c->bitrate, c->channels, "a=sendonly\r\n",
+                  n->mediaPorts[0]);
+        if (n->clearMode || Describable(n, c->receiveCodec))
+            media(c->receiveRate, c->receiveCodec, c->receiveBitrate, c->receiveChannels,
+                  "a=recvonly\r\n", n->mediaPorts[0]);
     }
 
     if (ok && c->sdpAttributes && c->sdpAttributes[0]) {

@@ -230,6 +230,22 @@ const OfferCase kOffers[] = {
      "a=ptime:20\r\na=sendonly\r\n"
      "m=audio 5004 RTP/AVP 9\r\na=rtpmap:9 G722/8000\r\na=recvonly\r\n",
      9},
+    // No receive codec known yet: the send description alone, one direction line.
+    {"asymmetric_without_receive_codec",
+     [](Fixture& f) {
+         Station(f, CodecG711A, 8000, 1, 64000);
+         f.n.answerMode = 0;
+     },
+     "m=audio 5004 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=sendonly\r\n", 8},
+    {"asymmetric_without_send_description",
+     [](Fixture& f) {
+         Station(f, CodecFlac, 48000, 2, 0);
+         f.config.receiveCodec = CodecG722;
+         f.config.receiveRate = 16000;
+         f.config.receiveChannels = 1;
+         f.n.answerMode = 0;
+     },
+     "m=audio 5004 RTP/AVP 9\r\na=rtpmap:9 G722/8000\r\na=recvonly\r\n", 9},
     {"station_jitter_attributes_appended",
      [](Fixture& f) {
          Station(f, CodecL16, 48000, 2, 0);

@@ -83,6 +83,21 @@ TEST_F(SessionSipp, OfferCutAfterItsLastCarriageReturnIsRefused) {
   b.ep.Stop();
 }
 
+// Nine formats the station cannot code ahead of PCMA: the call is answered with PCMA.
+TEST_F(SessionSipp, UnknownFormatsAheadOfPcmaDoNotHideIt) {
+  const int port = zt::FreeUdpPort();
+  SipEnd b;
+  ASSERT_TRUE(b.Start(kG722, "127.0.0.1", nullptr, nullptr, port, nullptr));
+  ASSERT_EQ(0, LivelibRegister(b.handle()));
+  StartSipp("session_uac_many_formats.xml", port);
+  EXPECT_EQ(0, Finish(b, true)) << Errors();
+  EXPECT_EQ(MakeLivelibEvent(kNone, 2), b.Seen(2)) << b.Words();
+  EXPECT_EQ(CodecG711A, b.ep.config().codec);
+  EXPECT_EQ(CodecG711A, b.ep.config().receiveCodec);
+  EXPECT_EQ(7078, portsAtAnswer[0]);
+  b.ep.Stop();
+}
+
 // The remote party text: the display name, else the user part, else "Unknown".
 TEST_F(SessionSipp, RemotePartyFromTheCallersFrom) {
   struct Case {
