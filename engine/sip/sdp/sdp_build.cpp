@@ -4,11 +4,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "catalogue/catalogue.h"
 #include "log.h"
 #include "sip/sdp/sdp_negotiation.h"
+#include "util/clock.h"
 
 namespace {
 
@@ -269,8 +269,11 @@ int BuildSdp(SdpNegotiation* n, char* buffer, bool offer) {
     if (!user || !user[0] || strnlen(user, 128) >= 128) user = "-";
     const char* address = n->contactAddress ? n->contactAddress : "";
     const char* type = strchr(address, ':') ? "IP6" : "IP4";
-    w.Add("v=0\r\no=%s %lu 0 IN %s %s\r\ns=%s\r\nc=IN %s %s\r\nt=0 0\r\n", user,
-          static_cast<unsigned long>(clock()), type, address,
+    // The session id only has to differ between descriptions (RFC 4566 section 5.2):
+    // monotonic milliseconds, not the processor time, which hardly moves while the
+    // GUI thread idles.
+    w.Add("v=0\r\no=%s %llu 0 IN %s %s\r\ns=%s\r\nc=IN %s %s\r\nt=0 0\r\n", user,
+          static_cast<unsigned long long>(NowMs(n->clock)), type, address,
           n->agentText ? n->agentText : "", type, address);
 
     bool ok = !w.failed;

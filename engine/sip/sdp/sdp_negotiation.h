@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "config/livelib_config.h"
+#include "util/clock.h"
 
 struct sdp_message;
 typedef struct sdp_message sdp_message_t;
@@ -58,6 +59,7 @@ struct SdpNegotiation {
     const char* ownUser = nullptr;         // identity 0's user
     const char* contactAddress = nullptr;
     const char* agentText = nullptr;
+    TimeSource clock;                      // the o= line's session id
 
     // Written on the GUI thread, read by the sender thread for every packet.
     std::atomic<int32_t> sendPayloadType{-1};

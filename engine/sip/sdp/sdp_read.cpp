@@ -3,8 +3,6 @@
 // rates, channel counts, ports, jitter profile numbers and texts to their fields.
 
 #include <strings.h>
-#include <sys/time.h>
-#include <time.h>
 
 #include <cerrno>
 #include <climits>

@@ -8,6 +8,7 @@
 
 #include "catalogue/catalogue.h"
 #include "sdp_test_util.h"
+#include "test_clock.h"
 
 namespace {
 
@@ -310,6 +311,20 @@ TEST(SessionPart, UserAndAddressType) {
         const std::string tail = std::string(" 0 IN ") + r.connection.substr(5);
         EXPECT_EQ(lines[1].substr(lines[1].size() - tail.size()), tail) << lines[1];
     }
+}
+
+// The session id is the time of the description in milliseconds: a later
+// description of the same session carries a later id.
+TEST(SessionPart, SessionIdFollowsTheClock) {
+    zt::TestClock clock(5000000);
+    Fixture f;
+    f.n.clock = TimeSource{&zt::TestClock::Read, &clock};
+    f.config.codec = CodecG711A;
+    ASSERT_GT(BuildSdp(&f.n, f.n.sdpText, true), 0);
+    EXPECT_EQ(Lines(f.n.sdpText)[1], "o=alice 5000000 0 IN IP4 127.0.0.1");
+    clock.Advance(1500);
+    ASSERT_GT(BuildSdp(&f.n, f.n.sdpText, false), 0);
+    EXPECT_EQ(Lines(f.n.sdpText)[1], "o=alice 5001500 0 IN IP4 127.0.0.1");
 }
 
 TEST(SessionPart, TooLongForTheBufferGivesNothing) {
