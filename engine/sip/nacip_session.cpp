@@ -78,6 +78,7 @@ struct NacipSession {
     char localIPv6[128] = {};
     bool running = false;
     int32_t registrationState = 0;
+    bool registrationRefused = false;   // the registrar's last answer was final, not 200 or 404
     char** subscriptionNames = nullptr;
     int32_t ownPresence = 0;
     int32_t subscriptionExpiry = 300;
@@ -285,6 +286,7 @@ int StartRegistration(NacipSession* s) {
     }
     sipua::unlock(s->sipContext);
     s->registrationState = 1;
+    s->registrationRefused = false;
     return 0;
 }
 
@@ -828,10 +830,14 @@ int HandleEvent(NacipSession* s, int* status, int waitMs, char* eventText) {
                 PresenceSubscribeAll(s);
             }
             s->registrationState = 2;
+            s->registrationRefused = false;
             break;
         case sipua::EXOSIP_REGISTRATION_FAILURE:
             LivelibLog(kLogInfo, "regfailure,status code: %d", *status);
             if (*status == 404) s->registrationState = 0;
+            // A challenge, or 423 with a longer expiry, is answered by the agent itself.
+            else if (*status != 401 && *status != 407 && *status != 423)
+                s->registrationRefused = true;
             break;
         case sipua::EXOSIP_CALL_INVITE:
             result = OnIncomingInvite(s, ev, status);
@@ -1103,7 +1109,10 @@ int NacipBuildCallTarget(NacipSession* s) {
 int NacipConnect(NacipSession* s) {
     if (!s || Start(s) != 0) return -1;
     SipIdentity& id0 = s->identities[0];
-    if (id0.registerMessage && s->registrationState == 2) return Invite(s);
+    // Registered, or refused for good: the account holds a REGISTER, so the call goes
+    // out through the server at once; the server decides.
+    if (id0.registerMessage && (s->registrationState == 2 || s->registrationRefused))
+        return Invite(s);
     if (id0.user[0]) {
         if (s->registrationState != 0) return 0;   // registering: the call follows
         Copy(s->fromUri, id0.fromUri, sizeof s->fromUri);
