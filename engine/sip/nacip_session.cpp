@@ -49,6 +49,45 @@ struct SipIdentity {
     char* displayNameText = nullptr;
 };
 
+// Options (NacipSetOption) and fixed timings; they take effect at the next start or
+// the next description.
+struct NacipSettings {
+    int32_t transport = IPPROTO_UDP;   // IPPROTO_UDP or IPPROTO_TCP
+    int32_t secureTransport = 0;       // TLS or DTLS
+    int32_t useIPv6 = 0;
+    int32_t dscp = 0;
+    int32_t dnsSrv = 0;
+    int32_t sessionExpires = 0;        // seconds; 0 off
+    int32_t dnsCache = 1;
+    int32_t acceptReinvite = 1;
+    int32_t registerExpiry = 600;      // seconds
+    int32_t subscriptionExpiry = 300;  // seconds
+    int32_t redialLast = 0;            // the next call target is the last remote user
+    int32_t flag2 = 0;                 // stored only
+    int32_t listenPort = 0;            // 0: the system chooses
+};
+
+enum RegistrationState : int32_t {
+    RegistrationNone = 0,
+    RegistrationSent = 1,
+    RegistrationDone = 2,
+};
+
+struct NacipRegistration {
+    int32_t state = RegistrationNone;
+    bool refused = false;   // the registrar's last answer was final, not 200 or 404
+};
+
+// Library ids of the call; -1 when none.
+struct NacipCall {
+    int32_t callId = -1;
+    int32_t dialogId = -1;
+    int32_t transactionId = -1;    // the pending incoming INVITE
+    int32_t endedDialog = -1;      // the dialog our hang-up ended: its closing is reported
+    bool active = false;           // placed or standing: another INVITE is refused busy
+    bool incomingPending = false;  // an INVITE rings, not yet answered
+};
+
 struct PresenceTable {
     presence* entries = nullptr;
     int32_t count = 0;
@@ -67,42 +106,24 @@ struct NacipSession {
     char stunServer[512] = {};
     char fromUri[4096] = {};
     char callTarget[4096] = {};
-    int32_t callId = -1;
-    int32_t dialogId = -1;
-    int32_t transactionId = -1;
-    int32_t endedDialog = -1;       // the dialog our hang-up ended: its closing is reported
-    bool callActive = false;
-    bool incomingPending = false;   // an INVITE rings, not yet answered
     char contactAddress[128] = {};
     char localIPv4[128] = {};
     char localIPv6[128] = {};
     bool running = false;
-    int32_t registrationState = 0;
-    bool registrationRefused = false;   // the registrar's last answer was final, not 200 or 404
+    NacipSettings settings;
+    NacipRegistration registration;
+    NacipCall call;
     char** subscriptionNames = nullptr;
     int32_t ownPresence = 0;
-    int32_t subscriptionExpiry = 300;
     PresenceTable presenceTable;
     int32_t addressFamily = AF_INET;
-    int32_t dnsCache = 1;
-    int32_t acceptReinvite = 1;
-    int32_t registerExpiry = 600;
     sipua::Context* sipContext = nullptr;
     char remoteParty[256] = {};
     char remoteUser[256] = {};
     bool natChecked = false;
-    int32_t transport = IPPROTO_UDP;
-    int32_t secureTransport = 0;
-    int32_t useIPv6 = 0;
-    int32_t dscp = 0;
     bool explicitPort = false;
-    int32_t dnsSrv = 0;
-    int32_t sessionExpires = 0;
-    int32_t redialLast = 0;
-    int32_t flag2 = 0;
     char contactDisplayName[256] = {};
     char remoteMediaAddress[256] = {};
-    int32_t listenPort = 0;
     int32_t boundPort = 0;
     SdpNegotiation neg;             // codecs, ports, sdpText, fidGroup
     RtpSender* sender = nullptr;
@@ -235,7 +256,7 @@ void AddCallHeaders(NacipSession* s, osip_message_t* m, bool withBody) {
         osip_message_set_content_type(m, "application/sdp");
     }
     osip_message_set_allow(m, kAllow);
-    if (s->sessionExpires) osip_message_set_supported(m, "timer");
+    if (s->settings.sessionExpires) osip_message_set_supported(m, "timer");
 }
 
 void ReleaseSdp(sdp_message_t* sdp) {
@@ -269,7 +290,7 @@ int StartRegistration(NacipSession* s) {
         id.registerMessage = nullptr;
         osip_message_t* reg = nullptr;
         id.registrationId = sipua::register_build_initial_register(
-            s->sipContext, id.fromUri, id.registrar, nullptr, s->registerExpiry, &reg);
+            s->sipContext, id.fromUri, id.registrar, nullptr, s->settings.registerExpiry, &reg);
         LivelibLog(kLogInfo, "register build");
         if (id.registrationId < 0 || !reg) {
             LivelibLog(kLogInfo, "could not start registration");
@@ -285,8 +306,8 @@ int StartRegistration(NacipSession* s) {
             LivelibLog(kLogInfo, "could not send registration");
     }
     sipua::unlock(s->sipContext);
-    s->registrationState = 1;
-    s->registrationRefused = false;
+    s->registration.state = RegistrationSent;
+    s->registration.refused = false;
     return 0;
 }
 
@@ -300,7 +321,7 @@ int Unregister(NacipSession* s) {
             return -1;
         sipua::register_send_register(s->sipContext, id.registrationId, reg);
     }
-    s->registrationState = 0;
+    s->registration.state = RegistrationNone;
     return 0;
 }
 
@@ -421,8 +442,8 @@ void BuildIdentityUris(NacipSession* s) {
 }
 
 int Start(NacipSession* s) {
-    s->redialLast = 0;
-    s->callActive = false;
+    s->settings.redialLast = 0;
+    s->call.active = false;
     ClearRemotePorts(s);
     if (s->running) return 0;
     if (!s->sipContext) return -1;
@@ -437,25 +458,25 @@ int Start(NacipSession* s) {
     }
     sipua::Context* ctx = s->sipContext;
     sipua::lock(ctx);
-    int v = s->useIPv6 ? 2 : 0;
+    int v = s->settings.useIPv6 ? 2 : 0;
     sipua::set_option(ctx, sipua::EXOSIP_OPT_ENABLE_IPV6, &v);
     s->running = true;
-    s->addressFamily = s->useIPv6 ? kAfInet6 : AF_INET;
+    s->addressFamily = s->settings.useIPv6 ? kAfInet6 : AF_INET;
     LivelibLog(kLogInfo, "nacip inited");
     sipua::set_user_agent(ctx, s->agentText);
     v = 1;
     sipua::set_option(ctx, sipua::EXOSIP_OPT_ENABLE_OUTBOUND, &v);
-    sipua::set_option(ctx, sipua::EXOSIP_OPT_ENABLE_DNS_CACHE, &s->dnsCache);
+    sipua::set_option(ctx, sipua::EXOSIP_OPT_ENABLE_DNS_CACHE, &s->settings.dnsCache);
     v = 75000;
     sipua::set_option(ctx, sipua::EXOSIP_OPT_UDP_KEEP_ALIVE, &v);
-    v = s->dnsSrv ? 2 : 0;
+    v = s->settings.dnsSrv ? 2 : 0;
     sipua::set_option(ctx, sipua::EXOSIP_OPT_DNS_CAPABILITIES, &v);
     v = 0;
     sipua::set_option(ctx, sipua::EXOSIP_OPT_UDP_LEARN_PORT, &v);
-    if (s->dscp) sipua::set_option(ctx, sipua::EXOSIP_OPT_SET_DSCP, &s->dscp);
+    if (s->settings.dscp) sipua::set_option(ctx, sipua::EXOSIP_OPT_SET_DSCP, &s->settings.dscp);
     if (s->contactDisplayName[0])
         sipua::set_option(ctx, sipua::EXOSIP_OPT_SET_DEFAULT_CONTACT_DISPLAYNAME, s->contactDisplayName);
-    if (s->sessionExpires) {
+    if (s->settings.sessionExpires) {
         v = 1;
         sipua::set_option(ctx, sipua::EXOSIP_OPT_SET_SESSIONTIMERS_FORCE, &v);
     }
@@ -479,7 +500,7 @@ int Start(NacipSession* s) {
     else if (s->localIPv4[0]) address = s->localIPv4;
     else address = s->addressFamily == kAfInet6 ? "::" : "0.0.0.0";
     const int error =
-        sipua::listen_addr(ctx, s->transport, address, s->listenPort, s->addressFamily, s->secureTransport);
+        sipua::listen_addr(ctx, s->settings.transport, address, s->settings.listenPort, s->addressFamily, s->settings.secureTransport);
     if (error != 0) {
         LivelibLog(kLogInfo, "could not initialize transport layer,error:%d , probably already there",
                    error);
@@ -492,10 +513,10 @@ int Start(NacipSession* s) {
     // Contact and Via carry our own listening port: the far end answers there.
     if (direct) sipua::masquerade_contact(ctx, s->contactAddress, s->boundPort);
     sipua::unlock(ctx);
-    s->callId = -1;
-    s->dialogId = -1;
-    s->transactionId = -1;
-    s->incomingPending = false;
+    s->call.callId = -1;
+    s->call.dialogId = -1;
+    s->call.transactionId = -1;
+    s->call.incomingPending = false;
     return 0;
 }
 
@@ -519,22 +540,22 @@ int Invite(NacipSession* s) {
     LivelibLog(kLogInfo, "sdp:\n%s", s->neg.sdpText);
     PushMedia(s);
     AddCallHeaders(s, invite, true);
-    if (s->sessionExpires) {
+    if (s->settings.sessionExpires) {
         char value[16];
-        std::snprintf(value, sizeof value, "%d", s->sessionExpires);
+        std::snprintf(value, sizeof value, "%d", s->settings.sessionExpires);
         osip_message_set_header(invite, "Session-Expires", value);
     }
     if (s->identities[0].route[0]) osip_message_set_route(invite, s->identities[0].route);
-    s->callId = sipua::call_send_initial_invite(ctx, invite);
-    if (s->callId <= 0) {
+    s->call.callId = sipua::call_send_initial_invite(ctx, invite);
+    if (s->call.callId <= 0) {
         // Nothing left: no event will report this call.
         LivelibLog(kLogInfo, "send invite error: cid");
-        s->callId = -1;
+        s->call.callId = -1;
         sipua::unlock(ctx);
         return -1;
     }
-    s->dialogId = -1;
-    s->callActive = true;
+    s->call.dialogId = -1;
+    s->call.active = true;
     sipua::unlock(ctx);
     return 0;
 }
@@ -600,7 +621,7 @@ void PresenceSubscribeAll(NacipSession* s) {
         }
         osip_message_t* request = nullptr;
         if (sipua::subscription_build_initial_subscribe(s->sipContext, &request, target, s->fromUri, nullptr,
-                                                        "presence", s->subscriptionExpiry) != 0 ||
+                                                        "presence", s->settings.subscriptionExpiry) != 0 ||
             !request) {
             p.subscriptionId = -1;
             continue;
@@ -609,7 +630,7 @@ void PresenceSubscribeAll(NacipSession* s) {
         if (s->identities[0].route[0]) osip_message_set_route(request, s->identities[0].route);
         p.subscriptionId = sipua::subscription_send_initial_request(s->sipContext, request);
         LivelibLog(kLogInfo, "sent sub req:%s", p.uri);
-        p.subscriptionState = 1;
+        p.subscriptionState = SubscriptionSent;
     }
     sipua::unlock(s->sipContext);
 }
@@ -619,7 +640,7 @@ void PresenceStopAll(NacipSession* s) {
     PresenceTable& t = s->presenceTable;
     for (int i = 0; i < t.count; ++i) {
         presence& p = t.entries[i];
-        if (p.subscriptionState != 2) continue;
+        if (p.subscriptionState != SubscriptionActive) continue;
         LivelibLog(kLogInfo, "Stop:%s", p.uri);
         osip_message_t* request = nullptr;
         if (sipua::subscription_build_refresh_request(s->sipContext, p.subscriptionDialog, &request) == 0 &&
@@ -627,13 +648,13 @@ void PresenceStopAll(NacipSession* s) {
             osip_message_set_header(request, "Expires", "0");
             sipua::subscription_send_refresh_request(s->sipContext, p.subscriptionDialog, request);
         }
-        p.subscriptionState = 0;
+        p.subscriptionState = SubscriptionNone;
     }
 }
 
 presence* PresenceBySubscription(NacipSession* s, int sid) {
     for (int i = 0; i < s->presenceTable.count; ++i)
-        if (s->presenceTable.entries[i].subscriptionState != 0 &&
+        if (s->presenceTable.entries[i].subscriptionState != SubscriptionNone &&
             s->presenceTable.entries[i].subscriptionId == sid)
             return &s->presenceTable.entries[i];
     return nullptr;
@@ -649,15 +670,15 @@ presence* PresenceByAddress(NacipSession* s, const char* address) {
 
 int OnIncomingInvite(NacipSession* s, sipua::Event* ev, int* status) {
     sipua::Context* ctx = s->sipContext;
-    if (s->callActive || s->incomingPending) {
+    if (s->call.active || s->call.incomingPending) {
         // The call that stands, or rings, keeps the line.
         sipua::lock(ctx);
         sipua::call_send_answer(ctx, ev->tid, 486, nullptr);
         sipua::unlock(ctx);
         return -1;
     }
-    s->transactionId = ev->tid;
-    s->dialogId = ev->did;
+    s->call.transactionId = ev->tid;
+    s->call.dialogId = ev->did;
     osip_from_t* from = ev->request ? osip_message_get_from(ev->request) : nullptr;
     char user[256];
     UserOf(from, user, sizeof user);
@@ -671,7 +692,7 @@ int OnIncomingInvite(NacipSession* s, sipua::Event* ev, int* status) {
         Copy(s->remoteParty, "Unknown", sizeof s->remoteParty);
 
     sipua::lock(ctx);
-    sdp_message_t* sdp = sipua::get_remote_sdp(ctx, s->dialogId);
+    sdp_message_t* sdp = sipua::get_remote_sdp(ctx, s->call.dialogId);
     const char* address = nullptr;
     const SdpResult result = SdpTakeOffer(&s->neg, sdp, &address);
     if (result != SdpOk) {
@@ -680,16 +701,16 @@ int OnIncomingInvite(NacipSession* s, sipua::Event* ev, int* status) {
         sipua::unlock(ctx);
         ReleaseSdp(sdp);
         *status = 400;
-        s->dialogId = -1;
-        s->transactionId = -1;
+        s->call.dialogId = -1;
+        s->call.transactionId = -1;
         return sipua::EXOSIP_CALL_REQUESTFAILURE;
     }
     Copy(s->remoteMediaAddress, std::strcmp(address, "0.0.0.0") == 0 ? s->serverHost : address,
          sizeof s->remoteMediaAddress);
     ReleaseSdp(sdp);
-    sipua::call_send_answer(ctx, s->transactionId, 180, nullptr);
+    sipua::call_send_answer(ctx, s->call.transactionId, 180, nullptr);
     sipua::unlock(ctx);
-    s->incomingPending = true;
+    s->call.incomingPending = true;
     PushMedia(s);
     return sipua::EXOSIP_CALL_INVITE;
 }
@@ -697,7 +718,7 @@ int OnIncomingInvite(NacipSession* s, sipua::Event* ev, int* status) {
 int OnReinvite(NacipSession* s, sipua::Event* ev) {
     sipua::Context* ctx = s->sipContext;
     sipua::lock(ctx);
-    if (!s->acceptReinvite) {
+    if (!s->settings.acceptReinvite) {
         sipua::call_send_answer(ctx, ev->tid, 603, nullptr);
         sipua::unlock(ctx);
         return -1;
@@ -727,7 +748,7 @@ int OnReinvite(NacipSession* s, sipua::Event* ev) {
 int OnAnswered(NacipSession* s, sipua::Event* ev, int* status) {
     sipua::Context* ctx = s->sipContext;
     sipua::lock(ctx);
-    if (ev->did == s->dialogId) {
+    if (ev->did == s->call.dialogId) {
         osip_message_t* ack = nullptr;
         if (sipua::call_build_ack(ctx, ev->tid, &ack) != 0 || !ack) {
             LivelibLog(kLogInfo, "build ack error");
@@ -738,8 +759,8 @@ int OnAnswered(NacipSession* s, sipua::Event* ev, int* status) {
         sipua::unlock(ctx);
         return sipua::EXOSIP_CALL_ANSWERED;
     }
-    s->dialogId = ev->did;
-    sdp_message_t* sdp = sipua::get_remote_sdp(ctx, s->dialogId);
+    s->call.dialogId = ev->did;
+    sdp_message_t* sdp = sipua::get_remote_sdp(ctx, s->call.dialogId);
     if (sdp && s->config) {
         const int video = SdpVideoPort(sdp);
         if (video > 0) s->config->remoteVideoPort = video;
@@ -757,10 +778,10 @@ int OnAnswered(NacipSession* s, sipua::Event* ev, int* status) {
         sipua::call_send_ack(ctx, ev->tid, ack);
     if (result != SdpOk) {
         // An answered call without media would stand silent: end it.
-        sipua::call_terminate(ctx, s->callId, s->dialogId);
-        s->callActive = false;
-        s->dialogId = -1;
-        s->callId = -1;
+        sipua::call_terminate(ctx, s->call.callId, s->call.dialogId);
+        s->call.active = false;
+        s->call.dialogId = -1;
+        s->call.callId = -1;
         sipua::unlock(ctx);
         *status = 400;
         return sipua::EXOSIP_CALL_REQUESTFAILURE;
@@ -791,11 +812,11 @@ void OnNotify(NacipSession* s, sipua::Event* ev) {
     if (!p) return;
     p->subscriptionDialog = ev->did;
     if (ev->ss_status == sipua::EXOSIP_SUBCRSTATE_TERMINATED) {
-        p->subscriptionState = 0;
+        p->subscriptionState = SubscriptionNone;
         p->state = kPresenceOffline;
         return;
     }
-    p->subscriptionState = 2;
+    p->subscriptionState = SubscriptionActive;
     osip_body_t* body = nullptr;
     if (ev->request && osip_message_get_body(ev->request, 0, &body) == 0 && body && body->body) {
         const int state = PresenceParsePidf(body->body, body->length);
@@ -817,7 +838,7 @@ int HandleEvent(NacipSession* s, int* status, int waitMs, char* eventText) {
     int result = ev->type;
     switch (ev->type) {
         case sipua::EXOSIP_REGISTRATION_SUCCESS:
-            if (s->registrationState != 2) {
+            if (s->registration.state != RegistrationDone) {
                 const char* host = "";
                 osip_via_t* via = nullptr;
                 if (ev->response && osip_message_get_via(ev->response, 0, &via) == 0 && via && via->host)
@@ -826,18 +847,18 @@ int HandleEvent(NacipSession* s, int* status, int waitMs, char* eventText) {
                 s->addressFamily = IsDottedIPv4(host) ? AF_INET : kAfInet6;
                 DetectNat(s, s->addressFamily);
                 LivelibLog(kLogInfo, "Registered Ok,Sending subscriptions");
-                s->registrationState = 2;
+                s->registration.state = RegistrationDone;
                 PresenceSubscribeAll(s);
             }
-            s->registrationState = 2;
-            s->registrationRefused = false;
+            s->registration.state = RegistrationDone;
+            s->registration.refused = false;
             break;
         case sipua::EXOSIP_REGISTRATION_FAILURE:
             LivelibLog(kLogInfo, "regfailure,status code: %d", *status);
-            if (*status == 404) s->registrationState = 0;
+            if (*status == 404) s->registration.state = RegistrationNone;
             // A challenge, or 423 with a longer expiry, is answered by the agent itself.
             else if (*status != 401 && *status != 407 && *status != 423)
-                s->registrationRefused = true;
+                s->registration.refused = true;
             break;
         case sipua::EXOSIP_CALL_INVITE:
             result = OnIncomingInvite(s, ev, status);
@@ -853,20 +874,20 @@ int HandleEvent(NacipSession* s, int* status, int waitMs, char* eventText) {
         case sipua::EXOSIP_CALL_GLOBALFAILURE:
             if (ev->response) LivelibLog(kLogInfo, "call failure,status code: %d", *status);
             // A challenge is retried by the agent: the call goes on.
-            if (ev->cid == s->callId && *status != 401 && *status != 407) {
-                s->callActive = false;
-                s->callId = -1;
+            if (ev->cid == s->call.callId && *status != 401 && *status != 407) {
+                s->call.active = false;
+                s->call.callId = -1;
             }
             break;
         case sipua::EXOSIP_CALL_ACK:
-            if (s->dialogId < 0) s->dialogId = ev->did;
-            if (ev->did == s->dialogId) s->callActive = true;
+            if (s->call.dialogId < 0) s->call.dialogId = ev->did;
+            if (ev->did == s->call.dialogId) s->call.active = true;
             else result = -1;
             break;
         case sipua::EXOSIP_CALL_CANCELLED:
-            if (ev->tid == s->transactionId || ev->did == s->dialogId) {
-                s->incomingPending = false;
-                s->transactionId = -1;
+            if (ev->tid == s->call.transactionId || ev->did == s->call.dialogId) {
+                s->call.incomingPending = false;
+                s->call.transactionId = -1;
             }
             break;
         case sipua::EXOSIP_CALL_MESSAGE_NEW:
@@ -884,11 +905,11 @@ int HandleEvent(NacipSession* s, int* status, int waitMs, char* eventText) {
             break;
         case sipua::EXOSIP_CALL_CLOSED:
         case sipua::EXOSIP_CALL_RELEASED:
-            if (ev->did == s->dialogId || (ev->cid == s->callId && s->callId > 0)) {
-                s->callActive = false;
-                s->incomingPending = false;
-            } else if (ev->did == s->endedDialog && ev->did > 0) {
-                if (ev->type == sipua::EXOSIP_CALL_RELEASED) s->endedDialog = -1;
+            if (ev->did == s->call.dialogId || (ev->cid == s->call.callId && s->call.callId > 0)) {
+                s->call.active = false;
+                s->call.incomingPending = false;
+            } else if (ev->did == s->call.endedDialog && ev->did > 0) {
+                if (ev->type == sipua::EXOSIP_CALL_RELEASED) s->call.endedDialog = -1;
             } else {
                 result = -1;
             }
@@ -906,7 +927,7 @@ int HandleEvent(NacipSession* s, int* status, int waitMs, char* eventText) {
         case sipua::EXOSIP_SUBSCRIPTION_ANSWERED:
             if (presence* p = PresenceBySubscription(s, ev->sid)) {
                 p->subscriptionDialog = ev->did;
-                p->subscriptionState = 2;
+                p->subscriptionState = SubscriptionActive;
             }
             break;
         case sipua::EXOSIP_SUBSCRIPTION_NOTIFY:
@@ -975,7 +996,6 @@ NacipSession* NacipCreate(LivelibConfig* config) {
             id = SipIdentity{};
         }
     }
-    s->registerExpiry = 600;
     if (config->localIPv4 && config->localIPv4[0] && std::strcmp(config->localIPv4, "0.0.0.0") != 0) {
         Copy(s->localIPv4, config->localIPv4, sizeof s->localIPv4);
         Copy(s->contactAddress, config->localIPv4, sizeof s->contactAddress);
@@ -989,7 +1009,6 @@ NacipSession* NacipCreate(LivelibConfig* config) {
     s->neg.mediaPorts[0] = 5004;
     s->neg.mediaPorts[1] = 0;
     AttachNegotiation(s);
-    s->neg.answerMode = 2;
 
     // The agent text is needed even without a server (it names the SDP session).
     Copy(s->agentText, config->sipUserAgent && config->sipUserAgent[0] ? config->sipUserAgent : kDefaultAgent,
@@ -1068,23 +1087,23 @@ void NacipSetOption(NacipSession* s, int key, int value) {
     switch (key) {
         case OptSipTransport:
             switch (value) {
-                case 0: s->transport = IPPROTO_UDP; s->secureTransport = 0; break;
-                case 1: s->transport = IPPROTO_TCP; s->secureTransport = 0; break;
-                case 2: s->transport = IPPROTO_TCP; s->secureTransport = 1; break;
-                case 3: s->transport = IPPROTO_UDP; s->secureTransport = 1; break;
+                case 0: s->settings.transport = IPPROTO_UDP; s->settings.secureTransport = 0; break;
+                case 1: s->settings.transport = IPPROTO_TCP; s->settings.secureTransport = 0; break;
+                case 2: s->settings.transport = IPPROTO_TCP; s->settings.secureTransport = 1; break;
+                case 3: s->settings.transport = IPPROTO_UDP; s->settings.secureTransport = 1; break;
                 default: break;
             }
             break;
-        case OptSipIPv6: s->useIPv6 = value; break;
-        case OptSipFlag2: s->flag2 = value; break;
+        case OptSipIPv6: s->settings.useIPv6 = value; break;
+        case OptSipFlag2: s->settings.flag2 = value; break;
         case OptAnswerMode: s->neg.answerMode = value; break;
-        case OptSipDscp: s->dscp = value; break;
-        case OptSipDnsSrv: s->dnsSrv = value; break;
-        case OptSessionExpires: s->sessionExpires = value; break;
-        case OptSipDnsCache: s->dnsCache = value; break;
-        case OptAcceptReinvite: s->acceptReinvite = value; break;
+        case OptSipDscp: s->settings.dscp = value; break;
+        case OptSipDnsSrv: s->settings.dnsSrv = value; break;
+        case OptSessionExpires: s->settings.sessionExpires = value; break;
+        case OptSipDnsCache: s->settings.dnsCache = value; break;
+        case OptAcceptReinvite: s->settings.acceptReinvite = value; break;
         case OptClearMode: s->neg.clearMode = value; break;
-        case OptRedialLast: if (value) s->redialLast = 1; break;
+        case OptRedialLast: if (value) s->settings.redialLast = 1; break;
         default: break;
     }
 }
@@ -1092,7 +1111,7 @@ void NacipSetOption(NacipSession* s, int key, int value) {
 int NacipBuildCallTarget(NacipSession* s) {
     if (!s) return 1;
     char text[256] = {};
-    Copy(text, s->redialLast ? s->remoteUser : (s->config ? s->config->server : ""), sizeof text);
+    Copy(text, s->settings.redialLast ? s->remoteUser : (s->config ? s->config->server : ""), sizeof text);
     if (!text[0]) {
         LivelibLog(kLogInfo, "Please setup\nserver first.");
         return 1;
@@ -1111,10 +1130,10 @@ int NacipConnect(NacipSession* s) {
     SipIdentity& id0 = s->identities[0];
     // Registered, or refused for good: the account holds a REGISTER, so the call goes
     // out through the server at once; the server decides.
-    if (id0.registerMessage && (s->registrationState == 2 || s->registrationRefused))
+    if (id0.registerMessage && (s->registration.state == RegistrationDone || s->registration.refused))
         return Invite(s);
     if (id0.user[0]) {
-        if (s->registrationState != 0) return 0;   // registering: the call follows
+        if (s->registration.state != RegistrationNone) return 0;   // registering: the call follows
         Copy(s->fromUri, id0.fromUri, sizeof s->fromUri);
         return StartRegistration(s);
     }
@@ -1128,7 +1147,7 @@ int NacipRegister(NacipSession* s) {
         sipua::lock(s->sipContext);
         osip_message_t* reg = nullptr;
         int result = -1;
-        if (sipua::register_build_register(s->sipContext, id0.registrationId, s->registerExpiry, &reg) == 0 &&
+        if (sipua::register_build_register(s->sipContext, id0.registrationId, s->settings.registerExpiry, &reg) == 0 &&
             reg)
             result = sipua::register_send_register(s->sipContext, id0.registrationId, reg) < 0 ? -1 : 0;
         sipua::unlock(s->sipContext);
@@ -1146,33 +1165,33 @@ int* NacipTakeCall(NacipSession* s, char** address) {
     if (address) *address = s->remoteMediaAddress;
     sipua::Context* ctx = s->sipContext;
     sipua::lock(ctx);
-    LivelibLog(kLogInfo, "Taking call, tid= %d", s->transactionId);
-    if (s->transactionId < 0 || !s->incomingPending) {
+    LivelibLog(kLogInfo, "Taking call, tid= %d", s->call.transactionId);
+    if (s->call.transactionId < 0 || !s->call.incomingPending) {
         sipua::unlock(ctx);
         return nullptr;
     }
     osip_message_t* answer = nullptr;
-    const int built = sipua::call_build_answer(ctx, s->transactionId, 200, &answer);
+    const int built = sipua::call_build_answer(ctx, s->call.transactionId, 200, &answer);
     bool ok = false;
     if (built != 0 || !answer) {
         LivelibLog(kLogInfo, "Taking call, error1= %d", built);
-        sipua::call_send_answer(ctx, s->transactionId, 400, nullptr);
+        sipua::call_send_answer(ctx, s->call.transactionId, 400, nullptr);
     } else if (BuildSdp(&s->neg, s->neg.sdpText, false) < 0) {
         LivelibLog(kLogInfo, "Taking call, answer does not fit");
         osip_message_free(answer);
-        sipua::call_send_answer(ctx, s->transactionId, 500, nullptr);
+        sipua::call_send_answer(ctx, s->call.transactionId, 500, nullptr);
     } else {
         LivelibLog(kLogInfo, "sdp:\n%s", s->neg.sdpText);
         AddCallHeaders(s, answer, true);
-        const int sent = sipua::call_send_answer(ctx, s->transactionId, 200, answer);
+        const int sent = sipua::call_send_answer(ctx, s->call.transactionId, 200, answer);
         LivelibLog(kLogInfo, "Taking call, error2= %d", sent);
         ok = sent == 0;
     }
-    s->incomingPending = false;
+    s->call.incomingPending = false;
     sipua::unlock(ctx);
     if (!ok) {
-        s->dialogId = -1;
-        s->transactionId = -1;
+        s->call.dialogId = -1;
+        s->call.transactionId = -1;
         return nullptr;
     }
     PushMedia(s);
@@ -1183,32 +1202,32 @@ void NacipDismiss(NacipSession* s) {
     if (!s || !s->running) return;
     sipua::Context* ctx = s->sipContext;
     sipua::lock(ctx);
-    LivelibLog(kLogInfo, "Taking call, tid= %d", s->transactionId);
+    LivelibLog(kLogInfo, "Taking call, tid= %d", s->call.transactionId);
     osip_message_t* answer = nullptr;
     int sent = -1;
-    if (s->transactionId >= 0 && sipua::call_build_answer(ctx, s->transactionId, 603, &answer) == 0 && answer)
-        sent = sipua::call_send_answer(ctx, s->transactionId, 603, answer);
+    if (s->call.transactionId >= 0 && sipua::call_build_answer(ctx, s->call.transactionId, 603, &answer) == 0 && answer)
+        sent = sipua::call_send_answer(ctx, s->call.transactionId, 603, answer);
     LivelibLog(kLogInfo, "Taking call, error2= %d", sent);
     sipua::unlock(ctx);
-    s->callActive = false;
-    s->incomingPending = false;
-    s->transactionId = -1;
+    s->call.active = false;
+    s->call.incomingPending = false;
+    s->call.transactionId = -1;
 }
 
 void NacipHangUp(NacipSession* s) {
     if (!s || !s->running) return;
     sipua::lock(s->sipContext);
-    const int error = sipua::call_terminate(s->sipContext, s->callId, s->dialogId);
+    const int error = sipua::call_terminate(s->sipContext, s->call.callId, s->call.dialogId);
     sipua::unlock(s->sipContext);
-    s->callActive = false;
-    s->incomingPending = false;
+    s->call.active = false;
+    s->call.incomingPending = false;
     if (error != 0) {
-        LivelibLog(kLogInfo, "call terminate error: %d,cid=%d,did=%d", error, s->callId, s->dialogId);
+        LivelibLog(kLogInfo, "call terminate error: %d,cid=%d,did=%d", error, s->call.callId, s->call.dialogId);
         return;
     }
-    s->endedDialog = s->dialogId;
-    s->dialogId = -1;
-    s->callId = -1;
+    s->call.endedDialog = s->call.dialogId;
+    s->call.dialogId = -1;
+    s->call.callId = -1;
     WaitForBye(s, 40);
 }
 
@@ -1218,15 +1237,15 @@ int NacipConnectOff(NacipSession* s) {
     sipua::Context* ctx = s->sipContext;
     sipua::lock(ctx);
     PresenceStopAll(s);
-    LivelibLog(kLogInfo, "cid=%d,did=%d", s->callId, s->dialogId);
-    const int error = sipua::call_terminate(ctx, s->callId, s->dialogId);
-    const bool byeSent = error == 0 && s->callId >= 0;
-    if (error != 0) LivelibLog(kLogInfo, "call terminate error: %d,cid=%d,did=%d", error, s->callId, s->dialogId);
+    LivelibLog(kLogInfo, "cid=%d,did=%d", s->call.callId, s->call.dialogId);
+    const int error = sipua::call_terminate(ctx, s->call.callId, s->call.dialogId);
+    const bool byeSent = error == 0 && s->call.callId >= 0;
+    if (error != 0) LivelibLog(kLogInfo, "call terminate error: %d,cid=%d,did=%d", error, s->call.callId, s->call.dialogId);
     sipua::unlock(ctx);
-    s->callActive = false;
-    s->incomingPending = false;
-    s->dialogId = -1;
-    s->callId = -1;
+    s->call.active = false;
+    s->call.incomingPending = false;
+    s->call.dialogId = -1;
+    s->call.callId = -1;
     int rounds = 60;
     if (byeSent) {
         // At most two thirds of the wait for the BYE: the identities are
@@ -1266,7 +1285,7 @@ int NacipConnectOff(NacipSession* s) {
     s->boundPort = 0;
     for (int i = 0; i < s->presenceTable.count; ++i) {
         s->presenceTable.entries[i].notifyDialog = 0;
-        s->presenceTable.entries[i].subscriptionState = 0;
+        s->presenceTable.entries[i].subscriptionState = SubscriptionNone;
     }
     return 0;
 }
@@ -1332,7 +1351,7 @@ void NacipAttachMedia(NacipSession* s, RtpSender* sender, RtpReceiver* receiver)
 }
 
 void NacipSetListenPort(NacipSession* s, int port) {
-    if (s && port >= 0 && port <= 65535) s->listenPort = port;
+    if (s && port >= 0 && port <= 65535) s->settings.listenPort = port;
 }
 
 int NacipListenPort(NacipSession* s) { return s && s->running ? s->boundPort : 0; }

@@ -288,7 +288,7 @@ int BuildSdp(SdpNegotiation* n, char* buffer, bool offer) {
         ok = !more.failed;
     };
 
-    if (n->answerMode == 2) {
+    if (n->answerMode == AnswerSymmetric) {
         int streams = 1;   // media descriptions to write, main stream included
         bool group = false;
         if (offer) {

@@ -41,6 +41,10 @@ struct JitterProfile {
     int32_t high = -1;
 };
 
+// OptAnswerMode: one codec both ways, or the configured codec out and the far
+// end's choice in.
+enum AnswerMode : int32_t { AnswerAsymmetric = 0, AnswerSymmetric = 2 };
+
 // Direction of the far end's offer.
 enum SdpDirection : int32_t { SdpSendOnly = 1, SdpRecvOnly = 2, SdpSendRecv = 3 };
 
@@ -64,7 +68,7 @@ struct SdpNegotiation {
     // Written on the GUI thread, read by the sender thread for every packet.
     std::atomic<int32_t> sendPayloadType{-1};
     int32_t clearMode = 0;                 // OptClearMode
-    int32_t answerMode = 2;                // OptAnswerMode: 2 symmetric, 0 asymmetric
+    int32_t answerMode = AnswerSymmetric;  // OptAnswerMode
     SdpFormat sendFormat;
     SdpFormat receiveFormat;
     SdpFormat offeredFormats[kSdpFormatSlots];

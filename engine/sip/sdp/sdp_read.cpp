@@ -614,7 +614,7 @@ SdpResult SdpTakeOffer(SdpNegotiation* n, sdp_message_t* sdp, const char** addre
             break;
         case SdpRecvOnly:
             n->sendFormat = f;
-            if (n->answerMode == 2) FillNetOutputWithCodec(n);
+            if (n->answerMode == AnswerSymmetric) FillNetOutputWithCodec(n);
             break;
         default:
             if (n->clearMode) {
@@ -622,7 +622,7 @@ SdpResult SdpTakeOffer(SdpNegotiation* n, sdp_message_t* sdp, const char** addre
                 n->receiveFormat = f;
                 n->sendPayloadType = f.payloadType;
                 FillNetInputWithCodec(n);
-            } else if (n->answerMode == 2) {
+            } else if (n->answerMode == AnswerSymmetric) {
                 n->sendFormat = f;
                 n->receiveFormat = f;
                 FillNetOutputWithCodec(n);
