@@ -7,7 +7,7 @@
 
 // Opus
 // flags & 3: 0 restricted low delay, 1 VoIP, 2 or 3 audio; bit 2 DTX; bits 3-9 the
-// expected loss in percent. Bit 10 (constant bit rate) is not passed to the library.
+// expected loss in percent; bit 10 constant bit rate (else variable).
 int OpusEncoderInit(int rate, int bitrate, int channels, int flags);   // 0 ok, <0 error
 // The running encoder's settings as the library reports them; -1 without an encoder.
 int OpusEncoderQuery(int* application, int* dtx, int* lossPercent, int* bitrate);

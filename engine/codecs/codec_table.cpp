@@ -660,7 +660,7 @@ int Mp2FromSdp(const SdpFormatView& f, bool, int32_t*) {
 
 // RFC 3640 mpeg4-generic: the frame length (constantDuration) tells the profile;
 // an ELD config starts with object type 39 escaped as 0xF8.
-int AacFromSdp(const SdpFormatView& f, bool sending, int32_t* frameSize) {
+int AacFromSdp(const SdpFormatView& f, bool, int32_t* frameSize) {
     const char* duration = f.constantDuration ? f.constantDuration : "";
     if (strcmp(duration, "1024") == 0) return CodecAacLc;
     if (strcmp(duration, "512") == 0 || strcmp(duration, "480") == 0) {
@@ -669,7 +669,8 @@ int AacFromSdp(const SdpFormatView& f, bool sending, int32_t* frameSize) {
         if (StartsWith(f.config, "F8")) return surround ? CodecAacEldSurround : CodecAacEld;
         return surround ? CodecAacLdSurround : CodecAacLd;
     }
-    if (sending && f.config && (f.config[0] == 'E' || f.config[0] == 'e')) return CodecAacHeV2;
+    // One reading for both directions: a config starting with object type 29 is HE v2.
+    if (f.config && (f.config[0] == 'E' || f.config[0] == 'e')) return CodecAacHeV2;
     return CodecAacHe;
 }
 

@@ -31,8 +31,9 @@ int OpusEncoderInit(int rate, int bitrate, int channels, int flags) {
     int error = OPUS_OK;
     OpusEncoder* encoder = opus_encoder_create(rate, channels, application, &error);
     if (!encoder || error != OPUS_OK) return error != OPUS_OK ? error : OPUS_ALLOC_FAIL;
-    // Bit 10 (constant bit rate from the station) is deliberately not passed on.
     int result = opus_encoder_ctl(encoder, OPUS_SET_BITRATE(bitrate));
+    // Bit 10: constant bit rate, as our SDP announces with "cbr=1" (RFC 7587).
+    if (result == OPUS_OK) result = opus_encoder_ctl(encoder, OPUS_SET_VBR((flags >> 10) & 1 ? 0 : 1));
     if (result == OPUS_OK) result = opus_encoder_ctl(encoder, OPUS_SET_DTX((flags >> 2) & 1));
     if (result == OPUS_OK)
         result = opus_encoder_ctl(encoder, OPUS_SET_PACKET_LOSS_PERC((flags >> 3) & 0x7F));

@@ -3,6 +3,13 @@
 
 #include <cstdint>
 
+// presence::subscriptionState
+enum SubscriptionState : int32_t {
+    SubscriptionNone = 0,
+    SubscriptionSent = 1,     // SUBSCRIBE sent
+    SubscriptionActive = 2,
+};
+
 // One watched address and the dialogs of presence (shared with the station list,
 // which reads uri and state).
 struct presence {

@@ -4,12 +4,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "catalogue/catalogue.h"
 #include "codecs/codec_table.h"
 #include "log.h"
 #include "sip/sdp/sdp_negotiation.h"
+#include "util/clock.h"
 
 namespace {
 
@@ -65,6 +65,13 @@ int32_t WriteCodec(SdpWriter& w, SdpNegotiation* n, int32_t rate, int codec, int
     return type;
 }
 
+// Whether WriteCodec has a description for the codec.
+bool Describable(SdpNegotiation* n, int codec) {
+    char scratch[kSdpTextSize] = {};
+    SdpWriter w(scratch);
+    return WriteCodec(w, n, 48000, codec, 64000, 2, 5004) >= 0;
+}
+
 }  // namespace
 
 bool BuildSdpMedia(SdpNegotiation* n, char* out, int32_t rate, int codec, int32_t bitrate,
@@ -96,8 +103,11 @@ int BuildSdp(SdpNegotiation* n, char* buffer, bool offer) {
     if (!user || !user[0] || strnlen(user, 128) >= 128) user = "-";
     const char* address = n->contactAddress ? n->contactAddress : "";
     const char* type = strchr(address, ':') ? "IP6" : "IP4";
-    w.Add("v=0\r\no=%s %lu 0 IN %s %s\r\ns=%s\r\nc=IN %s %s\r\nt=0 0\r\n", user,
-          static_cast<unsigned long>(clock()), type, address,
+    // The session id only has to differ between descriptions (RFC 4566 section 5.2):
+    // monotonic milliseconds, not the processor time, which hardly moves while the
+    // GUI thread idles.
+    w.Add("v=0\r\no=%s %llu 0 IN %s %s\r\ns=%s\r\nc=IN %s %s\r\nt=0 0\r\n", user,
+          static_cast<unsigned long long>(NowMs(n->clock)), type, address,
           n->agentText ? n->agentText : "", type, address);
 
     bool ok = !w.failed;
@@ -112,7 +122,7 @@ int BuildSdp(SdpNegotiation* n, char* buffer, bool offer) {
         ok = !more.failed;
     };
 
-    if (n->answerMode == 2) {
+    if (n->answerMode == AnswerSymmetric) {
         int streams = 1;   // media descriptions to write, main stream included
         bool group = false;
         if (offer) {
@@ -145,10 +155,15 @@ int BuildSdp(SdpNegotiation* n, char* buffer, bool offer) {
             if (!offer && streams < kMaxMediaPorts) n->mediaPorts[streams] = 0;
         }
     } else {
-        media(c->sampleRate, c->codec, c->bitrate, c->channels, "a=sendonly\r\n",
-              n->mediaPorts[0]);
-        media(c->receiveRate, c->receiveCodec, c->receiveBitrate, c->receiveChannels,
-              "a=recvonly\r\n", n->mediaPorts[0]);
+        // Each direction only with a description of its own: a codec we cannot
+        // describe (a receive codec not yet known) would leave its direction line
+        // under the other description, which then claims both directions.
+        if (n->clearMode || Describable(n, c->codec))
+            media(c->sampleRate, c->codec, c->bitrate, c->channels, "a=sendonly\r\n",
+                  n->mediaPorts[0]);
+        if (n->clearMode || Describable(n, c->receiveCodec))
+            media(c->receiveRate, c->receiveCodec, c->receiveBitrate, c->receiveChannels,
+                  "a=recvonly\r\n", n->mediaPorts[0]);
     }
 
     if (ok && c->sdpAttributes && c->sdpAttributes[0]) {

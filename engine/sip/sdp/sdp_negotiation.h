@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "config/livelib_config.h"
+#include "util/clock.h"
 
 struct sdp_message;
 typedef struct sdp_message sdp_message_t;
@@ -40,6 +41,10 @@ struct JitterProfile {
     int32_t high = -1;
 };
 
+// OptAnswerMode: one codec both ways, or the configured codec out and the far
+// end's choice in.
+enum AnswerMode : int32_t { AnswerAsymmetric = 0, AnswerSymmetric = 2 };
+
 // Direction of the far end's offer.
 enum SdpDirection : int32_t { SdpSendOnly = 1, SdpRecvOnly = 2, SdpSendRecv = 3 };
 
@@ -58,11 +63,12 @@ struct SdpNegotiation {
     const char* ownUser = nullptr;         // identity 0's user
     const char* contactAddress = nullptr;
     const char* agentText = nullptr;
+    TimeSource clock;                      // the o= line's session id
 
     // Written on the GUI thread, read by the sender thread for every packet.
     std::atomic<int32_t> sendPayloadType{-1};
     int32_t clearMode = 0;                 // OptClearMode
-    int32_t answerMode = 2;                // OptAnswerMode: 2 symmetric, 0 asymmetric
+    int32_t answerMode = AnswerSymmetric;  // OptAnswerMode
     SdpFormat sendFormat;
     SdpFormat receiveFormat;
     SdpFormat offeredFormats[kSdpFormatSlots];

@@ -3,13 +3,12 @@
 // rates, channel counts, ports, jitter profile numbers and texts to their fields.
 
 #include <strings.h>
-#include <sys/time.h>
-#include <time.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include <osipparser2/osip_port.h>
 #include <osipparser2/sdp_message.h>
@@ -18,6 +17,7 @@
 #include "codecs/codec_table.h"
 #include "log.h"
 #include "sip/sdp/sdp_negotiation.h"
+#include "sip/sdp/sdp_parse.h"
 #include "util/safe_str.h"
 
 namespace {
@@ -55,10 +55,20 @@ bool ParseLeadingNumber(const char* text, long low, long high, long* value, cons
     return true;
 }
 
+// Every format of the far end's audio media while it is read: payload types are
+// 0..127 and each is listed once, so 128 entries and the end mark hold any offer.
+// Only the usable ones, and unknown ones where room is left, go to offeredFormats.
+constexpr int kAllFormats = 129;
+
+struct FormatList {
+    SdpFormat* entries;
+    int capacity;
+};
+
 // The entry with that payload type, searched up to the end mark.
-SdpFormat* FindFormat(SdpNegotiation* n, long payloadType) {
-    for (int i = 0; i < kSdpFormatSlots && n->offeredFormats[i].payloadType != -1; ++i)
-        if (n->offeredFormats[i].payloadType == payloadType) return &n->offeredFormats[i];
+SdpFormat* FindFormat(const FormatList& list, long payloadType) {
+    for (int i = 0; i < list.capacity && list.entries[i].payloadType != -1; ++i)
+        if (list.entries[i].payloadType == payloadType) return &list.entries[i];
     return nullptr;
 }
 
@@ -74,7 +84,7 @@ sdp_media_t* FirstAudioMedia(sdp_message_t* sdp, int* position) {
 }
 
 // "rtpmap": "<type> <encoding>/<rate>[/<channels>]".
-void ReadRtpmap(SdpNegotiation* n, const char* value) {
+void ReadRtpmap(const FormatList& list, const char* value) {
     long type, rate, channels = 1;
     const char* p;
     if (!ParseLeadingNumber(value, 0, 127, &type, &p) || *p != ' ') return;
@@ -87,9 +97,15 @@ void ReadRtpmap(SdpNegotiation* n, const char* value) {
     const char* rest;
     if (!ParseLeadingNumber(slash + 1, kMinRate, kMaxRate, &rate, &rest)) return;
     if (*rest == '/' && !ParseLeadingNumber(rest + 1, 1, kMaxChannels, &channels, nullptr)) return;
-    if (Same(encoding, "OPUS")) channels = 1;   // RFC 7587: always "/2"; sprop-stereo decides
+    if (Same(encoding, "OPUS")) {
+        // RFC 7587 section 7: the clock is 48000 and "/2" whatever the coded rate and
+        // channels; sprop-stereo tells the channels. A peer writing another rate
+        // still sends and takes 48 kHz timestamps.
+        channels = 1;
+        rate = 48000;
+    }
     LivelibLog(kLogInfo, "decoded,%ld,%s,%ld,%ld", type, encoding, rate, channels);
-    SdpFormat* f = FindFormat(n, type);
+    SdpFormat* f = FindFormat(list, type);
     if (!f) return;
     f->rate = static_cast<int32_t>(rate);
     f->channels = static_cast<int32_t>(channels);
@@ -116,14 +132,14 @@ void StoreText(char* field, size_t capacity, const char* value, bool tooLong) {
     if (tooLong || !SafeStrCopy(field, value, capacity)) field[0] = '\0';
 }
 
-void ReadFmtp(SdpNegotiation* n, const char* value, bool offer) {
+void ReadFmtp(SdpNegotiation* n, const FormatList& list, const char* value, bool offer) {
     const char* p = value;
     char token[kSdpChannelOrderSize + 1];
     bool tooLong = false;
     if (!NextToken(p, " ;", token, sizeof token, &tooLong)) return;
     long type;
     if (tooLong || !ParseNumber(token, 0, 127, &type)) return;
-    SdpFormat* f = FindFormat(n, type);
+    SdpFormat* f = FindFormat(list, type);
     if (!f) return;
     const bool mpa = Same(f->encoding, "MPA");
     const bool opus = Same(f->encoding, "OPUS");
@@ -206,7 +222,8 @@ void ReadJitterProfile(SdpNegotiation* n, const char* value) {
     LivelibLog(kLogInfo, "jitterprofile:%ld %s %ld %ld", number, kind, low, high);
 }
 
-void ReadAttributes(SdpNegotiation* n, sdp_media_t* m, bool offer, int* direction) {
+void ReadAttributes(SdpNegotiation* n, const FormatList& list, sdp_media_t* m, bool offer,
+                    int* direction) {
     for (int i = 0; i < osip_list_size(&m->a_attributes); ++i) {
         auto* a = static_cast<sdp_attribute_t*>(osip_list_get(&m->a_attributes, i));
         if (!a || !a->a_att_field) continue;
@@ -214,9 +231,9 @@ void ReadAttributes(SdpNegotiation* n, sdp_media_t* m, bool offer, int* directio
         const char* value = a->a_att_value;
         LivelibLog(kLogInfo, "att-field: %s\n  att-value: %s", field, value ? value : "");
         if (strcmp(field, "rtpmap") == 0) {
-            if (value) ReadRtpmap(n, value);
+            if (value) ReadRtpmap(list, value);
         } else if (strcmp(field, "fmtp") == 0) {
-            if (value) ReadFmtp(n, value, offer);
+            if (value) ReadFmtp(n, list, value, offer);
         } else if (!offer) {
             continue;
         } else if (strcmp(field, "ebuacip") == 0 || strcmp(field, "proaudio") == 0) {
@@ -284,6 +301,55 @@ SdpFormatView View(const SdpFormat& f) {
     return SdpFormatView{f.encoding, f.constantDuration, f.config, f.mode, f.channelOrder, f.channels};
 }
 
+// MPA's rtpmap clock is 90000; without "samplerate" the usual 48000 is meant.
+int32_t MpaRate(const SdpFormat& f) { return f.rate > 0 && f.rate != 90000 ? f.rate : 48000; }
+
+bool OneOf(int32_t value, std::initializer_list<int32_t> values) {
+    for (int32_t v : values)
+        if (v == value) return true;
+    return false;
+}
+
+// Sampling rates Layer II codes (ISO/IEC 11172-3 and the half rates of 13818-3).
+bool MpaRateCoded(int32_t rate) { return OneOf(rate, {16000, 22050, 24000, 32000, 44100, 48000}); }
+
+// The sampling frequency table of ISO/IEC 14496-3.
+bool AacRateCoded(int32_t rate) {
+    return OneOf(rate, {96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000,
+                        11025, 8000});
+}
+
+// Whether we can code the format: a static type of ours, or a dynamic one whose
+// encoding we know at a rate its codec has. Clear mode only with its option: our
+// answer could otherwise name a codec the far end did not offer.
+bool FormatUsable(const SdpNegotiation* n, const SdpFormat& f) {
+    switch (f.payloadType) {
+        case 0: case 8: case 9: case 10: case 11: return true;
+        case 14: return MpaRateCoded(MpaRate(f));
+        default: break;
+    }
+    if (f.payloadType < 96 || !UsableEncoding(f.encoding)) return false;
+    if (Same(f.encoding, "clearmode")) return n->clearMode != 0;
+    if (Same(f.encoding, "MPA")) return MpaRateCoded(MpaRate(f));
+    if (Same(f.encoding, "mpeg4-generic")) return AacRateCoded(f.rate);
+    return true;
+}
+
+// A bit rate the far end names, held inside what the codec codes at that rate and
+// channel count (the encoders refuse or misbehave outside it).
+int32_t CodecBitrate(int codec, int32_t channels, int32_t rate, int32_t bitrate) {
+    if (bitrate <= 0 || !(IsMpegLayer2(codec) || IsAacCodec(codec) || IsOpus(codec))) return bitrate;
+    int32_t list[kBitrateListCapacity] = {};
+    LivelibGetBitrates(list, codec, channels, rate);
+    int32_t low = 0, high = 0;
+    for (int i = 0; i < kBitrateListCapacity && list[i] > 0; ++i) {
+        if (low == 0 || list[i] < low) low = list[i];
+        if (list[i] > high) high = list[i];
+    }
+    if (high == 0) return bitrate;
+    return bitrate < low ? low : bitrate > high ? high : bitrate;
+}
+
 }  // namespace
 
 void SdpReadFormats(SdpNegotiation* n, sdp_message_t* sdp, bool offer) {
@@ -291,14 +357,17 @@ void SdpReadFormats(SdpNegotiation* n, sdp_message_t* sdp, bool offer) {
     int position = 0;
     sdp_media_t* audio = FirstAudioMedia(sdp, &position);
     if (!audio) return;
+    static thread_local SdpFormat all[kAllFormats];
+    for (SdpFormat& f : all) f = SdpFormat{};
+    const FormatList list{all, kAllFormats};
     int count = 0;
-    for (int i = 0; i < osip_list_size(&audio->m_payloads) && count < kSdpFormatSlots - 1; ++i) {
+    for (int i = 0; i < osip_list_size(&audio->m_payloads) && count < kAllFormats - 1; ++i) {
         long type;
         if (!ParseNumber(static_cast<const char*>(osip_list_get(&audio->m_payloads, i)), 0, 127,
                          &type))
             continue;   // not an RTP payload type
-        if (FindFormat(n, type)) continue;
-        SdpFormat& f = n->offeredFormats[count++];
+        if (FindFormat(list, type)) continue;
+        SdpFormat& f = all[count++];
         f.payloadType = static_cast<int32_t>(type);
         if (!offer) f.channels = 1;
     }
@@ -310,10 +379,26 @@ void SdpReadFormats(SdpNegotiation* n, sdp_message_t* sdp, bool offer) {
         for (int i = position; i < osip_list_size(&sdp->m_medias); ++i) {
             auto* m = static_cast<sdp_media_t*>(osip_list_get(&sdp->m_medias, i));
             if (m && m->m_media && Same(m->m_media, "audio"))
-                ReadAttributes(n, m, offer, &direction);
+                ReadAttributes(n, list, m, offer, &direction);
         }
     } else {
-        ReadAttributes(n, audio, offer, &direction);
+        ReadAttributes(n, list, audio, offer, &direction);
+    }
+
+    // The bounded list keeps the far end's order. Formats we cannot code take only
+    // the places the usable ones leave: a peer listing many codecs of its own first
+    // (baresip lists every module it has) must not push ours out of the list.
+    const int room = kSdpFormatSlots - 1;
+    int usable = 0;
+    for (int i = 0; i < count; ++i) usable += FormatUsable(n, all[i]) ? 1 : 0;
+    int unknownRoom = usable < room ? room - usable : 0;
+    int kept = 0;
+    for (int i = 0; i < count && kept < room; ++i) {
+        if (!FormatUsable(n, all[i])) {
+            if (unknownRoom == 0) continue;
+            --unknownRoom;
+        }
+        n->offeredFormats[kept++] = all[i];
     }
     if (!offer) return;
     n->direction = direction;
@@ -352,20 +437,13 @@ int SelectSdpFormat(SdpNegotiation* n) {
             case 10: SetStatic(f, "L16", 44100, 2, nullptr); return i;
             case 11: SetStatic(f, "L16", 44100, 1, nullptr); return i;
             case 14:
-                // MPA's rtpmap clock is 90000; without "samplerate" take the usual 48000.
-                SetStatic(f, "MPA", f.rate > 0 && f.rate != 90000 ? f.rate : 48000,
-                          f.channels > 0 ? f.channels : 1, nullptr);
+                if (!FormatUsable(n, f)) break;
+                SetStatic(f, "MPA", MpaRate(f), f.channels > 0 ? f.channels : 1, nullptr);
                 return i;
             default:
-                // Without the clear-mode option our answer could only name a codec
-                // the far end did not offer.
-                if (Same(f.encoding, "clearmode") && !n->clearMode) break;
-                if (f.payloadType >= 96 && UsableEncoding(f.encoding)) {
-                    if (Same(f.encoding, "MPA") && (f.rate <= 0 || f.rate == 90000))
-                        f.rate = 48000;
-                    return i;
-                }
-                break;
+                if (!FormatUsable(n, f)) break;
+                if (Same(f.encoding, "MPA")) f.rate = MpaRate(f);
+                return i;
         }
     }
     return -1;
@@ -384,7 +462,7 @@ void FillNetOutputWithCodec(SdpNegotiation* n) {
         c->channels = 1;
         return;
     }
-    const int32_t bitrate = FormatBitrate(f);
+    const int32_t bitrate = CodecBitrate(c->codec, f.channels, f.rate, FormatBitrate(f));
     if (row->sdpPcmBitrate) c->bitrate = f.channels * f.rate * (IsL24(c->codec) ? 24 : 16);
     else if (bitrate) c->bitrate = bitrate;
     else if (row->sdpSendBitrate) c->bitrate = row->sdpSendBitrate;
@@ -411,7 +489,7 @@ void FillNetInputWithCodec(SdpNegotiation* n) {
         c->receiveChannels = c->channels;
     } else if (const CodecFamilyRow* row = CodecRowForSdpEncoding(e)) {
         c->receiveCodec = row->codecFromSdp(View(f), false, nullptr);
-        const int32_t bitrate = FormatBitrate(f);
+        const int32_t bitrate = CodecBitrate(c->receiveCodec, f.channels, f.rate, FormatBitrate(f));
         if (row->sdpFixedRate > 0) {
             c->receiveBitrate = row->sdpReceiveBitrate;
             c->receiveRate = row->sdpFixedRate;
@@ -470,7 +548,7 @@ SdpResult SdpTakeOffer(SdpNegotiation* n, sdp_message_t* sdp, const char** addre
             break;
         case SdpRecvOnly:
             n->sendFormat = f;
-            if (n->answerMode == 2) FillNetOutputWithCodec(n);
+            if (n->answerMode == AnswerSymmetric) FillNetOutputWithCodec(n);
             break;
         default:
             if (n->clearMode) {
@@ -478,7 +556,7 @@ SdpResult SdpTakeOffer(SdpNegotiation* n, sdp_message_t* sdp, const char** addre
                 n->receiveFormat = f;
                 n->sendPayloadType = f.payloadType;
                 FillNetInputWithCodec(n);
-            } else if (n->answerMode == 2) {
+            } else if (n->answerMode == AnswerSymmetric) {
                 n->sendFormat = f;
                 n->receiveFormat = f;
                 FillNetOutputWithCodec(n);
@@ -522,14 +600,7 @@ SdpResult SdpTakeAnswer(SdpNegotiation* n, sdp_message_t* sdp, const char** addr
 }
 
 sdp_message_t* SdpParse(const char* text) {
-    if (!text) return nullptr;
-    sdp_message_t* sdp = nullptr;
-    if (sdp_message_init(&sdp) != 0) return nullptr;
-    if (sdp_message_parse(sdp, text) != 0) {
-        sdp_message_free(sdp);
-        return nullptr;
-    }
-    return sdp;
+    return text ? SdpParseBody(text, strlen(text)) : nullptr;
 }
 
 void SdpFree(sdp_message_t* sdp) {

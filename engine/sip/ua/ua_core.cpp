@@ -21,6 +21,7 @@
 #include <osipparser2/osip_md5.h>
 
 #include "log.h"
+#include "sip/sdp/sdp_parse.h"
 #include "sip/ua/ua_core.h"
 #include "util/clock.h"
 
@@ -270,13 +271,7 @@ sdp_message_t* SdpOfMessage(osip_message_t* msg) {
     if (msg->content_type && msg->content_type->type &&
         !(IEquals(msg->content_type->type, "application") && IEquals(msg->content_type->subtype, "sdp")))
         return nullptr;
-    sdp_message_t* sdp = nullptr;
-    if (sdp_message_init(&sdp) != 0) return nullptr;
-    if (sdp_message_parse(sdp, body->body) != 0) {
-        sdp_message_free(sdp);
-        return nullptr;
-    }
-    return sdp;
+    return SdpParseBody(body->body, body->length);
 }
 
 void ReplaceSdp(sdp_message_t** slot, osip_message_t* msg) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <twolame.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OpusAdapter, FlagsSetApplicationDtxAndLoss) {
-    // 0x0D: VoIP, DTX on, 1 % expected loss; bit 10 is not for the library.
+    // 0x0D: VoIP, DTX on, 1 % expected loss; bit 10 constant bit rate.
     ASSERT_EQ(OpusEncoderInit(48000, 24000, 1, 0x0D | 1024), 0);
     int application = 0, dtx = 0, loss = 0, bitrate = 0;
     ASSERT_EQ(OpusEncoderQuery(&application, &dtx, &loss, &bitrate), 0);
@@ -90,6 +91,39 @@ TEST(OpusAdapter, FlagsSetApplicationDtxAndLoss) {
     EXPECT_EQ(loss, 30);
     OpusEncoderFree();
     EXPECT_EQ(OpusEncoderQuery(&application, &dtx, &loss, &bitrate), -1);
+}
+
+// Bit 10 gives packets of one size whatever the signal (constant bit rate); without
+// it silence and a full chord code to very different sizes.
+TEST(OpusAdapter, ConstantBitRateKeepsEveryPacketTheSameSize) {
+    for (int flags : {2 | 1024, 2}) {
+        SCOPED_TRACE(flags);
+        ASSERT_EQ(OpusEncoderInit(48000, 64000, 1, flags), 0);
+        std::vector<int32_t> in(960);
+        std::vector<uint8_t> out(1276);
+        std::vector<int> sizes;
+        for (int frame = 0; frame < 50; ++frame) {
+            for (int i = 0; i < 960; ++i) {
+                const double t = (frame * 960 + i) / 48000.0;
+                const double loud = frame < 25 ? 0.0 : 0.3;
+                in[i] = static_cast<int32_t>(loud * (std::sin(2 * M_PI * 440 * t) +
+                                                     std::sin(2 * M_PI * 1330 * t) +
+                                                     std::sin(2 * M_PI * 3710 * t)) *
+                                             2147483647.0 / 3);
+            }
+            const int n = OpusEncode(in.data(), 960, 1, out.data(), 1276);
+            ASSERT_GT(n, 0);
+            if (frame >= 5) sizes.push_back(n);   // past the encoder's start
+        }
+        const auto [low, high] = std::minmax_element(sizes.begin(), sizes.end());
+        if (flags & 1024) {
+            EXPECT_EQ(*low, *high);
+            EXPECT_EQ(*low, 64000 * 20 / 1000 / 8);
+        } else {
+            EXPECT_GT(*high - *low, 40);
+        }
+    }
+    OpusEncoderFree();
 }
 
 TEST(OpusAdapter, RefusesWhatDoesNotFit) {

@@ -165,7 +165,7 @@ const AnswerCase kCases[] = {
     {"aac_hev2_config_e",
      Offer("m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
            "a=fmtp:96 config=eb098800; constantDuration=2048; bitrate=32000\r\n"),
-     NoSetup, 96, {CodecAacHeV2, 32000, 48000, 2}, {CodecAacHe, 32000, 48000, 2}, 100, 96, nullptr},
+     NoSetup, 96, {CodecAacHeV2, 32000, 48000, 2}, {CodecAacHeV2, 32000, 48000, 2}, 100, 96, nullptr},
     {"opus_mono_cbr",
      Offer("m=audio 5004 RTP/AVP 111\r\na=rtpmap:111 opus/48000/2\r\n"
            "a=fmtp:111 cbr=1; sprop-stereo=0; maxaveragebitrate=48000\r\na=ptime:10\r\n"),
@@ -181,6 +181,51 @@ const AnswerCase kCases[] = {
     {"xdpcs_without_bitrate",
      Offer("m=audio 5004 RTP/AVP 97\r\na=rtpmap:97 XDPCS/16000/1\r\n"), NoSetup, 97,
      {CodecXdpcVoice, 64000, 16000, 1}, {CodecXdpcVoice, 0, 16000, 1}, 100, 97, nullptr},
+    // Unknown formats do not use up the bounded list.
+    {"nine_unknown_then_pcma",
+     Offer("m=audio 5004 RTP/AVP 3 4 18 96 97 98 99 100 101 8\r\n"
+           "a=rtpmap:96 AMR/8000\r\na=rtpmap:97 codec2/8000\r\na=rtpmap:98 G726-32/8000\r\n"
+           "a=rtpmap:99 G726-40/8000\r\na=rtpmap:100 aptx/48000/2\r\n"
+           "a=rtpmap:101 telephone-event/8000\r\n"),
+     NoSetup, 8, {CodecG711A, 64000, 44100, 1}, {CodecG711A, 64000, 8000, 1}, 100, -1,
+     "m=audio 5004 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=sendrecv\r\n"},
+    {"thirty_unknown_then_opus_and_g722",
+     Offer("m=audio 5004 RTP/AVP 3 4 18 " + [] {
+               std::string types;
+               for (int t = 96; t < 123; ++t) types += std::to_string(t) + " ";
+               return types;
+           }() + "123 9\r\na=rtpmap:123 opus/48000/2\r\na=fmtp:123 sprop-stereo=1\r\n"),
+     NoSetup, 123, {CodecOpusAudio, 64000, 48000, 2}, {CodecOpusAudio, 64000, 48000, 2}, 100, 123,
+     nullptr},
+    // What a codec cannot do is not taken: Opus always runs at 48 kHz (RFC 7587),
+    // Layer II only at its own rates, bit rates inside the codec's range.
+    {"opus_at_8000_sends_at_48000",
+     Offer("m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 opus/8000/1\r\n"
+           "a=fmtp:96 maxaveragebitrate=90000000\r\n"),
+     NoSetup, 96, {CodecOpusAudio, 192000, 48000, 1}, {CodecOpusAudio, 192000, 48000, 1}, 100, 96,
+     "m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 OPUS/48000/2\r\n"
+     "a=fmtp:96 cbr=0; useinbandfec=0; stereo=0; sprop-stereo=0; maxaveragebitrate=192000\r\n"
+     "a=ptime:20\r\na=sendrecv\r\n"},
+    {"mpa_at_768k_passed_over",
+     Offer("m=audio 5004 RTP/AVP 14 100 9\r\na=rtpmap:14 MPA/90000\r\n"
+           "a=fmtp:14 samplerate=768000; mode=stereo\r\n"
+           "a=rtpmap:100 MPA/768000\r\n"),
+     NoSetup, 9, {CodecG722, 64000, 44100, 1}, {CodecG722, 64000, 16000, 1}, 100, -1, nullptr},
+    {"mpa_bitrate_held_to_layer2",
+     Offer("m=audio 5004 RTP/AVP 14\r\na=rtpmap:14 MPA/90000\r\n"
+           "a=fmtp:14 layer=2; samplerate=48000; bitrate=99999999; mode=stereo\r\n"),
+     NoSetup, 14, {CodecMp2, 384000, 48000, 2}, {CodecMp2, 384000, 48000, 2}, 100, -1, nullptr},
+    {"aac_at_100_mbit_held_to_aac_lc",
+     Offer("m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
+           "a=fmtp:96 config=1190; constantDuration=1024; bitrate=100000000\r\n"),
+     NoSetup, 96, {CodecAacLc, 384000, 48000, 2}, {CodecAacLc, 384000, 48000, 2}, 100, 96,
+     "m=audio 5004 RTP/AVP 96\r\nb=TIAS:384000\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
+     "a=fmtp:96 streamtype=5; profile-level-id=41; config=1190; mode=AAC-hbr; sizeLength=13; "
+     "indexLength=3; indexDeltaLength=3; constantDuration=1024; bitrate=384000\r\na=sendrecv\r\n"},
+    {"aac_at_a_rate_it_has_not_passed_over",
+     Offer("m=audio 5004 RTP/AVP 96 8\r\na=rtpmap:96 mpeg4-generic/50000/2\r\n"
+           "a=fmtp:96 constantDuration=1024; bitrate=128000\r\n"),
+     NoSetup, 8, {CodecG711A, 64000, 44100, 1}, {CodecG711A, 64000, 8000, 1}, 100, -1, nullptr},
     {"static_l16_type_10",
      Offer("m=audio 5004 RTP/AVP 10\r\n"), NoSetup, 10,
      {CodecL16, 1411200, 44100, 2}, {CodecL16, 1411200, 44100, 2}, 100, 10,
@@ -398,7 +443,10 @@ TEST(OfferReading, AtMostNineFormatsAndBoundedPayloadTypes) {
     const char* address = nullptr;
     ASSERT_EQ(SdpTakeOffer(&f.n, sdp.get(), &address), SdpOk);
     EXPECT_EQ(f.n.offeredFormats[0].payloadType, 96);
-    EXPECT_EQ(f.n.offeredFormats[8].payloadType, 104);
+    // The unknown 97..103 fill the places the two usable formats leave; opus at 106
+    // keeps its place although it comes after them.
+    EXPECT_EQ(f.n.offeredFormats[7].payloadType, 103);
+    EXPECT_EQ(f.n.offeredFormats[8].payloadType, 106);
     EXPECT_EQ(f.n.offeredFormats[9].payloadType, -1);
     EXPECT_EQ(f.config.codec, CodecL16);
 }

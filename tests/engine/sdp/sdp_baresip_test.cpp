@@ -280,6 +280,12 @@ const TheirOffer kTheirOffers[] = {
     {"l16", {"l16"}, CodecL16, 2, "Set audio encoder: L16 48000Hz 2ch"},
     {"all_codecs", {"g711", "g722", "l16", "opus", "mpa"}, CodecG711U, 1,
      "Set audio encoder: PCMU 8000Hz 1ch"},
+    // Every codec module, those we cannot code loaded first: about 25 formats, ours
+    // listed last.
+    {"foreign_codecs_first",
+     {"amr", "codec2", "g726", "gsm", "aptx", "opus_multistream", "g711", "g722", "l16", "opus",
+      "mpa"},
+     CodecG711U, 1, "Set audio encoder: PCMU 8000Hz 1ch"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Codecs, WeAnswerBaresip, ::testing::ValuesIn(kTheirOffers),

@@ -8,6 +8,7 @@
 
 #include "catalogue/catalogue.h"
 #include "sdp_test_util.h"
+#include "test_clock.h"
 
 namespace {
 
@@ -230,6 +231,22 @@ const OfferCase kOffers[] = {
      "a=ptime:20\r\na=sendonly\r\n"
      "m=audio 5004 RTP/AVP 9\r\na=rtpmap:9 G722/8000\r\na=recvonly\r\n",
      9},
+    // No receive codec known yet: the send description alone, one direction line.
+    {"asymmetric_without_receive_codec",
+     [](Fixture& f) {
+         Station(f, CodecG711A, 8000, 1, 64000);
+         f.n.answerMode = 0;
+     },
+     "m=audio 5004 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=sendonly\r\n", 8},
+    {"asymmetric_without_send_description",
+     [](Fixture& f) {
+         Station(f, CodecFlac, 48000, 2, 0);
+         f.config.receiveCodec = CodecG722;
+         f.config.receiveRate = 16000;
+         f.config.receiveChannels = 1;
+         f.n.answerMode = 0;
+     },
+     "m=audio 5004 RTP/AVP 9\r\na=rtpmap:9 G722/8000\r\na=recvonly\r\n", 9},
     {"station_jitter_attributes_appended",
      [](Fixture& f) {
          Station(f, CodecL16, 48000, 2, 0);
@@ -294,6 +311,20 @@ TEST(SessionPart, UserAndAddressType) {
         const std::string tail = std::string(" 0 IN ") + r.connection.substr(5);
         EXPECT_EQ(lines[1].substr(lines[1].size() - tail.size()), tail) << lines[1];
     }
+}
+
+// The session id is the time of the description in milliseconds: a later
+// description of the same session carries a later id.
+TEST(SessionPart, SessionIdFollowsTheClock) {
+    zt::TestClock clock(5000000);
+    Fixture f;
+    f.n.clock = TimeSource{&zt::TestClock::Read, &clock};
+    f.config.codec = CodecG711A;
+    ASSERT_GT(BuildSdp(&f.n, f.n.sdpText, true), 0);
+    EXPECT_EQ(Lines(f.n.sdpText)[1], "o=alice 5000000 0 IN IP4 127.0.0.1");
+    clock.Advance(1500);
+    ASSERT_GT(BuildSdp(&f.n, f.n.sdpText, false), 0);
+    EXPECT_EQ(Lines(f.n.sdpText)[1], "o=alice 5001500 0 IN IP4 127.0.0.1");
 }
 
 TEST(SessionPart, TooLongForTheBufferGivesNothing) {

@@ -22,7 +22,8 @@ class SessionSipp : public ::testing::Test {
   }
   // Starts sipp with the scenario; toPort: the station sipp calls (0: sipp waits).
   void StartSipp(const std::string& scenario, int toPort, std::vector<std::string> keys = {}) {
-    std::vector<std::string> argv = {"sipp", "-nostdin", "-sf", kPeers + "/" + scenario, "-i", "127.0.0.1", "-p",
+    const std::string file = scenario[0] == '/' ? scenario : kPeers + "/" + scenario;
+    std::vector<std::string> argv = {"sipp", "-nostdin", "-sf", file, "-i", "127.0.0.1", "-p",
                                      std::to_string(sippPort), "-m", "1", "-timeout", "15s", "-timeout_error",
                                      "-trace_err", "-bind_local"};
     argv.insert(argv.end(), keys.begin(), keys.end());
@@ -67,6 +68,61 @@ TEST_F(SessionSipp, InviteWithoutOfferIsReleasedAndReported) {
   EXPECT_EQ(MakeLivelibEvent(400, 9), b.Seen(9)) << b.Words();
   EXPECT_EQ(kNoEvent, b.Seen(2)) << b.Words();
   b.ep.Stop();
+}
+
+// An offer cut by its Content-Length right after the CR of its last line: the
+// station reads what arrived, finds nothing to answer with and refuses it.
+TEST_F(SessionSipp, OfferCutAfterItsLastCarriageReturnIsRefused) {
+  const int port = zt::FreeUdpPort();
+  SipEnd b;
+  ASSERT_TRUE(b.Start(kG722, "127.0.0.1", nullptr, nullptr, port, nullptr));
+  ASSERT_EQ(0, LivelibRegister(b.handle()));
+  StartSipp("session_uac_cut_sdp.xml", port);
+  EXPECT_EQ(0, Finish(b, true)) << Errors();
+  EXPECT_EQ(MakeLivelibEvent(400, 9), b.Seen(9)) << b.Words();
+  EXPECT_EQ(kNoEvent, b.Seen(2)) << b.Words();
+  b.ep.Stop();
+}
+
+// Nine formats the station cannot code ahead of PCMA: the call is answered with PCMA.
+TEST_F(SessionSipp, UnknownFormatsAheadOfPcmaDoNotHideIt) {
+  const int port = zt::FreeUdpPort();
+  SipEnd b;
+  ASSERT_TRUE(b.Start(kG722, "127.0.0.1", nullptr, nullptr, port, nullptr));
+  ASSERT_EQ(0, LivelibRegister(b.handle()));
+  StartSipp("session_uac_many_formats.xml", port);
+  EXPECT_EQ(0, Finish(b, true)) << Errors();
+  EXPECT_EQ(MakeLivelibEvent(kNone, 2), b.Seen(2)) << b.Words();
+  EXPECT_EQ(CodecG711A, b.ep.config().codec);
+  EXPECT_EQ(CodecG711A, b.ep.config().receiveCodec);
+  EXPECT_EQ(7078, portsAtAnswer[0]);
+  b.ep.Stop();
+}
+
+// A registrar that refuses finally (not 404): the next connect places the call
+// through the server at once, as a station without registration would; the server's
+// answer to it is reported.
+TEST_F(SessionSipp, ConnectAfterAFinalRegistrationFailureCalls) {
+  for (const char* status : {"403", "503"}) {
+    SCOPED_TRACE(status);
+    SipEnd a;
+    const std::string account = "alice@127.0.0.1:" + std::to_string(sippPort);
+    ASSERT_TRUE(a.Start(kG722, "bob", account.c_str(), "secret", 0, nullptr));
+    const std::string scenario = dir.path() + "/register_refused_" + status + ".xml";
+    std::string text = ReadAll(kPeers + "/session_uas_register_refused.xml");
+    ReplaceAll(text, "@STATUS@", status);
+    std::ofstream(scenario) << text;
+    StartSipp(scenario, 0, {"-m", "2"});
+    ASSERT_EQ(0, LivelibConnectOn(a.handle()));
+    ASSERT_TRUE(PumpUntil({&a}, [&] { return a.Seen(1) != kNoEvent; }, 5s)) << a.Words();
+    EXPECT_EQ(MakeLivelibEvent(std::atoi(status), 1), a.Seen(1)) << a.Words();
+    ASSERT_EQ(0, LivelibConnectOn(a.handle()));
+    EXPECT_STREQ("sip:bob@127.0.0.1", NacipCallTarget(a.engine()->sip));
+    EXPECT_TRUE(PumpUntil({&a}, [&] { return a.Seen(9) != kNoEvent; }, 5s)) << a.Words();
+    EXPECT_EQ(MakeLivelibEvent(480, 9), a.Seen(9)) << a.Words();
+    EXPECT_EQ(0, Finish(a, false)) << Errors();
+    a.ep.Stop();
+  }
 }
 
 // The remote party text: the display name, else the user part, else "Unknown".
