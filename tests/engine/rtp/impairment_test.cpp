@@ -178,7 +178,7 @@ TEST(Impairment, DuplicatesAreCountedAndInaudible) {
   link.Finish();
   const zt::RelayCounts counts = link.relay.counts();
   const NetStatistics stats = link.receiver.Statistics();
-  const int dropped = link.receiver.engine()->receiver->dupTotal;
+  const int dropped = link.receiver.engine()->receiver->stats.dupTotal;
   const std::vector<int32_t> got = link.receiver.Received();
   link.receiver.Stop();
   ASSERT_GT(counts.duplicated, 10);
