@@ -137,6 +137,11 @@ struct NetStatistics {
     int lostPackets;
     int latencyMs;
     int peerRecord;
+    // Datagrams on the media port that are not media, ignored.
+    int stunIgnored;
+    int rtcpIgnored;
+    int flushes;           // times the receiver emptied its packet pool
+    int flushedPackets;    // packets those flushes threw away
 };
 
 struct PeerReport {

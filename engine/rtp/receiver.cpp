@@ -787,6 +787,10 @@ void ReceiverGetStatistics(RtpReceiver* r, PeerReport* peer, NetStatistics* stat
         stats->lostPackets = r->stats.lostPackets;
         stats->latencyMs = r->settings.baseLatencyMs + r->dynamicLatency / 256;
         stats->peerRecord = r->peerRecord;
+        stats->stunIgnored = r->stats.stunIgnored;
+        stats->rtcpIgnored = r->stats.rtcpIgnored;
+        stats->flushes = r->stats.flushes;
+        stats->flushedPackets = r->stats.flushedPackets;
     }
 }
 

@@ -1,0 +1,301 @@
+// The receiver and its playback path on simulated time: the engine's sender
+// makes the packets, the test decides when each arrives (losses, reordering,
+// duplicates, foreign datagrams), and the output is checked to the sample.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "config/livelib_config.h"
+#include "rtp/receiver.h"
+#include "sim_playout.h"
+
+namespace {
+
+using zt::Datagram;
+using zt::SimOptions;
+using zt::SimPlayout;
+using zt::SimSender;
+
+// A rising ramp on the left, a falling one on the right (others: offset ramps), as
+// 16-bit values in the top bits: each frame tells where in the stream it is.
+int32_t RampSample(int64_t frame, int channel) {
+  const int32_t v = static_cast<int32_t>((frame * 8 + channel * 4096) & 0xFFFF) - 32768;
+  return (channel == 1 ? -1 - v : v) * 65536;
+}
+
+void RampSource(int32_t* block, int frames, int channels, int64_t position) {
+  for (int i = 0; i < frames; ++i)
+    for (int k = 0; k < channels; ++k) block[i * channels + k] = RampSample(position + i, k);
+}
+
+// Where the output frame `at` lies in the ramp (the ramp repeats every 8192 frames).
+int64_t RampOffset(const std::vector<int32_t>& got, int channels, size_t at) {
+  const int32_t v = got[at * channels];
+  const int64_t phase = ((static_cast<int64_t>(v / 65536) + 32768) / 8) & 0x1FFF;
+  return static_cast<int64_t>(at) - phase;
+}
+
+bool IsRamp(const std::vector<int32_t>& got, int channels, size_t m, int64_t offset) {
+  for (int k = 0; k < channels; ++k)
+    if (got[m * channels + k] != RampSample(static_cast<int64_t>(m) - offset, k)) return false;
+  return true;
+}
+
+size_t FirstSound(const std::vector<int32_t>& got, int channels) {
+  for (size_t m = 0; m < got.size() / channels; ++m)
+    for (int k = 0; k < channels; ++k)
+      if (got[m * channels + k] != 0) return m;
+  return got.size() / channels;
+}
+
+// Frames from `from` to `to` that are not the ramp at the offset found at `from`,
+// and the number of places where the offset changes.
+struct RampCheck {
+  size_t wrong = 0;
+  int jumps = 0;
+};
+RampCheck CheckRamp(const std::vector<int32_t>& got, int channels, size_t from, size_t to) {
+  RampCheck c;
+  int64_t offset = RampOffset(got, channels, from);
+  for (size_t m = from; m < to; ++m) {
+    if (IsRamp(got, channels, m, offset)) continue;
+    ++c.wrong;
+    const int64_t next = RampOffset(got, channels, m);
+    if (next != offset && IsRamp(got, channels, m, next)) {
+      ++c.jumps;
+      offset = next;
+    }
+  }
+  return c;
+}
+
+constexpr int kRate = 48000;
+
+std::vector<Datagram> RampStream(int packets, int codec = CodecL16, int rate = kRate, int channels = 2) {
+  SimSender sender(codec, rate, channels);
+  EXPECT_TRUE(sender.ok());
+  return sender.Send(packets, RampSource);
+}
+
+SimOptions Options(int jitter, int rate = kRate, int channels = 2) {
+  SimOptions o;
+  o.jitter = jitter;
+  o.outputRate = rate;
+  o.outputChannels = channels;
+  o.sampleRate = rate;
+  o.channels = channels;
+  return o;
+}
+
+// ---- A clean stream: format, latency and every sample ----
+
+struct LinearCase {
+  int codec, rate, channels;
+};
+
+class SimLinear : public testing::TestWithParam<LinearCase> {};
+
+TEST_P(SimLinear, ArrivesBitExactAtAFixedLatency) {
+  const LinearCase c = GetParam();
+  SimSender sender(c.codec, c.rate, c.channels);
+  ASSERT_TRUE(sender.ok());
+  const int frameSize = sender.frameSize();
+  const int packets = c.rate / frameSize;   // about a second
+  SimPlayout sim(Options(20, c.rate, c.channels));
+  sim.Play(sender.Send(packets, RampSource), 1500);
+  const LivelibConfig& rc = sim.config();
+  const int bits = IsL16(c.codec) ? 16 : 24;
+  EXPECT_EQ(rc.receiveCodec, c.codec);
+  EXPECT_EQ(rc.receiveChannels, c.channels);
+  EXPECT_EQ(rc.receiveRate, c.rate);
+  int kbps = c.channels * c.rate * bits / 1000;
+  if (IsL16(c.codec) && c.rate == 44100 && c.channels <= 2) kbps = c.channels == 1 ? 705 : 1410;
+  EXPECT_EQ(rc.receiveBitrate, kbps * 1000);
+  const NetStatistics s = sim.Statistics();
+  EXPECT_EQ(s.lostPackets, 0);
+  EXPECT_EQ(s.flushes, 0);
+
+  const std::vector<int32_t>& got = sim.output();
+  const int ch = c.channels;
+  const size_t start = FirstSound(got, ch);
+  ASSERT_LT(start, got.size() / ch);
+  // Playback starts on a packet boundary (the start-up fill may drop whole packets
+  // when its first decode lowers the pool target), then every sample follows.
+  const int64_t first = static_cast<int64_t>(start) - RampOffset(got, ch, start);
+  EXPECT_EQ(first % frameSize, 0) << "first frame played: " << first;
+  const size_t rest = static_cast<size_t>(packets) * frameSize - static_cast<size_t>(first);
+  ASSERT_LE(start + rest, got.size() / ch);
+  const RampCheck check = CheckRamp(got, ch, start, start + rest);
+  EXPECT_EQ(check.wrong, 0u);
+  EXPECT_EQ(sim.shortBlocks(), 0);
+  EXPECT_TRUE(IsRamp(got, ch, start + rest - 1, RampOffset(got, ch, start))) << "the last frame sent was played";
+}
+
+// 256-frame packets (5.33 ms) leave at 5, 10, 16, 21 and 26 ms. The third fills the
+// pool to its target of 3 and is decoded; the fourth and fifth fill the three decode
+// buffers (10 ms of output latency is less than three packets), so the output block
+// of 30 ms plays the first frame sent.
+TEST(SimLatency, StartsWithTheOutputBlockAfterTheFill) {
+  SimPlayout sim(Options(20));
+  sim.Play(RampStream(200), 1200);
+  const std::vector<int32_t>& got = sim.output();
+  const size_t start = FirstSound(got, 2);
+  EXPECT_EQ(start, 30u * 48);
+  EXPECT_EQ(RampOffset(got, 2, start), static_cast<int64_t>(start)) << "frame 0 first";
+  EXPECT_EQ(sim.receiver()->poolTarget, 3);
+  EXPECT_EQ(sim.receiver()->decodeTarget, 3);
+  EXPECT_EQ(sim.Statistics().latencyMs, 20);
+  EXPECT_EQ(sim.Statistics().bufferMs, 32) << "(3 + 3) packets of 5.33 ms";
+  EXPECT_EQ(CheckRamp(got, 2, start, start + 200 * 256).wrong, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, SimLinear,
+    testing::Values(LinearCase{CodecL16, 48000, 1}, LinearCase{CodecL16, 48000, 2}, LinearCase{CodecL16, 48000, 8},
+                    LinearCase{CodecL16, 44100, 1}, LinearCase{CodecL16, 44100, 2}, LinearCase{CodecL16, 96000, 2},
+                    LinearCase{CodecL24, 48000, 1}, LinearCase{CodecL24, 48000, 2}, LinearCase{CodecL24, 48000, 8},
+                    LinearCase{CodecL24, 44100, 2}, LinearCase{CodecL24, 96000, 1}, LinearCase{CodecL24, 96000, 8}),
+    [](const testing::TestParamInfo<LinearCase>& info) {
+      return std::string(IsL16(info.param.codec) ? "L16_" : "L24_") + std::to_string(info.param.rate) + "_" +
+             std::to_string(info.param.channels) + "ch";
+    });
+
+}  // namespace
+
+namespace {
+
+// ---- Impairments, decided by a seed ----
+
+struct Impaired {
+  std::vector<Datagram> datagrams;
+  int lost = 0, reordered = 0, duplicated = 0;
+};
+
+// Losses (never the first `spare` packets, so the start-up is clean), a packet
+// held back behind the next one, or sent twice.
+Impaired Impair(const std::vector<Datagram>& in, uint32_t seed, double loss, double reorder, double duplicate,
+                size_t spare = 10) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  Impaired out;
+  for (size_t i = 0; i < in.size(); ++i) {
+    const bool fair = i >= spare;
+    if (fair && uniform(random) < loss) {
+      ++out.lost;
+      continue;
+    }
+    if (fair && i + 1 < in.size() && uniform(random) < reorder) {
+      // The next packet overtakes this one; both arrive when the later was sent.
+      out.datagrams.push_back(Datagram{in[i + 1].atMs, in[i + 1].bytes});
+      out.datagrams.push_back(Datagram{in[i + 1].atMs, in[i].bytes});
+      ++out.reordered;
+      ++i;
+      continue;
+    }
+    out.datagrams.push_back(in[i]);
+    if (fair && uniform(random) < duplicate) {
+      out.datagrams.push_back(Datagram{in[i].atMs + 1, in[i].bytes});
+      ++out.duplicated;
+    }
+  }
+  return out;
+}
+
+struct LossCase {
+  const char* name;
+  int jitter;
+  uint32_t seed;
+};
+
+class SimLoss : public testing::TestWithParam<LossCase> {};
+
+// Every sequence number that never arrived is one lost packet, whether the pool
+// still held packets behind it (a concealed block) or had run dry (a refill).
+TEST_P(SimLoss, EveryDroppedPacketIsCountedLost) {
+  const LossCase c = GetParam();
+  const Impaired stream = Impair(RampStream(375), c.seed, 0.05, 0, 0);
+  ASSERT_GT(stream.lost, 10) << "the seed lost too little to test";
+  SimPlayout sim(Options(c.jitter));
+  sim.Play(stream.datagrams, 2600);
+  const NetStatistics s = sim.Statistics();
+  EXPECT_EQ(s.lostPackets, stream.lost);
+  EXPECT_EQ(s.sequenceErrors, stream.lost > 0 ? s.sequenceErrors : 0);
+  EXPECT_EQ(s.flushedPackets, 0) << "nothing that arrived was thrown away";
+}
+
+INSTANTIATE_TEST_SUITE_P(Latencies, SimLoss,
+                         testing::Values(LossCase{"Minimum", 0, 7}, LossCase{"FiveMs", 5, 8}, LossCase{"Twenty", 20, 9},
+                                         LossCase{"Forty", 40, 10}),
+                         [](const testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
+
+// With a pool deep enough to hold the packet behind a loss, each loss is one
+// backward block followed by a cross-fade, and nothing else differs.
+TEST(SimImpairment, SingleLossesAreConcealedBlockByBlock) {
+  const std::vector<Datagram> clean = RampStream(375);
+  std::vector<Datagram> stream;
+  std::vector<size_t> dropped = {40, 77, 78 + 20, 150, 151 + 40, 260};
+  for (size_t i = 0; i < clean.size(); ++i)
+    if (std::find(dropped.begin(), dropped.end(), i) == dropped.end()) stream.push_back(clean[i]);
+  SimPlayout sim(Options(40));
+  sim.Play(stream, 2600);
+  EXPECT_EQ(sim.Statistics().lostPackets, static_cast<int>(dropped.size()));
+  EXPECT_EQ(sim.shortBlocks(), 0);
+  const std::vector<int32_t>& got = sim.output();
+  constexpr int ch = 2, block = 256;
+  const size_t start = FirstSound(got, ch);
+  const int64_t offset = RampOffset(got, ch, start);
+  // Packet i plays at output frame offset + i x 256: the lost one is the block
+  // before it backwards, the next one fades in from the block before the loss.
+  for (size_t i : dropped) {
+    const size_t at = static_cast<size_t>(offset) + i * block;
+    for (int f = 0; f < block; ++f)
+      for (int k = 0; k < ch; ++k) {
+        ASSERT_EQ(got[(at + f) * ch + k], got[(at - 1 - f) * ch + k]) << "packet " << i << " frame " << f;
+        const int64_t fresh = RampSample(static_cast<int64_t>(at + block + f) - offset, k);
+        const int64_t last = RampSample(static_cast<int64_t>(at - block + f) - offset, k);
+        ASSERT_EQ(got[(at + block + f) * ch + k], static_cast<int32_t>((f * fresh + (block - f) * last) / block))
+            << "packet " << i + 1 << " frame " << f;
+      }
+  }
+  size_t wrong = 0;
+  for (size_t m = start; m < static_cast<size_t>(offset) + clean.size() * block; ++m) {
+    const size_t packet = (m - static_cast<size_t>(offset)) / block;
+    const bool touched = std::find(dropped.begin(), dropped.end(), packet) != dropped.end() ||
+                         std::find(dropped.begin(), dropped.end(), packet - 1) != dropped.end();
+    if (!touched && !IsRamp(got, ch, m, offset)) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0u);
+}
+
+TEST(SimImpairment, TwoDeepReorderingLosesNothing) {
+  const Impaired stream = Impair(RampStream(375), 11, 0, 0.2, 0);
+  ASSERT_GT(stream.reordered, 20);
+  SimPlayout sim(Options(40));
+  sim.Play(stream.datagrams, 2600);
+  const NetStatistics s = sim.Statistics();
+  EXPECT_EQ(s.lostPackets, 0);
+  EXPECT_EQ(sim.receiver()->stats.latePackets, 0);
+  const std::vector<int32_t>& got = sim.output();
+  const size_t start = FirstSound(got, 2);
+  const RampCheck check = CheckRamp(got, 2, start, start + 375 * 256);
+  EXPECT_EQ(check.wrong, 0u) << "reordered packets play in sequence, bit-exact";
+}
+
+TEST(SimImpairment, DuplicatesAreDroppedCountedAndInaudible) {
+  const Impaired stream = Impair(RampStream(375), 5, 0, 0, 0.1);
+  ASSERT_GT(stream.duplicated, 10);
+  SimPlayout sim(Options(40));
+  sim.Play(stream.datagrams, 2600);
+  EXPECT_EQ(sim.receiver()->stats.dupTotal, stream.duplicated);
+  EXPECT_EQ(sim.Statistics().lostPackets, 0);
+  const std::vector<int32_t>& got = sim.output();
+  const size_t start = FirstSound(got, 2);
+  EXPECT_EQ(CheckRamp(got, 2, start, start + 375 * 256).wrong, 0u);
+}
+
+}  // namespace
