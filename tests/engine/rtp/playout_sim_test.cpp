@@ -177,12 +177,14 @@ struct Impaired {
 };
 
 // Losses (never the first `spare` packets, so the start-up is clean), a packet
-// held back behind the next one, or sent twice.
+// held back behind the next one, or sent twice; then up to jitterMs of extra
+// delay per packet, the order kept.
 Impaired Impair(const std::vector<Datagram>& in, uint32_t seed, double loss, double reorder, double duplicate,
-                size_t spare = 10) {
+                int jitterMs = 0, size_t spare = 10) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
   Impaired out;
+
   for (size_t i = 0; i < in.size(); ++i) {
     const bool fair = i >= spare;
     if (fair && uniform(random) < loss) {
@@ -203,12 +205,31 @@ Impaired Impair(const std::vector<Datagram>& in, uint32_t seed, double loss, dou
       ++out.duplicated;
     }
   }
+  if (jitterMs > 0) {
+    // Up to jitterMs later, order kept.
+    std::uniform_int_distribution<int> delay(0, jitterMs);
+    int64_t last = 0;
+    for (Datagram& d : out.datagrams) {
+      d.atMs += delay(random);
+      if (d.atMs < last) d.atMs = last;
+      last = d.atMs;
+    }
+  }
   return out;
+}
+
+// The engine binding's worker drains the media socket every 10 ms: datagrams reach
+// the receiver in bursts at those ticks.
+std::vector<Datagram> Polled(std::vector<Datagram> in, int periodMs = 10) {
+  for (Datagram& d : in) d.atMs = (d.atMs + periodMs - 1) / periodMs * periodMs;
+  return in;
 }
 
 struct LossCase {
   const char* name;
-  int jitter;
+  int jitter;          // the receiver's setting
+  int arrivalJitterMs;
+  bool polled;
   uint32_t seed;
 };
 
@@ -218,10 +239,10 @@ class SimLoss : public testing::TestWithParam<LossCase> {};
 // still held packets behind it (a concealed block) or had run dry (a refill).
 TEST_P(SimLoss, EveryDroppedPacketIsCountedLost) {
   const LossCase c = GetParam();
-  const Impaired stream = Impair(RampStream(375), c.seed, 0.05, 0, 0);
+  const Impaired stream = Impair(RampStream(375), c.seed, 0.05, 0, 0, c.arrivalJitterMs);
   ASSERT_GT(stream.lost, 10) << "the seed lost too little to test";
   SimPlayout sim(Options(c.jitter));
-  sim.Play(stream.datagrams, 2600);
+  sim.Play(c.polled ? Polled(stream.datagrams) : stream.datagrams, 2600);
   const NetStatistics s = sim.Statistics();
   EXPECT_EQ(s.lostPackets, stream.lost);
   EXPECT_EQ(s.sequenceErrors, stream.lost > 0 ? s.sequenceErrors : 0);
@@ -229,9 +250,49 @@ TEST_P(SimLoss, EveryDroppedPacketIsCountedLost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Latencies, SimLoss,
-                         testing::Values(LossCase{"Minimum", 0, 7}, LossCase{"FiveMs", 5, 8}, LossCase{"Twenty", 20, 9},
-                                         LossCase{"Forty", 40, 10}),
+                         testing::Values(LossCase{"Minimum", 0, 0, false, 7}, LossCase{"MinimumPolled", 0, 0, true, 7},
+                                         LossCase{"MinimumJitteryPolled", 0, 4, true, 12},
+                                         LossCase{"FiveMsJittery", 5, 6, false, 8}, LossCase{"Twenty", 20, 0, true, 9},
+                                         LossCase{"FortyJittery", 40, 10, false, 10}),
                          [](const testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
+
+// A loss while the pool is empty: the packets behind it come late, so the decode
+// buffers run dry and the receiver fills again from scratch. The missing packets
+// are still lost packets, not merely a refill.
+struct DryCase {
+  const char* name;
+  int jitter;
+  std::vector<size_t> dropped;
+  size_t lateFrom;   // also held back (a loss run ends before it)
+  int lateMs;
+};
+
+TEST(SimLoss, LossesWhileThePoolRunsDryAreCounted) {
+  const DryCase cases[] = {
+      {"one lost, the next 30 ms late", 0, {100}, 101, 30},
+      {"two lost apart, each with a late burst", 0, {100, 200}, 101, 40},
+      {"three in a row, then late", 5, {150, 151, 152}, 153, 50},
+  };
+  for (const DryCase& c : cases) {
+    std::vector<Datagram> stream;
+    const std::vector<Datagram> clean = RampStream(375);
+    int64_t last = 0;
+    for (size_t i = 0; i < clean.size(); ++i) {
+      if (std::find(c.dropped.begin(), c.dropped.end(), i) != c.dropped.end()) continue;
+      Datagram d = clean[i];
+      // After each loss the next packet is held back by lateMs; those behind it queue up (order kept).
+      for (size_t lost : c.dropped)
+        if (i == lost + 1 || (lost + 1 < c.lateFrom && i == c.lateFrom)) d.atMs += c.lateMs;
+      d.atMs = std::max(d.atMs, last);
+      last = d.atMs;
+      stream.push_back(d);
+    }
+    SimPlayout sim(Options(c.jitter));
+    sim.Play(stream, 2600);
+    EXPECT_GT(sim.shortBlocks(), 0) << c.name << ": the output ran dry";
+    EXPECT_EQ(sim.Statistics().lostPackets, static_cast<int>(c.dropped.size())) << c.name;
+  }
+}
 
 // With a pool deep enough to hold the packet behind a loss, each loss is one
 // backward block followed by a cross-fade, and nothing else differs.
