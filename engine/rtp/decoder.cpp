@@ -149,6 +149,9 @@ bool DetectFromStation(RtpReceiver* r) {
     return false;
 }
 
+// How far in sequence a following packet may lie (losses between) to count.
+constexpr int kFormatFollowDistance = 16;
+
 // What a packet says about its stream's format, without setting anything up.
 struct FormatKey {
     int payloadType;
@@ -188,34 +191,56 @@ FormatKey KeyOf(RtpReceiver* r, int pt, uint32_t ssrc, int length, const uint8_t
     return k;
 }
 
-// Whether the packets waiting behind the current one (in playing order, up to
-// kFormatAgreement - 1 of them) describe the same format as the current one.
-bool FollowingPacketsAgree(RtpReceiver* r, const FormatKey& current) {
-    const PacketSlot* next[kFormatAgreement - 1] = {};
-    int distance[kFormatAgreement - 1];
-    int found = 0;
+// Whether the current packet completes a run of kFormatAgreement packets of one
+// stream that describe the same format: the packets played just before it (the
+// vote) and the nearest ones waiting behind it in sequence. A packet far away in
+// sequence (a stray of another stream) is not part of the run.
+bool FormatAgreed(RtpReceiver* r, const FormatKey& key) {
+    RtpReceiver::FormatVote& v = r->vote;
+    const FormatKey voted{v.payloadType, v.ssrc, v.codec, v.channels, v.rate};
+    const int sinceVote = (r->playSequence - v.lastSequence) & 0xFFFF;
+    if (v.run > 0 && voted == key && sinceVote >= 1 && sinceVote <= kFormatFollowDistance) {
+        v.run += 1;
+    } else {
+        // What the packets before said is contradicted: they were the odd ones.
+        r->stats.formatRejects += v.run;
+        if (v.run > 0)
+            LivelibLog(kLogInfo, "%d packets before %d disagree with the stream's format: skipped", v.run,
+                       r->playSequence);
+        v = RtpReceiver::FormatVote{key.payloadType, key.ssrc, key.codec, key.channels, key.rate, 1, 0};
+    }
+    v.lastSequence = r->playSequence;
+
+    // The waiting packets just behind, nearest first.
+    const PacketSlot* next[kFormatAgreement] = {};
+    int distance[kFormatAgreement] = {};
+    int found = 0, others = 0;
     for (int i = 0; i < kPoolSlots; ++i) {
         const PacketSlot* s = &r->pool[i];
         if (s->key <= 0) continue;
+        ++others;
         const int d = ((s->key - 1) - r->playSequence) & 0xFFFF;
-        if (d < 1 || d > 0x7FFF) continue;
-        // Insertion into the few nearest so far.
-        int at = found < kFormatAgreement - 1 ? found++ : kFormatAgreement - 1;
-        while (at > 0 && distance[at - 1] > d) {
-            if (at < kFormatAgreement - 1) {
+        if (d < 1 || d > kFormatFollowDistance) continue;
+        int at = found < kFormatAgreement ? found++ : kFormatAgreement;
+        for (; at > 0 && distance[at - 1] > d; --at)
+            if (at < kFormatAgreement) {
                 next[at] = next[at - 1];
                 distance[at] = distance[at - 1];
             }
-            --at;
-        }
-        if (at < kFormatAgreement - 1) {
+        if (at < kFormatAgreement) {
             next[at] = s;
             distance[at] = d;
         }
     }
-    for (int i = 0; i < found; ++i)
-        if (!(KeyOf(r, next[i]->payloadType, next[i]->ssrc, next[i]->length, next[i]->data) == current)) return false;
-    return true;
+    // Nothing else to compare with happens only outside the start-up fill, which
+    // waits for kFormatAgreement packets: take the packet as it is.
+    if (others == 0) return true;
+    int total = v.run;
+    for (int i = 0; i < found && total < kFormatAgreement; ++i) {
+        if (!(KeyOf(r, next[i]->payloadType, next[i]->ssrc, next[i]->length, next[i]->data) == key)) break;
+        ++total;
+    }
+    return total >= kFormatAgreement;
 }
 
 int16_t* MpegPcm(RtpReceiver* r) {
@@ -809,11 +834,8 @@ int DecodeNext(RtpReceiver* r, int32_t* out, int capacity) {
         // One odd datagram (a stray packet of another stream, a flipped bit in a
         // format byte) must not decide how the whole stream decodes.
         const FormatKey key = KeyOf(r, r->playPayloadType, r->playSsrc, length, payload);
-        if (!FollowingPacketsAgree(r, key)) {
-            r->stats.formatRejects += 1;
-            LivelibLog(kLogInfo, "packet %d disagrees with the stream's format: skipped", r->playSequence);
-            return 0;
-        }
+        if (!FormatAgreed(r, key)) return 0;
+        r->vote = RtpReceiver::FormatVote{};
         if (!DetectPayload(r, length, payload)) return 0;
         if (!IsOpus(r->decoderCodec) || r->runningCodec != CodecOpusAudio || r->playPayloadType != 21) {
             const int pt21 = r->playPayloadType == 21 && length > 1;

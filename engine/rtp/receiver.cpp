@@ -154,6 +154,7 @@ void ResetStatistics(RtpReceiver* r) {
     r->nextPlaySequence = 0;
     r->playedSsrc = 0;
     r->undecodable = 0;
+    r->vote = RtpReceiver::FormatVote{};
     r->lastSequence = 0;
     r->currentSequence = -1;
     r->dupCount = r->dupCountdown = r->dupReport = r->dupSampleKey = 0;

@@ -207,7 +207,15 @@ struct RtpReceiver {
     bool playedValid = false;
     int nextPlaySequence = 0;
     uint32_t playedSsrc = 0;
-    // Format agreement and decode failures (see kFormatAgreement).
+    // Format agreement (see kFormatAgreement): the format the packets played so
+    // far agree on, and how many in a row did; decode failures in a row.
+    struct FormatVote {
+        int payloadType = -1;
+        uint32_t ssrc = 0;
+        int codec = -1, channels = 0, rate = 0;
+        int run = 0;
+        int lastSequence = 0;
+    } vote;
     int undecodable = 0;
     int peerKind = 0;
     char peerText[16 + 256] = {};

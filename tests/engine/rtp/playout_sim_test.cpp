@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -357,6 +358,126 @@ TEST(SimImpairment, DuplicatesAreDroppedCountedAndInaudible) {
   const std::vector<int32_t>& got = sim.output();
   const size_t start = FirstSound(got, 2);
   EXPECT_EQ(CheckRamp(got, 2, start, start + 375 * 256).wrong, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- What the receiver must not let decide the stream's format ----
+
+std::vector<uint8_t> RtpPacket(int pt, int seq, uint32_t ssrc, int payloadBytes, uint8_t fill) {
+  std::vector<uint8_t> p(12, 0);
+  p[0] = 0x80;
+  p[1] = static_cast<uint8_t>(pt);
+  p[2] = static_cast<uint8_t>(seq >> 8);
+  p[3] = static_cast<uint8_t>(seq);
+  for (int i = 0; i < 4; ++i) p[8 + i] = static_cast<uint8_t>(ssrc >> (24 - 8 * i));
+  p.insert(p.end(), payloadBytes, fill);
+  return p;
+}
+
+struct FirstPacketCase {
+  const char* name;
+  std::function<void(std::vector<Datagram>&)> spoil;
+  int64_t firstFramePlayed;   // of the clean stream
+  int rejects;                // packets refused at detection
+};
+
+TEST(SimFormat, OneOddPacketAtDetectionDoesNotDecideTheFormat) {
+  const FirstPacketCase cases[] = {
+      // Sequence 65500 plays before the stream's 0: it is the packet detection looks at.
+      {"a stray G.722 packet first",
+       [](std::vector<Datagram>& s) { s.insert(s.begin(), Datagram{1, RtpPacket(9, 65500, 0x0BADF00D, 160, 0x55)}); },
+       0, 1},
+      {"a stray packet of another stream's format",
+       [](std::vector<Datagram>& s) { s.insert(s.begin(), Datagram{1, RtpPacket(22, 65500, 0x0BADF00D, 97, 0xDF)}); },
+       0, 1},
+      {"a stray G.722 packet of the same sender",
+       [](std::vector<Datagram>& s) {
+         std::vector<uint8_t> p = RtpPacket(9, 65535, 0, 160, 0x55);
+         std::copy(s[0].bytes.begin() + 8, s[0].bytes.begin() + 12, p.begin() + 8);
+         s.insert(s.begin(), Datagram{1, p});
+       },
+       0, 1},
+      {"format byte says 8 channels", [](std::vector<Datagram>& s) { s[0].bytes[12] ^= 0x06; }, 256, 1},
+      {"format byte says 96 kHz", [](std::vector<Datagram>& s) { s[0].bytes[12] ^= 0x10; }, 256, 1},
+      {"format byte says L24", [](std::vector<Datagram>& s) { s[0].bytes[12] ^= 0x40; }, 256, 1},
+  };
+  for (const FirstPacketCase& c : cases) {
+    std::vector<Datagram> stream = RampStream(200);
+    ASSERT_EQ(stream[0].bytes[12], 0xC9) << "L16, 48 kHz, stereo";
+    c.spoil(stream);
+    SimPlayout sim(Options(20));
+    sim.Play(stream, 1500);
+    const LivelibConfig& rc = sim.config();
+    EXPECT_EQ(rc.receiveCodec, CodecL16) << c.name;
+    EXPECT_EQ(rc.receiveChannels, 2) << c.name;
+    EXPECT_EQ(rc.receiveRate, 48000) << c.name;
+    EXPECT_EQ(rc.receiveBitrate, 1536000) << c.name;
+    EXPECT_EQ(sim.receiver()->stats.formatRejects, c.rejects) << c.name;
+    EXPECT_EQ(sim.Statistics().lostPackets, 0) << c.name;
+    const std::vector<int32_t>& got = sim.output();
+    const size_t start = FirstSound(got, 2);
+    ASSERT_LT(start, got.size() / 2) << c.name;
+    EXPECT_EQ(static_cast<int64_t>(start) - RampOffset(got, 2, start), c.firstFramePlayed) << c.name;
+    const size_t rest = 200 * 256 - static_cast<size_t>(c.firstFramePlayed);
+    EXPECT_EQ(CheckRamp(got, 2, start, start + rest).wrong, 0u) << c.name;
+    EXPECT_EQ(sim.shortBlocks(), 0) << c.name;
+  }
+}
+
+// ---- Datagrams on the media port that are not media ----
+
+std::vector<uint8_t> StunBindingRequest(uint8_t id) {
+  // RFC 5389 section 6: type, length 0, magic cookie, 96-bit transaction id.
+  std::vector<uint8_t> p = {0x00, 0x01, 0x00, 0x00, 0x21, 0x12, 0xA4, 0x42};
+  for (int i = 0; i < 12; ++i) p.push_back(static_cast<uint8_t>(id + i));
+  return p;
+}
+
+std::vector<uint8_t> Rtcp(int type) {
+  // A header and one report block's worth of bytes, as rtcp-mux peers send them.
+  std::vector<uint8_t> p = {0x81, static_cast<uint8_t>(type), 0x00, 0x07, 0x01, 0x02, 0x03, 0x04};
+  p.resize(32, 0x33);
+  return p;
+}
+
+struct ForeignCase {
+  const char* name;
+  int every;   // one foreign datagram after every `every` packets
+  std::function<std::vector<uint8_t>(int)> make;
+  int stun, rtcp;
+};
+
+TEST(SimForeign, StunAndRtcpOnTheMediaPortAreIgnoredAndCounted) {
+  const ForeignCase cases[] = {
+      {"STUN keep-alive once a second", 188, [](int n) { return StunBindingRequest(static_cast<uint8_t>(n)); }, 1, 0},
+      {"STUN after every fourth packet", 4, [](int n) { return StunBindingRequest(static_cast<uint8_t>(n)); }, 1, 0},
+      {"RTCP sender reports", 4, [](int) { return Rtcp(200); }, 0, 1},
+      {"every RTCP type", 2, [](int n) { return Rtcp(200 + n % 5); }, 0, 1},
+  };
+  for (const ForeignCase& c : cases) {
+    const std::vector<Datagram> clean = RampStream(375);
+    std::vector<Datagram> stream;
+    int foreign = 0;
+    for (size_t i = 0; i < clean.size(); ++i) {
+      stream.push_back(clean[i]);
+      if (i % c.every == static_cast<size_t>(c.every - 1)) stream.push_back(Datagram{clean[i].atMs, c.make(foreign++)});
+    }
+    SimPlayout sim(Options(20));
+    sim.Play(stream, 2600);
+    const NetStatistics s = sim.Statistics();
+    EXPECT_EQ(s.stunIgnored, c.stun * foreign) << c.name;
+    EXPECT_EQ(s.rtcpIgnored, c.rtcp * foreign) << c.name;
+    EXPECT_EQ(s.flushes, 0) << c.name;
+    EXPECT_EQ(s.lostPackets, 0) << c.name;
+    EXPECT_EQ(sim.shortBlocks(), 0) << c.name;
+    const std::vector<int32_t>& got = sim.output();
+    const size_t start = FirstSound(got, 2);
+    EXPECT_EQ(RampOffset(got, 2, start), static_cast<int64_t>(start)) << c.name;
+    EXPECT_EQ(CheckRamp(got, 2, start, start + 375 * 256).wrong, 0u) << c.name << ": not a sample lost";
+  }
 }
 
 }  // namespace
