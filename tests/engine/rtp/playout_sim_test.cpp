@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
@@ -12,7 +13,9 @@
 
 #include "catalogue/catalogue.h"
 #include "config/livelib_config.h"
+#include "rtp/decoder.h"
 #include "rtp/receiver.h"
+#include "rtp_harness.h"
 #include "sim_playout.h"
 
 namespace {
@@ -477,6 +480,95 @@ TEST(SimForeign, StunAndRtcpOnTheMediaPortAreIgnoredAndCounted) {
     const size_t start = FirstSound(got, 2);
     EXPECT_EQ(RampOffset(got, 2, start), static_cast<int64_t>(start)) << c.name;
     EXPECT_EQ(CheckRamp(got, 2, start, start + 375 * 256).wrong, 0u) << c.name << ": not a sample lost";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Targets and the format-known flag ----
+
+struct TargetCase {
+  const char* name;
+  int codec;
+  int framesPerPacket;
+  int wantDecodeTarget;
+};
+
+// Decode buffers kept filled: 80 ms of output latency in packets, 3 to 16, and
+// four for XDPC sending more than two codec frames per packet.
+TEST(SimTargets, DecodeTargetFollowsThePacketSize) {
+  const TargetCase cases[] = {
+      {"XDPC, 512-frame packets", CodecXdpc, 0, 7},     // 48000 x 80 / 512000
+      {"XDPC, 2 frames: 192-frame packets", CodecXdpc, 2, 16},
+      {"XDPC, 3 frames: 96-frame packets", CodecXdpc, 3, 4},
+      {"XDPC, 4 frames: 64-frame packets", CodecXdpc, 4, 4},
+      {"L16 with 3 frames configured", CodecL16, 3, 15},   // 256-frame packets, not XDPC
+  };
+  for (const TargetCase& c : cases) {
+    SimSender sender(c.codec, kRate, 2, 0, c.framesPerPacket);
+    ASSERT_TRUE(sender.ok()) << c.name;
+    SimOptions o = Options(20);
+    o.outputLatencyMs = 80;
+    o.codec = c.codec;
+    o.framesPerPacket = c.framesPerPacket;
+    SimPlayout sim(o);
+    const int packets = kRate / 2 / sender.frameSize();   // half a second
+    sim.Play(sender.Send(packets, RampSource), 700);
+    EXPECT_EQ(sim.config().receiveCodec, c.codec) << c.name;
+    EXPECT_EQ(sim.receiver()->decodeTarget, c.wantDecodeTarget) << c.name;
+  }
+}
+
+struct FlagCase {
+  const char* name;
+  int codec;
+  int bitrate;
+  bool afterASecondsFrames;   // else from the first decoded packet
+};
+
+// The binding takes the receive format at the rising edge of the flag: AAC outside
+// the SIP family tells its real format only once it has decoded for a while.
+TEST(SimTargets, FormatKnownFlagRisesAfterEnoughFrames) {
+  const FlagCase cases[] = {
+      {"L16", CodecL16, 0, false},
+      {"AAC-LC over RTP", CodecAacLc, 128000, true},
+      {"HE-AAC over RTP", CodecAacHe, 64000, true},
+  };
+  for (const FlagCase& c : cases) {
+    if (!zt::CoderAvailable(c.codec)) {
+      std::printf("%s: coder not available in this build\n", c.name);
+      continue;
+    }
+    SimSender sender(c.codec, kRate, 2, c.bitrate);
+    ASSERT_TRUE(sender.ok()) << c.name;
+    const std::vector<Datagram> stream = sender.Send(2 * kRate / sender.frameSize(), RampSource);
+    LivelibConfig config;
+    config.protocol = ProtoRtp;
+    config.outputRate = kRate;
+    config.outputChannels = 2;
+    RtpReceiver* r = ReceiverCreate(&config);
+    ASSERT_NE(r, nullptr);
+    r->startupFill = false;
+    std::vector<int32_t> out(kDecodeBufferSamples);
+    int risenAt = -1, framesWhenRisen = -1, ppsWhenRisen = -1;
+    for (size_t i = 0; i < stream.size() && risenAt < 0; ++i) {
+      RcvUDP(r, stream[i].bytes.data(), static_cast<int>(stream[i].bytes.size()));
+      DecodeNext(r, out.data(), kDecodeBufferSamples);
+      if (config.receiveFlags.load() & kReceiveFormatKnown) {
+        risenAt = static_cast<int>(i);
+        framesWhenRisen = r->aacFrames;
+        ppsWhenRisen = r->packetsPerSecond;
+      }
+    }
+    ReceiverDestroy(r);
+    ASSERT_GE(risenAt, 0) << c.name << ": never known";
+    if (c.afterASecondsFrames) {
+      EXPECT_EQ(framesWhenRisen, ppsWhenRisen + 1) << c.name << ": at the first packet beyond a second's count";
+    } else {
+      EXPECT_EQ(risenAt, 0) << c.name;
+    }
   }
 }
 

@@ -17,6 +17,7 @@ SimPlayout::SimPlayout(const SimOptions& o) : options_(o) {
   config_.codec = o.codec;
   config_.channels = o.channels;
   config_.sampleRate = o.sampleRate;
+  config_.framesPerPacket = static_cast<uint8_t>(o.framesPerPacket);
   receiver_ = ReceiverCreate(&config_);
   if (receiver_) ReceiverSetTimeSource(receiver_, TimeSource{&TestClock::Read, &clock_});
 }

@@ -38,6 +38,7 @@ struct SimOptions {
   int codec = CodecL16;       // the station's codec (plain RTP explains dynamic types by it)
   int channels = 2;
   int sampleRate = 48000;
+  int framesPerPacket = 0;
 };
 
 class SimPlayout {
