@@ -909,10 +909,10 @@ int DecodeNext(RtpReceiver* r, int32_t* out, int capacity) {
     const int rate = r->outputRate;
     r->packetsPerSecond = rate / avg > 0 ? rate / avg : 1;
     const int64_t outLatency = r->config->outputLatencyMs;
-    r->decodeTarget = Clamp(static_cast<int>(rate * outLatency / (static_cast<int64_t>(avg) * 1000)), 3, 16);
-    // XDPC with several codec frames per packet sends small packets at a high
-    // rate: four decoded packets are enough ahead of the output.
-    if (r->runningCodec == CodecXdpc && r->config->framesPerPacket > 2) r->decodeTarget = 4;
+    // XDPC with more than two codec frames per packet sends packets of 2 ms or less:
+    // keep at least four of them decoded ahead of the output.
+    const int fewest = r->runningCodec == CodecXdpc && r->config->framesPerPacket > 2 ? 4 : 3;
+    r->decodeTarget = Clamp(static_cast<int>(rate * outLatency / (static_cast<int64_t>(avg) * 1000)), fewest, 16);
     const int64_t poolMs = r->settings.baseLatencyMs + r->dynamicLatency / 256;
     int poolTarget = static_cast<int>(rate * poolMs / (static_cast<int64_t>(avg) * 1000));
     r->poolTarget = poolTarget > kMaxPoolTarget ? kMaxPoolTarget : poolTarget;

@@ -493,24 +493,29 @@ struct TargetCase {
   const char* name;
   int codec;
   int framesPerPacket;
+  int outputLatencyMs;
   int wantDecodeTarget;
 };
 
-// Decode buffers kept filled: 80 ms of output latency in packets, 3 to 16, and
-// four for XDPC sending more than two codec frames per packet.
+// Decode buffers kept filled: the output latency in packets, 3 to 16, and at
+// least four for XDPC sending more than two codec frames per packet.
 TEST(SimTargets, DecodeTargetFollowsThePacketSize) {
   const TargetCase cases[] = {
-      {"XDPC, 512-frame packets", CodecXdpc, 0, 7},     // 48000 x 80 / 512000
-      {"XDPC, 2 frames: 192-frame packets", CodecXdpc, 2, 16},
-      {"XDPC, 3 frames: 96-frame packets", CodecXdpc, 3, 4},
-      {"XDPC, 4 frames: 64-frame packets", CodecXdpc, 4, 4},
-      {"L16 with 3 frames configured", CodecL16, 3, 15},   // 256-frame packets, not XDPC
+      {"XDPC, 512-frame packets", CodecXdpc, 0, 80, 7},     // 48000 x 80 / 512000
+      {"XDPC, 512-frame packets, short output", CodecXdpc, 0, 10, 3},
+      {"XDPC, 2 frames: 192-frame packets", CodecXdpc, 2, 80, 16},
+      {"XDPC, 2 frames, short output", CodecXdpc, 2, 5, 3},
+      {"XDPC, 3 frames: 96-frame packets", CodecXdpc, 3, 80, 16},
+      {"XDPC, 3 frames, short output", CodecXdpc, 3, 5, 4},   // 2.5 packets
+      {"XDPC, 4 frames: 64-frame packets, short output", CodecXdpc, 4, 3, 4},
+      {"L16 with 3 frames configured", CodecL16, 3, 80, 15},   // 256-frame packets, not XDPC
+      {"L16 with 3 frames configured, short output", CodecL16, 3, 10, 3},
   };
   for (const TargetCase& c : cases) {
     SimSender sender(c.codec, kRate, 2, 0, c.framesPerPacket);
     ASSERT_TRUE(sender.ok()) << c.name;
     SimOptions o = Options(20);
-    o.outputLatencyMs = 80;
+    o.outputLatencyMs = c.outputLatencyMs;
     o.codec = c.codec;
     o.framesPerPacket = c.framesPerPacket;
     SimPlayout sim(o);
