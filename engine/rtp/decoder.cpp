@@ -149,6 +149,100 @@ bool DetectFromStation(RtpReceiver* r) {
     return false;
 }
 
+// How far in sequence a following packet may lie (losses between) to count.
+constexpr int kFormatFollowDistance = 16;
+
+// What a packet says about its stream's format, without setting anything up.
+struct FormatKey {
+    int payloadType;
+    uint32_t ssrc;
+    int codec, channels, rate;
+    bool operator==(const FormatKey& o) const {
+        return payloadType == o.payloadType && ssrc == o.ssrc && codec == o.codec && channels == o.channels &&
+               rate == o.rate;
+    }
+};
+
+FormatKey KeyOf(RtpReceiver* r, int pt, uint32_t ssrc, int length, const uint8_t* p) {
+    FormatKey k{pt, ssrc, -1, 0, 0};
+    const bool sip = IsSipProtocol(r->protocol);
+    const bool byBytes = r->protocol == ProtoUdp || pt == kPtMpegAudio || (pt == kPtZenuIdentity && !sip);
+    if (!byBytes && pt != kPtZenuFormat) return k;   // the payload type alone decides
+    // Detection writes the stream description: keep it as it was.
+    const int codec = r->decoderCodec, channels = r->streamChannels, rate = r->streamRate;
+    const int kbps = r->streamKbps, bits = r->sampleBits;
+    uint8_t guard[4];
+    std::memcpy(guard, r->mpegGuard, 4);
+    r->decoderCodec = -1;
+    const bool found = byBytes ? DetectByBytes(r, length, p) : (length >= 1 && DetectType22(r, p[0]));
+    if (found) {
+        k.codec = r->decoderCodec;
+        k.channels = r->streamChannels;
+        k.rate = r->streamRate;
+    } else {
+        k.codec = -2;
+    }
+    r->decoderCodec = codec;
+    r->streamChannels = channels;
+    r->streamRate = rate;
+    r->streamKbps = kbps;
+    r->sampleBits = bits;
+    std::memcpy(r->mpegGuard, guard, 4);
+    return k;
+}
+
+// Whether the current packet completes a run of kFormatAgreement packets of one
+// stream that describe the same format: the packets played just before it (the
+// vote) and the nearest ones waiting behind it in sequence. A packet far away in
+// sequence (a stray of another stream) is not part of the run.
+bool FormatAgreed(RtpReceiver* r, const FormatKey& key) {
+    RtpReceiver::FormatVote& v = r->vote;
+    const FormatKey voted{v.payloadType, v.ssrc, v.codec, v.channels, v.rate};
+    const int sinceVote = (r->playSequence - v.lastSequence) & 0xFFFF;
+    if (v.run > 0 && voted == key && sinceVote >= 1 && sinceVote <= kFormatFollowDistance) {
+        v.run += 1;
+    } else {
+        // What the packets before said is contradicted: they were the odd ones.
+        r->stats.formatRejects += v.run;
+        if (v.run > 0)
+            LivelibLog(kLogInfo, "%d packets before %d disagree with the stream's format: skipped", v.run,
+                       r->playSequence);
+        v = RtpReceiver::FormatVote{key.payloadType, key.ssrc, key.codec, key.channels, key.rate, 1, 0};
+    }
+    v.lastSequence = r->playSequence;
+
+    // The waiting packets just behind, nearest first.
+    const PacketSlot* next[kFormatAgreement] = {};
+    int distance[kFormatAgreement] = {};
+    int found = 0, others = 0;
+    for (int i = 0; i < kPoolSlots; ++i) {
+        const PacketSlot* s = &r->pool[i];
+        if (s->key <= 0) continue;
+        ++others;
+        const int d = ((s->key - 1) - r->playSequence) & 0xFFFF;
+        if (d < 1 || d > kFormatFollowDistance) continue;
+        int at = found < kFormatAgreement ? found++ : kFormatAgreement;
+        for (; at > 0 && distance[at - 1] > d; --at)
+            if (at < kFormatAgreement) {
+                next[at] = next[at - 1];
+                distance[at] = distance[at - 1];
+            }
+        if (at < kFormatAgreement) {
+            next[at] = s;
+            distance[at] = d;
+        }
+    }
+    // Nothing else to compare with happens only outside the start-up fill, which
+    // waits for kFormatAgreement packets: take the packet as it is.
+    if (others == 0) return true;
+    int total = v.run;
+    for (int i = 0; i < found && total < kFormatAgreement; ++i) {
+        if (!(KeyOf(r, next[i]->payloadType, next[i]->ssrc, next[i]->length, next[i]->data) == key)) break;
+        ++total;
+    }
+    return total >= kFormatAgreement;
+}
+
 int16_t* MpegPcm(RtpReceiver* r) {
     // The converted buffer is free while a packet decodes; 1152 x 2 16-bit samples fit.
     return reinterpret_cast<int16_t*>(r->converted);
@@ -563,7 +657,7 @@ void DecoderClose(RtpReceiver* r) {
         r->g722 = nullptr;
     }
     r->runningCodec = -1;
-    if (r->config) r->config->receiveFlags.fetch_and(~1);
+    if (r->config) r->config->receiveFlags.fetch_and(~kReceiveFormatKnown);
 }
 
 int DecoderSetup(RtpReceiver* r, int codec, int channels, int length, const uint8_t* p) {
@@ -572,7 +666,7 @@ int DecoderSetup(RtpReceiver* r, int codec, int channels, int length, const uint
     r->concealPending = false;
     r->aacFrames = 0;
     r->aacAverage = 64000;
-    r->config->receiveFlags.fetch_and(~1);
+    r->config->receiveFlags.fetch_and(~kReceiveFormatKnown);
     const bool sip = IsSipProtocol(r->protocol);
     bool ok = true;
     if (IsMpegLayer2(codec)) {
@@ -724,7 +818,6 @@ int DecodeNext(RtpReceiver* r, int32_t* out, int capacity) {
     int length = TakeNextPacket(r, r->current);
     if (length == 0) return 0;
     if (length == -1) {
-        r->lostPackets += 1;
         r->consecutiveLoss += 1;
         const int limit = r->packetsPerSecond <= 20 ? 5 : r->packetsPerSecond / 4;
         if (r->consecutiveLoss >= limit) {
@@ -738,6 +831,11 @@ int DecodeNext(RtpReceiver* r, int32_t* out, int capacity) {
     }
     const uint8_t* payload = r->current;
     if (length > 0 && (r->redetectPayload || r->runningCodec < 0)) {
+        // One odd datagram (a stray packet of another stream, a flipped bit in a
+        // format byte) must not decide how the whole stream decodes.
+        const FormatKey key = KeyOf(r, r->playPayloadType, r->playSsrc, length, payload);
+        if (!FormatAgreed(r, key)) return 0;
+        r->vote = RtpReceiver::FormatVote{};
         if (!DetectPayload(r, length, payload)) return 0;
         if (!IsOpus(r->decoderCodec) || r->runningCodec != CodecOpusAudio || r->playPayloadType != 21) {
             const int pt21 = r->playPayloadType == 21 && length > 1;
@@ -765,12 +863,14 @@ int DecodeNext(RtpReceiver* r, int32_t* out, int capacity) {
     }
     const int channels = r->streamChannels;
     int frames;
+    int decoded;
     if (r->streamRate == r->outputRate) {
-        frames = DecodePayload(r, r->scratch, kDecodeBufferSamples, length, payload);
+        frames = decoded = DecodePayload(r, r->scratch, kDecodeBufferSamples, length, payload);
     } else {
         const int pending = r->resamplePending;
         int32_t* at = r->resampleBuffer + pending * channels;
         const int got = DecodePayload(r, at, kReceiverBufferSamples - pending * channels, length, payload);
+        decoded = got;
         int total = pending + got;
         // Never more input than the output buffer can take after conversion.
         int64_t limit = static_cast<int64_t>(kDecodeBufferSamples / channels - 8) * r->streamRate / r->outputRate;
@@ -782,6 +882,18 @@ int DecodeNext(RtpReceiver* r, int32_t* out, int capacity) {
             std::memmove(r->resampleBuffer, r->resampleBuffer + used * channels, sizeof(int32_t) * rest * channels);
         r->resamplePending = rest > 0 ? rest : 0;
         frames = made;
+    }
+    if (length > 0 && decoded <= 0) {
+        // A stream that keeps decoding to nothing was detected wrongly (or changed
+        // its format): fill and detect again.
+        if (++r->undecodable >= kUndecodableLimit) {
+            LivelibLog(kLogInfo, "%d packets decoded to nothing: detecting the format again", r->undecodable);
+            r->undecodable = 0;
+            r->redetectPayload = true;
+            r->startupFill = true;
+        }
+    } else if (length > 0) {
+        r->undecodable = 0;
     }
     if (frames <= 0) return 0;
 
@@ -797,14 +909,20 @@ int DecodeNext(RtpReceiver* r, int32_t* out, int capacity) {
     const int rate = r->outputRate;
     r->packetsPerSecond = rate / avg > 0 ? rate / avg : 1;
     const int64_t outLatency = r->config->outputLatencyMs;
-    r->decodeTarget = Clamp(static_cast<int>(rate * outLatency / (static_cast<int64_t>(avg) * 1000)), 3, 16);
-    const int64_t poolMs = r->baseLatencyMs + r->dynamicLatency / 256;
+    // XDPC with more than two codec frames per packet sends packets of 2 ms or less:
+    // keep at least four of them decoded ahead of the output.
+    const int fewest = r->runningCodec == CodecXdpc && r->config->framesPerPacket > 2 ? 4 : 3;
+    r->decodeTarget = Clamp(static_cast<int>(rate * outLatency / (static_cast<int64_t>(avg) * 1000)), fewest, 16);
+    const int64_t poolMs = r->settings.baseLatencyMs + r->dynamicLatency / 256;
     int poolTarget = static_cast<int>(rate * poolMs / (static_cast<int64_t>(avg) * 1000));
     r->poolTarget = poolTarget > kMaxPoolTarget ? kMaxPoolTarget : poolTarget;
     r->bufferMs = static_cast<int>(static_cast<int64_t>(r->poolTarget + r->decodeTarget) * avg * 1000 / rate);
-    LivelibLog(kLogDetail, "iLatency=%d,AverageScnt=%d,buflatency=%d,womlatency=%d", r->baseLatencyMs, avg,
+    LivelibLog(kLogDetail, "iLatency=%d,AverageScnt=%d,buflatency=%d,womlatency=%d", r->settings.baseLatencyMs, avg,
                r->poolTarget, r->decodeTarget);
 
-    r->config->receiveFlags.fetch_or(1);
+    // AAC outside the SIP family describes itself only as it decodes: the format
+    // counts as known after more frames than a second's packets.
+    if (!IsAacCodec(r->runningCodec) || IsSipProtocol(r->protocol) || r->aacFrames > r->packetsPerSecond)
+        r->config->receiveFlags.fetch_or(kReceiveFormatKnown);
     return MapChannels(r->scratch, frames, channels, out, r->outputChannels, capacity);
 }

@@ -15,7 +15,11 @@ namespace {
 
 constexpr int kRtpMinHeader = 12;
 
-int64_t DefaultClock(void*) { return MonotonicMs(); }
+// RFC 3550 A.1 MAX_DROPOUT: a jump further than this is a sender that started
+// again, not a run of losses.
+constexpr int kMaxDropout = 3000;
+constexpr uint32_t kStunMagicCookie = 0x2112A442;   // RFC 5389 section 6
+constexpr int kStunHeaderBytes = 20;
 
 struct Guard {
     explicit Guard(ReceiverLock& l) : lock(l) { lock.lock(); }
@@ -35,10 +39,63 @@ bool CarriesRtp(int protocol) { return protocol == 32 || (protocol >= 34 && prot
 
 void ClearHistory(RtpReceiver* r) { r->historyCount = 0; }
 
+uint32_t ReadBe32(const uint8_t* p) {
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+// RFC 5389: the first two bits 00 and the magic cookie at bytes 4-7 (ICE keep-alives).
+bool IsStun(const uint8_t* d, int length) {
+    return length >= kStunHeaderBytes && (d[0] & 0xC0) == 0 && ReadBe32(d + 4) == kStunMagicCookie;
+}
+
+// RFC 5761 section 4: with rtcp-mux, RTCP is told from RTP by the packet type
+// 200-204 in the second byte (RTP keeps clear of payload types 72-76 for this).
+bool IsRtcp(const uint8_t* d, int length) {
+    return length >= 8 && (d[0] & 0xC0) == 0x80 && d[1] >= 200 && d[1] <= 204;
+}
+
+// Loss accounting for a packet about to play: every sequence number skipped since
+// the last one played counts as lost, also across a resynchronisation (the pool
+// ran dry while a packet was missing) that forgot the playing order.
+void AccountPlayed(RtpReceiver* r, int seq, uint32_t ssrc) {
+    if (r->playedValid && ssrc == r->playedSsrc) {
+        const int gap = (seq - r->nextPlaySequence) & 0xFFFF;
+        if (gap >= 1 && gap <= kMaxDropout) r->stats.lostPackets += gap;
+    }
+    r->playedValid = true;
+    r->playedSsrc = ssrc;
+    r->nextPlaySequence = (seq + 1) & 0xFFFF;
+}
+
+// Empties the pool. Packets thrown away are counted as flushed, not lost: the
+// loss accounting moves past them and counts only the numbers missing among them.
 void EmptyPool(RtpReceiver* r) {
+    int flushed = 0;
+    int ahead = 0;           // flushed packets of the playing stream, in order ahead of it
+    int newestAhead = -1;
     for (int i = 0; i < kPoolSlots; ++i) {
-        r->pool[i].key = 0;
-        r->pool[i].length = 0;
+        PacketSlot& s = r->pool[i];
+        if (s.key > 0) {
+            ++flushed;
+            if (r->playedValid && s.ssrc == r->playedSsrc) {
+                const int distance = (Seq(s.key) - r->nextPlaySequence) & 0xFFFF;
+                if (distance <= kMaxDropout) {
+                    ++ahead;
+                    if (distance > newestAhead) newestAhead = distance;
+                }
+            }
+        }
+        s.key = 0;
+        s.length = 0;
+    }
+    if (flushed == 0) return;
+    r->stats.flushes += 1;
+    r->stats.flushedPackets += flushed;
+    if (newestAhead >= 0) {
+        // Duplicates are never stored, so the keys ahead are distinct.
+        r->stats.lostPackets += newestAhead + 1 - ahead;
+        r->nextPlaySequence = (r->nextPlaySequence + newestAhead + 1) & 0xFFFF;
     }
 }
 
@@ -91,14 +148,17 @@ void ResetStatistics(RtpReceiver* r) {
     r->jitter = 0;
     r->jitterFine = 0;
     r->lastInterval = 0;
-    r->sequenceErrors = 0;
-    r->lostPackets = 0;
+    r->stats = ReceiverCounters{};
+    r->playedValid = false;
+    r->nextPlaySequence = 0;
+    r->playedSsrc = 0;
+    r->undecodable = 0;
+    r->vote = RtpReceiver::FormatVote{};
     r->lastSequence = 0;
     r->currentSequence = -1;
-    r->dupCount = r->dupCountdown = r->dupReport = r->dupTotal = r->dupSampleKey = 0;
+    r->dupCount = r->dupCountdown = r->dupReport = r->dupSampleKey = 0;
     r->lossStart = 0;
     r->lastBlockFrames = 1024;
-    r->latePackets = 0;
     r->consecutiveLoss = 0;
     r->resamplePending = 0;
     r->readyRead = r->readyWrite = 0;
@@ -108,8 +168,8 @@ void ResetStatistics(RtpReceiver* r) {
 void ReadLatencySettings(RtpReceiver* r) {
     const LivelibConfig* c = r->config;
     const uint32_t jitter = static_cast<uint32_t>(c->jitter);
-    r->baseLatencyMs = static_cast<int>(jitter & 0xFFFF);
-    r->maxDynamicMs = static_cast<int>(jitter >> 16);
+    r->settings.baseLatencyMs = static_cast<int>(jitter & 0xFFFF);
+    r->settings.maxDynamicMs = static_cast<int>(jitter >> 16);
     r->protocol = c->protocol;
     r->outputChannels = c->outputChannels < 1 ? 1 : (c->outputChannels > 8 ? 8 : c->outputChannels);
     r->outputRate = c->outputRate > 0 ? c->outputRate : 48000;
@@ -149,7 +209,7 @@ void JitterEstimate(RtpReceiver* r) {
     if (!r->arrivalSeen) {
         r->arrivalSeen = true;
         r->peakJitter = -1;
-        r->jitter = r->lastInterval = r->sequenceErrors = 0;
+        r->jitter = r->lastInterval = r->stats.sequenceErrors = 0;
         r->jitterFine = 0;
         r->peakTime = r->decayTime = now;
         r->lastSequence = seq;
@@ -158,7 +218,7 @@ void JitterEstimate(RtpReceiver* r) {
     }
     if (seq == r->lastSequence) return;
     if (seq != ((r->lastSequence + 1) & 0xFFFF)) {
-        r->sequenceErrors += 1;
+        r->stats.sequenceErrors += 1;
         LivelibLog(kLogDetail, "sequence error,new:%d - old:%d", seq, r->lastSequence);
         r->lastSequence = seq;
         r->peakTime = now;
@@ -190,14 +250,14 @@ void JitterEstimate(RtpReceiver* r) {
     }
 
     const int before = r->dynamicLatency;
-    const int t = (r->peakJitter - r->baseLatencyMs) * 256;
+    const int t = (r->peakJitter - r->settings.baseLatencyMs) * 256;
     if (t > r->dynamicLatency) {
         r->dynamicLatency = t;
     } else if (now - r->decayTime >= 1000) {
         r->decayTime = now;
         r->dynamicLatency -= (r->dynamicLatency + 255) / 256;
     }
-    if (r->dynamicLatency > r->maxDynamicMs * 256) r->dynamicLatency = r->maxDynamicMs * 256;
+    if (r->dynamicLatency > r->settings.maxDynamicMs * 256) r->dynamicLatency = r->settings.maxDynamicMs * 256;
     if (r->dynamicLatency < 0) r->dynamicLatency = 0;
     if (r->dynamicLatency != before) LivelibLog(kLogDetail, "New dyn latency:%d", r->dynamicLatency);
     r->lastArrival = now;
@@ -223,11 +283,10 @@ void TakeIdentity(RtpReceiver* r, const uint8_t* d, int length) {
 
 }  // namespace
 
-int64_t ReceiverNow(RtpReceiver* r) { return r->clock(r->clockContext); }
+int64_t ReceiverNow(RtpReceiver* r) { return NowMs(r->time); }
 
-void ReceiverSetClock(RtpReceiver* r, ReceiverClock clock, void* context) {
-    r->clock = clock ? clock : DefaultClock;
-    r->clockContext = clock ? context : nullptr;
+void ReceiverSetTimeSource(RtpReceiver* r, TimeSource source) {
+    r->time = source.nowMs ? source : TimeSource{};
 }
 
 void DecodeBuffersCreate(RtpReceiver* r) {
@@ -269,7 +328,6 @@ RtpReceiver* ReceiverCreate(LivelibConfig* config) {
     auto* r = new (std::nothrow) RtpReceiver;
     if (!r) return nullptr;
     r->config = config;
-    r->clock = DefaultClock;
     r->pool = new (std::nothrow) PacketSlot[kPoolSlots];
     r->resampleBuffer = new (std::nothrow) int32_t[kReceiverBufferSamples]();
     r->history = new (std::nothrow) int32_t[kReceiverBufferSamples]();
@@ -382,7 +440,19 @@ int CheckNewRTP(RtpReceiver* r, PacketSlot* slot) {
 int RcvUDP(RtpReceiver* r, const uint8_t* datagram, int length) {
     if (!r || !datagram) return -1;
     if (length < kRtpMinHeader) return -1;
-    if (r->ssrcLock && std::memcmp(datagram + 8, &r->config->lastSsrc, 4) != 0) return 5;
+    if (CarriesRtp(r->protocol)) {
+        // Not media: ICE keep-alives and multiplexed RTCP are counted and left alone,
+        // they must not reset the pool as a malformed packet does.
+        if (IsStun(datagram, length)) {
+            r->stats.stunIgnored += 1;
+            return 0;
+        }
+        if (IsRtcp(datagram, length)) {
+            r->stats.rtcpIgnored += 1;
+            return 0;
+        }
+    }
+    if (r->settings.ssrcLock && std::memcmp(datagram + 8, &r->config->lastSsrc, 4) != 0) return 5;
     if (r->protocol == ProtoZenu) {
         if (datagram[1] == 97) {
             TakeIdentity(r, datagram, length);
@@ -409,6 +479,7 @@ int RcvUDP(RtpReceiver* r, const uint8_t* datagram, int length) {
     const int sequence = rtp && length >= 4 ? ((datagram[2] << 8) | datagram[3]) : 0;
     const int result = CheckNewRTP(r, slot);
     slot->payloadType = rtp ? r->lastPayloadType : -1;
+    slot->ssrc = rtp ? ReadBe32(datagram + 8) : 0;
     if (result != 0) {
         LivelibLog(kLogInfo, "CheckNewRTP error:%d", result);
         slot->length = 0;
@@ -427,7 +498,7 @@ int RcvUDP(RtpReceiver* r, const uint8_t* datagram, int length) {
             }
         if (duplicate) {
             r->currentSequence = -1;
-            r->dupTotal += 1;
+            r->stats.dupTotal += 1;
             if (key == r->dupSampleKey) r->dupCount += 1;
         } else {
             r->dupCountdown -= 1;
@@ -473,16 +544,19 @@ int TakeNextPacket(RtpReceiver* r, uint8_t* destination) {
                 // A loss: the packet waits for the next call.
                 for (int i = 0; i < 4; ++i) r->sequenceHistory[i] = r->sequenceHistory[i + 1];
                 r->sequenceHistory[4] = expected;
+                AccountPlayed(r, expected, s->ssrc);
+                r->stats.lostPackets += 1;
                 return -1;
             }
             // Late (or absurdly far ahead): drop and look at the next one.
-            r->latePackets += 1;
+            r->stats.latePackets += 1;
             s->key = 0;
             continue;
         }
         for (int i = 0; i < 4; ++i) r->sequenceHistory[i] = r->sequenceHistory[i + 1];
         r->sequenceHistory[4] = seq;
         if (r->historyCount < 5) r->historyCount += 1;
+        if (CarriesRtp(r->protocol)) AccountPlayed(r, seq, s->ssrc);
         int length = s->length;
         if (length > kSlotBytes) {
             LivelibLog(kLogInfo, "Error, RecMsg size=%d", length);
@@ -490,6 +564,8 @@ int TakeNextPacket(RtpReceiver* r, uint8_t* destination) {
         }
         if (destination && length > 0) std::memcpy(destination, s->data, length);
         r->playPayloadType = s->payloadType;
+        r->playSequence = seq;
+        r->playSsrc = s->ssrc;
         s->key = 0;
         return length;
     }
@@ -499,7 +575,9 @@ void WomDoneMsg(RtpReceiver* r) {
     LivelibLog(kLogDetail, "WomDoneMsg");
     if (r->startupFill) {
         const int pooled = PoolCount(r);
-        if (pooled < r->poolTarget) {
+        // A format is only adopted once several packets agree on it: wait for them.
+        const int needed = r->redetectPayload && r->poolTarget < kFormatAgreement ? kFormatAgreement : r->poolTarget;
+        if (pooled < needed) {
             SetReceiveState(r, 3);
             LivelibLog(kLogDetail,
                        "Bufferlatency not met yet,have %d UDP buffers available for decoding", pooled);
@@ -652,17 +730,17 @@ void SetReceiveState(RtpReceiver* r, int s) {
 
 void SetReceiverOption(RtpReceiver* r, int key, int value) {
     switch (key) {
-    case OptNoDataTimeout: r->noDataTimeout = value; break;
-    case OptSsrcLock: r->ssrcLock = value; break;
+    case OptNoDataTimeout: r->settings.noDataTimeout = value; break;
+    case OptSsrcLock: r->settings.ssrcLock = value; break;
     case OptReceiverLatency: {
         Guard guard(r->lock);
-        r->latency = value;
+        r->settings.latency = value;
         r->latencyCounter = 2 * r->packetsPerSecond;
         const int base = static_cast<int>(static_cast<uint32_t>(value) & 0xFFFF);
-        if (r->runningCodec >= 0 && base > r->baseLatencyMs)
-            StoreDummies(r, (base - r->baseLatencyMs) * r->packetsPerSecond / 1000);
-        r->baseLatencyMs = base;
-        r->maxDynamicMs = static_cast<int>(static_cast<uint32_t>(value) >> 16);
+        if (r->runningCodec >= 0 && base > r->settings.baseLatencyMs)
+            StoreDummies(r, (base - r->settings.baseLatencyMs) * r->packetsPerSecond / 1000);
+        r->settings.baseLatencyMs = base;
+        r->settings.maxDynamicMs = static_cast<int>(static_cast<uint32_t>(value) >> 16);
         break;
     }
     default: break;
@@ -691,19 +769,23 @@ void ReceiverGetStatistics(RtpReceiver* r, PeerReport* peer, NetStatistics* stat
     }
     if (stats) {
         stats->jitterPercent = r->bufferMs ? r->peakJitter * 100 / r->bufferMs : 0;
-        stats->sequenceErrors = r->sequenceErrors;
+        stats->sequenceErrors = r->stats.sequenceErrors;
         stats->bufferMs = r->bufferMs;
         stats->duplicates = r->dupReport;
         stats->packetsPerSecond = r->packetsPerSecond;
         stats->buffersInUse = r->bufferedTotal;
-        stats->lostPackets = r->lostPackets;
-        stats->latencyMs = r->baseLatencyMs + r->dynamicLatency / 256;
+        stats->lostPackets = r->stats.lostPackets;
+        stats->latencyMs = r->settings.baseLatencyMs + r->dynamicLatency / 256;
         stats->peerRecord = r->peerRecord;
+        stats->stunIgnored = r->stats.stunIgnored;
+        stats->rtcpIgnored = r->stats.rtcpIgnored;
+        stats->flushes = r->stats.flushes;
+        stats->flushedPackets = r->stats.flushedPackets;
     }
 }
 
 void ReceiverPeerStatistics(const RtpReceiver* r, int* lost, int* perMille) {
-    *lost = r ? r->lostPackets : 0;
+    *lost = r ? r->stats.lostPackets : 0;
     int p = 0;
     if (r && r->bufferMs > 0 && r->peakJitter > 0) p = r->peakJitter * 100 / r->bufferMs;
     int m = 10 * p;

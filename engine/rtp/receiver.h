@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "audio/resampler.h"
+#include "util/clock.h"
 
 struct LivelibConfig;
 struct NetStatistics;
@@ -28,6 +29,48 @@ struct PacketSlot {
     int32_t length;
     int32_t key;        // 0 empty, sequence + 1, -2 dummy
     int32_t payloadType;
+    uint32_t ssrc;      // as received (byte order of the datagram)
+};
+
+// Payload types the receiver and decoders treat specially.
+constexpr int kPtPcmu = 0;
+constexpr int kPtPcma = 8;
+constexpr int kPtG722 = 9;
+constexpr int kPtL16Stereo = 10;
+constexpr int kPtL16Mono = 11;
+constexpr int kPtMpegAudio = 14;          // RFC 3551: carries a 4-byte MPEG header
+constexpr int kPtZenuOpus = 21;           // Opus behind a bit-rate byte
+constexpr int kPtZenuFormat = 22;         // a format header byte, then the payload
+constexpr int kPtZenuIdentity = 97;       // protocol 37: the peer's identity; else MPEG/ADTS/LOAS
+constexpr int kPtDynamicFirst = 96;
+
+// Consecutive packets of one stream that must describe the same format before a
+// decoder is set up for it. Three is what the start-up fill waits for anyway, and
+// one stray or corrupted packet cannot make a format on its own.
+constexpr int kFormatAgreement = 3;
+// Packets in a row that decode to nothing before the format is detected again.
+constexpr int kUndecodableLimit = 8;
+
+// What the receiver lets callers set; the defaults are those after construction.
+struct ReceiverSettings {
+    int noDataTimeout = 0;
+    int ssrcLock = 0;
+    int latency = 0;                 // option 16 as given
+    int baseLatencyMs = 100;
+    int maxDynamicMs = 0;
+};
+
+// Counters since the last full reset; single words read by the GUI thread.
+struct ReceiverCounters {
+    int sequenceErrors = 0;
+    int lostPackets = 0;             // sequence numbers never played
+    int dupTotal = 0;                // every duplicate dropped
+    int latePackets = 0;             // dropped at the head of the pool
+    int stunIgnored = 0;             // STUN messages on the media port
+    int rtcpIgnored = 0;             // RTCP on the media port (rtcp-mux)
+    int flushes = 0;                 // times the pool was emptied
+    int flushedPackets = 0;          // packets thrown away by those flushes
+    int formatRejects = 0;           // packets whose format the following packets contradicted
 };
 
 struct DecodeBuffer {
@@ -50,9 +93,6 @@ struct SdpReceiveFormat {
     char config[256] = {};           // fmtp config text
 };
 
-// Milliseconds of a monotonic clock; the receiver's only time source.
-using ReceiverClock = int64_t (*)(void* context);
-
 // A small spin lock: held for one pool or decode step, never across a sleep.
 struct ReceiverLock {
     std::atomic_flag flag = ATOMIC_FLAG_INIT;
@@ -65,9 +105,8 @@ struct ReceiverLock {
 
 struct RtpReceiver {
     LivelibConfig* config = nullptr;
-    int noDataTimeout = 0;
-    int ssrcLock = 0;
-    int latency = 0;
+    ReceiverSettings settings;
+    ReceiverCounters stats;
     int64_t countedBytes = 0;        // second (video) stream, this counting second
     int64_t countStartMs = -1;
     uint32_t secondStreamTimestamp = 0;
@@ -81,6 +120,8 @@ struct RtpReceiver {
     uint8_t lastSsrc[4] = {};
     int lastPayloadType = -1;            // of the last packet stored
     int playPayloadType = -1;            // of the packet being decoded
+    int playSequence = -1;               // of the packet being decoded
+    uint32_t playSsrc = 0;
     int decoderCodec = -1;
     int streamKbps = 0;
     int streamChannels = 0;
@@ -99,8 +140,6 @@ struct RtpReceiver {
 
     // Latency control.
     int outputChannels = 2;
-    int baseLatencyMs = 100;
-    int maxDynamicMs = 0;
     int dynamicLatency = 0;              // ms x 256
     int packetsPerSecond = 20;
     bool startupFill = true;
@@ -151,31 +190,42 @@ struct RtpReceiver {
     int lastInterval = 0;
     int64_t peakTime = 0;
     int64_t decayTime = 0;
-    int sequenceErrors = 0;
-    int lostPackets = 0;
     int lastSequence = 0;
     int currentSequence = -1;
     int dupCount = 0;
     int dupCountdown = 0;
     int dupReport = 0;
-    int dupTotal = 0;                    // every duplicate dropped since the reset
     int dupSampleKey = 0;
     int64_t lossStart = 0;
     int lastBlockFrames = 1024;
-    int latePackets = 0;
+    // Loss accounting across resynchronisations: the sequence number the next
+    // played packet should carry.
+    bool playedValid = false;
+    int nextPlaySequence = 0;
+    uint32_t playedSsrc = 0;
+    // Format agreement (see kFormatAgreement): the format the packets played so
+    // far agree on, and how many in a row did; decode failures in a row.
+    struct FormatVote {
+        int payloadType = -1;
+        uint32_t ssrc = 0;
+        int codec = -1, channels = 0, rate = 0;
+        int run = 0;
+        int lastSequence = 0;
+    } vote;
+    int undecodable = 0;
     int peerKind = 0;
     char peerText[16 + 256] = {};
     std::atomic<bool> audioReady{false};
 
     ReceiverLock lock;
-    ReceiverClock clock = nullptr;
-    void* clockContext = nullptr;
+    TimeSource time;                     // null: the monotonic clock
 };
 
 RtpReceiver* ReceiverCreate(LivelibConfig* config);
 void ReceiverDestroy(RtpReceiver* receiver);
-// Replaces the clock (tests drive time themselves); null restores the monotonic clock.
-void ReceiverSetClock(RtpReceiver* receiver, ReceiverClock clock, void* context);
+// Replaces the time source (tests drive time themselves); a null function restores
+// the monotonic clock. Set before datagrams flow.
+void ReceiverSetTimeSource(RtpReceiver* receiver, TimeSource source);
 int64_t ReceiverNow(RtpReceiver* receiver);
 int ReceiverReset(RtpReceiver* receiver);
 void ResetReceiver(RtpReceiver* receiver);

@@ -253,17 +253,17 @@ TEST_F(Engine, KeptOptionsReachChildrenCreatedLater) {
     LivelibSetOption(&engine, OptRemoteRecord, 1);
     LivelibSetOption(&engine, OptSsrcLock, 1);   // receiver only: lost without receiver
     ASSERT_EQ(Configure(32), 0);
-    EXPECT_EQ(engine->receiver->noDataTimeout, 7);
-    EXPECT_EQ(engine->receiver->ssrcLock, 0);
+    EXPECT_EQ(engine->receiver->settings.noDataTimeout, 7);
+    EXPECT_EQ(engine->receiver->settings.ssrcLock, 0);
     EXPECT_EQ(engine->sender->opusFlags, 0x15);
     EXPECT_EQ(engine->sender->repeatDelayMs, 40);
     EXPECT_EQ(engine->sender->remoteRecord, 1);
 
     LivelibSetOption(&engine, OptSsrcLock, 1);
-    EXPECT_EQ(engine->receiver->ssrcLock, 1);
+    EXPECT_EQ(engine->receiver->settings.ssrcLock, 1);
     ASSERT_EQ(Configure(32), 0);
-    EXPECT_EQ(engine->receiver->ssrcLock, 0) << "a new receiver starts unlocked";
-    EXPECT_EQ(engine->receiver->noDataTimeout, 7);
+    EXPECT_EQ(engine->receiver->settings.ssrcLock, 0) << "a new receiver starts unlocked";
+    EXPECT_EQ(engine->receiver->settings.noDataTimeout, 7);
 }
 
 TEST_F(Engine, OptionKeysOutsideTheTableAreIgnored) {

@@ -56,7 +56,7 @@ struct LivelibConfig {
     const char* localIPv4 = nullptr;
     const char* localIPv6 = nullptr;
     char* aacConfig = nullptr;             // points into the engine object
-    std::atomic<int> receiveFlags{0};      // bit 0: format of the incoming stream is known
+    std::atomic<int> receiveFlags{0};      // kReceiveFormatKnown
     int frameSize = 0;
     int receiveRate = 0;
     int receiveCodec = -1;
@@ -69,6 +69,20 @@ struct LivelibConfig {
     int secondStreamKbps = 0;
     const char* remoteAddress = nullptr;
     uint8_t peerFeedback[8] = {};
+};
+
+// Bits of receiveFlags. Format known: set after each decoded packet, cleared when a
+// decoder closes or is set up; the binding adopts the format at its rising edge.
+constexpr int kReceiveFormatKnown = 1;
+
+// Receive (connection) states, the low three bits of `state`.
+enum ReceiveState {
+    ReceiveNormal = 0,
+    ReceiveWaiting = 1,        // waiting for data, or an output underrun
+    ReceiveLoss = 2,           // a packet was concealed
+    ReceiveLatencyStep = 3,    // filling, or latency adjusted
+    ReceiveNoData = 4,         // the no-data time-out passed
+    ReceiveLongLoss = 6,       // losses for more than 500 ms
 };
 
 // The low three bits of `state` are the receive state; the worker and the playback
@@ -123,6 +137,11 @@ struct NetStatistics {
     int lostPackets;
     int latencyMs;
     int peerRecord;
+    // Datagrams on the media port that are not media, ignored.
+    int stunIgnored;
+    int rtcpIgnored;
+    int flushes;           // times the receiver emptied its packet pool
+    int flushedPackets;    // packets those flushes threw away
 };
 
 struct PeerReport {

@@ -85,7 +85,7 @@ TEST(Allocation, NonePerPacketThroughSenderAndReceiver) {
   tCounting = false;
   EXPECT_EQ(gAllocations.load(), 0);
   EXPECT_GT(played, 300);
-  EXPECT_GT(gReceiver->lostPackets, 0);
+  EXPECT_GT(gReceiver->stats.lostPackets, 0);
   SenderDestroy(sender);
   ReceiverDestroy(gReceiver);
 }

@@ -20,6 +20,7 @@
 #include "process.h"
 #include "rtp/sender.h"
 #include "rtp_harness.h"
+#include "sim_playout.h"
 #include "tempdir.h"
 #include "tone.h"
 
@@ -274,6 +275,91 @@ TEST(EngineTool, ReceivesFfmpegL16AndReportsJson) {
   a.samples.erase(a.samples.begin(), a.samples.begin() + static_cast<long>(first * 2));
   a.frames -= first;
   ExpectTone(a, 0.2, "tool");
+}
+
+}  // namespace
+
+namespace {
+
+// ffmpeg cuts each 1024-sample input frame of PCMU into 160-byte packets (its
+// -pkt_size 172 with the 12-byte header): six of 20 ms, then one of 8 ms, all
+// sent at once. Captured here, they are replayed on simulated time as ffmpeg -re
+// paces them, and the 1 kHz sine must come out without a gap or a phase jump.
+TEST(FfmpegSendsVaryingPackets, PlayoutFollowsEachPacketsDuration) {
+  if (!PeerProcess::ProgramAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
+  zt::TempDir dir;
+  zt::UdpSocket socket;
+  ASSERT_TRUE(socket.Bind(0));
+  PeerProcess ffmpeg;
+  ASSERT_TRUE(ffmpeg.Start({"ffmpeg", "-hide_banner", "-nostdin", "-f", "lavfi", "-i",
+                            "aevalsrc=0.25*sin(2*PI*1000*t):s=8000:d=3", "-c:a", "pcm_mulaw", "-ar", "8000", "-ac",
+                            "1", "-f", "rtp", "-pkt_size", "172", "rtp://127.0.0.1:" + std::to_string(socket.port())},
+                           dir.path()));
+  std::vector<std::vector<uint8_t>> packets;
+  uint8_t buffer[2048];
+  for (int n; (n = socket.Receive(buffer, sizeof buffer, packets.empty() ? 5000 : 500)) > 0;)
+    packets.emplace_back(buffer, buffer + n);
+  ASSERT_TRUE(ffmpeg.WaitForExit(10s)) << ffmpeg.Output();
+  ASSERT_GT(packets.size(), 100u) << ffmpeg.Output();
+  auto stamp = [](const std::vector<uint8_t>& p) {
+    return (static_cast<uint32_t>(p[4]) << 24) | (static_cast<uint32_t>(p[5]) << 16) |
+           (static_cast<uint32_t>(p[6]) << 8) | p[7];
+  };
+  // Durations in samples: the payload length (one byte a sample).
+  std::vector<int> samples;
+  int shortOnes = 0;
+  for (const auto& p : packets) {
+    samples.push_back(static_cast<int>(p.size()) - 12);
+    shortOnes += samples.back() < 160;
+  }
+  ASSERT_GT(shortOnes, 10) << "ffmpeg no longer cuts short packets: nothing to test";
+  for (size_t i = 1; i < packets.size(); ++i)
+    ASSERT_EQ(stamp(packets[i]) - stamp(packets[i - 1]), static_cast<uint32_t>(samples[i - 1])) << i;
+  // Each packet arrives when the input frame it belongs to is complete (at the end
+  // of the next short packet).
+  std::vector<zt::Datagram> stream;
+  const uint32_t first = stamp(packets[0]);
+  for (size_t i = 0; i < packets.size(); ++i) {
+    size_t begin = i;
+    while (begin > 0 && samples[begin - 1] == 160) --begin;
+    // ffmpeg -re sends a frame's packets together at the frame's start, the second
+    // frame early (53 ms after the first, measured), then one frame per 128 ms.
+    const int64_t frameStart = static_cast<int64_t>(stamp(packets[begin]) - first) * 1000 / 8000;
+    const int64_t at = frameStart == 0 ? 0 : frameStart - 128 + 53;
+    stream.push_back(zt::Datagram{at, packets[i]});
+  }
+  zt::SimOptions o;
+  o.jitter = 60;
+  o.outputLatencyMs = 30;
+  o.codec = CodecG711U;
+  o.channels = 1;
+  o.sampleRate = 8000;
+  zt::SimPlayout sim(o);
+  sim.Play(stream, stream.back().atMs + 500);
+  const NetStatistics s = sim.Statistics();
+  EXPECT_EQ(sim.config().receiveCodec, CodecG711U);
+  EXPECT_EQ(s.lostPackets, 0);
+  EXPECT_EQ(sim.shortBlocks(), 0) << "no gap in the output";
+  const std::vector<int32_t>& got = sim.output();
+  const size_t start = zt::FirstSound(got, 2, 1 << 22);
+  const size_t frames = got.size() / 2;
+  ASSERT_GT(frames, start + 2 * 48000u);
+  // One period of 1 kHz is 48 output frames: rising zero crossings are 48 frames
+  // apart, give or take one; a skipped or repeated stretch breaks that.
+  std::vector<size_t> rising;
+  for (size_t m = start + 4800; m + 1 < start + 2 * 48000u; ++m)
+    if (got[m * 2] < 0 && got[(m + 1) * 2] >= 0) rising.push_back(m);
+  ASSERT_GT(rising.size(), 1500u);
+  int jumps = 0;
+  for (size_t i = 1; i < rising.size(); ++i) {
+    const size_t d = rising[i] - rising[i - 1];
+    if (d < 47 || d > 49) {
+      ++jumps;
+      ADD_FAILURE() << "phase jump or gap at output frame " << rising[i] - start << ": " << d << " frames";
+      if (jumps > 5) break;
+    }
+  }
+  EXPECT_EQ(jumps, 0);
 }
 
 }  // namespace

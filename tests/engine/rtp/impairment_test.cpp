@@ -147,26 +147,7 @@ TEST(Impairment, FivePercentLossIsConcealedBlockByBlock) {
   EXPECT_LE(unexplained, zt::LatencyEvents()) << "only where the receiver stepped its latency";
 }
 
-TEST(Impairment, TwoDeepReorderingLosesNothing) {
-  Impairment impairment;
-  impairment.seed = 11;
-  impairment.reorder = 0.2;
-  impairment.spareFirst = 20;
-  Link link;
-  ASSERT_TRUE(link.Start(impairment));
-  link.Run(2000);
-  link.Finish();
-  const zt::RelayCounts counts = link.relay.counts();
-  const NetStatistics stats = link.receiver.Statistics();
-  const std::vector<int32_t> got = link.receiver.Received();
-  link.receiver.Stop();
-  ASSERT_GT(counts.reordered, 20);
-  EXPECT_EQ(stats.lostPackets, 0);
-  size_t compared = 0;
-  EXPECT_LE(Discontinuities(got, &compared), static_cast<size_t>(zt::LatencyEvents()))
-      << "reordered packets play in sequence, bit-exact";
-  EXPECT_GT(compared, static_cast<size_t>(kRate));
-}
+// Reordering is checked on simulated time (SimImpairment.TwoDeepReorderingLosesNothing).
 
 TEST(Impairment, DuplicatesAreCountedAndInaudible) {
   Impairment impairment;
@@ -178,7 +159,7 @@ TEST(Impairment, DuplicatesAreCountedAndInaudible) {
   link.Finish();
   const zt::RelayCounts counts = link.relay.counts();
   const NetStatistics stats = link.receiver.Statistics();
-  const int dropped = link.receiver.engine()->receiver->dupTotal;
+  const int dropped = link.receiver.engine()->receiver->stats.dupTotal;
   const std::vector<int32_t> got = link.receiver.Received();
   link.receiver.Stop();
   ASSERT_GT(counts.duplicated, 10);

@@ -133,12 +133,11 @@ TEST_P(LinearLoopback, ArrivesBitExactWithItsFormat) {
   }
 }
 
+// Every linear format is checked sample by sample on simulated time (SimLinear);
+// over real sockets and threads a few formats show the whole path works.
 INSTANTIATE_TEST_SUITE_P(
     Formats, LinearLoopback,
-    testing::Values(LinearCase{CodecL16, 48000, 1}, LinearCase{CodecL16, 48000, 2}, LinearCase{CodecL16, 48000, 8},
-                    LinearCase{CodecL16, 44100, 1}, LinearCase{CodecL16, 44100, 2}, LinearCase{CodecL16, 96000, 2},
-                    LinearCase{CodecL24, 48000, 1}, LinearCase{CodecL24, 48000, 2}, LinearCase{CodecL24, 48000, 8},
-                    LinearCase{CodecL24, 44100, 2}, LinearCase{CodecL24, 96000, 1}, LinearCase{CodecL24, 96000, 8}),
+    testing::Values(LinearCase{CodecL16, 48000, 2}, LinearCase{CodecL16, 44100, 1}, LinearCase{CodecL24, 48000, 2}),
     [](const testing::TestParamInfo<LinearCase>& info) {
       return std::string(IsL16(info.param.codec) ? "L16_" : "L24_") + std::to_string(info.param.rate) + "_" +
              std::to_string(info.param.channels) + "ch";

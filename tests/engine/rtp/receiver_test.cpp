@@ -8,13 +8,9 @@
 #include "catalogue/catalogue.h"
 #include "config/livelib_config.h"
 #include "rtp/receiver.h"
+#include "test_clock.h"
 
 namespace {
-
-struct TestClock {
-  int64_t ms = 1000;
-};
-int64_t ReadClock(void* context) { return static_cast<TestClock*>(context)->ms; }
 
 // An L16 stereo packet of payload type 22 with `frames` frames.
 std::vector<uint8_t> Packet(int seq, int frames = 4, int pt = 22, uint32_t ssrc = 0x01020304) {
@@ -41,7 +37,7 @@ class Receiver : public testing::Test {
     config.jitter = 5 | (200 << 16);
     r = ReceiverCreate(&config);
     ASSERT_NE(r, nullptr);
-    ReceiverSetClock(r, ReadClock, &clock);
+    ReceiverSetTimeSource(r, TimeSource{&zt::TestClock::Read, &clock});
     r->startupFill = false;   // the pool tests take packets themselves
   }
   void TearDown() override { ReceiverDestroy(r); }
@@ -54,7 +50,7 @@ class Receiver : public testing::Test {
 
   LivelibConfig config;
   RtpReceiver* r = nullptr;
-  TestClock clock;
+  zt::TestClock clock{1000};
   uint8_t buffer[kSlotBytes];
 };
 
@@ -82,19 +78,19 @@ TEST_F(Receiver, LatePacketsAreDroppedAtTheHead) {
   Store(Packet(12));   // arrives after it was played
   Store(Packet(16));
   EXPECT_EQ(TakeSeq(), 16);
-  EXPECT_EQ(r->latePackets, 1);
+  EXPECT_EQ(r->stats.latePackets, 1);
 }
 
 TEST_F(Receiver, DuplicateIsStoredOnceAndSkipsTheJitterEstimate) {
   Store(Packet(1));
-  clock.ms += 5;
+  clock.Advance(5);
   Store(Packet(2));
   const int64_t arrival = r->lastArrival;
-  clock.ms += 30;
+  clock.Advance(30);
   Store(Packet(2));
   EXPECT_EQ(r->currentSequence, -1);
   EXPECT_EQ(PoolCount(r), 2);
-  EXPECT_EQ(r->dupTotal, 1);
+  EXPECT_EQ(r->stats.dupTotal, 1);
   EXPECT_EQ(r->lastArrival, arrival);
   EXPECT_EQ(r->jitter, 5);
 }
@@ -102,10 +98,10 @@ TEST_F(Receiver, DuplicateIsStoredOnceAndSkipsTheJitterEstimate) {
 TEST_F(Receiver, SequenceWrapIsInOrder) {
   const int seqs[] = {65533, 65534, 65535, 0, 1, 2};
   for (int s : seqs) {
-    clock.ms += 5;
+    clock.Advance(5);
     Store(Packet(s));
   }
-  EXPECT_EQ(r->sequenceErrors, 0);
+  EXPECT_EQ(r->stats.sequenceErrors, 0);
   for (int s : seqs) EXPECT_EQ(TakeSeq(), s & 0xFF);
 }
 
@@ -176,20 +172,20 @@ TEST_F(Receiver, ProtocolZenuIdentityAndControl) {
 
 TEST_F(Receiver, JitterRaisesTheDynamicLatencyWhichThenDecays) {
   int seq = 0;
-  for (int i = 0; i < 200; ++i, clock.ms += 5) Store(Packet(seq++));
+  for (int i = 0; i < 200; ++i, clock.Advance(5)) Store(Packet(seq++));
   EXPECT_EQ(r->jitter, 0) << "the first interval's step has faded";
   EXPECT_EQ(r->dynamicLatency, 0);
-  clock.ms += 25;   // one packet 25 ms late: d = 25
+  clock.Advance(25);   // one packet 25 ms late: d = 25
   Store(Packet(seq++));
   EXPECT_EQ(r->jitter, 25);
   EXPECT_EQ(r->peakJitter, 25);
-  clock.ms += 5;
-  for (int i = 0; i < 100; ++i, clock.ms += 5) Store(Packet(seq++));
+  clock.Advance(5);
+  for (int i = 0; i < 100; ++i, clock.Advance(5)) Store(Packet(seq++));
   EXPECT_EQ(r->jitter, 0) << "and falls back once packets are regular";
   EXPECT_EQ(r->dynamicLatency, (25 - 5) * 256);
   // Calm again: the smoothed jitter falls, the peak follows after a second,
   // and the dynamic latency loses 1/256 of itself per second.
-  for (int i = 0; i < 1000; ++i, clock.ms += 5) Store(Packet(seq++ & 0xFFFF));
+  for (int i = 0; i < 1000; ++i, clock.Advance(5)) Store(Packet(seq++ & 0xFFFF));
   EXPECT_LT(r->peakJitter, 5);
   const int after5s = r->dynamicLatency;
   EXPECT_LT(after5s, 20 * 256);
@@ -200,11 +196,11 @@ TEST_F(Receiver, JitterRaisesTheDynamicLatencyWhichThenDecays) {
 }
 
 TEST_F(Receiver, ClockBeyondThirtyTwoBitsKeepsWorking) {
-  clock.ms = (int64_t{1} << 32) - 20;   // the old time base wrapped and stuck here
+  clock.Set((int64_t{1} << 32) - 20);   // the old time base wrapped and stuck here
   int seq = 0;
-  for (int i = 0; i < 200; ++i, clock.ms += 5) Store(Packet(seq++));
+  for (int i = 0; i < 200; ++i, clock.Advance(5)) Store(Packet(seq++));
   EXPECT_EQ(r->jitter, 0);
-  clock.ms += 15;
+  clock.Advance(15);
   Store(Packet(seq++));
   EXPECT_EQ(r->jitter, 15);
 }
@@ -222,10 +218,10 @@ TEST_F(Receiver, SkipsPacketsWhenThePoolRunsFarAboveItsTarget) {
   SendAudio(r, out);
   EXPECT_EQ(PoolCount(r), 10);
   EXPECT_EQ(ConfigReceiveState(&config), 3);
-  clock.ms += 400;
+  clock.Advance(400);
   SendAudio(r, out);
   EXPECT_EQ(ConfigReceiveState(&config), 3) << "held for 500 ms";
-  clock.ms += 200;
+  clock.Advance(200);
   SendAudio(r, out);
   EXPECT_EQ(ConfigReceiveState(&config), 0);
 }
@@ -233,10 +229,10 @@ TEST_F(Receiver, SkipsPacketsWhenThePoolRunsFarAboveItsTarget) {
 TEST_F(Receiver, LossStateTurnsIntoLongLossAfterHalfASecond) {
   SetReceiveState(r, 2);
   EXPECT_EQ(ConfigReceiveState(&config), 2);
-  clock.ms += 100;
+  clock.Advance(100);
   SetReceiveState(r, 0);
   EXPECT_EQ(ConfigReceiveState(&config), 2) << "0 waits for the hold";
-  clock.ms += 450;
+  clock.Advance(450);
   SetReceiveState(r, 2);
   EXPECT_EQ(ConfigReceiveState(&config), 6);
   SetReceiveState(r, 4);

@@ -301,8 +301,8 @@ int main(int argc, char** argv) {
   const NetStatistics s = endpoint.Statistics();
   LivelibConfig& rc = endpoint.config();
   const RtpReceiver* r = endpoint.engine()->receiver;
-  const int late = r ? r->latePackets : 0;
-  const int duplicates = r ? r->dupTotal : 0;
+  const int late = r ? r->stats.latePackets : 0;
+  const int duplicates = r ? r->stats.dupTotal : 0;
   const std::vector<int32_t> got = endpoint.Received();
   const int outChannels = endpoint.outputChannels();
   const int outRate = endpoint.deviceRate();
