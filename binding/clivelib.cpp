@@ -1,5 +1,6 @@
 #include "clivelib.h"
 
+#include <QMutexLocker>
 #include <QNetworkInterface>
 
 #include <chrono>
@@ -52,6 +53,7 @@ CLiveLib::~CLiveLib() {
     }
     CloseSockets();
     if (engineSlot) {
+        QMutexLocker held(&workerLock);
         stopping.store(true);
         WaitHandoverQuiet();
         engine.store(nullptr);
@@ -179,6 +181,9 @@ void CLiveLib::PushMicFilterAndGains() {
 // ---- engine start and stop ----
 
 int CLiveLib::StartEngine(int mode) {
+    // A receive pass hands datagrams to the engine under the worker lock; the engine is
+    // never replaced beneath one.
+    QMutexLocker held(&workerLock);
     stopping.store(true);
     settings.state.store(1);
     WaitHandoverQuiet();
@@ -296,6 +301,7 @@ int CLiveLib::StartEngine(int mode) {
 }
 
 void CLiveLib::StopEngine() {
+    QMutexLocker held(&workerLock);
     stopping.store(true);
     WaitHandoverQuiet();
     if (engineSlot) {

@@ -183,7 +183,10 @@ void CLiveLib::RefreshLocalAddresses() {
 
 QUdpSocket* CLiveLib::BindMediaSocket(const QHostAddress& local, int port, bool reuse, bool* bound) {
     auto* socket = new QUdpSocket();
-    const auto mode = reuse ? QAbstractSocket::ReuseAddressHint : QAbstractSocket::DefaultForPlatform;
+    // The platform default of the Windows build shares the address, so the sockets of a
+    // rebuild may all take the one RTP port; on Unix that needs ShareAddress spelled out.
+    const auto mode = reuse ? QAbstractSocket::ReuseAddressHint
+                            : QAbstractSocket::BindMode(QAbstractSocket::ShareAddress);
     *bound = IsPortInRange(port) && socket->bind(local, static_cast<quint16>(port), mode);
     return socket;
 }

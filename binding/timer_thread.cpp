@@ -33,6 +33,7 @@ void TimerThread::run() {
         }
         if (lock) {
             QMutexLocker held(lock);
+            if (interval.load() == 0) return;   // stopped while waiting for the lock
             emit timeout();
         } else {
             emit timeout();
