@@ -244,6 +244,44 @@ TEST_F(MediaSockets, EverySocketOfAConnectionCarriesTheStationsDscp) {
     }
 }
 
+QList<LocalInterface> gInterfaces;
+QList<LocalInterface> TestInterfaces() { return gInterfaces; }
+
+LocalInterface Nic(const char* name, QNetworkInterface::InterfaceFlags flags, std::vector<const char*> ips) {
+    LocalInterface n;
+    n.index = 7;
+    n.name = n.humanReadableName = QString::fromLatin1(name);
+    n.flags = flags;
+    for (const char* ip : ips) {
+        QNetworkAddressEntry e;
+        e.setIp(QHostAddress(QString::fromLatin1(ip)));
+        n.entries.append(e);
+    }
+    return n;
+}
+
+TEST(LocalAddresses, EachInterfaceGivesAddressesUntilItHasBothFamilies) {
+    const auto upRunning = QNetworkInterface::IsUp | QNetworkInterface::IsRunning;
+    gInterfaces = {
+        Nic("a", upRunning, {"2001:db8::1", "2001:db8::2", "192.0.2.1"}),       // all three
+        Nic("b", upRunning, {"192.0.2.2", "2001:db8::3", "2001:db8::4"}),       // the first two
+        Nic("lo", upRunning | QNetworkInterface::IsLoopBack, {"127.0.0.1"}),
+        Nic("ppp", upRunning | QNetworkInterface::IsPointToPoint, {"198.51.100.1"}),
+        Nic("down", QNetworkInterface::IsUp, {"198.51.100.2"}),                  // not running
+        Nic("c", upRunning, {"192.0.2.3", "192.0.2.4"}),
+    };
+    CLiveLib lib;
+    lib.interfaceList = &TestInterfaces;
+    lib.RefreshLocalAddresses();
+    QStringList v4, v6;
+    for (const QHostAddress* a : lib.localIPv4Addresses) v4 << a->toString();
+    for (const QHostAddress* a : lib.localIPv6Addresses) v6 << a->toString();
+    EXPECT_EQ(v4, (QStringList{"192.0.2.1", "192.0.2.2", "192.0.2.3", "192.0.2.4"}));
+    EXPECT_EQ(v6, (QStringList{"2001:db8::1", "2001:db8::2", "2001:db8::3"}));
+    lib.RefreshLocalAddresses();   // emptied first, not appended
+    EXPECT_EQ(lib.localIPv4Addresses.size(), 4);
+}
+
 TEST(Destinations, LiteralTextsWithoutDns) {
     struct Expected {
         const char* address;   // "" for a null address
