@@ -45,7 +45,7 @@ extern CLiveLib* liveLib;
 // The engine's send callback: forwards to liveLib->SendDatagram.
 void SendDatagramCallback(const uint8_t* data, int length);
 
-struct SipIdentity {
+struct IdentityTexts {
     QByteArray user;
     QByteArray password;
     QByteArray displayName;
@@ -70,8 +70,8 @@ public:
     std::atomic<bool> stopping{false};
     std::atomic<int> handoverInside{0};   // hand-over calls inside the engine
 
-    SipIdentity defaultUser;
-    SipIdentity account;
+    IdentityTexts defaultUser;
+    IdentityTexts account;
     QByteArray defaultSipServer;
     QByteArray defaultSipServerCopy;      // what settings.defaultSipServer points at
     QList<QByteArray> extraIdentities;
