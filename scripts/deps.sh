@@ -22,6 +22,8 @@ PACKAGES=(
   sip-tester baresip kamailio icecast2 srt-tools ffmpeg sox libsox-fmt-base
   vsftpd openssh-server pulseaudio pulseaudio-utils jackd2 stun-server
   sndfile-programs mediainfo xvfb xauth procps iproute2
+  # the DNS server of the destination tests; -base is the program without its system service
+  dnsmasq-base
 )
 
 missing=()

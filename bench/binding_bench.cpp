@@ -1,0 +1,149 @@
+// The binding's receive path on loopback: datagrams per second from a UDP socket through
+// the 32-slot ring into the engine's receiver, with L16 48 kHz stereo 1 ms packets made
+// by a sending engine, and the playback side drained as a device would.
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "clivelib.h"
+
+namespace {
+
+std::mutex gLock;
+std::vector<std::vector<uint8_t>> gWire;
+void Capture(const uint8_t* p, int n) {
+    std::lock_guard<std::mutex> lock(gLock);
+    gWire.emplace_back(p, p + n);
+}
+
+void FillStation(StationProfile* station) {
+    StationProfileInitDefaults(station);
+    station->protocol = ProtoRtp;
+    station->codec = CodecL16;
+    station->channels = 2;
+    station->sampleRate = 48000;
+    station->jitter = 0;
+    std::snprintf(station->user, sizeof station->user, "%s", kDefaultUserText);
+}
+
+// One second of packets from a real sender engine.
+std::vector<std::vector<uint8_t>> MakePackets() {
+    StationProfile station;
+    FillStation(&station);
+    LivelibConfig config;
+    config.station = &station;
+    config.codec = CodecL16;
+    config.channels = 2;
+    config.sampleRate = 48000;
+    config.inputChannels = config.outputChannels = 2;
+    config.sendCallback = &Capture;
+    LivelibEngine* engine = nullptr;
+    LivelibStart(&engine);
+    LivelibConfigure(&engine, &config);
+    LivelibSetSendGain(&engine, 0.0, 0.0);
+    std::vector<int32_t> block(240 * 2);
+    for (int i = 0; i < 200; ++i) {
+        for (size_t k = 0; k < block.size(); ++k) block[k] = static_cast<int32_t>((k * 2654435761u + i) & 0x7FFF0000);
+        LivelibAudioInput(&engine, block.data(), 240, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));   // let the sender thread keep up
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    LivelibEnd(&engine);
+    std::lock_guard<std::mutex> lock(gLock);
+    // The packetiser sends L16 in 256-frame packets; the 1 ms packets of a low-latency
+    // peer keep its header and format byte with 48 frames (192 bytes) of the samples.
+    std::vector<std::vector<uint8_t>> packets;
+    for (const std::vector<uint8_t>& p : gWire) {
+        if (p.size() < 12) continue;
+        size_t header = 12 + 4 * static_cast<size_t>(p[0] & 0x0F);
+        if ((p[0] & 0x10) && p.size() >= header + 4)
+            header += 4 + 4 * static_cast<size_t>((p[header + 2] << 8) | p[header + 3]);
+        if (p.size() < header + 1 + 192) continue;
+        std::vector<uint8_t> q(p.begin(), p.begin() + 12);
+        q[0] = 0x80;   // no CSRC, no extension
+        q.insert(q.end(), p.begin() + static_cast<long>(header), p.begin() + static_cast<long>(header) + 1 + 192);
+        packets.push_back(q);
+    }
+    return packets;
+}
+
+void BM_ReceivePassL16Stereo1ms(benchmark::State& state) {
+    int argc = 1;
+    char name[] = "binding_bench";
+    char* argv[] = {name};
+    QCoreApplication app(argc, argv);
+    const std::vector<std::vector<uint8_t>> packets = MakePackets();
+    if (packets.empty()) {
+        state.SkipWithError("the sending engine produced no packets");
+        return;
+    }
+
+    CLiveLib lib;
+    liveLib = &lib;
+    lib.setWorkerPendingThread(false);   // the benchmark runs the passes
+    FillStation(&lib.profile);
+    lib.settings.station = &lib.profile;
+    lib.settings.codec = CodecL16;
+    lib.settings.channels = 2;
+    lib.settings.sampleRate = 48000;
+    lib.settings.outputChannels = 2;
+    lib.StartEngine(0);
+    lib.live.store(true);
+    lib.peerAddress = QHostAddress("127.0.0.1");
+    lib.destinationPorts = {9};   // discard; nothing is sent here
+    lib.rtpPorts = {0};
+    lib.RebuildSockets(true, -1);
+    const int port = lib.sockets[0]->socket->localPort();
+
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+
+    std::vector<int32_t> playback(32 * 48 * 2);
+    uint32_t sequence = 0;
+    size_t next = 0;
+    std::vector<uint8_t> packet;
+    for (auto _ : state) {
+        for (int i = 0; i < kReceiveRingSlots; ++i) {
+            packet = packets[next];
+            next = (next + 1) % packets.size();
+            // A continuous stream: fresh sequence numbers and 1 ms time stamps.
+            packet[2] = static_cast<uint8_t>(sequence >> 8);
+            packet[3] = static_cast<uint8_t>(sequence);
+            const uint32_t timestamp = htonl(sequence * 48);
+            std::memcpy(&packet[4], &timestamp, 4);
+            ++sequence;
+            ::sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        }
+        lib.readPendingDatagrams();
+        if (lib.EnterHandover()) {
+            LivelibEngine* e = lib.engine.load();
+            LivelibAudioOutput(&e, playback.data(), 32 * 48);
+            lib.LeaveHandover();
+        }
+    }
+    ::close(fd);
+    state.SetItemsProcessed(state.iterations() * kReceiveRingSlots);
+    state.counters["packet_bytes"] = static_cast<double>(packets[0].size());
+    state.counters["overwritten"] = static_cast<double>(lib.overwrittenDatagrams.load());
+    state.counters["truncated"] = static_cast<double>(lib.truncatedDatagrams.load());
+    lib.CloseSockets();
+    lib.StopEngine();
+    liveLib = nullptr;
+}
+BENCHMARK(BM_ReceivePassL16Stereo1ms)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,245 @@
+#pragma once
+// CLiveLib: the one object between the windows and the media engine. It owns the
+// engine handle and the configuration record the engine reads live, the media
+// sockets with their receive worker, and the destination resolver.
+//
+// Threads: every operation runs in the GUI thread except
+//   - readPendingDatagrams: the worker thread "workerPending" (holds the worker lock);
+//   - SendDatagram: the engine's sender thread, the audio input thread and the GUI
+//     thread (holds the socket-list lock while it walks the sockets);
+//   - EnterHandover / LeaveHandover: the audio device threads.
+// Lock order when nested: workerLock, then sendLock, then socketListLock. The
+// socket-list lock is never held across a call into the engine.
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QStringList>
+#include <QUdpSocket>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine_api.h"
+#include "livelib.h"
+#include "local_interfaces.h"
+#include "media_socket.h"
+#include "timer_thread.h"
+
+class PlayVideo;   // video subsystem
+class Recorder;    // recording subsystem
+
+// The application's user-agent text; the shell fills it before the first engine start.
+extern QByteArray userAgent;
+
+class CLiveLib;
+// The one CLiveLib of the process, published by its creator.
+extern CLiveLib* liveLib;
+
+// The engine's send callback: forwards to liveLib->SendDatagram.
+void SendDatagramCallback(const uint8_t* data, int length);
+
+struct IdentityTexts {
+    QByteArray user;
+    QByteArray password;
+    QByteArray displayName;
+};
+
+class CLiveLib : public QObject {
+    Q_OBJECT
+public:
+    explicit CLiveLib(QObject* parent = nullptr);
+    ~CLiveLib() override;
+    CLiveLib(const CLiveLib&) = delete;
+    CLiveLib& operator=(const CLiveLib&) = delete;
+
+    // ---- engine object ----
+    // The handle the engine writes (GUI thread only) and its published copy, which
+    // other threads and windows read.
+    LivelibEngine* engineSlot = nullptr;
+    std::atomic<LivelibEngine*> engine{nullptr};
+    EngineApi api;
+    LivelibConfig settings;
+    StationProfile profile;
+    std::atomic<bool> stopping{false};
+    std::atomic<int> handoverInside{0};   // hand-over calls inside the engine
+
+    IdentityTexts defaultUser;
+    IdentityTexts account;
+    QByteArray defaultSipServer;
+    QByteArray defaultSipServerCopy;      // what settings.defaultSipServer points at
+    QList<QByteArray> extraIdentities;
+    std::vector<const char*> extraIdentityPointers;
+    QList<int> rtpPorts{5004};
+    int enableIPv6 = 0;
+    int sipTransport = 0;
+    int sipDscp = 0;
+    int sessionTimer = 0;
+    int registerAttempts = 0;
+    LocalInterface networkInterface;
+    InterfaceListFn interfaceList = &SystemInterfaces;
+    QHostAddress bindAddressIPv4{QHostAddress::AnyIPv4};
+    QHostAddress bindAddressIPv6{QHostAddress::AnyIPv6};
+    QByteArray localIPv4Text;
+    QByteArray localIPv6Text;
+    bool redial = false;
+    PlayVideo* videoPlayer = nullptr;     // the video subsystem creates it
+    QByteArray guestName;
+    QByteArray echoTestServer;            // "host:5042"; the host is a setting
+    MicFilter micFilter{};
+    int crossTalk = 0;
+
+    // ---- state read and written by the windows ----
+    std::atomic<bool> live{false};
+    std::atomic<bool> playing{false};
+    std::atomic<bool> recording{false};
+    std::atomic<bool> serverConnected{false};
+    std::atomic<int> callState{0};
+    bool micMuted = false;
+    double micLevelDb = 0.0;
+    int headphoneOff = 0;
+    double headphoneLevelDb = 0.0;
+    bool solo = true;
+    double playLevelDb = 0.0;
+    bool cueOn = false;
+    bool fixedCue = false;
+    int cueLevelDb = 0;
+    bool micAndCue = false;
+    int presenceState = 1;
+    QString playFilePath;
+    QString recordFolder, recordBaseName, recordPattern;
+    int recordNumber = 0;
+    Recorder* sendRecorder = nullptr;
+    Recorder* returnRecorder = nullptr;
+    int playTimeLeft[2] = {0, 0};
+    int recordTime[2] = {0, 0};
+    int64_t connectionTimeMs = 0;
+    bool callForwardOn = false;
+    QString callForwardNumber, callForwardOffNumber;
+    bool autoDnd = false;
+    bool showConnectionQuality = false;
+    bool presenceOn = false;
+    int recordMode = 0;
+    bool autoLoadRecording = false;
+    int rtpTimeOut = 0;
+    int rtpTimeOutAlarm = 0;
+    bool autoAnswer = false;
+    bool autoRecordOn = false;
+    int64_t videoTimeMs[2] = {-1, -1};
+    int64_t audioTimeMs[2] = {-1, -1};
+    int64_t otherTimeMs[2] = {-1, -1};
+
+    // ---- members of the event poll and the audio device layer read here ----
+    QStringList qualityBadges;
+    bool formatChangeSeen = false;
+    QString audioInterface{"Off"};
+    QString asioDriver{"Off"};
+    int asioBufferFrames = 256;           // the ASIO host's frames per buffer switch
+    int monoInput = 0;
+
+    // ---- media sockets and worker ----
+    QRecursiveMutex workerLock;
+    TimerThread* worker = nullptr;
+    QRecursiveMutex socketListLock;
+    QList<MediaSocket*> sockets;
+    QList<MediaSocket*> videoSockets;
+    QMutex sendLock;
+    QHostAddress peerAddress;
+    QList<int> destinationPorts;
+    int rtpPort = 0;
+    QList<QHostAddress*> localIPv4Addresses;
+    QList<QHostAddress*> localIPv6Addresses;
+    DatagramSlot ring[kReceiveRingSlots];
+    int ringIndex = 0;
+    uint8_t* srtBuffer = nullptr;
+    // Datagrams a receive pass could not hand on whole, for the statistics.
+    std::atomic<uint64_t> truncatedDatagrams{0};    // longer than a slot, cut
+    std::atomic<uint64_t> overwrittenDatagrams{0};  // more than a pass holds, oldest lost
+
+    // ---- destination resolution ----
+    bool resolving = false;               // a resolution is waiting for DNS
+    QString resolveError;                 // why the last resolution stopped early
+
+    // ---- operations ----
+    int StartEngine(int mode);
+    void StopEngine();
+    void SetZenuUser(const QString& user, const QString& password, const QString& displayName);
+    // Stores the options; returns an error text naming RTP port items outside
+    // 1..65535 (those items are left out), else empty.
+    QString SetSipOptions(const QString& rtpPortText, const QString& defaultSipServerText,
+                          int enableIPv6Flag, int sipDscpValue, int sessionTimerSeconds,
+                          int sipTransportValue, const QList<QByteArray>& extraIdentityLines,
+                          int registerAttemptCount);
+    void SelectNic(int index);
+    static void SafeStrCopy(char* target, const char* source, size_t capacity);
+
+    // Gain and cue rules applied to a running engine.
+    void ApplyCueGain();
+    void ApplyGains();
+
+    // Audio hand-over marks. EnterHandover returns false (and enters nothing) while
+    // the engine is being replaced or when none exists; a true result must be
+    // matched by LeaveHandover once the call into the engine has returned.
+    bool EnterHandover();
+    void LeaveHandover();
+    // Waits until no hand-over call is inside the engine; stopping must be set.
+    void WaitHandoverQuiet();
+
+    void SendDatagram(const uint8_t* data, int length);
+    void RefreshLocalAddresses();
+    // False when a socket found no free port up to 65535 (the sockets made stay).
+    bool OpenSockets(const QList<MediaDestination*>& destinations, int firstPort);
+    void RebuildSockets(bool on, int reason);
+    void CloseSockets();
+
+    // Destinations of a server text; the caller owns the records. On an early stop
+    // resolveError tells why (an unknown host, a DNS error, a port out of range).
+    QList<MediaDestination*> ResolveDestinations(const QString& text);
+    static int ChooseSingleDestination(const QList<MediaDestination*>& destinations);  // -1: none
+    void SetDestinationPorts(const int ports[kMaxMediaPorts]);
+
+signals:
+    void UpdateStatusLabel(QStringList badges);
+    void UpdateCall(QString callerName, int code);
+    void StopPlay();
+    void redrawPlay();
+    void redrawRecord();
+    void RecordFileIncremented(int number);
+    void LiveActive(bool on);
+    void StartStopTimer(int command, int ms);
+    void DrawLED(int colour);
+    void newPlayingSample(int ms);
+    void NewPlayFileEditor(QString file, int item);
+    void getSubscriptionNames(QStringList* names, QString server);
+    void displayPresence(presence* entries, int count);
+    void PlayListFileNrUpdated(int item);
+    int VideoInputOn(bool on, void* context);
+    void ShowVideoPlay(bool show);
+    void DefaultRecordingFolderError(QString folder);
+    void convertProgress(int percent);
+    // Declared for the windows that connect to them; never emitted.
+    void MidiMessage(QByteArray message);
+    qlonglong GetVideoDelay();
+    void OnAudioError(int code);
+    void reloadCurrentStation();
+
+public slots:
+    void NewGuestName(QString name);
+    void SetDefaultUser(QString user, QString password, QString displayName);
+    void udperror(QAbstractSocket::SocketError error);
+    void readPendingDatagrams();
+    void setWorkerPendingThread(bool on);
+
+private:
+    void ResetSettings();
+    void SetWorkerInterval(int ms);
+    void PushMicFilterAndGains();
+    QUdpSocket* BindMediaSocket(const QHostAddress& local, int port, bool reuse, bool* bound);
+    void AppendSocket(QUdpSocket* socket, const QHostAddress& address, int port);
+};

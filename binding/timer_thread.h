@@ -1,0 +1,39 @@
+#pragma once
+// An interval thread: emits timeout() from its own thread every `interval` ms until
+// the interval becomes 0. Thread ownership: start, stop and the interval are written
+// by the GUI thread; run and timeout belong to the thread itself. `lock`, when set,
+// is held around every timeout emission (the worker lock of CLiveLib).
+
+#include <QMutex>
+#include <QRecursiveMutex>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <atomic>
+
+class TimerThread : public QThread {
+    Q_OBJECT
+public:
+    explicit TimerThread(QObject* parent = nullptr);
+    ~TimerThread() override;   // stops and joins
+
+    std::atomic<int> interval{0};      // ms; 0 ends run
+    QRecursiveMutex* lock = nullptr;   // not owned
+
+public slots:
+    // interval = ms and the thread starts at normal priority; a running thread only
+    // takes the new interval.
+    void start(int ms);
+    // interval = 0; a sleep in progress is cut short and no further timeout follows.
+    void stop();
+
+signals:
+    void timeout();
+
+protected:
+    void run() override;
+
+private:
+    QMutex wakeLock_;
+    QWaitCondition wake_;
+};

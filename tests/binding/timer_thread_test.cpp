@@ -1,0 +1,116 @@
+// TimerThread: stop during a sleep, interval changes, and the optional lock. Bounds are
+// generous; nothing here depends on the scheduler beyond them.
+#include <QElapsedTimer>
+#include <QMutexLocker>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "timer_thread.h"
+
+namespace {
+
+bool WaitFor(const std::atomic<int>& value, int atLeast, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (value.load() < atLeast && t.elapsed() < timeoutMs) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return value.load() >= atLeast;
+}
+
+TEST(TimerThread, StopDuringALongSleepEndsItAtOnceWithoutAnotherTimeout) {
+    TimerThread timer;
+    std::atomic<int> ticks{0};
+    QObject::connect(&timer, &TimerThread::timeout, [&] { ticks.fetch_add(1); });
+    timer.start(3000);
+    ASSERT_TRUE(timer.isRunning());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));   // well inside the first sleep
+    QElapsedTimer joined;
+    joined.start();
+    timer.stop();
+    ASSERT_TRUE(timer.wait(3000)) << "did not end within one interval";
+    EXPECT_LT(joined.elapsed(), 3000);
+    EXPECT_EQ(ticks.load(), 0);
+}
+
+TEST(TimerThread, StopBetweenTicksEmitsNothingMore) {
+    TimerThread timer;
+    std::atomic<int> ticks{0};
+    QObject::connect(&timer, &TimerThread::timeout, [&] { ticks.fetch_add(1); });
+    timer.start(10);
+    ASSERT_TRUE(WaitFor(ticks, 3, 10000));
+    timer.stop();
+    ASSERT_TRUE(timer.wait(10000));
+    const int atStop = ticks.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(ticks.load(), atStop);
+    EXPECT_EQ(timer.interval.load(), 0);
+
+    // Started again, it runs again.
+    timer.start(10);
+    ASSERT_TRUE(WaitFor(ticks, atStop + 2, 10000));
+}
+
+TEST(TimerThread, StartOnARunningThreadOnlyChangesTheInterval) {
+    TimerThread timer;
+    std::atomic<int> ticks{0};
+    QObject::connect(&timer, &TimerThread::timeout, [&] { ticks.fetch_add(1); });
+    timer.start(5000);
+    timer.start(5);   // takes effect after the current sleep; the thread is not restarted
+    EXPECT_TRUE(timer.isRunning());
+    EXPECT_EQ(timer.interval.load(), 5);
+    timer.stop();
+    ASSERT_TRUE(timer.wait(5000));
+    EXPECT_EQ(ticks.load(), 0);
+}
+
+TEST(TimerThread, TimeoutRunsUnderTheLockAndAStopWhileBlockedOnItEmitsNothing) {
+    QRecursiveMutex lock;
+    TimerThread timer;
+    timer.lock = &lock;
+    std::atomic<int> ticks{0};
+    std::atomic<bool> heldInside{false};
+    QObject::connect(&timer, &TimerThread::timeout, [&] {
+        // The emitting thread holds the lock: another thread cannot take it now.
+        std::atomic<bool> taken{false};
+        std::thread other([&] {
+            if (lock.tryLock()) {
+                taken = true;
+                lock.unlock();
+            }
+        });
+        other.join();
+        heldInside = !taken.load();
+        ticks.fetch_add(1);
+    });
+    timer.start(5);
+    ASSERT_TRUE(WaitFor(ticks, 1, 10000));
+    EXPECT_TRUE(heldInside.load());
+
+    const int before = [&] {
+        QMutexLocker hold(&lock);   // the thread wakes and waits here
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        timer.stop();
+        return ticks.load();
+    }();
+    ASSERT_TRUE(timer.wait(10000));
+    EXPECT_EQ(ticks.load(), before);
+}
+
+TEST(TimerThread, DestructionJoinsARunningThread) {
+    std::atomic<int> ticks{0};
+    QElapsedTimer t;
+    {
+        TimerThread timer;
+        QObject::connect(&timer, &TimerThread::timeout, [&] { ticks.fetch_add(1); });
+        timer.start(4000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        t.start();
+    }
+    EXPECT_LT(t.elapsed(), 4000);
+    EXPECT_EQ(ticks.load(), 0);
+}
+
+}  // namespace
