@@ -350,7 +350,9 @@ TEST(CodecTable, SdpEncodingNamesAndCodecChoice) {
         {"mpa", "", "", "dual_channel", "", 2, true, CodecMp2DualMono, 0},
         {"mpeg4-generic", "1024", "1190", "", "", 2, true, CodecAacLc, 0},
         {"mpeg4-generic", "2048", "EB098800", "", "", 2, true, CodecAacHeV2, 0},
-        {"mpeg4-generic", "2048", "EB098800", "", "", 2, false, CodecAacHe, 0},
+        // Read the same way in both directions: object type 29 is HE v2 either way.
+        {"mpeg4-generic", "2048", "EB098800", "", "", 2, false, CodecAacHeV2, 0},
+        {"mpeg4-generic", "2048", "2B098800", "", "", 2, false, CodecAacHe, 0},
         {"MPEG4-GENERIC", "512", "B98C00", "", "", 2, true, CodecAacLd, 512},
         {"mpeg4-generic", "480", "F8F0212C", "", "", 6, false, CodecAacEldSurround, 480},
         {"L16", "", "", "", "", 2, true, CodecL16, 0},
