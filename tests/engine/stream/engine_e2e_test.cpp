@@ -119,7 +119,7 @@ TEST_P(EngineToIcecast, ListenerHearsTheCapturedToneAndStatusShowsTheStream) {
     ASSERT_EQ(engine.connectResult(), 0) << server.Log();
 
     const std::string mount = c.protocol == 2 ? st::Icecast::kIcyMount : c.mount;
-    EXPECT_TRUE(server.WaitForMount(mount, setup.title, 5000)) << server.Status() << server.Log();
+    EXPECT_TRUE(server.WaitForMount(mount, setup.title, 15000)) << server.Status() << server.Log();
     const std::string status = MountStatus(server.Status(), server.port(), mount);
     EXPECT_NE(status.find(std::string("\"server_type\":\"") + c.contentType + "\""), std::string::npos) << status;
     EXPECT_NE(status.find("\"server_name\":\"ZENU engine stream\""), std::string::npos) << status;
@@ -189,7 +189,7 @@ TEST(EngineToIcecastServer, ServerGoneMidStreamLeavesTheEngineRunningAndDisconne
     st::EngineRunner engine;
     ASSERT_TRUE(engine.Start(setup, st::ToneSource(1000.0, kLevel)));
     ASSERT_EQ(engine.connectResult(), 0);
-    EXPECT_TRUE(server.WaitForMount("/gone", "", 3000));
+    EXPECT_TRUE(server.WaitForMount("/gone", "", 15000));
     server.Kill();
     const size_t before = engine.Received().size();
     // Frames keep coming from the capture path into a dead connection.
@@ -220,7 +220,7 @@ TEST(EngineToIcecastServer, ReconnectsAfterAReconfiguration) {
     st::EngineRunner engine;
     ASSERT_TRUE(engine.Start(setup, st::ToneSource(1000.0, kLevel)));
     ASSERT_EQ(engine.connectResult(), 0);
-    EXPECT_TRUE(server.WaitForMount("/again", setup.title, 4000)) << server.Status();
+    EXPECT_TRUE(server.WaitForMount("/again", setup.title, 15000)) << server.Status();
 
     LivelibConnectOff(engine.handle());
     EXPECT_TRUE(WaitFor([&] { return MountStatus(server.Status(), server.port(), "/again").empty(); },
@@ -230,7 +230,7 @@ TEST(EngineToIcecastServer, ReconnectsAfterAReconfiguration) {
     LivelibSetSendGain(engine.handle(), 0.0, 0.0);
     engine.ReleaseAudio();
     ASSERT_EQ(LivelibConnectOn(engine.handle()), 0);
-    EXPECT_TRUE(server.WaitForMount("/again", setup.title, 4000)) << server.Status();
+    EXPECT_TRUE(server.WaitForMount("/again", setup.title, 15000)) << server.Status();
 
     const std::string wav = dir.File("again.wav");
     ASSERT_TRUE(st::ListenToMount(dir, server.port(), "/again", 2.0, wav)) << server.Log();

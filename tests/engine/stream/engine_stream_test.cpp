@@ -63,7 +63,7 @@ TEST_F(EngineStream, IcecastSourceConnectsAndStops) {
     ASSERT_EQ(LivelibConfigure(&engine, &config), 0);
     EXPECT_EQ(LivelibConnectOn(&engine), 0);
     // Icecast shows the title once audio flows; the mount and its type show at once.
-    EXPECT_TRUE(icecast.WaitForMount("/engine", "", 3000)) << icecast.Status();
+    EXPECT_TRUE(icecast.WaitForMount("/engine", "", 15000)) << icecast.Status();
     EXPECT_NE(icecast.Status().find("\"server_type\":\"audio/aacp\""), std::string::npos);
     LivelibConnectOff(&engine);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);

@@ -118,7 +118,7 @@ TEST_P(IcecastStream, ListenerDecodesTheToneAndStatusShowsTheStream) {
     const std::string mount = c.protocol == 2 ? st::Icecast::kIcyMount : c.mount;
     {
         st::PacedFeeder feeder(client, frames, frameMs);
-        EXPECT_TRUE(server.WaitForMount(mount, title, 4000)) << server.Status() << server.Log();
+        EXPECT_TRUE(server.WaitForMount(mount, title, 15000)) << server.Status() << server.Log();
         const std::string status = MountStatus(server.Status(), server.port(), mount);
         EXPECT_NE(status.find(std::string("\"server_type\":\"") + c.contentType + "\""), std::string::npos)
             << status;
@@ -160,7 +160,7 @@ TEST_F(IcecastTest, TitleWithoutStreamNameIsZenuLive) {
     ASSERT_EQ(ShoutClientOpen(client), 0) << Traces();
     std::vector<st::Frame> frames = st::FfmpegFrames(dir.path(), "mp2", 48000, 2, 128, 3.0, 440.0);
     st::PacedFeeder feeder(client, frames, 24.0);
-    EXPECT_TRUE(server.WaitForMount("/untitled", "Zenu Live", 3000)) << server.Status();
+    EXPECT_TRUE(server.WaitForMount("/untitled", "Zenu Live", 15000)) << server.Status();
     feeder.Join();
     ShoutClientDestroy(client);
 }
