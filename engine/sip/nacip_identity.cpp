@@ -18,7 +18,7 @@ namespace {
 
 // Splits an extra identity line in place: name, server, display name, user, password.
 // A line with fewer fields is not an identity.
-bool SplitExtraIdentity(SipIdentity* id, const char* line) {
+bool SplitExtraIdentity(NacipIdentity* id, const char* line) {
     id->sourceText = strdup(line ? line : "");
     if (!id->sourceText) return false;
     char* fields[5] = {id->sourceText};
@@ -85,7 +85,7 @@ void ParseHostPort(NacipSession* s, char* text) {
 }
 
 void BuildIdentityUris(NacipSession* s) {
-    SipIdentity& id0 = s->identities[0];
+    NacipIdentity& id0 = s->identities[0];
     Format(id0.fromUri, "%s<sip:%s@%s>", s->contactDisplayName, id0.user, id0.host);
     if (strcasecmp(id0.host, s->serverHost) == 0) {
         if (s->explicitPort) {
@@ -105,7 +105,7 @@ void BuildIdentityUris(NacipSession* s) {
         Copy(id0.authUser, s->serverAuthUser[0] ? s->serverAuthUser : id0.user, sizeof id0.authUser);
     }
     for (int i = 1; i < s->identityCount; ++i) {
-        SipIdentity& id = s->identities[i];
+        NacipIdentity& id = s->identities[i];
         char* server = id.serverText;
         int port = 0;
         if (server[0] == '[') {
@@ -140,16 +140,16 @@ NacipSession* NacipCreate(LivelibConfig* config) {
     s->config = config;
     // Extra identities: lines with too few fields are skipped.
     const int extra = config->extraIdentities ? std::max(config->extraIdentityCount, 0) : 0;
-    s->identities = new SipIdentity[1 + extra];
+    s->identities = new NacipIdentity[1 + extra];
     s->identityCount = 1;
     s->extraIdentityTexts = config->extraIdentities;
     for (int i = 0; i < extra; ++i) {
-        SipIdentity& id = s->identities[s->identityCount];
+        NacipIdentity& id = s->identities[s->identityCount];
         if (SplitExtraIdentity(&id, config->extraIdentities[i])) {
             ++s->identityCount;
         } else {
             LivelibLog(kLogInfo, "extra identity %d skipped: not five fields", i + 1);
-            id = SipIdentity{};
+            id = NacipIdentity{};
         }
     }
     if (config->localIPv4 && config->localIPv4[0] && std::strcmp(config->localIPv4, "0.0.0.0") != 0) {
@@ -178,7 +178,7 @@ NacipSession* NacipCreate(LivelibConfig* config) {
         LivelibLog(kLogInfo, "Please setup\nserver first.");
         return s;
     }
-    SipIdentity& id0 = s->identities[0];
+    NacipIdentity& id0 = s->identities[0];
     if (config->defaultSipServer && config->defaultSipServer[0]) {
         const char* at = std::strchr(config->defaultSipServer, '@');
         if (at) {
@@ -211,7 +211,7 @@ NacipSession* NacipCreate(LivelibConfig* config) {
     if (!s->serverHost[0]) Copy(s->serverHost, id0.host, sizeof s->serverHost);
     Copy(id0.password, config->sipPassword, sizeof id0.password);
     for (int i = 1; i < s->identityCount; ++i) {
-        SipIdentity& id = s->identities[i];
+        NacipIdentity& id = s->identities[i];
         Copy(id.user, id.userText, sizeof id.user);
         if (char* at = std::strchr(id.user, '@')) {
             *at = '\0';

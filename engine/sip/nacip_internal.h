@@ -23,7 +23,7 @@ constexpr char kAllow[] = "INVITE, ACK, BYE, OPTIONS, CANCEL, INFO, UPDATE, REFE
 constexpr char kRegisterAllow[] = "INVITE, OPTIONS, ACK, BYE, CANCEL, INFO, NOTIFY, MESSAGE, UPDATE";
 constexpr char kDefaultAgent[] = "ZenuLive/Mar 15 2023";
 
-struct SipIdentity {
+struct NacipIdentity {
     int32_t registrationId = -1;
     osip_message_t* registerMessage = nullptr;  // non-null: registered or registering
     char fromUri[4096] = {};
@@ -58,7 +58,7 @@ struct NacipSettings {
     int32_t listenPort = 0;            // 0: the system chooses
 };
 
-enum RegistrationState : int32_t {
+enum NacipRegistrationState : int32_t {
     RegistrationNone = 0,
     RegistrationSent = 1,
     RegistrationDone = 2,
@@ -79,7 +79,7 @@ struct NacipCall {
     bool incomingPending = false;  // an INVITE rings, not yet answered
 };
 
-struct PresenceTable {
+struct NacipPresenceTable {
     presence* entries = nullptr;
     int32_t count = 0;
     NacipSession* owner = nullptr;
@@ -88,7 +88,7 @@ struct PresenceTable {
 struct NacipSession {
     LivelibConfig* config = nullptr;
     int32_t identityCount = 0;
-    SipIdentity* identities = nullptr;
+    NacipIdentity* identities = nullptr;
     const char* const* extraIdentityTexts = nullptr;
     int32_t serverPort = 5060;
     char agentText[256] = {};
@@ -106,7 +106,7 @@ struct NacipSession {
     NacipCall call;
     char** subscriptionNames = nullptr;
     int32_t ownPresence = 0;
-    PresenceTable presenceTable;
+    NacipPresenceTable presenceTable;
     int32_t addressFamily = AF_INET;
     sipua::Context* sipContext = nullptr;
     char remoteParty[256] = {};
@@ -158,8 +158,8 @@ int Invite(NacipSession* s);
 bool WaitForBye(NacipSession* s, int rounds);
 
 // presence; PresenceNotifyNext and PresenceStopAll are called under the library lock
-void PresenceTableBuild(PresenceTable* table, int count, char** names, NacipSession* owner);
-int PresenceNotifyNext(PresenceTable* table);
+void PresenceTableBuild(NacipPresenceTable* table, int count, char** names, NacipSession* owner);
+int PresenceNotifyNext(NacipPresenceTable* table);
 void PresenceSubscribeAll(NacipSession* s);
 void PresenceStopAll(NacipSession* s);
 presence* PresenceBySubscription(NacipSession* s, int sid);

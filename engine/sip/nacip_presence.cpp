@@ -40,7 +40,7 @@ void PresenceNotify(NacipSession* s, presence* p) {
 
 }  // namespace
 
-void PresenceTableBuild(PresenceTable* table, int count, char** names, NacipSession* owner) {
+void PresenceTableBuild(NacipPresenceTable* table, int count, char** names, NacipSession* owner) {
     std::free(table->entries);
     table->entries = nullptr;
     table->count = 0;
@@ -52,7 +52,7 @@ void PresenceTableBuild(PresenceTable* table, int count, char** names, NacipSess
     for (int i = 0; i < count; ++i) table->entries[i].uri = names[i];
 }
 
-int PresenceNotifyNext(PresenceTable* table) {
+int PresenceNotifyNext(NacipPresenceTable* table) {
     for (int i = 0; i < table->count; ++i) {
         presence& p = table->entries[i];
         if (p.notifyPending >= 0) continue;
@@ -64,7 +64,7 @@ int PresenceNotifyNext(PresenceTable* table) {
 }
 
 void PresenceSubscribeAll(NacipSession* s) {
-    PresenceTable& t = s->presenceTable;
+    NacipPresenceTable& t = s->presenceTable;
     if (t.count == 0) return;
     sipua::lock(s->sipContext);
     for (int i = 0; i < t.count; ++i) {
@@ -94,7 +94,7 @@ void PresenceSubscribeAll(NacipSession* s) {
 
 // Under the lock.
 void PresenceStopAll(NacipSession* s) {
-    PresenceTable& t = s->presenceTable;
+    NacipPresenceTable& t = s->presenceTable;
     for (int i = 0; i < t.count; ++i) {
         presence& p = t.entries[i];
         if (p.subscriptionState != SubscriptionActive) continue;

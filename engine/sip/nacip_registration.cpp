@@ -17,7 +17,7 @@ int StartRegistration(NacipSession* s) {
     LivelibLog(kLogInfo, "Int register");
     sipua::lock(s->sipContext);
     for (int i = 0; i < s->identityCount; ++i) {
-        SipIdentity& id = s->identities[i];
+        NacipIdentity& id = s->identities[i];
         id.registerMessage = nullptr;
         osip_message_t* reg = nullptr;
         id.registrationId = sipua::register_build_initial_register(
@@ -45,7 +45,7 @@ int StartRegistration(NacipSession* s) {
 // Sends the un-REGISTERs; -1 when one cannot be built. Called under the lock.
 int Unregister(NacipSession* s) {
     for (int i = 0; i < s->identityCount; ++i) {
-        SipIdentity& id = s->identities[i];
+        NacipIdentity& id = s->identities[i];
         if (!id.registerMessage) continue;
         osip_message_t* reg = nullptr;
         if (sipua::register_build_register(s->sipContext, id.registrationId, 0, &reg) < 0 || !reg)
@@ -64,7 +64,7 @@ bool AnyRegistered(const NacipSession* s) {
 
 int NacipRegister(NacipSession* s) {
     if (!s || Start(s) != 0) return -1;
-    SipIdentity& id0 = s->identities[0];
+    NacipIdentity& id0 = s->identities[0];
     if (id0.registerMessage) {
         sipua::lock(s->sipContext);
         osip_message_t* reg = nullptr;

@@ -141,7 +141,7 @@ void NacipSetOption(NacipSession* s, int key, int value) {
 
 int NacipConnect(NacipSession* s) {
     if (!s || Start(s) != 0) return -1;
-    SipIdentity& id0 = s->identities[0];
+    NacipIdentity& id0 = s->identities[0];
     // Registered, or refused for good: the account holds a REGISTER, so the call goes
     // out through the server at once; the server decides.
     if (id0.registerMessage && (s->registration.state == RegistrationDone || s->registration.refused))

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "session_support.h"
+#include "sipua_scoped.h"
 #include "ua_harness.h"
 
 using namespace st;
@@ -233,17 +234,18 @@ TEST_F(ThroughKamailio, RegisterCallHangUpAndConnectOffEmptiesTheLocationTable) 
 TEST_F(ThroughKamailio, ConnectOffUnregistersWhenTheByeIsNotAnswered) {
   uat::Agent bob;
   ASSERT_TRUE(bob.Start(IPPROTO_UDP, AF_INET));
-  sipua::lock(bob.ctx);
-  sipua::add_authentication_info(bob.ctx, "bob", "bob", kPassword, nullptr, nullptr);
-  osip_message_t* reg = nullptr;
-  const int rid = sipua::register_build_initial_register(bob.ctx, "<sip:bob@127.0.0.1>", ("sip:" + Server()).c_str(),
-                                                         nullptr, 60, &reg);
-  ASSERT_GT(rid, 0);
-  ASSERT_EQ(0, sipua::register_send_register(bob.ctx, rid, reg));
-  sipua::unlock(bob.ctx);
-  sipua::Event* ok = bob.Wait(sipua::EXOSIP_REGISTRATION_SUCCESS, 5000);
+  {
+    zt::AgentLock held(bob.ctx);
+    sipua::add_authentication_info(bob.ctx, "bob", "bob", kPassword, nullptr, nullptr);
+    osip_message_t* reg = nullptr;
+    const int rid = sipua::register_build_initial_register(bob.ctx, "<sip:bob@127.0.0.1>", ("sip:" + Server()).c_str(),
+                                                           nullptr, 60, &reg);
+    ASSERT_GT(rid, 0);
+    ASSERT_EQ(0, sipua::register_send_register(bob.ctx, rid, reg));
+  }
+  zt::EventHolder ok(bob.Wait(sipua::EXOSIP_REGISTRATION_SUCCESS, 5000));
   ASSERT_NE(nullptr, ok);
-  sipua::event_free(ok);
+  ok.reset();
 
   const Codec c = kInProcess[1];
   const std::string extra = "second," + Server() + ",Carol,carol," + kPassword;
@@ -264,21 +266,22 @@ TEST_F(ThroughKamailio, ConnectOffUnregistersWhenTheByeIsNotAnswered) {
   EXPECT_NE(std::string::npos, location.find("carol")) << location;
 
   ASSERT_EQ(0, LivelibConnectOn(a.handle()));
-  sipua::Event* invite = nullptr;
+  zt::EventHolder invite;
   for (int i = 0; i < 200 && !invite; ++i) {
     a.Poll();
-    invite = bob.Wait(sipua::EXOSIP_CALL_INVITE, 20);
+    invite.reset(bob.Wait(sipua::EXOSIP_CALL_INVITE, 20));
   }
   ASSERT_NE(nullptr, invite);
-  sipua::lock(bob.ctx);
-  osip_message_t* answer = nullptr;
-  ASSERT_EQ(0, sipua::call_build_answer(bob.ctx, invite->tid, 200, &answer));
-  const std::string sdp = uat::Sdp("127.0.0.1", 7078);
-  osip_message_set_body(answer, sdp.c_str(), sdp.size());
-  osip_message_set_content_type(answer, "application/sdp");
-  ASSERT_EQ(0, sipua::call_send_answer(bob.ctx, invite->tid, 200, answer));
-  sipua::unlock(bob.ctx);
-  sipua::event_free(invite);
+  {
+    zt::AgentLock held(bob.ctx);
+    osip_message_t* answer = nullptr;
+    ASSERT_EQ(0, sipua::call_build_answer(bob.ctx, invite->tid, 200, &answer));
+    const std::string sdp = uat::Sdp("127.0.0.1", 7078);
+    osip_message_set_body(answer, sdp.c_str(), sdp.size());
+    osip_message_set_content_type(answer, "application/sdp");
+    ASSERT_EQ(0, sipua::call_send_answer(bob.ctx, invite->tid, 200, answer));
+  }
+  invite.reset();
   ASSERT_TRUE(PumpUntil({&a}, [&] { return a.Seen(7) != kNoEvent; }, 5s)) << a.Words();
   sipua::quit(bob.ctx);   // gone without a word
 

@@ -36,19 +36,21 @@ class DirectCall : public ::testing::TestWithParam<Net> {
     std::string Addr() const { return GetParam().family == AF_INET6 ? "::1" : "127.0.0.1"; }
 
     // A calls B; returns A's call id, with B's INVITE event in *inv.
-    int Invite(Event** inv, const char* subject = "This is a N/ACIP call") {
+    int Invite(zt::EventHolder* inv, const char* subject = "This is a N/ACIP call") {
         osip_message_t* m = nullptr;
-        lock(a.ctx);
-        EXPECT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(),
-                                               ("\"Alice\" <" + a.Uri("alice") + ">").c_str(), nullptr,
-                                               subject));
-        std::string sdp = uat::Sdp(Addr().c_str(), 5004);
-        osip_message_set_body(m, sdp.c_str(), sdp.size());
-        osip_message_set_content_type(m, "application/sdp");
-        int cid = call_send_initial_invite(a.ctx, m);
-        unlock(a.ctx);
+        int cid = 0;
+        {
+            zt::AgentLock held(a.ctx);
+            EXPECT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(),
+                                                   ("\"Alice\" <" + a.Uri("alice") + ">").c_str(), nullptr,
+                                                   subject));
+            std::string sdp = uat::Sdp(Addr().c_str(), 5004);
+            osip_message_set_body(m, sdp.c_str(), sdp.size());
+            osip_message_set_content_type(m, "application/sdp");
+            cid = call_send_initial_invite(a.ctx, m);
+        }
         EXPECT_GT(cid, 0);
-        *inv = b.Wait(EXOSIP_CALL_INVITE);
+        inv->reset(b.Wait(EXOSIP_CALL_INVITE));
         return cid;
     }
 
@@ -84,7 +86,7 @@ class DirectCall : public ::testing::TestWithParam<Net> {
 };
 
 TEST_P(DirectCall, RingAnswerAckReinviteBye) {
-    Event* inv = nullptr;
+    zt::EventHolder inv;
     int cid = Invite(&inv);
     ASSERT_NE(nullptr, inv);
     ASSERT_NE(nullptr, inv->request);
@@ -94,18 +96,19 @@ TEST_P(DirectCall, RingAnswerAckReinviteBye) {
     EXPECT_STREQ("\"Alice\"", inv->request->from->displayname);
     EXPECT_EQ(5004, Port(b.ctx, inv->did));
     const int btid = inv->tid, bdid = inv->did;
-    event_free(inv);
+    inv.reset();
 
-    lock(b.ctx);
-    ASSERT_EQ(0, call_send_answer(b.ctx, btid, SIP_RINGING, nullptr));
-    unlock(b.ctx);
-    Event* ring = a.Wait(EXOSIP_CALL_RINGING);
+    {
+        zt::AgentLock held(b.ctx);
+        ASSERT_EQ(0, call_send_answer(b.ctx, btid, SIP_RINGING, nullptr));
+    }
+    zt::EventHolder ring(a.Wait(EXOSIP_CALL_RINGING));
     ASSERT_NE(nullptr, ring);
     EXPECT_EQ(cid, ring->cid);
-    event_free(ring);
+    ring.reset();
 
     Answer(b, btid, 200, 6000);
-    Event* ans = a.Wait(EXOSIP_CALL_ANSWERED);
+    zt::EventHolder ans(a.Wait(EXOSIP_CALL_ANSWERED));
     ASSERT_NE(nullptr, ans);
     ASSERT_NE(nullptr, ans->response);
     EXPECT_EQ(SIP_OK, ans->response->status_code);
@@ -113,55 +116,58 @@ TEST_P(DirectCall, RingAnswerAckReinviteBye) {
     EXPECT_GT(adid, 0);
     EXPECT_EQ(6000, Port(a.ctx, adid));
     Ack(a, ans->tid);
-    event_free(ans);
-    Event* ack = b.Wait(EXOSIP_CALL_ACK);
+    ans.reset();
+    zt::EventHolder ack(b.Wait(EXOSIP_CALL_ACK));
     ASSERT_NE(nullptr, ack);
     EXPECT_EQ(bdid, ack->did);
-    event_free(ack);
+    ack.reset();
 
     // re-INVITE from A with a new port
-    lock(a.ctx);
-    osip_message_t* re = nullptr;
-    ASSERT_EQ(0, call_build_request(a.ctx, adid, "INVITE", &re));
-    std::string sdp = uat::Sdp(Addr().c_str(), 5008);
-    osip_message_set_body(re, sdp.c_str(), sdp.size());
-    osip_message_set_content_type(re, "application/sdp");
-    ASSERT_GT(call_send_request(a.ctx, adid, re), 0);
-    unlock(a.ctx);
-    Event* rei = b.Wait(EXOSIP_CALL_REINVITE);
+    {
+        zt::AgentLock held(a.ctx);
+        osip_message_t* re = nullptr;
+        ASSERT_EQ(0, call_build_request(a.ctx, adid, "INVITE", &re));
+        std::string sdp = uat::Sdp(Addr().c_str(), 5008);
+        osip_message_set_body(re, sdp.c_str(), sdp.size());
+        osip_message_set_content_type(re, "application/sdp");
+        ASSERT_GT(call_send_request(a.ctx, adid, re), 0);
+    }
+    zt::EventHolder rei(b.Wait(EXOSIP_CALL_REINVITE));
     ASSERT_NE(nullptr, rei);
     EXPECT_EQ(bdid, rei->did);
     EXPECT_EQ(5008, Port(b.ctx, bdid));
     Answer(b, rei->tid, 200, 6002);
-    event_free(rei);
-    Event* reans = a.Wait(EXOSIP_CALL_ANSWERED);
+    rei.reset();
+    zt::EventHolder reans(a.Wait(EXOSIP_CALL_ANSWERED));
     ASSERT_NE(nullptr, reans);
     EXPECT_EQ(adid, reans->did);
     EXPECT_EQ(6002, Port(a.ctx, adid));
     Ack(a, reans->tid);
-    event_free(reans);
-    Event* ack2 = b.Wait(EXOSIP_CALL_ACK);
+    reans.reset();
+    zt::EventHolder ack2(b.Wait(EXOSIP_CALL_ACK));
     ASSERT_NE(nullptr, ack2);
-    event_free(ack2);
+    ack2.reset();
 
     // OPTIONS inside the call, answered by the application
-    lock(a.ctx);
-    osip_message_t* opt = nullptr;
-    ASSERT_EQ(0, call_build_request(a.ctx, adid, "OPTIONS", &opt));
-    ASSERT_GT(call_send_request(a.ctx, adid, opt), 0);
-    unlock(a.ctx);
-    Event* optev = b.Wait(EXOSIP_CALL_MESSAGE_NEW);
+    {
+        zt::AgentLock held(a.ctx);
+        osip_message_t* opt = nullptr;
+        ASSERT_EQ(0, call_build_request(a.ctx, adid, "OPTIONS", &opt));
+        ASSERT_GT(call_send_request(a.ctx, adid, opt), 0);
+    }
+    zt::EventHolder optev(b.Wait(EXOSIP_CALL_MESSAGE_NEW));
     ASSERT_NE(nullptr, optev);
     EXPECT_STREQ("OPTIONS", optev->request->sip_method);
-    lock(b.ctx);
-    osip_message_t* optans = nullptr;
-    ASSERT_EQ(0, call_build_answer(b.ctx, optev->tid, SIP_OK, &optans));
-    ASSERT_EQ(0, call_send_answer(b.ctx, optev->tid, SIP_OK, optans));
-    unlock(b.ctx);
-    event_free(optev);
-    Event* optok = a.Wait(EXOSIP_CALL_MESSAGE_ANSWERED);
+    {
+        zt::AgentLock held(b.ctx);
+        osip_message_t* optans = nullptr;
+        ASSERT_EQ(0, call_build_answer(b.ctx, optev->tid, SIP_OK, &optans));
+        ASSERT_EQ(0, call_send_answer(b.ctx, optev->tid, SIP_OK, optans));
+    }
+    optev.reset();
+    zt::EventHolder optok(a.Wait(EXOSIP_CALL_MESSAGE_ANSWERED));
     ASSERT_NE(nullptr, optok);
-    event_free(optok);
+    optok.reset();
 
     // Requests the application does not act on still get final answers.
     struct InDialog {
@@ -173,45 +179,48 @@ TEST_P(DirectCall, RingAnswerAckReinviteBye) {
                        InDialog{"MESSAGE", EXOSIP_CALL_MESSAGE_ANSWERED, SIP_OK},
                        InDialog{"NOTIFY", EXOSIP_CALL_MESSAGE_ANSWERED, SIP_OK},
                        InDialog{"REFER", EXOSIP_CALL_MESSAGE_GLOBALFAILURE, SIP_DECLINE}}) {
-        lock(a.ctx);
-        osip_message_t* req = nullptr;
-        ASSERT_EQ(0, call_build_request(a.ctx, adid, r.method, &req));
-        if (!strcmp(r.method, "REFER")) osip_message_set_header(req, "Refer-To", "<sip:carol@127.0.0.1>");
-        if (!strcmp(r.method, "NOTIFY")) osip_message_set_header(req, "Event", "talk");
-        ASSERT_GT(call_send_request(a.ctx, adid, req), 0);
-        unlock(a.ctx);
-        Event* got = b.Wait(EXOSIP_CALL_MESSAGE_NEW);
+        {
+            zt::AgentLock held(a.ctx);
+            osip_message_t* req = nullptr;
+            ASSERT_EQ(0, call_build_request(a.ctx, adid, r.method, &req));
+            if (!strcmp(r.method, "REFER")) osip_message_set_header(req, "Refer-To", "<sip:carol@127.0.0.1>");
+            if (!strcmp(r.method, "NOTIFY")) osip_message_set_header(req, "Event", "talk");
+            ASSERT_GT(call_send_request(a.ctx, adid, req), 0);
+        }
+        zt::EventHolder got(b.Wait(EXOSIP_CALL_MESSAGE_NEW));
         ASSERT_NE(nullptr, got) << r.method;
-        event_free(got);  // let go unanswered
-        Event* answer = a.Wait(r.type);
+        got.reset();  // let go unanswered
+        zt::EventHolder answer(a.Wait(r.type));
         ASSERT_NE(nullptr, answer) << r.method;
         EXPECT_EQ(r.status, answer->response->status_code) << r.method;
-        event_free(answer);
+        answer.reset();
     }
 
     // B hangs up
-    lock(b.ctx);
-    ASSERT_EQ(0, call_terminate(b.ctx, -1, bdid));
-    unlock(b.ctx);
-    Event* closed = a.Wait(EXOSIP_CALL_CLOSED);
+    {
+        zt::AgentLock held(b.ctx);
+        ASSERT_EQ(0, call_terminate(b.ctx, -1, bdid));
+    }
+    zt::EventHolder closed(a.Wait(EXOSIP_CALL_CLOSED));
     ASSERT_NE(nullptr, closed);
     EXPECT_EQ(adid, closed->did);
-    event_free(closed);
-    Event* rel = a.Wait(EXOSIP_CALL_RELEASED);
+    closed.reset();
+    zt::EventHolder rel(a.Wait(EXOSIP_CALL_RELEASED));
     ASSERT_NE(nullptr, rel);
-    event_free(rel);
-    Event* byeok = b.Wait(EXOSIP_CALL_MESSAGE_ANSWERED);
+    rel.reset();
+    zt::EventHolder byeok(b.Wait(EXOSIP_CALL_MESSAGE_ANSWERED));
     ASSERT_NE(nullptr, byeok);
     EXPECT_STREQ("BYE", byeok->request->sip_method);
     EXPECT_EQ(SIP_OK, byeok->response->status_code);
-    event_free(byeok);
-    Event* brel = b.Wait(EXOSIP_CALL_RELEASED);
+    byeok.reset();
+    zt::EventHolder brel(b.Wait(EXOSIP_CALL_RELEASED));
     ASSERT_NE(nullptr, brel);
-    event_free(brel);
+    brel.reset();
     // The call is gone on both sides.
-    lock(a.ctx);
-    EXPECT_LT(call_terminate(a.ctx, cid, adid), 0);
-    unlock(a.ctx);
+    {
+        zt::AgentLock held(a.ctx);
+        EXPECT_LT(call_terminate(a.ctx, cid, adid), 0);
+    }
     // The whole sequence each side saw, in order.
     const std::vector<int> caller = {EXOSIP_CALL_PROCEEDING, EXOSIP_CALL_RINGING, EXOSIP_CALL_ANSWERED,
                                      EXOSIP_CALL_ANSWERED, EXOSIP_CALL_MESSAGE_ANSWERED,
@@ -227,31 +236,34 @@ TEST_P(DirectCall, RingAnswerAckReinviteBye) {
 }
 
 TEST_P(DirectCall, CancelWhileRinging) {
-    Event* inv = nullptr;
+    zt::EventHolder inv;
     int cid = Invite(&inv);
     ASSERT_NE(nullptr, inv);
     const int btid = inv->tid;
-    event_free(inv);
-    lock(b.ctx);
-    ASSERT_EQ(0, call_send_answer(b.ctx, btid, SIP_RINGING, nullptr));
-    unlock(b.ctx);
-    Event* ring = a.Wait(EXOSIP_CALL_RINGING);
+    inv.reset();
+    {
+        zt::AgentLock held(b.ctx);
+        ASSERT_EQ(0, call_send_answer(b.ctx, btid, SIP_RINGING, nullptr));
+    }
+    zt::EventHolder ring(a.Wait(EXOSIP_CALL_RINGING));
     ASSERT_NE(nullptr, ring);
-    event_free(ring);
-    lock(a.ctx);
-    ASSERT_EQ(0, call_terminate(a.ctx, cid, -1));
-    unlock(a.ctx);
-    Event* cancelled = b.Wait(EXOSIP_CALL_CANCELLED);
+    ring.reset();
+    {
+        zt::AgentLock held(a.ctx);
+        ASSERT_EQ(0, call_terminate(a.ctx, cid, -1));
+    }
+    zt::EventHolder cancelled(b.Wait(EXOSIP_CALL_CANCELLED));
     ASSERT_NE(nullptr, cancelled);
-    event_free(cancelled);
-    Event* failed = a.Wait(EXOSIP_CALL_REQUESTFAILURE);
+    cancelled.reset();
+    zt::EventHolder failed(a.Wait(EXOSIP_CALL_REQUESTFAILURE));
     ASSERT_NE(nullptr, failed);
     EXPECT_EQ(SIP_REQUEST_TERMINATED, failed->response->status_code);
-    event_free(failed);
+    failed.reset();
     // Answering a cancelled INVITE is refused.
-    lock(b.ctx);
-    EXPECT_NE(0, call_send_answer(b.ctx, btid, SIP_OK, nullptr));
-    unlock(b.ctx);
+    {
+        zt::AgentLock held(b.ctx);
+        EXPECT_NE(0, call_send_answer(b.ctx, btid, SIP_OK, nullptr));
+    }
 }
 
 struct Refusal {
@@ -262,113 +274,117 @@ struct Refusal {
 TEST_P(DirectCall, RefusalsReachTheCaller) {
     for (Refusal r : {Refusal{SIP_BUSY_HERE, EXOSIP_CALL_REQUESTFAILURE}, Refusal{SIP_DECLINE, EXOSIP_CALL_GLOBALFAILURE},
                       Refusal{SIP_BAD_REQUEST, EXOSIP_CALL_REQUESTFAILURE}}) {
-        Event* inv = nullptr;
+        zt::EventHolder inv;
         Invite(&inv);
         ASSERT_NE(nullptr, inv);
-        lock(b.ctx);
-        ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, r.status, nullptr));
-        unlock(b.ctx);
-        event_free(inv);
-        Event* ev = a.Wait(r.eventType);
+        {
+            zt::AgentLock held(b.ctx);
+            ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, r.status, nullptr));
+        }
+        inv.reset();
+        zt::EventHolder ev(a.Wait(r.eventType));
         ASSERT_NE(nullptr, ev) << r.status;
         EXPECT_EQ(r.status, ev->response->status_code);
-        event_free(ev);
+        ev.reset();
     }
 }
 
 TEST_P(DirectCall, UnansweredRequestsGetTheUsualAnswer) {
     // MESSAGE and OPTIONS outside a call, let go without an answer by the application
     for (const char* method : {"OPTIONS", "MESSAGE"}) {
-        lock(a.ctx);
-        osip_message_t* m = nullptr;
-        ASSERT_EQ(0, message_build_request(a.ctx, &m, method, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
-                                           nullptr));
-        ASSERT_GT(message_send_request(a.ctx, m), 0);
-        unlock(a.ctx);
-        Event* in = b.Wait(EXOSIP_MESSAGE_NEW);
+        {
+            zt::AgentLock held(a.ctx);
+            osip_message_t* m = nullptr;
+            ASSERT_EQ(0, message_build_request(a.ctx, &m, method, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
+                                               nullptr));
+            ASSERT_GT(message_send_request(a.ctx, m), 0);
+        }
+        zt::EventHolder in(b.Wait(EXOSIP_MESSAGE_NEW));
         ASSERT_NE(nullptr, in);
         EXPECT_STREQ(method, in->request->sip_method);
-        event_free(in);
-        Event* ok = a.Wait(EXOSIP_MESSAGE_ANSWERED);
+        in.reset();
+        zt::EventHolder ok(a.Wait(EXOSIP_MESSAGE_ANSWERED));
         ASSERT_NE(nullptr, ok) << method;
         EXPECT_EQ(SIP_OK, ok->response->status_code);
-        event_free(ok);
+        ok.reset();
     }
     // A SUBSCRIBE to an event nobody serves
-    lock(a.ctx);
-    osip_message_t* s = nullptr;
-    ASSERT_EQ(0, subscription_build_initial_subscribe(a.ctx, &s, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
-                                                      nullptr, "dialog", 60));
-    ASSERT_GT(subscription_send_initial_request(a.ctx, s), 0);
-    unlock(a.ctx);
-    Event* in = b.Wait(EXOSIP_IN_SUBSCRIPTION_NEW);
+    {
+        zt::AgentLock held(a.ctx);
+        osip_message_t* s = nullptr;
+        ASSERT_EQ(0, subscription_build_initial_subscribe(a.ctx, &s, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
+                                                          nullptr, "dialog", 60));
+        ASSERT_GT(subscription_send_initial_request(a.ctx, s), 0);
+    }
+    zt::EventHolder in(b.Wait(EXOSIP_IN_SUBSCRIPTION_NEW));
     ASSERT_NE(nullptr, in);
-    event_free(in);
-    Event* refused = a.Wait(EXOSIP_SUBSCRIPTION_REQUESTFAILURE);
+    in.reset();
+    zt::EventHolder refused(a.Wait(EXOSIP_SUBSCRIPTION_REQUESTFAILURE));
     ASSERT_NE(nullptr, refused);
     EXPECT_EQ(SIP_BAD_EVENT, refused->response->status_code);
-    event_free(refused);
+    refused.reset();
 }
 
 TEST_P(DirectCall, PresenceSubscriptionAndNotify) {
-    lock(a.ctx);
-    osip_message_t* s = nullptr;
-    ASSERT_EQ(0, subscription_build_initial_subscribe(a.ctx, &s, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
-                                                      nullptr, "presence", 60));
-    osip_message_set_header(s, "Accept", "application/pidf+xml");
-    int sid = subscription_send_initial_request(a.ctx, s);
-    ASSERT_GT(sid, 0);
-    unlock(a.ctx);
-    Event* in = b.Wait(EXOSIP_IN_SUBSCRIPTION_NEW);
+    int sid = 0;
+    {
+        zt::AgentLock held(a.ctx);
+        osip_message_t* s = nullptr;
+        ASSERT_EQ(0, subscription_build_initial_subscribe(a.ctx, &s, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
+                                                          nullptr, "presence", 60));
+        osip_message_set_header(s, "Accept", "application/pidf+xml");
+        sid = subscription_send_initial_request(a.ctx, s);
+        ASSERT_GT(sid, 0);
+    }
+    zt::EventHolder in(b.Wait(EXOSIP_IN_SUBSCRIPTION_NEW));
     ASSERT_NE(nullptr, in);
     const int nid = in->nid;
-    lock(b.ctx);
-    osip_message_t* ok = nullptr;
-    ASSERT_EQ(0, insubscription_build_answer(b.ctx, in->tid, SIP_OK, &ok));
-    ASSERT_EQ(0, insubscription_send_answer(b.ctx, in->tid, SIP_OK, ok));
-    event_free(in);
-    osip_message_t* notify = nullptr;
-    ASSERT_EQ(0, insubscription_build_notify(b.ctx, nid, EXOSIP_SUBCRSTATE_ACTIVE, 0, &notify));
-    const char* body = "<?xml version=\"1.0\"?><presence/>";
-    osip_message_set_body(notify, body, strlen(body));
-    osip_message_set_content_type(notify, "application/pidf+xml");
-    ASSERT_GT(insubscription_send_request(b.ctx, nid, notify), 0);
-    unlock(b.ctx);
+    {
+        zt::AgentLock held(b.ctx);
+        osip_message_t* ok = nullptr;
+        ASSERT_EQ(0, insubscription_build_answer(b.ctx, in->tid, SIP_OK, &ok));
+        ASSERT_EQ(0, insubscription_send_answer(b.ctx, in->tid, SIP_OK, ok));
+        in.reset();
+        osip_message_t* notify = nullptr;
+        ASSERT_EQ(0, insubscription_build_notify(b.ctx, nid, EXOSIP_SUBCRSTATE_ACTIVE, 0, &notify));
+        const char* body = "<?xml version=\"1.0\"?><presence/>";
+        osip_message_set_body(notify, body, strlen(body));
+        osip_message_set_content_type(notify, "application/pidf+xml");
+        ASSERT_GT(insubscription_send_request(b.ctx, nid, notify), 0);
+    }
     // The NOTIFY may overtake the 200 (RFC 6665 4.1.2.4): take both in any order.
     int sdid = -1, ssStatus = -1;
     for (int i = 0; i < 2; ++i) {
-        Event* ev = nullptr;
+        zt::EventHolder ev;
         for (int tries = 0; tries < 100 && !ev; ++tries) {
-            ev = event_wait(a.ctx, 0, 50);
-            if (ev && ev->type != EXOSIP_SUBSCRIPTION_ANSWERED && ev->type != EXOSIP_SUBSCRIPTION_NOTIFY) {
-                event_free(ev);
-                ev = nullptr;
-            }
+            ev.reset(event_wait(a.ctx, 0, 50));
+            if (ev && ev->type != EXOSIP_SUBSCRIPTION_ANSWERED && ev->type != EXOSIP_SUBSCRIPTION_NOTIFY) ev.reset();
         }
         ASSERT_NE(nullptr, ev);
         EXPECT_EQ(sid, ev->sid);
         if (ev->type == EXOSIP_SUBSCRIPTION_ANSWERED) sdid = ev->did;
         if (ev->type == EXOSIP_SUBSCRIPTION_NOTIFY) ssStatus = ev->ss_status;
-        event_free(ev);  // the NOTIFY is answered 200 by the agent
+        ev.reset();  // the NOTIFY is answered 200 by the agent
     }
     EXPECT_GT(sdid, 0);
     EXPECT_EQ(EXOSIP_SUBCRSTATE_ACTIVE, ssStatus);
-    Event* delivered = b.Wait(EXOSIP_NOTIFICATION_ANSWERED);
+    zt::EventHolder delivered(b.Wait(EXOSIP_NOTIFICATION_ANSWERED));
     ASSERT_NE(nullptr, delivered);
-    event_free(delivered);
+    delivered.reset();
     // Unsubscribe
-    lock(a.ctx);
-    osip_message_t* un = nullptr;
-    ASSERT_EQ(0, subscription_build_refresh_request(a.ctx, sdid, &un));
-    osip_message_set_expires(un, "0");
-    ASSERT_EQ(0, subscription_send_refresh_request(a.ctx, sdid, un));
-    unlock(a.ctx);
-    Event* again = b.Wait(EXOSIP_IN_SUBSCRIPTION_NEW);
+    {
+        zt::AgentLock held(a.ctx);
+        osip_message_t* un = nullptr;
+        ASSERT_EQ(0, subscription_build_refresh_request(a.ctx, sdid, &un));
+        osip_message_set_expires(un, "0");
+        ASSERT_EQ(0, subscription_send_refresh_request(a.ctx, sdid, un));
+    }
+    zt::EventHolder again(b.Wait(EXOSIP_IN_SUBSCRIPTION_NEW));
     ASSERT_NE(nullptr, again);
-    event_free(again);
-    Event* done = a.Wait(EXOSIP_SUBSCRIPTION_ANSWERED);
+    again.reset();
+    zt::EventHolder done(a.Wait(EXOSIP_SUBSCRIPTION_ANSWERED));
     ASSERT_NE(nullptr, done);
-    event_free(done);
+    done.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Nets, DirectCall,
@@ -398,15 +414,16 @@ TEST(Events, OutliveTheirContext) {
     uat::Agent b;
     ASSERT_TRUE(a->Start(IPPROTO_UDP, AF_INET));
     ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
-    lock(b.ctx);
-    osip_message_t* m = nullptr;
-    ASSERT_EQ(0, message_build_request(b.ctx, &m, "MESSAGE", a->Uri("a").c_str(), b.Uri("b").c_str(), nullptr));
-    ASSERT_GT(message_send_request(b.ctx, m), 0);
-    unlock(b.ctx);
-    Event* ev = a->Wait(EXOSIP_MESSAGE_NEW);
+    {
+        zt::AgentLock held(b.ctx);
+        osip_message_t* m = nullptr;
+        ASSERT_EQ(0, message_build_request(b.ctx, &m, "MESSAGE", a->Uri("a").c_str(), b.Uri("b").c_str(), nullptr));
+        ASSERT_GT(message_send_request(b.ctx, m), 0);
+    }
+    zt::EventHolder ev(a->Wait(EXOSIP_MESSAGE_NEW));
     ASSERT_NE(nullptr, ev);
     a.reset();
-    event_free(ev);
+    ev.reset();
 }
 
 TEST(Listening, GuessesALocalAddress) {
@@ -439,60 +456,64 @@ TEST(SessionTimer, CallerRefreshesAtHalfTime) {
     ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
     int one = 1;
     set_option(a.ctx, EXOSIP_OPT_SET_SESSIONTIMERS_FORCE, &one);
-    lock(a.ctx);
-    osip_message_t* m = nullptr;
-    ASSERT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(), a.Uri("alice").c_str(), nullptr, "t"));
-    std::string sdp = uat::Sdp("127.0.0.1", 5004);
-    osip_message_set_body(m, sdp.c_str(), sdp.size());
-    osip_message_set_content_type(m, "application/sdp");
-    osip_message_set_supported(m, "timer");
-    osip_message_set_header(m, "Session-Expires", "2");
-    ASSERT_GT(call_send_initial_invite(a.ctx, m), 0);
-    unlock(a.ctx);
-    Event* inv = b.Wait(EXOSIP_CALL_INVITE);
+    const std::string sdp = uat::Sdp("127.0.0.1", 5004);
+    {
+        zt::AgentLock held(a.ctx);
+        osip_message_t* m = nullptr;
+        ASSERT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(), a.Uri("alice").c_str(), nullptr, "t"));
+        osip_message_set_body(m, sdp.c_str(), sdp.size());
+        osip_message_set_content_type(m, "application/sdp");
+        osip_message_set_supported(m, "timer");
+        osip_message_set_header(m, "Session-Expires", "2");
+        ASSERT_GT(call_send_initial_invite(a.ctx, m), 0);
+    }
+    zt::EventHolder inv(b.Wait(EXOSIP_CALL_INVITE));
     ASSERT_NE(nullptr, inv);
-    lock(b.ctx);
-    osip_message_t* ans = nullptr;
-    ASSERT_EQ(0, call_build_answer(b.ctx, inv->tid, SIP_OK, &ans));
-    osip_message_set_body(ans, sdp.c_str(), sdp.size());
-    osip_message_set_content_type(ans, "application/sdp");
-    osip_message_set_supported(ans, "timer");
-    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, SIP_OK, ans));
-    unlock(b.ctx);
+    {
+        zt::AgentLock held(b.ctx);
+        osip_message_t* ans = nullptr;
+        ASSERT_EQ(0, call_build_answer(b.ctx, inv->tid, SIP_OK, &ans));
+        osip_message_set_body(ans, sdp.c_str(), sdp.size());
+        osip_message_set_content_type(ans, "application/sdp");
+        osip_message_set_supported(ans, "timer");
+        ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, SIP_OK, ans));
+    }
     const int bdid = inv->did;
-    event_free(inv);
-    Event* ok = a.Wait(EXOSIP_CALL_ANSWERED);
+    inv.reset();
+    zt::EventHolder ok(a.Wait(EXOSIP_CALL_ANSWERED));
     ASSERT_NE(nullptr, ok);
     EXPECT_EQ("2;refresher=uac", Header(ok->response, "session-expires"));
     EXPECT_EQ("timer", Header(ok->response, "require"));
-    lock(a.ctx);
-    ASSERT_EQ(0, call_send_ack(a.ctx, ok->tid, nullptr));
-    unlock(a.ctx);
-    event_free(ok);
-    Event* ack = b.Wait(EXOSIP_CALL_ACK);
+    {
+        zt::AgentLock held(a.ctx);
+        ASSERT_EQ(0, call_send_ack(a.ctx, ok->tid, nullptr));
+    }
+    ok.reset();
+    zt::EventHolder ack(b.Wait(EXOSIP_CALL_ACK));
     ASSERT_NE(nullptr, ack);
-    event_free(ack);
+    ack.reset();
     for (int refresh = 0; refresh < 2; ++refresh) {
         clock.Advance(999);
-        Event* early = b.Wait(EXOSIP_CALL_REINVITE, 150);
+        zt::EventHolder early(b.Wait(EXOSIP_CALL_REINVITE, 150));
         EXPECT_EQ(nullptr, early) << "before half time, refresh " << refresh;
-        event_free(early);
+        early.reset();
         clock.Advance(1);
-        Event* re = b.Wait(EXOSIP_CALL_REINVITE, 3000);
+        zt::EventHolder re(b.Wait(EXOSIP_CALL_REINVITE, 3000));
         ASSERT_NE(nullptr, re) << refresh;
         EXPECT_EQ(bdid, re->did);
         EXPECT_EQ("2;refresher=uac", Header(re->request, "session-expires"));
-        lock(b.ctx);
-        osip_message_t* reans = nullptr;
-        ASSERT_EQ(0, call_build_answer(b.ctx, re->tid, SIP_OK, &reans));
-        osip_message_set_body(reans, sdp.c_str(), sdp.size());
-        osip_message_set_content_type(reans, "application/sdp");
-        ASSERT_EQ(0, call_send_answer(b.ctx, re->tid, SIP_OK, reans));
-        unlock(b.ctx);
-        event_free(re);
-        Event* reack = b.Wait(EXOSIP_CALL_ACK, 1000);  // acknowledged by the agent, not the application
+        {
+            zt::AgentLock held(b.ctx);
+            osip_message_t* reans = nullptr;
+            ASSERT_EQ(0, call_build_answer(b.ctx, re->tid, SIP_OK, &reans));
+            osip_message_set_body(reans, sdp.c_str(), sdp.size());
+            osip_message_set_content_type(reans, "application/sdp");
+            ASSERT_EQ(0, call_send_answer(b.ctx, re->tid, SIP_OK, reans));
+        }
+        re.reset();
+        zt::EventHolder reack(b.Wait(EXOSIP_CALL_ACK, 1000));  // acknowledged by the agent, not the application
         ASSERT_NE(nullptr, reack);
-        event_free(reack);
+        reack.reset();
     }
     for (int t : a.seen) EXPECT_NE(EXOSIP_CALL_REINVITE, t);
     int answered = 0;
@@ -510,37 +531,40 @@ TEST(SessionTimer, LapsedSessionIsEnded) {
     ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
     int one = 1;
     set_option(b.ctx, EXOSIP_OPT_SET_SESSIONTIMERS_FORCE, &one);  // A does not refresh
-    lock(a.ctx);
-    osip_message_t* m = nullptr;
-    ASSERT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(), a.Uri("alice").c_str(), nullptr, "t"));
-    osip_message_set_supported(m, "timer");
-    osip_message_set_header(m, "Session-Expires", "3");
-    ASSERT_GT(call_send_initial_invite(a.ctx, m), 0);
-    unlock(a.ctx);
-    Event* inv = b.Wait(EXOSIP_CALL_INVITE);
+    {
+        zt::AgentLock held(a.ctx);
+        osip_message_t* m = nullptr;
+        ASSERT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(), a.Uri("alice").c_str(), nullptr, "t"));
+        osip_message_set_supported(m, "timer");
+        osip_message_set_header(m, "Session-Expires", "3");
+        ASSERT_GT(call_send_initial_invite(a.ctx, m), 0);
+    }
+    zt::EventHolder inv(b.Wait(EXOSIP_CALL_INVITE));
     ASSERT_NE(nullptr, inv);
-    lock(b.ctx);
-    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, SIP_OK, nullptr));
-    unlock(b.ctx);
-    event_free(inv);
-    Event* ok = a.Wait(EXOSIP_CALL_ANSWERED);
+    {
+        zt::AgentLock held(b.ctx);
+        ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, SIP_OK, nullptr));
+    }
+    inv.reset();
+    zt::EventHolder ok(a.Wait(EXOSIP_CALL_ANSWERED));
     ASSERT_NE(nullptr, ok);
-    lock(a.ctx);
-    ASSERT_EQ(0, call_send_ack(a.ctx, ok->tid, nullptr));
-    unlock(a.ctx);
-    event_free(ok);
+    {
+        zt::AgentLock held(a.ctx);
+        ASSERT_EQ(0, call_send_ack(a.ctx, ok->tid, nullptr));
+    }
+    ok.reset();
     // Ended once 3 s less a third have gone without a refresh, not before.
     clock.Advance(2000);
-    Event* early = b.Wait(EXOSIP_CALL_CLOSED, 150);
+    zt::EventHolder early(b.Wait(EXOSIP_CALL_CLOSED, 150));
     EXPECT_EQ(nullptr, early);
-    event_free(early);
+    early.reset();
     clock.Advance(1);
-    Event* closedB = b.Wait(EXOSIP_CALL_CLOSED, 3000);
+    zt::EventHolder closedB(b.Wait(EXOSIP_CALL_CLOSED, 3000));
     ASSERT_NE(nullptr, closedB);
-    event_free(closedB);
-    Event* closedA = a.Wait(EXOSIP_CALL_CLOSED, 2000);
+    closedB.reset();
+    zt::EventHolder closedA(a.Wait(EXOSIP_CALL_CLOSED, 2000));
     ASSERT_NE(nullptr, closedA);
-    event_free(closedA);
+    closedA.reset();
 }
 
 TEST(Masquerade, ContactAndViaCarryThePublicAddress) {
@@ -550,13 +574,14 @@ TEST(Masquerade, ContactAndViaCarryThePublicAddress) {
     masquerade_contact(a.ctx, "192.0.2.10", 5099);
     const char* name = "\"Studio 1\"";
     set_option(a.ctx, EXOSIP_OPT_SET_DEFAULT_CONTACT_DISPLAYNAME, name);
-    lock(a.ctx);
-    osip_message_t* m = nullptr;
-    ASSERT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(), "<sip:alice@192.0.2.10>", nullptr,
-                                           "a\r\nX-Injected: 1"));
-    ASSERT_GT(call_send_initial_invite(a.ctx, m), 0);
-    unlock(a.ctx);
-    Event* inv = b.Wait(EXOSIP_CALL_INVITE);
+    {
+        zt::AgentLock held(a.ctx);
+        osip_message_t* m = nullptr;
+        ASSERT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(), "<sip:alice@192.0.2.10>", nullptr,
+                                               "a\r\nX-Injected: 1"));
+        ASSERT_GT(call_send_initial_invite(a.ctx, m), 0);
+    }
+    zt::EventHolder inv(b.Wait(EXOSIP_CALL_INVITE));
     ASSERT_NE(nullptr, inv);
     osip_contact_t* c = nullptr;
     ASSERT_GE(osip_message_get_contact(inv->request, 0, &c), 0);
@@ -570,14 +595,15 @@ TEST(Masquerade, ContactAndViaCarryThePublicAddress) {
     // A line break in the subject must not make a header of its own.
     EXPECT_EQ("", Header(inv->request, "x-injected"));
     // Answers still reach the real address through received and rport.
-    lock(b.ctx);
-    ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, SIP_BUSY_HERE, nullptr));
-    unlock(b.ctx);
-    event_free(inv);
-    Event* busy = a.Wait(EXOSIP_CALL_REQUESTFAILURE);
+    {
+        zt::AgentLock held(b.ctx);
+        ASSERT_EQ(0, call_send_answer(b.ctx, inv->tid, SIP_BUSY_HERE, nullptr));
+    }
+    inv.reset();
+    zt::EventHolder busy(a.Wait(EXOSIP_CALL_REQUESTFAILURE));
     ASSERT_NE(nullptr, busy);
     EXPECT_EQ(SIP_BUSY_HERE, busy->response->status_code);
-    event_free(busy);
+    busy.reset();
 }
 
 }  // namespace
@@ -643,17 +669,18 @@ TEST(KeepAlive, RegisteredFlowIsKeptOpen) {
     int ms = 100;
     set_option(ua.ctx, EXOSIP_OPT_UDP_KEEP_ALIVE, &ms);
     TinyRegistrar reg;
-    lock(ua.ctx);
-    osip_message_t* m = nullptr;
-    std::string proxy = "sip:127.0.0.1:" + std::to_string(reg.port);
-    int rid = register_build_initial_register(ua.ctx, "<sip:k@127.0.0.1>", proxy.c_str(), nullptr, 600, &m);
-    ASSERT_GT(rid, 0);
-    ASSERT_EQ(0, register_send_register(ua.ctx, rid, m));
-    unlock(ua.ctx);
+    {
+        zt::AgentLock held(ua.ctx);
+        osip_message_t* m = nullptr;
+        std::string proxy = "sip:127.0.0.1:" + std::to_string(reg.port);
+        int rid = register_build_initial_register(ua.ctx, "<sip:k@127.0.0.1>", proxy.c_str(), nullptr, 600, &m);
+        ASSERT_GT(rid, 0);
+        ASSERT_EQ(0, register_send_register(ua.ctx, rid, m));
+    }
     reg.Serve(200);
-    Event* ok = ua.Wait(EXOSIP_REGISTRATION_SUCCESS, 1000);
+    zt::EventHolder ok(ua.Wait(EXOSIP_REGISTRATION_SUCCESS, 1000));
     ASSERT_NE(nullptr, ok);
-    event_free(ok);
+    ok.reset();
     int seen = reg.Serve(60);
     for (int i = 0; i < 10; ++i) {  // one every 100 ms of the agent's clock
         clock.Advance(100);
@@ -675,32 +702,33 @@ TEST(Building, RequestsFromTheSessionsTexts) {
     EXPECT_LT(call_build_initial_invite(ctx, &m, "sip:a@127.0.0.1", "<sip:b@127.0.0.1>", nullptr, "s"), 0);
     EXPECT_EQ(nullptr, m);
     ASSERT_EQ(0, listen_addr(ctx, IPPROTO_UDP, "127.0.0.1", 0, AF_INET, 0));
-    lock(ctx);
-    // The session writes display names straight before the bracket.
-    int rid = register_build_initial_register(ctx, "\"Alice\"<sip:alice@127.0.0.1>", "sip:127.0.0.1:5070",
-                                              nullptr, 600, &m);
-    ASSERT_GT(rid, 0);
-    ASSERT_NE(nullptr, m);
-    EXPECT_STREQ("\"Alice\"", m->from->displayname);
-    EXPECT_STREQ("5070", m->req_uri->port);
-    osip_header_t* e = nullptr;
-    ASSERT_GE(osip_message_header_get_byname(m, "expires", 0, &e), 0);
-    EXPECT_STREQ("600", e->hvalue);
-    osip_message_free(m);
-    m = nullptr;
-    for (const char* bad : {"", "not a uri", "sip:", "<sip:@>"}) {
-        EXPECT_LT(call_build_initial_invite(ctx, &m, bad, "<sip:b@127.0.0.1>", nullptr, "s"), 0) << bad;
-        EXPECT_EQ(nullptr, m);
+    {
+        zt::AgentLock held(ctx);
+        // The session writes display names straight before the bracket.
+        int rid = register_build_initial_register(ctx, "\"Alice\"<sip:alice@127.0.0.1>", "sip:127.0.0.1:5070",
+                                                  nullptr, 600, &m);
+        ASSERT_GT(rid, 0);
+        ASSERT_NE(nullptr, m);
+        EXPECT_STREQ("\"Alice\"", m->from->displayname);
+        EXPECT_STREQ("5070", m->req_uri->port);
+        osip_header_t* e = nullptr;
+        ASSERT_GE(osip_message_header_get_byname(m, "expires", 0, &e), 0);
+        EXPECT_STREQ("600", e->hvalue);
+        osip_message_free(m);
+        m = nullptr;
+        for (const char* bad : {"", "not a uri", "sip:", "<sip:@>"}) {
+            EXPECT_LT(call_build_initial_invite(ctx, &m, bad, "<sip:b@127.0.0.1>", nullptr, "s"), 0) << bad;
+            EXPECT_EQ(nullptr, m);
+        }
+        EXPECT_LT(register_build_initial_register(ctx, "<sip:a@b>", "::nonsense", nullptr, 60, &m), 0);
+        // Operations on ids that do not exist fail cleanly.
+        EXPECT_LT(call_send_answer(ctx, 424242, SIP_OK, nullptr), 0);
+        EXPECT_LT(call_build_ack(ctx, 424242, &m), 0);
+        EXPECT_LT(call_terminate(ctx, 424242, 424242), 0);
+        EXPECT_LT(register_build_register(ctx, 424242, 0, &m), 0);
+        EXPECT_LT(insubscription_build_notify(ctx, 424242, EXOSIP_SUBCRSTATE_ACTIVE, 0, &m), 0);
+        EXPECT_EQ(nullptr, get_remote_sdp(ctx, 424242));
     }
-    EXPECT_LT(register_build_initial_register(ctx, "<sip:a@b>", "::nonsense", nullptr, 60, &m), 0);
-    // Operations on ids that do not exist fail cleanly.
-    EXPECT_LT(call_send_answer(ctx, 424242, SIP_OK, nullptr), 0);
-    EXPECT_LT(call_build_ack(ctx, 424242, &m), 0);
-    EXPECT_LT(call_terminate(ctx, 424242, 424242), 0);
-    EXPECT_LT(register_build_register(ctx, 424242, 0, &m), 0);
-    EXPECT_LT(insubscription_build_notify(ctx, 424242, EXOSIP_SUBCRSTATE_ACTIVE, 0, &m), 0);
-    EXPECT_EQ(nullptr, get_remote_sdp(ctx, 424242));
-    unlock(ctx);
     free_ctx(ctx);
 }
 
@@ -714,46 +742,45 @@ TEST(Subscription, RefreshedBeforeItExpires) {
     a.clock = b.clock = {&zt::TestClock::Read, &clock};
     ASSERT_TRUE(a.Start(IPPROTO_UDP, AF_INET));
     ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
-    lock(a.ctx);
-    osip_message_t* s = nullptr;
-    ASSERT_EQ(0, subscription_build_initial_subscribe(a.ctx, &s, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
-                                                      nullptr, "presence", 2));
-    int sid = subscription_send_initial_request(a.ctx, s);
-    ASSERT_GT(sid, 0);
-    unlock(a.ctx);
-    Event* in = b.Wait(EXOSIP_IN_SUBSCRIPTION_NEW);
+    {
+        zt::AgentLock held(a.ctx);
+        osip_message_t* s = nullptr;
+        ASSERT_EQ(0, subscription_build_initial_subscribe(a.ctx, &s, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
+                                                          nullptr, "presence", 2));
+        int sid = subscription_send_initial_request(a.ctx, s);
+        ASSERT_GT(sid, 0);
+    }
+    zt::EventHolder in(b.Wait(EXOSIP_IN_SUBSCRIPTION_NEW));
     ASSERT_NE(nullptr, in);
-    lock(b.ctx);
-    ASSERT_EQ(0, insubscription_send_answer(b.ctx, in->tid, SIP_OK, nullptr));
-    unlock(b.ctx);
-    event_free(in);
-    Event* first = a.Wait(EXOSIP_SUBSCRIPTION_ANSWERED);
+    {
+        zt::AgentLock held(b.ctx);
+        ASSERT_EQ(0, insubscription_send_answer(b.ctx, in->tid, SIP_OK, nullptr));
+    }
+    in.reset();
+    zt::EventHolder first(a.Wait(EXOSIP_SUBSCRIPTION_ANSWERED));
     ASSERT_NE(nullptr, first);
-    event_free(first);
+    first.reset();
     // At half of the 2 s the agent subscribes again inside the dialog; the
     // subscriber's automatic action does it, so both sides are worked.
     auto takeRefresh = [&](int rounds) {
-        Event* got = nullptr;
+        zt::EventHolder got;
         for (int i = 0; i < rounds && !got; ++i) {
             a.Drain(10);
-            got = event_wait(b.ctx, 0, 15);
-            if (got && got->type != EXOSIP_IN_SUBSCRIPTION_NEW) {
-                event_free(got);
-                got = nullptr;
-            }
+            got.reset(event_wait(b.ctx, 0, 15));
+            if (got && got->type != EXOSIP_IN_SUBSCRIPTION_NEW) got.reset();
         }
         return got;
     };
     clock.Advance(999);
-    Event* early = takeRefresh(6);
+    zt::EventHolder early = takeRefresh(6);
     EXPECT_EQ(nullptr, early);
-    event_free(early);
+    early.reset();
     clock.Advance(1);
-    Event* refresh = takeRefresh(100);
+    zt::EventHolder refresh = takeRefresh(100);
     ASSERT_NE(nullptr, refresh);
     osip_generic_param_t* tag = nullptr;
     EXPECT_GE(osip_to_get_tag(refresh->request->to, &tag), 0);
-    event_free(refresh);  // answered 200 by the agent
+    refresh.reset();  // answered 200 by the agent
     a.Drain(300);
     int answered = 0;
     for (int t : a.seen) answered += t == EXOSIP_SUBSCRIPTION_ANSWERED;

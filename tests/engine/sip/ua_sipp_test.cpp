@@ -11,6 +11,7 @@
 
 #include "ports.h"
 #include "process.h"
+#include "sipua_scoped.h"
 #include "tempdir.h"
 #include "ua_harness.h"
 #include "util/clock.h"
@@ -37,12 +38,13 @@ struct Responder {
     std::vector<int> statuses;
 
     void Step(int ms) {
-        Event* ev = event_wait(ua.ctx, 0, ms);
-        lock(ua.ctx);
-        automatic_action(ua.ctx);
-        if (ev) Handle(ev);
-        unlock(ua.ctx);
-        if (ev) event_free(ev);
+        zt::EventHolder ev(event_wait(ua.ctx, 0, ms));
+        {
+            zt::AgentLock held(ua.ctx);
+            automatic_action(ua.ctx);
+            if (ev) Handle(ev.get());
+        }
+        ev.reset();
     }
 
     void AnswerSdp(int tid, int status) {
@@ -158,16 +160,17 @@ class Sipp : public ::testing::Test {
     }
 
     static void Call(Sipp* t, Responder&) {
-        lock(t->ua.ctx);
-        osip_message_t* inv = nullptr;
-        std::string to = "sip:sipp@127.0.0.1:" + std::to_string(t->sippPort);
-        ASSERT_EQ(0, call_build_initial_invite(t->ua.ctx, &inv, to.c_str(), "<sip:alice@127.0.0.1>", nullptr,
-                                               "This is a N/ACIP call"));
-        std::string sdp = uat::Sdp("127.0.0.1", 5004);
-        osip_message_set_body(inv, sdp.c_str(), sdp.size());
-        osip_message_set_content_type(inv, "application/sdp");
-        EXPECT_GT(call_send_initial_invite(t->ua.ctx, inv), 0);
-        unlock(t->ua.ctx);
+        {
+            zt::AgentLock held(t->ua.ctx);
+            osip_message_t* inv = nullptr;
+            std::string to = "sip:sipp@127.0.0.1:" + std::to_string(t->sippPort);
+            ASSERT_EQ(0, call_build_initial_invite(t->ua.ctx, &inv, to.c_str(), "<sip:alice@127.0.0.1>", nullptr,
+                                                   "This is a N/ACIP call"));
+            std::string sdp = uat::Sdp("127.0.0.1", 5004);
+            osip_message_set_body(inv, sdp.c_str(), sdp.size());
+            osip_message_set_content_type(inv, "application/sdp");
+            EXPECT_GT(call_send_initial_invite(t->ua.ctx, inv), 0);
+        }
     }
 
     std::string SippLog() { return sipp.Output(); }
@@ -212,9 +215,10 @@ TEST_F(Sipp, EmptyTagsAndBranchInTheCallAreRefused) {
 TEST_F(Sipp, CalledSideAsksForCredentials) {
     Responder r(ua);
     r.hangUpAfterAck = true;
-    lock(ua.ctx);
-    add_authentication_info(ua.ctx, "alice", "alice", "pw-for-sipp", nullptr, nullptr);
-    unlock(ua.ctx);
+    {
+        zt::AgentLock held(ua.ctx);
+        add_authentication_info(ua.ctx, "alice", "alice", "pw-for-sipp", nullptr, nullptr);
+    }
     EXPECT_EQ(0, Run(r, "uas_auth.xml", {}, false, &Sipp::Call)) << SippLog();
     ASSERT_TRUE(r.Has(EXOSIP_CALL_REQUESTFAILURE));
     EXPECT_EQ(401, r.statuses[std::find(r.types.begin(), r.types.end(), EXOSIP_CALL_REQUESTFAILURE) - r.types.begin()]);
