@@ -52,8 +52,7 @@ struct Engine {
         AudioPathState& a = engine->audio;
         DecodeBuffer* b = blocks[i % 4].get();
         b->inUse = 1;
-        a.received[a.receivedWrite] = b;
-        a.receivedWrite = (a.receivedWrite + 1) & (kReceivedQueueSize - 1);
+        ReceivedQueuePush(&a, b);
     }
 };
 

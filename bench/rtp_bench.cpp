@@ -94,7 +94,7 @@ void MeasureLatency(benchmark::State& state, int codec, int channels, double alg
       LivelibAudioInput(&a.engine, in.data(), kBlock, true);
       // Let the sender thread code what was queued.
       SenderQueue& q = a.engine->senderQueue;
-      for (int spin = 0; spin < 2000 && q.readIndex.load() != q.writeIndex.load(); ++spin)
+      for (int spin = 0; spin < 2000 && q.index.Taken() != q.index.Written(); ++spin)
         std::this_thread::sleep_for(std::chrono::microseconds(50));
       std::vector<std::vector<uint8_t>> wire;
       {

@@ -37,8 +37,10 @@ int InputChannels(const LivelibConfig* c) { return ClampChannels(c->inputChannel
 // its decode buffers itself, so the blocks are not touched here.
 void EmptyReceivedQueue(AudioPathState* a) {
     for (DecodeBuffer*& b : a->received) b = nullptr;
-    a->receivedWrite = a->receivedRead = a->receivedOffset = 0;
+    a->receivedIndex.Reset();
+    a->receivedOffset = 0;
 }
+
 
 void ResetRings(LivelibEngine* e) {
     AudioPathState* a = &e->audio;
@@ -217,14 +219,12 @@ int PullDecoded(LivelibEngine* e, int D) {
         DecodeBuffer* b = ready[i];
         if (!b) continue;
         const int frames = b->frames;
-        if (frames <= 0 || frames * D > kDecodeBufferSamples || a->received[a->receivedWrite]) {
+        if (frames <= 0 || frames * D > kDecodeBufferSamples || !ReceivedQueuePush(a, b)) {
             // A malformed block, or a queue the receiver overfilled: hand it back unplayed.
             a->receivedDrops.fetch_add(1, std::memory_order_relaxed);
             b->inUse.store(0, std::memory_order_release);
             continue;
         }
-        a->received[a->receivedWrite] = b;
-        a->receivedWrite = (a->receivedWrite + 1) & (kReceivedQueueSize - 1);
         const int32_t* src = b->samples;
         if (limit) {
             RecordLimitBlock(a->playbackWork, b->samples, frames, D,
@@ -238,6 +238,15 @@ int PullDecoded(LivelibEngine* e, int D) {
 }
 
 }  // namespace
+
+bool ReceivedQueuePush(AudioPathState* a, DecodeBuffer* b) {
+    uint32_t index = 0;
+    const int32_t fill = a->receivedIndex.WriteIndex(&index);
+    if (fill < 0 || fill >= kReceivedQueueSize) return false;
+    a->received[index & (kReceivedQueueSize - 1)] = b;
+    a->receivedIndex.WriteUpdate(index + 1);
+    return true;
+}
 
 bool AudioPathCreate(AudioPathState* a) {
     LimiterBuildTable();
@@ -461,14 +470,16 @@ int32_t* AudioPathOutput(LivelibEngine* e, int32_t* out, int frames) {
     // Received audio over the monitor.
     int pos = 0;
     bool consumed = false;
-    while (pos < frames && a->received[a->receivedRead]) {
-        DecodeBuffer* b = a->received[a->receivedRead];
+    uint32_t receivedAt = 0;
+    while (pos < frames && a->receivedIndex.ReadIndex(&receivedAt) > 0) {
+        DecodeBuffer*& slot = a->received[receivedAt & (kReceivedQueueSize - 1)];
+        DecodeBuffer* b = slot;
         const int left = b->frames - a->receivedOffset;
         if (left <= 0 || b->frames * D > kDecodeBufferSamples) {
             // The receiver reset this block under us (its frame count changed): drop it.
             b->inUse.store(0, std::memory_order_release);
-            a->received[a->receivedRead] = nullptr;
-            a->receivedRead = (a->receivedRead + 1) & (kReceivedQueueSize - 1);
+            slot = nullptr;
+            a->receivedIndex.ReadUpdate(receivedAt + 1);
             a->receivedOffset = 0;
             a->receivedDrops.fetch_add(1, std::memory_order_relaxed);
             continue;
@@ -481,8 +492,8 @@ int32_t* AudioPathOutput(LivelibEngine* e, int32_t* out, int frames) {
         pos += take;
         if (take == left) {
             b->inUse.store(0, std::memory_order_release);
-            a->received[a->receivedRead] = nullptr;
-            a->receivedRead = (a->receivedRead + 1) & (kReceivedQueueSize - 1);
+            slot = nullptr;
+            a->receivedIndex.ReadUpdate(receivedAt + 1);
             a->receivedOffset = 0;
             consumed = true;
         } else {

@@ -61,8 +61,7 @@ struct AudioPathState {
 
     // Received-block queue: playback thread only.
     DecodeBuffer* received[kReceivedQueueSize] = {};
-    int receivedWrite = 0;
-    int receivedRead = 0;
+    SpscIndex receivedIndex;             // into `received`
     int receivedOffset = 0;
 
     int accumulationFill = 0;            // samples in the sender accumulation buffer
@@ -85,6 +84,10 @@ void AudioPathClearReceiveMeters(LivelibEngine* engine);
 void AudioPathClearSendMeters(LivelibEngine* engine);
 // Option 9: monitor ring target in ms of the capture rate.
 void AudioPathSetOutputLatency(LivelibEngine* engine, int ms);
+
+// Queues a decoded block to be played (playback thread); false, nothing queued,
+// when the received-block queue is full.
+bool ReceivedQueuePush(AudioPathState* audio, DecodeBuffer* block);
 
 RecordBlock* AudioPathInput(LivelibEngine* engine, int32_t* samples, int frames, bool active);
 int32_t* AudioPathOutput(LivelibEngine* engine, int32_t* samples, int frames);

@@ -161,7 +161,7 @@ void ResetStatistics(RtpReceiver* r) {
     r->lastBlockFrames = 1024;
     r->consecutiveLoss = 0;
     r->resamplePending = 0;
-    r->readyRead = r->readyWrite = 0;
+    r->readyIndex.Reset();
     r->audioReady = false;
 }
 
@@ -301,7 +301,7 @@ void DecodeBuffersClear(RtpReceiver* r) {
         r->buffers[i].frames = 0;
         std::memset(r->buffers[i].samples, 0, sizeof r->buffers[i].samples);
     }
-    r->readyRead = r->readyWrite = 0;
+    r->readyIndex.Reset();
     r->fillMask = 0;
 }
 
@@ -310,17 +310,22 @@ void DecodeBuffersFree(RtpReceiver* r) {
     r->buffers = nullptr;
 }
 
-void ReadyRingPush(RtpReceiver* r, DecodeBuffer* b) {
-    r->ready[r->readyWrite] = b;
-    r->readyWrite = (r->readyWrite + 1) & (kDecodeBufferCount - 1);
+bool ReadyRingPush(RtpReceiver* r, DecodeBuffer* b) {
+    uint32_t index = 0;
+    const int32_t fill = r->readyIndex.WriteIndex(&index);
+    // Writing into a full ring would overwrite a queued buffer unseen.
+    if (fill < 0 || fill >= kDecodeBufferCount) return false;
+    r->ready[index & (kDecodeBufferCount - 1)] = b;
+    r->readyIndex.WriteUpdate(index + 1);
+    return true;
 }
 
 int ReadyRingPopAll(RtpReceiver* r, DecodeBuffer** out) {
-    int n = 0;
-    while (r->readyRead != r->readyWrite && n < kDecodeBufferCount) {
-        out[n++] = r->ready[r->readyRead];
-        r->readyRead = (r->readyRead + 1) & (kDecodeBufferCount - 1);
-    }
+    uint32_t index = 0;
+    const int32_t fill = r->readyIndex.ReadIndex(&index);
+    const int n = fill < 0 ? 0 : (fill > kDecodeBufferCount ? kDecodeBufferCount : fill);
+    for (int i = 0; i < n; ++i) out[i] = r->ready[(index + static_cast<uint32_t>(i)) & (kDecodeBufferCount - 1)];
+    r->readyIndex.ReadUpdate(index + static_cast<uint32_t>(n));
     return n;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "audio/resampler.h"
+#include "audio/spsc_ring.h"
 #include "util/clock.h"
 
 struct LivelibConfig;
@@ -171,8 +172,7 @@ struct RtpReceiver {
     bool mpegSkipHeader = false;
     DecodeBuffer* buffers = nullptr;     // kDecodeBufferCount
     DecodeBuffer* ready[kDecodeBufferCount] = {};
-    int readyRead = 0;
-    int readyWrite = 0;
+    SpscIndex readyIndex;                // into `ready`, under the lock
     uint32_t fillMask = 0;               // buffers decoded by the current start-up fill
 
     // Statistics and state.
@@ -249,5 +249,7 @@ bool ReceiverPeerSentStatistics(const RtpReceiver* receiver);
 void DecodeBuffersCreate(RtpReceiver* receiver);
 void DecodeBuffersClear(RtpReceiver* receiver);
 void DecodeBuffersFree(RtpReceiver* receiver);
-void ReadyRingPush(RtpReceiver* receiver, DecodeBuffer* buffer);
+// False (not queued) when the ring is full; each buffer is queued at most once, so
+// the ring holds all of them.
+bool ReadyRingPush(RtpReceiver* receiver, DecodeBuffer* buffer);
 int ReadyRingPopAll(RtpReceiver* receiver, DecodeBuffer** out);

@@ -835,8 +835,7 @@ bool SenderQueueInit(SenderQueue* queue) {
             return false;
         }
     }
-    queue->writeIndex = 0;
-    queue->readIndex = 0;
+    queue->index.Reset();
     queue->sleepMs = 5;
     return true;
 }
@@ -851,13 +850,16 @@ void FreeSenderQueue(SenderQueue* queue) {
 
 bool SenderQueuePush(SenderQueue* queue, const int32_t* samples, int sampleCount) {
     if (sampleCount <= 0 || sampleCount > kSenderSlotSamples) return false;
-    const int write = queue->writeIndex.load(std::memory_order_relaxed);
-    const int next = (write + 1) & (kSenderQueueSlots - 1);
-    if (next == queue->readIndex.load(std::memory_order_acquire)) return false;   // full
+    uint32_t index = 0;
+    const int32_t fill = queue->index.WriteIndex(&index);
+    // Full at one slot short of the ring, the depth the queue always had; a fill
+    // outside the ring means the indices are broken: drop rather than overwrite.
+    if (fill < 0 || fill >= kSenderQueueSlots - 1) return false;
+    const int write = static_cast<int>(index & (kSenderQueueSlots - 1));
     if (!queue->slots[write]) return false;
     std::memcpy(queue->slots[write], samples, sizeof(int32_t) * sampleCount);
     queue->slotBytes[write] = sampleCount * 4;
-    queue->writeIndex.store(next, std::memory_order_release);
+    queue->index.WriteUpdate(index + 1);
     return true;
 }
 
@@ -877,13 +879,14 @@ int SenderQueueDrain(SenderQueue* queue) {
     for (;;) {
         RtpSender* sender = queue->sender.load();
         if (!sender) break;
-        const int read = queue->readIndex.load(std::memory_order_relaxed);
-        if (read == queue->writeIndex.load(std::memory_order_acquire)) break;
+        uint32_t index = 0;
+        if (queue->index.ReadIndex(&index) <= 0) break;
+        const int read = static_cast<int>(index & (kSenderQueueSlots - 1));
         auto* samples = reinterpret_cast<int32_t*>(queue->slots[read]);
         const int frames = queue->slotBytes[read] / 4 / (sender->channels > 0 ? sender->channels : 1);
         EncodeBlock(sender, samples, frames);
         // The slot is released only after it was read.
-        queue->readIndex.store((read + 1) & (kSenderQueueSlots - 1), std::memory_order_release);
+        queue->index.ReadUpdate(index + 1);
         ++drained;
     }
     return drained;
@@ -892,8 +895,7 @@ int SenderQueueDrain(SenderQueue* queue) {
 bool StartSenderThread(SenderQueue* queue, RtpSender* sender, LivelibConfig* config) {
     StopSenderThread(queue);
     queue->sleepMs = IsLinearPcm(config->codec) ? 1 : 5;
-    queue->readIndex = 0;
-    queue->writeIndex = 0;
+    queue->index.Reset();
     if (IsXdpc(config->codec)) {
         // The XDPC codecs are coded inline on the capture thread.
         queue->sender = sender;

@@ -1,12 +1,14 @@
 #pragma once
 // RTP sender and its queue. The capture thread writes queue slots, the sender
-// thread reads them; each index has one writer, so the queue needs no lock.
+// thread reads them; the queue's SpscIndex gives each index one writer, so the
+// queue needs no lock.
 
 #include <atomic>
 #include <cstdint>
 #include <thread>
 
 #include "audio/resampler.h"
+#include "audio/spsc_ring.h"
 #include "util/clock.h"
 
 struct LivelibConfig;
@@ -111,8 +113,7 @@ struct RtpSender {
 struct SenderQueue {
     uint8_t* slots[kSenderQueueSlots] = {};   // int32 samples, interleaved
     int slotBytes[kSenderQueueSlots] = {};
-    std::atomic<int> writeIndex{0};
-    std::atomic<int> readIndex{0};
+    SpscIndex index;                           // in slots
     std::atomic<RtpSender*> sender{nullptr};
     std::atomic<bool> running{false};
     int sleepMs = 5;

@@ -46,8 +46,7 @@ protected:
     void QueueReceived(DecodeBuffer* b) {
         AudioPathState& a = engine->audio;
         b->inUse = 1;
-        a.received[a.receivedWrite] = b;
-        a.receivedWrite = (a.receivedWrite + 1) & (kReceivedQueueSize - 1);
+        ReceivedQueuePush(&a, b);
     }
 
     LivelibEngine* engine = nullptr;

@@ -328,7 +328,7 @@ TEST_F(AudioPath, FramesGoToTheSenderQueueAndAFullQueueDrops) {
         Capture(in, true);
     }
     // 20 frames complete: 15 fit (one slot stays free), 5 are dropped and counted.
-    EXPECT_EQ(engine->senderQueue.writeIndex, 15);
+    EXPECT_EQ(engine->senderQueue.index.Written(), 15u);
     EXPECT_EQ(engine->audio.senderDrops, 5u);
     const auto* slot = reinterpret_cast<const int32_t*>(engine->senderQueue.slots[3]);
     EXPECT_EQ(slot[0], 6);
@@ -349,7 +349,7 @@ TEST_F(AudioPath, CodecFramesAreCutAcrossUnevenDeviceBlocks) {
         for (auto& v : in) v = next++;
         Capture(in, true);
     }
-    ASSERT_EQ(engine->senderQueue.writeIndex, 5);
+    ASSERT_EQ(engine->senderQueue.index.Written(), 5u);
     for (int slot = 0; slot < 5; ++slot) {
         const auto* f = reinterpret_cast<const int32_t*>(engine->senderQueue.slots[slot]);
         for (int i = 0; i < 480; ++i) ASSERT_EQ(f[i], slot * 480 + i) << slot;

@@ -122,12 +122,13 @@ protected:
                 s.recChannels = r->channels;
                 for (int i = 0; i < r->frames * r->channels; ++i)
                     s.rec.push_back(static_cast<float>(r->samples[i] / 2147483648.0));
-                while (q.readIndex.load() != q.writeIndex.load()) {
-                    const int slot = q.readIndex.load();
+                while (q.index.Taken() != q.index.Written()) {
+                    const uint32_t taken = q.index.Taken();
+                    const int slot = static_cast<int>(taken & (kSenderQueueSlots - 1));
                     const auto* f = reinterpret_cast<const int32_t*>(q.slots[slot]);
                     for (int i = 0; i < q.slotBytes[slot] / 4; ++i)
                         s.sent.push_back(static_cast<float>(f[i] / 2147483648.0));
-                    q.readIndex.store((slot + 1) & (kSenderQueueSlots - 1));
+                    q.index.ReadUpdate(taken + 1);
                 }
             }
         });
@@ -241,7 +242,7 @@ TEST_F(PlayerMix, RestartWhileBothDeviceThreadsRead) {
         SenderQueue& q = engine->senderQueue;
         while (!stop.load()) {
             LivelibAudioInput(&engine, buf.data(), kBlock, true);
-            q.readIndex.store(q.writeIndex.load());
+            q.index.ReadUpdate(q.index.Written());
             ++inputs;
         }
     });

@@ -23,6 +23,52 @@ struct Ring {
     }
 };
 
+// The fill level both sides see, from a start index (near the 32-bit wrap in some
+// cases) after the writer and the reader moved their indices by some items.
+TEST(SpscIndex, FillLevelAcrossUnderrunOverrunAndWrap) {
+    constexpr int32_t kSize = 16;
+    struct Case {
+        const char* name;
+        uint32_t start;
+        uint32_t written, taken;
+        int32_t fill;
+        bool underrun, overrun;
+    };
+    const Case cases[] = {
+        {"empty", 0, 0, 0, 0, false, false},
+        {"some", 0, 5, 2, 3, false, false},
+        {"full", 0, kSize, 0, kSize, false, false},
+        {"lapped by one", 0, kSize + 1, 0, kSize + 1, false, true},
+        {"reader one ahead", 0, 3, 4, -1, true, false},
+        {"reader far ahead", 0, 0, 1000, -1000, true, false},
+        {"full across the wrap", 0xFFFFFFF8u, kSize, 0, kSize, false, false},
+        {"some across the wrap", 0xFFFFFFFEu, 7, 1, 6, false, false},
+        {"lapped across the wrap", 0xFFFFFFF0u, 40, 3, 37, false, true},
+        {"reader ahead across the wrap", 0xFFFFFFFFu, 1, 3, -2, true, false},
+        {"both wrapped", 0xFFFFFFFFu, 100, 90, 10, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpscIndex index;
+        index.Reset(c.start);
+        uint32_t w = 0, r = 0;
+        index.WriteIndex(&w);
+        index.WriteUpdate(w + c.written);
+        index.ReadIndex(&r);
+        index.ReadUpdate(r + c.taken);
+        const int32_t writerFill = index.WriteIndex(&w);
+        const int32_t readerFill = index.ReadIndex(&r);
+        EXPECT_EQ(writerFill, c.fill);
+        EXPECT_EQ(readerFill, c.fill);
+        EXPECT_EQ(w, c.start + c.written);
+        EXPECT_EQ(r, c.start + c.taken);
+        EXPECT_EQ(readerFill < 0, c.underrun);
+        EXPECT_EQ(readerFill > kSize, c.overrun);
+        // Slots map by masking, so the wrap of the index lands on the next slot.
+        EXPECT_EQ((w & (kSize - 1)), ((c.start & (kSize - 1)) + c.written) & (kSize - 1));
+    }
+}
+
 // Each case: target, frames written before the read, block size; then what the
 // read rules do with the read position.
 TEST(SpscRing, DistanceRules) {

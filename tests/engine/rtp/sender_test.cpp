@@ -294,7 +294,7 @@ TEST_F(Sender, ThreadEncodesQueuedFrames) {
   EXPECT_EQ(queue.sleepMs, 1) << "linear PCM";
   std::vector<int32_t> frame(512, 1 << 16);
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(SenderQueuePush(&queue, frame.data(), 512));
-  for (int i = 0; i < 200 && queue.readIndex.load() != queue.writeIndex.load(); ++i)
+  for (int i = 0; i < 200 && queue.index.Taken() != queue.index.Written(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   StopSenderThread(&queue);
   EXPECT_EQ(gPackets.size(), 4u);
