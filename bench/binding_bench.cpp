@@ -1,6 +1,8 @@
 // The binding's receive path on loopback: datagrams per second from a UDP socket through
 // the 32-slot ring into the engine's receiver, with L16 48 kHz stereo 1 ms packets made
-// by a sending engine, and the playback side drained as a device would.
+// by a sending engine, and the playback side drained as a device would. A second
+// benchmark runs the worker thread on its own 10 ms interval under a paced stream and
+// reports the worker's CPU time per second of stream.
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
@@ -9,7 +11,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -145,5 +149,103 @@ void BM_ReceivePassL16Stereo1ms(benchmark::State& state) {
     liveLib = nullptr;
 }
 BENCHMARK(BM_ReceivePassL16Stereo1ms)->Unit(benchmark::kMicrosecond);
+
+// The worker's own CPU time, read inside the worker after each pass.
+int64_t ThreadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// One iteration is one second of a 1 ms L16 48 kHz stereo stream sent in real time; the
+// worker drains it every 10 ms as in the product, and this thread plays out in 10 ms
+// blocks as a device would.
+void BM_WorkerCpuL16Stereo10ms(benchmark::State& state) {
+    int argc = 1;
+    char name[] = "binding_bench";
+    char* argv[] = {name};
+    QCoreApplication app(argc, argv);
+    const std::vector<std::vector<uint8_t>> packets = MakePackets();
+    if (packets.empty()) {
+        state.SkipWithError("the sending engine produced no packets");
+        return;
+    }
+
+    CLiveLib lib;
+    liveLib = &lib;
+    FillStation(&lib.profile);
+    lib.settings.station = &lib.profile;
+    lib.settings.codec = CodecL16;
+    lib.settings.channels = 2;
+    lib.settings.sampleRate = 48000;
+    lib.settings.outputChannels = 2;
+    lib.StartEngine(0);
+    lib.live.store(true);
+    lib.peerAddress = QHostAddress("127.0.0.1");
+    lib.destinationPorts = {9};   // discard; nothing is sent here
+    lib.rtpPorts = {0};
+    lib.RebuildSockets(true, -1);
+    const int port = lib.sockets[0]->socket->localPort();
+
+    std::atomic<int64_t> workerCpuNs{-1};
+    std::atomic<int64_t> passes{0};
+    lib.setWorkerPendingThread(true);
+    QObject::connect(lib.worker, &TimerThread::timeout, &lib, [&workerCpuNs, &passes] {
+        workerCpuNs.store(ThreadCpuNs());
+        passes.fetch_add(1);
+    }, Qt::DirectConnection);
+
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+
+    // Let the worker make its first pass so that the first reading exists.
+    while (workerCpuNs.load() < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const int64_t cpuBegin = workerCpuNs.load();
+    const int64_t passesBegin = passes.load();
+    const auto wallBegin = std::chrono::steady_clock::now();
+
+    std::vector<int32_t> playback(480 * 2);
+    uint32_t sequence = 0;
+    size_t next = 0;
+    std::vector<uint8_t> packet;
+    for (auto _ : state) {
+        auto due = std::chrono::steady_clock::now();
+        for (int ms = 0; ms < 1000; ++ms) {
+            packet = packets[next];
+            next = (next + 1) % packets.size();
+            packet[2] = static_cast<uint8_t>(sequence >> 8);
+            packet[3] = static_cast<uint8_t>(sequence);
+            const uint32_t timestamp = htonl(sequence * 48);
+            std::memcpy(&packet[4], &timestamp, 4);
+            ++sequence;
+            ::sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+            if (ms % 10 == 9 && lib.EnterHandover()) {
+                LivelibEngine* e = lib.engine.load();
+                LivelibAudioOutput(&e, playback.data(), 480);
+                lib.LeaveHandover();
+            }
+            due += std::chrono::milliseconds(1);
+            std::this_thread::sleep_until(due);
+        }
+    }
+    const double wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBegin).count();
+    const int64_t cpuNs = workerCpuNs.load() - cpuBegin;
+    const int64_t passCount = passes.load() - passesBegin;
+    lib.setWorkerPendingThread(false);
+    ::close(fd);
+    state.SetItemsProcessed(state.iterations() * 1000);
+    state.counters["worker_cpu_ms_per_s"] = static_cast<double>(cpuNs) / 1e6 / wallSeconds;
+    state.counters["worker_cpu_percent"] = static_cast<double>(cpuNs) / 1e7 / wallSeconds;
+    state.counters["passes_per_s"] = static_cast<double>(passCount) / wallSeconds;
+    state.counters["overwritten"] = static_cast<double>(lib.overwrittenDatagrams.load());
+    lib.CloseSockets();
+    lib.StopEngine();
+    liveLib = nullptr;
+}
+BENCHMARK(BM_WorkerCpuL16Stereo10ms)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

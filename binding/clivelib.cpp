@@ -400,16 +400,3 @@ void CLiveLib::SelectNic(int index) {
         }
     }
 }
-
-void CLiveLib::SafeStrCopy(char* target, const char* source, size_t capacity) {
-    if (!target || capacity == 0) return;
-    if (!source) {
-        target[0] = '\0';
-        return;
-    }
-    const size_t length = strnlen(source, capacity);
-    if (length < capacity)
-        std::memmove(target, source, length + 1);
-    else
-        target[0] = '\0';
-}

@@ -31,6 +31,7 @@
 #include "local_interfaces.h"
 #include "media_socket.h"
 #include "timer_thread.h"
+#include "util/safe_str.h"
 
 class PlayVideo;   // video subsystem
 class Recorder;    // recording subsystem
@@ -177,7 +178,6 @@ public:
                           int sipTransportValue, const QList<QByteArray>& extraIdentityLines,
                           int registerAttemptCount);
     void SelectNic(int index);
-    static void SafeStrCopy(char* target, const char* source, size_t capacity);
 
     // Gain and cue rules applied to a running engine.
     void ApplyCueGain();

@@ -503,7 +503,7 @@ TEST_F(EngineBinding, SafeStrCopyCopiesWholeTextsOrNothing) {
     for (const Case& c : cases) {
         char target[12];
         std::memset(target, 'x', sizeof target);
-        CLiveLib::SafeStrCopy(target, c.source, 8);
+        SafeStrCopy(target, c.source, 8);
         EXPECT_STREQ(target, c.expected) << c.source;
         EXPECT_EQ(target[8], 'x') << "wrote past the capacity";
     }
