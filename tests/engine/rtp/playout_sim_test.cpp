@@ -687,3 +687,41 @@ TEST(SimVaryingPackets, ConvertedToFortyEightKilohertzWithoutPhaseJumps) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- An outage of the network ----
+
+// The longest run of silent frames after the first sound.
+size_t LongestSilence(const std::vector<int32_t>& got, int channels, size_t from) {
+  size_t longest = 0, run = 0;
+  for (size_t m = from; m < got.size() / channels; ++m) {
+    bool silent = true;
+    for (int k = 0; k < channels; ++k) silent = silent && got[m * channels + k] == 0;
+    run = silent ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+TEST(SimOutage, TwoSecondOutageResynchronisesAndAudioResumes) {
+  std::vector<Datagram> stream = RampStream(900);
+  stream.erase(stream.begin() + 150, stream.begin() + 525);   // 2 s of 5.33 ms packets
+  SimPlayout sim(Options(20));
+  sim.Play(stream, stream.back().atMs + 5);
+  EXPECT_EQ(ConfigReceiveState(&sim.config()), 0) << "receiving normally again";
+  EXPECT_GT(sim.receiver()->stats.flushes + sim.receiver()->stats.lostPackets, 0) << "the outage was noticed";
+  const std::vector<int32_t>& got = sim.output();
+  const size_t frames = got.size() / 2;
+  ASSERT_GT(frames, static_cast<size_t>(2 * kRate));
+  // The last second is the ramp again, without a gap or a jump.
+  const size_t from = frames - kRate;
+  const RampCheck after = CheckRamp(got, 2, from, frames);
+  EXPECT_EQ(after.wrong, 0u) << "audio resumed cleanly after the outage";
+  // During the outage there was silence, not a stuck buffer.
+  const size_t silence = LongestSilence(got, 2, FirstSound(got, 2));
+  EXPECT_GT(silence, 1700u * 48) << silence / 48 << " ms";
+  EXPECT_LT(silence, 2600u * 48) << silence / 48 << " ms";
+}
+
+}  // namespace
