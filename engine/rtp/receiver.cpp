@@ -543,6 +543,14 @@ int TakeNextPacket(RtpReceiver* r, uint8_t* destination) {
             if (r->sequenceHistory[i] != ((r->sequenceHistory[i - 1] + 1) & 0xFFFF)) consecutive = false;
         const int last = r->historyCount > 0 ? r->sequenceHistory[4] : 0;
         const int expected = (last + 1) & 0xFFFF;
+        if (consecutive && r->playedValid && s->ssrc != r->playedSsrc) {
+            // Another source's packet while a stream plays: its numbers say nothing
+            // about the playing stream. Kept, it would head the pool whenever the
+            // stream's next packet is not in yet and count as losses each time.
+            r->stats.strayPackets += 1;
+            s->key = 0;
+            continue;
+        }
         if (consecutive && seq != expected) {
             const int ahead = (seq - expected) & 0xFFFF;
             if (ahead >= 1 && ahead <= 0x8000) {
@@ -754,7 +762,7 @@ void SetReceiverOption(RtpReceiver* r, int key, int value) {
 
 void ReceiverCountBytes(RtpReceiver* r, const uint8_t* datagram, int length) {
     if (!datagram || length < kRtpMinHeader) return;
-    const int64_t now = MonotonicMs();
+    const int64_t now = ReceiverNow(r);
     if (r->countStartMs < 0) r->countStartMs = now;
     r->countedBytes += length;
     r->secondStreamTimestamp = (static_cast<uint32_t>(datagram[4]) << 24) |

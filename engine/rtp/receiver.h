@@ -72,6 +72,7 @@ struct ReceiverCounters {
     int flushes = 0;                 // times the pool was emptied
     int flushedPackets = 0;          // packets thrown away by those flushes
     int formatRejects = 0;           // packets whose format the following packets contradicted
+    int strayPackets = 0;            // another source's packets dropped while a stream played
 };
 
 struct DecodeBuffer {

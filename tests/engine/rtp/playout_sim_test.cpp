@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "codecs/telephone.h"
 #include "config/livelib_config.h"
 #include "rtp/decoder.h"
 #include "rtp/receiver.h"
@@ -575,6 +576,152 @@ TEST(SimTargets, FormatKnownFlagRisesAfterEnoughFrames) {
       EXPECT_EQ(risenAt, 0) << c.name;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Packets of varying duration in one stream ----
+
+// Mu-law packets cut as ffmpeg cuts 1024-sample input frames into 160-byte
+// packets: six of 20 ms, then one of 8 ms. Each packet arrives the moment its
+// last sample exists, so the pool only ever holds what has been sent.
+std::vector<Datagram> VaryingPcmuStream(int seconds, const std::function<uint8_t(int64_t)>& code) {
+  std::vector<Datagram> stream;
+  int64_t sample = 0;
+  int seq = 100;
+  const int64_t total = static_cast<int64_t>(seconds) * 8000;
+  while (sample < total) {
+    const int64_t inFrame = sample % 1024;
+    const int size = 1024 - inFrame < 160 ? static_cast<int>(1024 - inFrame) : 160;
+    std::vector<uint8_t> p(12, 0);
+    p[0] = 0x80;
+    p[2] = static_cast<uint8_t>(seq >> 8);
+    p[3] = static_cast<uint8_t>(seq);
+    const uint32_t ts = static_cast<uint32_t>(sample) + 0x1000;
+    for (int i = 0; i < 4; ++i) p[4 + i] = static_cast<uint8_t>(ts >> (24 - 8 * i));
+    p[8] = 0x12;
+    p[11] = 0x34;
+    for (int i = 0; i < size; ++i) p.push_back(code(sample + i));
+    sample += size;
+    seq = (seq + 1) & 0xFFFF;
+    stream.push_back(Datagram{sample / 8, p});
+  }
+  return stream;
+}
+
+SimOptions PcmuOptions(int jitter, int outputRate) {
+  SimOptions o;
+  o.jitter = jitter;
+  o.outputRate = outputRate;
+  o.codec = CodecG711U;
+  o.channels = 1;
+  o.sampleRate = 8000;
+  return o;
+}
+
+void ExpectCleanPlayout(SimPlayout& sim, int jitter) {
+  const NetStatistics s = sim.Statistics();
+  EXPECT_EQ(sim.config().receiveCodec, CodecG711U) << jitter;
+  EXPECT_EQ(s.lostPackets, 0) << jitter;
+  EXPECT_EQ(sim.receiver()->stats.latePackets, 0) << jitter;
+  EXPECT_EQ(sim.receiver()->stats.flushes, 0) << jitter;
+  EXPECT_EQ(sim.shortBlocks(), 0) << jitter << " ms: a gap in the output";
+}
+
+// At 8 kHz out every output frame is one stream sample: each must be the next.
+TEST(SimVaryingPackets, EverySamplePlaysOnceInOrder) {
+  // 127 positive mu-law codes: distinct values, so each frame tells its place.
+  auto code = [](int64_t n) { return static_cast<uint8_t>(0x80 + n % 127); };
+  for (int jitter : {20, 60}) {
+    SimPlayout sim(PcmuOptions(jitter, 8000));
+    const std::vector<Datagram> stream = VaryingPcmuStream(3, code);
+    sim.Play(stream, stream.back().atMs + 300);
+    ExpectCleanPlayout(sim, jitter);
+    const std::vector<int32_t>& got = sim.output();
+    const size_t start = zt::FirstSound(got, 2, 1);
+    ASSERT_GT(got.size() / 2, start + 2 * 8000u) << jitter;
+    // The start-up may skip packets to reach its target: take the place of the
+    // first sample heard, then every following frame must be the next sample.
+    int64_t first = -1;
+    for (int64_t n = 0; n < 127 && first < 0; ++n)
+      if (G711ExpandSample(1, code(n)) * 65536 == got[start * 2]) first = n;
+    ASSERT_GE(first, 0) << jitter << " ms: the first frame is no stream sample";
+    size_t wrong = 0;
+    for (size_t m = start; m < start + 2 * 8000u; ++m) {
+      const int32_t want = G711ExpandSample(1, code(first + static_cast<int64_t>(m - start))) * 65536;
+      if (got[m * 2] != want && ++wrong <= 5)
+        ADD_FAILURE() << jitter << " ms: frame " << m - start << ": " << got[m * 2] << " not " << want;
+    }
+    EXPECT_EQ(wrong, 0u) << jitter;
+  }
+}
+
+TEST(SimVaryingPackets, ConvertedToFortyEightKilohertzWithoutPhaseJumps) {
+  // 440 Hz: no packet is a whole number of periods, so a skipped or repeated
+  // packet shifts the phase.
+  auto code = [](int64_t n) {
+    const double v = 8192.0 * std::sin(2 * M_PI * 440.0 * static_cast<double>(n) / 8000.0);
+    return G711CompressSample(1, static_cast<int32_t>(std::lround(v)));
+  };
+  for (int jitter : {20, 60}) {
+    SimPlayout sim(PcmuOptions(jitter, 48000));
+    const std::vector<Datagram> stream = VaryingPcmuStream(3, code);
+    sim.Play(stream, stream.back().atMs + 300);
+    ExpectCleanPlayout(sim, jitter);
+    const std::vector<int32_t>& got = sim.output();
+    const size_t start = zt::FirstSound(got, 2, 1 << 22);
+    ASSERT_GT(got.size() / 2, start + 2 * 48000u) << jitter;
+    // A rising zero crossing every 48000 / 440 = 109.1 frames.
+    int jumps = 0;
+    size_t previous = 0;
+    for (size_t m = start + 480; m + 1 < start + 2 * 48000u; ++m) {
+      if (!(got[m * 2] < 0 && got[(m + 1) * 2] >= 0)) continue;
+      if (previous != 0 && (m - previous < 108 || m - previous > 110) && ++jumps <= 5)
+        ADD_FAILURE() << jitter << " ms: phase jump at frame " << m - start << ": " << m - previous;
+      previous = m;
+    }
+    EXPECT_EQ(jumps, 0) << jitter;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- An outage of the network ----
+
+// The longest run of silent frames after the first sound.
+size_t LongestSilence(const std::vector<int32_t>& got, int channels, size_t from) {
+  size_t longest = 0, run = 0;
+  for (size_t m = from; m < got.size() / channels; ++m) {
+    bool silent = true;
+    for (int k = 0; k < channels; ++k) silent = silent && got[m * channels + k] == 0;
+    run = silent ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+TEST(SimOutage, TwoSecondOutageResynchronisesAndAudioResumes) {
+  std::vector<Datagram> stream = RampStream(900);
+  stream.erase(stream.begin() + 150, stream.begin() + 525);   // 2 s of 5.33 ms packets
+  SimPlayout sim(Options(20));
+  sim.Play(stream, stream.back().atMs + 5);
+  EXPECT_EQ(ConfigReceiveState(&sim.config()), 0) << "receiving normally again";
+  EXPECT_GT(sim.receiver()->stats.flushes + sim.receiver()->stats.lostPackets, 0) << "the outage was noticed";
+  const std::vector<int32_t>& got = sim.output();
+  const size_t frames = got.size() / 2;
+  ASSERT_GT(frames, static_cast<size_t>(2 * kRate));
+  // The last second is the ramp again, without a gap or a jump.
+  const size_t from = frames - kRate;
+  const RampCheck after = CheckRamp(got, 2, from, frames);
+  EXPECT_EQ(after.wrong, 0u) << "audio resumed cleanly after the outage";
+  // During the outage there was silence, not a stuck buffer.
+  const size_t silence = LongestSilence(got, 2, FirstSound(got, 2));
+  EXPECT_GT(silence, 1700u * 48) << silence / 48 << " ms";
+  EXPECT_LT(silence, 2600u * 48) << silence / 48 << " ms";
 }
 
 }  // namespace

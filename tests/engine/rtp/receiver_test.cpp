@@ -81,6 +81,47 @@ TEST_F(Receiver, LatePacketsAreDroppedAtTheHead) {
   EXPECT_EQ(r->stats.latePackets, 1);
 }
 
+TEST_F(Receiver, AnotherSourcesPacketAheadOfTheStreamIsDroppedNotCountedLost) {
+  struct Case {
+    const char* name;
+    int base;       // the stream's first sequence number
+    int straySeq;
+  } cases[] = {{"a little ahead", 1, 9}, {"far ahead", 1, 2000}, {"ahead across the wrap", 65520, 4}};
+  for (const Case& c : cases) {
+    ReceiverReset(r);
+    r->startupFill = false;
+    const int base = c.base;
+    for (int i = 0; i < 5; ++i) Store(Packet((base + i) & 0xFFFF));
+    Store(Packet(c.straySeq, 4, 22, 0x0BADF00D));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(TakeSeq(), (base + i) & 0xFF) << c.name;
+    // The stream's next packet is not in yet: nothing to play, nothing lost.
+    EXPECT_EQ(Take(), 0) << c.name;
+    EXPECT_EQ(PoolCount(r), 0) << c.name << ": the stray packet left the pool";
+    for (int i = 5; i < 8; ++i) {
+      Store(Packet((base + i) & 0xFFFF));
+      EXPECT_EQ(TakeSeq(), (base + i) & 0xFF) << c.name;
+      EXPECT_EQ(Take(), 0) << c.name;
+    }
+    EXPECT_EQ(r->stats.lostPackets, 0) << c.name;
+    EXPECT_EQ(r->stats.latePackets, 0) << c.name;
+    EXPECT_EQ(r->stats.strayPackets, 1) << c.name;
+  }
+}
+
+TEST_F(Receiver, SecondStreamRateIsCountedOnTheReceiversClock) {
+  const std::vector<uint8_t> p = Packet(1, 247);   // 1000 bytes
+  ASSERT_EQ(p.size(), 1001u);
+  ReceiverCountBytes(r, p.data(), 1000);
+  for (int i = 0; i < 99; ++i) {
+    clock.Advance(10);
+    ReceiverCountBytes(r, p.data(), 1000);
+  }
+  EXPECT_EQ(config.secondStreamKbps, 0) << "990 ms on the receiver's clock";
+  clock.Advance(11);
+  ReceiverCountBytes(r, p.data(), 1000);
+  EXPECT_EQ(config.secondStreamKbps, 101 * 1000 * 8 / 1000);
+}
+
 TEST_F(Receiver, DuplicateIsStoredOnceAndSkipsTheJitterEstimate) {
   Store(Packet(1));
   clock.Advance(5);
