@@ -691,9 +691,6 @@ int32_t OpusSdp(TextSink* w, int codec, const SdpMediaArgs& a) {
 
 // ---- our codec for a far end's format ------------------------------------------------
 
-bool StartsWith(const char* text, const char* prefix) {
-    return text && strncmp(text, prefix, strlen(prefix)) == 0;
-}
 bool Empty(const char* text) { return !text || !text[0]; }
 
 int Mp2FromSdp(const SdpFormatView& f, bool, int32_t*) {
@@ -702,17 +699,19 @@ int Mp2FromSdp(const SdpFormatView& f, bool, int32_t*) {
 
 // RFC 3640 mpeg4-generic: the frame length (constantDuration) tells the profile;
 // an ELD config starts with object type 39 escaped as 0xF8.
-int AacFromSdp(const SdpFormatView& f, bool, int32_t* frameSize) {
+int AacFromSdp(const SdpFormatView& f, bool sending, int32_t* frameSize) {
     const char* duration = f.constantDuration ? f.constantDuration : "";
     if (strcmp(duration, "1024") == 0) return CodecAacLc;
     if (strcmp(duration, "512") == 0 || strcmp(duration, "480") == 0) {
         const bool surround = f.channels > 2;
         if (frameSize) *frameSize = duration[0] == '5' ? 512 : 480;
-        if (StartsWith(f.config, "F8")) return surround ? CodecAacEldSurround : CodecAacEld;
+        // Hexadecimal text: either case.
+        if (f.config && strncasecmp(f.config, "F8", 2) == 0) return surround ? CodecAacEldSurround : CodecAacEld;
         return surround ? CodecAacLdSurround : CodecAacLd;
     }
-    // One reading for both directions: a config starting with object type 29 is HE v2.
-    if (f.config && (f.config[0] == 'E' || f.config[0] == 'e')) return CodecAacHeV2;
+    // A config starting with object type 29 is HE v2 when we send; what we receive
+    // decodes alike and is reported as HE.
+    if (sending && f.config && (f.config[0] == 'E' || f.config[0] == 'e')) return CodecAacHeV2;
     return CodecAacHe;
 }
 

@@ -427,7 +427,7 @@ bool DetectPayload(RtpReceiver* r, int length, const uint8_t* p) {
     if (pt == 22) return length >= 1 && DetectType22(r, p[0]);
     if (pt == 21) {
         if (length < 2) return false;
-        const int channels = OpusDecoderInit(p + 1, length - 1);
+        const int channels = CodecDecoderOpen(&r->codecDecoder, CodecOpusAudio, 1, p + 1, length - 1);
         if (channels <= 0) return false;
         SetStream(r, CodecOpusAudio, channels, 48000, p[0] * 4, 16);
         r->runningCodec = CodecOpusAudio;
@@ -599,6 +599,10 @@ int DecodePayload(RtpReceiver* r, int32_t* out, int capacity, int length, const 
             --length;
         }
         CodecDecoder& d = r->codecDecoder;
+        // Linear PCM and G.711 keep no state: they decode whatever set the running codec.
+        const CodecFamily family = CodecRow(codec)->family;
+        if ((!d.ready || d.codec != codec) && (family == CodecFamily::LinearPcm || family == CodecFamily::G711))
+            CodecDecoderOpen(&d, codec, channels, nullptr, 0);
         // Linear PCM and Opus read the stream's channels as they are now.
         if (IsLinearPcm(codec) || IsOpus(codec)) d.channels = channels;
         frames = length > 0 ? CodecDecode(&d, p, length, out, maxFrames) : 0;
