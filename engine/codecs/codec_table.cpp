@@ -169,10 +169,14 @@ int AacEncodeEntry(CodecEncoder* e, int32_t* x, uint8_t* out, int capacity) {
     if (coderChannels == channels) {
         for (int i = 0; i < count; ++i) e->pcm16[i] = To16(e, x[i]);
     } else {
-        // HE-AACv2 from a mono frame: the same signal on both sides.
-        for (int i = 0; i < e->frameSize; ++i)
-            for (int c = 0; c < coderChannels; ++c)
-                e->pcm16[i * coderChannels + c] = To16(e, x[i * channels + (c < channels ? c : 0)]);
+        // HE-AACv2 from a mono frame: the same signal on both sides. Both values are
+        // read before either is written: the scratch may be the frame's own buffer.
+        for (int i = 0; i < e->frameSize; ++i) {
+            const int16_t left = To16(e, x[i * channels]);
+            const int16_t right = channels >= 2 ? To16(e, x[i * channels + 1]) : left;
+            e->pcm16[2 * i] = left;
+            e->pcm16[2 * i + 1] = right;
+        }
     }
     // In SIP each frame goes with its RFC 3640 AU header section: 16 bits of
     // AU-headers length (16), then a 13-bit size and a 3-bit index 0.
@@ -386,36 +390,74 @@ void XdpcDecoderCloseEntry(CodecDecoder* d) {
     }
 }
 
+// A decoder of this form in the slot, in its starting state: one already there
+// is reset rather than replaced, so that a set-up after a loss burst (on the
+// playout thread) does not allocate.
+bool XdpcSlot(XdpcDecoder*& slot, int channels, int bits, bool voice) {
+    const int form = voice ? XdpcFormVoice : (bits == 24 ? XdpcForm24 : XdpcForm16);
+    if (slot && slot->form == form && slot->channels == channels) {
+        slot->deEmphasis[0] = slot->deEmphasis[1] = 0;
+        slot->smooth[0] = slot->smooth[1] = 0;
+        return true;
+    }
+    XdpcDecoderFree(slot);
+    slot = voice ? XdpcsDecoderCreate() : XdpcDecoderCreate(channels, bits);
+    return slot != nullptr;
+}
+
+// False (a failed set-up) for a layout the codec has no decoder for, such as the
+// 16-bit form with more than two channels that a malformed header byte claims.
 int XdpcDecoderOpen(CodecDecoder* d, const uint8_t*, int) {
-    XdpcDecoderCloseEntry(d);
     const int channels = d->channels;
+    bool used[5] = {};
+    bool usedChannel[16] = {};
     bool ok = false;
     switch (d->codec) {
         case CodecXdpc:
-            ok = (channels == 1 || channels == 2) && (d->xdpc[0] = XdpcDecoderCreate(channels, 16));
+            used[0] = true;
+            ok = (channels == 1 || channels == 2) && XdpcSlot(d->xdpc[0], channels, 16, false);
             break;
         case CodecXdpc24:
             if (channels <= 2) {
-                ok = (d->xdpc[0] = XdpcDecoderCreate(channels, 24)) != nullptr;
+                used[0] = true;
+                ok = XdpcSlot(d->xdpc[0], channels, 24, false);
             } else {
                 ok = channels <= 16;
-                for (int c = 0; ok && c < channels; ++c) ok = (d->xdpcChannel[c] = XdpcDecoderCreate(1, 24));
+                for (int c = 0; ok && c < channels; ++c) {
+                    usedChannel[c] = true;
+                    ok = XdpcSlot(d->xdpcChannel[c], 1, 24, false);
+                }
             }
             break;
         case CodecXdpc24Surround: {
             const int streams = XdpcSurroundStreams(channels);
             ok = streams > 0;
-            for (int i = 0; ok && i < streams; ++i)
-                ok = (d->xdpc[kXdpcSurround[i].handle] = XdpcDecoderCreate(kXdpcSurround[i].channels, 24));
+            for (int i = 0; ok && i < streams; ++i) {
+                used[kXdpcSurround[i].handle] = true;
+                ok = XdpcSlot(d->xdpc[kXdpcSurround[i].handle], kXdpcSurround[i].channels, 24, false);
+            }
             break;
         }
-        case CodecXdpcVoice: ok = channels == 1 && (d->xdpc[0] = XdpcsDecoderCreate()); break;
+        case CodecXdpcVoice:
+            used[0] = true;
+            ok = channels == 1 && XdpcSlot(d->xdpc[0], 1, 16, true);
+            break;
         default: break;
     }
     if (!ok) {
         XdpcDecoderCloseEntry(d);
         return 0;
     }
+    for (int i = 0; i < 5; ++i)
+        if (!used[i]) {
+            XdpcDecoderFree(d->xdpc[i]);
+            d->xdpc[i] = nullptr;
+        }
+    for (int i = 0; i < 16; ++i)
+        if (!usedChannel[i]) {
+            XdpcDecoderFree(d->xdpcChannel[i]);
+            d->xdpcChannel[i] = nullptr;
+        }
     return channels;
 }
 
@@ -649,9 +691,6 @@ int32_t OpusSdp(TextSink* w, int codec, const SdpMediaArgs& a) {
 
 // ---- our codec for a far end's format ------------------------------------------------
 
-bool StartsWith(const char* text, const char* prefix) {
-    return text && strncmp(text, prefix, strlen(prefix)) == 0;
-}
 bool Empty(const char* text) { return !text || !text[0]; }
 
 int Mp2FromSdp(const SdpFormatView& f, bool, int32_t*) {
@@ -666,7 +705,8 @@ int AacFromSdp(const SdpFormatView& f, bool, int32_t* frameSize) {
     if (strcmp(duration, "512") == 0 || strcmp(duration, "480") == 0) {
         const bool surround = f.channels > 2;
         if (frameSize) *frameSize = duration[0] == '5' ? 512 : 480;
-        if (StartsWith(f.config, "F8")) return surround ? CodecAacEldSurround : CodecAacEld;
+        // Hexadecimal text: either case.
+        if (f.config && strncasecmp(f.config, "F8", 2) == 0) return surround ? CodecAacEldSurround : CodecAacEld;
         return surround ? CodecAacLdSurround : CodecAacLd;
     }
     // One reading for both directions: a config starting with object type 29 is HE v2.
@@ -876,7 +916,12 @@ void CodecEncoderClose(CodecEncoder* e) {
 
 int CodecDecoderOpen(CodecDecoder* d, int codec, int channels, const uint8_t* packet, int length) {
     if (!d) return 0;
-    CodecDecoderClose(d);
+    // The same codec again keeps its decoder objects and resets them: a set-up after
+    // a loss burst runs on the playout thread, which must not allocate.
+    if (d->codec != codec)
+        CodecDecoderClose(d);
+    else
+        d->ready = false;
     d->codec = codec;
     d->channels = channels < 1 ? 1 : channels;
     const CodecFamilyRow* row = CodecRow(codec);

@@ -1,12 +1,11 @@
 #include "rtp/decoder.h"
 
+#include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "catalogue/catalogue.h"
 #include "codecs/codec_adapters.h"
-#include "codecs/telephone.h"
-#include "codecs/xdpc/xdpc.h"
+#include "codecs/codec_table.h"
 #include "config/livelib_config.h"
 #include "log.h"
 #include "rtp/receiver.h"
@@ -384,148 +383,6 @@ int DecodeAac(RtpReceiver* r, int32_t* out, int capacity, const uint8_t* p, int 
     return total;
 }
 
-// XDPC decoders: handles as in the sender (main, second, third, fourth, fifth)
-// and one per channel for XDPC-24 with more than two channels. The surround
-// payload holds its channel groups in this order.
-struct XdpcStream {
-    int handle;
-    int channels;
-    int first;
-};
-constexpr XdpcStream kXdpcSurround[] = {{0, 2, 0}, {1, 1, 2}, {4, 1, 3}, {3, 2, 4}, {2, 2, 6}};
-constexpr int kXdpcUnitFrames = 256;   // frames of one multi-channel or surround frame
-
-int XdpcStreamBytes(int channels) {
-    return kXdpcUnitFrames / kXdpcBlockFrames * (channels == 2 ? kXdpc24StereoBlockBytes : kXdpc24MonoBlockBytes);
-}
-
-XdpcDecoder* XdpcHandle(const RtpReceiver* r, int handle) { return static_cast<XdpcDecoder*>(r->xdpcDecoders[handle]); }
-XdpcDecoder* XdpcChannelHandle(const RtpReceiver* r, int channel) {
-    return static_cast<XdpcDecoder*>(r->xdpcChannelDecoders[channel]);
-}
-
-void FreeXdpcDecoders(RtpReceiver* r) {
-    for (auto& d : r->xdpcDecoders) {
-        XdpcDecoderFree(static_cast<XdpcDecoder*>(d));
-        d = nullptr;
-    }
-    for (auto& d : r->xdpcChannelDecoders) {
-        XdpcDecoderFree(static_cast<XdpcDecoder*>(d));
-        d = nullptr;
-    }
-}
-
-// A decoder of this form in the slot, in its starting state: one already there
-// is reset rather than replaced, so that a set-up after a loss burst (on the
-// playout thread) does not allocate.
-bool XdpcSlot(void*& slot, int channels, int bits, bool voice) {
-    auto* d = static_cast<XdpcDecoder*>(slot);
-    const int form = voice ? XdpcFormVoice : (bits == 24 ? XdpcForm24 : XdpcForm16);
-    if (d && d->form == form && d->channels == channels) {
-        d->deEmphasis[0] = d->deEmphasis[1] = 0;
-        d->smooth[0] = d->smooth[1] = 0;
-        return true;
-    }
-    XdpcDecoderFree(d);
-    d = voice ? XdpcsDecoderCreate() : XdpcDecoderCreate(channels, bits);
-    slot = d;
-    return d != nullptr;
-}
-
-// False (a failed set-up) for a layout the codec has no decoder for, such as the
-// 16-bit form with more than two channels that a malformed header byte claims.
-bool SetupXdpcDecoders(RtpReceiver* r, int codec, int channels) {
-    bool used[5] = {};
-    bool usedChannel[16] = {};
-    bool ok = false;
-    if (codec == CodecXdpc) {
-        used[0] = true;
-        ok = (channels == 1 || channels == 2) && XdpcSlot(r->xdpcDecoders[0], channels, 16, false);
-    } else if (codec == CodecXdpc24 && channels <= 2) {
-        used[0] = true;
-        ok = XdpcSlot(r->xdpcDecoders[0], channels, 24, false);
-    } else if (codec == CodecXdpc24) {
-        ok = channels <= 16;
-        for (int c = 0; ok && c < channels; ++c) {
-            usedChannel[c] = true;
-            ok = XdpcSlot(r->xdpcChannelDecoders[c], 1, 24, false);
-        }
-    } else if (codec == CodecXdpc24Surround) {
-        ok = channels == 6 || channels == 8;
-        const int streams = channels == 8 ? 5 : 4;
-        for (int i = 0; ok && i < streams; ++i) {
-            const XdpcStream& st = kXdpcSurround[i];
-            used[st.handle] = true;
-            ok = XdpcSlot(r->xdpcDecoders[st.handle], st.channels, 24, false);
-        }
-    } else if (codec == CodecXdpcVoice) {
-        used[0] = true;
-        ok = channels == 1 && XdpcSlot(r->xdpcDecoders[0], 1, 16, true);
-    }
-    if (!ok) {
-        FreeXdpcDecoders(r);
-        return false;
-    }
-    for (int i = 0; i < 5; ++i)
-        if (!used[i]) {
-            XdpcDecoderFree(static_cast<XdpcDecoder*>(r->xdpcDecoders[i]));
-            r->xdpcDecoders[i] = nullptr;
-        }
-    for (int i = 0; i < 16; ++i)
-        if (!usedChannel[i]) {
-            XdpcDecoderFree(static_cast<XdpcDecoder*>(r->xdpcChannelDecoders[i]));
-            r->xdpcChannelDecoders[i] = nullptr;
-        }
-    return true;
-}
-
-// Decodes an XDPC payload (without its header byte) into maxFrames frames of
-// out, stream channels interleaved, audio in the top bits.
-int DecodeXdpc(RtpReceiver* r, int codec, int channels, int32_t* out, int maxFrames, const uint8_t* p, int length) {
-    if (length <= 0) return 0;
-    if (codec == CodecXdpc || codec == CodecXdpcVoice) {
-        // The converted buffer is free while a packet decodes.
-        auto* pcm = reinterpret_cast<int16_t*>(r->converted);
-        int capacity = maxFrames * channels;
-        if (capacity > kDecodeBufferSamples * 2) capacity = kDecodeBufferSamples * 2;
-        const int frames = codec == CodecXdpc ? XdpcDecode(p, length, pcm, capacity, XdpcHandle(r, 0))
-                                              : XdpcsDecode(p, length, pcm, capacity, XdpcHandle(r, 0));
-        // Multiplied, not shifted: a negative value shifted left is undefined.
-        for (int i = 0; i < frames * channels; ++i) out[i] = static_cast<int32_t>(pcm[i]) * 65536;
-        return frames;
-    }
-    int frames = 0;
-    if (codec == CodecXdpc24 && channels <= 2) {
-        frames = Xdpc24Decode(p, length, out, maxFrames * channels, XdpcHandle(r, 0));
-    } else if (codec == CodecXdpc24) {
-        // One frame of 184 bytes per channel; several when frames were gathered into one packet.
-        const int unit = XdpcStreamBytes(1) * channels;
-        for (int at = 0; at + unit <= length && frames + kXdpcUnitFrames <= maxFrames; at += unit) {
-            for (int c = 0; c < channels; ++c)
-                Xdpc24DecodeChannels(p + at + XdpcStreamBytes(1) * c, XdpcStreamBytes(1), out + frames * channels,
-                                     kXdpcUnitFrames, channels, c, XdpcChannelHandle(r, c));
-            frames += kXdpcUnitFrames;
-        }
-    } else if (codec == CodecXdpc24Surround) {
-        const int streams = channels == 8 ? 5 : (channels == 6 ? 4 : 0);
-        int unit = 0;
-        for (int i = 0; i < streams; ++i) unit += XdpcStreamBytes(kXdpcSurround[i].channels);
-        for (int at = 0; streams && at + unit <= length && frames + kXdpcUnitFrames <= maxFrames; at += unit) {
-            int offset = at;
-            for (int i = 0; i < streams; ++i) {
-                const XdpcStream& st = kXdpcSurround[i];
-                Xdpc24DecodeChannels(p + offset, XdpcStreamBytes(st.channels), out + frames * channels,
-                                     kXdpcUnitFrames, channels, st.first, XdpcHandle(r, st.handle));
-                offset += XdpcStreamBytes(st.channels);
-            }
-            frames += kXdpcUnitFrames;
-        }
-    }
-    // The decoders give 16 x the 24-bit value (at most 0x7FFF000): 24 bits in the top.
-    for (int i = 0; i < frames * channels; ++i) out[i] *= 16;
-    return frames;
-}
-
 int ResampleInto(RtpReceiver* r, const int32_t* in, int32_t* out, int inFrames, int* outFrames) {
     const int channels = r->streamChannels;
     if (channels == 1) return ResampleSharedMono(in, out, inFrames, outFrames, r->resampler);
@@ -570,7 +427,7 @@ bool DetectPayload(RtpReceiver* r, int length, const uint8_t* p) {
     if (pt == 22) return length >= 1 && DetectType22(r, p[0]);
     if (pt == 21) {
         if (length < 2) return false;
-        const int channels = OpusDecoderInit(p + 1, length - 1);
+        const int channels = CodecDecoderOpen(&r->codecDecoder, CodecOpusAudio, 1, p + 1, length - 1);
         if (channels <= 0) return false;
         SetStream(r, CodecOpusAudio, channels, 48000, p[0] * 4, 16);
         r->runningCodec = CodecOpusAudio;
@@ -602,47 +459,39 @@ bool DecoderFromSdp(RtpReceiver* r) {
     }
     const int channels = f.channels > 0 ? f.channels : 1;
     const int rate = f.rate > 0 ? f.rate : 48000;
-    const char* e = f.encoding;
-    if (strcasecmp(e, "mpeg4-generic") == 0) {
-        int codec = -1;
-        if (f.frameSize == 2048) codec = CodecAacHe;
-        else if (f.frameSize == 512 || f.frameSize == 480) {
-            const bool eld = strncasecmp(f.config, "F8", 2) == 0;
-            codec = eld ? (channels > 2 ? CodecAacEldSurround : CodecAacEld)
-                        : (channels > 2 ? CodecAacLdSurround : CodecAacLd);
-        } else if (f.frameSize == 1024) codec = CodecAacLc;
-        if (codec < 0) return false;
-        SetStream(r, codec, channels, rate, f.bitrate / 1000, 16);
-        return true;
+    const CodecFamilyRow* row = CodecRowForSdpEncoding(f.encoding);
+    if (!row) return false;
+    // The frame length names the AAC profile; a length no profile has is no stream we know.
+    char duration[12] = "";
+    if (row->family == CodecFamily::Aac) {
+        if (f.frameSize != 2048 && f.frameSize != 1024 && f.frameSize != 512 && f.frameSize != 480) return false;
+        std::snprintf(duration, sizeof duration, "%d", f.frameSize);
     }
-    if (strcasecmp(e, "MPA") == 0) {
-        int bitrate = f.bitrate;
-        if (bitrate <= 0 || bitrate > 384000) bitrate = 64000;
-        SetStream(r, CodecMp2, channels, rate, bitrate / 1000, 16);
-        return true;
+    SdpFormatView view{f.encoding, duration, f.config, nullptr, f.surround ? "surround" : "", channels};
+    const int codec = CodecFromSdp(view, false, nullptr);
+    if (codec < 0) return false;
+    switch (row->family) {
+        case CodecFamily::Aac: SetStream(r, codec, channels, rate, f.bitrate / 1000, 16); return true;
+        case CodecFamily::Mp2: {
+            int bitrate = f.bitrate;
+            if (bitrate <= 0 || bitrate > 384000) bitrate = 64000;
+            SetStream(r, codec, channels, rate, bitrate / 1000, 16);
+            return true;
+        }
+        case CodecFamily::Opus: SetStream(r, codec, channels, 48000, f.bitrate / 1000, 16); return true;
+        case CodecFamily::LinearPcm: {
+            const int bits = IsL24(codec) ? 24 : 16;
+            SetStream(r, codec, channels, rate, channels * rate * bits / 1000, bits);
+            return true;
+        }
+        case CodecFamily::Xdpc:
+            if (codec == CodecXdpcVoice) SetStream(r, codec, 1, 9600, 51, 16);
+            else SetStream(r, codec, channels, rate, 0, codec == CodecXdpc ? 16 : 24);
+            return true;
+        case CodecFamily::G722: SetStream(r, codec, 1, 16000, 64, 16); return true;
+        case CodecFamily::G711: SetStream(r, codec, 1, 8000, 64, 16); return true;
+        default: return false;
     }
-    if (strcasecmp(e, "OPUS") == 0) {
-        SetStream(r, CodecOpusAudio, channels, 48000, f.bitrate / 1000, 16);
-        return true;
-    }
-    if (strcasecmp(e, "L16") == 0) {
-        SetStream(r, f.surround ? CodecL16Surround : CodecL16, channels, rate, channels * rate * 16 / 1000, 16);
-        return true;
-    }
-    if (strcasecmp(e, "L24") == 0) {
-        SetStream(r, f.surround ? CodecL24Surround : CodecL24, channels, rate, channels * rate * 24 / 1000, 24);
-        return true;
-    }
-    if (strcasecmp(e, "XDPC") == 0) { SetStream(r, CodecXdpc, channels, rate, 0, 16); return true; }
-    if (strcasecmp(e, "XDPCS") == 0) { SetStream(r, CodecXdpcVoice, 1, 9600, 51, 16); return true; }
-    if (strcasecmp(e, "XDPC24") == 0) {
-        SetStream(r, f.surround ? CodecXdpc24Surround : CodecXdpc24, channels, rate, 0, 24);
-        return true;
-    }
-    if (strcasecmp(e, "G722") == 0) { SetStream(r, CodecG722, 1, 16000, 64, 16); return true; }
-    if (strcasecmp(e, "PCMA") == 0) { SetStream(r, CodecG711A, 1, 8000, 64, 16); return true; }
-    if (strcasecmp(e, "PCMU") == 0) { SetStream(r, CodecG711U, 1, 8000, 64, 16); return true; }
-    return false;
 }
 
 void DecoderClose(RtpReceiver* r) {
@@ -650,12 +499,7 @@ void DecoderClose(RtpReceiver* r) {
     if (codec >= 0) LivelibLog(kLogInfo, "Decoder close:%d", codec);
     if (IsMpegLayer2(codec)) MpegDecoderFinish();
     else if (IsAacCodec(codec)) AacDecoderFree();
-    else if (IsOpus(codec)) OpusDecoderFree();
-    FreeXdpcDecoders(r);
-    if (r->g722) {
-        G722DecoderFree(r->g722);
-        r->g722 = nullptr;
-    }
+    CodecDecoderClose(&r->codecDecoder);
     r->runningCodec = -1;
     if (r->config) r->config->receiveFlags.fetch_and(~kReceiveFormatKnown);
 }
@@ -702,21 +546,15 @@ int DecoderSetup(RtpReceiver* r, int codec, int channels, int length, const uint
             else LivelibLog(kLogInfo, "FDK unknown aot: %d", aot);
             codec = r->decoderCodec;
         }
-    } else if (IsG711(codec)) {
-        r->streamKbps = 64;
-    } else if (codec == CodecG722) {
-        r->streamKbps = 64;
-        if (!r->g722) r->g722 = G722DecoderCreate();
-        if (r->g722) G722DecoderReset(r->g722);
-        ok = r->g722 != nullptr;
-    } else if (IsXdpc(codec)) {
-        ok = SetupXdpcDecoders(r, codec, Clamp(channels, 1, 8));
-    } else if (IsOpus(codec)) {
-        const int ch = OpusDecoderInit(p, length);
+    } else {
+        if (IsG711(codec) || codec == CodecG722) r->streamKbps = 64;
+        CodecDecoder& d = r->codecDecoder;
+        // The converted buffer is free while a packet decodes: XDPC's 16-bit values go there.
+        d.pcm16 = reinterpret_cast<int16_t*>(r->converted);
+        d.pcm16Capacity = kDecodeBufferSamples * 2;
+        const int ch = CodecDecoderOpen(&d, codec, Clamp(channels, 1, 8), p, length);
         ok = ch > 0;
-        if (ok) r->streamChannels = Clamp(ch, 1, 8);
-    } else if (!IsLinearPcm(codec)) {
-        ok = false;
+        if (ok && IsOpus(codec)) r->streamChannels = Clamp(ch, 1, 8);
     }
     if (!ok) return 0;
     r->runningCodec = codec;
@@ -747,47 +585,27 @@ int DecodePayload(RtpReceiver* r, int32_t* out, int capacity, int length, const 
     const int codec = r->runningCodec;
     const bool sip = IsSipProtocol(r->protocol);
     int frames = 0;
-    if (IsL16(codec)) {
-        if (r->playPayloadType == 22 && !sip && length > 0) {
-            ++p;
-            --length;
-        }
-        frames = length / (channels * 2);
-        if (frames > maxFrames) frames = maxFrames;
-        for (int i = 0; i < frames * channels; ++i)
-            out[i] = static_cast<int32_t>((static_cast<uint32_t>(p[2 * i]) << 24) |
-                                          (static_cast<uint32_t>(p[2 * i + 1]) << 16));
-    } else if (IsL24(codec)) {
-        if (r->playPayloadType == 22 && !sip && length > 0) {
-            ++p;
-            --length;
-        }
-        frames = length / (channels * 3);
-        if (frames > maxFrames) frames = maxFrames;
-        for (int i = 0; i < frames * channels; ++i)
-            out[i] = static_cast<int32_t>((static_cast<uint32_t>(p[3 * i]) << 24) |
-                                          (static_cast<uint32_t>(p[3 * i + 1]) << 16) |
-                                          (static_cast<uint32_t>(p[3 * i + 2]) << 8));
-    } else if (IsG711(codec)) {
-        if (length > maxFrames) length = maxFrames;
-        frames = G711Decode(out, p, length, codec == CodecG711A ? 0 : 1);
-    } else if (codec == CodecG722) {
-        if (2 * length > maxFrames) length = maxFrames / 2;
-        frames = r->g722 ? G722Decode(out, p, length, r->g722) : 0;
-    } else if (IsOpus(codec)) {
-        frames = OpusDecode(out, maxFrames < 5760 ? maxFrames : 5760, p, length, channels);
-    } else if (IsMpegLayer2(codec)) {
+    if (IsMpegLayer2(codec)) {
         frames = DecodeMpeg(r, out, maxFrames, p, length);
     } else if (IsAacCodec(codec)) {
         frames = DecodeAac(r, out, maxFrames * channels, p, length);
-    } else if (IsXdpc(codec)) {
-        // The header byte goes with payload type 22: outside the SIP family always,
-        // inside it when no dynamic type was agreed.
-        if ((r->playPayloadType == 22 || !sip) && length > 0) {
+    } else {
+        // The header byte goes with payload type 22: for linear PCM outside the SIP
+        // family; for XDPC outside it always, inside it when no dynamic type was agreed.
+        const bool header = IsXdpc(codec) ? r->playPayloadType == 22 || !sip
+                                          : IsLinearPcm(codec) && r->playPayloadType == 22 && !sip;
+        if (header && length > 0) {
             ++p;
             --length;
         }
-        frames = DecodeXdpc(r, codec, channels, out, maxFrames, p, length);
+        CodecDecoder& d = r->codecDecoder;
+        // Linear PCM and G.711 keep no state: they decode whatever set the running codec.
+        const CodecFamily family = CodecRow(codec)->family;
+        if ((!d.ready || d.codec != codec) && (family == CodecFamily::LinearPcm || family == CodecFamily::G711))
+            CodecDecoderOpen(&d, codec, channels, nullptr, 0);
+        // Linear PCM and Opus read the stream's channels as they are now.
+        if (IsLinearPcm(codec) || IsOpus(codec)) d.channels = channels;
+        frames = length > 0 ? CodecDecode(&d, p, length, out, maxFrames) : 0;
     }
     if (frames <= 0) return 0;
     if (frames > maxFrames) frames = maxFrames;

@@ -11,6 +11,7 @@
 
 #include "audio/resampler.h"
 #include "audio/spsc_ring.h"
+#include "codecs/codec_table.h"
 #include "util/clock.h"
 
 struct LivelibConfig;
@@ -163,9 +164,9 @@ struct RtpReceiver {
     int averageSamples = 1024;
     bool averageSet = false;
     int runningCodec = -1;
-    void* xdpcDecoders[5] = {};          // XDPC family (call points)
-    void* xdpcChannelDecoders[16] = {};
-    G722Decoder* g722 = nullptr;
+    // Decoder of the codecs that need no receiver state (linear PCM, G.711, G.722,
+    // Opus, XDPC); its 16-bit scratch is `converted`.
+    CodecDecoder codecDecoder;
     int aacAverage = 64000;
     int aacFrames = 0;
     int consecutiveLoss = 0;

@@ -10,18 +10,12 @@
 
 #include "catalogue/catalogue.h"
 #include "codecs/codec_adapters.h"
-#include "codecs/telephone.h"
-#include "codecs/xdpc/xdpc.h"
+#include "codecs/codec_table.h"
 #include "config/livelib_config.h"
 #include "log.h"
 #include "rtp/receiver.h"
 
 namespace {
-
-constexpr int kMpeg1Layer2Rates[] = {32000,  48000,  56000,  64000,  80000,  96000,  112000,
-                                     128000, 160000, 192000, 224000, 256000, 320000, 384000};
-constexpr int kMpeg2LowRates[] = {8000,  16000, 24000, 32000,  40000,  48000,  56000,
-                                  64000, 80000, 96000, 112000, 128000, 144000, 160000};
 
 uint32_t NextRandom(RtpSender* s) {
     // xorshift32: the sender thread must not take the C library's lock.
@@ -48,25 +42,6 @@ inline void Put32(uint8_t* p, uint32_t v) {
 inline void PutLe16(uint8_t* p, uint32_t v) {
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-// Codecs whose network rate does not follow the record's sampleRate.
-bool CodecFixesRate(int codec) {
-    if (IsG711(codec) || codec == CodecG722 || codec == CodecXdpcVoice) return true;
-    return !IsMpegLayer2(codec) && !IsAacCodec(codec) && !IsLinearPcm(codec) && !IsXdpc(codec) &&
-           !IsOpus(codec);
-}
-
-int AacProfile(int codec) {
-    switch (codec) {
-    case CodecAacLc: return 0;
-    case CodecAacLd: case CodecAacLdSurround: return 1;
-    case CodecAacHe: return 2;
-    case CodecAacHeV2: return 3;
-    case CodecAacEld: case CodecAacEldSurround: return 4;
-    case CodecAacEldV2: return 5;
-    default: return 0;
-    }
 }
 
 }  // namespace
@@ -120,128 +95,8 @@ int16_t DitherTo16(uint32_t random, int32_t sample) {
 
 namespace {
 
-// XDPC coders. The handles are main, second, third, fourth and fifth; the
-// surround forms code these channel groups, in this order on the wire.
-struct XdpcStream {
-    int handle;
-    int channels;
-    int first;
-};
-constexpr XdpcStream kXdpcSurround[] = {{0, 2, 0}, {1, 1, 2}, {4, 1, 3}, {3, 2, 4}, {2, 2, 6}};
-
-inline XdpcEncoder*& XdpcCoder(RtpSender* s, int handle) { return s->xdpcCoders[handle]; }
-inline XdpcEncoder*& XdpcChannelCoder(RtpSender* s, int channel) { return s->xdpcChannelCoders[channel]; }
-
-void FreeXdpcCoders(RtpSender* s) {
-    for (int i = 0; i < 5; ++i) {
-        XdpcEncoderFree(XdpcCoder(s, i));
-        XdpcCoder(s, i) = nullptr;
-    }
-    for (int i = 0; i < 16; ++i) {
-        XdpcEncoderFree(XdpcChannelCoder(s, i));
-        XdpcChannelCoder(s, i) = nullptr;
-    }
-}
-
-// False when the codec cannot code this channel count.
-bool SetupXdpcCoders(RtpSender* s, int codec, int channels) {
-    FreeXdpcCoders(s);
-    if (codec == CodecXdpc) {
-        XdpcCoder(s, 0) = XdpcEncoderCreate(channels, 16);
-        return XdpcCoder(s, 0) != nullptr;
-    }
-    if (codec == CodecXdpc24) {
-        if (channels <= 2) {
-            XdpcCoder(s, 0) = XdpcEncoderCreate(channels, 24);
-            return XdpcCoder(s, 0) != nullptr;
-        }
-        for (int c = 0; c < channels; ++c)
-            if (!(XdpcChannelCoder(s, c) = XdpcEncoderCreate(1, 24))) return false;
-        return true;
-    }
-    if (codec == CodecXdpc24Surround) {
-        if (channels != 6 && channels != 8) return false;
-        const int streams = channels == 8 ? 5 : 4;
-        for (int i = 0; i < streams; ++i) {
-            const XdpcStream& st = kXdpcSurround[i];
-            if (!(XdpcCoder(s, st.handle) = XdpcEncoderCreate(st.channels, 24))) return false;
-        }
-        return true;
-    }
-    if (codec == CodecXdpcVoice) {
-        XdpcCoder(s, 0) = XdpcsEncoderCreate();
-        return XdpcCoder(s, 0) != nullptr;
-    }
-    return false;
-}
-
-// A captured sample rounded to 16 bits; 64-bit so that rounding up near full
-// scale saturates instead of wrapping to the negative end.
-inline int16_t Round16(int32_t sample) {
-    int64_t v = (static_cast<int64_t>(sample) + 0x8000) >> 16;
-    if (v > 32767) v = 32767;
-    return static_cast<int16_t>(v);
-}
-
-// Codes one frame of n frames at the network rate into out (capacity bytes).
-// Runs on the capture thread: stack buffers and the coders' own state only.
-// x may be overwritten.
-int EncodeXdpc(RtpSender* s, int32_t* x, int n, uint8_t* out, int capacity) {
-    const int codec = s->activeCodec;
-    const int channels = s->channels;
-    int length = 0;
-    if (codec == CodecXdpc) {
-        int16_t pcm[512 * 2];
-        const int count = n * channels;
-        if (count > static_cast<int>(sizeof pcm / sizeof pcm[0])) return 0;
-        for (int i = 0; i < count; ++i) pcm[i] = Round16(x[i]);
-        length = XdpcEncode(pcm, count, XdpcCoder(s, 0));
-        if (length > capacity) return 0;
-        std::memcpy(out, pcm, length);
-    } else if (codec == CodecXdpc24 && channels <= 2) {
-        length = Xdpc24Encode(x, n * channels, XdpcCoder(s, 0));
-        if (length > capacity) return 0;
-        std::memcpy(out, x, length);
-    } else if (codec == CodecXdpc24) {
-        for (int c = 0; c < channels; ++c)
-            length += Xdpc24EncodeChannels(x, n, channels, c, out + length, capacity - length,
-                                           XdpcChannelCoder(s, c));
-    } else if (codec == CodecXdpc24Surround) {
-        const int streams = channels == 8 ? 5 : (channels == 6 ? 4 : 0);
-        for (int i = 0; i < streams; ++i) {
-            const XdpcStream& st = kXdpcSurround[i];
-            length += Xdpc24EncodeChannels(x, n, channels, st.first, out + length, capacity - length,
-                                           XdpcCoder(s, st.handle));
-        }
-    } else if (codec == CodecXdpcVoice) {
-        // A mono coder: of a multi-channel frame the first channel is sent.
-        if (channels > 1)
-            for (int i = 0; i < n; ++i) x[i] = x[i * channels];
-        int16_t low[960 / kXdpcsDecimation];
-        const int m = XdpcsDecimate(x, n, low, static_cast<int>(sizeof low / sizeof low[0]), XdpcCoder(s, 0));
-        length = XdpcsEncode(low, m, XdpcCoder(s, 0));
-        if (length > capacity) return 0;
-        std::memcpy(out, low, length);
-    }
-    return length;
-}
-
-int DefaultPayloadType(const RtpSender* s) {
-    const int codec = s->activeCodec;
-    if (IsMpegLayer2(codec) || IsAacCodec(codec) || CodecReserved(codec))
-        return s->compatMode ? PtDynamicDefault : PtMpegAudio;
-    if (codec == CodecG711A) return PtPcma;
-    if (codec == CodecG711U) return PtPcmu;
-    if (codec == CodecG722) return PtG722;
-    if (IsL16(codec)) {
-        if (s->networkRate == 44100 && s->channels <= 2) return s->channels == 1 ? PtL16Mono : PtL16Stereo;
-        return PtLinearOrXdpc;
-    }
-    if (IsOpus(codec)) return PtOpus;
-    return PtLinearOrXdpc;   // XDPC, L24
-}
-
-int MpegCodecFamily(int codec) { return IsMpegLayer2(codec) || IsAacCodec(codec) || CodecReserved(codec); }
+// The sender's reduction to 16 bits ahead of MP2 and AAC: rounding with dither.
+int16_t SenderTo16(void* user, int32_t sample) { return Dither16(static_cast<RtpSender*>(user), sample); }
 
 void ClearRepeatRing(RtpSender* s) {
     s->repeatIndex = 0;
@@ -342,18 +197,11 @@ void PackAndSend(RtpSender* s, uint8_t* p, bool repeat, const uint8_t* payload, 
     const int codec = s->activeCodec;
     int pt = payloadType;
     // In SIP without a negotiated type linear PCM goes as 97, the rest as their own type.
-    if (pt < 0) pt = s->sipFamily && IsLinearPcm(codec) ? PtDynamicDefault : DefaultPayloadType(s);
-
-    // Time stamp increment.
-    int64_t increment = samples;
-    if (MpegCodecFamily(codec)) {
-        // A 90 kHz clock for static types; type 0 (in SIP) stays at 48 kHz.
-        if (pt < 96 && pt != PtPcmu) increment = static_cast<int64_t>(samples) * 90 / 48;
-    } else if (IsG711(codec) || codec == CodecG722) {
-        increment = samples / 6;
-    } else if (codec == CodecXdpcVoice) {
-        increment = samples / 5;
-    }
+    if (pt < 0)
+        pt = s->sipFamily && IsLinearPcm(codec)
+                 ? PtDynamicDefault
+                 : CodecDefaultPayloadType(codec, s->networkRate, s->channels, s->compatMode);
+    const int64_t increment = CodecTimestampIncrement(codec, pt, samples);
 
     // Each packet takes its sequence number and time stamp in one step, so that
     // packets built on two threads never share them.
@@ -461,17 +309,8 @@ void SenderDestroy(RtpSender* sender) {
 }
 
 void SenderRelease(RtpSender* s) {
-    const int codec = s->activeCodec;
-    if (IsMpegLayer2(codec)) Mp2EncoderFree();
-    else if (IsAacCodec(codec)) AacEncoderFree();
-    else if (IsOpus(codec)) OpusEncoderFree();
-    FreeXdpcCoders(s);
-    if (s->g711) TelephoneEncoderFree(s->g711);
-    if (s->g722) TelephoneEncoderFree(s->g722);
-    s->g711 = nullptr;
-    s->g722 = nullptr;
+    CodecEncoderClose(&s->encoder);
     s->activeCodec = CodecNoEncoding;
-    s->coderReady = false;
 }
 
 int SenderSetup(RtpSender* s, LivelibConfig* c) {
@@ -485,99 +324,56 @@ int SenderSetup(RtpSender* s, LivelibConfig* c) {
     s->framesPerPacket = c->framesPerPacket;
     if (s->framesPerPacket > kMaxAggregateFrames) s->framesPerPacket = kMaxAggregateFrames;
     const int codec = c->codec;
-    const int channels = s->channels;
-    int rate = s->networkRate > 0 ? s->networkRate : s->deviceRate;
-    int frameSize = 1024;
-    bool ok = true;
 
-    if (IsMpegLayer2(codec)) {
-        frameSize = 1152;
-        int rateIndex;
-        if (rate >= 32000) rateIndex = rate == 44100 ? 0 : (rate == 48000 ? 1 : 2);
-        else rateIndex = rate == 22050 ? 3 : (rate == 16000 ? 5 : 4);
-        const int* list = rate >= 32000 ? kMpeg1Layer2Rates : kMpeg2LowRates;
-        int position = 0;
-        for (int i = 0; i < 14; ++i)
-            if (list[i] < c->bitrate) position = i + 1;
-        const int mode = codec == CodecMp2DualMono ? 2 : (channels == 2 ? 1 : 3);
-        // The adapter takes the header's bit-rate index: the position plus one.
-        ok = Mp2EncoderInit(rateIndex, position + 1, mode) == 0;
-    } else if (IsAacCodec(codec)) {
-        switch (codec) {
-        case CodecAacHe: case CodecAacHeV2: frameSize = 2048; break;
-        case CodecAacLc: frameSize = 1024; break;
-        case CodecAacLd: case CodecAacLdSurround:
-            frameSize = s->sipFamily ? ((c->frameSize == 480 || c->frameSize == 512) ? c->frameSize : 480)
-                                     : 512;
-            break;
-        case CodecAacEld: case CodecAacEldSurround: frameSize = s->sipFamily ? 480 : 512; break;
-        default: frameSize = 512; break;   // ELD v2
-        }
-        const int aacChannels = codec == CodecAacHeV2 ? 2 : channels;
-        const int profile = AacProfile(codec);
-        const int frameLength = (profile == 1 || profile >= 4) ? frameSize : 0;
-        ok = AacEncoderInit(rate, profile, aacChannels, c->bitrate, frameLength, s->sipFamily) == 0;
-        if (ok && s->sipFamily && profile >= 4 && c->aacConfig) {
-            const uint8_t* asc = nullptr;
-            const int size = AacEncoderConfig(&asc);
-            int at = 0;
-            for (int i = 0; asc && i < size && at + 3 < kAacConfigSize; ++i, at += 2)
-                std::snprintf(c->aacConfig + at, 3, "%02X", asc[i]);
-            c->aacConfig[at] = '\0';
-            LivelibLog(kLogInfo, profile == 5 ? "ELDV2,ascsize:%d,ASC:%s" : "ELD,ascsize:%d,ASC:%s", size,
-                       c->aacConfig);
-        }
-    } else if (IsG711(codec)) {
-        frameSize = 960;
-        rate = 48000;
-        s->g711 = G711EncoderCreate();
-        ok = s->g711 != nullptr;
-    } else if (codec == CodecG722) {
-        frameSize = 960;
-        rate = 48000;
-        s->g722 = G722EncoderCreate();
-        ok = s->g722 != nullptr;
-    } else if (IsL16(codec)) {
-        frameSize = 512 / channels;
-    } else if (IsL24(codec)) {
-        frameSize = 384 / channels;
-    } else if (codec == CodecXdpc) {
-        switch (c->framesPerPacket) {
-        case 2: frameSize = 192; break;
-        case 3: frameSize = 96; break;
-        case 4: frameSize = 64; break;
-        default: frameSize = 512; break;
-        }
-        ok = SetupXdpcCoders(s, codec, channels);
-    } else if (codec == CodecXdpc24) {
-        frameSize = channels > 2 ? 256 : 512;
-        ok = SetupXdpcCoders(s, codec, channels);
-    } else if (codec == CodecXdpc24Surround) {
-        frameSize = 256;
-        ok = SetupXdpcCoders(s, codec, channels);
-    } else if (codec == CodecXdpcVoice) {
-        frameSize = 960;
-        rate = 48000;
-        ok = SetupXdpcCoders(s, codec, channels);
-    } else if (IsOpus(codec)) {
-        if (c->ptime > 0) frameSize = OpusFrameSizeFor(rate, c->ptime);
-        else frameSize = codec == CodecOpusAudio ? 960 : 480;
-        if (frameSize * channels > kSenderBufferSamples) frameSize = OpusFrameSizeFor(rate, 20);
-        int flags = (s->opusFlags & ~3) | (codec == CodecOpusLowDelay ? 0 : (codec == CodecOpusVoice ? 1 : 2));
-        if (c->opusCbr) flags |= 1024;
-        ok = OpusEncoderInit(rate, c->bitrate, channels, flags) == 0;
-    } else {
-        frameSize = 1024;
-        rate = 48000;
+    CodecSetup setup;
+    setup.codec = codec;
+    setup.rate = s->networkRate > 0 ? s->networkRate : s->deviceRate;
+    setup.channels = s->channels;
+    setup.bitrate = c->bitrate;
+    setup.sipFamily = s->sipFamily;
+    setup.configuredFrameSize = c->frameSize;
+    setup.framesPerPacket = c->framesPerPacket;
+    setup.ptimeMs = c->ptime;
+    setup.maxFrameSamples = kSenderBufferSamples;
+    setup.opusFlags = s->opusFlags;
+    setup.opusCbr = c->opusCbr;
+    // A codec that runs at a rate of its own answers that rate for any asked one.
+    CodecSetup unasked = setup;
+    unasked.rate = 0;
+    const bool fixesRate = CodecNetworkRate(unasked) != 0;
+    setup.rate = CodecNetworkRate(setup);
+    int rate = setup.rate;
+
+    CodecEncoder& e = s->encoder;
+    e.to16 = SenderTo16;
+    e.to16User = s;
+    // The work buffer is free while a frame is coded: the 16-bit copy goes there.
+    e.pcm16 = reinterpret_cast<int16_t*>(s->work);
+    e.pcm16Capacity = 2 * kSenderBufferSamples;
+    const bool ok = CodecEncoderOpen(&e, setup);
+    const int frameSize = e.frameSize;
+    if (!ok && IsMpegLayer2(codec) && Mp2SampleRateIndex(rate) < 0)
+        LivelibLog(kLogInfo, "MPEG Layer II has no header for %d Hz: the sender codes nothing", rate);
+    else if (!ok && CodecRow(codec)->family != CodecFamily::None)
+        LivelibLog(kLogInfo, "encoder set-up failed for codec %d", codec);
+    const int profile = AacProfile(codec);
+    if (ok && s->sipFamily && profile >= 4 && c->aacConfig) {
+        const uint8_t* asc = nullptr;
+        const int size = AacEncoderConfig(&asc);
+        int at = 0;
+        for (int i = 0; asc && i < size && at + 3 < kAacConfigSize; ++i, at += 2)
+            std::snprintf(c->aacConfig + at, 3, "%02X", asc[i]);
+        c->aacConfig[at] = '\0';
+        LivelibLog(kLogInfo, profile == 5 ? "ELDV2,ascsize:%d,ASC:%s" : "ELD,ascsize:%d,ASC:%s", size,
+                   c->aacConfig);
     }
-    if (!ok) LivelibLog(kLogInfo, "encoder set-up failed for codec %d", codec);
 
     if (rate < 1) rate = s->deviceRate;
     s->networkRate = rate;
     // The codecs that fix their rate write back the rate they run at, so the record
     // never names a rate the stream does not have: the telephone coders and the XDPC-s
     // decimator take 48 kHz frames, and ids without a coder are forced to 48 kHz.
-    if (CodecFixesRate(codec)) c->sampleRate = rate;
+    if (fixesRate) c->sampleRate = rate;
     s->frameSize = frameSize;
     c->frameSize = frameSize;
     s->resampling = s->deviceRate != rate;
@@ -603,7 +399,6 @@ int SenderSetup(RtpSender* s, LivelibConfig* c) {
     MakeSsrc(s);
     // A coder that failed leaves the sender running without payloads.
     s->activeCodec = codec;
-    s->coderReady = ok;
     return 0;
 }
 
@@ -655,64 +450,10 @@ uint32_t Crc32(const uint8_t* bytes, int length) {
 }
 
 int EncodeFrame(RtpSender* s, int32_t* x) {
-    const int codec = s->activeCodec;
-    const int channels = s->channels;
     const int n = s->frameSize;
     uint8_t* out = s->coded;
-    int length = 0;
-    if (!s->coderReady) return 0;
-
-    if (IsMpegLayer2(codec)) {
-        int16_t left[1152], right[1152];
-        for (int i = 0; i < 1152; ++i) {
-            left[i] = Dither16(s, x[i * channels]);
-            right[i] = channels >= 2 ? Dither16(s, x[i * channels + 1]) : left[i];
-        }
-        const int r = Mp2EncodeFrame(left, channels >= 2 ? right : nullptr, out, kSenderBufferSamples);
-        length = r > 0 ? r : 0;
-    } else if (IsAacCodec(codec)) {
-        const int aacChannels = codec == CodecAacHeV2 ? 2 : channels;
-        const int count = n * aacChannels;
-        auto* pcm = reinterpret_cast<int16_t*>(s->work);   // the work buffer is free here
-        for (int i = 0; i < count; ++i) pcm[i] = Dither16(s, x[i]);
-        const int head = s->sipFamily ? 4 : 0;
-        const int r = AacEncode(pcm, count, out + head, kSenderBufferSamples - head);
-        if (r > 0) {
-            length = r + head;
-            if (head) {
-                out[0] = 0x00;
-                out[1] = 0x10;
-                Put16(out + 2, static_cast<uint32_t>(r & 0x1FFF) << 3);
-            }
-        }
-    } else if (IsG711(codec)) {
-        if (s->g711) length = G711Encode(codec == CodecG711A ? 0 : 1, x, n, out, s->g711);
-    } else if (codec == CodecG722) {
-        if (s->g722) length = G722Encode(x, n, out, s->g722);
-    } else if (IsL16(codec)) {
-        const int count = n * channels;
-        for (int i = 0; i < count; ++i) {
-            const uint32_t v = static_cast<uint32_t>(x[i]);
-            out[2 * i] = static_cast<uint8_t>(v >> 24);
-            out[2 * i + 1] = static_cast<uint8_t>(v >> 16);
-        }
-        length = 2 * count;
-    } else if (IsL24(codec)) {
-        const int count = n * channels;
-        for (int i = 0; i < count; ++i) {
-            const uint32_t v = static_cast<uint32_t>(x[i]);
-            out[3 * i] = static_cast<uint8_t>(v >> 24);
-            out[3 * i + 1] = static_cast<uint8_t>(v >> 16);
-            out[3 * i + 2] = static_cast<uint8_t>(v >> 8);
-        }
-        length = 3 * count;
-    } else if (IsXdpc(codec)) {
-        length = EncodeXdpc(s, x, n, out, kSenderBufferSamples);
-    } else if (IsOpus(codec)) {
-        const int r = OpusEncode(x, n, channels, out, 1276);
-        length = r > 0 ? r : 0;
-    }
-    if (length < 0) length = 0;
+    if (!s->encoder.ready) return 0;
+    const int length = CodecEncode(&s->encoder, x, out, kSenderBufferSamples);
     LivelibLog(kLogDetail, "Encoded %d samples,send %d bytes", n, length);
     SendCoded(s, out, length, n);
     return length;

@@ -9,13 +9,11 @@
 
 #include "audio/resampler.h"
 #include "audio/spsc_ring.h"
+#include "codecs/codec_table.h"
 #include "util/clock.h"
 
 struct LivelibConfig;
 struct RtpReceiver;
-struct G711Encoder;
-struct G722Encoder;
-struct XdpcEncoder;
 
 // Payload types the sender writes without a negotiated one.
 enum SenderPayloadType : int {
@@ -52,12 +50,8 @@ using SenderOutputFn = void (*)(void* context, const uint8_t* bytes, int length)
 
 struct RtpSender {
     LivelibConfig* config = nullptr;
-    // XDPC coders (main, second, third, fourth, fifth) and the per-channel ones
-    // of XDPC-24 with more than two channels.
-    XdpcEncoder* xdpcCoders[5] = {};
-    XdpcEncoder* xdpcChannelCoders[16] = {};
-    G711Encoder* g711 = nullptr;
-    G722Encoder* g722 = nullptr;
+    // The coder of activeCodec; its 16-bit scratch is `work`, its rounding the dither.
+    CodecEncoder encoder;
 
     bool resampling = false;
     int32_t aggregateCount = 0;
@@ -75,7 +69,6 @@ struct RtpSender {
     int32_t deviceRate = 48000;
     int32_t networkRate = 48000;
     int activeCodec = 33;        // 33 = no encoder set up
-    bool coderReady = false;     // the encoder of activeCodec was set up
     int32_t frameSize = 0;
     int32_t inputFramesNeeded = 0;
     std::atomic<int32_t> packetCount{0};

@@ -376,3 +376,37 @@ TEST(CodecTable, SdpEncodingNamesAndCodecChoice) {
 }
 
 }  // namespace
+
+namespace {
+// Rounds to 16 bits, as a sender's dither does: the low half of a sample counts.
+int16_t RoundTo16(void*, int32_t sample) { return static_cast<int16_t>((static_cast<int64_t>(sample) + 0x8000) >> 16); }
+}  // namespace
+
+// HE-AACv2 codes a stereo pair; from a mono frame both sides carry the one signal.
+// The sender's 16-bit scratch is the frame's own buffer, so each sample is read
+// before its pair overwrites it.
+TEST(CodecTable, HeV2FromMonoInPlaceGivesEqualPairs) {
+    CodecSetup setup;
+    setup.codec = CodecAacHeV2;
+    setup.rate = 48000;
+    setup.channels = 1;
+    setup.bitrate = 32000;
+    CodecEncoder e;
+    std::vector<int32_t> frame(2048);
+    e.to16 = RoundTo16;
+    e.pcm16 = reinterpret_cast<int16_t*>(frame.data());
+    e.pcm16Capacity = static_cast<int>(frame.size() * 2);
+    ASSERT_TRUE(CodecEncoderOpen(&e, setup));
+    ASSERT_EQ(e.frameSize, 2048);
+    // 0x9000 rounds up to 1; a low half overwritten by that 1 would round to 0.
+    for (size_t i = 0; i < frame.size(); ++i) frame[i] = (i % 2 ? -0x20000 : 0) + 0x9000;
+    std::vector<uint8_t> out(8192);
+    CodecEncode(&e, frame.data(), out.data(), static_cast<int>(out.size()));
+    CodecEncoderClose(&e);
+    const int16_t* pcm = e.pcm16;
+    for (int i = 0; i < 2048; ++i) {
+        const int16_t want = i % 2 ? -1 : 1;
+        ASSERT_EQ(pcm[2 * i], want) << i;
+        ASSERT_EQ(pcm[2 * i + 1], want) << i;
+    }
+}

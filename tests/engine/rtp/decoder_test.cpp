@@ -8,6 +8,7 @@
 
 #include "catalogue/catalogue.h"
 #include "codecs/codec_adapters.h"
+#include "codecs/xdpc/xdpc.h"
 #include "config/livelib_config.h"
 #include "rtp/decoder.h"
 #include "rtp/receiver.h"
@@ -246,6 +247,7 @@ TEST_F(Decoder, SipFormatsComeFromTheNegotiatedDescription) {
       {"mpeg4-generic", 1024, "1190", 2, 48000, CodecAacLc, 48000},
       {"mpeg4-generic", 2048, "2B11", 2, 48000, CodecAacHe, 48000},
       {"mpeg4-generic", 480, "F8E85000", 1, 48000, CodecAacEld, 48000},
+      {"mpeg4-generic", 480, "f8e85000", 1, 48000, CodecAacEld, 48000},
       {"mpeg4-generic", 512, "B98C00", 6, 48000, CodecAacLdSurround, 48000},
       {"MPA", 0, "", 2, 48000, CodecMp2, 48000},
       {"opus", 0, "", 2, 48000, CodecOpusAudio, 48000},
@@ -279,6 +281,30 @@ TEST_F(Decoder, SipFormatsComeFromTheNegotiatedDescription) {
 }  // namespace
 
 namespace {
+
+// A set-up after a loss burst runs on the playout thread: the same codec again
+// keeps its decoders and starts them afresh instead of allocating new ones.
+TEST_F(Decoder, SameCodecSetUpAgainResetsItsDecoders) {
+  const uint8_t p[4] = {};
+  const struct { int codec, channels; } cases[] = {
+      {CodecXdpc, 2}, {CodecXdpc24, 2}, {CodecXdpcVoice, 1}, {CodecXdpc24Surround, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codec);
+    r->streamChannels = c.channels;
+    ASSERT_GT(DecoderSetup(r, c.codec, c.channels, 4, p), 0);
+    XdpcDecoder* first = r->codecDecoder.xdpc[0];
+    ASSERT_NE(first, nullptr);
+    first->deEmphasis[0] = 12345;
+    first->smooth[1] = 7;
+    ASSERT_GT(DecoderSetup(r, c.codec, c.channels, 4, p), 0);
+    EXPECT_EQ(r->codecDecoder.xdpc[0], first);
+    EXPECT_EQ(first->deEmphasis[0], 0);
+    EXPECT_EQ(first->smooth[1], 0);
+  }
+  // A layout the codec has none for fails and leaves no decoder behind.
+  EXPECT_EQ(DecoderSetup(r, CodecXdpc, 3, 4, p), 0);
+  EXPECT_EQ(r->codecDecoder.xdpc[0], nullptr);
+}
 
 TEST_F(Decoder, BareUdpDecodesAsTheStationsCodec) {
   ReceiverDestroy(r);

@@ -88,6 +88,48 @@ TEST_F(SenderSetupTest, G722WrittenBackRateSurvivesASecondSetUp) {
     EXPECT_EQ(EncodeFrame(sender, frame.data()), 160) << "G.722: 320 samples of 16 kHz in 160 bytes";
 }
 
+TEST_F(SenderSetupTest, Mp2HeaderNamesTheRateItCodes) {
+    // Layer II headers carry six rates (ISO/IEC 11172-3, 13818-3); every rate the
+    // catalogue offers is one of them, and a frame is labelled with it. Another rate
+    // would need a label the stream does not have: nothing is coded.
+    struct Row {
+        int rate;
+        bool mpeg1;
+        int rateIndex;     // -1: no payloads
+        int bitrateIndex;  // of 64 kbit/s
+    };
+    const Row rows[] = {
+        {48000, true, 1, 4},  {44100, true, 0, 4},   {32000, true, 2, 4}, {24000, false, 1, 8},
+        {22050, false, 0, 8}, {16000, false, 2, 8}, {36000, false, -1, 0}, {8000, false, -1, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.rate);
+        gPackets.clear();
+        config.codec = CodecMp2;
+        config.inputRate = r.rate;
+        config.sampleRate = r.rate;
+        ASSERT_EQ(SenderSetup(sender, &config), 0);
+        EXPECT_EQ(config.sampleRate, r.rate) << "the record keeps the asked rate";
+        EXPECT_FALSE(sender->resampling);
+        std::vector<int32_t> frame(1152, 1 << 24);
+        for (int k = 0; k < 3; ++k) EncodeFrame(sender, frame.data());
+        if (r.rateIndex < 0) {
+            EXPECT_TRUE(gPackets.empty());
+            continue;
+        }
+        ASSERT_FALSE(gPackets.empty());
+        const std::vector<uint8_t>& p = gPackets.front();
+        ASSERT_GE(p.size(), 20u);
+        EXPECT_EQ(p[1] & 0x7F, PtMpegAudio);
+        const uint8_t* h = p.data() + kRtpHeaderBytes + 4;   // after the RFC 2250 header
+        EXPECT_EQ(h[0], 0xFF);
+        EXPECT_EQ(h[1] & 0xF6, 0xF4) << "sync and Layer II";
+        EXPECT_EQ((h[1] >> 3) & 1, r.mpeg1 ? 1 : 0);
+        EXPECT_EQ((h[2] >> 2) & 3, r.rateIndex);
+        EXPECT_EQ(h[2] >> 4, r.bitrateIndex);
+    }
+}
+
 TEST_F(SenderSetupTest, SsrcSeedsComeFromTheTimeSource) {
     struct Row {
         int protocol;
