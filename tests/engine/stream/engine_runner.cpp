@@ -5,17 +5,14 @@
 #include <cstdio>
 
 #include "catalogue/catalogue.h"
+#include "tone.h"
 
 namespace st {
 
 BlockSource ToneSource(double freqHz, double levelDbfs, int rate) {
-    const double amplitude = std::pow(10.0, levelDbfs / 20.0) * 2147483647.0;
-    return [=](int32_t* block, int frames, int channels, int64_t position) {
-        for (int i = 0; i < frames; ++i) {
-            const double phase = 2.0 * M_PI * freqHz * static_cast<double>(position + i) / rate;
-            const int32_t v = static_cast<int32_t>(std::lround(amplitude * std::sin(phase)));
-            for (int k = 0; k < channels; ++k) block[i * channels + k] = v;
-        }
+    const zt::BlockTone tone{rate, levelDbfs, freqHz};
+    return [tone](int32_t* block, int frames, int channels, int64_t position) {
+        zt::FillTone(tone, block, frames, channels, position);
     };
 }
 
