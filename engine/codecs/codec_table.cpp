@@ -10,6 +10,7 @@
 #include "codecs/codec_adapters.h"
 #include "codecs/telephone.h"
 #include "codecs/xdpc/xdpc.h"
+#include "util/byte_order.h"
 
 namespace {
 
@@ -119,11 +120,6 @@ inline int16_t Round16(int32_t sample) {
     int64_t v = (static_cast<int64_t>(sample) + 0x8000) >> 16;
     if (v > 32767) v = 32767;
     return static_cast<int16_t>(v);
-}
-
-inline void Put16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v >> 8);
-    p[1] = static_cast<uint8_t>(v);
 }
 
 // ---- encoders --------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "files/render_job.h"
+#include "util/byte_order.h"
 
 constexpr int kWavRingBlocks = 32;
 constexpr int kWavBlockFrames = 16384;
@@ -93,14 +94,3 @@ void WavBuildPcmHeader(uint8_t out[kPcmHeaderBytes], int channels, int sampleRat
                        uint32_t dataBytes, uint32_t extraRiffBytes);
 void WavBuildLevelHeader(uint8_t out[kLevelHeaderBytes], int channels, int valuesPerChannel);
 
-inline void PutLe16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void PutLe32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-inline uint32_t GetLe32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-inline uint16_t GetLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }

@@ -14,6 +14,7 @@
 #include "config/livelib_config.h"
 #include "log.h"
 #include "rtp/receiver.h"
+#include "util/byte_order.h"
 
 namespace {
 
@@ -28,21 +29,6 @@ uint32_t NextRandom(RtpSender* s) {
 }
 
 inline int16_t Dither16(RtpSender* s, int32_t sample) { return DitherTo16(NextRandom(s), sample); }
-
-inline void Put16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v >> 8);
-    p[1] = static_cast<uint8_t>(v);
-}
-inline void Put32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v >> 24);
-    p[1] = static_cast<uint8_t>(v >> 16);
-    p[2] = static_cast<uint8_t>(v >> 8);
-    p[3] = static_cast<uint8_t>(v);
-}
-inline void PutLe16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 }  // namespace
 

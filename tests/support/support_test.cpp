@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -504,6 +505,29 @@ TEST(Tone, DominantFrequencyWithinATenthOfAHertz) {
   // The stronger of two tones wins, whatever their order in frequency.
   const std::vector<float> two = MultiTone(kRate, 1, 1.0, {{300, -20, -1}, {5000, -10, -1}, {8000, -14, -1}});
   EXPECT_NEAR(DominantFrequency(two.data(), two.size(), 1, 0, kRate), 5000, 0.1);
+}
+
+TEST(Tone, BlockToneJoinsBlocksAndKeepsChannelsLevelsAndBits) {
+  const BlockTone cases[] = {{48000, -12.0, 500.0, 250.0, 32}, {44100, -6.0, 1000.0, 0.0, 16},
+                             {16000, -20.0, 300.0, 1000.0, 24}, {8000, -3.0, 1000.0, 0.0, 16}};
+  const int channels = 3;
+  for (const BlockTone& t : cases) {
+    SCOPED_TRACE(testing::Message() << t.rate << " Hz, " << t.bits << " bits");
+    const int frames = t.rate;
+    std::vector<int32_t> whole(static_cast<size_t>(frames) * channels), blocks(whole.size());
+    FillTone(t, whole.data(), frames, channels, 0);
+    // Odd block lengths: each block continues where the last one stopped.
+    for (int at = 0; at < frames; at += 37)
+      FillTone(t, blocks.data() + static_cast<size_t>(at) * channels, std::min(37, frames - at), channels, at);
+    EXPECT_EQ(blocks, whole);
+    const uint32_t lowBits = t.bits == 32 ? 0u : (1u << (32 - t.bits)) - 1;
+    for (int32_t v : whole) ASSERT_EQ(static_cast<uint32_t>(v) & lowBits, 0u);
+    const std::vector<float> x = FromInt32(whole);
+    for (int k = 0; k < channels; ++k) {
+      EXPECT_NEAR(DominantFrequency(x.data(), frames, channels, k, t.rate), t.ChannelHz(k), 0.1) << k;
+      EXPECT_NEAR(GoertzelDbfs(x.data(), frames, channels, k, t.rate, t.ChannelHz(k)), t.levelDbfs, 0.1) << k;
+    }
+  }
 }
 
 TEST(Tone, ChirpSweepsLinearly) {

@@ -172,6 +172,18 @@ std::vector<float> Chirp(int rate, int channels, double seconds, double f0, doub
   return out;
 }
 
+void FillTone(const BlockTone& tone, int32_t* block, int frames, int channels, int64_t position) {
+  const double amplitude = std::pow(10.0, tone.levelDbfs / 20.0) * static_cast<double>((1LL << (tone.bits - 1)) - 1);
+  const int shift = 32 - tone.bits;
+  for (int k = 0; k < channels; ++k) {
+    const double w = 2.0 * M_PI * tone.ChannelHz(k) / tone.rate;
+    for (int i = 0; i < frames; ++i) {
+      const int64_t q = std::llround(amplitude * std::sin(w * static_cast<double>(position + i)));
+      block[static_cast<size_t>(i) * channels + k] = static_cast<int32_t>(q * (1LL << shift));
+    }
+  }
+}
+
 std::vector<float> Silence(int rate, int channels, double seconds) {
   if (rate <= 0 || channels <= 0) throw std::invalid_argument("bad rate or channel count");
   return std::vector<float>(FramesFor(rate, seconds) * channels, 0.0f);

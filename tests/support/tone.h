@@ -26,6 +26,21 @@ std::vector<float> MultiTone(int rate, int channels, double seconds, const std::
 std::vector<float> Tone(int rate, int channels, double seconds, double freqHz, double levelDbfs);
 // Linear sweep from f0 to f1 on every channel.
 std::vector<float> Chirp(int rate, int channels, double seconds, double f0, double f1, double levelDbfs);
+// A tone for engines fed block by block: channel k plays freqHz + k *
+// channelStepHz (a distinct tone per channel shows a channel mix-up), peak
+// levelDbfs, quantised to `bits` and placed in the top bits of each int32
+// (bits 16 gives value << 16, 32 the full word).
+struct BlockTone {
+  int rate;
+  double levelDbfs;
+  double freqHz;
+  double channelStepHz = 0.0;
+  int bits = 32;
+  double ChannelHz(int channel) const { return freqHz + channelStepHz * channel; }
+};
+// Frames position .. position + frames - 1 of the tone, so that consecutive
+// blocks join without a phase step.
+void FillTone(const BlockTone& tone, int32_t* block, int frames, int channels, int64_t position);
 std::vector<float> Silence(int rate, int channels, double seconds);
 // Uniform white noise at an RMS level (RmsDbfs measures levelDbfs), the same
 // for a given seed.

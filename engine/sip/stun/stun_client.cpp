@@ -14,6 +14,7 @@
 #include <string>
 
 #include "log.h"
+#include "util/byte_order.h"
 #include "util/clock.h"
 
 namespace stun {
@@ -38,19 +39,6 @@ struct Result {
     StunAddress4 mapped, changed;
     bool hasChanged = false;
 };
-
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
-uint32_t Get32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
-}
-void Put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v >> 8);
-    p[1] = static_cast<uint8_t>(v);
-}
-void Put32(uint8_t* p, uint32_t v) {
-    Put16(p, static_cast<uint16_t>(v >> 16));
-    Put16(p + 2, static_cast<uint16_t>(v));
-}
 
 bool ReadAddress(const uint8_t* v, uint16_t len, bool xored, StunAddress4* out) {
     if (len < 8 || v[1] != 0x01) return false;  // IPv4 family only

@@ -1,83 +1,27 @@
-// Counts heap allocations made by the calling thread while counting is on, to show
-// that the capture and playback paths allocate nothing once the engine runs.
+// The capture and playback paths allocate nothing once the engine runs.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "alloc_guard.h"
 #include "audio_fixture.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define ZT_SANITIZER_HOOKS 1
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
-                                                         void (*)(const volatile void*));
-#endif
-
-namespace {
-
-thread_local bool tCounting = false;
-std::atomic<int> gAllocations{0};
-
-void Count() {
-    if (tCounting) gAllocations.fetch_add(1, std::memory_order_relaxed);
-}
-
-#if defined(ZT_SANITIZER_HOOKS)
-// The sanitizer's allocator sees every malloc, calloc, realloc and operator new.
-void MallocHook(const volatile void*, size_t) { Count(); }
-void FreeHook(const volatile void*) {}
-const bool gHooked = __sanitizer_install_malloc_and_free_hooks(MallocHook, FreeHook) != 0;
-#endif
-
-struct Counting {
-    Counting() {
-        gAllocations = 0;
-        tCounting = true;
-    }
-    ~Counting() { tCounting = false; }
-    int count() const { return gAllocations.load(); }
-};
-
-}  // namespace
-
-#if !defined(ZT_SANITIZER_HOOKS)
-// Without the sanitizer, every operator new of the program is counted.
-void* operator new(size_t size) {
-    Count();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    Count();
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-#endif
 
 namespace {
 
 using NoAllocation = AudioEngine;
 
 TEST_F(NoAllocation, TheCounterSeesAnAllocation) {
-    Counting counting;
+    zt::AllocCounter counting;
     auto p = std::make_unique<int>(5);
     void* m = std::malloc(16);
     std::free(m);
-#if defined(ZT_SANITIZER_HOOKS)
-    EXPECT_TRUE(gHooked);
-    EXPECT_EQ(counting.count(), 2);
-#else
-    EXPECT_EQ(counting.count(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_TRUE(zt::AllocHookSeesMalloc());
 #endif
+    EXPECT_EQ(counting.count(), zt::AllocHookSeesMalloc() ? 2 : 1);
 }
 
 TEST_F(NoAllocation, CaptureAndPlaybackAfterStart) {
@@ -105,7 +49,7 @@ TEST_F(NoAllocation, CaptureAndPlaybackAfterStart) {
     for (int mode : {0, 1, 2, 3, 4, 6}) {
         LivelibSetOption(&engine, OptRecordMode, mode);
         LivelibSendDtmf(&engine, 9, 50);
-        Counting counting;
+        zt::AllocCounter counting;
         for (int block = 0; block < 300; ++block) {
             if (block % 2 == 0) QueueReceived(blocks[(block / 2) % 4].get());
             LivelibAudioInput(&engine, in.data(), 480, true);

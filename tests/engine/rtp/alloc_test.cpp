@@ -2,34 +2,16 @@
 // ordering, decoding, concealing and playing out run on fixed buffers.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 #include <vector>
 
+#include "alloc_guard.h"
 #include "catalogue/catalogue.h"
 #include "config/livelib_config.h"
 #include "rtp/receiver.h"
 #include "rtp/sender.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
-                                                         void (*)(const volatile void*));
-#endif
-
 namespace {
-
-thread_local bool tCounting = false;
-std::atomic<int> gAllocations{0};
-
-#if defined(__SANITIZE_ADDRESS__)
-void MallocHook(const volatile void*, size_t) {
-  if (tCounting) gAllocations.fetch_add(1, std::memory_order_relaxed);
-}
-void FreeHook(const volatile void*) {}
-const bool gHooked = __sanitizer_install_malloc_and_free_hooks(MallocHook, FreeHook) != 0;
-#else
-const bool gHooked = false;
-#endif
 
 RtpReceiver* gReceiver = nullptr;
 int gDrop = -1;   // sequence number the "network" loses
@@ -40,7 +22,7 @@ void Loop(const uint8_t* packet, int length) {
 }
 
 TEST(Allocation, NonePerPacketThroughSenderAndReceiver) {
-  if (!gHooked) GTEST_SKIP() << "needs the sanitizer build's allocator hooks";
+  if (!zt::AllocHookSeesMalloc()) GTEST_SKIP() << "needs the sanitizer build's allocator hooks";
   LivelibConfig config;
   config.protocol = ProtoRtp;
   config.codec = CodecL16;
@@ -71,8 +53,7 @@ TEST(Allocation, NonePerPacketThroughSenderAndReceiver) {
   for (auto& p : playing) p.reserve(kDecodeBufferCount);
   for (int i = 0; i < 12; ++i) sendOne();
 
-  gAllocations = 0;
-  tCounting = true;
+  zt::AllocCounter counting;
   for (int step = 0; step < 400; ++step) {
     sendOne();
     for (DecodeBuffer* b : playing[step % 3]) b->inUse = 0;
@@ -82,8 +63,8 @@ TEST(Allocation, NonePerPacketThroughSenderAndReceiver) {
     played += count;
   }
   SendRtpStop(sender);
-  tCounting = false;
-  EXPECT_EQ(gAllocations.load(), 0);
+  counting.Stop();
+  EXPECT_EQ(counting.count(), 0);
   EXPECT_GT(played, 300);
   EXPECT_GT(gReceiver->stats.lostPackets, 0);
   SenderDestroy(sender);

@@ -36,11 +36,7 @@ constexpr double kLevel = -12.0;
 
 zt::AudioSource Tone(int rate) {
   return [rate](int32_t* block, int frames, int channels, int64_t position) {
-    const double a = std::pow(10.0, kLevel / 20.0) * 32767.0;
-    for (int i = 0; i < frames; ++i) {
-      const int32_t v = static_cast<int32_t>(std::lround(a * std::sin(2 * M_PI * kToneHz * (position + i) / rate)));
-      for (int k = 0; k < channels; ++k) block[i * channels + k] = v * 65536;
-    }
+    zt::FillTone(zt::BlockTone{rate, kLevel, kToneHz, 0.0, 16}, block, frames, channels, position);
   };
 }
 

@@ -21,19 +21,14 @@ using zt::EngineEndpoint;
 
 // A distinct tone per channel (kept below Nyquist at every rate), as 16-bit
 // values in the top bits so that L16 and L24 carry them exactly.
-double ChannelFrequency(int channel) { return 500.0 + 250.0 * channel; }
+zt::BlockTone ChannelTones(int rate, double levelDbfs, int bits) {
+  return zt::BlockTone{rate, levelDbfs, 500.0, 250.0, bits};
+}
+double ChannelFrequency(int channel) { return ChannelTones(48000, 0.0, 16).ChannelHz(channel); }
 
 zt::AudioSource ToneSource(int rate, double levelDbfs, int bits) {
   return [rate, levelDbfs, bits](int32_t* block, int frames, int channels, int64_t position) {
-    const double amplitude = std::pow(10.0, levelDbfs / 20.0);
-    const int shift = 32 - bits;
-    for (int i = 0; i < frames; ++i)
-      for (int k = 0; k < channels; ++k) {
-        const double t = static_cast<double>(position + i) / rate;
-        const double v = amplitude * std::sin(2 * M_PI * ChannelFrequency(k) * t);
-        const int64_t q = std::llround(v * ((1LL << (bits - 1)) - 1));
-        block[i * channels + k] = static_cast<int32_t>(q * (1LL << shift));
-      }
+    zt::FillTone(ChannelTones(rate, levelDbfs, bits), block, frames, channels, position);
   };
 }
 

@@ -26,16 +26,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kLevel = -12.0;
 
-// The status page's JSON object of one mount ("" when it is not listed).
-std::string MountStatus(const std::string& status, int port, const std::string& mount) {
-    const std::string url = "\"listenurl\":\"http://127.0.0.1:" + std::to_string(port) + mount + "\"";
-    const size_t at = status.find(url);
-    if (at == std::string::npos) return "";
-    const size_t open = status.rfind('{', at);
-    const size_t close = status.find('}', at);
-    return status.substr(open, close - open + 1);
-}
-
 // The last `seconds` of what an engine played, as float stereo.
 std::vector<float> Tail(const std::vector<int32_t>& played, double seconds) {
     const size_t want = static_cast<size_t>(seconds * 48000) * 2;
@@ -120,7 +110,7 @@ TEST_P(EngineToIcecast, ListenerHearsTheCapturedToneAndStatusShowsTheStream) {
 
     const std::string mount = c.protocol == 2 ? st::Icecast::kIcyMount : c.mount;
     EXPECT_TRUE(server.WaitForMount(mount, setup.title, 15000)) << server.Status() << server.Log();
-    const std::string status = MountStatus(server.Status(), server.port(), mount);
+    const std::string status = server.MountStatus(mount);
     EXPECT_NE(status.find(std::string("\"server_type\":\"") + c.contentType + "\""), std::string::npos) << status;
     EXPECT_NE(status.find("\"server_name\":\"ZENU engine stream\""), std::string::npos) << status;
     EXPECT_NE(status.find("\"bitrate\":" + std::to_string(c.kbps)), std::string::npos) << status;
@@ -153,7 +143,7 @@ TEST_P(EngineToIcecast, ListenerHearsTheCapturedToneAndStatusShowsTheStream) {
     EXPECT_EQ(ShoutClientDroppedFrames(engine.engine()->shout), 0u);
 
     engine.Stop();
-    EXPECT_TRUE(WaitFor([&] { return MountStatus(server.Status(), server.port(), mount).empty(); },
+    EXPECT_TRUE(WaitFor([&] { return server.MountStatus(mount).empty(); },
                         std::chrono::seconds(3)))
         << "mount still listed after the engine disconnected";
 }
@@ -223,7 +213,7 @@ TEST(EngineToIcecastServer, ReconnectsAfterAReconfiguration) {
     EXPECT_TRUE(server.WaitForMount("/again", setup.title, 15000)) << server.Status();
 
     LivelibConnectOff(engine.handle());
-    EXPECT_TRUE(WaitFor([&] { return MountStatus(server.Status(), server.port(), "/again").empty(); },
+    EXPECT_TRUE(WaitFor([&] { return server.MountStatus("/again").empty(); },
                         std::chrono::seconds(3)));
     engine.HoldAudio();
     EXPECT_EQ(LivelibReconfigure(engine.handle()), 0);

@@ -5,17 +5,15 @@
 #include <cstdio>
 
 #include "catalogue/catalogue.h"
+#include "engine_setup.h"
+#include "tone.h"
 
 namespace st {
 
 BlockSource ToneSource(double freqHz, double levelDbfs, int rate) {
-    const double amplitude = std::pow(10.0, levelDbfs / 20.0) * 2147483647.0;
-    return [=](int32_t* block, int frames, int channels, int64_t position) {
-        for (int i = 0; i < frames; ++i) {
-            const double phase = 2.0 * M_PI * freqHz * static_cast<double>(position + i) / rate;
-            const int32_t v = static_cast<int32_t>(std::lround(amplitude * std::sin(phase)));
-            for (int k = 0; k < channels; ++k) block[i * channels + k] = v;
-        }
+    const zt::BlockTone tone{rate, levelDbfs, freqHz};
+    return [tone](int32_t* block, int frames, int channels, int64_t position) {
+        zt::FillTone(tone, block, frames, channels, position);
     };
 }
 
@@ -25,31 +23,18 @@ bool EngineRunner::Start(const EngineSetup& setup, BlockSource source) {
     setup_ = setup;
     source_ = std::move(source);
     if (!LivelibStart(&engine_) || !engine_) return false;
-    StationProfileInitDefaults(&station_);
-    station_.protocol = setup.protocol;
-    station_.codec = static_cast<int8_t>(setup.codec);
-    station_.channels = static_cast<int8_t>(setup.channels);
-    station_.sampleRate = setup.sampleRate;
-    station_.bitrate = setup.bitrate;
-    station_.jitter = setup.jitter;
+    zt::FillStation(zt::StreamFormat{setup.protocol, setup.codec, setup.channels, setup.sampleRate, setup.bitrate,
+                                     setup.jitter},
+                    &station_);
     std::snprintf(station_.server, sizeof station_.server, "%s", setup.server.c_str());
-    std::snprintf(station_.user, sizeof station_.user, "%s",
-                  setup.user.empty() ? kDefaultUserText : setup.user.c_str());
+    if (!setup.user.empty()) std::snprintf(station_.user, sizeof station_.user, "%s", setup.user.c_str());
     std::snprintf(station_.password, sizeof station_.password, "%s", setup.password.c_str());
     std::snprintf(station_.mount, sizeof station_.mount, "%s", setup.mount.c_str());
     std::snprintf(station_.description, sizeof station_.description, "%s", setup.description.c_str());
     std::snprintf(station_.streamTitle, sizeof station_.streamTitle, "%s", setup.title.c_str());
-    config_.station = &station_;
-    config_.inputRate = 48000;
-    config_.outputRate = 48000;
-    config_.inputChannels = 2;
-    config_.outputChannels = 2;
-    config_.outputLatencyMs = 10;
     // The binding turns the statistics extension off for SRT.
     if (IsSrtProtocol(setup.protocol)) LivelibSetOption(&engine_, OptStatsExtension, 0);
-    if (LivelibConfigure(&engine_, &config_) != 0) return false;
-    LivelibSetSendGain(&engine_, 0.0, 0.0);
-    LivelibSetHeadphoneGain(&engine_, 0.0, 0.0);
+    if (!zt::ConfigureEngine(&engine_, &config_, &station_, zt::DeviceFormat{48000, 2, 2, 10})) return false;
     // Audio already runs while the connect waits, as it does under the binding.
     running_ = true;
     audio_ = std::thread(&EngineRunner::Audio, this);

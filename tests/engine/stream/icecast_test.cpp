@@ -47,16 +47,6 @@ struct StreamCase {
     const char* contentType;
 };
 
-// The JSON object of one mount on the status page ("" when it is not listed).
-std::string MountStatus(const std::string& status, int port, const std::string& mount) {
-    const std::string url = "\"listenurl\":\"http://127.0.0.1:" + std::to_string(port) + mount + "\"";
-    const size_t at = status.find(url);
-    if (at == std::string::npos) return "";
-    const size_t open = status.rfind('{', at);
-    const size_t close = status.find('}', at);
-    return status.substr(open, close - open + 1);
-}
-
 class IcecastTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -119,7 +109,7 @@ TEST_P(IcecastStream, ListenerDecodesTheToneAndStatusShowsTheStream) {
     {
         st::PacedFeeder feeder(client, frames, frameMs);
         EXPECT_TRUE(server.WaitForMount(mount, title, 15000)) << server.Status() << server.Log();
-        const std::string status = MountStatus(server.Status(), server.port(), mount);
+        const std::string status = server.MountStatus(mount);
         EXPECT_NE(status.find(std::string("\"server_type\":\"") + c.contentType + "\""), std::string::npos)
             << status;
         EXPECT_NE(status.find("\"server_name\":\"ZENU test stream\""), std::string::npos) << status;

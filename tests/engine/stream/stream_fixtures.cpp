@@ -140,6 +140,16 @@ std::vector<Frame> HeAacFrames(int rate, int channels, int kbps, double seconds,
     return frames;
 }
 
+std::string Icecast::MountStatus(const std::string& mount) const {
+    const std::string status = Status();
+    const std::string url = "\"listenurl\":\"http://127.0.0.1:" + std::to_string(port_) + mount + "\"";
+    const size_t at = status.find(url);
+    if (at == std::string::npos) return "";
+    const size_t open = status.rfind('{', at);
+    const size_t close = status.find('}', at);
+    return status.substr(open, close - open + 1);
+}
+
 std::string HttpGet(int port, const std::string& path, const std::string& userColonPassword) {
     zt::TempDir dir("httpget");
     const std::string out = dir.File("body");

@@ -44,6 +44,8 @@ class Icecast {
   std::string Log() const;
   // Text of /status-json.xsl.
   std::string Status() const { return HttpGet(port_, "/status-json.xsl"); }
+  // The status page's JSON object of one mount ("" when it is not listed).
+  std::string MountStatus(const std::string& mount) const;
   // Waits until the status page lists the mount (and, when given, the title).
   bool WaitForMount(const std::string& mount, const std::string& title, int timeoutMs) const;
   // Kills the server at once.

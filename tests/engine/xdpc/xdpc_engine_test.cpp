@@ -17,17 +17,13 @@
 #include "codecs/xdpc/xdpc.h"
 #include "config/livelib_config.h"
 #include "mixer/engine.h"
+#include "alloc_guard.h"
 #include "livelib.h"
 #include "rtp/decoder.h"
 #include "rtp/receiver.h"
 #include "rtp/sender.h"
 #include "rtp_harness.h"
 #include "tone.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
-                                                         void (*)(const volatile void*));
-#endif
 
 namespace {
 
@@ -37,16 +33,12 @@ using zt::EngineEndpoint;
 constexpr double kLevelDbfs = -12.0;
 
 // A distinct tone per channel, so that a channel mix-up shows.
-double ChannelFrequency(int channel) { return 500.0 + 250.0 * channel; }
+zt::BlockTone ChannelTones(int rate) { return zt::BlockTone{rate, kLevelDbfs, 500.0, 250.0}; }
+double ChannelFrequency(int channel) { return ChannelTones(48000).ChannelHz(channel); }
 
 zt::AudioSource ToneSource(int rate) {
   return [rate](int32_t* block, int frames, int channels, int64_t position) {
-    const double amplitude = std::pow(10.0, kLevelDbfs / 20.0) * 2147483647.0;
-    for (int i = 0; i < frames; ++i)
-      for (int k = 0; k < channels; ++k) {
-        const double t = static_cast<double>(position + i) / rate;
-        block[i * channels + k] = static_cast<int32_t>(amplitude * std::sin(2 * M_PI * ChannelFrequency(k) * t));
-      }
+    zt::FillTone(ChannelTones(rate), block, frames, channels, position);
   };
 }
 
@@ -377,17 +369,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The XDPC coders run on the capture thread, the decoders on the playback
 // thread: once a stream runs, neither allocates, through loss and concealment.
-thread_local bool tCounting = false;
-std::atomic<int> gAllocations{0};
-#if defined(__SANITIZE_ADDRESS__)
-void MallocHook(const volatile void*, size_t) {
-  if (tCounting) gAllocations.fetch_add(1, std::memory_order_relaxed);
-}
-void FreeHook(const volatile void*) {}
-const bool gHooked = __sanitizer_install_malloc_and_free_hooks(MallocHook, FreeHook) != 0;
-#else
-const bool gHooked = false;
-#endif
 
 LivelibEngine* gReceiving = nullptr;
 int gPackets = 0;
@@ -397,12 +378,14 @@ void ToReceiver(const uint8_t* packet, int length) {
 }
 
 TEST(XdpcRealtime, CaptureAndPlaybackAllocateNothingOnceRunning) {
-  if (!gHooked) GTEST_SKIP() << "needs the sanitizer build's allocator hooks";
-  tCounting = true;
-  int* volatile probe = new int(1);
-  tCounting = false;
-  delete probe;
-  ASSERT_EQ(gAllocations.load(), 1) << "the counter itself works";
+  if (!zt::AllocHookSeesMalloc()) GTEST_SKIP() << "needs the sanitizer build's allocator hooks";
+  {
+    zt::AllocCounter probeCounter;
+    int* volatile probe = new int(1);
+    probeCounter.Stop();
+    delete probe;
+    ASSERT_EQ(probeCounter.count(), 1) << "the counter itself works";
+  }
   struct Member {
     int codec, rate, channels;
   };
@@ -443,11 +426,10 @@ TEST(XdpcRealtime, CaptureAndPlaybackAllocateNothingOnceRunning) {
       LivelibAudioOutput(&engine[1], out.data(), block);
     };
     for (int i = 0; i < 100; ++i) step();   // detection and decoder set-up
-    gAllocations = 0;
-    tCounting = true;
+    zt::AllocCounter counting;
     for (int i = 0; i < 400; ++i) step();
-    tCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    counting.Stop();
+    EXPECT_EQ(counting.count(), 0);
     EXPECT_GT(gPackets, 40);
     EXPECT_EQ(config[1].receiveCodec, m.codec);
     gReceiving = nullptr;

@@ -1,28 +1,13 @@
 // The coders run on the capture and playback threads: once created they must not
-// allocate. This program counts every operator new while a coder call runs.
+// allocate. This program counts every allocation while a coder call runs.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "alloc_guard.h"
 #include "codecs/xdpc/xdpc.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<int> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -40,14 +25,15 @@ TEST(XdpcRealtime, CodingAndDecodingAllocateNothing) {
     for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<int32_t>(1e9 * std::sin(0.01 * static_cast<double>(i)));
 
     // The counter itself works.
-    gCounting = true;
-    int* volatile probe = new int(1);
-    delete probe;
-    gCounting = false;
-    ASSERT_EQ(gAllocations.load(), 1);
+    {
+        zt::AllocCounter probeCounter;
+        int* volatile probe = new int(1);
+        probeCounter.Stop();
+        delete probe;
+        ASSERT_EQ(probeCounter.count(), 1);
+    }
 
-    gAllocations = 0;
-    gCounting = true;
+    zt::AllocCounter counting;
     for (int round = 0; round < 4; ++round) {
         for (size_t i = 0; i < narrow.size(); ++i) narrow[i] = static_cast<int16_t>(frame[i] >> 16);
         const int n16 = XdpcEncode(narrow.data(), static_cast<int>(narrow.size()), e16);
@@ -63,8 +49,8 @@ TEST(XdpcRealtime, CodingAndDecodingAllocateNothing) {
         XdpcsDecode(reinterpret_cast<const uint8_t*>(low.data()), nv, out16.data(), 192, dv);
         ASSERT_TRUE(n16 > 0 && n24 > 0 && nm > 0 && nv > 0);
     }
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    counting.Stop();
+    EXPECT_EQ(counting.count(), 0);
 
     XdpcEncoderFree(e16);
     XdpcEncoderFree(e24);

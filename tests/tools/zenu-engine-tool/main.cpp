@@ -343,12 +343,9 @@ int main(int argc, char** argv) {
     };
   } else {
     const int rate = o.deviceRate > 0 ? o.deviceRate : o.sampleRate;
-    const double amplitude = std::pow(10.0, level / 20.0) * 32767.0;
-    source = [tone, amplitude, rate](int32_t* block, int frames, int channels, int64_t position) {
-      for (int i = 0; i < frames; ++i) {
-        const int32_t v = static_cast<int32_t>(std::lround(amplitude * std::sin(2 * M_PI * tone * (position + i) / rate)));
-        for (int k = 0; k < channels; ++k) block[i * channels + k] = v * 65536;
-      }
+    const zt::BlockTone sine{rate, level, tone, 0.0, 16};
+    source = [sine](int32_t* block, int frames, int channels, int64_t position) {
+      zt::FillTone(sine, block, frames, channels, position);
     };
   }
 

@@ -16,6 +16,7 @@
 #include "catalogue/catalogue.h"
 #include "codecs/codec_adapters.h"
 #include "codecs/telephone.h"
+#include "engine_setup.h"
 #include "mixer/engine.h"
 #include "rtp/receiver.h"
 #include "rtp/sender.h"
@@ -164,16 +165,9 @@ bool EngineEndpoint::Start(const EndpointOptions& o, const char* localAddress, i
   outputChannels_ = o.outputChannels > 0 ? o.outputChannels : o.channels;
   blockFrames_ = o.blockFrames > 0 ? o.blockFrames : deviceRate_ / 200;
 
-  StationProfileInitDefaults(&station_);
-  station_.protocol = o.protocol;
-  station_.codec = static_cast<int8_t>(o.codec);
-  station_.channels = static_cast<int8_t>(o.channels);
-  station_.sampleRate = o.sampleRate;
-  station_.bitrate = o.bitrate;
-  station_.ptime = o.ptime;
-  station_.frames = static_cast<uint8_t>(o.framesPerPacket);
-  station_.jitter = o.jitter;
-  std::snprintf(station_.user, sizeof station_.user, "%s", kDefaultUserText);
+  FillStation(StreamFormat{o.protocol, o.codec, o.channels, o.sampleRate, o.bitrate, o.jitter, o.ptime,
+                           o.framesPerPacket},
+              &station_);
   if (o.password) {
     std::snprintf(station_.user, sizeof station_.user, "harness");
     std::snprintf(station_.password, sizeof station_.password, "%s", o.password);
@@ -185,20 +179,12 @@ bool EngineEndpoint::Start(const EndpointOptions& o, const char* localAddress, i
     config_.localPorts[0] = socket_.port();
     config_.localIPv4 = "127.0.0.1";
   }
-  config_.station = &station_;
-  config_.inputRate = deviceRate_;
-  config_.outputRate = deviceRate_;
-  config_.inputChannels = inputChannels_;
-  config_.outputChannels = outputChannels_;
-  config_.outputLatencyMs = o.outputLatencyMs;
   config_.sendCallback = Trampoline(slot_);
-  if (LivelibConfigure(&engine_, &config_) != 0) {
+  if (!ConfigureEngine(&engine_, &config_, &station_,
+                       DeviceFormat{deviceRate_, inputChannels_, outputChannels_, o.outputLatencyMs})) {
     error_ = "engine configuration failed";
     return false;
   }
-  // Unity gains, as the binding sets them after a configuration.
-  LivelibSetSendGain(&engine_, 0.0, 0.0);
-  LivelibSetHeadphoneGain(&engine_, 0.0, 0.0);
   if (o.configured) o.configured(engine_);
   if (o.connect) LivelibConnectOn(&engine_);
   running_ = true;
