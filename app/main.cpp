@@ -19,8 +19,8 @@ int main(int argc, char* argv[]) {
 
     QMainWindow window;
     window.setWindowTitle("ZENU Subscribe");
-    window.setCentralWidget(new QLabel(engine ? QObject::tr("Engine running")
-                                              : QObject::tr("The engine could not start")));
+    window.setCentralWidget(
+        new QLabel(engine ? QObject::tr("Engine running") : QObject::tr("The engine could not start")));
     window.resize(640, 400);
     window.show();
     const int code = app.exec();

@@ -128,8 +128,8 @@ void BM_ResampleOwn(benchmark::State& state) {
             pos += ResampleStereo(in.data() + 2 * pos, out.data() + 2 * done, 480, s.get());
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(outFrames) * state.iterations(),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(outFrames) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["SINAD_dB"] = Sinad(out, 2, outRate, 100);
 }
 BENCHMARK(BM_ResampleOwn)->Args({44100, 48000})->Args({48000, 96000})->Unit(benchmark::kMillisecond);
@@ -163,8 +163,8 @@ void BM_ResampleSoxr(benchmark::State& state) {
         soxr_delete(soxr);
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(made) * state.iterations(),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(made) * state.iterations(), benchmark::Counter::kIsRate);
     out.resize(made * 2);
     state.counters["SINAD_dB"] = Sinad(out, 2, outRate, 2000);
 }
@@ -177,4 +177,4 @@ BENCHMARK(BM_ResampleSoxr)
     ->Args({48000, 96000, SOXR_MQ})
     ->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace

@@ -58,7 +58,8 @@ std::vector<std::vector<uint8_t>> MakePackets() {
     LivelibSetSendGain(&engine, 0.0, 0.0);
     std::vector<int32_t> block(240 * 2);
     for (int i = 0; i < 200; ++i) {
-        for (size_t k = 0; k < block.size(); ++k) block[k] = static_cast<int32_t>((k * 2654435761u + i) & 0x7FFF0000);
+        for (size_t k = 0; k < block.size(); ++k)
+            block[k] = static_cast<int32_t>((k * 2654435761u + i) & 0x7FFF0000);
         LivelibAudioInput(&engine, block.data(), 240, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));   // let the sender thread keep up
     }
@@ -76,7 +77,8 @@ std::vector<std::vector<uint8_t>> MakePackets() {
         if (p.size() < header + 1 + 192) continue;
         std::vector<uint8_t> q(p.begin(), p.begin() + 12);
         q[0] = 0x80;   // no CSRC, no extension
-        q.insert(q.end(), p.begin() + static_cast<long>(header), p.begin() + static_cast<long>(header) + 1 + 192);
+        q.insert(q.end(), p.begin() + static_cast<long>(header),
+                 p.begin() + static_cast<long>(header) + 1 + 192);
         packets.push_back(q);
     }
     return packets;
@@ -190,10 +192,13 @@ void BM_WorkerCpuL16Stereo10ms(benchmark::State& state) {
     std::atomic<int64_t> workerCpuNs{-1};
     std::atomic<int64_t> passes{0};
     lib.setWorkerPendingThread(true);
-    QObject::connect(lib.worker, &TimerThread::timeout, &lib, [&workerCpuNs, &passes] {
-        workerCpuNs.store(ThreadCpuNs());
-        passes.fetch_add(1);
-    }, Qt::DirectConnection);
+    QObject::connect(
+        lib.worker, &TimerThread::timeout, &lib,
+        [&workerCpuNs, &passes] {
+            workerCpuNs.store(ThreadCpuNs());
+            passes.fetch_add(1);
+        },
+        Qt::DirectConnection);
 
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in to{};
@@ -248,4 +253,4 @@ void BM_WorkerCpuL16Stereo10ms(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkerCpuL16Stereo10ms)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-}  // namespace
+}   // namespace

@@ -29,7 +29,8 @@ std::vector<int16_t> Signal(int channels) {
         for (int c = 0; c < channels; c++) {
             noise = noise * 1664525u + 1013904223u;
             const double t = static_cast<double>(i) / kRate;
-            const double v = 0.2 * std::sin(2 * M_PI * (440 + 220 * c) * t) + 0.1 * std::sin(2 * M_PI * 3100 * t) +
+            const double v = 0.2 * std::sin(2 * M_PI * (440 + 220 * c) * t) +
+                             0.1 * std::sin(2 * M_PI * 3100 * t) +
                              0.02 * (static_cast<int32_t>(noise) / 2147483648.0);
             x[i * channels + c] = static_cast<int16_t>(v * 32767);
         }
@@ -80,7 +81,8 @@ void BM_OpusDecode(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         const auto& p = packets[i++ % packets.size()];
-        benchmark::DoNotOptimize(OpusDecode(pcm.data(), 5760, p.data(), static_cast<int>(p.size()), channels));
+        benchmark::DoNotOptimize(
+            OpusDecode(pcm.data(), 5760, p.data(), static_cast<int>(p.size()), channels));
     }
     OpusDecoderFree();
     SetRealTime(state, 960);
@@ -92,7 +94,8 @@ BENCHMARK(BM_OpusDecode);
 void BM_AacEncode(benchmark::State& state) {
     const int profile = static_cast<int>(state.range(0)), channels = 2;
     const std::vector<int16_t> x = Signal(channels);
-    if (AacEncoderInit(kRate, profile, channels, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), false) != 0) {
+    if (AacEncoderInit(kRate, profile, channels, static_cast<int>(state.range(1)),
+                       static_cast<int>(state.range(2)), false) != 0) {
         state.SkipWithError("encoder refused");
         return;
     }
@@ -100,7 +103,8 @@ void BM_AacEncode(benchmark::State& state) {
     std::vector<uint8_t> out(8192);
     size_t f = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(AacEncode(x.data() + f * channels, frame * channels, out.data(), static_cast<int>(out.size())));
+        benchmark::DoNotOptimize(
+            AacEncode(x.data() + f * channels, frame * channels, out.data(), static_cast<int>(out.size())));
         f = (f + frame) % (x.size() / channels - frame);
     }
     AacEncoderFree();
@@ -108,16 +112,17 @@ void BM_AacEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_AacEncode)
     ->ArgNames({"profile", "bitrate", "frame"})
-    ->Args({0, 128000, 0})    // LC
-    ->Args({2, 64000, 0})     // HE
-    ->Args({3, 32000, 0})     // HEv2
-    ->Args({1, 128000, 480})  // LD
-    ->Args({4, 96000, 480});  // ELD
+    ->Args({0, 128000, 0})   // LC
+    ->Args({2, 64000, 0})   // HE
+    ->Args({3, 32000, 0})   // HEv2
+    ->Args({1, 128000, 480})   // LD
+    ->Args({4, 96000, 480});   // ELD
 
 void BM_AacDecode(benchmark::State& state) {
     const int profile = static_cast<int>(state.range(0)), channels = 2;
     const std::vector<int16_t> x = Signal(channels);
-    if (AacEncoderInit(kRate, profile, channels, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), false) != 0) {
+    if (AacEncoderInit(kRate, profile, channels, static_cast<int>(state.range(1)),
+                       static_cast<int>(state.range(2)), false) != 0) {
         state.SkipWithError("encoder refused");
         return;
     }
@@ -125,7 +130,8 @@ void BM_AacDecode(benchmark::State& state) {
     std::vector<std::vector<uint8_t>> packets;
     std::vector<uint8_t> out(8192);
     for (size_t f = 0; f + frame <= x.size() / channels; f += frame) {
-        const int n = AacEncode(x.data() + f * channels, frame * channels, out.data(), static_cast<int>(out.size()));
+        const int n =
+            AacEncode(x.data() + f * channels, frame * channels, out.data(), static_cast<int>(out.size()));
         if (n > 0) packets.emplace_back(out.begin(), out.begin() + n);
     }
     AacEncoderFree();
@@ -135,11 +141,13 @@ void BM_AacDecode(benchmark::State& state) {
     int64_t frames = 0;
     for (auto _ : state) {
         const auto& p = packets[i++ % packets.size()];
-        const int n = AacDecode(pcm.data(), static_cast<int>(pcm.size()), p.data(), static_cast<int>(p.size()), 0);
+        const int n =
+            AacDecode(pcm.data(), static_cast<int>(pcm.size()), p.data(), static_cast<int>(p.size()), 0);
         if (n > 0) frames += n;
     }
     AacDecoderFree();
-    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(frames) / kRate, benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(frames) / kRate, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AacDecode)
     ->ArgNames({"profile", "bitrate", "frame"})
@@ -155,7 +163,7 @@ void BM_Mp2Encode(benchmark::State& state) {
     const std::vector<int16_t> x = Signal(2);
     std::vector<int16_t> left(1152), right(1152);
     for (int i = 0; i < 1152; i++) left[i] = x[2 * i], right[i] = x[2 * i + 1];
-    Mp2EncoderInit(1, 10, 1);  // 48 kHz, 192 kbit/s, stereo
+    Mp2EncoderInit(1, 10, 1);   // 48 kHz, 192 kbit/s, stereo
     uint8_t out[4096];
     for (auto _ : state) benchmark::DoNotOptimize(Mp2EncodeFrame(left.data(), right.data(), out, sizeof out));
     Mp2EncoderFree();
@@ -192,7 +200,7 @@ BENCHMARK(BM_Mp2Decode);
 // ---- G.711 and G.722: one channel, 48 kHz in, as the sender feeds them ----
 
 void BM_TelephoneEncode(benchmark::State& state) {
-    const int codec = static_cast<int>(state.range(0));  // 0 A-law, 1 mu-law, 2 G.722
+    const int codec = static_cast<int>(state.range(0));   // 0 A-law, 1 mu-law, 2 G.722
     const std::vector<int16_t> x = Signal(1);
     std::vector<int32_t> in(960), work(960);
     for (int i = 0; i < 960; i++) in[i] = x[i] * 65536;
@@ -201,7 +209,8 @@ void BM_TelephoneEncode(benchmark::State& state) {
     for (auto _ : state) {
         std::memcpy(work.data(), in.data(), 960 * sizeof(int32_t));
         uint8_t* out = reinterpret_cast<uint8_t*>(work.data());
-        benchmark::DoNotOptimize(codec == 2 ? G722Encode(work.data(), 960, out, g722) : G711Encode(codec, work.data(), 960, out, g711));
+        benchmark::DoNotOptimize(codec == 2 ? G722Encode(work.data(), 960, out, g722)
+                                            : G711Encode(codec, work.data(), 960, out, g711));
     }
     TelephoneEncoderFree(g711);
     TelephoneEncoderFree(g722);
@@ -217,9 +226,10 @@ void BM_TelephoneDecode(benchmark::State& state) {
     std::vector<int32_t> out(320);
     G722Decoder* decoder = G722DecoderCreate();
     for (auto _ : state)
-        benchmark::DoNotOptimize(codec == 2 ? G722Decode(out.data(), payload.data(), 160, decoder) : G711Decode(out.data(), payload.data(), 160, codec));
+        benchmark::DoNotOptimize(codec == 2 ? G722Decode(out.data(), payload.data(), 160, decoder)
+                                            : G711Decode(out.data(), payload.data(), 160, codec));
     G722DecoderFree(decoder);
-    SetRealTime(state, 960);  // 20 ms of audio per packet
+    SetRealTime(state, 960);   // 20 ms of audio per packet
 }
 BENCHMARK(BM_TelephoneDecode)->ArgName("codec")->Arg(0)->Arg(1)->Arg(2);
 
@@ -254,11 +264,11 @@ void BM_FfmpegEncode(benchmark::State& state, const char* name, int64_t bitrate)
         for (int c = 0; c < 2; c++) {
             const int16_t v = x[2 * i + c];
             switch (ctx->sample_fmt) {
-                case AV_SAMPLE_FMT_S16: reinterpret_cast<int16_t*>(frame->data[0])[2 * i + c] = v; break;
-                case AV_SAMPLE_FMT_FLT: reinterpret_cast<float*>(frame->data[0])[2 * i + c] = v / 32768.0f; break;
-                case AV_SAMPLE_FMT_FLTP: reinterpret_cast<float*>(frame->data[c])[i] = v / 32768.0f; break;
-                case AV_SAMPLE_FMT_S16P: reinterpret_cast<int16_t*>(frame->data[c])[i] = v; break;
-                default: break;
+            case AV_SAMPLE_FMT_S16: reinterpret_cast<int16_t*>(frame->data[0])[2 * i + c] = v; break;
+            case AV_SAMPLE_FMT_FLT: reinterpret_cast<float*>(frame->data[0])[2 * i + c] = v / 32768.0f; break;
+            case AV_SAMPLE_FMT_FLTP: reinterpret_cast<float*>(frame->data[c])[i] = v / 32768.0f; break;
+            case AV_SAMPLE_FMT_S16P: reinterpret_cast<int16_t*>(frame->data[c])[i] = v; break;
+            default: break;
             }
         }
     }
@@ -280,4 +290,4 @@ BENCHMARK_CAPTURE(BM_FfmpegEncode, aac_native_128k, "aac", 128000);
 BENCHMARK_CAPTURE(BM_FfmpegEncode, mp2_192k, "mp2", 192000);
 BENCHMARK_CAPTURE(BM_FfmpegEncode, libtwolame_192k, "libtwolame", 192000);
 
-}  // namespace
+}   // namespace

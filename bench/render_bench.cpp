@@ -98,9 +98,8 @@ bool RenderOnce(int codec, const std::string& out) {
 }
 
 void ReportRealTime(benchmark::State& state) {
-    state.counters["x_realtime"] =
-        benchmark::Counter(static_cast<double>(kSeconds) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] = benchmark::Counter(
+        static_cast<double>(kSeconds) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void RenderBench(benchmark::State& state, int codec) {
@@ -172,13 +171,14 @@ void BM_PlayerConvertedBlocks(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
         ++blocks;
     }
-    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(blocks) * 0.01, benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(blocks) * 0.01, benchmark::Counter::kIsRate);
     FilePlayerDestroy(player);
     std::free(item.parts);
     std::free(item.levels);
 }
 
-}  // namespace
+}   // namespace
 
 BENCHMARK(BM_RenderWav)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SoxWav)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -71,4 +71,4 @@ void BM_PidfBuildAndParse(benchmark::State& state) {
 }
 BENCHMARK(BM_PidfBuildAndParse);
 
-}  // namespace
+}   // namespace

@@ -71,9 +71,9 @@ struct Sipp {
     bool Start(const std::string& scenario) {
         port = FreeUdpPort();
         std::string sf = std::string(ZENU_SIP_PEERS_DIR) + "/" + scenario;
-        std::vector<std::string> args = {"sipp", "-nostdin", "-sf", sf, "-i", "127.0.0.1", "-p",
-                                         std::to_string(port), "-bg"};
-        args.pop_back();  // foreground: we stop it by its PID
+        std::vector<std::string> args = {"sipp", "-nostdin",           "-sf", sf, "-i", "127.0.0.1",
+                                         "-p",   std::to_string(port), "-bg"};
+        args.pop_back();   // foreground: we stop it by its PID
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -124,7 +124,8 @@ void BM_ParseAndAnswerOptions(benchmark::State& state) {
                            "From: <sip:probe@127.0.0.1>;tag=p%lld\r\nTo: <sip:bob@127.0.0.1>\r\n"
                            "Call-ID: bench-%lld\r\nCSeq: 1 OPTIONS\r\nMax-Forwards: 70\r\n"
                            "Accept: application/sdp\r\nUser-Agent: bench\r\nContent-Length: 0\r\n\r\n",
-                           sinkPort, static_cast<long long>(n), static_cast<long long>(n), static_cast<long long>(n));
+                           sinkPort, static_cast<long long>(n), static_cast<long long>(n),
+                           static_cast<long long>(n));
         sipua::lock(ctx);
         sipua::HandleIncoming(ctx, buf, static_cast<size_t>(len), "127.0.0.1", sinkPort, -1);
         sipua::RunTimers(ctx);
@@ -134,8 +135,7 @@ void BM_ParseAndAnswerOptions(benchmark::State& state) {
         sipua::RunTimers(ctx);
         sipua::unlock(ctx);
         char drop[2048];
-        while (recv(sink, drop, sizeof drop, MSG_DONTWAIT) > 0) {
-        }
+        while (recv(sink, drop, sizeof drop, MSG_DONTWAIT) > 0) {}
         ++n;
     }
     state.SetItemsProcessed(n);
@@ -151,7 +151,8 @@ void RunAgainstSipp(benchmark::State& state, const char* scenario, bool calls) {
         state.SkipWithError("sipp could not be started");
         return;
     }
-    if (getenv("ZENU_SIP_TRACE")) LivelibSetLogSink([](int, const char* t) { fprintf(stderr, "%s\n", t); }, kLogDetail);
+    if (getenv("ZENU_SIP_TRACE"))
+        LivelibSetLogSink([](int, const char* t) { fprintf(stderr, "%s\n", t); }, kLogDetail);
     sipua::Context* ctx = sipua::malloc_ctx();
     sipua::init(ctx);
     sipua::listen_addr(ctx, IPPROTO_UDP, "127.0.0.1", 0, AF_INET, 0);
@@ -162,15 +163,18 @@ void RunAgainstSipp(benchmark::State& state, const char* scenario, bool calls) {
         osip_message_t* m = nullptr;
         std::string from = "<sip:u" + std::to_string(i) + "@127.0.0.1>";
         if (calls) {
-            if (sipua::call_build_initial_invite(ctx, &m, peer.c_str(), from.c_str(), nullptr, "bench") == 0) {
-                const char* sdp = "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
-                                  "m=audio 5004 RTP/AVP 9\r\n";
+            if (sipua::call_build_initial_invite(ctx, &m, peer.c_str(), from.c_str(), nullptr, "bench") ==
+                0) {
+                const char* sdp =
+                    "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
+                    "m=audio 5004 RTP/AVP 9\r\n";
                 osip_message_set_body(m, sdp, strlen(sdp));
                 osip_message_set_content_type(m, "application/sdp");
                 sipua::call_send_initial_invite(ctx, m);
             }
         } else {
-            int rid = sipua::register_build_initial_register(ctx, from.c_str(), peer.c_str(), nullptr, 60, &m);
+            int rid =
+                sipua::register_build_initial_register(ctx, from.c_str(), peer.c_str(), nullptr, 60, &m);
             if (rid > 0) sipua::register_send_register(ctx, rid, m);
         }
         sipua::unlock(ctx);
@@ -187,30 +191,27 @@ void RunAgainstSipp(benchmark::State& state, const char* scenario, bool calls) {
         }
         sipua::lock(ctx);
         switch (ev->type) {
-            case sipua::EXOSIP_REGISTRATION_SUCCESS: {
-                // A new Call-ID each time: sipp keeps ended dialogs around for a while.
-                ++done;
-                sipua::register_remove(ctx, ev->rid);
-                startOne(static_cast<int>(done));
-                break;
-            }
-            case sipua::EXOSIP_CALL_ANSWERED: {
-                osip_message_t* ack = nullptr;
-                if (sipua::call_build_ack(ctx, ev->tid, &ack) == 0) sipua::call_send_ack(ctx, ev->tid, ack);
-                sipua::call_terminate(ctx, ev->cid, ev->did);
-                break;
-            }
-            case sipua::EXOSIP_CALL_RELEASED:
-                ++done;
-                startOne(static_cast<int>(done));
-                break;
-            case sipua::EXOSIP_REGISTRATION_FAILURE:
-            case sipua::EXOSIP_CALL_REQUESTFAILURE:
-            case sipua::EXOSIP_CALL_NOANSWER:
-                ++failed;
-                break;
-            default:
-                break;
+        case sipua::EXOSIP_REGISTRATION_SUCCESS: {
+            // A new Call-ID each time: sipp keeps ended dialogs around for a while.
+            ++done;
+            sipua::register_remove(ctx, ev->rid);
+            startOne(static_cast<int>(done));
+            break;
+        }
+        case sipua::EXOSIP_CALL_ANSWERED: {
+            osip_message_t* ack = nullptr;
+            if (sipua::call_build_ack(ctx, ev->tid, &ack) == 0) sipua::call_send_ack(ctx, ev->tid, ack);
+            sipua::call_terminate(ctx, ev->cid, ev->did);
+            break;
+        }
+        case sipua::EXOSIP_CALL_RELEASED:
+            ++done;
+            startOne(static_cast<int>(done));
+            break;
+        case sipua::EXOSIP_REGISTRATION_FAILURE:
+        case sipua::EXOSIP_CALL_REQUESTFAILURE:
+        case sipua::EXOSIP_CALL_NOANSWER: ++failed; break;
+        default: break;
         }
         sipua::unlock(ctx);
         sipua::event_free(ev);
@@ -225,14 +226,16 @@ void RunAgainstSipp(benchmark::State& state, const char* scenario, bool calls) {
     sipua::free_ctx(ctx);
 }
 
-void BM_RegisterAgainstSipp(benchmark::State& state) { RunAgainstSipp(state, "bench_uas_register.xml", false); }
+void BM_RegisterAgainstSipp(benchmark::State& state) {
+    RunAgainstSipp(state, "bench_uas_register.xml", false);
+}
 BENCHMARK(BM_RegisterAgainstSipp)->Arg(1)->Arg(32)->UseRealTime()->MeasureProcessCPUTime()->MinTime(2.0);
 
 // One transaction here is a whole call: INVITE, 200, ACK, BYE, 200.
 void BM_CallsAgainstSipp(benchmark::State& state) { RunAgainstSipp(state, "bench_uas_call.xml", true); }
 BENCHMARK(BM_CallsAgainstSipp)->Arg(1)->Arg(32)->UseRealTime()->MeasureProcessCPUTime()->MinTime(2.0);
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -250,4 +253,4 @@ void BM_IdleAgentCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleAgentCpu)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace

@@ -72,8 +72,7 @@ void BM_SrtLoopbackLatency(benchmark::State& state) {
             if (SrtTransportReceive(listener, buffer, &length) == 0 && length == sizeof packet &&
                 buffer[2] == packet[2] && buffer[3] == packet[3])
                 got = true;
-            else
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            else std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
         if (!got) {
@@ -113,8 +112,8 @@ BENCHMARK(BM_SrtLoopbackLatency)->UseManualTime()->Iterations(40)->Unit(benchmar
 
 constexpr int kRate = 48000;
 constexpr int kBlock = 240;
-constexpr int32_t kClick = 1 << 30;        // -6 dBFS
-constexpr int32_t kHeard = 1 << 27;        // -24 dBFS
+constexpr int32_t kClick = 1 << 30;   // -6 dBFS
+constexpr int32_t kHeard = 1 << 27;   // -24 dBFS
 
 struct BenchEngine {
     LivelibEngine* engine = nullptr;
@@ -182,7 +181,8 @@ struct BenchEngine {
                 for (int i = 0; i < kBlock; ++i)
                     in[2 * i] = in[2 * i + 1] =
                         static_cast<int32_t>(kClick * std::sin(2.0 * M_PI * 3000.0 * i / kRate));
-                clickNs = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
+                clickNs =
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
             }
             LivelibAudioInput(&engine, in, kBlock, feed);
             LivelibAudioOutput(&engine, out, kBlock);
@@ -190,7 +190,8 @@ struct BenchEngine {
                 for (int i = 0; i < kBlock; ++i) {
                     if (out[2 * i] > kHeard || out[2 * i] < -kHeard) {
                         const auto at = now + std::chrono::nanoseconds(1000000000LL * i / kRate);
-                        heardNs = std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
+                        heardNs = std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch())
+                                      .count();
                         armed = false;
                         break;
                     }
@@ -223,16 +224,17 @@ double OneClick(BenchEngine& sender, BenchEngine& receiver) {
     receiver.armed = true;
     sender.clickWanted = true;
     const auto end = Clock::now() + std::chrono::seconds(2);
-    while (receiver.armed.load() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (receiver.armed.load() && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (receiver.armed.exchange(false)) return -1;
     const double ms = static_cast<double>(receiver.heardNs.load() - sender.clickNs.load()) / 1e6;
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the click has passed
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));   // the click has passed
     return ms;
 }
 
 // Times clicks from sender to receiver; false when one was not heard.
 bool TimeClicks(benchmark::State& state, BenchEngine& sender, BenchEngine& receiver) {
-    std::this_thread::sleep_for(std::chrono::seconds(1));  // the receive buffer settles
+    std::this_thread::sleep_for(std::chrono::seconds(1));   // the receive buffer settles
     double total = 0, worst = 0;
     int64_t count = 0;
     for (auto _ : state) {
@@ -311,7 +313,12 @@ void BM_EngineClickSrt(benchmark::State& state) {
 }
 
 // L16 (10) and MP2 (0), stereo 48 kHz.
-BENCHMARK(BM_EngineClickPlainRtp)->Arg(10)->Arg(0)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineClickPlainRtp)
+    ->Arg(10)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineClickSrt)->Arg(10)->Arg(0)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace

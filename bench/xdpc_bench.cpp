@@ -114,8 +114,9 @@ void BM_DecodeXdpc24Surround6(benchmark::State& state) {
     for (int k = 0; k < 4; ++k) {
         enc[k] = XdpcEncoderCreate(kSurround6[k].channels, 24);
         dec[k] = XdpcDecoderCreate(kSurround6[k].channels, 24);
-        offsets[k + 1] = offsets[k] + Xdpc24EncodeChannels(in.data(), 256, 6, kSurround6[k].first,
-                                                           payload.data() + offsets[k], 1200 - offsets[k], enc[k]);
+        offsets[k + 1] =
+            offsets[k] + Xdpc24EncodeChannels(in.data(), 256, 6, kSurround6[k].first,
+                                              payload.data() + offsets[k], 1200 - offsets[k], enc[k]);
     }
     std::vector<int32_t> out(256 * 6);
     for (auto _ : state) {
@@ -204,7 +205,8 @@ void BM_DecodeXdpcsMono(benchmark::State& state) {
     int16_t out[192];
     XdpcDecoder* dec = XdpcsDecoderCreate();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(XdpcsDecode(payload.data(), static_cast<int>(payload.size()), out, 192, dec));
+        benchmark::DoNotOptimize(
+            XdpcsDecode(payload.data(), static_cast<int>(payload.size()), out, 192, dec));
         benchmark::ClobberMemory();
     }
     SetRealtime(state, 960);
@@ -227,7 +229,7 @@ void BM_UnpackL24Stereo(benchmark::State& state) {
     SetRealtime(state, kFrames);
 }
 
-}  // namespace
+}   // namespace
 
 BENCHMARK(BM_EncodeXdpcStereo);
 BENCHMARK(BM_EncodeXdpc24Stereo);

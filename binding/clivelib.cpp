@@ -19,7 +19,7 @@ namespace {
 
 bool IsSipFamily(int protocol) { return protocol == 34 || protocol == 39 || protocol == 44; }
 
-}  // namespace
+}   // namespace
 
 CLiveLib::CLiveLib(QObject* parent) : QObject(parent) {
     for (DatagramSlot& slot : ring) slot.size = 0;
@@ -224,9 +224,9 @@ int CLiveLib::StartEngine(int mode) {
     // Two device buffers of output latency; the shared-mode system mixer needs 20 ms.
     settings.outputLatencyMs = 80;
     if (asioDriver != QLatin1String("Off"))
-        settings.outputLatencyMs = asioBufferFrames * 2000 / (settings.outputRate > 0 ? settings.outputRate : 48000);
-    else if (audioInterface.contains(QLatin1String("Wasapi")))
-        settings.outputLatencyMs = 20;
+        settings.outputLatencyMs =
+            asioBufferFrames * 2000 / (settings.outputRate > 0 ? settings.outputRate : 48000);
+    else if (audioInterface.contains(QLatin1String("Wasapi"))) settings.outputLatencyMs = 20;
     settings.monoInput = monoInput;
     settings.sipUserAgent = userAgent.constData();
 
@@ -235,7 +235,8 @@ int CLiveLib::StartEngine(int mode) {
         settings.sipPassword = account.password.constData();
         settings.displayName = account.displayName.constData();
     } else if (IsSipFamily(profile.protocol)) {
-        for (int i = 0; i < kMaxMediaPorts; ++i) settings.localPorts[i] = i < rtpPorts.size() ? rtpPorts[i] : 0;
+        for (int i = 0; i < kMaxMediaPorts; ++i)
+            settings.localPorts[i] = i < rtpPorts.size() ? rtpPorts[i] : 0;
         settings.displayName = defaultUser.displayName.constData();
         defaultSipServerCopy = defaultSipServer;
         defaultSipServerCopy.detach();
@@ -366,7 +367,8 @@ QString CLiveLib::SetSipOptions(const QString& rtpPortText, const QString& defau
     sipTransport = sipTransportValue;
     registerAttempts = registerAttemptCount;
     if (refused.isEmpty()) return QString();
-    return QStringLiteral("RTP port %1 is outside 1-65535 and was left out").arg(refused.join(QLatin1String(", ")));
+    return QStringLiteral("RTP port %1 is outside 1-65535 and was left out")
+        .arg(refused.join(QLatin1String(", ")));
 }
 
 void CLiveLib::SelectNic(int index) {

@@ -34,7 +34,7 @@
 #include "util/safe_str.h"
 
 class PlayVideo;   // video subsystem
-class Recorder;    // recording subsystem
+class Recorder;   // recording subsystem
 
 // The application's user-agent text; the shell fills it before the first engine start.
 extern QByteArray userAgent;
@@ -74,7 +74,7 @@ public:
     IdentityTexts defaultUser;
     IdentityTexts account;
     QByteArray defaultSipServer;
-    QByteArray defaultSipServerCopy;      // what settings.defaultSipServer points at
+    QByteArray defaultSipServerCopy;   // what settings.defaultSipServer points at
     QList<QByteArray> extraIdentities;
     std::vector<const char*> extraIdentityPointers;
     QList<int> rtpPorts{5004};
@@ -90,9 +90,9 @@ public:
     QByteArray localIPv4Text;
     QByteArray localIPv6Text;
     bool redial = false;
-    PlayVideo* videoPlayer = nullptr;     // the video subsystem creates it
+    PlayVideo* videoPlayer = nullptr;   // the video subsystem creates it
     QByteArray guestName;
-    QByteArray echoTestServer;            // "host:5042"; the host is a setting
+    QByteArray echoTestServer;   // "host:5042"; the host is a setting
     MicFilter micFilter{};
     int crossTalk = 0;
 
@@ -141,7 +141,7 @@ public:
     bool formatChangeSeen = false;
     QString audioInterface{"Off"};
     QString asioDriver{"Off"};
-    int asioBufferFrames = 256;           // the ASIO host's frames per buffer switch
+    int asioBufferFrames = 256;   // the ASIO host's frames per buffer switch
     int monoInput = 0;
 
     // ---- media sockets and worker ----
@@ -160,12 +160,12 @@ public:
     int ringIndex = 0;
     uint8_t* srtBuffer = nullptr;
     // Datagrams a receive pass could not hand on whole, for the statistics.
-    std::atomic<uint64_t> truncatedDatagrams{0};    // longer than a slot, cut
-    std::atomic<uint64_t> overwrittenDatagrams{0};  // more than a pass holds, oldest lost
+    std::atomic<uint64_t> truncatedDatagrams{0};   // longer than a slot, cut
+    std::atomic<uint64_t> overwrittenDatagrams{0};   // more than a pass holds, oldest lost
 
     // ---- destination resolution ----
-    bool resolving = false;               // a resolution is waiting for DNS
-    QString resolveError;                 // why the last resolution stopped early
+    bool resolving = false;   // a resolution is waiting for DNS
+    QString resolveError;   // why the last resolution stopped early
 
     // ---- operations ----
     int StartEngine(int mode);
@@ -173,10 +173,9 @@ public:
     void SetZenuUser(const QString& user, const QString& password, const QString& displayName);
     // Stores the options; returns an error text naming RTP port items outside
     // 1..65535 (those items are left out), else empty.
-    QString SetSipOptions(const QString& rtpPortText, const QString& defaultSipServerText,
-                          int enableIPv6Flag, int sipDscpValue, int sessionTimerSeconds,
-                          int sipTransportValue, const QList<QByteArray>& extraIdentityLines,
-                          int registerAttemptCount);
+    QString SetSipOptions(const QString& rtpPortText, const QString& defaultSipServerText, int enableIPv6Flag,
+                          int sipDscpValue, int sessionTimerSeconds, int sipTransportValue,
+                          const QList<QByteArray>& extraIdentityLines, int registerAttemptCount);
     void SelectNic(int index);
 
     // Gain and cue rules applied to a running engine.
@@ -201,7 +200,7 @@ public:
     // Destinations of a server text; the caller owns the records. On an early stop
     // resolveError tells why (an unknown host, a DNS error, a port out of range).
     QList<MediaDestination*> ResolveDestinations(const QString& text);
-    static int ChooseSingleDestination(const QList<MediaDestination*>& destinations);  // -1: none
+    static int ChooseSingleDestination(const QList<MediaDestination*>& destinations);   // -1: none
     void SetDestinationPorts(const int ports[kMaxMediaPorts]);
 
 signals:

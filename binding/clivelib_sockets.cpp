@@ -46,7 +46,7 @@ bool SocketIsIPv6(const QUdpSocket* socket) {
     return socket->localAddress().protocol() != QAbstractSocket::IPv4Protocol;
 }
 
-}  // namespace
+}   // namespace
 
 // ---- worker ----
 
@@ -147,8 +147,8 @@ void CLiveLib::SendDatagram(const uint8_t* data, int length) {
             sockaddr_storage to;
             socklen_t toLength = 0;
             if (!ToSockaddr(destination->address, destination->port, v6, &to, &toLength)) continue;
-            ::sendto(fd, data, static_cast<size_t>(length), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&to),
-                     toLength);
+            ::sendto(fd, data, static_cast<size_t>(length), MSG_DONTWAIT,
+                     reinterpret_cast<const sockaddr*>(&to), toLength);
         }
     }
 }
@@ -185,8 +185,8 @@ QUdpSocket* CLiveLib::BindMediaSocket(const QHostAddress& local, int port, bool 
     auto* socket = new QUdpSocket();
     // The platform default of the Windows build shares the address, so the sockets of a
     // rebuild may all take the one RTP port; on Unix that needs ShareAddress spelled out.
-    const auto mode = reuse ? QAbstractSocket::ReuseAddressHint
-                            : QAbstractSocket::BindMode(QAbstractSocket::ShareAddress);
+    const auto mode =
+        reuse ? QAbstractSocket::ReuseAddressHint : QAbstractSocket::BindMode(QAbstractSocket::ShareAddress);
     *bound = IsPortInRange(port) && socket->bind(local, static_cast<quint16>(port), mode);
     return socket;
 }
@@ -278,10 +278,8 @@ void CLiveLib::CloseSockets() {
     for (MediaSocket* entry : audio) {
         if (settings.protocol == ProtoMulticastReceive && entry->socket && !entry->destinations.isEmpty()) {
             const QHostAddress group = entry->destinations.first()->address;
-            if (nic.isValid())
-                entry->socket->leaveMulticastGroup(group, nic);
-            else
-                entry->socket->leaveMulticastGroup(group);
+            if (nic.isValid()) entry->socket->leaveMulticastGroup(group, nic);
+            else entry->socket->leaveMulticastGroup(group);
         }
     }
     for (QList<MediaSocket*>* list : {&audio, &video}) {

@@ -38,7 +38,7 @@ void WaitWithEvents(QEventLoop* loop, int timeoutMs, Done done) {
     loop->exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-}  // namespace
+}   // namespace
 
 QList<MediaDestination*> CLiveLib::ResolveDestinations(const QString& text) {
     QList<MediaDestination*> found;
@@ -73,7 +73,8 @@ QList<MediaDestination*> CLiveLib::ResolveDestinations(const QString& text) {
                 lookup->lookup();
                 WaitWithEvents(&loop, kSrvWaitMs, [lookup] { return lookup->isFinished(); });
                 if (lookup->isFinished() && lookup->error() != QDnsLookup::NoError) {
-                    resolveError = QStringLiteral("DNS service look-up of %1 failed: %2").arg(item, lookup->errorString());
+                    resolveError = QStringLiteral("DNS service look-up of %1 failed: %2")
+                                       .arg(item, lookup->errorString());
                     lookup->deleteLater();
                     return found;
                 }

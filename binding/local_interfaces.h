@@ -9,7 +9,7 @@
 #include <QString>
 
 struct LocalInterface {
-    int index = 0;                       // 0: invalid, none chosen
+    int index = 0;   // 0: invalid, none chosen
     QString name;
     QString humanReadableName;
     QNetworkInterface::InterfaceFlags flags;

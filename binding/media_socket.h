@@ -15,8 +15,8 @@ struct MediaDestination {
 };
 
 struct MediaSocket {
-    QUdpSocket* socket = nullptr;                 // owned, no Qt parent
-    QList<MediaDestination*> destinations;        // owned
+    QUdpSocket* socket = nullptr;   // owned, no Qt parent
+    QList<MediaDestination*> destinations;   // owned
 };
 
 // One datagram slot of the receive ring; the largest media datagram is 1700 bytes.
@@ -26,7 +26,7 @@ constexpr int kReceiveRingSlots = 32;
 struct DatagramSlot {
     int socketIndex = 0;
     uint8_t data[kDatagramSlotBytes];
-    int size = 0;                                 // 0: empty
+    int size = 0;   // 0: empty
     QHostAddress sender;
     quint16 senderPort = 0;
 };

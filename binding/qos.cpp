@@ -11,7 +11,7 @@
 int QosDscpForValue(int qosValue) {
     if (qosValue == 0) return 0;
     if (qosValue == 128) return 0x38;   // voice
-    return 0x28;                        // audio-video (64) and excellent effort
+    return 0x28;   // audio-video (64) and excellent effort
 }
 
 namespace {
@@ -32,7 +32,7 @@ bool SetTrafficClass(QAbstractSocket* socket, int dscp) {
     return ok;
 }
 
-}  // namespace
+}   // namespace
 
 bool AttachQosFlow(QAbstractSocket* socket, const QHostAddress& destination, int qosValue) {
     (void)destination;   // the marking is per socket, whatever the destination

@@ -17,7 +17,7 @@ public:
     explicit TimerThread(QObject* parent = nullptr);
     ~TimerThread() override;   // stops and joins
 
-    std::atomic<int> interval{0};      // ms; 0 ends run
+    std::atomic<int> interval{0};   // ms; 0 ends run
     QRecursiveMutex* lock = nullptr;   // not owned
 
 public slots:

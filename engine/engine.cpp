@@ -55,9 +55,9 @@ private:
 };
 
 // Keys pushed into a new SIP session, in this order; answer mode (4) follows.
-constexpr int kSipKeptKeys[] = {OptSipTransport, OptSipIPv6, OptSipFlag2, OptSipDscp,
-                                OptSipDnsSrv, OptSessionExpires, OptSipDnsCache,
-                                OptAcceptReinvite, OptClearMode};
+constexpr int kSipKeptKeys[] = {OptSipTransport, OptSipIPv6,        OptSipFlag2,
+                                OptSipDscp,      OptSipDnsSrv,      OptSessionExpires,
+                                OptSipDnsCache,  OptAcceptReinvite, OptClearMode};
 
 void PushSenderOptions(LivelibEngine* e) {
     if (!e->sender) return;
@@ -81,7 +81,8 @@ bool AllocAccumulation(LivelibEngine* e) {
         e->state.accumulationSamples = kCapacity;
         return true;
     }
-    std::memset(e->state.accumulation, 0, sizeof(int32_t) * static_cast<size_t>(e->state.accumulationSamples));
+    std::memset(e->state.accumulation, 0,
+                sizeof(int32_t) * static_cast<size_t>(e->state.accumulationSamples));
     return true;
 }
 
@@ -234,7 +235,7 @@ int RebuildSipIdentities(LivelibEngine* e, int otherwise) {
     return e->sip ? NacipBuildCallTarget(e->sip) : otherwise;
 }
 
-}  // namespace
+}   // namespace
 
 void EngineSettingsDefaults(LivelibEngine::Settings* settings) {
     for (int& value : settings->options) value = 0;
@@ -246,14 +247,24 @@ void EngineSettingsDefaults(LivelibEngine::Settings* settings) {
 
 bool OptionIsKept(int key) {
     switch (key) {
-    case OptSipTransport: case OptSipIPv6: case OptSipFlag2: case OptNoDataTimeout:
-    case OptSipDscp: case OptSipDnsSrv: case OptSessionExpires: case OptRecordMode:
-    case OptSipDnsCache: case OptAcceptReinvite: case OptOpusFlags: case OptCaptureDelay:
-    case OptStatsExtension: case OptRepeatDelay: case OptClearMode: case OptAlertToneAfter:
-    case OptRemoteRecord:
-        return true;
-    default:
-        return false;
+    case OptSipTransport:
+    case OptSipIPv6:
+    case OptSipFlag2:
+    case OptNoDataTimeout:
+    case OptSipDscp:
+    case OptSipDnsSrv:
+    case OptSessionExpires:
+    case OptRecordMode:
+    case OptSipDnsCache:
+    case OptAcceptReinvite:
+    case OptOpusFlags:
+    case OptCaptureDelay:
+    case OptStatsExtension:
+    case OptRepeatDelay:
+    case OptClearMode:
+    case OptAlertToneAfter:
+    case OptRemoteRecord: return true;
+    default: return false;
     }
 }
 
@@ -475,8 +486,8 @@ int LivelibConnectOn(LivelibHandle handle) {
         NacipRemoteEndpoint(e->sip, &ports, &address);
         c->remoteAddress = address;
         c->remotePorts[0] = 0;
-        LivelibLog(kLogInfo, "NACIP connect on,sendaddress=%s,sendport=%d",
-                   address ? address : "", ports ? ports[0] : 0);
+        LivelibLog(kLogInfo, "NACIP connect on,sendaddress=%s,sendport=%d", address ? address : "",
+                   ports ? ports[0] : 0);
         return 0;
     }
     if (IsSrtProtocol(protocol)) return e->srt ? SrtTransportOpen(e->srt) : 0;
@@ -517,8 +528,7 @@ int LivelibTakeCall(LivelibHandle handle) {
     if (!ports || ports[0] < 0) return -1;
     std::memcpy(e->config->remotePorts, ports, sizeof e->config->remotePorts);
     e->config->remoteAddress = address;
-    LivelibLog(kLogInfo, "NACIP take call,sendaddress=%s,sendport=%d", address ? address : "",
-               ports[0]);
+    LivelibLog(kLogInfo, "NACIP take call,sendaddress=%s,sendport=%d", address ? address : "", ports[0]);
     return 0;
 }
 
@@ -532,8 +542,7 @@ void LivelibHangUp(LivelibHandle handle) {
     if (e && e->sip) NacipHangUp(e->sip);
 }
 
-LivelibEvent LivelibPollEvent(LivelibHandle handle, char* remoteParty, char* eventText,
-                              char* remoteUser) {
+LivelibEvent LivelibPollEvent(LivelibHandle handle, char* remoteParty, char* eventText, char* remoteUser) {
     for (char* text : {remoteParty, eventText, remoteUser})
         if (text) text[0] = '\0';
     LivelibEngine* e = Engine(handle);
@@ -577,8 +586,14 @@ void LivelibSetOption(LivelibHandle handle, int key, int value) {
     LivelibEngine* e = Engine(handle);
     if (!e || key < 0 || key >= kOptionCount) return;
     switch (key) {
-    case OptSipTransport: case OptSipIPv6: case OptSipFlag2: case OptSipDscp:
-    case OptSipDnsSrv: case OptSessionExpires: case OptSipDnsCache: case OptAcceptReinvite:
+    case OptSipTransport:
+    case OptSipIPv6:
+    case OptSipFlag2:
+    case OptSipDscp:
+    case OptSipDnsSrv:
+    case OptSessionExpires:
+    case OptSipDnsCache:
+    case OptAcceptReinvite:
         e->settings.options[key] = value;
         if (e->sip) NacipSetOption(e->sip, key, value);
         break;
@@ -595,16 +610,12 @@ void LivelibSetOption(LivelibHandle handle, int key, int value) {
         if (e->receiver) SetReceiverOption(e->receiver, key, value);
         break;
     case OptRecordMode:
-    case OptAlertToneAfter:
-        e->settings.options[key] = value;
-        break;
-    case OptOutputLatency:
-        AudioPathSetOutputLatency(e, value);
-        break;
-    case OptCaptureDelay:
-        e->settings.options[key] = (value >= 1 && value <= 0x1FFFF) ? value : 0;
-        break;
-    case OptOpusFlags: case OptRepeatDelay: case OptRemoteRecord:
+    case OptAlertToneAfter: e->settings.options[key] = value; break;
+    case OptOutputLatency: AudioPathSetOutputLatency(e, value); break;
+    case OptCaptureDelay: e->settings.options[key] = (value >= 1 && value <= 0x1FFFF) ? value : 0; break;
+    case OptOpusFlags:
+    case OptRepeatDelay:
+    case OptRemoteRecord:
         e->settings.options[key] = value;
         if (e->sender) SetSenderOption(e->sender, key, value);
         break;
@@ -617,8 +628,7 @@ void LivelibSetOption(LivelibHandle handle, int key, int value) {
         if (e->sip) NacipSetOption(e->sip, key, value);
         if (e->sender) SetSenderOption(e->sender, key, value);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

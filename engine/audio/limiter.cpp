@@ -34,10 +34,8 @@ inline int64_t ClampLimitInput(int64_t v) {
 }
 
 inline void Follow(int32_t* envelope, int32_t a) {
-    if (a > *envelope)
-        *envelope = a;
-    else
-        *envelope -= *envelope >> 13;
+    if (a > *envelope) *envelope = a;
+    else *envelope -= *envelope >> 13;
 }
 
 inline uint32_t Entry(int32_t e) {
@@ -48,7 +46,7 @@ inline uint32_t Entry(int32_t e) {
 
 inline int32_t Apply(int64_t v, uint32_t entry) { return static_cast<int32_t>(((v * entry) >> 32) * 2); }
 
-}  // namespace
+}   // namespace
 
 void LimiterBuildTable() {}
 
@@ -79,8 +77,8 @@ void LimitPair(int64_t vl, int64_t vr, int32_t* envelope, int32_t* outL, int32_t
     *outR = static_cast<int32_t>(static_cast<uint32_t>(r) << 8);
 }
 
-void MixBlock(int32_t* dst, const int32_t* p, const int32_t* q, int frames, int channels,
-              int32_t aL, int32_t aR, int32_t bL, int32_t bR, int32_t* envelope) {
+void MixBlock(int32_t* dst, const int32_t* p, const int32_t* q, int frames, int channels, int32_t aL,
+              int32_t aR, int32_t bL, int32_t bR, int32_t* envelope) {
     if (frames <= 0 || channels <= 0) return;
     if (channels == 2) {
         for (int i = 0; i < frames; ++i) {
@@ -160,7 +158,7 @@ inline int64_t ClampState(int64_t v) {
     return v > kMax ? kMax : (v < -kMax ? -kMax : v);
 }
 
-}  // namespace
+}   // namespace
 
 void SendStageProcess(SendStage* st, int32_t* x, int frames, int C, int inputRate) {
     Adopt(st);

@@ -12,7 +12,7 @@ constexpr int kLimiterTableSize = 4096;
 constexpr int32_t kLimiterThreshold = 0x7C0000;   // 31 * 2^18, about -0.28 dBFS
 constexpr int32_t kUnityGain24 = 1 << 24;
 constexpr int32_t kUnitySendGain = 1024;
-constexpr int32_t kClipThreshold = 0x72FF0000;    // about 0.898 of full scale
+constexpr int32_t kClipThreshold = 0x72FF0000;   // about 0.898 of full scale
 
 // Entry k = (3932160 / (124 + 4k)) * 65536, a compile-time constant table.
 void LimiterBuildTable();
@@ -28,8 +28,8 @@ void LimitPair(int64_t vl, int64_t vr, int32_t* envelope, int32_t* outL, int32_t
 // dst = limit((a * p + b * q) >> 32) per sample; either source may be null; dst may
 // be p or q. Two channels take (aL, bL) and (aR, bR); one or more than two channels
 // take the left gains for every sample.
-void MixBlock(int32_t* dst, const int32_t* p, const int32_t* q, int frames, int channels,
-              int32_t aL, int32_t aR, int32_t bL, int32_t bR, int32_t* envelope);
+void MixBlock(int32_t* dst, const int32_t* p, const int32_t* q, int frames, int channels, int32_t aL,
+              int32_t aR, int32_t bL, int32_t bR, int32_t* envelope);
 // Record limiter: v = (gain * s) >> 32, then the law with the record envelope.
 void RecordLimitBlock(int32_t* dst, const int32_t* src, int frames, int channels, int32_t gain,
                       int32_t* envelope);
@@ -43,9 +43,9 @@ int32_t SendGainFactor(double db);
 // capture block, so no block mixes old and new filter states.
 struct SendStageSettings {
     MicFilter filter{};
-    int32_t bandF[3] = {};      // lo-cut coefficients, 28 fraction bits
+    int32_t bandF[3] = {};   // lo-cut coefficients, 28 fraction bits
     int32_t bandD[3] = {};
-    int32_t gain[2] = {};       // 10 fraction bits
+    int32_t gain[2] = {};   // 10 fraction bits
     uint32_t resetGeneration = 0;   // a change clears the filter, DC and envelope states
 };
 
@@ -69,7 +69,6 @@ struct SendStage {
 // GUI side: publishes stage->gui for the next capture block.
 void SendStagePublish(SendStage* stage);
 // Capture side: adopts published settings, then processes the block in place.
-void SendStageProcess(SendStage* stage, int32_t* samples, int frames, int channels,
-                      int inputRate);
+void SendStageProcess(SendStage* stage, int32_t* samples, int frames, int channels, int inputRate);
 // Lo-cut coefficients for a band (zero for other types), 28 fraction bits.
 void LoCutCoefficients(const MicFilter& filter, int band, int inputRate, int32_t* f, int32_t* d);

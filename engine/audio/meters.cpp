@@ -40,18 +40,17 @@ void MeterMeasure(MeterBank* bank, const int32_t* x, int frames, int channels, i
         uint32_t peak = 0;
         for (int i = 0; i < frames; ++i) {
             const int32_t v = x[static_cast<size_t>(i) * channels + k];
-            const uint32_t a = v < 0 ? (v == INT32_MIN ? INT32_MAX : static_cast<uint32_t>(-v))
-                                     : static_cast<uint32_t>(v);
-            if (e < a)
-                e += attack == 1 ? a - e : (a - e) / attack;
-            else
-                e -= e / release;
+            const uint32_t a =
+                v < 0 ? (v == INT32_MIN ? INT32_MAX : static_cast<uint32_t>(-v)) : static_cast<uint32_t>(v);
+            if (e < a) e += attack == 1 ? a - e : (a - e) / attack;
+            else e -= e / release;
             if (e > peak) peak = e;
         }
         m.envelope = static_cast<int32_t>(e);
         const int32_t blockPeak = static_cast<int32_t>(peak);
         for (int s = 0; s < kMeterSlots; ++s) {
-            if (m.slotReset[s].exchange(false, std::memory_order_acq_rel)) m.slot[s].store(0, std::memory_order_relaxed);
+            if (m.slotReset[s].exchange(false, std::memory_order_acq_rel))
+                m.slot[s].store(0, std::memory_order_relaxed);
             if (blockPeak > m.slot[s].load(std::memory_order_relaxed))
                 m.slot[s].store(blockPeak, std::memory_order_relaxed);
         }

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kFilterLength = kResamplerTaps - 1;   // entry 7680 is always 0
 constexpr int kFilterCentre = 3840;
-constexpr double kFilterScale = 27658.56;           // peak 27658, sum 14447736
+constexpr double kFilterScale = 27658.56;   // peak 27658, sum 14447736
 constexpr double kSincPeriod = 7680.0 / 14.7;
 constexpr int32_t kOutputClamp = (1 << 26) - 1;
 
@@ -63,8 +63,8 @@ inline int32_t Finish(int64_t sum) {
 // One output frame of C channels at input position `in`; the sum is kept in 64 bits
 // so an input that alternates at full scale cannot wrap it before the clamp.
 template <int C>
-inline void OneFrame(const int32_t* coefficients, const int32_t* in, int32_t* out, int step,
-                     int phase, int channels) {
+inline void OneFrame(const int32_t* coefficients, const int32_t* in, int32_t* out, int step, int phase,
+                     int channels) {
     const int n = C > 0 ? C : channels;
     const int stride = Stride(step);
     int64_t sum[8] = {};
@@ -77,8 +77,7 @@ inline void OneFrame(const int32_t* coefficients, const int32_t* in, int32_t* ou
 }
 
 template <int C>
-int ConvertOutputDriven(const int32_t* in, int32_t* out, int outFrames, int channels,
-                        ResamplerState* s) {
+int ConvertOutputDriven(const int32_t* in, int32_t* out, int outFrames, int channels, ResamplerState* s) {
     const int step = Step(s);
     const int inc = Inc(s);
     if (step <= 0 || inc <= 0 || outFrames <= 0) return 0;
@@ -86,8 +85,8 @@ int ConvertOutputDriven(const int32_t* in, int32_t* out, int outFrames, int chan
     int consumed = 0;
     int phase = s->phase;
     for (int j = 0; j < outFrames; ++j) {
-        OneFrame<C>(s->coefficients, in + static_cast<size_t>(consumed) * n,
-                    out + static_cast<size_t>(j) * n, step, phase, n);
+        OneFrame<C>(s->coefficients, in + static_cast<size_t>(consumed) * n, out + static_cast<size_t>(j) * n,
+                    step, phase, n);
         phase += inc;
         while (phase >= step) {
             phase -= step;
@@ -99,8 +98,8 @@ int ConvertOutputDriven(const int32_t* in, int32_t* out, int outFrames, int chan
 }
 
 template <int C>
-int ConvertInputDriven(const int32_t* in, int32_t* out, int inFrames, int* outFrames,
-                       int channels, ResamplerState* s) {
+int ConvertInputDriven(const int32_t* in, int32_t* out, int inFrames, int* outFrames, int channels,
+                       ResamplerState* s) {
     int made = 0;
     int consumed = 0;
     const int step = Step(s);
@@ -113,8 +112,8 @@ int ConvertInputDriven(const int32_t* in, int32_t* out, int inFrames, int* outFr
         if (margin < 31) margin = 31;
         int phase = s->phase;
         while (consumed + margin <= inFrames) {
-            OneFrame<C>(gShared, in + static_cast<size_t>(consumed) * n,
-                        out + static_cast<size_t>(made) * n, step, phase, n);
+            OneFrame<C>(gShared, in + static_cast<size_t>(consumed) * n, out + static_cast<size_t>(made) * n,
+                        step, phase, n);
             ++made;
             phase += inc;
             while (phase >= step) {
@@ -133,7 +132,7 @@ int ClampChannels(int channels) {
     return channels > 8 ? 8 : channels;
 }
 
-}  // namespace
+}   // namespace
 
 void ResamplerBuildTables() { std::call_once(gTablesBuilt, BuildTablesOnce); }
 
@@ -180,15 +179,13 @@ int ResampleMulti(const int32_t* in, int32_t* out, int outFrames, int channels, 
     return ConvertOutputDriven<0>(in, out, outFrames, ClampChannels(channels), s);
 }
 
-int ResampleSharedMono(const int32_t* in, int32_t* out, int inFrames, int* outFrames,
-                       ResamplerState* s) {
+int ResampleSharedMono(const int32_t* in, int32_t* out, int inFrames, int* outFrames, ResamplerState* s) {
     return ConvertInputDriven<1>(in, out, inFrames, outFrames, 1, s);
 }
-int ResampleSharedStereo(const int32_t* in, int32_t* out, int inFrames, int* outFrames,
-                         ResamplerState* s) {
+int ResampleSharedStereo(const int32_t* in, int32_t* out, int inFrames, int* outFrames, ResamplerState* s) {
     return ConvertInputDriven<2>(in, out, inFrames, outFrames, 2, s);
 }
-int ResampleSharedMulti(const int32_t* in, int32_t* out, int inFrames, int* outFrames,
-                        int channels, ResamplerState* s) {
+int ResampleSharedMulti(const int32_t* in, int32_t* out, int inFrames, int* outFrames, int channels,
+                        ResamplerState* s) {
     return ConvertInputDriven<0>(in, out, inFrames, outFrames, ClampChannels(channels), s);
 }

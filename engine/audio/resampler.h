@@ -7,7 +7,7 @@
 constexpr int kResamplerTaps = 7681;
 
 struct ResamplerState {
-    int32_t phase;          // 0 <= phase < outputRate / 100
+    int32_t phase;   // 0 <= phase < outputRate / 100
     int32_t inputRate;
     int32_t outputRate;
     int32_t coefficients[kResamplerTaps];   // per-instance kind only
@@ -27,15 +27,13 @@ int ResamplerLookAhead(int outputRate);
 void ResamplerInit(ResamplerState* state, int inputRate, int outputRate);
 int ResampleMono(const int32_t* in, int32_t* out, int outFrames, ResamplerState* state);
 int ResampleStereo(const int32_t* in, int32_t* out, int outFrames, ResamplerState* state);
-int ResampleMulti(const int32_t* in, int32_t* out, int outFrames, int channels,
-                  ResamplerState* state);
+int ResampleMulti(const int32_t* in, int32_t* out, int outFrames, int channels, ResamplerState* state);
 
 // Shared kind: input-driven, one process-wide table. Returns the input frames
 // consumed and the output frames made through outFrames.
 void ResamplerInitShared(ResamplerState* state, int inputRate, int outputRate);
-int ResampleSharedMono(const int32_t* in, int32_t* out, int inFrames, int* outFrames,
-                       ResamplerState* state);
+int ResampleSharedMono(const int32_t* in, int32_t* out, int inFrames, int* outFrames, ResamplerState* state);
 int ResampleSharedStereo(const int32_t* in, int32_t* out, int inFrames, int* outFrames,
                          ResamplerState* state);
-int ResampleSharedMulti(const int32_t* in, int32_t* out, int inFrames, int* outFrames,
-                        int channels, ResamplerState* state);
+int ResampleSharedMulti(const int32_t* in, int32_t* out, int inFrames, int* outFrames, int channels,
+                        ResamplerState* state);

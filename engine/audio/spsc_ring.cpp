@@ -38,8 +38,8 @@ void SpscRing::Write(const int32_t* frames, int count, int channels) {
     if (!started) started_.store(true, std::memory_order_release);
 }
 
-SpscRing::Read SpscRing::Begin(int count, int channels, bool farAheadRule, RingSpan* span,
-                               int* distance, bool* movedFar, bool* resetAhead) {
+SpscRing::Read SpscRing::Begin(int count, int channels, bool farAheadRule, RingSpan* span, int* distance,
+                               bool* movedFar, bool* resetAhead) {
     if (movedFar) *movedFar = false;
     if (resetAhead) *resetAhead = false;
     if (distance) *distance = 0;

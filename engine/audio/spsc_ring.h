@@ -48,7 +48,7 @@ private:
 struct RingSpan {
     const int32_t* first;   // frames from the read position to the end of the storage
     int firstFrames;
-    const int32_t* second;  // the rest, from the start of the storage
+    const int32_t* second;   // the rest, from the start of the storage
     int secondFrames;
 };
 
@@ -74,8 +74,7 @@ public:
     int Target() const { return target_.load(std::memory_order_relaxed); }
     // -1 until the first write after a reset.
     int WritePosition() const {
-        return started_.load(std::memory_order_acquire) ? static_cast<int>(index_.Written() & kMask)
-                                                        : -1;
+        return started_.load(std::memory_order_acquire) ? static_cast<int>(index_.Written() & kMask) : -1;
     }
     int ReadPosition() const { return static_cast<int>(index_.Taken() & kMask); }
 
@@ -87,8 +86,8 @@ public:
     // (the monitor ring). On Ready, `span` describes the frames to take; call
     // Consume(count) once they are copied. `distance` receives the distance beyond
     // the block that the rules judged, for traces.
-    Read Begin(int count, int channels, bool farAheadRule, RingSpan* span, int* distance,
-               bool* movedFar, bool* resetAhead);
+    Read Begin(int count, int channels, bool farAheadRule, RingSpan* span, int* distance, bool* movedFar,
+               bool* resetAhead);
     void Consume(int count);
 
     uint32_t Overruns() const { return overruns_.load(std::memory_order_relaxed); }
@@ -97,7 +96,7 @@ public:
 
 private:
     int32_t* storage_ = nullptr;
-    SpscIndex index_;                    // in frames
+    SpscIndex index_;   // in frames
     std::atomic<bool> started_{false};   // set by the writer's first write
     std::atomic<int> target_{0};
     std::atomic<uint32_t> overruns_{0};

@@ -15,7 +15,7 @@ constexpr double kColumnHz[3] = {1209, 1336, 1477};
 // +-11314, so the products cannot overflow.
 inline int32_t Mul16(int32_t a, int32_t b) { return (a * b) >> 16; }
 
-}  // namespace
+}   // namespace
 
 int32_t ToneCoefficient(double hz, int inputRate) {
     if (inputRate <= 0) return 0;

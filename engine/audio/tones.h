@@ -14,7 +14,7 @@ struct ToneState {
     std::atomic<int32_t> coef2{0};
     // Oscillator states; written by the starter before the counters, then owned by
     // the thread that runs the pair.
-    int32_t send[4] = {};    // x1, y1, x2, y2
+    int32_t send[4] = {};   // x1, y1, x2, y2
     int32_t local[4] = {};
 };
 
@@ -24,5 +24,5 @@ void ToneStartAlert(ToneState* tones, int inputRate);
 // Adds the send-side tone to a block of `channels` (every sample of the frame).
 void ToneMixSend(ToneState* tones, int32_t* samples, int frames, int channels);
 // Adds the local tone to the first two channels; gains are the headphone gains.
-void ToneMixLocal(ToneState* tones, int32_t* samples, int frames, int channels,
-                  int32_t headphoneLeft, int32_t headphoneRight);
+void ToneMixLocal(ToneState* tones, int32_t* samples, int frames, int channels, int32_t headphoneLeft,
+                  int32_t headphoneRight);

@@ -5,8 +5,10 @@
 
 namespace {
 
-#define CH(...) {__VA_ARGS__}
-#define SR(...) {__VA_ARGS__}
+#define CH(...) \
+    { __VA_ARGS__ }
+#define SR(...) \
+    { __VA_ARGS__ }
 #define R441_48 SR(44100, 48000)
 #define RHIGH SR(44100, 48000, 88200, 96000, 176400, 192000)
 
@@ -74,12 +76,23 @@ struct ProtocolNameEntry {
 
 // The first spelling of each code is the one written to station files.
 const ProtocolNameEntry kProtocolNames[] = {
-    {"icecast", ProtoIcecast},   {"shoutcast", ProtoShoutcast}, {"rtp", ProtoRtp},
-    {"udp", ProtoUdp},           {"nacip", ProtoNacip},         {"sip", ProtoNacip},
-    {"mc-rcv", ProtoMulticastReceive}, {"mc-src", ProtoMulticastSource},
-    {"zenu", ProtoZenu},         {"sc-rtp", ProtoScRtp},        {"avsip", ProtoAvSip},
-    {"avrtp", ProtoAvRtp},       {"sc-avrtp", ProtoScAvRtp},    {"srt-tx", ProtoSrtSend},
-    {"srt-rx", ProtoSrtReceive}, {"sc-sip", ProtoScSip},        {"sc-nacip", ProtoScSip},
+    {"icecast", ProtoIcecast},
+    {"shoutcast", ProtoShoutcast},
+    {"rtp", ProtoRtp},
+    {"udp", ProtoUdp},
+    {"nacip", ProtoNacip},
+    {"sip", ProtoNacip},
+    {"mc-rcv", ProtoMulticastReceive},
+    {"mc-src", ProtoMulticastSource},
+    {"zenu", ProtoZenu},
+    {"sc-rtp", ProtoScRtp},
+    {"avsip", ProtoAvSip},
+    {"avrtp", ProtoAvRtp},
+    {"sc-avrtp", ProtoScAvRtp},
+    {"srt-tx", ProtoSrtSend},
+    {"srt-rx", ProtoSrtReceive},
+    {"sc-sip", ProtoScSip},
+    {"sc-nacip", ProtoScSip},
 };
 
 // Appends rates to a list, keeping one slot for the terminator.
@@ -113,7 +126,7 @@ void Mp2Rates(RateList& list, int channels, int rate) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 const CodecInfo* LivelibGetCodecInfo(int codec) {
     if (codec < 0 || codec >= kCodecCount) return nullptr;
@@ -128,45 +141,26 @@ int32_t LivelibGetBitrates(int32_t* out, int codec, int32_t channels, int32_t ra
     const bool stereo = channels == 2;
     switch (codec) {
     case CodecMp2:
-    case CodecMp2DualMono:
-        Mp2Rates(list, channels, rate);
-        break;
+    case CodecMp2DualMono: Mp2Rates(list, channels, rate); break;
     case CodecAacHe:
-        list.add({12000, 14000, 16000, 20000, 24000, 32000, 40000, 48000, 56000, 64000, 96000,
-                  128000});
+        list.add({12000, 14000, 16000, 20000, 24000, 32000, 40000, 48000, 56000, 64000, 96000, 128000});
         break;
-    case CodecAacHeV2:
-        list.add({18000, 24000, 32000, 40000, 48000, 56000, 64000, 96000, 128000});
-        break;
+    case CodecAacHeV2: list.add({18000, 24000, 32000, 40000, 48000, 56000, 64000, 96000, 128000}); break;
     case CodecG711A:
     case CodecG711U:
-    case CodecG722:
-        list.add({64000});
-        break;
+    case CodecG722: list.add({64000}); break;
     case CodecL16:
-    case CodecL16Surround:
-        list.add({channels * rate * 16});
-        break;
+    case CodecL16Surround: list.add({channels * rate * 16}); break;
     case CodecL24:
-    case CodecL24Surround:
-        list.add({channels * rate * 24});
-        break;
-    case CodecXdpc:
-        list.add({stereo ? rate * 328 / 32 : rate * 168 / 32});
-        break;
-    case CodecXdpc24:
-        list.add({stereo ? rate * 360 / 32 : channels * rate * 184 / 32});
-        break;
+    case CodecL24Surround: list.add({channels * rate * 24}); break;
+    case CodecXdpc: list.add({stereo ? rate * 328 / 32 : rate * 168 / 32}); break;
+    case CodecXdpc24: list.add({stereo ? rate * 360 / 32 : channels * rate * 184 / 32}); break;
     case CodecXdpc24Surround:
         list.add({rate * 368 / 32 + (channels == 8 ? rate * 1080 / 32 : rate * 720 / 32)});
         break;
-    case CodecXdpcVoice:
-        list.add({rate * 512 / 480});
-        break;
+    case CodecXdpcVoice: list.add({rate * 512 / 480}); break;
     case CodecOpusLowDelay:
-    case CodecOpusVoice:
-        list.add({16000, 24000, 32000, 40000, 48000, 56000, 64000});
-        break;
+    case CodecOpusVoice: list.add({16000, 24000, 32000, 40000, 48000, 56000, 64000}); break;
     case CodecOpusAudio:
         if (channels < 2) list.add({16000, 24000, 32000, 40000, 48000, 56000});
         list.add({64000, 80000, 96000, 112000, 128000, 160000, 192000});
@@ -176,32 +170,25 @@ int32_t LivelibGetBitrates(int32_t* out, int codec, int32_t channels, int32_t ra
         }
         break;
     case CodecAacLc:
-        if (mono)
-            list.add({56000, 64000, 80000, 96000, 128000, 160000, 192000, 256000});
-        else
-            list.add({96000, 128000, 192000, 256000, 320000, 384000});
+        if (mono) list.add({56000, 64000, 80000, 96000, 128000, 160000, 192000, 256000});
+        else list.add({96000, 128000, 192000, 256000, 320000, 384000});
         break;
     case CodecAacLd:
     case CodecAacLdSurround:
-        if (mono)
-            list.add({50000, 64000, 80000, 96000, 128000, 160000, 192000});
-        else
-            list.add({76000, 96000, 128000, 192000, 256000, 320000, 384000});
+        if (mono) list.add({50000, 64000, 80000, 96000, 128000, 160000, 192000});
+        else list.add({76000, 96000, 128000, 192000, 256000, 320000, 384000});
         break;
     case CodecAacEld:
     case CodecAacEldSurround:
-        if (mono)
-            list.add({18000, 24000, 32000, 40000, 48000, 56000, 64000});
+        if (mono) list.add({18000, 24000, 32000, 40000, 48000, 56000, 64000});
         else
-            list.add({32000, 40000, 48000, 56000, 64000, 80000, 96000, 128000, 160000, 192000,
-                      256000, 320000});
+            list.add(
+                {32000, 40000, 48000, 56000, 64000, 80000, 96000, 128000, 160000, 192000, 256000, 320000});
         break;
     case CodecAacEldV2:
         list.add({32000, 40000, 48000, 56000, 64000, 80000, 96000, 128000, 160000, 192000});
         break;
-    default:
-        list.add({-1});
-        break;
+    default: list.add({-1}); break;
     }
     out[list.count] = 0;
     return list.count;
@@ -227,10 +214,15 @@ bool CodecOffered(int codec) {
 
 bool CodecReserved(int codec) {
     switch (codec) {
-    case 1: case 2: case 5: case 6: case 15: case 16: case 17: case 19:
-        return true;
-    default:
-        return false;
+    case 1:
+    case 2:
+    case 5:
+    case 6:
+    case 15:
+    case 16:
+    case 17:
+    case 19: return true;
+    default: return false;
     }
 }
 
@@ -255,18 +247,27 @@ bool IsStreamServerProtocol(int p) { return p < 32; }
 bool IsSipProtocol(int p) { return p == ProtoNacip || p == ProtoAvSip || p == ProtoScSip; }
 bool IsRtpProtocol(int p) {
     switch (p) {
-    case 32: case 35: case 36: case 37: case 38: case 40: case 41: case 42: case 43:
-        return true;
-    default:
-        return false;
+    case 32:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
+    case 40:
+    case 41:
+    case 42:
+    case 43: return true;
+    default: return false;
     }
 }
 bool IsPlainRtpProtocol(int p) {
     switch (p) {
-    case 32: case 35: case 36: case 38: case 40: case 41:
-        return true;
-    default:
-        return false;
+    case 32:
+    case 35:
+    case 36:
+    case 38:
+    case 40:
+    case 41: return true;
+    default: return false;
     }
 }
 bool IsSrtProtocol(int p) { return p == ProtoSrtSend || p == ProtoSrtReceive; }

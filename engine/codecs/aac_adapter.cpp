@@ -27,53 +27,58 @@ int HexDigit(char c) {
     return -1;
 }
 
-}  // namespace
+}   // namespace
 
-int AacEncoderInit(int sampleRate, int profile, int channels, int bitrate, int frameLength,
-                   bool raw) {
+int AacEncoderInit(int sampleRate, int profile, int channels, int bitrate, int frameLength, bool raw) {
     AacEncoderFree();
     int aot = 0;
     TRANSPORT_TYPE transport = TT_MP4_ADTS;
     switch (profile) {
-        case 0: aot = AOT_MP2_AAC_LC; break;
-        case 1: aot = AOT_ER_AAC_LD; transport = TT_MP4_LOAS; break;
-        case 2: aot = AOT_SBR; break;
-        case 3: aot = AOT_PS; break;
-        case 4:
-        case 5: aot = AOT_ER_AAC_ELD; transport = TT_MP4_LOAS; break;
-        default: return 1;
+    case 0: aot = AOT_MP2_AAC_LC; break;
+    case 1:
+        aot = AOT_ER_AAC_LD;
+        transport = TT_MP4_LOAS;
+        break;
+    case 2: aot = AOT_SBR; break;
+    case 3: aot = AOT_PS; break;
+    case 4:
+    case 5:
+        aot = AOT_ER_AAC_ELD;
+        transport = TT_MP4_LOAS;
+        break;
+    default: return 1;
     }
     CHANNEL_MODE mode = MODE_INVALID;
     switch (channels) {
-        case 1: mode = MODE_1; break;
-        case 2: mode = MODE_2; break;
-        case 3: mode = MODE_1_2; break;
-        case 4: mode = MODE_1_2_1; break;
-        case 5: mode = MODE_1_2_2; break;
-        case 6: mode = MODE_1_2_2_1; break;
-        case 8: mode = MODE_1_2_2_2_1; break;
-        default: return 1;
+    case 1: mode = MODE_1; break;
+    case 2: mode = MODE_2; break;
+    case 3: mode = MODE_1_2; break;
+    case 4: mode = MODE_1_2_1; break;
+    case 5: mode = MODE_1_2_2; break;
+    case 6: mode = MODE_1_2_2_1; break;
+    case 8: mode = MODE_1_2_2_2_1; break;
+    default: return 1;
     }
     if (profile == 5) mode = MODE_212;
     if (raw) transport = TT_MP4_RAW;
 
     HANDLE_AACENCODER encoder = nullptr;
     if (aacEncOpen(&encoder, 0, static_cast<UINT>(channels)) != AACENC_OK) return 1;
-    bool ok = aacEncoder_SetParam(encoder, AACENC_AOT, aot) == AACENC_OK &&
-              aacEncoder_SetParam(encoder, AACENC_SAMPLERATE, sampleRate) == AACENC_OK &&
-              (frameLength == 0 ||
-               aacEncoder_SetParam(encoder, AACENC_GRANULE_LENGTH, frameLength) == AACENC_OK) &&
-              aacEncoder_SetParam(encoder, AACENC_CHANNELMODE, mode) == AACENC_OK &&
-              aacEncoder_SetParam(encoder, AACENC_CHANNELORDER, 1) == AACENC_OK &&
-              aacEncoder_SetParam(encoder, AACENC_BITRATE, bitrate) == AACENC_OK &&
-              aacEncoder_SetParam(encoder, AACENC_TRANSMUX, transport) == AACENC_OK &&
-              aacEncoder_SetParam(encoder, AACENC_AFTERBURNER, 0) == AACENC_OK &&
-              aacEncEncode(encoder, nullptr, nullptr, nullptr, nullptr) == AACENC_OK;
+    bool ok =
+        aacEncoder_SetParam(encoder, AACENC_AOT, aot) == AACENC_OK &&
+        aacEncoder_SetParam(encoder, AACENC_SAMPLERATE, sampleRate) == AACENC_OK &&
+        (frameLength == 0 || aacEncoder_SetParam(encoder, AACENC_GRANULE_LENGTH, frameLength) == AACENC_OK) &&
+        aacEncoder_SetParam(encoder, AACENC_CHANNELMODE, mode) == AACENC_OK &&
+        aacEncoder_SetParam(encoder, AACENC_CHANNELORDER, 1) == AACENC_OK &&
+        aacEncoder_SetParam(encoder, AACENC_BITRATE, bitrate) == AACENC_OK &&
+        aacEncoder_SetParam(encoder, AACENC_TRANSMUX, transport) == AACENC_OK &&
+        aacEncoder_SetParam(encoder, AACENC_AFTERBURNER, 0) == AACENC_OK &&
+        aacEncEncode(encoder, nullptr, nullptr, nullptr, nullptr) == AACENC_OK;
     std::memset(&gEncoderInfo, 0, sizeof gEncoderInfo);
     ok = ok && aacEncInfo(encoder, &gEncoderInfo) == AACENC_OK;
     if (!ok) {
-        LivelibLog(kLogInfo, "AAC encoder init failed, profile %d, %d channels, %d Hz", profile,
-                   channels, sampleRate);
+        LivelibLog(kLogInfo, "AAC encoder init failed, profile %d, %d channels, %d Hz", profile, channels,
+                   sampleRate);
         aacEncClose(&encoder);
         return 1;
     }
@@ -129,10 +134,10 @@ int AacDecoderInit(int transport, const char* configText) {
     gLastDecoderError = 0;
     TRANSPORT_TYPE type;
     switch (transport) {
-        case 0: type = TT_MP4_ADTS; break;
-        case 1: type = TT_MP4_LOAS; break;
-        case 2: type = TT_MP4_RAW; break;
-        default: return transport;
+    case 0: type = TT_MP4_ADTS; break;
+    case 1: type = TT_MP4_LOAS; break;
+    case 2: type = TT_MP4_RAW; break;
+    default: return transport;
     }
     HANDLE_AACDECODER decoder = aacDecoder_Open(type, 1);
     if (!decoder) return 1;
@@ -172,8 +177,7 @@ int AacDecode(int32_t* out, int outSamples, const uint8_t* data, int length, int
     int written = 0;
     int result = 0;
     for (int guard = 0; guard < 256; guard++) {
-        const AAC_DECODER_ERROR err =
-            aacDecoder_DecodeFrame(gDecoder, gDecodePcm, kDecodePcmSamples, flags);
+        const AAC_DECODER_ERROR err = aacDecoder_DecodeFrame(gDecoder, gDecodePcm, kDecodePcmSamples, flags);
         if (err == AAC_DEC_NOT_ENOUGH_BITS) {
             if (valid > 0) {
                 // The decoder's input buffer was full: feed the rest.

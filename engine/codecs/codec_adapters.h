@@ -12,8 +12,7 @@ int OpusEncoderInit(int rate, int bitrate, int channels, int flags);   // 0 ok, 
 // The running encoder's settings as the library reports them; -1 without an encoder.
 int OpusEncoderQuery(int* application, int* dtx, int* lossPercent, int* bitrate);
 // Codes one frame; returns bytes (at most 1276) or a negative library error.
-int32_t OpusEncode(const int32_t* samples, int frames, int channels, uint8_t* out,
-                   int outCapacity);
+int32_t OpusEncode(const int32_t* samples, int frames, int channels, uint8_t* out, int outCapacity);
 void OpusEncoderFree();
 int OpusDecoderInit(const uint8_t* packet, int length);   // the packet's channels, <=0 failed
 // Returns frames decoded (0 on error), at most outFrames, widened << 16. channels
@@ -23,14 +22,14 @@ void OpusDecoderFree();
 
 // AAC. Profiles: 0 LC, 1 LD, 2 HE, 3 HEv2, 4 ELD, 5 ELDv2. Transports: 0 ADTS, 1 LOAS, 2 raw.
 int AacEncoderInit(int sampleRate, int profile, int channels, int bitrate, int frameLength,
-                   bool raw);                                     // 0 ok, 1 failed
-int AacEncoderConfig(const uint8_t** config);                      // AudioSpecificConfig length
+                   bool raw);   // 0 ok, 1 failed
+int AacEncoderConfig(const uint8_t** config);   // AudioSpecificConfig length
 int AacEncoderFrameLength();   // sample periods per frame of the running encoder, 0 without
 int AacEncode(const int16_t* samples, int sampleCount, uint8_t* out, int outCapacity);
 void AacEncoderFree();
 // For raw, configText holds the AudioSpecificConfig as hexadecimal text ("1190").
 // 0 ok, 1 failed; an unknown transport is returned unchanged.
-int AacDecoderInit(int transport, const char* configText);        // 0 ok
+int AacDecoderInit(int transport, const char* configText);   // 0 ok
 // Decodes every frame in data, appended in out (room for outSamples samples);
 // returns the sample periods decoded, or -1 feed failed, -2 not enough bits,
 // -3 decoder error (AacStreamInfo returns it), 0 nothing decoded.

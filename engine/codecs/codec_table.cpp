@@ -40,17 +40,17 @@ int TelephoneFrame(const CodecSetup&) { return 960; }
 
 int AacFrame(const CodecSetup& s) {
     switch (s.codec) {
-        case CodecAacHe:
-        case CodecAacHeV2: return 2048;
-        case CodecAacLc: return 1024;
-        case CodecAacLd:
-        case CodecAacLdSurround:
-            // In SIP the far end's constantDuration decides; 480 when it named none.
-            if (!s.sipFamily) return 512;
-            return s.configuredFrameSize == 480 || s.configuredFrameSize == 512 ? s.configuredFrameSize : 480;
-        case CodecAacEld:
-        case CodecAacEldSurround: return s.sipFamily ? 480 : 512;
-        default: return 512;   // ELD v2
+    case CodecAacHe:
+    case CodecAacHeV2: return 2048;
+    case CodecAacLc: return 1024;
+    case CodecAacLd:
+    case CodecAacLdSurround:
+        // In SIP the far end's constantDuration decides; 480 when it named none.
+        if (!s.sipFamily) return 512;
+        return s.configuredFrameSize == 480 || s.configuredFrameSize == 512 ? s.configuredFrameSize : 480;
+    case CodecAacEld:
+    case CodecAacEldSurround: return s.sipFamily ? 480 : 512;
+    default: return 512;   // ELD v2
     }
 }
 
@@ -61,16 +61,16 @@ int PcmFrame(const CodecSetup& s) {
 
 int XdpcFrame(const CodecSetup& s) {
     switch (s.codec) {
-        case CodecXdpc:
-            switch (s.framesPerPacket) {
-                case 2: return 192;
-                case 3: return 96;
-                case 4: return 64;
-                default: return 512;
-            }
-        case CodecXdpc24: return s.channels > 2 ? 256 : 512;
-        case CodecXdpc24Surround: return 256;
-        default: return 960;   // XDPC-s
+    case CodecXdpc:
+        switch (s.framesPerPacket) {
+        case 2: return 192;
+        case 3: return 96;
+        case 4: return 64;
+        default: return 512;
+        }
+    case CodecXdpc24: return s.channels > 2 ? 256 : 512;
+    case CodecXdpc24Surround: return 256;
+    default: return 960;   // XDPC-s
     }
 }
 
@@ -237,7 +237,8 @@ constexpr int kXdpcUnitFrames = 256;   // frames of one multi-channel or surroun
 
 int XdpcSurroundStreams(int channels) { return channels == 8 ? 5 : (channels == 6 ? 4 : 0); }
 int XdpcStreamBytes(int channels) {
-    return kXdpcUnitFrames / kXdpcBlockFrames * (channels == 2 ? kXdpc24StereoBlockBytes : kXdpc24MonoBlockBytes);
+    return kXdpcUnitFrames / kXdpcBlockFrames *
+           (channels == 2 ? kXdpc24StereoBlockBytes : kXdpc24MonoBlockBytes);
 }
 
 void XdpcClose(CodecEncoder* e) {
@@ -254,23 +255,23 @@ void XdpcClose(CodecEncoder* e) {
 bool XdpcOpen(CodecEncoder* e) {
     const int codec = e->setup.codec, channels = e->setup.channels;
     switch (codec) {
-        case CodecXdpc: return (e->xdpc[0] = XdpcEncoderCreate(channels, 16)) != nullptr;
-        case CodecXdpc24:
-            if (channels <= 2) return (e->xdpc[0] = XdpcEncoderCreate(channels, 24)) != nullptr;
-            if (channels > 16) return false;
-            for (int c = 0; c < channels; ++c)
-                if (!(e->xdpcChannel[c] = XdpcEncoderCreate(1, 24))) return false;
-            return true;
-        case CodecXdpc24Surround: {
-            const int streams = XdpcSurroundStreams(channels);
-            if (streams == 0) return false;
-            for (int i = 0; i < streams; ++i)
-                if (!(e->xdpc[kXdpcSurround[i].handle] = XdpcEncoderCreate(kXdpcSurround[i].channels, 24)))
-                    return false;
-            return true;
-        }
-        case CodecXdpcVoice: return (e->xdpc[0] = XdpcsEncoderCreate()) != nullptr;
-        default: return false;
+    case CodecXdpc: return (e->xdpc[0] = XdpcEncoderCreate(channels, 16)) != nullptr;
+    case CodecXdpc24:
+        if (channels <= 2) return (e->xdpc[0] = XdpcEncoderCreate(channels, 24)) != nullptr;
+        if (channels > 16) return false;
+        for (int c = 0; c < channels; ++c)
+            if (!(e->xdpcChannel[c] = XdpcEncoderCreate(1, 24))) return false;
+        return true;
+    case CodecXdpc24Surround: {
+        const int streams = XdpcSurroundStreams(channels);
+        if (streams == 0) return false;
+        for (int i = 0; i < streams; ++i)
+            if (!(e->xdpc[kXdpcSurround[i].handle] = XdpcEncoderCreate(kXdpcSurround[i].channels, 24)))
+                return false;
+        return true;
+    }
+    case CodecXdpcVoice: return (e->xdpc[0] = XdpcsEncoderCreate()) != nullptr;
+    default: return false;
     }
 }
 
@@ -292,7 +293,8 @@ int XdpcEncodeEntry(CodecEncoder* e, int32_t* x, uint8_t* out, int capacity) {
         std::memcpy(out, x, static_cast<size_t>(length));
     } else if (codec == CodecXdpc24) {
         for (int c = 0; c < channels && c < 16; ++c)
-            length += Xdpc24EncodeChannels(x, n, channels, c, out + length, capacity - length, e->xdpcChannel[c]);
+            length +=
+                Xdpc24EncodeChannels(x, n, channels, c, out + length, capacity - length, e->xdpcChannel[c]);
     } else if (codec == CodecXdpc24Surround) {
         const int streams = XdpcSurroundStreams(channels);
         for (int i = 0; i < streams; ++i) {
@@ -409,36 +411,36 @@ int XdpcDecoderOpen(CodecDecoder* d, const uint8_t*, int) {
     bool usedChannel[16] = {};
     bool ok = false;
     switch (d->codec) {
-        case CodecXdpc:
+    case CodecXdpc:
+        used[0] = true;
+        ok = (channels == 1 || channels == 2) && XdpcSlot(d->xdpc[0], channels, 16, false);
+        break;
+    case CodecXdpc24:
+        if (channels <= 2) {
             used[0] = true;
-            ok = (channels == 1 || channels == 2) && XdpcSlot(d->xdpc[0], channels, 16, false);
-            break;
-        case CodecXdpc24:
-            if (channels <= 2) {
-                used[0] = true;
-                ok = XdpcSlot(d->xdpc[0], channels, 24, false);
-            } else {
-                ok = channels <= 16;
-                for (int c = 0; ok && c < channels; ++c) {
-                    usedChannel[c] = true;
-                    ok = XdpcSlot(d->xdpcChannel[c], 1, 24, false);
-                }
+            ok = XdpcSlot(d->xdpc[0], channels, 24, false);
+        } else {
+            ok = channels <= 16;
+            for (int c = 0; ok && c < channels; ++c) {
+                usedChannel[c] = true;
+                ok = XdpcSlot(d->xdpcChannel[c], 1, 24, false);
             }
-            break;
-        case CodecXdpc24Surround: {
-            const int streams = XdpcSurroundStreams(channels);
-            ok = streams > 0;
-            for (int i = 0; ok && i < streams; ++i) {
-                used[kXdpcSurround[i].handle] = true;
-                ok = XdpcSlot(d->xdpc[kXdpcSurround[i].handle], kXdpcSurround[i].channels, 24, false);
-            }
-            break;
         }
-        case CodecXdpcVoice:
-            used[0] = true;
-            ok = channels == 1 && XdpcSlot(d->xdpc[0], 1, 16, true);
-            break;
-        default: break;
+        break;
+    case CodecXdpc24Surround: {
+        const int streams = XdpcSurroundStreams(channels);
+        ok = streams > 0;
+        for (int i = 0; ok && i < streams; ++i) {
+            used[kXdpcSurround[i].handle] = true;
+            ok = XdpcSlot(d->xdpc[kXdpcSurround[i].handle], kXdpcSurround[i].channels, 24, false);
+        }
+        break;
+    }
+    case CodecXdpcVoice:
+        used[0] = true;
+        ok = channels == 1 && XdpcSlot(d->xdpc[0], 1, 16, true);
+        break;
+    default: break;
     }
     if (!ok) {
         XdpcDecoderCloseEntry(d);
@@ -478,15 +480,17 @@ int XdpcDecodeEntry(CodecDecoder* d, const uint8_t* p, int length, int32_t* out,
         const int unit = XdpcStreamBytes(1) * channels;
         for (int at = 0; at + unit <= length && frames + kXdpcUnitFrames <= outFrames; at += unit) {
             for (int c = 0; c < channels; ++c)
-                Xdpc24DecodeChannels(p + at + XdpcStreamBytes(1) * c, XdpcStreamBytes(1), out + frames * channels,
-                                     kXdpcUnitFrames, channels, c, d->xdpcChannel[c]);
+                Xdpc24DecodeChannels(p + at + XdpcStreamBytes(1) * c, XdpcStreamBytes(1),
+                                     out + frames * channels, kXdpcUnitFrames, channels, c,
+                                     d->xdpcChannel[c]);
             frames += kXdpcUnitFrames;
         }
     } else if (codec == CodecXdpc24Surround) {
         const int streams = XdpcSurroundStreams(channels);
         int unit = 0;
         for (int i = 0; i < streams; ++i) unit += XdpcStreamBytes(kXdpcSurround[i].channels);
-        for (int at = 0; streams && at + unit <= length && frames + kXdpcUnitFrames <= outFrames; at += unit) {
+        for (int at = 0; streams && at + unit <= length && frames + kXdpcUnitFrames <= outFrames;
+             at += unit) {
             int offset = at;
             for (int i = 0; i < streams; ++i) {
                 const XdpcStream& st = kXdpcSurround[i];
@@ -504,15 +508,17 @@ int XdpcDecodeEntry(CodecDecoder* d, const uint8_t* p, int length, int32_t* out,
 
 // ---- SDP media descriptions --------------------------------------------------------
 
-int32_t Negotiated(const SdpMediaArgs& a, int32_t fallback) { return a.negotiatedType >= 0 ? a.negotiatedType : fallback; }
+int32_t Negotiated(const SdpMediaArgs& a, int32_t fallback) {
+    return a.negotiatedType >= 0 ? a.negotiatedType : fallback;
+}
 
 const char* AacLcConfig(int32_t rate, int32_t channels) {
     const bool mono = channels == 1;
     switch (rate) {
-        case 48000: return mono ? "1188" : "1190";
-        case 44100: return mono ? "1208" : "1210";
-        case 32000: return mono ? "1288" : "1290";
-        default: return "";
+    case 48000: return mono ? "1188" : "1190";
+    case 44100: return mono ? "1208" : "1210";
+    case 32000: return mono ? "1288" : "1290";
+    default: return "";
     }
 }
 
@@ -520,20 +526,20 @@ const char* AacLcConfig(int32_t rate, int32_t channels) {
 const char* AacHeConfig(int32_t rate, int32_t channels) {
     const bool mono = channels == 1;
     switch (rate) {
-        case 48000: return mono ? "2B098800" : "2B118800";
-        case 44100: return mono ? "2B8A0800" : "2B920800";
-        case 32000: return mono ? "2C0A8800" : "2C128800";
-        default: return "";
+    case 48000: return mono ? "2B098800" : "2B118800";
+    case 44100: return mono ? "2B8A0800" : "2B920800";
+    case 32000: return mono ? "2C0A8800" : "2C128800";
+    default: return "";
     }
 }
 
 // Explicit PS signalling (object type 29): always one core channel.
 const char* AacHeV2Config(int32_t rate) {
     switch (rate) {
-        case 48000: return "EB098800";
-        case 44100: return "EB8A0800";
-        case 32000: return "EC0A8800";
-        default: return "";
+    case 48000: return "EB098800";
+    case 44100: return "EB8A0800";
+    case 32000: return "EC0A8800";
+    default: return "";
     }
 }
 
@@ -542,10 +548,10 @@ const char* AacHeV2Config(int32_t rate) {
 uint32_t AacLdConfigWord(int32_t rate, int32_t channels, int32_t frameSize) {
     uint32_t sfi;
     switch (rate) {
-        case 96000: sfi = 0; break;
-        case 44100: sfi = 4; break;
-        case 32000: sfi = 5; break;
-        default: sfi = 3; break;   // 48000 and anything else
+    case 96000: sfi = 0; break;
+    case 44100: sfi = 4; break;
+    case 32000: sfi = 5; break;
+    default: sfi = 3; break;   // 48000 and anything else
     }
     const uint32_t f = frameSize == 480 ? 5u : 1u;
     return 0xB8000000u | (((sfi << 28) | ((static_cast<uint32_t>(channels) & 15u) << 24)) >> 5) | (f << 16);
@@ -565,7 +571,9 @@ int32_t OpusPtime(const SdpMediaArgs& a) {
 }
 
 int32_t Mp2Sdp(TextSink* w, int codec, const SdpMediaArgs& a) {
-    const char* mode = codec == CodecMp2DualMono ? "dual_channel" : a.channels == 2 ? "stereo" : "single_channel";
+    const char* mode = codec == CodecMp2DualMono ? "dual_channel"
+                       : a.channels == 2         ? "stereo"
+                                                 : "single_channel";
     TextAdd(w,
             "m=audio %d RTP/AVP 14\r\na=rtpmap:14 MPA/90000\r\n"
             "a=fmtp:14 layer=2; samplerate=%d; bitrate=%d; mode=%s\r\n",
@@ -576,49 +584,49 @@ int32_t Mp2Sdp(TextSink* w, int codec, const SdpMediaArgs& a) {
 int32_t AacSdp(TextSink* w, int codec, const SdpMediaArgs& a) {
     const int32_t t = Negotiated(a, 97);
     switch (codec) {
-        case CodecAacLc:
-        case CodecAacReserved2:
-            TextAdd(w,
-                    "m=audio %d RTP/AVP %d\r\nb=TIAS:%d\r\na=rtpmap:%d mpeg4-generic/%d/%d\r\n"
-                    "a=fmtp:%d streamtype=5; profile-level-id=41; config=%s; mode=AAC-hbr; "
-                    "sizeLength=13; indexLength=3; indexDeltaLength=3; constantDuration=1024; "
-                    "bitrate=%d\r\n",
-                    a.port, t, a.bitrate, t, a.rate, a.channels, t, AacLcConfig(a.rate, a.channels), a.bitrate);
-            return t;
-        case CodecAacHe:
-        case CodecAacHeV2:
-            TextAdd(w,
-                    "m=audio %d RTP/AVP %d\r\nb=TIAS:%d\r\na=rtpmap:%d mpeg4-generic/%d/%d\r\n"
-                    "a=fmtp:%d streamtype=5; profile-level-id=44; config=%s; mode=AAC-hbr; "
-                    "sizeLength=13; indexLength=3; indexDeltaLength=3; constantDuration=2048; "
-                    "bitrate=%d\r\n",
-                    a.port, t, a.bitrate, t, a.rate, a.channels, t,
-                    codec == CodecAacHe ? AacHeConfig(a.rate, a.channels) : AacHeV2Config(a.rate), a.bitrate);
-            return t;
-        case CodecAacLd:
-        case CodecAacLdSurround:
-        case CodecAacLdOld: {
-            char word[16];
-            snprintf(word, sizeof word, "%X", AacLdConfigWord(a.rate, a.channels, a.frameSize));
-            TextAdd(w,
-                    "m=audio %d RTP/AVP %d\r\nb=TIAS:%d\r\na=rtpmap:%d mpeg4-generic/%d/%d\r\n"
-                    "a=fmtp:%d streamtype=5; profile-level-id=%d; config=%.6s; mode=AAC-hbr; "
-                    "sizeLength=13; indexLength=3; indexDeltaLength=3; constantDuration=%d; "
-                    "bitrate=%d\r\n",
-                    a.port, t, a.bitrate, t, a.rate, a.channels, t, a.channels == 2 ? 25 : 24, word, a.frameSize,
-                    a.bitrate);
-            return t;
-        }
-        default:   // ELD, ELD surround, ELD v2
-            // Peers parse this exact text: the missing spaces stay as they are.
-            TextAdd(w,
-                    "m=audio %d RTP/AVP %d\r\nb=TIAS:%d\r\na=rtpmap:%d mpeg4-generic/%d/%d\r\n"
-                    "a=fmtp:%d streamtype=5; profile-level-id=%d; config=%s;mode=AAC-hbr; "
-                    "sizeLength=13; indexLength=3;indexDeltaLength=3; constantDuration=480; "
-                    "bitrate=%d\r\n",
-                    a.port, t, a.bitrate, t, a.rate, a.channels, t, a.channels == 2 ? 25 : 24,
-                    a.aacConfig ? a.aacConfig : "", a.bitrate);
-            return t;
+    case CodecAacLc:
+    case CodecAacReserved2:
+        TextAdd(w,
+                "m=audio %d RTP/AVP %d\r\nb=TIAS:%d\r\na=rtpmap:%d mpeg4-generic/%d/%d\r\n"
+                "a=fmtp:%d streamtype=5; profile-level-id=41; config=%s; mode=AAC-hbr; "
+                "sizeLength=13; indexLength=3; indexDeltaLength=3; constantDuration=1024; "
+                "bitrate=%d\r\n",
+                a.port, t, a.bitrate, t, a.rate, a.channels, t, AacLcConfig(a.rate, a.channels), a.bitrate);
+        return t;
+    case CodecAacHe:
+    case CodecAacHeV2:
+        TextAdd(w,
+                "m=audio %d RTP/AVP %d\r\nb=TIAS:%d\r\na=rtpmap:%d mpeg4-generic/%d/%d\r\n"
+                "a=fmtp:%d streamtype=5; profile-level-id=44; config=%s; mode=AAC-hbr; "
+                "sizeLength=13; indexLength=3; indexDeltaLength=3; constantDuration=2048; "
+                "bitrate=%d\r\n",
+                a.port, t, a.bitrate, t, a.rate, a.channels, t,
+                codec == CodecAacHe ? AacHeConfig(a.rate, a.channels) : AacHeV2Config(a.rate), a.bitrate);
+        return t;
+    case CodecAacLd:
+    case CodecAacLdSurround:
+    case CodecAacLdOld: {
+        char word[16];
+        snprintf(word, sizeof word, "%X", AacLdConfigWord(a.rate, a.channels, a.frameSize));
+        TextAdd(w,
+                "m=audio %d RTP/AVP %d\r\nb=TIAS:%d\r\na=rtpmap:%d mpeg4-generic/%d/%d\r\n"
+                "a=fmtp:%d streamtype=5; profile-level-id=%d; config=%.6s; mode=AAC-hbr; "
+                "sizeLength=13; indexLength=3; indexDeltaLength=3; constantDuration=%d; "
+                "bitrate=%d\r\n",
+                a.port, t, a.bitrate, t, a.rate, a.channels, t, a.channels == 2 ? 25 : 24, word, a.frameSize,
+                a.bitrate);
+        return t;
+    }
+    default:   // ELD, ELD surround, ELD v2
+        // Peers parse this exact text: the missing spaces stay as they are.
+        TextAdd(w,
+                "m=audio %d RTP/AVP %d\r\nb=TIAS:%d\r\na=rtpmap:%d mpeg4-generic/%d/%d\r\n"
+                "a=fmtp:%d streamtype=5; profile-level-id=%d; config=%s;mode=AAC-hbr; "
+                "sizeLength=13; indexLength=3;indexDeltaLength=3; constantDuration=480; "
+                "bitrate=%d\r\n",
+                a.port, t, a.bitrate, t, a.rate, a.channels, t, a.channels == 2 ? 25 : 24,
+                a.aacConfig ? a.aacConfig : "", a.bitrate);
+        return t;
     }
 }
 
@@ -647,8 +655,8 @@ int32_t PcmSdp(TextSink* w, int codec, const SdpMediaArgs& a) {
     const char* order = IsSurround(codec) ? SurroundOrder(a.channels) : nullptr;
     // An answer keeps the far end's type: it decodes by its own mapping.
     const int32_t t = Negotiated(a, 97);
-    TextAdd(w, "m=audio %d RTP/AVP %d\r\na=rtpmap:%d %s/%d/%d\r\n", a.port, t, t, IsL24(codec) ? "L24" : "L16",
-            a.rate, a.channels);
+    TextAdd(w, "m=audio %d RTP/AVP %d\r\na=rtpmap:%d %s/%d/%d\r\n", a.port, t, t,
+            IsL24(codec) ? "L24" : "L16", a.rate, a.channels);
     if (order) TextAdd(w, "a=fmtp:%d channel-order=%s\r\n", t, order);
     return t;
 }
@@ -658,10 +666,8 @@ int32_t XdpcSdp(TextSink* w, int codec, const SdpMediaArgs& a) {
     const char* order = codec == CodecXdpc24Surround ? SurroundOrder(a.channels) : nullptr;
     const int32_t t = Negotiated(a, 97);
     TextAdd(w, "m=audio %d RTP/AVP %d\r\na=rtpmap:%d %s/%d/%d\r\n", a.port, t, t, name, a.rate, a.channels);
-    if (order)
-        TextAdd(w, "a=fmtp:%d bitrate=%d; channel-order=%s\r\n", t, a.bitrate, order);
-    else
-        TextAdd(w, "a=fmtp:%d bitrate=%d\r\n", t, a.bitrate);
+    if (order) TextAdd(w, "a=fmtp:%d bitrate=%d; channel-order=%s\r\n", t, a.bitrate, order);
+    else TextAdd(w, "a=fmtp:%d bitrate=%d\r\n", t, a.bitrate);
     return t;
 }
 
@@ -702,7 +708,8 @@ int AacFromSdp(const SdpFormatView& f, bool, int32_t* frameSize) {
         const bool surround = f.channels > 2;
         if (frameSize) *frameSize = duration[0] == '5' ? 512 : 480;
         // Hexadecimal text: either case.
-        if (f.config && strncasecmp(f.config, "F8", 2) == 0) return surround ? CodecAacEldSurround : CodecAacEld;
+        if (f.config && strncasecmp(f.config, "F8", 2) == 0)
+            return surround ? CodecAacEldSurround : CodecAacEld;
         return surround ? CodecAacLdSurround : CodecAacLd;
     }
     // One reading for both directions: a config starting with object type 29 is HE v2.
@@ -711,7 +718,9 @@ int AacFromSdp(const SdpFormatView& f, bool, int32_t* frameSize) {
 }
 
 int OpusFromSdp(const SdpFormatView&, bool, int32_t*) { return CodecOpusAudio; }
-int G711FromSdp(const SdpFormatView& f, bool, int32_t*) { return Same(f.encoding, "PCMU") ? CodecG711U : CodecG711A; }
+int G711FromSdp(const SdpFormatView& f, bool, int32_t*) {
+    return Same(f.encoding, "PCMU") ? CodecG711U : CodecG711A;
+}
 int G722FromSdp(const SdpFormatView&, bool, int32_t*) { return CodecG722; }
 
 int PcmFromSdp(const SdpFormatView& f, bool, int32_t*) {
@@ -743,49 +752,176 @@ const char* const kPcmNames[] = {"L16", "L24", nullptr};
 const char* const kXdpcNames[] = {"XDPC", "XDPCS", "XDPC24", nullptr};
 const char* const kOpusNames[] = {"opus", nullptr};
 
-const CodecFamilyRow kNoneRow = {
-    CodecFamily::None, "no encoding",
-    NoneFrame, NoCoder, NoEncode, NoClose, nullptr, nullptr, NoDecoderClose,
-    NonePayloadType, NoneClock,
-    nullptr, NoneSdp, nullptr, 0, 0, false, 0, false,
-    NoWriter, ".wav"};
+const CodecFamilyRow kNoneRow = {CodecFamily::None,
+                                 "no encoding",
+                                 NoneFrame,
+                                 NoCoder,
+                                 NoEncode,
+                                 NoClose,
+                                 nullptr,
+                                 nullptr,
+                                 NoDecoderClose,
+                                 NonePayloadType,
+                                 NoneClock,
+                                 nullptr,
+                                 NoneSdp,
+                                 nullptr,
+                                 0,
+                                 0,
+                                 false,
+                                 0,
+                                 false,
+                                 NoWriter,
+                                 ".wav"};
 
 const CodecFamilyRow kRows[] = {
-    {CodecFamily::Mp2, "MPEG Layer II",
-     Mp2Frame, Mp2Open, Mp2Encode, Mp2Close, nullptr, nullptr, NoDecoderClose,
-     MpegPayloadType, MpegClock,
-     kMp2Names, Mp2Sdp, Mp2FromSdp, 0, 0, false, 0, false,
-     Mp2Writer, ".mp2"},
-    {CodecFamily::Aac, "AAC",
-     AacFrame, AacOpen, AacEncodeEntry, AacClose, nullptr, nullptr, NoDecoderClose,
-     MpegPayloadType, MpegClock,
-     kAacNames, AacSdp, AacFromSdp, 0, 0, false, 0, true,
-     AacWriter, ".aac"},
-    {CodecFamily::G711, "G.711",
-     TelephoneFrame, G711Open, G711EncodeEntry, G711Close, G711DecoderOpen, G711DecodeEntry, NoDecoderClose,
-     G711PayloadType, TelephoneClock,
-     kG711Names, G711Sdp, G711FromSdp, 64000, 64000, false, 8000, false,
-     NoWriter, ".wav"},
-    {CodecFamily::G722, "G.722",
-     TelephoneFrame, G722Open, G722EncodeEntry, G722Close, G722DecoderOpen, G722DecodeEntry, G722DecoderCloseEntry,
-     G722PayloadType, TelephoneClock,
-     kG722Names, G722Sdp, G722FromSdp, 64000, 64000, false, 16000, false,
-     NoWriter, ".wav"},
-    {CodecFamily::LinearPcm, "linear PCM",
-     PcmFrame, PcmOpen, PcmEncode, NoClose, PcmDecoderOpen, PcmDecode, NoDecoderClose,
-     PcmPayloadType, SamplePeriods,
-     kPcmNames, PcmSdp, PcmFromSdp, 0, 0, true, 0, true,
-     PcmWriter, ".wav"},
-    {CodecFamily::Xdpc, "XDPC",
-     XdpcFrame, XdpcOpen, XdpcEncodeEntry, XdpcClose, XdpcDecoderOpen, XdpcDecodeEntry, XdpcDecoderCloseEntry,
-     Type22, XdpcClock,
-     kXdpcNames, XdpcSdp, XdpcFromSdp, 64000, 0, false, 0, true,
-     NoWriter, ".wav"},
-    {CodecFamily::Opus, "Opus",
-     OpusFrame, OpusOpen, OpusEncodeEntry, OpusClose, OpusDecoderOpen, OpusDecodeEntry, OpusDecoderCloseEntry,
-     Type21, SamplePeriods,
-     kOpusNames, OpusSdp, OpusFromSdp, 64000, 64000, false, 0, true,
-     NoWriter, ".wav"},
+    {CodecFamily::Mp2,
+     "MPEG Layer II",
+     Mp2Frame,
+     Mp2Open,
+     Mp2Encode,
+     Mp2Close,
+     nullptr,
+     nullptr,
+     NoDecoderClose,
+     MpegPayloadType,
+     MpegClock,
+     kMp2Names,
+     Mp2Sdp,
+     Mp2FromSdp,
+     0,
+     0,
+     false,
+     0,
+     false,
+     Mp2Writer,
+     ".mp2"},
+    {CodecFamily::Aac,
+     "AAC",
+     AacFrame,
+     AacOpen,
+     AacEncodeEntry,
+     AacClose,
+     nullptr,
+     nullptr,
+     NoDecoderClose,
+     MpegPayloadType,
+     MpegClock,
+     kAacNames,
+     AacSdp,
+     AacFromSdp,
+     0,
+     0,
+     false,
+     0,
+     true,
+     AacWriter,
+     ".aac"},
+    {CodecFamily::G711,
+     "G.711",
+     TelephoneFrame,
+     G711Open,
+     G711EncodeEntry,
+     G711Close,
+     G711DecoderOpen,
+     G711DecodeEntry,
+     NoDecoderClose,
+     G711PayloadType,
+     TelephoneClock,
+     kG711Names,
+     G711Sdp,
+     G711FromSdp,
+     64000,
+     64000,
+     false,
+     8000,
+     false,
+     NoWriter,
+     ".wav"},
+    {CodecFamily::G722,
+     "G.722",
+     TelephoneFrame,
+     G722Open,
+     G722EncodeEntry,
+     G722Close,
+     G722DecoderOpen,
+     G722DecodeEntry,
+     G722DecoderCloseEntry,
+     G722PayloadType,
+     TelephoneClock,
+     kG722Names,
+     G722Sdp,
+     G722FromSdp,
+     64000,
+     64000,
+     false,
+     16000,
+     false,
+     NoWriter,
+     ".wav"},
+    {CodecFamily::LinearPcm,
+     "linear PCM",
+     PcmFrame,
+     PcmOpen,
+     PcmEncode,
+     NoClose,
+     PcmDecoderOpen,
+     PcmDecode,
+     NoDecoderClose,
+     PcmPayloadType,
+     SamplePeriods,
+     kPcmNames,
+     PcmSdp,
+     PcmFromSdp,
+     0,
+     0,
+     true,
+     0,
+     true,
+     PcmWriter,
+     ".wav"},
+    {CodecFamily::Xdpc,
+     "XDPC",
+     XdpcFrame,
+     XdpcOpen,
+     XdpcEncodeEntry,
+     XdpcClose,
+     XdpcDecoderOpen,
+     XdpcDecodeEntry,
+     XdpcDecoderCloseEntry,
+     Type22,
+     XdpcClock,
+     kXdpcNames,
+     XdpcSdp,
+     XdpcFromSdp,
+     64000,
+     0,
+     false,
+     0,
+     true,
+     NoWriter,
+     ".wav"},
+    {CodecFamily::Opus,
+     "Opus",
+     OpusFrame,
+     OpusOpen,
+     OpusEncodeEntry,
+     OpusClose,
+     OpusDecoderOpen,
+     OpusDecodeEntry,
+     OpusDecoderCloseEntry,
+     Type21,
+     SamplePeriods,
+     kOpusNames,
+     OpusSdp,
+     OpusFromSdp,
+     64000,
+     64000,
+     false,
+     0,
+     true,
+     NoWriter,
+     ".wav"},
 };
 
 const CodecFamilyRow& Row(CodecFamily family) {
@@ -794,19 +930,19 @@ const CodecFamilyRow& Row(CodecFamily family) {
     return kNoneRow;
 }
 
-}  // namespace
+}   // namespace
 
 // ---- rules ------------------------------------------------------------------------
 
 int Mp2SampleRateIndex(int rate) {
     switch (rate) {
-        case 44100: return 0;
-        case 48000: return 1;
-        case 32000: return 2;
-        case 22050: return 3;
-        case 24000: return 4;
-        case 16000: return 5;
-        default: return -1;
+    case 44100: return 0;
+    case 48000: return 1;
+    case 32000: return 2;
+    case 22050: return 3;
+    case 24000: return 4;
+    case 16000: return 5;
+    default: return -1;
     }
 }
 
@@ -830,15 +966,15 @@ int Mp2Mode(int codec, int channels) {
 
 int AacProfile(int codec) {
     switch (codec) {
-        case CodecAacLc: return 0;
-        case CodecAacLd:
-        case CodecAacLdSurround: return 1;
-        case CodecAacHe: return 2;
-        case CodecAacHeV2: return 3;
-        case CodecAacEld:
-        case CodecAacEldSurround: return 4;
-        case CodecAacEldV2: return 5;
-        default: return -1;
+    case CodecAacLc: return 0;
+    case CodecAacLd:
+    case CodecAacLdSurround: return 1;
+    case CodecAacHe: return 2;
+    case CodecAacHeV2: return 3;
+    case CodecAacEld:
+    case CodecAacEldSurround: return 4;
+    case CodecAacEldV2: return 5;
+    default: return -1;
     }
 }
 
@@ -914,10 +1050,8 @@ int CodecDecoderOpen(CodecDecoder* d, int codec, int channels, const uint8_t* pa
     if (!d) return 0;
     // The same codec again keeps its decoder objects and resets them: a set-up after
     // a loss burst runs on the playout thread, which must not allocate.
-    if (d->codec != codec)
-        CodecDecoderClose(d);
-    else
-        d->ready = false;
+    if (d->codec != codec) CodecDecoderClose(d);
+    else d->ready = false;
     d->codec = codec;
     d->channels = channels < 1 ? 1 : channels;
     const CodecFamilyRow* row = CodecRow(codec);

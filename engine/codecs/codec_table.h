@@ -47,15 +47,15 @@ int AacCoderChannels(int codec, int channels);
 // What a coder set-up needs to know of the stream.
 struct CodecSetup {
     int codec = 33;
-    int rate = 48000;                 // network rate, Hz
+    int rate = 48000;   // network rate, Hz
     int channels = 1;
-    int bitrate = 0;                  // bit/s
-    bool sipFamily = false;           // raw AAC with AU headers, AAC-LD/ELD frame rules
-    int configuredFrameSize = 0;      // the negotiated AAC-LD frame size (480 or 512)
-    int framesPerPacket = 1;          // XDPC frame size
-    int ptimeMs = 0;                  // Opus packet time, 0 = the codec's default
-    int maxFrameSamples = 0;          // frames x channels a caller can hold, 0 = no bound
-    int opusFlags = 0;                // option 13
+    int bitrate = 0;   // bit/s
+    bool sipFamily = false;   // raw AAC with AU headers, AAC-LD/ELD frame rules
+    int configuredFrameSize = 0;   // the negotiated AAC-LD frame size (480 or 512)
+    int framesPerPacket = 1;   // XDPC frame size
+    int ptimeMs = 0;   // Opus packet time, 0 = the codec's default
+    int maxFrameSamples = 0;   // frames x channels a caller can hold, 0 = no bound
+    int opusFlags = 0;   // option 13
     bool opusCbr = false;
 };
 
@@ -103,7 +103,7 @@ struct CodecDecoder {
     int channels = 1;
     bool ready = false;
     G722Decoder* g722 = nullptr;
-    XdpcDecoder* xdpc[5] = {};        // as the encoder's
+    XdpcDecoder* xdpc[5] = {};   // as the encoder's
     XdpcDecoder* xdpcChannel[16] = {};
     // The caller's 16-bit scratch for XDPC and XDPC-s: outFrames x channels values.
     int16_t* pcm16 = nullptr;
@@ -134,12 +134,12 @@ void TextAdd(TextSink* sink, const char* format, ...) __attribute__((format(prin
 
 struct SdpMediaArgs {
     int32_t port = 0;
-    int32_t negotiatedType = -1;      // the type agreed for sending, -1 none
+    int32_t negotiatedType = -1;   // the type agreed for sending, -1 none
     int32_t rate = 0;
     int32_t channels = 0;
     int32_t bitrate = 0;
-    int32_t frameSize = 0;            // AAC-LD constantDuration, Opus ptime
-    const char* aacConfig = nullptr;  // AAC-ELD AudioSpecificConfig text
+    int32_t frameSize = 0;   // AAC-LD constantDuration, Opus ptime
+    const char* aacConfig = nullptr;   // AAC-ELD AudioSpecificConfig text
     bool opusCbr = false;
 };
 
@@ -178,15 +178,15 @@ struct CodecFamilyRow {
     const char* const* sdpEncodings;
     int32_t (*sdpMedia)(TextSink* out, int codec, const SdpMediaArgs& args);
     int (*codecFromSdp)(const SdpFormatView& format, bool sending, int32_t* frameSize);
-    int32_t sdpSendBitrate;           // without a bit-rate text: this, 0 = keep
-    int32_t sdpReceiveBitrate;        // the same for the receive side
-    bool sdpPcmBitrate;               // linear PCM: the bit rate is channels x rate x bits
-    int32_t sdpFixedRate;             // telephone coders: 1 channel at this receive rate
-    bool sdpSendsFarEndType;          // we send with the far end's payload type
+    int32_t sdpSendBitrate;   // without a bit-rate text: this, 0 = keep
+    int32_t sdpReceiveBitrate;   // the same for the receive side
+    bool sdpPcmBitrate;   // linear PCM: the bit rate is channels x rate x bits
+    int32_t sdpFixedRate;   // telephone coders: 1 channel at this receive rate
+    bool sdpSendsFarEndType;   // we send with the far end's payload type
 
     // Files.
     FileWriter (*fileWriter)(int codec);
-    const char* fileExtension;        // ".wav" for the formats written with a WAV header
+    const char* fileExtension;   // ".wav" for the formats written with a WAV header
 };
 
 // Never null: ids without a coder (reserved, out of range) give the "none" row.

@@ -5,16 +5,15 @@
 #include "codecs/telephone.h"
 
 struct G711Encoder {
-    int position = 0;  // next slot of the ring
+    int position = 0;   // next slot of the ring
     int32_t ring[51] = {};
 };
 
 namespace {
 
 // 48 kHz to 8 kHz low-pass, symmetric; the second half mirrors the first.
-const int32_t kHalfTaps[26] = {-257, -395, -452, -410, -268, -49,  204,  437,  596,
-                               633,  525,  276,  -76,  -469, -821, -1041, -1054, -805,
-                               -281, 489,  1439, 2464, 3441, 4248, 4779, 4964};
+const int32_t kHalfTaps[26] = {-257, -395, -452,  -410,  -268, -49,  204, 437,  596,  633,  525,  276,  -76,
+                               -469, -821, -1041, -1054, -805, -281, 489, 1439, 2464, 3441, 4248, 4779, 4964};
 
 int32_t Tap(int j) { return kHalfTaps[j <= 25 ? j : 50 - j]; }
 
@@ -31,13 +30,13 @@ uint8_t ALawCompress(int32_t v) {
         ix -= 16;
         ix += exponent << 4;
     }
-    if (ix > 0x7F) ix = 0x7F;  // beyond the 16-bit range: the largest magnitude
+    if (ix > 0x7F) ix = 0x7F;   // beyond the 16-bit range: the largest magnitude
     if (v >= 0) ix |= 0x80;
     return static_cast<uint8_t>(ix ^ 0x55);
 }
 
 uint8_t MuLawCompress(int32_t v) {
-    int32_t magnitude = ((v < 0 ? ~v : v) >> 2) + 33;  // (|v| + 132) / 4
+    int32_t magnitude = ((v < 0 ? ~v : v) >> 2) + 33;   // (|v| + 132) / 4
     if (magnitude > 0x1FFF) magnitude = 0x1FFF;
     int segment = 1;
     for (int32_t i = magnitude >> 6; i != 0; i >>= 1) segment++;
@@ -63,7 +62,7 @@ int32_t MuLawExpand(uint8_t code) {
     return (u & 0x80) ? 132 - t : t - 132;
 }
 
-}  // namespace
+}   // namespace
 
 G711Encoder* G711EncoderCreate() { return new (std::nothrow) G711Encoder(); }
 
@@ -105,6 +104,4 @@ uint8_t G711CompressSample(int law, int32_t value) {
     return law == 0 ? ALawCompress(value) : MuLawCompress(value);
 }
 
-int32_t G711ExpandSample(int law, uint8_t code) {
-    return law == 0 ? ALawExpand(code) : MuLawExpand(code);
-}
+int32_t G711ExpandSample(int law, uint8_t code) { return law == 0 ? ALawExpand(code) : MuLawExpand(code); }

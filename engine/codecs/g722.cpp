@@ -11,19 +11,19 @@ namespace {
 // Per sub-band ADPCM state: the adaptive predictor (two poles, six zeros) and the
 // logarithmic scale factor of G.722 block 3 and 4.
 struct Band {
-    int32_t s;       // predicted signal
-    int32_t sp;      // pole part of the prediction
-    int32_t sz;      // zero part of the prediction
-    int32_t r[3];    // reconstructed signal, r[0] newest
-    int32_t a[3];    // pole coefficients a1, a2 (index 0 unused)
+    int32_t s;   // predicted signal
+    int32_t sp;   // pole part of the prediction
+    int32_t sz;   // zero part of the prediction
+    int32_t r[3];   // reconstructed signal, r[0] newest
+    int32_t a[3];   // pole coefficients a1, a2 (index 0 unused)
     int32_t ap[3];
-    int32_t p[3];    // partially reconstructed signal
-    int32_t d[7];    // quantised difference signal, d[0] newest
-    int32_t b[7];    // zero coefficients b1..b6
+    int32_t p[3];   // partially reconstructed signal
+    int32_t d[7];   // quantised difference signal, d[0] newest
+    int32_t b[7];   // zero coefficients b1..b6
     int32_t bp[7];
     int32_t sg[7];
-    int32_t nb;      // logarithmic scale factor
-    int32_t det;     // quantiser scale factor
+    int32_t nb;   // logarithmic scale factor
+    int32_t det;   // quantiser scale factor
 };
 
 void ResetBand(Band* band, int32_t det) {
@@ -100,22 +100,19 @@ const int32_t kWl[8] = {-60, -30, 58, 172, 334, 538, 1198, 3042};
 const int32_t kQm4[16] = {0,     -20456, -12896, -8968, -6288, -4240, -2584, -1200,
                           20456, 12896,  8968,   6288,  4240,  2584,  1200,  0};
 const int32_t kQm6[64] = {
-    -136,   -136,   -136,   -136,   -24808, -21904, -19008, -16704, -14984, -13512, -12280,
-    -11192, -10232, -9360,  -8576,  -7856,  -7192,  -6576,  -6000,  -5456,  -4944,  -4464,
-    -4008,  -3576,  -3168,  -2776,  -2400,  -2032,  -1688,  -1360,  -1040,  -728,   24808,
-    21904,  19008,  16704,  14984,  13512,  12280,  11192,  10232,  9360,   8576,   7856,
-    7192,   6576,   6000,   5456,   4944,   4464,   4008,   3576,   3168,   2776,   2400,
-    2032,   1688,   1360,   1040,   728,    432,    136,    -432,   -136};
+    -136,  -136,  -136,  -136,  -24808, -21904, -19008, -16704, -14984, -13512, -12280, -11192, -10232,
+    -9360, -8576, -7856, -7192, -6576,  -6000,  -5456,  -4944,  -4464,  -4008,  -3576,  -3168,  -2776,
+    -2400, -2032, -1688, -1360, -1040,  -728,   24808,  21904,  19008,  16704,  14984,  13512,  12280,
+    11192, 10232, 9360,  8576,  7856,   7192,   6576,   6000,   5456,   4944,   4464,   4008,   3576,
+    3168,  2776,  2400,  2032,  1688,   1360,   1040,   728,    432,    136,    -432,   -136};
 // Decision levels of the 30-level low-band quantiser and the code for each interval.
 const int32_t kQ6[31] = {0,    35,   72,   110,  150,  190,  233,  276,  323,  370,  422,
                          473,  530,  587,  650,  714,  786,  858,  940,  1023, 1121, 1219,
                          1339, 1458, 1612, 1765, 1980, 2195, 2557, 2919, 0};
-const int32_t kCodeNegative[32] = {0,  63, 62, 31, 30, 29, 28, 27, 26, 25, 24,
-                                   23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13,
-                                   12, 11, 10, 9,  8,  7,  6,  5,  4,  0};
-const int32_t kCodePositive[32] = {0,  61, 60, 59, 58, 57, 56, 55, 54, 53, 52,
-                                   51, 50, 49, 48, 47, 46, 45, 44, 43, 42, 41,
-                                   40, 39, 38, 37, 36, 35, 34, 33, 32, 0};
+const int32_t kCodeNegative[32] = {0,  63, 62, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19,
+                                   18, 17, 16, 15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  0};
+const int32_t kCodePositive[32] = {0,  61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47,
+                                   46, 45, 44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 0};
 
 // High band.
 const int32_t kQm2[4] = {-7408, -1616, 7408, 1616};
@@ -123,8 +120,8 @@ const int32_t kRh2[4] = {2, 1, 2, 1};
 const int32_t kWh[3] = {0, -214, 798};
 
 // Shared QMF taps; the receive filter uses the even and the odd taps separately.
-const int32_t kQmf[24] = {3,    -11, -11,  53,   12,  -156, 32,  362, -210, -805, 951, 3876,
-                          3876, 951, -805, -210, 362, 32,   -156, 12, 53,   -11,  -11, 3};
+const int32_t kQmf[24] = {3,    -11, -11,  53,   12,  -156, 32,   362, -210, -805, 951, 3876,
+                          3876, 951, -805, -210, 362, 32,   -156, 12,  53,   -11,  -11, 3};
 
 void UpdateLowScale(Band* band, int code4) {
     int32_t nb = ((band->nb * 127) >> 7) + kWl[kRl42[code4]];
@@ -174,18 +171,16 @@ int EncodeHigh(Band* band, int32_t xh) {
 
 int64_t ClampWide(int64_t v, int64_t lo, int64_t hi) { return v > hi ? hi : (v < lo ? lo : v); }
 
-int32_t Widen(int32_t v, int bits) {
-    return static_cast<int32_t>(static_cast<uint32_t>(v) << bits);
-}
+int32_t Widen(int32_t v, int bits) { return static_cast<int32_t>(static_cast<uint32_t>(v) << bits); }
 
-}  // namespace
+}   // namespace
 
 struct G722Encoder {
     int position = 0;
     int32_t ring[27] = {};
-    int phase = 0;            // input samples since the last decimated output, 0..5
-    int32_t earlier = 0;      // first decimated sample of the pair
-    int32_t qmf[24] = {};     // transmit QMF delay line, qmf[0] newest
+    int phase = 0;   // input samples since the last decimated output, 0..5
+    int32_t earlier = 0;   // first decimated sample of the pair
+    int32_t qmf[24] = {};   // transmit QMF delay line, qmf[0] newest
     Band low, high;
 };
 
@@ -197,7 +192,7 @@ struct G722Decoder {
 
 namespace {
 
-const int32_t kDecimatorHalf[14] = {-480,  -869,  -585, 260,  1066, 1134, 204,
+const int32_t kDecimatorHalf[14] = {-480,  -869,  -585,  260,  1066, 1134, 204,
                                     -1222, -2069, -1312, 1321, 5034, 8280, 9567};
 
 int32_t DecimatorTap(int j) { return kDecimatorHalf[j <= 13 ? j : 26 - j]; }
@@ -208,7 +203,7 @@ void ResetEncoder(G722Encoder* e) {
     ResetBand(&e->high, 8);
 }
 
-}  // namespace
+}   // namespace
 
 G722Encoder* G722EncoderCreate() {
     G722Encoder* encoder = new (std::nothrow) G722Encoder();
@@ -223,8 +218,7 @@ int G722Encode(const int32_t* samples, int count, uint8_t* out, G722Encoder* e) 
     count -= count % 6;
     int written = 0;
     for (int i = 0; i < count; i++) {
-        e->ring[e->position] =
-            static_cast<int32_t>((static_cast<int64_t>(samples[i]) + 0x8000) >> 16);
+        e->ring[e->position] = static_cast<int32_t>((static_cast<int64_t>(samples[i]) + 0x8000) >> 16);
         if (++e->position == 27) e->position = 0;
         if (++e->phase % 3 != 0) continue;
         int64_t acc = 0;

@@ -61,11 +61,11 @@ int16_t Scale(mad_fixed_t sample) {
     return static_cast<int16_t>(sample >> (MAD_F_FRACBITS + 1 - 16));
 }
 
-}  // namespace
+}   // namespace
 
 bool ParseMpegHeader(const uint8_t* h, MpegHeader* out) {
     if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) return false;
-    const int versionBits = (h[1] >> 3) & 3;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
+    const int versionBits = (h[1] >> 3) & 3;   // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
     if (versionBits != 3 && versionBits != 2) return false;
     const int layerBits = (h[1] >> 1) & 3;
     if (layerBits == 0) return false;
@@ -132,10 +132,16 @@ int MpegDecodeFrame(int16_t* out) {
             synthesise = false;
         } else {
             switch (MadErrorCallback(&gStream, &gMadFrame)) {
-                case MAD_FLOW_STOP: MpegDebugLog("MAD_FLOW_STOP"); synthesise = false; break;
-                case MAD_FLOW_BREAK: MpegDebugLog("MAD_FLOW_BREAK"); synthesise = false; break;
-                case MAD_FLOW_IGNORE: break;
-                default: synthesise = false; break;
+            case MAD_FLOW_STOP:
+                MpegDebugLog("MAD_FLOW_STOP");
+                synthesise = false;
+                break;
+            case MAD_FLOW_BREAK:
+                MpegDebugLog("MAD_FLOW_BREAK");
+                synthesise = false;
+                break;
+            case MAD_FLOW_IGNORE: break;
+            default: synthesise = false; break;
             }
         }
     } else {

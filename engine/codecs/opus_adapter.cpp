@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int kMaxPacket = 1276;
-constexpr int kMaxFrames = 5760;  // 120 ms at 48 kHz
+constexpr int kMaxFrames = 5760;   // 120 ms at 48 kHz
 
 OpusEncoder* gEncoder = nullptr;
 int gEncoderChannels = 0;
@@ -18,15 +18,15 @@ OpusDecoder* gDecoder = nullptr;
 int gDecoderChannels = 0;
 int16_t gDecodePcm[kMaxFrames * 2];
 
-}  // namespace
+}   // namespace
 
 int OpusEncoderInit(int rate, int bitrate, int channels, int flags) {
     OpusEncoderFree();
     int application = OPUS_APPLICATION_AUDIO;
     switch (flags & 3) {
-        case 0: application = OPUS_APPLICATION_RESTRICTED_LOWDELAY; break;
-        case 1: application = OPUS_APPLICATION_VOIP; break;
-        default: break;
+    case 0: application = OPUS_APPLICATION_RESTRICTED_LOWDELAY; break;
+    case 1: application = OPUS_APPLICATION_VOIP; break;
+    default: break;
     }
     int error = OPUS_OK;
     OpusEncoder* encoder = opus_encoder_create(rate, channels, application, &error);
@@ -35,8 +35,7 @@ int OpusEncoderInit(int rate, int bitrate, int channels, int flags) {
     // Bit 10: constant bit rate, as our SDP announces with "cbr=1" (RFC 7587).
     if (result == OPUS_OK) result = opus_encoder_ctl(encoder, OPUS_SET_VBR((flags >> 10) & 1 ? 0 : 1));
     if (result == OPUS_OK) result = opus_encoder_ctl(encoder, OPUS_SET_DTX((flags >> 2) & 1));
-    if (result == OPUS_OK)
-        result = opus_encoder_ctl(encoder, OPUS_SET_PACKET_LOSS_PERC((flags >> 3) & 0x7F));
+    if (result == OPUS_OK) result = opus_encoder_ctl(encoder, OPUS_SET_PACKET_LOSS_PERC((flags >> 3) & 0x7F));
     if (result != OPUS_OK) {
         opus_encoder_destroy(encoder);
         return result;
@@ -60,8 +59,7 @@ int OpusEncoderQuery(int* application, int* dtx, int* lossPercent, int* bitrate)
     return 0;
 }
 
-int32_t OpusEncode(const int32_t* samples, int frames, int channels, uint8_t* out,
-                   int outCapacity) {
+int32_t OpusEncode(const int32_t* samples, int frames, int channels, uint8_t* out, int outCapacity) {
     if (!gEncoder) return OPUS_INVALID_STATE;
     if (!samples || !out || frames <= 0 || frames > kMaxFrames || channels != gEncoderChannels ||
         outCapacity <= 0)

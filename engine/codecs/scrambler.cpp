@@ -19,15 +19,15 @@ uint8_t KeyAt(const Scrambler* s, int index) {
     return static_cast<uint8_t>(s->keyText[index % s->keyLength]);
 }
 
-}  // namespace
+}   // namespace
 
 uint16_t Crc16(const uint8_t* data, int length) {
     uint16_t crc = 0xFFFF;
     for (int i = 0; data && i < length; i++) {
         crc ^= static_cast<uint16_t>(data[i] << 8);
         for (int bit = 0; bit < 8; bit++)
-            crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021)
-                                 : static_cast<uint16_t>(crc << 1);
+            crc =
+                (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021) : static_cast<uint16_t>(crc << 1);
     }
     return crc;
 }
@@ -47,8 +47,7 @@ void ScramblerFree(Scrambler* s) {
 }
 
 void ScramblerSetKey(Scrambler* s, const uint8_t* key, int length) {
-    static const char kAlphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::memset(s->keyText, 0, sizeof s->keyText);
     int written = 0;
     for (int i = 0; key && i < length && written < 24; i += 3) {
@@ -85,10 +84,11 @@ const uint8_t* ScramblerDecode(Scrambler* s, const uint8_t* in, int n) {
     uint8_t* out = s->buffer;
     const int count = n - 4;
     const int start = count % s->keyLength;
-    for (int j = 0; j < count; j++) out[j] = static_cast<uint8_t>(KeyAt(s, start + j) ^ in[4 + j] ^ in[3 + j]);
+    for (int j = 0; j < count; j++)
+        out[j] = static_cast<uint8_t>(KeyAt(s, start + j) ^ in[4 + j] ^ in[3 + j]);
     out[count] = 0;
-    const uint16_t crc = static_cast<uint16_t>((in[1] ^ KeyAt(s, 1) ^ in[2]) |
-                                               (in[3] ^ KeyAt(s, 2) ^ in[2]) << 8);
+    const uint16_t crc =
+        static_cast<uint16_t>((in[1] ^ KeyAt(s, 1) ^ in[2]) | (in[3] ^ KeyAt(s, 2) ^ in[2]) << 8);
     if (Crc16(out, count) != crc) {
         // No partial result survives a failed check.
         std::memset(out, 0, static_cast<size_t>(n - 3));

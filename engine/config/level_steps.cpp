@@ -26,7 +26,7 @@ const LevelTables& Tables() {
     return tables;
 }
 
-}  // namespace
+}   // namespace
 
 int LevelToStep(int level) {
     const LevelTables& t = Tables();

@@ -4,8 +4,7 @@
 
 void ConfigSetReceiveState(LivelibConfig* config, int receiveState) {
     int old = config->state.load();
-    while (!config->state.compare_exchange_weak(old, (old & ~7) | (receiveState & 7))) {
-    }
+    while (!config->state.compare_exchange_weak(old, (old & ~7) | (receiveState & 7))) {}
 }
 
 void StationProfileInitDefaults(StationProfile* s) {

@@ -53,7 +53,8 @@ void Enqueue(FilePlayer* p, SampleBlock* block) {
 
 // Blocks queued ahead of the playback head, the one it reads included.
 int Depth(const FilePlayer* p) {
-    return (p->writeIndex.load() - p->readIndex[PlayerPlayback].load() + kPlayerQueueSlots) % kPlayerQueueSlots;
+    return (p->writeIndex.load() - p->readIndex[PlayerPlayback].load() + kPlayerQueueSlots) %
+           kPlayerQueueSlots;
 }
 
 // A block shorter than a full one (the end of a region or an item) can be used up
@@ -100,7 +101,7 @@ void Resample(FilePlayer* p, int consumer, int32_t* out, int frames, int channel
     else *consumed = ResampleMulti(in, out, frames, channels, s);
 }
 
-}  // namespace
+}   // namespace
 
 FilePlayer* FilePlayerCreate(int playbackRate, int captureRate) {
     FilePlayer* p = new (std::nothrow) FilePlayer();

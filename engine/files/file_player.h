@@ -31,14 +31,14 @@ struct FilePlayer {
 
     ResamplerState* converter[kPlayerConsumers];
     int32_t* converterInput[kPlayerConsumers];
-    int converterHeld[kPlayerConsumers];     // frames waiting in converterInput
+    int converterHeld[kPlayerConsumers];   // frames waiting in converterInput
     int converterChannels[kPlayerConsumers];
 
     std::atomic<bool> playOn;
     std::atomic<int> endSteps;   // the step counts, play on clears
     int channels;
     int fileRate;
-    int audioRate[kPlayerConsumers];         // playback at the output rate, capture at the input rate
+    int audioRate[kPlayerConsumers];   // playback at the output rate, capture at the input rate
 
     // Readers and the step enter; start, stop and destroy close it and wait until
     // nobody is inside before they touch the queue or the render object.

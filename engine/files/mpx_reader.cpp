@@ -52,7 +52,7 @@ int MatchingFrameAt(const uint8_t* window, int position) {
     return next[0] == p[0] && next[1] == p[1] && next[2] == p[2] ? length : 0;
 }
 
-}  // namespace
+}   // namespace
 
 MpxReader* MpxOpen(MpxReader* r, const char* path) {
     std::memset(&r->block, 0, sizeof r->block);
@@ -65,8 +65,7 @@ MpxReader* MpxOpen(MpxReader* r, const char* path) {
     if (!path) return r;
     const size_t pathLength = std::strlen(path);
     if (pathLength <= 4) return r;
-    if ((EndsWith(path, pathLength, ".bwf") || EndsWith(path, pathLength, ".wav")) &&
-        WavHoldsPcm(path)) {
+    if ((EndsWith(path, pathLength, ".bwf") || EndsWith(path, pathLength, ".wav")) && WavHoldsPcm(path)) {
         r->isPcm = true;
         return r;
     }
@@ -143,7 +142,8 @@ SampleBlock* MpxDecodeFrame(MpxReader* r) {
     const int capacity = static_cast<int>(sizeof r->decoded / sizeof r->decoded[0]);
     if (frames * r->channels > capacity) frames = 0;
     if (frames > 0) {
-        for (int i = 0; i < frames * r->channels; i++) r->block.samples[i] = static_cast<int32_t>(r->decoded[i]) * 65536;
+        for (int i = 0; i < frames * r->channels; i++)
+            r->block.samples[i] = static_cast<int32_t>(r->decoded[i]) * 65536;
     } else {
         // A well-framed frame the decoder could not use (a damaged frame, or a Layer
         // III frame whose bit reservoir lies before the file's start) plays as
@@ -156,7 +156,8 @@ SampleBlock* MpxDecodeFrame(MpxReader* r) {
     }
     r->block.length = frames;
     std::memmove(r->window, r->window + length, static_cast<size_t>(kMpxWindowSize - length));
-    const size_t got = ReadZeroFilled(r->file, r->window + kMpxWindowSize - length, static_cast<size_t>(length));
+    const size_t got =
+        ReadZeroFilled(r->file, r->window + kMpxWindowSize - length, static_cast<size_t>(length));
     LivelibLog(kLogDetail, "MPx decode,read %d bytes", static_cast<int>(got));
     return &r->block;
 }

@@ -14,13 +14,13 @@
 constexpr int kMpxWindowSize = 4096;
 
 struct MpxReader {
-    int32_t channels;    // 1 mono, 2 otherwise; 0 until a frame header was found
-    int32_t sampleRate;  // 48000 until a header was found
-    bool isPcm;          // a WAV or BWF file holding PCM
-    uint8_t window[kMpxWindowSize];  // file data from the current frame on
+    int32_t channels;   // 1 mono, 2 otherwise; 0 until a frame header was found
+    int32_t sampleRate;   // 48000 until a header was found
+    bool isPcm;   // a WAV or BWF file holding PCM
+    uint8_t window[kMpxWindowSize];   // file data from the current frame on
     int16_t decoded[1152 * 2];
     SampleBlock block;   // samples: the last decoded frame, length frames over channels
-    uint8_t syncBytes[2];  // first two header bytes of the stream
+    uint8_t syncBytes[2];   // first two header bytes of the stream
     int32_t frameLength;   // length of the first frame
     int64_t fileSize;
     FILE* file;

@@ -21,29 +21,29 @@ constexpr int kMpegRecordBytes = 88;
 enum class Output { Raw, Pcm16, Pcm24, Mp2, Aac, None };
 
 struct Fade {
-    int64_t length = 0;        // frames
+    int64_t length = 0;   // frames
     int shift = 0;
     int32_t* table = nullptr;
 };
 
-}  // namespace
+}   // namespace
 
 struct Renderer {
-    RenderJob job;            // own copy; status fields are written here
+    RenderJob job;   // own copy; status fields are written here
     RenderJob* callerJob;
     TimeSource clock;
     WavFile* reader;
     int currentItem;
-    int partCount;            // of the current item
+    int partCount;   // of the current item
     int partIndex;
-    int64_t segmentStart;     // first frame of the current part
+    int64_t segmentStart;   // first frame of the current part
     int64_t partLength;
     int64_t partDone;
     int64_t position;
     int64_t total;
-    int64_t bytesToWrite;     // linear PCM still allowed by the header
+    int64_t bytesToWrite;   // linear PCM still allowed by the header
     int itemsLeft;
-    int64_t startFrame;       // startMs in frames for the first item, -1 without
+    int64_t startFrame;   // startMs in frames for the first item, -1 without
     int channels;
     int codec;
     Output output;
@@ -73,10 +73,10 @@ struct Renderer {
 
     // Coder input at the output rate and the encoded output.
     CodecEncoder encoder;
-    int codecFrame;           // frames per coder call
+    int codecFrame;   // frames per coder call
     int32_t* codecIn;
     int codecInFrames;
-    int16_t* codecScratch;    // the coder's 16-bit input
+    int16_t* codecScratch;   // the coder's 16-bit input
     uint8_t* out;
     int64_t outCapacity;
     int64_t outLength;
@@ -87,7 +87,7 @@ struct Renderer {
     int bwfHeaderSize;
     uint32_t dataBytes;
 
-    uint8_t* levelBuffer;     // pad byte, 128-byte header, values, pad byte
+    uint8_t* levelBuffer;   // pad byte, 128-byte header, values, pad byte
     int64_t levelCount;
     int64_t levelWrite;
 };
@@ -97,7 +97,8 @@ namespace {
 void BuildFade(Fade* f, uint32_t field, int sourceRate) {
     const uint32_t ms = field & 0xFFFFFF;
     const int curve = static_cast<int>(field >> 24);
-    f->length = static_cast<int64_t>(static_cast<double>(static_cast<float>(ms) * static_cast<float>(sourceRate)) / 1000);
+    f->length = static_cast<int64_t>(
+        static_cast<double>(static_cast<float>(ms) * static_cast<float>(sourceRate)) / 1000);
     if (f->length <= 0) {
         f->length = 0;
         return;
@@ -204,20 +205,21 @@ int64_t CountItem(PlaylistItem* item, bool firstWithStart, int64_t startFrame, i
 Output OutputFor(int codec) {
     if (codec == kRenderCodecRaw) return Output::Raw;
     switch (CodecRow(codec)->fileWriter(codec)) {
-        case FileWriter::Pcm16: return Output::Pcm16;
-        case FileWriter::Pcm24: return Output::Pcm24;
-        case FileWriter::Mp2: return Output::Mp2;
-        case FileWriter::Aac: return Output::Aac;
-        default: return Output::None;
+    case FileWriter::Pcm16: return Output::Pcm16;
+    case FileWriter::Pcm24: return Output::Pcm24;
+    case FileWriter::Mp2: return Output::Mp2;
+    case FileWriter::Aac: return Output::Aac;
+    default: return Output::None;
     }
 }
 
 bool InitCoder(Renderer* r) {
     switch (r->output) {
-    case Output::Raw: case Output::Pcm16: case Output::Pcm24:
-        r->codecFrame = 0;
-        return true;
-    case Output::Mp2: case Output::Aac: {
+    case Output::Raw:
+    case Output::Pcm16:
+    case Output::Pcm24: r->codecFrame = 0; return true;
+    case Output::Mp2:
+    case Output::Aac: {
         CodecSetup setup;
         setup.codec = r->codec;
         setup.rate = r->job.outputRate;
@@ -231,8 +233,7 @@ bool InitCoder(Renderer* r) {
         r->codecFrame = r->encoder.frameSize;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -274,8 +275,7 @@ void EncodeOut(Renderer* r, const int32_t* s, int frames) {
         return;
     }
     for (int i = 0; i < frames; ++i) {
-        for (int c = 0; c < ch; ++c)
-            r->codecIn[r->codecInFrames * ch + c] = s[i * ch + c];
+        for (int c = 0; c < ch; ++c) r->codecIn[r->codecInFrames * ch + c] = s[i * ch + c];
         if (++r->codecInFrames == r->codecFrame) EncodeCodecFrame(r);
     }
 }
@@ -374,8 +374,9 @@ void BuildBwfHeader(Renderer* r) {
     const RenderJob& j = r->job;
     char history[256];
     const char* mode = r->channels == 2 ? "stereo" : "mono";
-    std::snprintf(history, sizeof history, "A=PCM,F=%d,W=16,M=%s\r\nA=PCM,F=%d,W=16,M=%s,T=Zenu by Orvell \r\n",
-                  j.sourceRate, mode, j.outputRate, mode);
+    std::snprintf(history, sizeof history,
+                  "A=PCM,F=%d,W=16,M=%s\r\nA=PCM,F=%d,W=16,M=%s,T=Zenu by Orvell \r\n", j.sourceRate, mode,
+                  j.outputRate, mode);
     const int L = static_cast<int>(std::strlen(history));
     const int H = L & ~1;
     const int size = 712 + H;
@@ -430,7 +431,8 @@ void BuildBwfHeader(Renderer* r) {
         m += 12;
     }
     const int a = y / 100;
-    const long mjd = j.day + static_cast<long>(365.25 * y) + static_cast<long>(30.6001 * (m + 1)) - a + a / 4 - 679004;
+    const long mjd =
+        j.day + static_cast<long>(365.25 * y) + static_cast<long>(30.6001 * (m + 1)) - a + a / 4 - 679004;
     const long d = mjd < 0 ? 0 : mjd % 1000000;
     auto bcd = [](long two) { return static_cast<uint8_t>(((two / 10) % 10) << 4 | (two % 10)); };
     b[388] = bcd(d % 100);
@@ -583,7 +585,8 @@ void ApplyFades(Renderer* r, int32_t* s, int64_t n, int64_t blockStart) {
     const int ch = r->channels;
     if (r->fadeInCounter < r->fadeIn.length) {
         for (int64_t i = 0; i < n && r->fadeInCounter < r->fadeIn.length; ++i, ++r->fadeInCounter)
-            ScaleFrame(s + i * ch, ch, r->fadeIn.table[r->fadeInCounter >> r->fadeIn.shift], r->fadeIn.length);
+            ScaleFrame(s + i * ch, ch, r->fadeIn.table[r->fadeInCounter >> r->fadeIn.shift],
+                       r->fadeIn.length);
         return;
     }
     if (r->fadeOut.length <= 0 || r->fadeOutStart >= blockStart + n) return;
@@ -654,29 +657,34 @@ bool AllocateConversion(Renderer* r) {
         const int step = static_cast<int>(outRate / 100);
         r->resampleMargin = (7680 + step - 1) / step + 2;
         r->rsInCapacity = kWavBlockFrames + 4 * r->resampleMargin;
-        r->rsIn = static_cast<int32_t*>(std::calloc(static_cast<size_t>(r->rsInCapacity) * ch, sizeof(int32_t)));
+        r->rsIn =
+            static_cast<int32_t*>(std::calloc(static_cast<size_t>(r->rsInCapacity) * ch, sizeof(int32_t)));
         r->rsOutCapacity = static_cast<int>((r->rsInCapacity + 2) * ratio + 16);
-        r->rsOut = static_cast<int32_t*>(std::calloc(static_cast<size_t>(r->rsOutCapacity) * ch, sizeof(int32_t)));
+        r->rsOut =
+            static_cast<int32_t*>(std::calloc(static_cast<size_t>(r->rsOutCapacity) * ch, sizeof(int32_t)));
         if (!r->rsIn || !r->rsOut) return false;
     }
     if (r->codecFrame > 0) {
-        r->codecIn = static_cast<int32_t*>(std::calloc(static_cast<size_t>(r->codecFrame) * ch + 256, sizeof(int32_t)));
+        r->codecIn = static_cast<int32_t*>(
+            std::calloc(static_cast<size_t>(r->codecFrame) * ch + 256, sizeof(int32_t)));
         // HE-AACv2 codes a stereo pair from a mono file too.
         const int coderValues = r->codecFrame * (ch > 2 ? ch : 2);
-        r->codecScratch = static_cast<int16_t*>(std::calloc(static_cast<size_t>(coderValues), sizeof(int16_t)));
+        r->codecScratch =
+            static_cast<int16_t*>(std::calloc(static_cast<size_t>(coderValues), sizeof(int16_t)));
         if (!r->codecIn || !r->codecScratch) return false;
         r->encoder.pcm16 = r->codecScratch;
         r->encoder.pcm16Capacity = coderValues;
     }
     // Room for one block at the output rate, the look-ahead and the last coder
     // frame, at up to four bytes a sample; 512 KiB at the least.
-    r->outCapacity = ((kWavBlockFrames + 8 * (r->resampleMargin + 16)) * ratio + 2 * r->codecFrame + 4096) * ch * 4;
+    r->outCapacity =
+        ((kWavBlockFrames + 8 * (r->resampleMargin + 16)) * ratio + 2 * r->codecFrame + 4096) * ch * 4;
     if (r->outCapacity < 512 * 1024) r->outCapacity = 512 * 1024;
     r->out = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(r->outCapacity)));
     return r->out != nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 SampleBlock* NextBlock(Renderer* r, bool withLevels);
@@ -767,7 +775,10 @@ void RenderCreate(Renderer** handle, RenderJob* job, TimeSource clock) {
 
     BuildFade(&r->fadeIn, job->fadeIn, r->job.sourceRate);
     BuildFade(&r->fadeOut, job->fadeOut, r->job.sourceRate);
-    r->fadeOutStart = total - r->fadeOut.length - (job->codec == CodecMp2 ? 1152 : job->codec == CodecAacHe ? 2048 : 0);
+    r->fadeOutStart = total - r->fadeOut.length -
+                      (job->codec == CodecMp2     ? 1152
+                       : job->codec == CodecAacHe ? 2048
+                                                  : 0);
 
     r->channels = ItemChannelsCap(job->channels > 0 ? job->channels : maxChannels);
     job->channels = r->channels;
@@ -784,7 +795,8 @@ void RenderCreate(Renderer** handle, RenderJob* job, TimeSource clock) {
     r->dataBytes = static_cast<uint32_t>(dataBytes > 0xFFFFFF00LL ? 0xFFFFFF00LL : dataBytes);
     r->bytesToWrite = r->dataBytes;
 
-    r->silence.samples = static_cast<int32_t*>(std::calloc(static_cast<size_t>(kWavBlockFrames) * r->channels, sizeof(int32_t)));
+    r->silence.samples = static_cast<int32_t*>(
+        std::calloc(static_cast<size_t>(kWavBlockFrames) * r->channels, sizeof(int32_t)));
     r->silence.channels = r->channels;
     r->silence.length = kWavBlockFrames;
     if (!r->silence.samples) {
@@ -809,7 +821,8 @@ void RenderCreate(Renderer** handle, RenderJob* job, TimeSource clock) {
         r->levelBuffer = static_cast<uint8_t*>(std::malloc(bytes));
         if (r->levelBuffer) {
             std::memset(r->levelBuffer, 0, bytes);
-            std::memset(r->levelBuffer + 1 + kLevelHeaderBytes, 127, static_cast<size_t>(r->levelCount) * r->channels);
+            std::memset(r->levelBuffer + 1 + kLevelHeaderBytes, 127,
+                        static_cast<size_t>(r->levelCount) * r->channels);
         } else {
             r->levelCount = 0;
         }
@@ -865,7 +878,8 @@ SampleBlock* RenderNextBlock(Renderer** handle, bool withLevels) {
     // A block whose frames all wait in the coder yields no bytes: read on.
     for (;;) {
         SampleBlock* result = NextBlock(r, withLevels);
-        if (!result || result->length != 0 || r->itemsLeft <= 0) return result && result->length ? result : nullptr;
+        if (!result || result->length != 0 || r->itemsLeft <= 0)
+            return result && result->length ? result : nullptr;
     }
 }
 
@@ -920,7 +934,7 @@ SampleBlock* NextBlock(Renderer* r, bool withLevels) {
     return result;
 }
 
-}  // namespace
+}   // namespace
 
 RenderJob* RenderGetStatus(Renderer** handle) {
     Renderer* r = handle ? *handle : nullptr;
@@ -951,7 +965,8 @@ int RenderRewriteParts(Renderer** handle, const PlaylistItem* items, int count) 
     if (!handle) return 0;
     RenderDestroy(handle);
     if (!items || count <= 0) return 0;
-    PlaylistItem* copies = static_cast<PlaylistItem*>(std::calloc(static_cast<size_t>(count), sizeof(PlaylistItem)));
+    PlaylistItem* copies =
+        static_cast<PlaylistItem*>(std::calloc(static_cast<size_t>(count), sizeof(PlaylistItem)));
     if (!copies) return count;
     for (int i = 0; i < count; ++i) {
         copies[i] = items[i];
@@ -977,7 +992,8 @@ int RenderRewriteParts(Renderer** handle, const PlaylistItem* items, int count) 
             const PlaylistItem& item = items[i];
             bool differs = item.partCount != copies[i].partCount;
             for (int k = 0; !differs && k < item.partCount && item.parts && copies[i].parts; ++k)
-                differs = item.parts[k].start != copies[i].parts[k].start || item.parts[k].end != copies[i].parts[k].end;
+                differs = item.parts[k].start != copies[i].parts[k].start ||
+                          item.parts[k].end != copies[i].parts[k].end;
             if (!differs) continue;
             LivelibLog(kLogInfo, "found diff");
             if (!writer || WavWriteParts(writer, &item) != 0) ++failures;

@@ -20,8 +20,7 @@ struct Renderer;
 void RenderCreate(Renderer** handle, RenderJob* job, TimeSource clock = TimeSource{});
 void RenderDestroy(Renderer** handle);
 // Header bytes (valid until destroy) or null; extension gets 4 characters and a zero.
-const uint8_t* RenderGetHeader(Renderer** handle, int32_t* size, char* extension,
-                               bool withLevelChunk);
+const uint8_t* RenderGetHeader(Renderer** handle, int32_t* size, char* extension, bool withLevelChunk);
 SampleBlock* RenderNextBlock(Renderer** handle, bool withLevels);
 RenderJob* RenderGetStatus(Renderer** handle);
 // The level chunk to append after the data (with the pad bytes RIFF asks for).

@@ -28,27 +28,108 @@ constexpr int kMaxLine = 65536;
 constexpr int kMaxHeaderFields = 64;
 
 enum Column {
-    ColProfile, ColServer, ColUser, ColPassword, ColMount, ColDescription, ColProtocol,
-    ColEncoder, ColMode, ColBitrate, ColGlobalRtpUdp, ColSendPassword, ColFilterOnPassword,
-    ColExtraJitter, ColCompMode, ColCompCodec, ColCompBitrate, ColQos, ColFlow, ColSampleRate,
-    ColStreamTitle, ColReqCodec, ColReqBitrate, ColReqChannels, ColReqSampleRate, ColStunServer,
-    ColAnswerMode, ColFrames, ColFolder, ColLocked, ColDynamicJitter, ColVideoResolution,
-    ColVideoBitrate, ColPtime, ColSecureSeed, ColVideoKeyInterval, ColVideoFramerate,
-    ColPushToTalk, ColAutoRecord, ColOpusCbr, ColStreamCloning, ColClearMode, ColRedial,
-    ColStreamIcon, ColRecName, ColHidden, ColStartTime, ColDuration, ColHostcode,
+    ColProfile,
+    ColServer,
+    ColUser,
+    ColPassword,
+    ColMount,
+    ColDescription,
+    ColProtocol,
+    ColEncoder,
+    ColMode,
+    ColBitrate,
+    ColGlobalRtpUdp,
+    ColSendPassword,
+    ColFilterOnPassword,
+    ColExtraJitter,
+    ColCompMode,
+    ColCompCodec,
+    ColCompBitrate,
+    ColQos,
+    ColFlow,
+    ColSampleRate,
+    ColStreamTitle,
+    ColReqCodec,
+    ColReqBitrate,
+    ColReqChannels,
+    ColReqSampleRate,
+    ColStunServer,
+    ColAnswerMode,
+    ColFrames,
+    ColFolder,
+    ColLocked,
+    ColDynamicJitter,
+    ColVideoResolution,
+    ColVideoBitrate,
+    ColPtime,
+    ColSecureSeed,
+    ColVideoKeyInterval,
+    ColVideoFramerate,
+    ColPushToTalk,
+    ColAutoRecord,
+    ColOpusCbr,
+    ColStreamCloning,
+    ColClearMode,
+    ColRedial,
+    ColStreamIcon,
+    ColRecName,
+    ColHidden,
+    ColStartTime,
+    ColDuration,
+    ColHostcode,
     kColumnCount
 };
 
 const char* const kKeywords[kColumnCount] = {
-    "profile", "Server", "User", "Password", "Mount", "Description", "Protocol", "Encoder",
-    "Mode", "Bitrate", "Global RTP/UDP", "Send Password", "Filter on Password",
-    "Extra jitter buffer", "Comp mode", "Comp Codec", "Comp bitrate", "QOS", "Flow",
-    "Sample-rate", "Stream Title", "req codec", "req bitrate", "req channels",
-    "req sample-rate", "STUN server", "Answer mode", "Frames", "Folder", "Locked",
-    "Dynamic jitter buffer", "Video resolution", "Video bitrate", "ptime", "Secure Seed",
-    "Video FF interval", "Video Framerate", "Pushtotalk", "AutoRecord", "opus cbr",
-    "Stream cloning", "ClearMode", "Redial", "StreamIcon", "RecName", "Hidden", "StartTime",
-    "Duration", "Hostcode",
+    "profile",
+    "Server",
+    "User",
+    "Password",
+    "Mount",
+    "Description",
+    "Protocol",
+    "Encoder",
+    "Mode",
+    "Bitrate",
+    "Global RTP/UDP",
+    "Send Password",
+    "Filter on Password",
+    "Extra jitter buffer",
+    "Comp mode",
+    "Comp Codec",
+    "Comp bitrate",
+    "QOS",
+    "Flow",
+    "Sample-rate",
+    "Stream Title",
+    "req codec",
+    "req bitrate",
+    "req channels",
+    "req sample-rate",
+    "STUN server",
+    "Answer mode",
+    "Frames",
+    "Folder",
+    "Locked",
+    "Dynamic jitter buffer",
+    "Video resolution",
+    "Video bitrate",
+    "ptime",
+    "Secure Seed",
+    "Video FF interval",
+    "Video Framerate",
+    "Pushtotalk",
+    "AutoRecord",
+    "opus cbr",
+    "Stream cloning",
+    "ClearMode",
+    "Redial",
+    "StreamIcon",
+    "RecName",
+    "Hidden",
+    "StartTime",
+    "Duration",
+    "Hostcode",
 };
 
 constexpr int kExportColumns = 43;
@@ -64,9 +145,7 @@ long Number(const std::string& v) {
 
 int Scaled(long n) { return static_cast<int>(n < 1000 ? n * 1000 : n); }
 
-void Text(char* field, size_t capacity, const std::string& v) {
-    SafeStrCopy(field, v.c_str(), capacity);
-}
+void Text(char* field, size_t capacity, const std::string& v) { SafeStrCopy(field, v.c_str(), capacity); }
 
 int CodecFromName(const std::string& v) {
     for (int c = 0; c < kCodecCount; ++c) {
@@ -204,8 +283,7 @@ void ApplyColumn(StationProfile* s, int column, const std::string& v) {
     }
     case ColVideoBitrate: {
         const long n = Number(v);
-        s->videoBitrate = (empty || n < 384) ? 256 : n < 768 ? 512 : n < 1500 ? 1000
-                          : n < 3000 ? 2000 : 4000;
+        s->videoBitrate = (empty || n < 384) ? 256 : n < 768 ? 512 : n < 1500 ? 1000 : n < 3000 ? 2000 : 4000;
         break;
     }
     case ColPtime: s->ptime = static_cast<int32_t>(Number(v)); break;
@@ -347,7 +425,7 @@ void AppendValue(std::string* out, const StationProfile* s, int column) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 StationProfile** ImportStationsCsv(const char* bytes, int length, int* count, int lockedDefault) {
     ClearPointers();
@@ -475,7 +553,7 @@ void CopyCut(char* field, size_t capacity, string_view v) {
     field[n] = '\0';
 }
 
-}  // namespace
+}   // namespace
 
 bool ParseProfileSdp(const char* sdpText, int length, ProfileEntry* e) {
     const string_view sdp(sdpText, static_cast<size_t>(length));
@@ -484,8 +562,7 @@ bool ParseProfileSdp(const char* sdpText, int length, ProfileEntry* e) {
     if (rtpmap != npos) {
         const long pt = NumberAt(sdp, rtpmap);
         size_t at = rtpmap;
-        while (at < sdp.size() && (std::isdigit(static_cast<unsigned char>(sdp[at])) || sdp[at] == ' '))
-            ++at;
+        while (at < sdp.size() && (std::isdigit(static_cast<unsigned char>(sdp[at])) || sdp[at] == ' ')) ++at;
         string_view encoding = LineAt(sdp, at);
         const size_t space = encoding.find_first_of(" \r\t");
         if (space != npos) encoding = encoding.substr(0, space);
@@ -499,16 +576,39 @@ bool ParseProfileSdp(const char* sdpText, int length, ProfileEntry* e) {
             return p == npos ? 0L : NumberAt(params, p + key.size());
         };
         switch (pt) {
-        case 8: e->codec = CodecG711A; e->sampleRate = 8000; e->bitrate = 64000; e->channels = 1;
-            recognised = true; break;
-        case 9: e->codec = CodecG722; e->sampleRate = 48000; e->bitrate = 64000; e->channels = 1;
-            recognised = true; break;
-        case 10: e->codec = CodecL16; e->sampleRate = 44100; e->bitrate = 1411200; e->channels = 2;
-            recognised = true; break;
-        case 11: e->codec = CodecL16; e->sampleRate = 44100; e->bitrate = 705600; e->channels = 1;
-            recognised = true; break;
+        case 8:
+            e->codec = CodecG711A;
+            e->sampleRate = 8000;
+            e->bitrate = 64000;
+            e->channels = 1;
+            recognised = true;
+            break;
+        case 9:
+            e->codec = CodecG722;
+            e->sampleRate = 48000;
+            e->bitrate = 64000;
+            e->channels = 1;
+            recognised = true;
+            break;
+        case 10:
+            e->codec = CodecL16;
+            e->sampleRate = 44100;
+            e->bitrate = 1411200;
+            e->channels = 2;
+            recognised = true;
+            break;
+        case 11:
+            e->codec = CodecL16;
+            e->sampleRate = 44100;
+            e->bitrate = 705600;
+            e->channels = 1;
+            recognised = true;
+            break;
         case 14:
-            e->codec = CodecMp2; e->sampleRate = 48000; e->bitrate = 64000; e->channels = 1;
+            e->codec = CodecMp2;
+            e->sampleRate = 48000;
+            e->bitrate = 64000;
+            e->channels = 1;
             if (has("mode=stereo")) e->channels = 2;
             if (has("bitrate=")) {
                 // "bitrate=" on its own, not the tail of another parameter.
@@ -527,7 +627,8 @@ bool ParseProfileSdp(const char* sdpText, int length, ProfileEntry* e) {
         default:
             if (pt >= 96) {
                 std::string words(encoding);
-                for (char& c : words) if (c == '/') c = ' ';
+                for (char& c : words)
+                    if (c == '/') c = ' ';
                 char name[64] = {};
                 int rate = 0, channels = 0;
                 const int got = std::sscanf(words.c_str(), "%63s %d %d", name, &rate, &channels);
@@ -709,7 +810,7 @@ char* KeepText(const std::string& v) {
     return gFilterTexts.back().get();
 }
 
-}  // namespace
+}   // namespace
 
 int ParseFilterXml(char* text, int length, DiscoveryFilter** filters) {
     gFilters.clear();

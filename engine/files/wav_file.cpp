@@ -56,9 +56,7 @@ void SkipPad(FILE* f, int64_t fileLength) {
     if (c >= 0x20 && c < 0x7F) fseeko(f, at, SEEK_SET);   // an id starts here: no pad
 }
 
-bool WriteAll(FILE* f, const void* data, size_t bytes) {
-    return std::fwrite(data, 1, bytes, f) == bytes;
-}
+bool WriteAll(FILE* f, const void* data, size_t bytes) { return std::fwrite(data, 1, bytes, f) == bytes; }
 
 // Pads the file to an even length, so that what is appended starts on a chunk boundary.
 bool PadToEven(FILE* f, int64_t* length) {
@@ -121,8 +119,10 @@ void ConvertInPlace(int32_t* buf, int count, int bits, bool isFloat) {
                 std::memcpy(&f, raw + 4 * i, 4);
                 // Full scale and beyond clip instead of overflowing.
                 const double v = static_cast<double>(f) * 2147483648.0;
-                buf[i] = v >= 2147483647.0 ? INT32_MAX : v <= -2147483648.0 ? INT32_MIN
-                         : v == v ? static_cast<int32_t>(v) : 0;
+                buf[i] = v >= 2147483647.0    ? INT32_MAX
+                         : v <= -2147483648.0 ? INT32_MIN
+                         : v == v             ? static_cast<int32_t>(v)
+                                              : 0;
             }
         } else {
             for (int i = 0; i < count; ++i) buf[i] = static_cast<int32_t>(GetLe32(raw + 4 * i));
@@ -147,7 +147,9 @@ void MapChannels(int32_t* buf, int frames, int fileChannels, int wanted) {
             for (int j = 0; j < wanted; ++j) {
                 int64_t sum = 0;
                 for (int c = j; c < fileChannels; c += wanted) sum += in[c] / m;
-                out[j] = static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : sum);
+                out[j] = static_cast<int32_t>(sum > INT32_MAX   ? INT32_MAX
+                                              : sum < INT32_MIN ? INT32_MIN
+                                                                : sum);
             }
             std::memcpy(buf + i * wanted, out, sizeof(int32_t) * wanted);
         }
@@ -187,7 +189,7 @@ bool AppendLevelChunk(WavFile* w) {
     return WriteRiffSize(w->file, length) && std::fflush(w->file) == 0;
 }
 
-}  // namespace
+}   // namespace
 
 WavFile* WavFileCreate(const char* path) {
     WavFile* w = static_cast<WavFile*>(std::calloc(1, sizeof(WavFile)));
@@ -273,7 +275,8 @@ void WavParseHeader(WavFile* w, const char* path) {
         const bool riff = std::memcmp(id, "RIFF", 4) == 0;
         if (static_cast<int64_t>(size) > remaining && !riff) cutShort = true;
         const uint32_t bounded = static_cast<int64_t>(size) > remaining
-                                     ? static_cast<uint32_t>(remaining > 0 ? remaining : 0) : size;
+                                     ? static_cast<uint32_t>(remaining > 0 ? remaining : 0)
+                                     : size;
         int64_t end = body + bounded;
         if (riff) {
             sawRiff = sawRiff || chunkPos == 0;
@@ -306,7 +309,8 @@ void WavParseHeader(WavFile* w, const char* path) {
                 uint8_t raw[kCuePointBytes];
                 fseeko(f, body + 4, SEEK_SET);
                 w->cueCount = 0;
-                for (int i = 0; w->cuePoints && i < n && std::fread(raw, 1, sizeof raw, f) == sizeof raw; ++i) {
+                for (int i = 0; w->cuePoints && i < n && std::fread(raw, 1, sizeof raw, f) == sizeof raw;
+                     ++i) {
                     WavCuePoint& p = w->cuePoints[w->cueCount++];
                     p.id = GetLe32(raw);
                     p.position = GetLe32(raw + 4);
@@ -326,7 +330,8 @@ void WavParseHeader(WavFile* w, const char* path) {
                 uint8_t raw[kPlstEntryBytes];
                 fseeko(f, body + 4, SEEK_SET);
                 w->plstCount = 0;
-                for (int i = 0; w->plstEntries && i < n && std::fread(raw, 1, sizeof raw, f) == sizeof raw; ++i) {
+                for (int i = 0; w->plstEntries && i < n && std::fread(raw, 1, sizeof raw, f) == sizeof raw;
+                     ++i) {
                     WavPlstEntry& e = w->plstEntries[w->plstCount++];
                     e.cueId = GetLe32(raw);
                     e.length = GetLe32(raw + 4);
@@ -500,8 +505,7 @@ SampleBlock* WavReadBlock(WavFile* w, int channels) {
     int n = ReadConverted(w, b->samples, kWavBlockFrames);
     if (n < kLevelBlockFrames) {
         // Never report the end: callers count frames.
-        std::memset(b->samples + n * w->channels, 0,
-                    sizeof(int32_t) * (kLevelBlockFrames - n) * w->channels);
+        std::memset(b->samples + n * w->channels, 0, sizeof(int32_t) * (kLevelBlockFrames - n) * w->channels);
         n = kLevelBlockFrames;
     }
     if (channels > 0) MapChannels(b->samples, n, w->channels, channels);
@@ -529,7 +533,8 @@ int WavWriteParts(WavFile* w, const PlaylistItem* edited) {
     // Regions are written start first and never below the first frame.
     PlaylistItem local = *edited;
     std::vector<ItemPart> regions;
-    if (edited->parts && edited->partCount > 0) regions.assign(edited->parts, edited->parts + edited->partCount);
+    if (edited->parts && edited->partCount > 0)
+        regions.assign(edited->parts, edited->parts + edited->partCount);
     for (ItemPart& r : regions) {
         if (r.start > r.end) std::swap(r.start, r.end);
         if (r.start < 0) r.start = 0;
@@ -587,7 +592,8 @@ int WavWriteParts(WavFile* w, const PlaylistItem* edited) {
                 entries[k].length = static_cast<uint32_t>(item->parts[k].end - item->parts[k].start);
             }
             SerializePlst(entries, q, raw);
-            done = appendChunk("plst", raw, static_cast<uint32_t>(q), static_cast<uint32_t>(q) * kPlstEntryBytes);
+            done = appendChunk("plst", raw, static_cast<uint32_t>(q),
+                               static_cast<uint32_t>(q) * kPlstEntryBytes);
         }
         std::free(entries);
         std::free(raw);
@@ -617,12 +623,14 @@ int WavWriteParts(WavFile* w, const PlaylistItem* edited) {
                 for (int e = 0; e < 2; ++e) {
                     WavCuePoint& c = points[2 * k + e];
                     c.id = static_cast<uint32_t>(2 * k + 1 + e);
-                    c.position = c.sampleOffset = static_cast<uint32_t>(e ? item->parts[k].end : item->parts[k].start);
+                    c.position = c.sampleOffset =
+                        static_cast<uint32_t>(e ? item->parts[k].end : item->parts[k].start);
                     std::memcpy(&c.chunkId, "data", 4);
                 }
             }
             SerializeCues(points, 2 * q, raw);
-            if (!appendChunk("cue ", raw, static_cast<uint32_t>(2 * q), static_cast<uint32_t>(2 * q) * kCuePointBytes) ||
+            if (!appendChunk("cue ", raw, static_cast<uint32_t>(2 * q),
+                             static_cast<uint32_t>(2 * q) * kCuePointBytes) ||
                 !appendPlst())
                 fail("cue");
         } else {

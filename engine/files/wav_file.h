@@ -10,17 +10,17 @@
 
 constexpr int kWavRingBlocks = 32;
 constexpr int kWavBlockFrames = 16384;
-constexpr int kWavMaxChannels = 8;        // what the block buffers hold
-constexpr int kLevelBlockFrames = 256;    // frames per level value
-constexpr int kLevelHeaderBytes = 128;    // "levl" id, size and the 120-byte header
+constexpr int kWavMaxChannels = 8;   // what the block buffers hold
+constexpr int kLevelBlockFrames = 256;   // frames per level value
+constexpr int kLevelHeaderBytes = 128;   // "levl" id, size and the 120-byte header
 constexpr int kPcmHeaderBytes = 44;
 
 // One block handed between the reader, the renderer and the file player.
 struct SampleBlock {
-    int32_t inUse;       // 1 while a consumer holds it
-    int32_t* samples;    // interleaved, audio in the top bits; or encoded bytes
-    int32_t channels;    // set only on the renderer's silence block
-    int32_t length;      // frames, or bytes after conversion
+    int32_t inUse;   // 1 while a consumer holds it
+    int32_t* samples;   // interleaved, audio in the top bits; or encoded bytes
+    int32_t channels;   // set only on the renderer's silence block
+    int32_t length;   // frames, or bytes after conversion
 };
 
 struct WavCuePoint {
@@ -42,7 +42,7 @@ enum WavStatus {
     WavOk = 0,
     WavStreamError = 1,
     WavBadRate = 2,
-    WavBadFormat = 3,        // bits per sample, or a channel count the buffers cannot hold
+    WavBadFormat = 3,   // bits per sample, or a channel count the buffers cannot hold
     WavEmptyData = 4,
     WavDataPastEnd = 5,
     // 4 and up from the format tag: the status is the tag (an MPEG file gives 80).
@@ -55,7 +55,7 @@ struct WavFile {
     int32_t ringIndex;
     char path[kItemPathSize];
     uint8_t* peaks;
-    int32_t peakFrames;           // level values per channel
+    int32_t peakFrames;   // level values per channel
     WavCuePoint* cuePoints;
     int32_t cueCount;
     WavPlstEntry* plstEntries;
@@ -93,4 +93,3 @@ int WavWriteParts(WavFile* wav, const PlaylistItem* item);
 void WavBuildPcmHeader(uint8_t out[kPcmHeaderBytes], int channels, int sampleRate, int bits,
                        uint32_t dataBytes, uint32_t extraRiffBytes);
 void WavBuildLevelHeader(uint8_t out[kLevelHeaderBytes], int channels, int valuesPerChannel);
-

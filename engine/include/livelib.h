@@ -38,8 +38,7 @@ int LivelibRegister(LivelibHandle handle);
 int LivelibTakeCall(LivelibHandle handle);
 void LivelibCallDismiss(LivelibHandle handle);
 void LivelibHangUp(LivelibHandle handle);
-LivelibEvent LivelibPollEvent(LivelibHandle handle, char* remoteParty, char* eventText,
-                              char* remoteUser);
+LivelibEvent LivelibPollEvent(LivelibHandle handle, char* remoteParty, char* eventText, char* remoteUser);
 
 void LivelibSetSubscriptions(LivelibHandle handle, const char* const* uris);
 int LivelibGetPresence(LivelibHandle handle, presence** entries);
@@ -54,8 +53,7 @@ void LivelibSetSendGain(LivelibHandle handle, double leftDb, double rightDb);
 int LivelibSetHeadphoneGain(LivelibHandle handle, double leftDb, double rightDb);
 double LivelibSetMonitorGain(LivelibHandle handle, double db);
 int LivelibSetPlayerGain(LivelibHandle handle, double leftDb, double rightDb, bool solo);
-int LivelibSetMicFilter(LivelibHandle handle, MicFilter filter, double leftDb, double rightDb,
-                        int crossTalk);
+int LivelibSetMicFilter(LivelibHandle handle, MicFilter filter, double leftDb, double rightDb, int crossTalk);
 void LivelibSendDtmf(LivelibHandle handle, int key, int durationMs);
 
 void LivelibStartPlay(LivelibHandle handle, const PlayRequest* request);

@@ -11,8 +11,8 @@ enum RecordMode : int {
     RecordInputAndReceived = 1,
     RecordReceived = 2,
     RecordInputAndLimitedReceived = 3,   // the received half through the record limiter
-    RecordStereoPair = 4,                // left the input, right the received audio
-    RecordDeviceInput = 6,               // the unconverted device block
+    RecordStereoPair = 4,   // left the input, right the received audio
+    RecordDeviceInput = 6,   // the unconverted device block
 };
 
 struct RecordBlock {

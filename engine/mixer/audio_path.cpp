@@ -41,7 +41,6 @@ void EmptyReceivedQueue(AudioPathState* a) {
     a->receivedOffset = 0;
 }
 
-
 void ResetRings(LivelibEngine* e) {
     AudioPathState* a = &e->audio;
     a->monitorRing.Reset(a->monitorRing.Target());
@@ -110,8 +109,8 @@ void CountNoDataAndAlert(LivelibEngine* e, int frames, bool active) {
 // Copies a ring span into dst, converting from the ring's channels to dst's.
 void CopySpan(int32_t* dst, int dstChannels, const RingSpan& span, int ringChannels) {
     ConvertChannels(dst, dstChannels, span.first, ringChannels, span.firstFrames);
-    ConvertChannels(dst + static_cast<size_t>(span.firstFrames) * dstChannels, dstChannels,
-                    span.second, ringChannels, span.secondFrames);
+    ConvertChannels(dst + static_cast<size_t>(span.firstFrames) * dstChannels, dstChannels, span.second,
+                    ringChannels, span.secondFrames);
 }
 
 // Received audio for the recorder, from the receive ring in stream channels.
@@ -130,7 +129,8 @@ void PassToSender(LivelibEngine* e, const int32_t* x, int samples) {
     AudioPathState* a = &e->audio;
     const LivelibConfig* c = e->config;
     const int frameSamples = c->frameSize * StreamChannels(c);
-    if (!e->sender || !e->state.accumulation || frameSamples <= 0 || frameSamples > e->state.accumulationSamples)
+    if (!e->sender || !e->state.accumulation || frameSamples <= 0 ||
+        frameSamples > e->state.accumulationSamples)
         return;
     if (a->accumulationFill > frameSamples) a->accumulationFill = 0;
     SenderQueue* q = &e->senderQueue;
@@ -186,15 +186,13 @@ void MonitorGains(LivelibEngine* e, int32_t* l, int32_t* r) {
     }
 }
 
-int32_t Product24(int32_t a, int32_t b) {
-    return SaturateToInt32((static_cast<int64_t>(a) * b) >> 24);
-}
+int32_t Product24(int32_t a, int32_t b) { return SaturateToInt32((static_cast<int64_t>(a) * b) >> 24); }
 
 // The file player into a device block: solo replaces the block with the player at
 // its gains, otherwise the player is mixed over it. Each device thread has its own
 // scratch and mixer envelope.
-void MixPlayer(LivelibEngine* e, int32_t* x, int frames, int channels, int consumer, int32_t gl,
-               int32_t gr, int32_t* envelope) {
+void MixPlayer(LivelibEngine* e, int32_t* x, int frames, int channels, int consumer, int32_t gl, int32_t gr,
+               int32_t* envelope) {
     AudioPathState* a = &e->audio;
     if (a->solo.load(std::memory_order_relaxed)) {
         FilePlayerRead(e->filePlayer, x, frames, channels, consumer);
@@ -237,7 +235,7 @@ int PullDecoded(LivelibEngine* e, int D) {
     return n;
 }
 
-}  // namespace
+}   // namespace
 
 bool ReceivedQueuePush(AudioPathState* a, DecodeBuffer* b) {
     uint32_t index = 0;
@@ -275,10 +273,10 @@ bool AudioPathCreate(AudioPathState* a) {
 }
 
 void AudioPathDestroy(AudioPathState* a) {
-    for (int32_t** p : {&a->monitorStore, &a->receiveStore, &a->recordBuffer, &a->receivedCopy,
-                        &a->playerScratch[0], &a->playerScratch[1], &a->captureScratch,
-                        &a->captureWork, &a->playbackWork, &a->captureDelay}) {
-        delete[] *p;
+    for (int32_t** p :
+         {&a->monitorStore, &a->receiveStore, &a->recordBuffer, &a->receivedCopy, &a->playerScratch[0],
+          &a->playerScratch[1], &a->captureScratch, &a->captureWork, &a->playbackWork, &a->captureDelay}) {
+        delete[] * p;
         *p = nullptr;
     }
     a->monitorRing.Attach(nullptr);
@@ -288,8 +286,8 @@ void AudioPathDestroy(AudioPathState* a) {
 
 void AudioPathReconfigure(LivelibEngine* e) {
     AudioPathState* a = &e->audio;
-    for (int32_t* p : {a->monitorStore, a->receiveStore, a->recordBuffer, a->receivedCopy,
-                       a->playerScratch[0]})
+    for (int32_t* p :
+         {a->monitorStore, a->receiveStore, a->recordBuffer, a->receivedCopy, a->playerScratch[0]})
         ClearSamples(p, kSampleBufferSamples);
     ClearSamples(a->captureDelay, kCaptureDelaySamples);
     a->captureDelayWrite = 0;
@@ -399,17 +397,14 @@ RecordBlock* AudioPathInput(LivelibEngine* e, int32_t* samples, int frames, bool
     switch (e->settings.options[OptRecordMode]) {
     case RecordInputAndReceived:
     case RecordInputAndLimitedReceived:
-        if (ReadReceived(e, work, frames, C) == SpscRing::Read::Ready)
-            HalfSum(rec, x, work, n);
+        if (ReadReceived(e, work, frames, C) == SpscRing::Read::Ready) HalfSum(rec, x, work, n);
         else
             for (int i = 0; i < n; ++i) rec[i] = x[i] >> 1;
         break;
     case RecordReceived: {
         const SpscRing::Read r = ReadReceived(e, work, frames, C);
-        if (r == SpscRing::Read::Ready)
-            std::memcpy(rec, work, sizeof(int32_t) * n);
-        else if (r == SpscRing::Read::TooClose)
-            ClearSamples(rec, n);
+        if (r == SpscRing::Read::Ready) std::memcpy(rec, work, sizeof(int32_t) * n);
+        else if (r == SpscRing::Read::TooClose) ClearSamples(rec, n);
         break;
     }
     case RecordStereoPair: {
@@ -422,9 +417,7 @@ RecordBlock* AudioPathInput(LivelibEngine* e, int32_t* samples, int frames, bool
         std::memcpy(rec, samples, sizeof(int32_t) * static_cast<size_t>(frames) * Din);
         a->record.channels = Din;
         break;
-    default:
-        std::memcpy(rec, x, sizeof(int32_t) * n);
-        break;
+    default: std::memcpy(rec, x, sizeof(int32_t) * n); break;
     }
     return &a->record;
 }
@@ -550,7 +543,7 @@ void ComputeSendGains(AudioPathState* a, double leftDb, double rightDb) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 void AudioPathSetSendGain(LivelibEngine* e, double leftDb, double rightDb) {
     ComputeSendGains(&e->audio, leftDb, rightDb);

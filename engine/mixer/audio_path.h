@@ -30,15 +30,15 @@ struct AudioPathState {
     int32_t* receiveStore = nullptr;
     int32_t* recordBuffer = nullptr;
     int32_t* receivedCopy = nullptr;
-    int32_t* playerScratch[2] = {};     // [0] playback thread, [1] capture thread
+    int32_t* playerScratch[2] = {};   // [0] playback thread, [1] capture thread
     int32_t* captureScratch = nullptr;
     int32_t* captureWork = nullptr;
     int32_t* playbackWork = nullptr;
     int32_t* captureDelay = nullptr;
     int captureDelayWrite = 0;
 
-    SpscRing monitorRing;                // capture writes, playback reads
-    SpscRing receiveRing;                // playback writes, capture reads
+    SpscRing monitorRing;   // capture writes, playback reads
+    SpscRing receiveRing;   // playback writes, capture reads
     RecordBlock record{};
 
     // Gains: written whole by the GUI thread, read by the device threads.
@@ -61,10 +61,10 @@ struct AudioPathState {
 
     // Received-block queue: playback thread only.
     DecodeBuffer* received[kReceivedQueueSize] = {};
-    SpscIndex receivedIndex;             // into `received`
+    SpscIndex receivedIndex;   // into `received`
     int receivedOffset = 0;
 
-    int accumulationFill = 0;            // samples in the sender accumulation buffer
+    int accumulationFill = 0;   // samples in the sender accumulation buffer
 
     // Slips that the paths absorbed, for tests and diagnostics.
     std::atomic<uint32_t> senderDrops{0};
@@ -99,6 +99,6 @@ void AudioPathSetSendGain(LivelibEngine* engine, double leftDb, double rightDb);
 int AudioPathSetHeadphoneGain(LivelibEngine* engine, double leftDb, double rightDb);
 double AudioPathSetMonitorGain(LivelibEngine* engine, double db);
 int AudioPathSetPlayerGain(LivelibEngine* engine, double leftDb, double rightDb, bool solo);
-int AudioPathSetMicFilter(LivelibEngine* engine, const MicFilter& filter, double leftDb,
-                          double rightDb, int crossTalk);
+int AudioPathSetMicFilter(LivelibEngine* engine, const MicFilter& filter, double leftDb, double rightDb,
+                          int crossTalk);
 void AudioPathSendDtmf(LivelibEngine* engine, int key, int durationMs);

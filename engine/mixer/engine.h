@@ -48,7 +48,7 @@ struct LivelibEngine {
 
     // What the engine's threads change as they run.
     struct State {
-        int32_t* accumulation = nullptr;     // sender accumulation: two codec frames
+        int32_t* accumulation = nullptr;   // sender accumulation: two codec frames
         int accumulationSamples = 0;
         std::atomic<bool> playerOn{false};
         std::atomic<bool> captureActive{false};

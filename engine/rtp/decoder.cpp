@@ -108,9 +108,7 @@ bool DetectType22(RtpReceiver* r, uint8_t g) {
         return true;
     }
     switch (format) {
-    case 0:
-        SetStream(r, CodecXdpc, channels, rate, rate * (channels == 2 ? 328 : 168) / 32000, 16);
-        break;
+    case 0: SetStream(r, CodecXdpc, channels, rate, rate * (channels == 2 ? 328 : 168) / 32000, 16); break;
     case 1: {
         int32_t rates[kBitrateListCapacity] = {};
         const int codec = surround ? CodecXdpc24Surround : CodecXdpc24;
@@ -276,7 +274,8 @@ int DecodeMpeg(RtpReceiver* r, int32_t* out, int maxFrames, const uint8_t* p, in
         const int got = MpegDecodeFrame(pcm);
         if (got <= 0) continue;
         const int n = got > 1152 ? 1152 : got;
-        for (int i = 0; i < n * channels; ++i) out[frames * channels + i] = static_cast<int32_t>(pcm[i]) * 65536;
+        for (int i = 0; i < n * channels; ++i)
+            out[frames * channels + i] = static_cast<int32_t>(pcm[i]) * 65536;
         frames += n;
     }
     return frames;
@@ -311,7 +310,8 @@ void AacStreamUpdate(RtpReceiver* r) {
     }
     if (aot == 23 || aot == 39) {
         const bool many = r->streamChannels > 2;
-        int codec = aot == 23 ? (many ? CodecAacLdSurround : CodecAacLd) : (many ? CodecAacEldSurround : CodecAacEld);
+        int codec =
+            aot == 23 ? (many ? CodecAacLdSurround : CodecAacLd) : (many ? CodecAacEldSurround : CodecAacEld);
         if (aot == 39 && (flags & 0x40000)) {
             if (r->decoderCodec != CodecAacEldV2) LivelibLog(kLogInfo, "switch to AAC_ELDV2");
             codec = CodecAacEldV2;
@@ -348,8 +348,7 @@ int DecodeAac(RtpReceiver* r, int32_t* out, int capacity, const uint8_t* p, int 
         if (n * channels > room) n = room / channels;
         if (!(flags & 0x8000) && r->decoderCodec == CodecAacHe && channels == 1 && decodedChannels == 2)
             FitChannels(at, n, 2, 1);
-        else
-            FitChannels(at, n, decodedChannels, channels);
+        else FitChannels(at, n, decodedChannels, channels);
         total += n;
         if (!sip) {
             int g = r->packetsPerSecond / 4;
@@ -407,7 +406,7 @@ int MapChannels(const int32_t* in, int frames, int from, int32_t* out, int to, i
     return frames;
 }
 
-}  // namespace
+}   // namespace
 
 bool DetectPayload(RtpReceiver* r, int length, const uint8_t* p) {
     const int pt = r->playPayloadType;
@@ -464,33 +463,34 @@ bool DecoderFromSdp(RtpReceiver* r) {
     // The frame length names the AAC profile; a length no profile has is no stream we know.
     char duration[12] = "";
     if (row->family == CodecFamily::Aac) {
-        if (f.frameSize != 2048 && f.frameSize != 1024 && f.frameSize != 512 && f.frameSize != 480) return false;
+        if (f.frameSize != 2048 && f.frameSize != 1024 && f.frameSize != 512 && f.frameSize != 480)
+            return false;
         std::snprintf(duration, sizeof duration, "%d", f.frameSize);
     }
     SdpFormatView view{f.encoding, duration, f.config, nullptr, f.surround ? "surround" : "", channels};
     const int codec = CodecFromSdp(view, false, nullptr);
     if (codec < 0) return false;
     switch (row->family) {
-        case CodecFamily::Aac: SetStream(r, codec, channels, rate, f.bitrate / 1000, 16); return true;
-        case CodecFamily::Mp2: {
-            int bitrate = f.bitrate;
-            if (bitrate <= 0 || bitrate > 384000) bitrate = 64000;
-            SetStream(r, codec, channels, rate, bitrate / 1000, 16);
-            return true;
-        }
-        case CodecFamily::Opus: SetStream(r, codec, channels, 48000, f.bitrate / 1000, 16); return true;
-        case CodecFamily::LinearPcm: {
-            const int bits = IsL24(codec) ? 24 : 16;
-            SetStream(r, codec, channels, rate, channels * rate * bits / 1000, bits);
-            return true;
-        }
-        case CodecFamily::Xdpc:
-            if (codec == CodecXdpcVoice) SetStream(r, codec, 1, 9600, 51, 16);
-            else SetStream(r, codec, channels, rate, 0, codec == CodecXdpc ? 16 : 24);
-            return true;
-        case CodecFamily::G722: SetStream(r, codec, 1, 16000, 64, 16); return true;
-        case CodecFamily::G711: SetStream(r, codec, 1, 8000, 64, 16); return true;
-        default: return false;
+    case CodecFamily::Aac: SetStream(r, codec, channels, rate, f.bitrate / 1000, 16); return true;
+    case CodecFamily::Mp2: {
+        int bitrate = f.bitrate;
+        if (bitrate <= 0 || bitrate > 384000) bitrate = 64000;
+        SetStream(r, codec, channels, rate, bitrate / 1000, 16);
+        return true;
+    }
+    case CodecFamily::Opus: SetStream(r, codec, channels, 48000, f.bitrate / 1000, 16); return true;
+    case CodecFamily::LinearPcm: {
+        const int bits = IsL24(codec) ? 24 : 16;
+        SetStream(r, codec, channels, rate, channels * rate * bits / 1000, bits);
+        return true;
+    }
+    case CodecFamily::Xdpc:
+        if (codec == CodecXdpcVoice) SetStream(r, codec, 1, 9600, 51, 16);
+        else SetStream(r, codec, channels, rate, 0, codec == CodecXdpc ? 16 : 24);
+        return true;
+    case CodecFamily::G722: SetStream(r, codec, 1, 16000, 64, 16); return true;
+    case CodecFamily::G711: SetStream(r, codec, 1, 8000, 64, 16); return true;
+    default: return false;
     }
 }
 
@@ -601,7 +601,8 @@ int DecodePayload(RtpReceiver* r, int32_t* out, int capacity, int length, const 
         CodecDecoder& d = r->codecDecoder;
         // Linear PCM and G.711 keep no state: they decode whatever set the running codec.
         const CodecFamily family = CodecRow(codec)->family;
-        if ((!d.ready || d.codec != codec) && (family == CodecFamily::LinearPcm || family == CodecFamily::G711))
+        if ((!d.ready || d.codec != codec) &&
+            (family == CodecFamily::LinearPcm || family == CodecFamily::G711))
             CodecDecoderOpen(&d, codec, channels, nullptr, 0);
         // Linear PCM and Opus read the stream's channels as they are now.
         if (IsLinearPcm(codec) || IsOpus(codec)) d.channels = channels;
@@ -617,8 +618,8 @@ int DecodePayload(RtpReceiver* r, int32_t* out, int capacity, int length, const 
         for (int i = 0; i < n && i < last; ++i) {
             const int32_t* before = r->history + (last - 1 - i) * channels;
             for (int k = 0; k < channels; ++k) {
-                const int64_t v = static_cast<int64_t>(i) * out[i * channels + k] +
-                                  static_cast<int64_t>(n - i) * before[k];
+                const int64_t v =
+                    static_cast<int64_t>(i) * out[i * channels + k] + static_cast<int64_t>(n - i) * before[k];
                 out[i * channels + k] = static_cast<int32_t>(v / n);
             }
         }
@@ -691,13 +692,15 @@ int DecodeNext(RtpReceiver* r, int32_t* out, int capacity) {
         decoded = got;
         int total = pending + got;
         // Never more input than the output buffer can take after conversion.
-        int64_t limit = static_cast<int64_t>(kDecodeBufferSamples / channels - 8) * r->streamRate / r->outputRate;
+        int64_t limit =
+            static_cast<int64_t>(kDecodeBufferSamples / channels - 8) * r->streamRate / r->outputRate;
         int feed = total < limit ? total : static_cast<int>(limit);
         int made = 0;
         const int used = feed > 0 ? ResampleInto(r, r->resampleBuffer, r->scratch, feed, &made) : 0;
         const int rest = total - (used > 0 ? used : 0);
         if (rest > 0 && used > 0)
-            std::memmove(r->resampleBuffer, r->resampleBuffer + used * channels, sizeof(int32_t) * rest * channels);
+            std::memmove(r->resampleBuffer, r->resampleBuffer + used * channels,
+                         sizeof(int32_t) * rest * channels);
         r->resamplePending = rest > 0 ? rest : 0;
         frames = made;
     }
@@ -730,13 +733,14 @@ int DecodeNext(RtpReceiver* r, int32_t* out, int capacity) {
     // XDPC with more than two codec frames per packet sends packets of 2 ms or less:
     // keep at least four of them decoded ahead of the output.
     const int fewest = r->runningCodec == CodecXdpc && r->config->framesPerPacket > 2 ? 4 : 3;
-    r->decodeTarget = Clamp(static_cast<int>(rate * outLatency / (static_cast<int64_t>(avg) * 1000)), fewest, 16);
+    r->decodeTarget =
+        Clamp(static_cast<int>(rate * outLatency / (static_cast<int64_t>(avg) * 1000)), fewest, 16);
     const int64_t poolMs = r->settings.baseLatencyMs + r->dynamicLatency / 256;
     int poolTarget = static_cast<int>(rate * poolMs / (static_cast<int64_t>(avg) * 1000));
     r->poolTarget = poolTarget > kMaxPoolTarget ? kMaxPoolTarget : poolTarget;
     r->bufferMs = static_cast<int>(static_cast<int64_t>(r->poolTarget + r->decodeTarget) * avg * 1000 / rate);
-    LivelibLog(kLogDetail, "iLatency=%d,AverageScnt=%d,buflatency=%d,womlatency=%d", r->settings.baseLatencyMs, avg,
-               r->poolTarget, r->decodeTarget);
+    LivelibLog(kLogDetail, "iLatency=%d,AverageScnt=%d,buflatency=%d,womlatency=%d",
+               r->settings.baseLatencyMs, avg, r->poolTarget, r->decodeTarget);
 
     // AAC outside the SIP family describes itself only as it decodes: the format
     // counts as known after more frames than a second's packets.

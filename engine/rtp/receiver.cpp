@@ -72,7 +72,7 @@ void AccountPlayed(RtpReceiver* r, int seq, uint32_t ssrc) {
 // loss accounting moves past them and counts only the numbers missing among them.
 void EmptyPool(RtpReceiver* r) {
     int flushed = 0;
-    int ahead = 0;           // flushed packets of the playing stream, in order ahead of it
+    int ahead = 0;   // flushed packets of the playing stream, in order ahead of it
     int newestAhead = -1;
     for (int i = 0; i < kPoolSlots; ++i) {
         PacketSlot& s = r->pool[i];
@@ -257,7 +257,8 @@ void JitterEstimate(RtpReceiver* r) {
         r->decayTime = now;
         r->dynamicLatency -= (r->dynamicLatency + 255) / 256;
     }
-    if (r->dynamicLatency > r->settings.maxDynamicMs * 256) r->dynamicLatency = r->settings.maxDynamicMs * 256;
+    if (r->dynamicLatency > r->settings.maxDynamicMs * 256)
+        r->dynamicLatency = r->settings.maxDynamicMs * 256;
     if (r->dynamicLatency < 0) r->dynamicLatency = 0;
     if (r->dynamicLatency != before) LivelibLog(kLogDetail, "New dyn latency:%d", r->dynamicLatency);
     r->lastArrival = now;
@@ -281,7 +282,7 @@ void TakeIdentity(RtpReceiver* r, const uint8_t* d, int length) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 int64_t ReceiverNow(RtpReceiver* r) { return NowMs(r->time); }
 
@@ -324,7 +325,8 @@ int ReadyRingPopAll(RtpReceiver* r, DecodeBuffer** out) {
     uint32_t index = 0;
     const int32_t fill = r->readyIndex.ReadIndex(&index);
     const int n = fill < 0 ? 0 : (fill > kDecodeBufferCount ? kDecodeBufferCount : fill);
-    for (int i = 0; i < n; ++i) out[i] = r->ready[(index + static_cast<uint32_t>(i)) & (kDecodeBufferCount - 1)];
+    for (int i = 0; i < n; ++i)
+        out[i] = r->ready[(index + static_cast<uint32_t>(i)) & (kDecodeBufferCount - 1)];
     r->readyIndex.ReadUpdate(index + static_cast<uint32_t>(n));
     return n;
 }
@@ -340,8 +342,8 @@ RtpReceiver* ReceiverCreate(LivelibConfig* config) {
     r->converted = new (std::nothrow) int32_t[kDecodeBufferSamples]();
     r->resampler = new (std::nothrow) ResamplerState();
     DecodeBuffersCreate(r);
-    if (!r->pool || !r->resampleBuffer || !r->history || !r->scratch || !r->converted ||
-        !r->resampler || !r->buffers) {
+    if (!r->pool || !r->resampleBuffer || !r->history || !r->scratch || !r->converted || !r->resampler ||
+        !r->buffers) {
         ReceiverDestroy(r);
         return nullptr;
     }
@@ -589,11 +591,12 @@ void WomDoneMsg(RtpReceiver* r) {
     if (r->startupFill) {
         const int pooled = PoolCount(r);
         // A format is only adopted once several packets agree on it: wait for them.
-        const int needed = r->redetectPayload && r->poolTarget < kFormatAgreement ? kFormatAgreement : r->poolTarget;
+        const int needed =
+            r->redetectPayload && r->poolTarget < kFormatAgreement ? kFormatAgreement : r->poolTarget;
         if (pooled < needed) {
             SetReceiveState(r, 3);
-            LivelibLog(kLogDetail,
-                       "Bufferlatency not met yet,have %d UDP buffers available for decoding", pooled);
+            LivelibLog(kLogDetail, "Bufferlatency not met yet,have %d UDP buffers available for decoding",
+                       pooled);
             return;
         }
         int inUse = CountInUse(r);
@@ -662,8 +665,8 @@ int SendAudio(RtpReceiver* r, DecodeBuffer** out) {
     r->buffersInUse = CountInUse(r);
     if (!r->startupFill) {
         // Bounded: every pass decodes a packet, conceals or empties the pool.
-        for (int guardCount = 0; r->buffersInUse < r->decodeTarget && PoolCount(r) > 0 &&
-                                 guardCount < 4 * kDecodeBufferCount;
+        for (int guardCount = 0;
+             r->buffersInUse < r->decodeTarget && PoolCount(r) > 0 && guardCount < 4 * kDecodeBufferCount;
              ++guardCount) {
             const int index = FirstFreeBuffer(r);
             if (index < 0) break;

@@ -29,9 +29,9 @@ constexpr int kMaxPoolTarget = 507;
 struct PacketSlot {
     uint8_t data[kSlotBytes];
     int32_t length;
-    int32_t key;        // 0 empty, sequence + 1, -2 dummy
+    int32_t key;   // 0 empty, sequence + 1, -2 dummy
     int32_t payloadType;
-    uint32_t ssrc;      // as received (byte order of the datagram)
+    uint32_t ssrc;   // as received (byte order of the datagram)
 };
 
 // Payload types the receiver and decoders treat specially.
@@ -40,10 +40,10 @@ constexpr int kPtPcma = 8;
 constexpr int kPtG722 = 9;
 constexpr int kPtL16Stereo = 10;
 constexpr int kPtL16Mono = 11;
-constexpr int kPtMpegAudio = 14;          // RFC 3551: carries a 4-byte MPEG header
-constexpr int kPtZenuOpus = 21;           // Opus behind a bit-rate byte
-constexpr int kPtZenuFormat = 22;         // a format header byte, then the payload
-constexpr int kPtZenuIdentity = 97;       // protocol 37: the peer's identity; else MPEG/ADTS/LOAS
+constexpr int kPtMpegAudio = 14;   // RFC 3551: carries a 4-byte MPEG header
+constexpr int kPtZenuOpus = 21;   // Opus behind a bit-rate byte
+constexpr int kPtZenuFormat = 22;   // a format header byte, then the payload
+constexpr int kPtZenuIdentity = 97;   // protocol 37: the peer's identity; else MPEG/ADTS/LOAS
 constexpr int kPtDynamicFirst = 96;
 
 // Consecutive packets of one stream that must describe the same format before a
@@ -57,7 +57,7 @@ constexpr int kUndecodableLimit = 8;
 struct ReceiverSettings {
     int noDataTimeout = 0;
     int ssrcLock = 0;
-    int latency = 0;                 // option 16 as given
+    int latency = 0;   // option 16 as given
     int baseLatencyMs = 100;
     int maxDynamicMs = 0;
 };
@@ -65,15 +65,15 @@ struct ReceiverSettings {
 // Counters since the last full reset; single words read by the GUI thread.
 struct ReceiverCounters {
     int sequenceErrors = 0;
-    int lostPackets = 0;             // sequence numbers never played
-    int dupTotal = 0;                // every duplicate dropped
-    int latePackets = 0;             // dropped at the head of the pool
-    int stunIgnored = 0;             // STUN messages on the media port
-    int rtcpIgnored = 0;             // RTCP on the media port (rtcp-mux)
-    int flushes = 0;                 // times the pool was emptied
-    int flushedPackets = 0;          // packets thrown away by those flushes
-    int formatRejects = 0;           // packets whose format the following packets contradicted
-    int strayPackets = 0;            // another source's packets dropped while a stream played
+    int lostPackets = 0;   // sequence numbers never played
+    int dupTotal = 0;   // every duplicate dropped
+    int latePackets = 0;   // dropped at the head of the pool
+    int stunIgnored = 0;   // STUN messages on the media port
+    int rtcpIgnored = 0;   // RTCP on the media port (rtcp-mux)
+    int flushes = 0;   // times the pool was emptied
+    int flushedPackets = 0;   // packets thrown away by those flushes
+    int formatRejects = 0;   // packets whose format the following packets contradicted
+    int strayPackets = 0;   // another source's packets dropped while a stream played
 };
 
 struct DecodeBuffer {
@@ -86,22 +86,21 @@ struct DecodeBuffer {
 struct SdpReceiveFormat {
     bool valid = false;
     int payloadType = -1;
-    int staticCodec = -1;            // a negotiated static format: its CodecId
-    char encoding[32] = {};          // "mpeg4-generic", "MPA", "OPUS", "L16", ...
+    int staticCodec = -1;   // a negotiated static format: its CodecId
+    char encoding[32] = {};   // "mpeg4-generic", "MPA", "OPUS", "L16", ...
     int rate = 0;
     int channels = 0;
     int bitrate = 0;
-    int frameSize = 0;               // fmtp constantDuration
+    int frameSize = 0;   // fmtp constantDuration
     bool surround = false;
-    char config[256] = {};           // fmtp config text
+    char config[256] = {};   // fmtp config text
 };
 
 // A small spin lock: held for one pool or decode step, never across a sleep.
 struct ReceiverLock {
     std::atomic_flag flag = ATOMIC_FLAG_INIT;
     void lock() {
-        while (flag.test_and_set(std::memory_order_acquire)) {
-        }
+        while (flag.test_and_set(std::memory_order_acquire)) {}
     }
     void unlock() { flag.clear(std::memory_order_release); }
 };
@@ -110,20 +109,20 @@ struct RtpReceiver {
     LivelibConfig* config = nullptr;
     ReceiverSettings settings;
     ReceiverCounters stats;
-    int64_t countedBytes = 0;        // second (video) stream, this counting second
+    int64_t countedBytes = 0;   // second (video) stream, this counting second
     int64_t countStartMs = -1;
     uint32_t secondStreamTimestamp = 0;
 
     // Packet pool.
     PacketSlot* pool = nullptr;
-    int32_t runningKey = 0;          // protocols without RTP
+    int32_t runningKey = 0;   // protocols without RTP
 
     // Stream description.
     int protocol = 32;
     uint8_t lastSsrc[4] = {};
-    int lastPayloadType = -1;            // of the last packet stored
-    int playPayloadType = -1;            // of the packet being decoded
-    int playSequence = -1;               // of the packet being decoded
+    int lastPayloadType = -1;   // of the last packet stored
+    int playPayloadType = -1;   // of the packet being decoded
+    int playSequence = -1;   // of the packet being decoded
     uint32_t playSsrc = 0;
     int decoderCodec = -1;
     int streamKbps = 0;
@@ -135,15 +134,15 @@ struct RtpReceiver {
 
     // Decoder-side buffers.
     int32_t* resampleBuffer = nullptr;   // kReceiverBufferSamples
-    int32_t* history = nullptr;          // kReceiverBufferSamples, concealment
-    int32_t* scratch = nullptr;          // kDecodeBufferSamples, one decoded packet
-    int32_t* converted = nullptr;        // kDecodeBufferSamples, after rate conversion
+    int32_t* history = nullptr;   // kReceiverBufferSamples, concealment
+    int32_t* scratch = nullptr;   // kDecodeBufferSamples, one decoded packet
+    int32_t* converted = nullptr;   // kDecodeBufferSamples, after rate conversion
     int resamplePending = 0;
     ResamplerState* resampler = nullptr;
 
     // Latency control.
     int outputChannels = 2;
-    int dynamicLatency = 0;              // ms x 256
+    int dynamicLatency = 0;   // ms x 256
     int packetsPerSecond = 20;
     bool startupFill = true;
     bool warnResync = false;
@@ -172,10 +171,10 @@ struct RtpReceiver {
     int consecutiveLoss = 0;
     uint8_t mpegGuard[4] = {};
     bool mpegSkipHeader = false;
-    DecodeBuffer* buffers = nullptr;     // kDecodeBufferCount
+    DecodeBuffer* buffers = nullptr;   // kDecodeBufferCount
     DecodeBuffer* ready[kDecodeBufferCount] = {};
-    SpscIndex readyIndex;                // into `ready`, under the lock
-    uint32_t fillMask = 0;               // buffers decoded by the current start-up fill
+    SpscIndex readyIndex;   // into `ready`, under the lock
+    uint32_t fillMask = 0;   // buffers decoded by the current start-up fill
 
     // Statistics and state.
     bool concealPending = false;
@@ -188,7 +187,7 @@ struct RtpReceiver {
     int64_t lastArrival = 0;
     int peakJitter = -1;
     int jitter = 0;
-    int jitterFine = 0;                  // jitter in 1/256 ms
+    int jitterFine = 0;   // jitter in 1/256 ms
     int lastInterval = 0;
     int64_t peakTime = 0;
     int64_t decayTime = 0;
@@ -220,7 +219,7 @@ struct RtpReceiver {
     std::atomic<bool> audioReady{false};
 
     ReceiverLock lock;
-    TimeSource time;                     // null: the monotonic clock
+    TimeSource time;   // null: the monotonic clock
 };
 
 RtpReceiver* ReceiverCreate(LivelibConfig* config);

@@ -30,7 +30,7 @@ uint32_t NextRandom(RtpSender* s) {
 
 inline int16_t Dither16(RtpSender* s, int32_t sample) { return DitherTo16(NextRandom(s), sample); }
 
-}  // namespace
+}   // namespace
 
 // Opus codes 2.5, 5, 10, 20, 40 or 60 ms; take the largest that does not exceed
 // the asked packet time, at least 2.5 ms.
@@ -57,7 +57,7 @@ int RateCode(int rate) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 uint8_t PayloadHeader22(int codec, int rate, int channels) {
     int format = 0;
@@ -122,7 +122,9 @@ void BuildCompatRecord(uint8_t* r, bool second, const LivelibConfig* c) {
         case 0: mode = 2; break;
         case 1: mode = 11; break;
         case 2: mode = 12; break;
-        case 3: case 4: case 5: mode = 0; break;
+        case 3:
+        case 4:
+        case 5: mode = 0; break;
         default: mode = modeA; break;
         }
     }
@@ -192,7 +194,8 @@ void PackAndSend(RtpSender* s, uint8_t* p, bool repeat, const uint8_t* payload, 
     // Each packet takes its sequence number and time stamp in one step, so that
     // packets built on two threads never share them.
     const int count = s->packetCount.fetch_add(1, std::memory_order_relaxed);
-    const uint32_t stamp = s->timestamp.fetch_add(static_cast<uint32_t>(increment), std::memory_order_relaxed);
+    const uint32_t stamp =
+        s->timestamp.fetch_add(static_cast<uint32_t>(increment), std::memory_order_relaxed);
     bool marker = count == 1;
     if (s->sipFamily && IsAacCodec(codec)) marker = true;
 
@@ -257,10 +260,11 @@ void FlushAggregate(RtpSender* s, int payloadType) {
         Put16(section, static_cast<uint32_t>(16 * s->aggregateCount));
         for (int i = 0; i < s->aggregateCount; ++i)
             Put16(section + 2 + 2 * i, static_cast<uint32_t>(s->auSizes[i]) << 3);
-        PackAndSend(s, s->packet, true, s->aggregate, s->aggregateLength, s->aggregateSamples, payloadType, section,
-                    2 + 2 * s->aggregateCount);
+        PackAndSend(s, s->packet, true, s->aggregate, s->aggregateLength, s->aggregateSamples, payloadType,
+                    section, 2 + 2 * s->aggregateCount);
     } else {
-        PackAndSend(s, s->packet, true, s->aggregate, s->aggregateLength, s->aggregateSamples, payloadType, nullptr, 0);
+        PackAndSend(s, s->packet, true, s->aggregate, s->aggregateLength, s->aggregateSamples, payloadType,
+                    nullptr, 0);
     }
     s->aggregateCount = s->aggregateLength = s->aggregateSamples = 0;
 }
@@ -277,13 +281,13 @@ void SendCoded(RtpSender* s, const uint8_t* coded, int length, int samples) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 RtpSender* SenderCreate() {
     auto* s = new (std::nothrow) RtpSender;
     if (!s) return nullptr;
-    s->randomState = static_cast<uint32_t>(std::time(nullptr)) ^
-                     static_cast<uint32_t>(reinterpret_cast<uintptr_t>(s));
+    s->randomState =
+        static_cast<uint32_t>(std::time(nullptr)) ^ static_cast<uint32_t>(reinterpret_cast<uintptr_t>(s));
     if (!s->randomState) s->randomState = 1;
     return s;
 }
@@ -599,7 +603,7 @@ void SenderThread(SenderQueue* queue) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 int SenderQueueDrain(SenderQueue* queue) {
     int drained = 0;

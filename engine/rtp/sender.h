@@ -17,14 +17,14 @@ struct RtpReceiver;
 
 // Payload types the sender writes without a negotiated one.
 enum SenderPayloadType : int {
-    PtPcmu = 0,              // G.711 u-law (RFC 3551)
-    PtPcma = 8,              // G.711 A-law
+    PtPcmu = 0,   // G.711 u-law (RFC 3551)
+    PtPcma = 8,   // G.711 A-law
     PtG722 = 9,
-    PtL16Stereo = 10,        // 44100 Hz, RFC 3551
+    PtL16Stereo = 10,   // 44100 Hz, RFC 3551
     PtL16Mono = 11,
-    PtMpegAudio = 14,        // MPEG audio and AAC, with the RFC 2250 header
-    PtOpus = 21,             // with the one-byte bit-rate header
-    PtLinearOrXdpc = 22,     // with the one-byte format header
+    PtMpegAudio = 14,   // MPEG audio and AAC, with the RFC 2250 header
+    PtOpus = 21,   // with the one-byte bit-rate header
+    PtLinearOrXdpc = 22,   // with the one-byte format header
     PtDynamicDefault = 97,   // linear PCM in SIP without a negotiated type; compatibility mode
 };
 
@@ -33,7 +33,7 @@ constexpr int kSenderSlotBytes = 64 * 1024;
 constexpr int kSenderSlotSamples = kSenderSlotBytes / 4;
 
 constexpr int kRtpHeaderBytes = 12;
-constexpr int kPacketAreaBytes = 2000;            // extension, payload header, payload
+constexpr int kPacketAreaBytes = 2000;   // extension, payload header, payload
 constexpr int kPacketBytes = kRtpHeaderBytes + kPacketAreaBytes;
 constexpr int kAggregateBytes = 3000;
 // Room for a payload after the largest extension (44), payload header (4) and
@@ -68,7 +68,7 @@ struct RtpSender {
     int32_t channels = 1;
     int32_t deviceRate = 48000;
     int32_t networkRate = 48000;
-    int activeCodec = 33;        // 33 = no encoder set up
+    int activeCodec = 33;   // 33 = no encoder set up
     int32_t frameSize = 0;
     int32_t inputFramesNeeded = 0;
     std::atomic<int32_t> packetCount{0};
@@ -88,14 +88,14 @@ struct RtpSender {
     uint8_t ssrc[4] = {};
     int protocol = 32;
     int remoteRecord = 0;
-    uint32_t randomState = 1;    // dither and SSRC bytes; no lock, unlike rand()
-    TimeSource clock;            // SSRC seeds; set before SenderSetup
+    uint32_t randomState = 1;   // dither and SSRC bytes; no lock, unlike rand()
+    TimeSource clock;   // SSRC seeds; set before SenderSetup
     // The payload type the SIP session agreed for sending; -1 none. Written by the
     // SIP session on the GUI thread, read for every packet.
     std::atomic<int> sendPayloadType{-1};
     int framesPerPacket = 0;
     bool sipFamily = false;
-    int64_t packetsDropped = 0;  // payloads too large for a packet
+    int64_t packetsDropped = 0;   // payloads too large for a packet
 
     RtpReceiver* receiver = nullptr;
     // Set by the owner per protocol; none: the record's sendCallback.
@@ -106,7 +106,7 @@ struct RtpSender {
 struct SenderQueue {
     uint8_t* slots[kSenderQueueSlots] = {};   // int32 samples, interleaved
     int slotBytes[kSenderQueueSlots] = {};
-    SpscIndex index;                           // in slots
+    SpscIndex index;   // in slots
     std::atomic<RtpSender*> sender{nullptr};
     std::atomic<bool> running{false};
     int sleepMs = 5;

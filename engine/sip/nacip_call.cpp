@@ -26,10 +26,10 @@ void PushMedia(NacipSession* s) {
     r.payloadType = f.payloadType;
     if (f.payloadType < 96 && f.payloadType >= 0) {
         switch (f.payloadType) {
-            case 0: r.staticCodec = CodecG711U; break;
-            case 8: r.staticCodec = CodecG711A; break;
-            case 9: r.staticCodec = CodecG722; break;
-            default: r.staticCodec = -1; break;
+        case 0: r.staticCodec = CodecG711U; break;
+        case 8: r.staticCodec = CodecG711A; break;
+        case 9: r.staticCodec = CodecG722; break;
+        default: r.staticCodec = -1; break;
         }
     }
     Copy(r.encoding, f.encoding, sizeof r.encoding);
@@ -177,7 +177,8 @@ void NacipDismiss(NacipSession* s) {
     LivelibLog(kLogInfo, "Taking call, tid= %d", s->call.transactionId);
     osip_message_t* answer = nullptr;
     int sent = -1;
-    if (s->call.transactionId >= 0 && sipua::call_build_answer(ctx, s->call.transactionId, 603, &answer) == 0 && answer)
+    if (s->call.transactionId >= 0 &&
+        sipua::call_build_answer(ctx, s->call.transactionId, 603, &answer) == 0 && answer)
         sent = sipua::call_send_answer(ctx, s->call.transactionId, 603, answer);
     LivelibLog(kLogInfo, "Taking call, error2= %d", sent);
     sipua::unlock(ctx);
@@ -194,7 +195,8 @@ void NacipHangUp(NacipSession* s) {
     s->call.active = false;
     s->call.incomingPending = false;
     if (error != 0) {
-        LivelibLog(kLogInfo, "call terminate error: %d,cid=%d,did=%d", error, s->call.callId, s->call.dialogId);
+        LivelibLog(kLogInfo, "call terminate error: %d,cid=%d,did=%d", error, s->call.callId,
+                   s->call.dialogId);
         return;
     }
     s->call.endedDialog = s->call.dialogId;

@@ -31,10 +31,8 @@ void AddressOf(const osip_from_t* from, char* out, size_t capacity) {
     out[0] = '\0';
     if (!from || !from->url || !from->url->host) return;
     char text[512];
-    if (from->url->username)
-        std::snprintf(text, sizeof text, "%s@%s", from->url->username, from->url->host);
-    else
-        std::snprintf(text, sizeof text, "%s", from->url->host);
+    if (from->url->username) std::snprintf(text, sizeof text, "%s@%s", from->url->username, from->url->host);
+    else std::snprintf(text, sizeof text, "%s", from->url->host);
     Copy(out, text, capacity);
 }
 
@@ -56,10 +54,8 @@ int OnIncomingInvite(NacipSession* s, sipua::Event* ev, int* status) {
     const char* display = from ? from->displayname : nullptr;
     if (display && display[0] && std::strcmp(display, "\"\"") != 0)
         Copy(s->remoteParty, display, sizeof s->remoteParty);
-    else if (user[0])
-        Copy(s->remoteParty, user, sizeof s->remoteParty);
-    else
-        Copy(s->remoteParty, "Unknown", sizeof s->remoteParty);
+    else if (user[0]) Copy(s->remoteParty, user, sizeof s->remoteParty);
+    else Copy(s->remoteParty, "Unknown", sizeof s->remoteParty);
 
     sipua::lock(ctx);
     sdp_message_t* sdp = sipua::get_remote_sdp(ctx, s->call.dialogId);
@@ -142,10 +138,8 @@ int OnAnswered(NacipSession* s, sipua::Event* ev, int* status) {
              sizeof s->remoteMediaAddress);
     ReleaseSdp(sdp);
     osip_message_t* ack = nullptr;
-    if (sipua::call_build_ack(ctx, ev->tid, &ack) != 0 || !ack)
-        LivelibLog(kLogInfo, "build ack error");
-    else
-        sipua::call_send_ack(ctx, ev->tid, ack);
+    if (sipua::call_build_ack(ctx, ev->tid, &ack) != 0 || !ack) LivelibLog(kLogInfo, "build ack error");
+    else sipua::call_send_ack(ctx, ev->tid, ack);
     if (result != SdpOk) {
         // An answered call without media would stand silent: end it.
         sipua::call_terminate(ctx, s->call.callId, s->call.dialogId);
@@ -194,7 +188,7 @@ void OnNotify(NacipSession* s, sipua::Event* ev) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 int HandleEvent(NacipSession* s, int* status, int waitMs, char* eventText) {
     sipua::Context* ctx = s->sipContext;
@@ -209,107 +203,95 @@ int HandleEvent(NacipSession* s, int* status, int waitMs, char* eventText) {
     LivelibLog(kLogInfo, "event:%d", ev->type);
     int result = ev->type;
     switch (ev->type) {
-        case sipua::EXOSIP_REGISTRATION_SUCCESS:
-            if (s->registration.state != RegistrationDone) {
-                const char* host = "";
-                osip_via_t* via = nullptr;
-                if (ev->response && osip_message_get_via(ev->response, 0, &via) == 0 && via && via->host)
-                    host = via->host;
-                LivelibLog(kLogInfo, "host:%s", host);
-                s->addressFamily = IsDottedIPv4(host) ? AF_INET : kAfInet6;
-                DetectNat(s, s->addressFamily);
-                LivelibLog(kLogInfo, "Registered Ok,Sending subscriptions");
-                s->registration.state = RegistrationDone;
-                PresenceSubscribeAll(s);
-            }
+    case sipua::EXOSIP_REGISTRATION_SUCCESS:
+        if (s->registration.state != RegistrationDone) {
+            const char* host = "";
+            osip_via_t* via = nullptr;
+            if (ev->response && osip_message_get_via(ev->response, 0, &via) == 0 && via && via->host)
+                host = via->host;
+            LivelibLog(kLogInfo, "host:%s", host);
+            s->addressFamily = IsDottedIPv4(host) ? AF_INET : kAfInet6;
+            DetectNat(s, s->addressFamily);
+            LivelibLog(kLogInfo, "Registered Ok,Sending subscriptions");
             s->registration.state = RegistrationDone;
-            s->registration.refused = false;
-            break;
-        case sipua::EXOSIP_REGISTRATION_FAILURE:
-            LivelibLog(kLogInfo, "regfailure,status code: %d", *status);
-            if (*status == 404) s->registration.state = RegistrationNone;
-            // A challenge, or 423 with a longer expiry, is answered by the agent itself.
-            else if (*status != 401 && *status != 407 && *status != 423)
-                s->registration.refused = true;
-            break;
-        case sipua::EXOSIP_CALL_INVITE:
-            result = OnIncomingInvite(s, ev, status);
-            break;
-        case sipua::EXOSIP_CALL_REINVITE:
-            result = OnReinvite(s, ev);
-            break;
-        case sipua::EXOSIP_CALL_ANSWERED:
-            result = OnAnswered(s, ev, status);
-            break;
-        case sipua::EXOSIP_CALL_REQUESTFAILURE:
-        case sipua::EXOSIP_CALL_SERVERFAILURE:
-        case sipua::EXOSIP_CALL_GLOBALFAILURE:
-            if (ev->response) LivelibLog(kLogInfo, "call failure,status code: %d", *status);
-            // A challenge is retried by the agent: the call goes on.
-            if (ev->cid == s->call.callId && *status != 401 && *status != 407) {
-                s->call.active = false;
-                s->call.callId = -1;
-            }
-            break;
-        case sipua::EXOSIP_CALL_ACK:
-            if (s->call.dialogId < 0) s->call.dialogId = ev->did;
-            if (ev->did == s->call.dialogId) s->call.active = true;
-            else result = -1;
-            break;
-        case sipua::EXOSIP_CALL_CANCELLED:
-            if (ev->tid == s->call.transactionId || ev->did == s->call.dialogId) {
-                s->call.incomingPending = false;
-                s->call.transactionId = -1;
-            }
-            break;
-        case sipua::EXOSIP_CALL_MESSAGE_NEW:
-            if (ev->request && ev->request->sip_method &&
-                (std::strcmp(ev->request->sip_method, "OPTIONS") == 0 ||
-                 std::strcmp(ev->request->sip_method, "UPDATE") == 0)) {
-                sipua::lock(ctx);
-                osip_message_t* answer = nullptr;
-                int sent = -1;
-                if (sipua::call_build_answer(ctx, ev->tid, 200, &answer) == 0 && answer)
-                    sent = sipua::call_send_answer(ctx, ev->tid, 200, answer);
-                sipua::unlock(ctx);
-                LivelibLog(kLogInfo, "Received call message, sent reply:%d", sent);
-            }
-            break;
-        case sipua::EXOSIP_CALL_CLOSED:
-        case sipua::EXOSIP_CALL_RELEASED:
-            if (ev->did == s->call.dialogId || (ev->cid == s->call.callId && s->call.callId > 0)) {
-                s->call.active = false;
-                s->call.incomingPending = false;
-            } else if (ev->did == s->call.endedDialog && ev->did > 0) {
-                if (ev->type == sipua::EXOSIP_CALL_RELEASED) s->call.endedDialog = -1;
-            } else {
-                result = -1;
-            }
-            break;
-        case sipua::EXOSIP_MESSAGE_NEW:
-            if (ev->request && ev->request->sip_method &&
-                (std::strcmp(ev->request->sip_method, "OPTIONS") == 0 ||
-                 std::strcmp(ev->request->sip_method, "UPDATE") == 0)) {
-                sipua::lock(ctx);
-                const int sent = sipua::message_send_answer(ctx, ev->tid, 200, nullptr);
-                sipua::unlock(ctx);
-                LivelibLog(kLogInfo, "Received message, sent reply:%d", sent);
-            }
-            break;
-        case sipua::EXOSIP_SUBSCRIPTION_ANSWERED:
-            if (presence* p = PresenceBySubscription(s, ev->sid)) {
-                p->subscriptionDialog = ev->did;
-                p->subscriptionState = SubscriptionActive;
-            }
-            break;
-        case sipua::EXOSIP_SUBSCRIPTION_NOTIFY:
-            OnNotify(s, ev);
-            break;
-        case sipua::EXOSIP_IN_SUBSCRIPTION_NEW:
-            OnInSubscription(s, ev);
-            break;
-        default:
-            break;
+            PresenceSubscribeAll(s);
+        }
+        s->registration.state = RegistrationDone;
+        s->registration.refused = false;
+        break;
+    case sipua::EXOSIP_REGISTRATION_FAILURE:
+        LivelibLog(kLogInfo, "regfailure,status code: %d", *status);
+        if (*status == 404) s->registration.state = RegistrationNone;
+        // A challenge, or 423 with a longer expiry, is answered by the agent itself.
+        else if (*status != 401 && *status != 407 && *status != 423) s->registration.refused = true;
+        break;
+    case sipua::EXOSIP_CALL_INVITE: result = OnIncomingInvite(s, ev, status); break;
+    case sipua::EXOSIP_CALL_REINVITE: result = OnReinvite(s, ev); break;
+    case sipua::EXOSIP_CALL_ANSWERED: result = OnAnswered(s, ev, status); break;
+    case sipua::EXOSIP_CALL_REQUESTFAILURE:
+    case sipua::EXOSIP_CALL_SERVERFAILURE:
+    case sipua::EXOSIP_CALL_GLOBALFAILURE:
+        if (ev->response) LivelibLog(kLogInfo, "call failure,status code: %d", *status);
+        // A challenge is retried by the agent: the call goes on.
+        if (ev->cid == s->call.callId && *status != 401 && *status != 407) {
+            s->call.active = false;
+            s->call.callId = -1;
+        }
+        break;
+    case sipua::EXOSIP_CALL_ACK:
+        if (s->call.dialogId < 0) s->call.dialogId = ev->did;
+        if (ev->did == s->call.dialogId) s->call.active = true;
+        else result = -1;
+        break;
+    case sipua::EXOSIP_CALL_CANCELLED:
+        if (ev->tid == s->call.transactionId || ev->did == s->call.dialogId) {
+            s->call.incomingPending = false;
+            s->call.transactionId = -1;
+        }
+        break;
+    case sipua::EXOSIP_CALL_MESSAGE_NEW:
+        if (ev->request && ev->request->sip_method &&
+            (std::strcmp(ev->request->sip_method, "OPTIONS") == 0 ||
+             std::strcmp(ev->request->sip_method, "UPDATE") == 0)) {
+            sipua::lock(ctx);
+            osip_message_t* answer = nullptr;
+            int sent = -1;
+            if (sipua::call_build_answer(ctx, ev->tid, 200, &answer) == 0 && answer)
+                sent = sipua::call_send_answer(ctx, ev->tid, 200, answer);
+            sipua::unlock(ctx);
+            LivelibLog(kLogInfo, "Received call message, sent reply:%d", sent);
+        }
+        break;
+    case sipua::EXOSIP_CALL_CLOSED:
+    case sipua::EXOSIP_CALL_RELEASED:
+        if (ev->did == s->call.dialogId || (ev->cid == s->call.callId && s->call.callId > 0)) {
+            s->call.active = false;
+            s->call.incomingPending = false;
+        } else if (ev->did == s->call.endedDialog && ev->did > 0) {
+            if (ev->type == sipua::EXOSIP_CALL_RELEASED) s->call.endedDialog = -1;
+        } else {
+            result = -1;
+        }
+        break;
+    case sipua::EXOSIP_MESSAGE_NEW:
+        if (ev->request && ev->request->sip_method &&
+            (std::strcmp(ev->request->sip_method, "OPTIONS") == 0 ||
+             std::strcmp(ev->request->sip_method, "UPDATE") == 0)) {
+            sipua::lock(ctx);
+            const int sent = sipua::message_send_answer(ctx, ev->tid, 200, nullptr);
+            sipua::unlock(ctx);
+            LivelibLog(kLogInfo, "Received message, sent reply:%d", sent);
+        }
+        break;
+    case sipua::EXOSIP_SUBSCRIPTION_ANSWERED:
+        if (presence* p = PresenceBySubscription(s, ev->sid)) {
+            p->subscriptionDialog = ev->did;
+            p->subscriptionState = SubscriptionActive;
+        }
+        break;
+    case sipua::EXOSIP_SUBSCRIPTION_NOTIFY: OnNotify(s, ev); break;
+    case sipua::EXOSIP_IN_SUBSCRIPTION_NEW: OnInSubscription(s, ev); break;
+    default: break;
     }
     sipua::event_free(ev);
     return result;

@@ -40,7 +40,7 @@ bool SplitExtraIdentity(NacipIdentity* id, const char* line) {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 bool IsDottedIPv4(const char* text) {
     if (!text) return false;
@@ -98,10 +98,8 @@ void BuildIdentityUris(NacipSession* s) {
         Copy(id0.authUser, id0.user, sizeof id0.authUser);
     } else {
         Format(id0.registrar, "sip:%s", id0.host);
-        if (s->explicitPort)
-            Format(id0.route, "<sip:%s:%d;lr>", s->serverHost, s->serverPort);
-        else
-            Format(id0.route, "<sip:%s;lr>", s->serverHost);
+        if (s->explicitPort) Format(id0.route, "<sip:%s:%d;lr>", s->serverHost, s->serverPort);
+        else Format(id0.route, "<sip:%s;lr>", s->serverHost);
         Copy(id0.authUser, s->serverAuthUser[0] ? s->serverAuthUser : id0.user, sizeof id0.authUser);
     }
     for (int i = 1; i < s->identityCount; ++i) {
@@ -120,17 +118,12 @@ void BuildIdentityUris(NacipSession* s) {
             *colon = '\0';
         }
         Format(id.fromUri, "%s<sip:%s@%s>", s->contactDisplayName, id.user, id.host);
-        if (strcasecmp(id.host, server) != 0)
-            Format(id.registrar, "sip:%s", id.host);
-        else if (port)
-            Format(id.registrar, "sip:%s:%d", server, port);
-        else
-            Format(id.registrar, "sip:%s", server);
+        if (strcasecmp(id.host, server) != 0) Format(id.registrar, "sip:%s", id.host);
+        else if (port) Format(id.registrar, "sip:%s:%d", server, port);
+        else Format(id.registrar, "sip:%s", server);
         Copy(id.authUser, id.user, sizeof id.authUser);
-        if (port)
-            Format(id.route, "<sip:%s:%d;lr>", server, port);
-        else
-            Format(id.route, "<sip:%s;lr>", server);
+        if (port) Format(id.route, "<sip:%s:%d;lr>", server, port);
+        else Format(id.route, "<sip:%s;lr>", server);
     }
 }
 
@@ -233,11 +226,8 @@ int NacipBuildCallTarget(NacipSession* s) {
         LivelibLog(kLogInfo, "Please setup\nserver first.");
         return 1;
     }
-    if (std::strchr(text, '@'))
-        Format(s->callTarget, "sip:%s", text);
-    else if (s->identities[0].user[0])
-        Format(s->callTarget, "sip:%s@%s", text, s->serverHost);
-    else
-        Format(s->callTarget, "sip:anonymous@%s", text);
+    if (std::strchr(text, '@')) Format(s->callTarget, "sip:%s", text);
+    else if (s->identities[0].user[0]) Format(s->callTarget, "sip:%s@%s", text, s->serverHost);
+    else Format(s->callTarget, "sip:anonymous@%s", text);
     return 0;
 }

@@ -25,7 +25,7 @@ constexpr char kDefaultAgent[] = "ZenuLive/Mar 15 2023";
 
 struct NacipIdentity {
     int32_t registrationId = -1;
-    osip_message_t* registerMessage = nullptr;  // non-null: registered or registering
+    osip_message_t* registerMessage = nullptr;   // non-null: registered or registering
     char fromUri[4096] = {};
     char registrar[4096] = {};
     char route[4096] = {};
@@ -44,18 +44,18 @@ struct NacipIdentity {
 // the next description.
 struct NacipSettings {
     int32_t transport = IPPROTO_UDP;   // IPPROTO_UDP or IPPROTO_TCP
-    int32_t secureTransport = 0;       // TLS or DTLS
+    int32_t secureTransport = 0;   // TLS or DTLS
     int32_t useIPv6 = 0;
     int32_t dscp = 0;
     int32_t dnsSrv = 0;
-    int32_t sessionExpires = 0;        // seconds; 0 off
+    int32_t sessionExpires = 0;   // seconds; 0 off
     int32_t dnsCache = 1;
     int32_t acceptReinvite = 1;
-    int32_t registerExpiry = 600;      // seconds
-    int32_t subscriptionExpiry = 300;  // seconds
-    int32_t redialLast = 0;            // the next call target is the last remote user
-    int32_t flag2 = 0;                 // stored only
-    int32_t listenPort = 0;            // 0: the system chooses
+    int32_t registerExpiry = 600;   // seconds
+    int32_t subscriptionExpiry = 300;   // seconds
+    int32_t redialLast = 0;   // the next call target is the last remote user
+    int32_t flag2 = 0;   // stored only
+    int32_t listenPort = 0;   // 0: the system chooses
 };
 
 enum NacipRegistrationState : int32_t {
@@ -73,10 +73,10 @@ struct NacipRegistration {
 struct NacipCall {
     int32_t callId = -1;
     int32_t dialogId = -1;
-    int32_t transactionId = -1;    // the pending incoming INVITE
-    int32_t endedDialog = -1;      // the dialog our hang-up ended: its closing is reported
-    bool active = false;           // placed or standing: another INVITE is refused busy
-    bool incomingPending = false;  // an INVITE rings, not yet answered
+    int32_t transactionId = -1;   // the pending incoming INVITE
+    int32_t endedDialog = -1;   // the dialog our hang-up ended: its closing is reported
+    bool active = false;   // placed or standing: another INVITE is refused busy
+    bool incomingPending = false;   // an INVITE rings, not yet answered
 };
 
 struct NacipPresenceTable {
@@ -116,7 +116,7 @@ struct NacipSession {
     char contactDisplayName[256] = {};
     char remoteMediaAddress[256] = {};
     int32_t boundPort = 0;
-    SdpNegotiation neg;             // codecs, ports, sdpText, fidGroup
+    SdpNegotiation neg;   // codecs, ports, sdpText, fidGroup
     RtpSender* sender = nullptr;
     RtpReceiver* receiver = nullptr;
 };

@@ -25,8 +25,7 @@ void DetectNat(NacipSession* s, int family) {
         sipua::guess_localip(s->sipContext, family, s->contactAddress, sizeof s->contactAddress);
     else if (s->addressFamily == kAfInet6 && s->localIPv6[0])
         Copy(s->contactAddress, s->localIPv6, sizeof s->contactAddress);
-    else
-        Copy(s->contactAddress, s->localIPv4, sizeof s->contactAddress);
+    else Copy(s->contactAddress, s->localIPv4, sizeof s->contactAddress);
     stun::StunAddress4 source;
     const bool haveSource = stun::stunParseServerName(s->contactAddress, source);
     stun::StunAddress4 server;
@@ -37,8 +36,7 @@ void DetectNat(NacipSession* s, int family) {
         bool preservePort = false, hairpin = false;
         const stun::NatType type = stun::stunNatType(server, false, &preservePort, &hairpin, 0, nullptr);
         LivelibLog(kLogInfo, "NATtype,presPort=%d,hairpin=%d", preservePort, hairpin);
-        if (type == stun::StunTypeUnknown || type == stun::StunTypeBlocked ||
-            type == stun::StunTypeFailure) {
+        if (type == stun::StunTypeUnknown || type == stun::StunTypeBlocked || type == stun::StunTypeFailure) {
             LivelibLog(kLogInfo, "Nat detection failure");
         } else if (type == stun::StunTypeOpen) {
             LivelibLog(kLogInfo, "No Nat detected");
@@ -48,14 +46,14 @@ void DetectNat(NacipSession* s, int family) {
             from.port = static_cast<uint16_t>(firstPort);
             stun::StunAddress4 mapped, changed;
             if (stun::stunTest(server, 1, false, &from, &mapped, &changed) == 0) {
-                LivelibLog(kLogInfo, "mapped.addr is %u.%u.%u.%u,mapped.port=%d",
-                           (mapped.addr >> 24) & 255, (mapped.addr >> 16) & 255,
-                           (mapped.addr >> 8) & 255, mapped.addr & 255, mapped.port);
+                LivelibLog(kLogInfo, "mapped.addr is %u.%u.%u.%u,mapped.port=%d", (mapped.addr >> 24) & 255,
+                           (mapped.addr >> 16) & 255, (mapped.addr >> 8) & 255, mapped.addr & 255,
+                           mapped.port);
                 LivelibLog(kLogInfo, "changed.addr is %u.%u.%u.%u,changed.port=%d",
-                           (changed.addr >> 24) & 255, (changed.addr >> 16) & 255,
-                           (changed.addr >> 8) & 255, changed.addr & 255, changed.port);
-                Format(s->contactAddress, "%u.%u.%u.%u", (mapped.addr >> 24) & 255,
-                       (mapped.addr >> 16) & 255, (mapped.addr >> 8) & 255, mapped.addr & 255);
+                           (changed.addr >> 24) & 255, (changed.addr >> 16) & 255, (changed.addr >> 8) & 255,
+                           changed.addr & 255, changed.port);
+                Format(s->contactAddress, "%u.%u.%u.%u", (mapped.addr >> 24) & 255, (mapped.addr >> 16) & 255,
+                       (mapped.addr >> 8) & 255, mapped.addr & 255);
                 s->neg.mediaPorts[0] = mapped.port;
                 s->neg.mediaPorts[1] = 0;
             }

@@ -20,8 +20,8 @@ namespace {
 void PresenceNotify(NacipSession* s, presence* p) {
     osip_message_t* notify = nullptr;
     if (p->notifyDialog <= 0 ||
-        sipua::insubscription_build_notify(s->sipContext, p->notifyDialog, sipua::EXOSIP_SUBCRSTATE_ACTIVE,
-                                           0, &notify) != 0 ||
+        sipua::insubscription_build_notify(s->sipContext, p->notifyDialog, sipua::EXOSIP_SUBCRSTATE_ACTIVE, 0,
+                                           &notify) != 0 ||
         !notify)
         return;
     char* entity = nullptr;
@@ -38,7 +38,7 @@ void PresenceNotify(NacipSession* s, presence* p) {
     sipua::insubscription_send_request(s->sipContext, p->notifyDialog, notify);
 }
 
-}  // namespace
+}   // namespace
 
 void PresenceTableBuild(NacipPresenceTable* table, int count, char** names, NacipSession* owner) {
     std::free(table->entries);

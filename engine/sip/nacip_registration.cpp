@@ -20,8 +20,8 @@ int StartRegistration(NacipSession* s) {
         NacipIdentity& id = s->identities[i];
         id.registerMessage = nullptr;
         osip_message_t* reg = nullptr;
-        id.registrationId = sipua::register_build_initial_register(
-            s->sipContext, id.fromUri, id.registrar, nullptr, s->settings.registerExpiry, &reg);
+        id.registrationId = sipua::register_build_initial_register(s->sipContext, id.fromUri, id.registrar,
+                                                                   nullptr, s->settings.registerExpiry, &reg);
         LivelibLog(kLogInfo, "register build");
         if (id.registrationId < 0 || !reg) {
             LivelibLog(kLogInfo, "could not start registration");
@@ -29,8 +29,8 @@ int StartRegistration(NacipSession* s) {
             return -1;
         }
         if (id.route[0]) osip_message_set_route(reg, id.route);
-        sipua::add_authentication_info(s->sipContext, id.authUser, id.authUser, id.password,
-                                       nullptr, nullptr);
+        sipua::add_authentication_info(s->sipContext, id.authUser, id.authUser, id.password, nullptr,
+                                       nullptr);
         osip_message_set_allow(reg, kRegisterAllow);
         id.registerMessage = reg;   // marks the identity as registering
         if (sipua::register_send_register(s->sipContext, id.registrationId, reg) < 0)
@@ -48,8 +48,7 @@ int Unregister(NacipSession* s) {
         NacipIdentity& id = s->identities[i];
         if (!id.registerMessage) continue;
         osip_message_t* reg = nullptr;
-        if (sipua::register_build_register(s->sipContext, id.registrationId, 0, &reg) < 0 || !reg)
-            return -1;
+        if (sipua::register_build_register(s->sipContext, id.registrationId, 0, &reg) < 0 || !reg) return -1;
         sipua::register_send_register(s->sipContext, id.registrationId, reg);
     }
     s->registration.state = RegistrationNone;
@@ -69,7 +68,8 @@ int NacipRegister(NacipSession* s) {
         sipua::lock(s->sipContext);
         osip_message_t* reg = nullptr;
         int result = -1;
-        if (sipua::register_build_register(s->sipContext, id0.registrationId, s->settings.registerExpiry, &reg) == 0 &&
+        if (sipua::register_build_register(s->sipContext, id0.registrationId, s->settings.registerExpiry,
+                                           &reg) == 0 &&
             reg)
             result = sipua::register_send_register(s->sipContext, id0.registrationId, reg) < 0 ? -1 : 0;
         sipua::unlock(s->sipContext);

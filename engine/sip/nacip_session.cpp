@@ -79,11 +79,10 @@ int Start(NacipSession* s) {
     if (s->localIPv6[0] && s->addressFamily == kAfInet6) address = s->localIPv6;
     else if (s->localIPv4[0]) address = s->localIPv4;
     else address = s->addressFamily == kAfInet6 ? "::" : "0.0.0.0";
-    const int error =
-        sipua::listen_addr(ctx, s->settings.transport, address, s->settings.listenPort, s->addressFamily, s->settings.secureTransport);
+    const int error = sipua::listen_addr(ctx, s->settings.transport, address, s->settings.listenPort,
+                                         s->addressFamily, s->settings.secureTransport);
     if (error != 0) {
-        LivelibLog(kLogInfo, "could not initialize transport layer,error:%d , probably already there",
-                   error);
+        LivelibLog(kLogInfo, "could not initialize transport layer,error:%d , probably already there", error);
         sipua::unlock(ctx);
         sipua::quit(ctx);
         s->running = false;
@@ -116,26 +115,40 @@ void NacipFree(NacipSession* s) {
 void NacipSetOption(NacipSession* s, int key, int value) {
     if (!s) return;
     switch (key) {
-        case OptSipTransport:
-            switch (value) {
-                case 0: s->settings.transport = IPPROTO_UDP; s->settings.secureTransport = 0; break;
-                case 1: s->settings.transport = IPPROTO_TCP; s->settings.secureTransport = 0; break;
-                case 2: s->settings.transport = IPPROTO_TCP; s->settings.secureTransport = 1; break;
-                case 3: s->settings.transport = IPPROTO_UDP; s->settings.secureTransport = 1; break;
-                default: break;
-            }
+    case OptSipTransport:
+        switch (value) {
+        case 0:
+            s->settings.transport = IPPROTO_UDP;
+            s->settings.secureTransport = 0;
             break;
-        case OptSipIPv6: s->settings.useIPv6 = value; break;
-        case OptSipFlag2: s->settings.flag2 = value; break;
-        case OptAnswerMode: s->neg.answerMode = value; break;
-        case OptSipDscp: s->settings.dscp = value; break;
-        case OptSipDnsSrv: s->settings.dnsSrv = value; break;
-        case OptSessionExpires: s->settings.sessionExpires = value; break;
-        case OptSipDnsCache: s->settings.dnsCache = value; break;
-        case OptAcceptReinvite: s->settings.acceptReinvite = value; break;
-        case OptClearMode: s->neg.clearMode = value; break;
-        case OptRedialLast: if (value) s->settings.redialLast = 1; break;
+        case 1:
+            s->settings.transport = IPPROTO_TCP;
+            s->settings.secureTransport = 0;
+            break;
+        case 2:
+            s->settings.transport = IPPROTO_TCP;
+            s->settings.secureTransport = 1;
+            break;
+        case 3:
+            s->settings.transport = IPPROTO_UDP;
+            s->settings.secureTransport = 1;
+            break;
         default: break;
+        }
+        break;
+    case OptSipIPv6: s->settings.useIPv6 = value; break;
+    case OptSipFlag2: s->settings.flag2 = value; break;
+    case OptAnswerMode: s->neg.answerMode = value; break;
+    case OptSipDscp: s->settings.dscp = value; break;
+    case OptSipDnsSrv: s->settings.dnsSrv = value; break;
+    case OptSessionExpires: s->settings.sessionExpires = value; break;
+    case OptSipDnsCache: s->settings.dnsCache = value; break;
+    case OptAcceptReinvite: s->settings.acceptReinvite = value; break;
+    case OptClearMode: s->neg.clearMode = value; break;
+    case OptRedialLast:
+        if (value) s->settings.redialLast = 1;
+        break;
+    default: break;
     }
 }
 
@@ -163,7 +176,9 @@ int NacipConnectOff(NacipSession* s) {
     LivelibLog(kLogInfo, "cid=%d,did=%d", s->call.callId, s->call.dialogId);
     const int error = sipua::call_terminate(ctx, s->call.callId, s->call.dialogId);
     const bool byeSent = error == 0 && s->call.callId >= 0;
-    if (error != 0) LivelibLog(kLogInfo, "call terminate error: %d,cid=%d,did=%d", error, s->call.callId, s->call.dialogId);
+    if (error != 0)
+        LivelibLog(kLogInfo, "call terminate error: %d,cid=%d,did=%d", error, s->call.callId,
+                   s->call.dialogId);
     sipua::unlock(ctx);
     s->call.active = false;
     s->call.incomingPending = false;

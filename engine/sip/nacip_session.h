@@ -20,8 +20,7 @@ void NacipDismiss(NacipSession* session);
 void NacipHangUp(NacipSession* session);
 int NacipConnectOff(NacipSession* session);
 int NacipBuildCallTarget(NacipSession* session);
-LivelibEvent NacipPollEvent(NacipSession* session, char* remoteParty, char* eventText,
-                            char* remoteUser);
+LivelibEvent NacipPollEvent(NacipSession* session, char* remoteParty, char* eventText, char* remoteUser);
 // The negotiated remote media endpoint: kMaxMediaPorts ports and the address text.
 void NacipRemoteEndpoint(NacipSession* session, const int** ports, const char** address);
 void NacipSetSubscriptions(NacipSession* session, const char* const* uris);

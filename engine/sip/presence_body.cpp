@@ -12,12 +12,12 @@ std::string XmlEscape(const char* text) {
     std::string out;
     for (const char* p = text ? text : ""; *p; ++p) {
         switch (*p) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += *p; break;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += *p; break;
         }
     }
     return out;
@@ -25,17 +25,17 @@ std::string XmlEscape(const char* text) {
 
 const char* ActivityOf(int state) {
     switch (state) {
-        case 2:
-        case 7: return "busy";
-        case 3: return "in-transit";
-        case 4:
-        case 8: return "away";
-        case 5: return "on-the-phone";
-        default: return nullptr;
+    case 2:
+    case 7: return "busy";
+    case 3: return "in-transit";
+    case 4:
+    case 8: return "away";
+    case 5: return "on-the-phone";
+    default: return nullptr;
     }
 }
 
-}  // namespace
+}   // namespace
 
 int PresenceBuildPidf(char* out, size_t capacity, int state, const char* entity) {
     if (!out || capacity == 0) return -1;
@@ -133,7 +133,7 @@ int StateOfActivity(const std::string& a) {
     return -1;
 }
 
-}  // namespace
+}   // namespace
 
 int PresenceParsePidf(const char* body, size_t length) {
     if (!body) return -1;

@@ -22,7 +22,7 @@ constexpr int kConnectPolls = 40;
 constexpr int kPollPauseMs = 50;
 constexpr const char* kGenre = "Live Radio";
 constexpr const char* kDefaultTitle = "Zenu Live";
-constexpr int kProtocolHttp = 0;  // Icecast 2 HTTP source
+constexpr int kProtocolHttp = 0;   // Icecast 2 HTTP source
 constexpr int kProtocolIcy = 2;   // SHOUTcast
 
 // Every AAC stream is announced as "audio/aacp": the ADTS frames of AAC-LC (25) and the
@@ -33,7 +33,7 @@ bool IsAacpFormat(int codec) { return codec == CodecAacReserved2 || IsAacCodec(c
 std::mutex urlMutex;
 char streamUrl[kTextSize] = "https://zenu.example.org/subscribe";
 
-}  // namespace
+}   // namespace
 
 struct ShoutClient {
     bool connected = false;
@@ -87,7 +87,7 @@ void ReleaseLocked(ShoutClient* c) {
     LivelibLog(kLogInfo, "Shout stopped");
 }
 
-}  // namespace
+}   // namespace
 
 bool ShoutSplitServer(const char* server, char* host, size_t hostCapacity, int* port) {
     if (!server || !host || hostCapacity == 0 || !port) return false;

@@ -54,8 +54,8 @@ std::string UrlEncode(const std::string& in) {
     std::string out;
     char hex[4];
     for (unsigned char ch : in) {
-        if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
-            ch == '-' || ch == '_' || ch == '.' || ch == '~' || ch == '/') {
+        if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' ||
+            ch == '_' || ch == '.' || ch == '~' || ch == '/') {
             out += static_cast<char>(ch);
         } else {
             std::snprintf(hex, sizeof hex, "%%%02X", ch);
@@ -103,7 +103,7 @@ int StartConnect(const std::string& host, int port, std::string* error) {
     return fd;
 }
 
-}  // namespace
+}   // namespace
 
 struct SourceLink {
     std::string host;
@@ -115,7 +115,7 @@ struct SourceLink {
 
     int fd = -1;
     Phase phase = Phase::Idle;
-    std::string outgoing;  // login and headers, written during the poll phase
+    std::string outgoing;   // login and headers, written during the poll phase
     size_t outgoingSent = 0;
     std::string reply;
     std::string error = "no error";
@@ -203,7 +203,7 @@ int HttpStatus(const std::string& reply) {
     return status;
 }
 
-}  // namespace
+}   // namespace
 
 SourceLink* SourceLinkCreate(const SourceLinkParams& p) {
     SourceLink* l = new SourceLink;
@@ -248,12 +248,9 @@ int SourceLinkOpen(SourceLink* l) {
 
 int SourceLinkPoll(SourceLink* l) {
     switch (l->phase) {
-    case Phase::Idle:
-        return kLinkUnconnected;
-    case Phase::Failed:
-        return kLinkSocket;
-    case Phase::Streaming:
-        return kLinkConnected;
+    case Phase::Idle: return kLinkUnconnected;
+    case Phase::Failed: return kLinkSocket;
+    case Phase::Streaming: return kLinkConnected;
     case Phase::Connecting: {
         pollfd pfd{l->fd, POLLOUT, 0};
         if (poll(&pfd, 1, 0) <= 0) return kLinkBusy;

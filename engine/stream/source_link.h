@@ -30,12 +30,12 @@ enum SourceLinkCode : int {
 
 struct SourceLinkParams {
     const char* host = "";
-    int port = 8000;             // the server's port; ICY logs in on port + 1
+    int port = 8000;   // the server's port; ICY logs in on port + 1
     bool icy = false;
     const char* user = "source";
     const char* password = "";
     const char* mount = "";
-    const char* name = nullptr;  // null: not announced
+    const char* name = nullptr;   // null: not announced
     const char* url = nullptr;
     const char* genre = nullptr;
     const char* contentType = "audio/aacp";
@@ -44,7 +44,7 @@ struct SourceLinkParams {
 
 SourceLink* SourceLinkCreate(const SourceLinkParams& params);
 void SourceLinkClose(SourceLink* link);
-void SourceLinkDestroy(SourceLink* link);  // closes and frees
+void SourceLinkDestroy(SourceLink* link);   // closes and frees
 
 // Starts connecting: kLinkBusy while pending, kLinkNoConnect when the host
 // cannot be resolved or the connection fails at once.

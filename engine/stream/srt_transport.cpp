@@ -27,14 +27,14 @@ constexpr int kReceivePasses = 8;
 constexpr int kCallerIsSender = 42;
 constexpr int kListener = 43;
 
-}  // namespace
+}   // namespace
 
 struct SrtTransport {
     std::atomic<int> socket{SRT_INVALID_SOCK};
     int streamSocket = SRT_INVALID_SOCK;
     LivelibConfig* config = nullptr;
     int pollId = -1;
-    int watched = 0;  // sockets in the poll container: waiting on none is an error
+    int watched = 0;   // sockets in the poll container: waiting on none is an error
     std::mutex lock;
     // The sender thread never waits for the lock: it passes this gate, which close
     // shuts and then waits until no send is inside the library.
@@ -269,7 +269,7 @@ int HandleReadable(SrtTransport* t, SRTSOCKET s, uint8_t* buffer, int32_t* lengt
     }
 }
 
-}  // namespace
+}   // namespace
 
 SrtTransport* SrtTransportCreate(LivelibConfig* config) {
     SrtTransport* t = new (std::nothrow) SrtTransport;
@@ -382,8 +382,8 @@ int SrtTransportSend(SrtTransport* transport, const uint8_t* data, int32_t lengt
         // Would otherwise vanish inside the library; say so, but not for every packet.
         const uint32_t count = t->oversized.fetch_add(1);
         if (count % 1000 == 0)
-            std::fprintf(stderr, "srt_sendmsg: packet of %d bytes exceeds %d, not sent (%u so far)\n",
-                         length, kSrtMaxPayload, count + 1);
+            std::fprintf(stderr, "srt_sendmsg: packet of %d bytes exceeds %d, not sent (%u so far)\n", length,
+                         kSrtMaxPayload, count + 1);
         return 1;
     }
     t->sendsInside.fetch_add(1);
@@ -414,12 +414,13 @@ uint32_t SrtTransportRefusedCallers(const SrtTransport* transport) {
 int SrtTransportLatencyMs(SrtTransport* transport) {
     if (!transport || !transport->config) return -1;
     std::lock_guard<std::mutex> guard(transport->lock);
-    const SRTSOCKET s = transport->config->protocol == kCallerIsSender ? transport->socket.load()
-                                                                        : transport->streamSocket;
+    const SRTSOCKET s =
+        transport->config->protocol == kCallerIsSender ? transport->socket.load() : transport->streamSocket;
     if (s == SRT_INVALID_SOCK) return -1;
     int latency = -1;
     int size = sizeof latency;
-    const SRT_SOCKOPT option = transport->config->protocol == kCallerIsSender ? SRTO_PEERLATENCY : SRTO_RCVLATENCY;
+    const SRT_SOCKOPT option =
+        transport->config->protocol == kCallerIsSender ? SRTO_PEERLATENCY : SRTO_RCVLATENCY;
     if (srt_getsockflag(s, option, &latency, &size) == SRT_ERROR) return -1;
     return latency;
 }

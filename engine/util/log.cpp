@@ -7,7 +7,7 @@
 namespace {
 std::atomic<LivelibLogSink> gSink{nullptr};
 std::atomic<int> gMaxLevel{0};
-}  // namespace
+}   // namespace
 
 void LivelibSetLogSink(LivelibLogSink sink, int maxLevel) {
     gMaxLevel.store(maxLevel);

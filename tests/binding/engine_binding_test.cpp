@@ -127,35 +127,83 @@ struct StartCase {
 
 TEST_F(EngineBinding, FullStartPushesOptionsInOrderWithTheLatencyOfTheDriver) {
     const StartCase cases[] = {
-        {"qt audio, rtp", 32, "Standard Windows", "Off", 256, 48000, 80,
+        {"qt audio, rtp",
+         32,
+         "Standard Windows",
+         "Off",
+         256,
+         48000,
+         80,
          {"opt 1=0", "opt 2=1", "opt 19=0", "opt 0=0", "opt 5=0", "opt 7=0", "opt 17=2", "opt 3=2", "opt 8=0",
           "opt 20=0"},
          true},
-        {"asio 128 frames", 32, "ASIO", "Dante Virtual", 128, 48000, 5,
+        {"asio 128 frames",
+         32,
+         "ASIO",
+         "Dante Virtual",
+         128,
+         48000,
+         5,
          {"opt 1=0", "opt 2=1", "opt 19=0", "opt 0=0", "opt 5=0", "opt 7=0", "opt 17=2", "opt 3=2", "opt 8=0",
           "opt 20=0"},
          true},
-        {"asio before buffers exist, 44.1 kHz", 32, "ASIO", "Dante Virtual", 256, 44100, 11,
+        {"asio before buffers exist, 44.1 kHz",
+         32,
+         "ASIO",
+         "Dante Virtual",
+         256,
+         44100,
+         11,
          {"opt 1=0", "opt 2=1", "opt 19=0", "opt 0=0", "opt 5=0", "opt 7=0", "opt 17=2", "opt 3=2", "opt 8=0",
           "opt 20=0"},
          true},
-        {"wasapi exclusive", 32, "Wasapi Exclusive Mode", "Off", 256, 48000, 20,
+        {"wasapi exclusive",
+         32,
+         "Wasapi Exclusive Mode",
+         "Off",
+         256,
+         48000,
+         20,
          {"opt 1=0", "opt 2=1", "opt 19=0", "opt 0=0", "opt 5=0", "opt 7=0", "opt 17=2", "opt 3=2", "opt 8=0",
           "opt 20=0", "opt 9=0"},
          true},
-        {"wasapi in lower case is not wasapi", 32, "wasapi shared", "Off", 256, 48000, 80,
+        {"wasapi in lower case is not wasapi",
+         32,
+         "wasapi shared",
+         "Off",
+         256,
+         48000,
+         80,
          {"opt 1=0", "opt 2=1", "opt 19=0", "opt 0=0", "opt 5=0", "opt 7=0", "opt 17=2", "opt 3=2", "opt 8=0",
           "opt 20=0"},
          true},
-        {"srt send sends 17 twice", 42, "Standard Windows", "Off", 256, 48000, 80,
-         {"opt 1=0", "opt 2=1", "opt 19=0", "opt 0=0", "opt 5=0", "opt 7=0", "opt 17=2", "opt 17=0", "opt 3=2",
-          "opt 8=0", "opt 20=0"},
+        {"srt send sends 17 twice",
+         42,
+         "Standard Windows",
+         "Off",
+         256,
+         48000,
+         80,
+         {"opt 1=0", "opt 2=1", "opt 19=0", "opt 0=0", "opt 5=0", "opt 7=0", "opt 17=2", "opt 17=0",
+          "opt 3=2", "opt 8=0", "opt 20=0"},
          true},
-        {"srt receive", 43, "Standard Windows", "Off", 256, 48000, 80,
-         {"opt 1=0", "opt 2=1", "opt 19=0", "opt 0=0", "opt 5=0", "opt 7=0", "opt 17=2", "opt 17=0", "opt 3=2",
-          "opt 8=0", "opt 20=0"},
+        {"srt receive",
+         43,
+         "Standard Windows",
+         "Off",
+         256,
+         48000,
+         80,
+         {"opt 1=0", "opt 2=1", "opt 19=0", "opt 0=0", "opt 5=0", "opt 7=0", "opt 17=2", "opt 17=0",
+          "opt 3=2", "opt 8=0", "opt 20=0"},
          true},
-        {"own protocol stays silent", 37, "Standard Windows", "Off", 256, 48000, 80,
+        {"own protocol stays silent",
+         37,
+         "Standard Windows",
+         "Off",
+         256,
+         48000,
+         80,
          {"opt 1=0", "opt 2=1", "opt 19=0", "opt 0=0", "opt 5=0", "opt 7=0", "opt 17=2", "opt 3=2", "opt 8=0",
           "opt 20=0"},
          false},
@@ -185,9 +233,7 @@ TEST_F(EngineBinding, FullStartPushesOptionsInOrderWithTheLatencyOfTheDriver) {
         EXPECT_EQ(gConfigured, &fresh.settings);
         EXPECT_EQ(fresh.engine.load(), kFakeEngine);
         ASSERT_EQ(active.count(), c.liveActive ? 1 : 0);
-        if (c.liveActive) {
-            EXPECT_TRUE(active.at(0).at(0).toBool());
-        }
+        if (c.liveActive) { EXPECT_TRUE(active.at(0).at(0).toBool()); }
         ASSERT_EQ(badges.count(), 1);
         EXPECT_TRUE(badges.at(0).at(0).toStringList().isEmpty());
         EXPECT_FALSE(fresh.stopping.load());
@@ -207,8 +253,8 @@ TEST_F(EngineBinding, FullStartCarriesTheSipOptionsAndIdentitiesOfTheSipFamily) 
     lib.localIPv4Text = "192.0.2.5";
     userAgent = "ZENU Subscribe(_0.1_)Linux";
     lib.StartEngine(0);
-    EXPECT_EQ(Options(), (Calls{"opt 1=1", "opt 2=1", "opt 19=1", "opt 0=2", "opt 5=46", "opt 7=90", "opt 17=2",
-                                "opt 3=7", "opt 8=0", "opt 20=30"}));
+    EXPECT_EQ(Options(), (Calls{"opt 1=1", "opt 2=1", "opt 19=1", "opt 0=2", "opt 5=46", "opt 7=90",
+                                "opt 17=2", "opt 3=7", "opt 8=0", "opt 20=30"}));
     EXPECT_STREQ(lib.settings.sipUser, "alice");
     EXPECT_STREQ(lib.settings.sipPassword, "secret");
     EXPECT_STREQ(lib.settings.displayName, "Alice");
@@ -264,14 +310,31 @@ TEST_F(EngineBinding, GainAndCueRulesReachTheEngineAfterTheFilter) {
         int headphoneOff;
         Calls expected;
     } cases[] = {
-        {"cue off", false, false, false, 0,
+        {"cue off",
+         false,
+         false,
+         false,
+         0,
          {"filter type0=0 xtalk=0", "monitor -100", "send -6 -6", "headphone -3 -3", "player -9 -9 solo"}},
-        {"cue follows headphones", false, true, false, 0,
+        {"cue follows headphones",
+         false,
+         true,
+         false,
+         0,
          {"filter type0=0 xtalk=0", "monitor -200", "send -6 -6", "headphone -3 -3", "player -9 -9 solo"}},
-        {"fixed cue", false, true, true, 0,
+        {"fixed cue",
+         false,
+         true,
+         true,
+         0,
          {"filter type0=0 xtalk=0", "monitor -12", "send -6 -6", "headphone -3 -3", "player -9 -9 solo"}},
-        {"muted, headphones off", true, false, false, 1,
-         {"filter type0=0 xtalk=0", "monitor -100", "send -100 -100", "headphone -100 -100", "player -9 -9 solo"}},
+        {"muted, headphones off",
+         true,
+         false,
+         false,
+         1,
+         {"filter type0=0 xtalk=0", "monitor -100", "send -100 -100", "headphone -100 -100",
+          "player -9 -9 solo"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,8 +368,8 @@ TEST_F(EngineBinding, RefreshAndReceiverResetOfARunningEngine) {
     SetProtocol(32);
     gCalls.clear();
     lib.StartEngine(0);
-    EXPECT_EQ(gCalls, (Calls{"send -4 -4", "reconfigure", "filter type0=0 xtalk=0", "monitor -100", "send -4 -4",
-                             "headphone 0 0", "player 0 0 solo"}));
+    EXPECT_EQ(gCalls, (Calls{"send -4 -4", "reconfigure", "filter type0=0 xtalk=0", "monitor -100",
+                             "send -4 -4", "headphone 0 0", "player 0 0 solo"}));
 
     // The receiver reset brings back "follow caller" and the no-data time-out.
     lib.profile.codec = CodecFollowCaller;
@@ -398,9 +461,7 @@ TEST_F(EngineBinding, SetSipOptionsPortTable) {
         const QString error = lib.SetSipOptions(c.text, "srv", 1, 26, 1800, 1, {"x"}, -1);
         EXPECT_EQ(lib.rtpPorts, c.ports);
         EXPECT_EQ(!error.isEmpty(), c.error) << error.toStdString();
-        if (c.error) {
-            EXPECT_TRUE(error.contains("outside 1-65535")) << error.toStdString();
-        }
+        if (c.error) { EXPECT_TRUE(error.contains("outside 1-65535")) << error.toStdString(); }
     }
     EXPECT_EQ(lib.defaultSipServer, QByteArray("srv"));
     EXPECT_EQ(lib.enableIPv6, 1);
@@ -438,8 +499,7 @@ TEST_F(EngineBinding, SelectNicTable) {
         Nic(2, "eth0",
             {Entry("fe80::1"), Entry("2001:db8::a", QNetworkAddressEntry::DnsEligible), Entry("192.0.2.1"),
              Entry("2001:db8::b"), Entry("2001:db8::c"), Entry("192.0.2.2")}),
-        Nic(3, "wlan0", {Entry("198.51.100.7")}),
-        Nic(4, "empty", {}),
+        Nic(3, "wlan0", {Entry("198.51.100.7")}), Nic(4, "empty", {}),
         Nic(5, "v6only", {Entry("fd00::9")}),   // begins with "f": not for media
     };
     lib.interfaceList = &TestInterfaces;
@@ -579,4 +639,4 @@ TEST(HandoverGuard, EngineReplacedWhileAnAudioThreadIsInside) {
     EXPECT_EQ(lib.handoverInside.load(), 0);
 }
 
-}  // namespace
+}   // namespace

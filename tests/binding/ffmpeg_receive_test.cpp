@@ -108,4 +108,4 @@ TEST(FfmpegToBinding, WorkerDeliversAnL16StreamToTheEngine) {
     EXPECT_NEAR(zt::RmsDbfs(x.data(), frames, 2, 0), -12.0, 1.0);
 }
 
-}  // namespace
+}   // namespace

@@ -59,19 +59,17 @@ void RunThisTestInNamespace() {
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
-#define RUN_IN_NAMESPACE()                                   \
-    do {                                                     \
-        if (!InNamespace()) {                                \
-            std::string why;                                 \
+#define RUN_IN_NAMESPACE()                                     \
+    do {                                                       \
+        if (!InNamespace()) {                                  \
+            std::string why;                                   \
             if (!NamespacesAllowed(&why)) GTEST_SKIP() << why; \
-            RunThisTestInNamespace();                        \
-            return;                                          \
-        }                                                    \
+            RunThisTestInNamespace();                          \
+            return;                                            \
+        }                                                      \
     } while (0)
 
-void Sh(const std::string& command) {
-    ASSERT_EQ(std::system((command + " 2>&1").c_str()), 0) << command;
-}
+void Sh(const std::string& command) { ASSERT_EQ(std::system((command + " 2>&1").c_str()), 0) << command; }
 
 // lo up, and a veth pair v0 (10.9.0.1, fd00:9::1) / v1 (10.9.0.2, fd00:9::2) without
 // link-local addresses, so the interfaces give exactly one address of each family.
@@ -88,7 +86,9 @@ void SetUpLinks() {
     Sh("ip route add 239.0.0.0/8 dev v0");
 }
 
-int IndexOf(const char* name) { return QNetworkInterface::interfaceFromName(QString::fromLatin1(name)).index(); }
+int IndexOf(const char* name) {
+    return QNetworkInterface::interfaceFromName(QString::fromLatin1(name)).index();
+}
 
 TEST(Namespace, TwoDestinationsTimesTwoLocalAddressesGiveFourMarkedSockets) {
     RUN_IN_NAMESPACE();
@@ -209,8 +209,8 @@ TEST(Namespace, MulticastReceiveJoinsAGroupAndCloseLeavesIt) {
     lib.bindAddressIPv4 = QHostAddress(QHostAddress::AnyIPv4);   // a group is received on any address
     lib.RebuildSockets(true, -1);
     ASSERT_EQ(lib.sockets.size(), 1);
-    ASSERT_TRUE(lib.sockets[0]->socket->joinMulticastGroup(lib.peerAddress,
-                                                           QNetworkInterface::interfaceFromIndex(IndexOf("v0"))));
+    ASSERT_TRUE(lib.sockets[0]->socket->joinMulticastGroup(
+        lib.peerAddress, QNetworkInterface::interfaceFromIndex(IndexOf("v0"))));
     // /proc/net/igmp prints the group in host byte order.
     EXPECT_TRUE(GroupListed("v0", "030201EF"));
 
@@ -241,14 +241,30 @@ public:
         }
         // The mount namespace is the test's own: the host's file stays untouched.
         Sh("mount --bind " + dir.File("resolv.conf") + " /etc/resolv.conf");
-        ASSERT_TRUE(zt::PeerProcess::ProgramAvailable("dnsmasq")) << "dnsmasq (dnsmasq-base) is not installed";
-        ASSERT_TRUE(server.Start({"dnsmasq", "--keep-in-foreground", "--no-daemon", "--conf-file=/dev/null",
-                                  "--no-resolv", "--no-hosts", "--no-poll", "--user=root", "--group=root",
-                                  "--pid-file=", "--log-facility=-", "--log-queries", "--listen-address=127.0.0.1",
-                                  "--bind-interfaces", "--port=53", "--local=/test/", "--local=/example/",
+        ASSERT_TRUE(zt::PeerProcess::ProgramAvailable("dnsmasq"))
+            << "dnsmasq (dnsmasq-base) is not installed";
+        ASSERT_TRUE(server.Start({"dnsmasq",
+                                  "--keep-in-foreground",
+                                  "--no-daemon",
+                                  "--conf-file=/dev/null",
+                                  "--no-resolv",
+                                  "--no-hosts",
+                                  "--no-poll",
+                                  "--user=root",
+                                  "--group=root",
+                                  "--pid-file=",
+                                  "--log-facility=-",
+                                  "--log-queries",
+                                  "--listen-address=127.0.0.1",
+                                  "--bind-interfaces",
+                                  "--port=53",
+                                  "--local=/test/",
+                                  "--local=/example/",
                                   "--srv-host=_zenu._udp.test,media.test,6010,0,10",
-                                  "--host-record=media.test,10.9.0.7", "--host-record=dual.test,10.9.0.8,fd00:9::8",
-                                  "--host-record=a.example,10.9.0.11", "--host-record=b.example,10.9.0.12",
+                                  "--host-record=media.test,10.9.0.7",
+                                  "--host-record=dual.test,10.9.0.8,fd00:9::8",
+                                  "--host-record=a.example,10.9.0.11",
+                                  "--host-record=b.example,10.9.0.12",
                                   "--host-record=host,10.9.0.13"},
                                  dir.path()))
             << server.Error();
@@ -305,8 +321,10 @@ TEST(Namespace, ResolveDestinationsAgainstARealDnsServer) {
         }
         qDeleteAll(got);
     }
-    EXPECT_NE(dns.server.Output().find("query[SRV] _zenu._udp.test"), std::string::npos) << dns.server.Output();
-    EXPECT_EQ(dns.server.Output().find("b.example"), std::string::npos) << "resolution went on after a failure";
+    EXPECT_NE(dns.server.Output().find("query[SRV] _zenu._udp.test"), std::string::npos)
+        << dns.server.Output();
+    EXPECT_EQ(dns.server.Output().find("b.example"), std::string::npos)
+        << "resolution went on after a failure";
 }
 
 TEST(Namespace, ASecondResolutionDuringTheServiceWaitIsRefused) {
@@ -345,4 +363,4 @@ TEST(Namespace, ASecondResolutionDuringTheServiceWaitIsRefused) {
     qDeleteAll(again);
 }
 
-}  // namespace
+}   // namespace

@@ -134,10 +134,8 @@ TEST_F(MediaSockets, GateLetsShortDatagramsPassAndMediaOnlyWhileUsed) {
     OpenOneSocket();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
-        if (c.engine)
-            lib.StartEngine(0);
-        else
-            lib.StopEngine();
+        if (c.engine) lib.StartEngine(0);
+        else lib.StopEngine();
         lib.live.store(c.live);
         lib.playing.store(c.playing);
         lib.serverConnected.store(c.serverConnected);
@@ -226,7 +224,8 @@ TEST_F(MediaSockets, EverySocketOfAConnectionCarriesTheStationsDscp) {
             lib.settings.tos = static_cast<uint8_t>(c.qos);
             lib.peerAddress = QHostAddress(QString::fromLatin1(family));
             lib.destinationPorts = {first.port(), second.port()};
-            lib.rtpPorts = {v6 ? zt::FreeUdpPort6() : zt::FreeUdpPort(), v6 ? zt::FreeUdpPort6() : zt::FreeUdpPort()};
+            lib.rtpPorts = {v6 ? zt::FreeUdpPort6() : zt::FreeUdpPort(),
+                            v6 ? zt::FreeUdpPort6() : zt::FreeUdpPort()};
             lib.RebuildSockets(true, -1);
             ASSERT_EQ(lib.sockets.size(), 2);
             lib.callState.store(10);
@@ -263,11 +262,11 @@ LocalInterface Nic(const char* name, QNetworkInterface::InterfaceFlags flags, st
 TEST(LocalAddresses, EachInterfaceGivesAddressesUntilItHasBothFamilies) {
     const auto upRunning = QNetworkInterface::IsUp | QNetworkInterface::IsRunning;
     gInterfaces = {
-        Nic("a", upRunning, {"2001:db8::1", "2001:db8::2", "192.0.2.1"}),       // all three
-        Nic("b", upRunning, {"192.0.2.2", "2001:db8::3", "2001:db8::4"}),       // the first two
+        Nic("a", upRunning, {"2001:db8::1", "2001:db8::2", "192.0.2.1"}),   // all three
+        Nic("b", upRunning, {"192.0.2.2", "2001:db8::3", "2001:db8::4"}),   // the first two
         Nic("lo", upRunning | QNetworkInterface::IsLoopBack, {"127.0.0.1"}),
         Nic("ppp", upRunning | QNetworkInterface::IsPointToPoint, {"198.51.100.1"}),
-        Nic("down", QNetworkInterface::IsUp, {"198.51.100.2"}),                  // not running
+        Nic("down", QNetworkInterface::IsUp, {"198.51.100.2"}),   // not running
         Nic("c", upRunning, {"192.0.2.3", "192.0.2.4"}),
     };
     CLiveLib lib;
@@ -299,7 +298,8 @@ TEST(Destinations, LiteralTextsWithoutDns) {
         {"[2001:db8::1]", {{"2001:db8::1", 5004}}, false},
         {"[not-an-address]:7000", {{"", 7000}}, false},
         {"192.0.2.1;[2001:db8::2]:6002;198.51.100.3:6004",
-         {{"192.0.2.1", 5004}, {"2001:db8::2", 6002}, {"198.51.100.3", 6004}}, false},
+         {{"192.0.2.1", 5004}, {"2001:db8::2", 6002}, {"198.51.100.3", 6004}},
+         false},
         {"192.0.2.10:65535", {{"192.0.2.10", 65535}}, false},
         // A port past 65535 stops the resolution with a clear error, never wraps.
         {"192.0.2.10:70000", {}, true},
@@ -322,9 +322,7 @@ TEST(Destinations, LiteralTextsWithoutDns) {
             EXPECT_EQ(got[i]->port, e.port);
         }
         EXPECT_EQ(!lib.resolveError.isEmpty(), c.error) << lib.resolveError.toStdString();
-        if (c.error) {
-            EXPECT_TRUE(lib.resolveError.contains("outside 0-65535"));
-        }
+        if (c.error) { EXPECT_TRUE(lib.resolveError.contains("outside 0-65535")); }
         qDeleteAll(got);
     }
 }
@@ -332,7 +330,8 @@ TEST(Destinations, LiteralTextsWithoutDns) {
 TEST(Destinations, SingleChoicePrefersIPv6AndSkipsNullAddresses) {
     auto make = [](std::vector<const char*> addresses) {
         QList<MediaDestination*> list;
-        for (const char* a : addresses) list.append(new MediaDestination{QHostAddress(QString::fromLatin1(a)), 5004});
+        for (const char* a : addresses)
+            list.append(new MediaDestination{QHostAddress(QString::fromLatin1(a)), 5004});
         return list;
     };
     struct Case {
@@ -368,4 +367,4 @@ TEST(Destinations, SetDestinationPortsStopsAtZeroOrEight) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -16,7 +16,8 @@ namespace {
 bool WaitFor(const std::atomic<int>& value, int atLeast, int timeoutMs) {
     QElapsedTimer t;
     t.start();
-    while (value.load() < atLeast && t.elapsed() < timeoutMs) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (value.load() < atLeast && t.elapsed() < timeoutMs)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return value.load() >= atLeast;
 }
 
@@ -113,4 +114,4 @@ TEST(TimerThread, DestructionJoinsARunningThread) {
     EXPECT_EQ(ticks.load(), 0);
 }
 
-}  // namespace
+}   // namespace

@@ -65,7 +65,8 @@ bool UdpProbe::Receive(ProbeDatagram* out, int timeoutMs) {
     for (cmsghdr* c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c)) {
         if ((c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_TOS) && c->cmsg_len >= CMSG_LEN(1))
             out->tos = *CMSG_DATA(c);
-        if (c->cmsg_level == IPPROTO_IPV6 && c->cmsg_type == IPV6_TCLASS && c->cmsg_len >= CMSG_LEN(sizeof(int))) {
+        if (c->cmsg_level == IPPROTO_IPV6 && c->cmsg_type == IPV6_TCLASS &&
+            c->cmsg_len >= CMSG_LEN(sizeof(int))) {
             int v = 0;
             std::memcpy(&v, CMSG_DATA(c), sizeof v);
             out->tos = v;
@@ -101,7 +102,8 @@ bool UdpProbe::SendTo(const std::string& address, int port, const uint8_t* data,
         if (::inet_pton(AF_INET, address.c_str(), &a->sin_addr) != 1) return false;
         size = sizeof *a;
     }
-    return ::sendto(fd_, data, static_cast<size_t>(length), 0, reinterpret_cast<sockaddr*>(&ss), size) == length;
+    return ::sendto(fd_, data, static_cast<size_t>(length), 0, reinterpret_cast<sockaddr*>(&ss), size) ==
+           length;
 }
 
 int UdpProbe::Drain(int timeoutMs) {
@@ -111,4 +113,4 @@ int UdpProbe::Drain(int timeoutMs) {
     return count;
 }
 
-}  // namespace zt
+}   // namespace zt

@@ -34,4 +34,4 @@ private:
     bool v6_ = false;
 };
 
-}  // namespace zt
+}   // namespace zt

@@ -105,14 +105,12 @@ const std::vector<BitrateRow> kBitrateTable = {
     {0, 2, 48000, {112000, 128000, 160000, 192000, 224000, 256000, 320000, 384000}},
     {0, 2, 44100, {112000, 128000, 160000, 192000, 224000, 256000}},
     {0, 1, 48000, {40000, 48000, 56000, 64000, 80000, 96000, 112000, 128000, 160000, 192000}},
-    {0, 1, 32000, {24000, 32000, 40000, 48000, 56000, 64000, 80000, 96000, 112000, 128000,
-                   160000, 192000}},
+    {0, 1, 32000, {24000, 32000, 40000, 48000, 56000, 64000, 80000, 96000, 112000, 128000, 160000, 192000}},
     {0, 1, 16000, {24000, 32000, 40000, 48000, 56000, 64000}},
     {0, 1, 24000, {24000, 32000, 40000, 48000, 56000, 64000, 80000, 96000, 112000, 128000}},
     {0, 2, 24000, {112000, 128000, 160000, 192000, 224000, 256000}},
     {31, 2, 32000, {112000, 128000, 160000, 192000, 224000, 256000}},
-    {3, 2, 48000, {12000, 14000, 16000, 20000, 24000, 32000, 40000, 48000, 56000, 64000, 96000,
-                   128000}},
+    {3, 2, 48000, {12000, 14000, 16000, 20000, 24000, 32000, 40000, 48000, 56000, 64000, 96000, 128000}},
     {4, 2, 48000, {18000, 24000, 32000, 40000, 48000, 56000, 64000, 96000, 128000}},
     {7, 1, 48000, {64000}},
     {8, 1, 48000, {64000}},
@@ -130,18 +128,18 @@ const std::vector<BitrateRow> kBitrateTable = {
     {18, 1, 48000, {51200}},
     {20, 1, 48000, {16000, 24000, 32000, 40000, 48000, 56000, 64000}},
     {21, 1, 48000, {16000, 24000, 32000, 40000, 48000, 56000, 64000}},
-    {22, 1, 48000, {16000, 24000, 32000, 40000, 48000, 56000, 64000, 80000, 96000, 112000,
-                    128000, 160000, 192000}},
-    {22, 2, 48000, {64000, 80000, 96000, 112000, 128000, 160000, 192000, 224000, 256000, 320000,
-                    384000}},
+    {22,
+     1,
+     48000,
+     {16000, 24000, 32000, 40000, 48000, 56000, 64000, 80000, 96000, 112000, 128000, 160000, 192000}},
+    {22, 2, 48000, {64000, 80000, 96000, 112000, 128000, 160000, 192000, 224000, 256000, 320000, 384000}},
     {22, 2, 44100, {64000, 80000, 96000, 112000, 128000, 160000, 192000, 224000, 256000}},
     {25, 1, 48000, {56000, 64000, 80000, 96000, 128000, 160000, 192000, 256000}},
     {25, 2, 48000, {96000, 128000, 192000, 256000, 320000, 384000}},
     {26, 1, 48000, {50000, 64000, 80000, 96000, 128000, 160000, 192000}},
     {27, 6, 48000, {76000, 96000, 128000, 192000, 256000, 320000, 384000}},
     {28, 1, 44100, {18000, 24000, 32000, 40000, 48000, 56000, 64000}},
-    {29, 6, 48000, {32000, 40000, 48000, 56000, 64000, 80000, 96000, 128000, 160000, 192000,
-                    256000, 320000}},
+    {29, 6, 48000, {32000, 40000, 48000, 56000, 64000, 80000, 96000, 128000, 160000, 192000, 256000, 320000}},
     {30, 2, 48000, {32000, 40000, 48000, 56000, 64000, 80000, 96000, 128000, 160000, 192000}},
     {19, 1, 48000, {-1}},
     {2, 2, 48000, {-1}},
@@ -151,8 +149,8 @@ const std::vector<BitrateRow> kBitrateTable = {
 
 TEST(Catalogue, BitrateLists) {
     for (const BitrateRow& row : kBitrateTable) {
-        SCOPED_TRACE(testing::Message() << "codec " << row.codec << " ch " << row.channels
-                                        << " rate " << row.rate);
+        SCOPED_TRACE(testing::Message()
+                     << "codec " << row.codec << " ch " << row.channels << " rate " << row.rate);
         int32_t out[kBitrateListCapacity + 4];
         std::fill(std::begin(out), std::end(out), 0x55555555);
         const int count = LivelibGetBitrates(out, row.codec, row.channels, row.rate);
@@ -176,10 +174,17 @@ TEST(Catalogue, EveryBitrateListFitsTheCallersRoom) {
 }
 
 TEST(Catalogue, ProtocolMenu) {
-    const std::vector<std::pair<int, std::string>> expected = {
-        {32, "RTP"}, {38, "SC-RTP"}, {34, "SIP"}, {44, "SC-SIP"}, {40, "Audio/Video via RTP"},
-        {41, "Audio/Video via SC-RTP"}, {35, "RTP Multicast receiver"},
-        {36, "RTP Multicast source"}, {2, "SHOUTcast"}, {0, "Icecast"}, {37, "ZENU"}};
+    const std::vector<std::pair<int, std::string>> expected = {{32, "RTP"},
+                                                               {38, "SC-RTP"},
+                                                               {34, "SIP"},
+                                                               {44, "SC-SIP"},
+                                                               {40, "Audio/Video via RTP"},
+                                                               {41, "Audio/Video via SC-RTP"},
+                                                               {35, "RTP Multicast receiver"},
+                                                               {36, "RTP Multicast source"},
+                                                               {2, "SHOUTcast"},
+                                                               {0, "Icecast"},
+                                                               {37, "ZENU"}};
     const ProtocolInfo* menu = LivelibGetProtocols();
     size_t i = 0;
     for (; menu[i].code != -1; ++i) {
@@ -193,10 +198,10 @@ TEST(Catalogue, ProtocolMenu) {
 
 TEST(Catalogue, ProtocolNames) {
     const std::vector<std::pair<std::string, int>> table = {
-        {"icecast", 0}, {"shoutcast", 2}, {"rtp", 32}, {"udp", 33}, {"nacip", 34}, {"sip", 34},
-        {"mc-rcv", 35}, {"mc-src", 36}, {"zenu", 37}, {"sc-rtp", 38}, {"avsip", 39},
-        {"avrtp", 40}, {"sc-avrtp", 41}, {"srt-tx", 42}, {"srt-rx", 43}, {"sc-sip", 44},
-        {"sc-nacip", 44}, {"", 32}, {"webrtc", 32}};
+        {"icecast", 0}, {"shoutcast", 2}, {"rtp", 32},      {"udp", 33},    {"nacip", 34},
+        {"sip", 34},    {"mc-rcv", 35},   {"mc-src", 36},   {"zenu", 37},   {"sc-rtp", 38},
+        {"avsip", 39},  {"avrtp", 40},    {"sc-avrtp", 41}, {"srt-tx", 42}, {"srt-rx", 43},
+        {"sc-sip", 44}, {"sc-nacip", 44}, {"", 32},         {"webrtc", 32}};
     for (const auto& [name, code] : table) EXPECT_EQ(NameToProtocol(name.c_str()), code) << name;
     EXPECT_EQ(NameToProtocol(nullptr), 32);
     // The written name is the first spelling and reads back as the same code.
@@ -213,13 +218,13 @@ TEST(Catalogue, Families) {
         bool stream, sip, rtp, plain, srt;
     };
     const Row rows[] = {
-        {0, true, false, false, false, false},   {2, true, false, false, false, false},
-        {32, false, false, true, true, false},   {33, false, false, false, false, false},
-        {34, false, true, false, false, false},  {35, false, false, true, true, false},
-        {36, false, false, true, true, false},   {37, false, false, true, false, false},
-        {38, false, false, true, true, false},   {39, false, true, false, false, false},
-        {40, false, false, true, true, false},   {41, false, false, true, true, false},
-        {42, false, false, true, false, true},   {43, false, false, true, false, true},
+        {0, true, false, false, false, false},  {2, true, false, false, false, false},
+        {32, false, false, true, true, false},  {33, false, false, false, false, false},
+        {34, false, true, false, false, false}, {35, false, false, true, true, false},
+        {36, false, false, true, true, false},  {37, false, false, true, false, false},
+        {38, false, false, true, true, false},  {39, false, true, false, false, false},
+        {40, false, false, true, true, false},  {41, false, false, true, true, false},
+        {42, false, false, true, false, true},  {43, false, false, true, false, true},
         {44, false, true, false, false, false},
     };
     for (const Row& r : rows) {
@@ -244,4 +249,4 @@ TEST(Catalogue, Families) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -16,8 +16,15 @@ TEST(LevelSteps, Scale) {
         int level;
         int step;
     };
-    const Row rows[] = {{0, 79}, {-5, 79}, {32767, 0}, {255, 65}, {1000, 60}, {1, 79},
-                        {65535, 0}, {LevelForDbfs(-0.5), 1}, {LevelForDbfs(-10), 20}};
+    const Row rows[] = {{0, 79},
+                        {-5, 79},
+                        {32767, 0},
+                        {255, 65},
+                        {1000, 60},
+                        {1, 79},
+                        {65535, 0},
+                        {LevelForDbfs(-0.5), 1},
+                        {LevelForDbfs(-10), 20}};
     for (const Row& r : rows) EXPECT_EQ(LevelToStep(r.level), r.step) << r.level;
 }
 
@@ -42,8 +49,11 @@ TEST(SafeStrCopy, CopiesOnlyWhatFitsWhole) {
         size_t capacity;
         bool copied;
     };
-    const Row rows[] = {{"", 1, true},           {"a", 1, false},      {"abc", 4, true},
-                        {"abcd", 4, false},      {std::string(255, 'x'), 256, true},
+    const Row rows[] = {{"", 1, true},
+                        {"a", 1, false},
+                        {"abc", 4, true},
+                        {"abcd", 4, false},
+                        {std::string(255, 'x'), 256, true},
                         {std::string(256, 'x'), 256, false}};
     for (const Row& r : rows) {
         char target[300];
@@ -233,4 +243,4 @@ TEST_F(StationCopy, WithoutStationTheBindingsValuesStay) {
     EXPECT_EQ(config.receiveCodec, -1);
 }
 
-}  // namespace
+}   // namespace

@@ -90,4 +90,4 @@ TEST_F(CaptureRace, ReconfigureWhileTheCaptureThreadCodesXdpcInline) {
     EXPECT_GT(gPackets.load(), 0);
 }
 
-}  // namespace
+}   // namespace

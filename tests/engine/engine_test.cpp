@@ -160,8 +160,7 @@ TEST_F(Engine, PollEventPerProtocol) {
         LivelibEvent expected;
     };
     // No SRT transport, SIP session or stream client exists for these here.
-    const Row rows[] = {{42, 0}, {43, 0}, {33, -1}, {32, -1}, {0, -1}, {34, -1}, {39, -1},
-                        {44, -1}};
+    const Row rows[] = {{42, 0}, {43, 0}, {33, -1}, {32, -1}, {0, -1}, {34, -1}, {39, -1}, {44, -1}};
     for (const Row& r : rows) {
         ASSERT_EQ(Configure(r.protocol), 0);
         char party[kEventTextSize] = "x", text[kEventTextSize] = "y", user[kEventTextSize] = "z";
@@ -180,7 +179,7 @@ TEST_F(Engine, ConnectPerProtocolWithoutTheProtocolsChild) {
         int firstPort;
     };
     // 42 and 0 have their transport and client but no server text: their open gives 1.
-    const Row rows[] = {{32, 0, -1}, {33, 0, -1}, {37, 0, -1}, {40, 0, -1},
+    const Row rows[] = {{32, 0, -1}, {33, 0, -1},  {37, 0, -1}, {40, 0, -1},
                         {42, 1, 77}, {34, -1, 77}, {0, 1, -1}};
     for (const Row& r : rows) {
         ASSERT_EQ(Configure(r.protocol), 0);
@@ -188,9 +187,7 @@ TEST_F(Engine, ConnectPerProtocolWithoutTheProtocolsChild) {
         config.remotePorts[1] = 78;
         EXPECT_EQ(LivelibConnectOn(&engine), r.result) << r.protocol;
         EXPECT_EQ(config.remotePorts[0], r.firstPort) << r.protocol;
-        if (r.firstPort == -1) {
-            EXPECT_EQ(config.remotePorts[1], 0);
-        }
+        if (r.firstPort == -1) { EXPECT_EQ(config.remotePorts[1], 0); }
     }
 }
 
@@ -357,4 +354,4 @@ TEST(EngineAbsent, StartOverAnEngineReplacesIt) {
     EXPECT_EQ(engine, nullptr);
 }
 
-}  // namespace
+}   // namespace

@@ -18,7 +18,7 @@ thread_local bool tCounting = false;
 thread_local int tAllocations = 0;
 
 void Count() {
-  if (tCounting) ++tAllocations;
+    if (tCounting) ++tAllocations;
 }
 
 #if defined(ZT_SANITIZER_HOOKS)
@@ -28,19 +28,19 @@ void FreeHook(const volatile void*) {}
 const bool gHooked = __sanitizer_install_malloc_and_free_hooks(MallocHook, FreeHook) != 0;
 #endif
 
-}  // namespace
+}   // namespace
 
 #if !defined(ZT_SANITIZER_HOOKS)
 // The sanitizers own operator new; replacing it there would hide their checks.
 void* operator new(size_t size) {
-  Count();
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
+    Count();
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
 }
 void* operator new[](size_t size) { return operator new(size); }
 void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  Count();
-  return std::malloc(size ? size : 1);
+    Count();
+    return std::malloc(size ? size : 1);
 }
 void* operator new[](size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
 void operator delete(void* p) noexcept { std::free(p); }
@@ -53,18 +53,18 @@ namespace zt {
 
 bool AllocHookSeesMalloc() {
 #if defined(ZT_SANITIZER_HOOKS)
-  return gHooked;
+    return gHooked;
 #else
-  return false;
+    return false;
 #endif
 }
 
 AllocCounter::AllocCounter() {
-  tAllocations = 0;
-  tCounting = true;
+    tAllocations = 0;
+    tCounting = true;
 }
 AllocCounter::~AllocCounter() { Stop(); }
 void AllocCounter::Stop() { tCounting = false; }
 int AllocCounter::count() const { return tAllocations; }
 
-}  // namespace zt
+}   // namespace zt

@@ -14,13 +14,13 @@ namespace zt {
 bool AllocHookSeesMalloc();
 
 class AllocCounter {
- public:
-  AllocCounter();   // zeroes this thread's count and starts counting
-  ~AllocCounter();  // stops counting
-  AllocCounter(const AllocCounter&) = delete;
-  AllocCounter& operator=(const AllocCounter&) = delete;
-  void Stop();
-  int count() const;
+public:
+    AllocCounter();   // zeroes this thread's count and starts counting
+    ~AllocCounter();   // stops counting
+    AllocCounter(const AllocCounter&) = delete;
+    AllocCounter& operator=(const AllocCounter&) = delete;
+    void Stop();
+    int count() const;
 };
 
-}  // namespace zt
+}   // namespace zt

@@ -19,4 +19,4 @@ void AppendLe32(std::vector<uint8_t>* b, uint32_t v);
 // added or taken away.
 void SetRiffSize(std::vector<uint8_t>* b);
 
-}  // namespace zt
+}   // namespace zt

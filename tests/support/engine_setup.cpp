@@ -5,30 +5,30 @@
 namespace zt {
 
 void FillStation(const StreamFormat& format, StationProfile* station) {
-  StationProfileInitDefaults(station);
-  station->protocol = format.protocol;
-  station->codec = static_cast<int8_t>(format.codec);
-  station->channels = static_cast<int8_t>(format.channels);
-  station->sampleRate = format.sampleRate;
-  station->bitrate = format.bitrate;
-  station->ptime = format.ptime;
-  station->frames = static_cast<uint8_t>(format.framesPerPacket);
-  station->jitter = format.jitter;
-  std::snprintf(station->user, sizeof station->user, "%s", kDefaultUserText);
+    StationProfileInitDefaults(station);
+    station->protocol = format.protocol;
+    station->codec = static_cast<int8_t>(format.codec);
+    station->channels = static_cast<int8_t>(format.channels);
+    station->sampleRate = format.sampleRate;
+    station->bitrate = format.bitrate;
+    station->ptime = format.ptime;
+    station->frames = static_cast<uint8_t>(format.framesPerPacket);
+    station->jitter = format.jitter;
+    std::snprintf(station->user, sizeof station->user, "%s", kDefaultUserText);
 }
 
 bool ConfigureEngine(LivelibHandle engine, LivelibConfig* config, StationProfile* station,
                      const DeviceFormat& device) {
-  config->station = station;
-  config->inputRate = device.rate;
-  config->outputRate = device.rate;
-  config->inputChannels = device.inputChannels;
-  config->outputChannels = device.outputChannels;
-  config->outputLatencyMs = device.outputLatencyMs;
-  if (LivelibConfigure(engine, config) != 0) return false;
-  LivelibSetSendGain(engine, 0.0, 0.0);
-  LivelibSetHeadphoneGain(engine, 0.0, 0.0);
-  return true;
+    config->station = station;
+    config->inputRate = device.rate;
+    config->outputRate = device.rate;
+    config->inputChannels = device.inputChannels;
+    config->outputChannels = device.outputChannels;
+    config->outputLatencyMs = device.outputLatencyMs;
+    if (LivelibConfigure(engine, config) != 0) return false;
+    LivelibSetSendGain(engine, 0.0, 0.0);
+    LivelibSetHeadphoneGain(engine, 0.0, 0.0);
+    return true;
 }
 
-}  // namespace zt
+}   // namespace zt

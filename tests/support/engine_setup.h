@@ -11,21 +11,21 @@
 namespace zt {
 
 struct StreamFormat {
-  int protocol = 0;
-  int codec = 0;
-  int channels = 2;
-  int sampleRate = 48000;       // network rate
-  int bitrate = 128000;
-  int jitter = 40;              // low 16 bits base latency ms, high 16 bits dynamic range ms
-  int ptime = 0;
-  int framesPerPacket = 0;
+    int protocol = 0;
+    int codec = 0;
+    int channels = 2;
+    int sampleRate = 48000;   // network rate
+    int bitrate = 128000;
+    int jitter = 40;   // low 16 bits base latency ms, high 16 bits dynamic range ms
+    int ptime = 0;
+    int framesPerPacket = 0;
 };
 
 struct DeviceFormat {
-  int rate = 48000;
-  int inputChannels = 2;
-  int outputChannels = 2;
-  int outputLatencyMs = 10;
+    int rate = 48000;
+    int inputChannels = 2;
+    int outputChannels = 2;
+    int outputLatencyMs = 10;
 };
 
 // Defaults, the stream fields and the default account.
@@ -36,4 +36,4 @@ void FillStation(const StreamFormat& format, StationProfile* station);
 bool ConfigureEngine(LivelibHandle engine, LivelibConfig* config, StationProfile* station,
                      const DeviceFormat& device);
 
-}  // namespace zt
+}   // namespace zt

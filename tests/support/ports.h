@@ -9,7 +9,7 @@ namespace zt {
 
 int FreeUdpPort();   // 127.0.0.1; -1 if none could be found
 int FreeTcpPort();
-int FreeUdpPort6();  // ::1
+int FreeUdpPort6();   // ::1
 int FreeTcpPort6();
 
 // An even port p with p and p + 1 both free on UDP (RTP and RTCP).
@@ -22,4 +22,4 @@ bool UdpPortBound(int port);
 // Whether a TCP connect to 127.0.0.1 or ::1 on the port succeeds.
 bool TcpPortAccepts(int port);
 
-}  // namespace zt
+}   // namespace zt

@@ -28,243 +28,240 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kPoll = std::chrono::milliseconds(10);
 
 bool IsExecutable(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
 std::string Search(const std::string& name, const std::string& pathVar) {
-  if (name.empty()) return {};
-  if (name.find('/') != std::string::npos) return IsExecutable(name) ? name : "";
-  for (size_t start = 0; start <= pathVar.size();) {
-    size_t end = pathVar.find(':', start);
-    if (end == std::string::npos) end = pathVar.size();
-    std::string dir = pathVar.substr(start, end - start);
-    std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-    if (IsExecutable(candidate)) return candidate;
-    start = end + 1;
-  }
-  return {};
+    if (name.empty()) return {};
+    if (name.find('/') != std::string::npos) return IsExecutable(name) ? name : "";
+    for (size_t start = 0; start <= pathVar.size();) {
+        size_t end = pathVar.find(':', start);
+        if (end == std::string::npos) end = pathVar.size();
+        std::string dir = pathVar.substr(start, end - start);
+        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (IsExecutable(candidate)) return candidate;
+        start = end + 1;
+    }
+    return {};
 }
 
 std::string ReadFrom(const std::string& path, size_t offset) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  in.seekg(static_cast<std::streamoff>(offset));
-  return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    in.seekg(static_cast<std::streamoff>(offset));
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 int Decode(int waitStatus) {
-  if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
-  if (WIFSIGNALED(waitStatus)) return -WTERMSIG(waitStatus);
-  return PeerProcess::kNoStatus;
+    if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
+    if (WIFSIGNALED(waitStatus)) return -WTERMSIG(waitStatus);
+    return PeerProcess::kNoStatus;
 }
 
 // Polls until done() holds or the time is up. Liveness is sampled before
 // done() so that output written just before exiting is still seen.
 template <typename Done>
 bool PollUntil(const PeerProcess& p, std::chrono::milliseconds timeout, Done done) {
-  const auto deadline = Clock::now() + timeout;
-  for (;;) {
-    const bool alive = p.Running();
-    if (done()) return true;
-    if (!alive || Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kPoll);
-  }
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        const bool alive = p.Running();
+        if (done()) return true;
+        if (!alive || Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kPoll);
+    }
 }
 
 enum Stage { kChdir, kExec };
 
 // Runs in the forked child: only async-signal-safe calls from here on.
-[[noreturn]] void RunChild(const char* program, char* const* argv, char* const* envp,
-                           const char* workDir, int logFd, int nullFd, int errFd, pid_t parent) {
-  // Masks and ignored signals survive exec; a test that blocks SIGTERM for
-  // its own reasons must not make every peer unstoppable.
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  for (int s = 1; s < NSIG; ++s) sigaction(s, &dfl, nullptr);
+[[noreturn]] void RunChild(const char* program, char* const* argv, char* const* envp, const char* workDir,
+                           int logFd, int nullFd, int errFd, pid_t parent) {
+    // Masks and ignored signals survive exec; a test that blocks SIGTERM for
+    // its own reasons must not make every peer unstoppable.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    for (int s = 1; s < NSIG; ++s) sigaction(s, &dfl, nullptr);
 
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
-  if (getppid() != parent) _exit(127);  // the test died before prctl
-  setpgid(0, 0);
-  dup2(nullFd, 0);
-  dup2(logFd, 1);
-  dup2(logFd, 2);
-  // Sockets the test left open without CLOEXEC would keep its ports busy.
-  close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);   // the test died before prctl
+    setpgid(0, 0);
+    dup2(nullFd, 0);
+    dup2(logFd, 1);
+    dup2(logFd, 2);
+    // Sockets the test left open without CLOEXEC would keep its ports busy.
+    close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
 
-  int report[2] = {kChdir, 0};
-  if (*workDir == '\0' || chdir(workDir) == 0) {
-    report[0] = kExec;
-    execve(program, argv, envp);
-  }
-  report[1] = errno;
-  ssize_t ignored = write(errFd, report, sizeof(report));
-  (void)ignored;
-  _exit(127);
+    int report[2] = {kChdir, 0};
+    if (*workDir == '\0' || chdir(workDir) == 0) {
+        report[0] = kExec;
+        execve(program, argv, envp);
+    }
+    report[1] = errno;
+    ssize_t ignored = write(errFd, report, sizeof(report));
+    (void)ignored;
+    _exit(127);
 }
 
 std::vector<char*> CStrings(std::vector<std::string>& strings) {
-  std::vector<char*> out;
-  for (auto& s : strings) out.push_back(s.data());
-  out.push_back(nullptr);
-  return out;
+    std::vector<char*> out;
+    for (auto& s : strings) out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
 }
 
-}  // namespace
+}   // namespace
 
 std::string PeerProcess::FindProgram(const std::string& name) {
-  const char* path = getenv("PATH");
-  return Search(name, path ? path : "");
+    const char* path = getenv("PATH");
+    return Search(name, path ? path : "");
 }
 
-bool PeerProcess::Start(const std::vector<std::string>& argv, const std::string& logDir,
-                        const Env& extraEnv, const std::string& workDir) {
-  error_.clear();
-  if (pid_ > 0) return Fail("already running");
-  if (argv.empty()) return Fail("empty argv");
+bool PeerProcess::Start(const std::vector<std::string>& argv, const std::string& logDir, const Env& extraEnv,
+                        const std::string& workDir) {
+    error_.clear();
+    if (pid_ > 0) return Fail("already running");
+    if (argv.empty()) return Fail("empty argv");
 
-  Env env;
-  for (char** e = environ; *e; ++e) {
-    const char* eq = strchr(*e, '=');
-    if (eq) env[std::string(*e, static_cast<size_t>(eq - *e))] = eq + 1;
-  }
-  for (const auto& [key, value] : extraEnv) env[key] = value;
-
-  const auto path = env.find("PATH");
-  std::string program = Search(argv[0], path == env.end() ? "" : path->second);
-  if (program.empty()) return Fail(argv[0] + ": not found");
-  // A relative path means relative to here, not to workDir.
-  program = std::filesystem::absolute(program).string();
-
-  const std::string stem = std::filesystem::path(argv[0]).filename().string();
-  int logFd = -1;
-  for (int n = 1; logFd < 0; ++n) {
-    logPath_ = logDir + "/" + stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".log";
-    logFd = open(logPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
-    if (logFd < 0 && errno != EEXIST) return Fail(logPath_ + ": " + strerror(errno));
-  }
-  int nullFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  int errPipe[2];
-  if (nullFd < 0 || pipe2(errPipe, O_CLOEXEC) != 0) {
-    const std::string why = std::string("setup: ") + strerror(errno);
-    close(logFd);
-    if (nullFd >= 0) close(nullFd);
-    return Fail(why);
-  }
-
-  std::vector<std::string> args(argv), envStrings;
-  for (const auto& [key, value] : env) envStrings.push_back(key + "=" + value);
-  std::vector<char*> argsC = CStrings(args), envC = CStrings(envStrings);
-
-  const pid_t parent = getpid();
-  const pid_t child = fork();
-  if (child == 0) {
-    RunChild(program.c_str(), argsC.data(), envC.data(), workDir.c_str(), logFd, nullFd, errPipe[1],
-             parent);
-  }
-  const int forkErrno = errno;
-  close(errPipe[1]);
-  close(logFd);
-  close(nullFd);
-  if (child < 0) {
-    close(errPipe[0]);
-    return Fail(std::string("fork: ") + strerror(forkErrno));
-  }
-
-  // The pipe closes on a successful exec, or carries why it failed.
-  int report[2];
-  ssize_t n;
-  while ((n = read(errPipe[0], report, sizeof(report))) < 0 && errno == EINTR) {
-  }
-  close(errPipe[0]);
-  if (n == static_cast<ssize_t>(sizeof(report))) {
-    int st;
-    while (waitpid(child, &st, 0) < 0 && errno == EINTR) {
+    Env env;
+    for (char** e = environ; *e; ++e) {
+        const char* eq = strchr(*e, '=');
+        if (eq) env[std::string(*e, static_cast<size_t>(eq - *e))] = eq + 1;
     }
-    return Fail((report[0] == kChdir ? "chdir " + workDir : "exec " + program) + ": " + strerror(report[1]));
-  }
-  pid_ = child;
-  status_ = kNoStatus;
-  return true;
+    for (const auto& [key, value] : extraEnv) env[key] = value;
+
+    const auto path = env.find("PATH");
+    std::string program = Search(argv[0], path == env.end() ? "" : path->second);
+    if (program.empty()) return Fail(argv[0] + ": not found");
+    // A relative path means relative to here, not to workDir.
+    program = std::filesystem::absolute(program).string();
+
+    const std::string stem = std::filesystem::path(argv[0]).filename().string();
+    int logFd = -1;
+    for (int n = 1; logFd < 0; ++n) {
+        logPath_ = logDir + "/" + stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".log";
+        logFd = open(logPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+        if (logFd < 0 && errno != EEXIST) return Fail(logPath_ + ": " + strerror(errno));
+    }
+    int nullFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    int errPipe[2];
+    if (nullFd < 0 || pipe2(errPipe, O_CLOEXEC) != 0) {
+        const std::string why = std::string("setup: ") + strerror(errno);
+        close(logFd);
+        if (nullFd >= 0) close(nullFd);
+        return Fail(why);
+    }
+
+    std::vector<std::string> args(argv), envStrings;
+    for (const auto& [key, value] : env) envStrings.push_back(key + "=" + value);
+    std::vector<char*> argsC = CStrings(args), envC = CStrings(envStrings);
+
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child == 0) {
+        RunChild(program.c_str(), argsC.data(), envC.data(), workDir.c_str(), logFd, nullFd, errPipe[1],
+                 parent);
+    }
+    const int forkErrno = errno;
+    close(errPipe[1]);
+    close(logFd);
+    close(nullFd);
+    if (child < 0) {
+        close(errPipe[0]);
+        return Fail(std::string("fork: ") + strerror(forkErrno));
+    }
+
+    // The pipe closes on a successful exec, or carries why it failed.
+    int report[2];
+    ssize_t n;
+    while ((n = read(errPipe[0], report, sizeof(report))) < 0 && errno == EINTR) {}
+    close(errPipe[0]);
+    if (n == static_cast<ssize_t>(sizeof(report))) {
+        int st;
+        while (waitpid(child, &st, 0) < 0 && errno == EINTR) {}
+        return Fail((report[0] == kChdir ? "chdir " + workDir : "exec " + program) + ": " +
+                    strerror(report[1]));
+    }
+    pid_ = child;
+    status_ = kNoStatus;
+    return true;
 }
 
 bool PeerProcess::Running() const {
-  if (pid_ <= 0) return false;
-  siginfo_t info{};
-  // WNOWAIT leaves the zombie for Stop() to reap, so the pid stays ours.
-  if (waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) != 0) return false;
-  return info.si_pid == 0;
+    if (pid_ <= 0) return false;
+    siginfo_t info{};
+    // WNOWAIT leaves the zombie for Stop() to reap, so the pid stays ours.
+    if (waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) != 0) return false;
+    return info.si_pid == 0;
 }
 
 std::string PeerProcess::Output() const { return logPath_.empty() ? "" : ReadFrom(logPath_, 0); }
 
 bool PeerProcess::WaitForLine(const std::string& regex, std::chrono::milliseconds timeout) const {
-  const std::regex re(regex);
-  size_t offset = 0;
-  std::string pending;
-  return PollUntil(*this, timeout, [&] {
-    std::string chunk = ReadFrom(logPath_, offset);
-    offset += chunk.size();
-    pending += chunk;
-    for (size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
-      if (std::regex_search(pending.cbegin(), pending.cbegin() + static_cast<std::ptrdiff_t>(nl), re))
-        return true;
-    }
-    return std::regex_search(pending, re);  // a last line without newline, e.g. a prompt
-  });
+    const std::regex re(regex);
+    size_t offset = 0;
+    std::string pending;
+    return PollUntil(*this, timeout, [&] {
+        std::string chunk = ReadFrom(logPath_, offset);
+        offset += chunk.size();
+        pending += chunk;
+        for (size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
+            if (std::regex_search(pending.cbegin(), pending.cbegin() + static_cast<std::ptrdiff_t>(nl), re))
+                return true;
+        }
+        return std::regex_search(pending, re);   // a last line without newline, e.g. a prompt
+    });
 }
 
 bool PeerProcess::WaitForTcpPort(int port, std::chrono::milliseconds timeout) const {
-  return PollUntil(*this, timeout, [port] { return TcpPortAccepts(port); });
+    return PollUntil(*this, timeout, [port] { return TcpPortAccepts(port); });
 }
 
 bool PeerProcess::WaitForUdpBound(int port, std::chrono::milliseconds timeout) const {
-  return PollUntil(*this, timeout, [port] { return UdpPortBound(port); });
+    return PollUntil(*this, timeout, [port] { return UdpPortBound(port); });
 }
 
 bool PeerProcess::WaitForExit(std::chrono::milliseconds timeout) const {
-  const auto deadline = Clock::now() + timeout;
-  while (Running()) {
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kPoll);
-  }
-  return true;
+    const auto deadline = Clock::now() + timeout;
+    while (Running()) {
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kPoll);
+    }
+    return true;
 }
 
 int PeerProcess::Stop(std::chrono::milliseconds grace) {
-  if (pid_ <= 0) return status_;
-  if (Running()) {
-    kill(pid_, SIGTERM);
-    if (!WaitForExit(grace)) kill(pid_, SIGKILL);
-  }
-  siginfo_t info{};
-  while (waitid(P_PID, pid_, &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
-  }
-  // Not reaped yet, so the group id cannot have been reused by a stranger.
-  kill(-pid_, SIGKILL);
-  int st = 0;
-  pid_t reaped;
-  while ((reaped = waitpid(pid_, &st, 0)) < 0 && errno == EINTR) {
-  }
-  status_ = reaped == pid_ ? Decode(st) : kNoStatus;
-  pid_ = -1;
-  return status_;
+    if (pid_ <= 0) return status_;
+    if (Running()) {
+        kill(pid_, SIGTERM);
+        if (!WaitForExit(grace)) kill(pid_, SIGKILL);
+    }
+    siginfo_t info{};
+    while (waitid(P_PID, pid_, &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {}
+    // Not reaped yet, so the group id cannot have been reused by a stranger.
+    kill(-pid_, SIGKILL);
+    int st = 0;
+    pid_t reaped;
+    while ((reaped = waitpid(pid_, &st, 0)) < 0 && errno == EINTR) {}
+    status_ = reaped == pid_ ? Decode(st) : kNoStatus;
+    pid_ = -1;
+    return status_;
 }
 
 PeerProcess::~PeerProcess() {
-  Stop();
-  // The log is the only trace of what a peer did, and its folder is
-  // usually removed right after.
-  if (!logPath_.empty() && ::testing::UnitTest::GetInstance()->current_test_info() &&
-      ::testing::Test::HasFailure()) {
-    std::string log = Output();
-    constexpr size_t kTail = 4000;
-    if (log.size() > kTail) log = "..." + log.substr(log.size() - kTail);
-    std::cerr << "--- " << logPath_ << " ---\n" << log << "\n--- end of " << logPath_ << " ---\n";
-  }
+    Stop();
+    // The log is the only trace of what a peer did, and its folder is
+    // usually removed right after.
+    if (!logPath_.empty() && ::testing::UnitTest::GetInstance()->current_test_info() &&
+        ::testing::Test::HasFailure()) {
+        std::string log = Output();
+        constexpr size_t kTail = 4000;
+        if (log.size() > kTail) log = "..." + log.substr(log.size() - kTail);
+        std::cerr << "--- " << logPath_ << " ---\n" << log << "\n--- end of " << logPath_ << " ---\n";
+    }
 }
 
-}  // namespace zt
+}   // namespace zt

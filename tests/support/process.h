@@ -21,52 +21,52 @@ namespace zt {
 // not outlive a test process that crashes. The death signal follows the
 // thread that called Start(): start peers from the test's own thread.
 class PeerProcess {
- public:
-  using Env = std::map<std::string, std::string>;
-  static constexpr int kNoStatus = INT_MIN;
+public:
+    using Env = std::map<std::string, std::string>;
+    static constexpr int kNoStatus = INT_MIN;
 
-  PeerProcess() = default;
-  ~PeerProcess();  // Stop() with the default grace
-  PeerProcess(const PeerProcess&) = delete;
-  PeerProcess& operator=(const PeerProcess&) = delete;
+    PeerProcess() = default;
+    ~PeerProcess();   // Stop() with the default grace
+    PeerProcess(const PeerProcess&) = delete;
+    PeerProcess& operator=(const PeerProcess&) = delete;
 
-  // Starts argv[0] (searched in PATH unless it holds a '/') with the current
-  // environment plus extraEnv, in workDir if given. The log is
-  // <logDir>/<program>.log, or <program>-N.log when that is taken. False, with
-  // Error() telling why, if the program could not be executed.
-  bool Start(const std::vector<std::string>& argv, const std::string& logDir,
-             const Env& extraEnv = {}, const std::string& workDir = {});
+    // Starts argv[0] (searched in PATH unless it holds a '/') with the current
+    // environment plus extraEnv, in workDir if given. The log is
+    // <logDir>/<program>.log, or <program>-N.log when that is taken. False, with
+    // Error() telling why, if the program could not be executed.
+    bool Start(const std::vector<std::string>& argv, const std::string& logDir, const Env& extraEnv = {},
+               const std::string& workDir = {});
 
-  pid_t pid() const { return pid_; }
-  bool Running() const;
-  const std::string& LogPath() const { return logPath_; }
-  std::string Output() const;  // everything logged so far
-  const std::string& Error() const { return error_; }
+    pid_t pid() const { return pid_; }
+    bool Running() const;
+    const std::string& LogPath() const { return logPath_; }
+    std::string Output() const;   // everything logged so far
+    const std::string& Error() const { return error_; }
 
-  // These give up early, after one last look, once the process has exited.
-  bool WaitForLine(const std::string& regex, std::chrono::milliseconds timeout) const;
-  bool WaitForTcpPort(int port, std::chrono::milliseconds timeout) const;
-  bool WaitForUdpBound(int port, std::chrono::milliseconds timeout) const;
-  bool WaitForExit(std::chrono::milliseconds timeout) const;
+    // These give up early, after one last look, once the process has exited.
+    bool WaitForLine(const std::string& regex, std::chrono::milliseconds timeout) const;
+    bool WaitForTcpPort(int port, std::chrono::milliseconds timeout) const;
+    bool WaitForUdpBound(int port, std::chrono::milliseconds timeout) const;
+    bool WaitForExit(std::chrono::milliseconds timeout) const;
 
-  // SIGTERM, then SIGKILL once the grace has passed; leftovers in the
-  // process group are killed and the child is reaped. Returns the exit code,
-  // or -signal if it was killed; kNoStatus if nothing was started.
-  int Stop(std::chrono::milliseconds grace = std::chrono::milliseconds(3000));
+    // SIGTERM, then SIGKILL once the grace has passed; leftovers in the
+    // process group are killed and the child is reaped. Returns the exit code,
+    // or -signal if it was killed; kNoStatus if nothing was started.
+    int Stop(std::chrono::milliseconds grace = std::chrono::milliseconds(3000));
 
-  static std::string FindProgram(const std::string& name);  // "" if not in PATH
-  static bool ProgramAvailable(const std::string& name) { return !FindProgram(name).empty(); }
+    static std::string FindProgram(const std::string& name);   // "" if not in PATH
+    static bool ProgramAvailable(const std::string& name) { return !FindProgram(name).empty(); }
 
- private:
-  bool Fail(const std::string& why) {
-    error_ = why;
-    return false;
-  }
+private:
+    bool Fail(const std::string& why) {
+        error_ = why;
+        return false;
+    }
 
-  pid_t pid_ = -1;
-  int status_ = kNoStatus;
-  std::string logPath_;
-  std::string error_;
+    pid_t pid_ = -1;
+    int status_ = kNoStatus;
+    std::string logPath_;
+    std::string error_;
 };
 
-}  // namespace zt
+}   // namespace zt

@@ -26,4 +26,4 @@ struct EventFree {
 // event_free on the held event when it goes; release() hands it back.
 using EventHolder = std::unique_ptr<sipua::Event, EventFree>;
 
-}  // namespace zt
+}   // namespace zt

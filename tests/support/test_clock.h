@@ -22,4 +22,4 @@ private:
     std::atomic<int64_t> now_;
 };
 
-}  // namespace zt
+}   // namespace zt

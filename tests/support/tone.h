@@ -14,12 +14,12 @@
 
 namespace zt {
 
-constexpr double kFloorDbfs = -200.0;  // what silence measures
+constexpr double kFloorDbfs = -200.0;   // what silence measures
 
 struct ToneSpec {
-  double freqHz;
-  double levelDbfs;
-  int channel = -1;  // -1: every channel
+    double freqHz;
+    double levelDbfs;
+    int channel = -1;   // -1: every channel
 };
 
 std::vector<float> MultiTone(int rate, int channels, double seconds, const std::vector<ToneSpec>& tones);
@@ -31,12 +31,12 @@ std::vector<float> Chirp(int rate, int channels, double seconds, double f0, doub
 // levelDbfs, quantised to `bits` and placed in the top bits of each int32
 // (bits 16 gives value << 16, 32 the full word).
 struct BlockTone {
-  int rate;
-  double levelDbfs;
-  double freqHz;
-  double channelStepHz = 0.0;
-  int bits = 32;
-  double ChannelHz(int channel) const { return freqHz + channelStepHz * channel; }
+    int rate;
+    double levelDbfs;
+    double freqHz;
+    double channelStepHz = 0.0;
+    int bits = 32;
+    double ChannelHz(int channel) const { return freqHz + channelStepHz * channel; }
 };
 // Frames position .. position + frames - 1 of the tone, so that consecutive
 // blocks join without a phase step.
@@ -59,10 +59,10 @@ bool WriteWav(const std::string& path, const std::vector<float>& samples, int ra
               int bitsPerSample);
 
 struct AudioData {
-  std::vector<float> samples;  // interleaved
-  int rate = 0;
-  int channels = 0;
-  size_t frames = 0;
+    std::vector<float> samples;   // interleaved
+    int rate = 0;
+    int channels = 0;
+    size_t frames = 0;
 };
 // Any format libsndfile reads.
 bool ReadAudioFile(const std::string& path, AudioData* out);
@@ -79,10 +79,10 @@ double DominantFrequency(const float* x, size_t frames, int channels, int channe
 double SnrDb(const float* x, size_t frames, int channels, int channel, int rate, double toneHz);
 
 struct Gap {
-  size_t start;   // first frame
-  size_t frames;  // length
-  double StartMs(int rate) const { return 1000.0 * static_cast<double>(start) / rate; }
-  double LengthMs(int rate) const { return 1000.0 * static_cast<double>(frames) / rate; }
+    size_t start;   // first frame
+    size_t frames;   // length
+    double StartMs(int rate) const { return 1000.0 * static_cast<double>(start) / rate; }
+    double LengthMs(int rate) const { return 1000.0 * static_cast<double>(frames) / rate; }
 };
 // Runs where the 1 ms RMS level stays below thresholdDbfs for at least
 // minGapMs, including leading and trailing silence. Tones below ~200 Hz dip
@@ -96,4 +96,4 @@ std::vector<Gap> FindGaps(const float* x, size_t frames, int channels, int chann
 std::optional<size_t> FirstOnset(const float* x, size_t frames, int channels, int channel,
                                  double thresholdDbfs);
 
-}  // namespace zt
+}   // namespace zt

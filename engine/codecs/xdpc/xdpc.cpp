@@ -11,14 +11,14 @@ constexpr int kMaxFrames = kXdpcsBlockSamples;
 
 // What differs between the five block layouts.
 struct Layout {
-    int frames;        // per block
+    int frames;   // per block
     int blockBytes;
-    int firstBits;     // width of the first value field
+    int firstBits;   // width of the first value field
     int64_t stepLimit;
     int qMin, qMax;
-    int stepShift;     // 0 for the 4-bit forms, 1 for voice: finer steps for 5-bit values
+    int stepShift;   // 0 for the 4-bit forms, 1 for voice: finer steps for 5-bit values
     bool voice;
-    bool wide;         // 24-bit samples
+    bool wide;   // 24-bit samples
 };
 
 constexpr Layout kMono16 = {32, kXdpc16MonoBlockBytes, 24, 0xFFFF, -8, 7, 0, false, false};
@@ -36,9 +36,9 @@ const Layout& LayoutOf(int form, int channels) {
 // One channel of one block, as it stands in the bit stream.
 struct ChannelCode {
     int32_t first;
-    int32_t step;      // the step field; the step is one more
+    int32_t step;   // the step field; the step is one more
     int32_t emphasis;
-    int8_t q[kMaxFrames];  // q[0] unused
+    int8_t q[kMaxFrames];   // q[0] unused
 };
 
 inline int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
@@ -50,8 +50,8 @@ inline int32_t Saturate32(int64_t v) {
 // Emphasis decision, pre-emphasis, step choice and quantisation of one channel.
 // Arithmetic is 64-bit so that no input, however hostile, overflows; for every
 // signal whose values fit the fields the result equals the 32-bit definition.
-void EncodeChannel(const int32_t* x, const Layout& L, int32_t* carry, int32_t* last,
-                   int32_t* emphasis, ChannelCode* out) {
+void EncodeChannel(const int32_t* x, const Layout& L, int32_t* carry, int32_t* last, int32_t* emphasis,
+                   ChannelCode* out) {
     const int n = L.frames;
     int64_t a = 0, d = 0;
     for (int i = 0; i + 1 < n; ++i) {
@@ -94,7 +94,7 @@ void EncodeChannel(const int32_t* x, const Layout& L, int32_t* carry, int32_t* l
 
     int64_t c = y[0];
     for (int i = 1; i < n; ++i) {
-        int64_t q = ((ec >> 1) + ec + y[i] + half - c) / step;  // truncates toward zero
+        int64_t q = ((ec >> 1) + ec + y[i] + half - c) / step;   // truncates toward zero
         q = std::clamp<int64_t>(q, L.qMin, L.qMax);
         c += q * step;
         ec = Saturate32(ec + y[i] - c);
@@ -110,7 +110,7 @@ inline uint8_t Nib(int v) { return static_cast<uint8_t>(v & 0xF); }
 
 void WriteMono(const Layout& L, const ChannelCode& c, uint8_t* b) {
     int p;
-    if (!L.wide) {  // 24-bit first value, 16-bit step
+    if (!L.wide) {   // 24-bit first value, 16-bit step
         const uint32_t f = static_cast<uint32_t>(c.first) & 0xFFFFFF;
         b[0] = static_cast<uint8_t>(f >> 16);
         b[1] = static_cast<uint8_t>(f >> 8);
@@ -118,7 +118,7 @@ void WriteMono(const Layout& L, const ChannelCode& c, uint8_t* b) {
         b[3] = static_cast<uint8_t>(c.step >> 8);
         b[4] = static_cast<uint8_t>(c.step);
         p = 5;
-    } else {  // 30-bit first value, 26-bit step: 56 bits
+    } else {   // 30-bit first value, 26-bit step: 56 bits
         const uint64_t v = ((static_cast<uint64_t>(static_cast<uint32_t>(c.first)) & 0x3FFFFFFF) << 26) |
                            (static_cast<uint64_t>(c.step) & 0x3FFFFFF);
         for (int i = 0; i < 7; ++i) b[i] = static_cast<uint8_t>(v >> (48 - 8 * i));
@@ -130,7 +130,7 @@ void WriteMono(const Layout& L, const ChannelCode& c, uint8_t* b) {
 
 void WriteStereo(const Layout& L, const ChannelCode& l, const ChannelCode& r, uint8_t* b) {
     int p;
-    if (!L.wide) {  // 2 x 20-bit first values, 2 x 16-bit steps
+    if (!L.wide) {   // 2 x 20-bit first values, 2 x 16-bit steps
         const uint64_t v = ((static_cast<uint64_t>(static_cast<uint32_t>(l.first)) & 0xFFFFF) << 20) |
                            (static_cast<uint64_t>(static_cast<uint32_t>(r.first)) & 0xFFFFF);
         for (int i = 0; i < 5; ++i) b[i] = static_cast<uint8_t>(v >> (32 - 8 * i));
@@ -141,7 +141,7 @@ void WriteStereo(const Layout& L, const ChannelCode& l, const ChannelCode& r, ui
         // This form puts the left emphasis in the low nibble.
         b[9] = static_cast<uint8_t>(r.emphasis << 4) | Nib(l.emphasis);
         p = 10;
-    } else {  // 2 x 28-bit first values, 2 x 24-bit steps
+    } else {   // 2 x 28-bit first values, 2 x 24-bit steps
         const uint64_t v = ((static_cast<uint64_t>(static_cast<uint32_t>(l.first)) & 0xFFFFFFF) << 28) |
                            (static_cast<uint64_t>(static_cast<uint32_t>(r.first)) & 0xFFFFFFF);
         for (int i = 0; i < 7; ++i) b[i] = static_cast<uint8_t>(v >> (48 - 8 * i));
@@ -156,8 +156,8 @@ void WriteStereo(const Layout& L, const ChannelCode& l, const ChannelCode& r, ui
 }
 
 void WriteVoice(const ChannelCode& c, uint8_t* b) {
-    const uint32_t head = ((static_cast<uint32_t>(c.first) & 0xFFFFF) << 12) |
-                          (static_cast<uint32_t>(c.step) & 0xFFF);
+    const uint32_t head =
+        ((static_cast<uint32_t>(c.first) & 0xFFFFF) << 12) | (static_cast<uint32_t>(c.step) & 0xFFF);
     b[0] = static_cast<uint8_t>(head >> 24);
     b[1] = static_cast<uint8_t>(head >> 16);
     b[2] = static_cast<uint8_t>(head >> 8);
@@ -175,7 +175,7 @@ void WriteVoice(const ChannelCode& c, uint8_t* b) {
             bits -= 8;
         }
     }
-    b[p] = static_cast<uint8_t>(acc);  // the last two bits stay 0
+    b[p] = static_cast<uint8_t>(acc);   // the last two bits stay 0
 }
 
 // Codes the whole blocks of `frames` frames read from channels first .. first +
@@ -196,12 +196,9 @@ int EncodeBlocks(const Sample* in, int frames, int stride, int first, int shift,
         for (int c = 0; c < ch; ++c)
             EncodeChannel(x[c], L, &enc->errorCarry[c], &enc->lastInput[c], &enc->emphasis[c], &code[c]);
         uint8_t* b = out + written;
-        if (L.voice)
-            WriteVoice(code[0], b);
-        else if (ch == 2)
-            WriteStereo(L, code[0], code[1], b);
-        else
-            WriteMono(L, code[0], b);
+        if (L.voice) WriteVoice(code[0], b);
+        else if (ch == 2) WriteStereo(L, code[0], code[1], b);
+        else WriteMono(L, code[0], b);
         written += L.blockBytes;
     }
     return written;
@@ -218,7 +215,8 @@ inline int8_t SNib(int v) { return static_cast<int8_t>(SignExtend(static_cast<ui
 void ReadMono(const Layout& L, const uint8_t* b, ChannelCode* c) {
     int p;
     if (!L.wide) {
-        c->first = static_cast<int32_t>(SignExtend((uint64_t{b[0]} << 16) | (uint64_t{b[1]} << 8) | b[2], 24));
+        c->first =
+            static_cast<int32_t>(SignExtend((uint64_t{b[0]} << 16) | (uint64_t{b[1]} << 8) | b[2], 24));
         c->step = (b[3] << 8) | b[4];
         p = 5;
     } else {
@@ -284,7 +282,7 @@ void ReadVoice(const uint8_t* b, ChannelCode* c) {
     }
 }
 
-inline int64_t DivTrunc(int64_t a, int64_t b) { return a / b; }  // C++ truncates toward zero
+inline int64_t DivTrunc(int64_t a, int64_t b) { return a / b; }   // C++ truncates toward zero
 
 constexpr int64_t kSmoothLimit = 0x7FFF000;
 
@@ -327,16 +325,14 @@ int DecodeBlocks(const uint8_t* payload, int length, Sample* out, int outFrames,
     for (int at = 0; at + L.blockBytes <= length && frames + L.frames <= outFrames; at += L.blockBytes) {
         const uint8_t* b = payload + at;
         ChannelCode code[2];
-        if (L.voice)
-            ReadVoice(b, &code[0]);
-        else if (ch == 2)
-            ReadStereo(L, b, &code[0], &code[1]);
-        else
-            ReadMono(L, b, &code[0]);
+        if (L.voice) ReadVoice(b, &code[0]);
+        else if (ch == 2) ReadStereo(L, b, &code[0], &code[1]);
+        else ReadMono(L, b, &code[0]);
         Sample* o = out + static_cast<ptrdiff_t>(frames) * stride + first;
         for (int c = 0; c < ch; ++c)
-            DecodeChannel(code[c], L, &dec->deEmphasis[c], &dec->smooth[c],
-                          [&](int i, int64_t v) { o[static_cast<ptrdiff_t>(i) * stride + c] = static_cast<Sample>(v); });
+            DecodeChannel(code[c], L, &dec->deEmphasis[c], &dec->smooth[c], [&](int i, int64_t v) {
+                o[static_cast<ptrdiff_t>(i) * stride + c] = static_cast<Sample>(v);
+            });
         frames += L.frames;
     }
     return frames;
@@ -345,9 +341,9 @@ int DecodeBlocks(const uint8_t* payload, int length, Sample* out, int outFrames,
 // Windowed-sinc low-pass at 0.1 x 48000 Hz: tap k (k = -13 .. 13) is
 // trunc((0.5 + 0.5 cos(2 pi k / 27)) x 32767 x sin(2 pi 0.1 k) / (pi k)), and at k = 0
 // the limit of that expression, 0.2 x 32767. Sum 32711: unity gain at 0 dB.
-constexpr int16_t kDecimatorTaps[kXdpcsDecimatorTaps] = {
-    2, 24, 45, 0, -170, -442, -667, -599, 0, 1223, 2919, 4696, 6048, 6553,
-    6048, 4696, 2919, 1223, 0, -599, -667, -442, -170, 0, 45, 24, 2};
+constexpr int16_t kDecimatorTaps[kXdpcsDecimatorTaps] = {2,    24,   45,   0,    -170, -442, -667, -599, 0,
+                                                         1223, 2919, 4696, 6048, 6553, 6048, 4696, 2919, 1223,
+                                                         0,    -599, -667, -442, -170, 0,    45,   24,   2};
 
 inline int16_t Round16(int64_t v) {
     return static_cast<int16_t>(std::clamp<int64_t>((v + 0x8000) >> 16, INT16_MIN, INT16_MAX));
@@ -356,7 +352,7 @@ inline int16_t Round16(int64_t v) {
 bool IsForm(const XdpcEncoder* e, int form) { return e != nullptr && e->form == form; }
 bool IsForm(const XdpcDecoder* d, int form) { return d != nullptr && d->form == form; }
 
-}  // namespace
+}   // namespace
 
 XdpcEncoder* XdpcEncoderCreate(int channels, int bits) {
     if ((channels != 1 && channels != 2) || (bits != 16 && bits != 24)) return nullptr;
@@ -403,7 +399,8 @@ int Xdpc24EncodeChannels(const int32_t* frames, int frameCount, int stride, int 
     if (frames == nullptr || out == nullptr || frameCount <= 0 || !IsForm(encoder, XdpcForm24)) return 0;
     if (first < 0 || first + encoder->channels > stride) return 0;
     // Whole blocks only, and no more than the output holds.
-    const int blocks = std::min(frameCount / kXdpcBlockFrames, std::max(outCapacity, 0) / encoder->blockBytes);
+    const int blocks =
+        std::min(frameCount / kXdpcBlockFrames, std::max(outCapacity, 0) / encoder->blockBytes);
     return EncodeBlocks(frames, blocks * kXdpcBlockFrames, stride, first, 8, out, encoder);
 }
 
@@ -421,7 +418,7 @@ int XdpcsDecimate(const int32_t* in, int count, int16_t* out, int outCapacity, X
         phase = 0;
         int64_t acc = 0;
         for (int k = 0, j = pos; k < kXdpcsDecimatorTaps; ++k, j = j + 1 == kXdpcsDecimatorTaps ? 0 : j + 1)
-            acc += int64_t{encoder->history[j]} * kDecimatorTaps[k];  // oldest first
+            acc += int64_t{encoder->history[j]} * kDecimatorTaps[k];   // oldest first
         out[produced++] = Round16(2 * acc);
     }
     encoder->ringPosition = pos;
@@ -467,8 +464,8 @@ int XdpcsDecode(const uint8_t* payload, int length, int16_t* out, int outCapacit
     return DecodeBlocks(payload, length, out, outCapacity, 1, 0, decoder);
 }
 
-int Xdpc24DecodeChannels(const uint8_t* payload, int length, int32_t* out, int outFrames, int stride, int first,
-                         XdpcDecoder* decoder) {
+int Xdpc24DecodeChannels(const uint8_t* payload, int length, int32_t* out, int outFrames, int stride,
+                         int first, XdpcDecoder* decoder) {
     if (!IsForm(decoder, XdpcForm24)) return 0;
     if (first < 0 || first + decoder->channels > stride) return 0;
     return DecodeBlocks(payload, length, out, outFrames, stride, first, decoder);

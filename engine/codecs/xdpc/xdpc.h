@@ -20,26 +20,26 @@ constexpr int kXdpc16StereoBlockBytes = 41;
 constexpr int kXdpc24MonoBlockBytes = 23;
 constexpr int kXdpc24StereoBlockBytes = 45;
 constexpr int kXdpcsBlockBytes = 64;
-constexpr int kXdpcsDecimation = 5;         // 48000 Hz in, 9600 Hz coded
+constexpr int kXdpcsDecimation = 5;   // 48000 Hz in, 9600 Hz coded
 constexpr int kXdpcsDecimatorTaps = 27;
 
 enum XdpcForm : int32_t {
-    XdpcForm16 = 0,     // "XDPC", 16-bit, 1 or 2 channels
-    XdpcForm24 = 1,     // "XDPC-24" and the streams of its surround form
-    XdpcFormVoice = 2,  // "XDPC-s", 16-bit mono at 9600 Hz
+    XdpcForm16 = 0,   // "XDPC", 16-bit, 1 or 2 channels
+    XdpcForm24 = 1,   // "XDPC-24" and the streams of its surround form
+    XdpcFormVoice = 2,   // "XDPC-s", 16-bit mono at 9600 Hz
 };
 
 struct XdpcEncoder {
     int32_t form;
-    int32_t channels;        // 1 or 2
-    int32_t framesPerBlock;  // 32, or 96 for voice
+    int32_t channels;   // 1 or 2
+    int32_t framesPerBlock;   // 32, or 96 for voice
     int32_t blockBytes;
     int32_t errorCarry[2];   // quantisation error carried into the next sample and block
-    int32_t lastInput[2];    // last input value of the previous block
-    int32_t emphasis[2];     // 0 or 7; 1 before the first block (counts as on)
+    int32_t lastInput[2];   // last input value of the previous block
+    int32_t emphasis[2];   // 0 or 7; 1 before the first block (counts as on)
     // Voice decimator (48000 -> 9600 Hz) in front of the voice coder.
-    int32_t ringPosition;    // next slot of history, which is also the oldest value
-    int32_t decimatorPhase;  // inputs since the last output, 0..4
+    int32_t ringPosition;   // next slot of history, which is also the oldest value
+    int32_t decimatorPhase;   // inputs since the last output, 0..4
     int16_t history[kXdpcsDecimatorTaps];
 };
 
@@ -77,8 +77,7 @@ int Xdpc24EncodeChannels(const int32_t* frames, int frameCount, int stride, int 
 // The voice decimator: 48000 Hz samples (audio in the top 16 bits of each int32) to
 // 9600 Hz int16, one output per fifth input, state kept in the encoder across calls.
 // Returns the outputs written (at most outCapacity).
-int XdpcsDecimate(const int32_t* in, int count, int16_t* out, int outCapacity,
-                  XdpcEncoder* encoder);
+int XdpcsDecimate(const int32_t* in, int count, int16_t* out, int outCapacity, XdpcEncoder* encoder);
 
 XdpcDecoder* XdpcDecoderCreate(int channels, int bits);
 XdpcDecoder* XdpcsDecoderCreate();
@@ -88,17 +87,14 @@ void XdpcDecoderFree(XdpcDecoder* decoder);
 // blocks (a trailing remainder shorter than a block is ignored) while the output has room,
 // and write interleaved samples. outCapacity counts samples (int16 or int32 values).
 // 16-bit forms: int16 samples; returns frames (32 per block).
-int XdpcDecode(const uint8_t* payload, int length, int16_t* out, int outCapacity,
-               XdpcDecoder* decoder);
+int XdpcDecode(const uint8_t* payload, int length, int16_t* out, int outCapacity, XdpcDecoder* decoder);
 // 24-bit form: int32 samples of 16 x the 24-bit value, limited to +-0x7FFF000;
 // returns frames (32 per block).
-int Xdpc24Decode(const uint8_t* payload, int length, int32_t* out, int outCapacity,
-                 XdpcDecoder* decoder);
+int Xdpc24Decode(const uint8_t* payload, int length, int32_t* out, int outCapacity, XdpcDecoder* decoder);
 // The multi-channel counterpart: decodes into channels first .. first +
 // decoder->channels - 1 of an interleaved output of outFrames frames, `stride` channels
 // each, leaving the other channels as they are; returns frames.
 int Xdpc24DecodeChannels(const uint8_t* payload, int length, int32_t* out, int outFrames, int stride,
                          int first, XdpcDecoder* decoder);
 // Voice: int16 samples at 9600 Hz; returns samples (96 per block).
-int XdpcsDecode(const uint8_t* payload, int length, int16_t* out, int outCapacity,
-                XdpcDecoder* decoder);
+int XdpcsDecode(const uint8_t* payload, int length, int16_t* out, int outCapacity, XdpcDecoder* decoder);

@@ -62,25 +62,25 @@ enum ProtocolCode : int32_t {
 
 struct CodecInfo {
     int32_t channelCounts[32];   // menu order, ends at the first 0
-    int32_t sampleRates[32];     // menu order, ends at the first 0
+    int32_t sampleRates[32];   // menu order, ends at the first 0
     char name[16];
     char displayName[32];
 };
 
 struct ProtocolInfo {
-    int32_t code;                // -1 ends the menu
+    int32_t code;   // -1 ends the menu
     char name[64];
 };
 
 // Room the caller of LivelibGetBitrates provides, terminator included.
 constexpr int kBitrateListCapacity = 14;
 
-const CodecInfo* LivelibGetCodecInfo(int codec);       // null outside 0..33
+const CodecInfo* LivelibGetCodecInfo(int codec);   // null outside 0..33
 const ProtocolInfo* LivelibGetProtocols();
 int32_t LivelibGetBitrates(int32_t* out, int codec, int32_t channels, int32_t sampleRate);
 
 // Station-file names; NameToProtocol gives 32 for a name it does not know.
-const char* ProtocolName(int protocol);                // null for a code without one
+const char* ProtocolName(int protocol);   // null for a code without one
 int NameToProtocol(const char* name);
 
 // Families.

@@ -48,22 +48,22 @@ struct LivelibConfig {
     LivelibSendCallback sendCallback = nullptr;
     LivelibNotify audioReadyNotify = nullptr;
     const char* sipUserAgent = nullptr;
-    char* defaultSipServer = nullptr;      // emptied in place when the station has its own user
+    char* defaultSipServer = nullptr;   // emptied in place when the station has its own user
     int extraIdentityCount = 0;
     const char* const* extraIdentities = nullptr;
     int16_t meterAttackMs = 0;
     int16_t meterReleaseMs = 300;
     const char* localIPv4 = nullptr;
     const char* localIPv6 = nullptr;
-    char* aacConfig = nullptr;             // points into the engine object
-    std::atomic<int> receiveFlags{0};      // kReceiveFormatKnown
+    char* aacConfig = nullptr;   // points into the engine object
+    std::atomic<int> receiveFlags{0};   // kReceiveFormatKnown
     int frameSize = 0;
     int receiveRate = 0;
     int receiveCodec = -1;
     int receiveBitrate = 0;
     int receiveChannels = 0;
     uint32_t lastSsrc = 0;
-    std::atomic<int> state{1};             // low 3 bits: receive state
+    std::atomic<int> state{1};   // low 3 bits: receive state
     int remotePorts[kMaxMediaPorts] = {};
     int remoteVideoPort = 0;
     int secondStreamKbps = 0;
@@ -78,11 +78,11 @@ constexpr int kReceiveFormatKnown = 1;
 // Receive (connection) states, the low three bits of `state`.
 enum ReceiveState {
     ReceiveNormal = 0,
-    ReceiveWaiting = 1,        // waiting for data, or an output underrun
-    ReceiveLoss = 2,           // a packet was concealed
-    ReceiveLatencyStep = 3,    // filling, or latency adjusted
-    ReceiveNoData = 4,         // the no-data time-out passed
-    ReceiveLongLoss = 6,       // losses for more than 500 ms
+    ReceiveWaiting = 1,   // waiting for data, or an output underrun
+    ReceiveLoss = 2,   // a packet was concealed
+    ReceiveLatencyStep = 3,   // filling, or latency adjusted
+    ReceiveNoData = 4,   // the no-data time-out passed
+    ReceiveLongLoss = 6,   // losses for more than 500 ms
 };
 
 // The low three bits of `state` are the receive state; the worker and the playback
@@ -140,8 +140,8 @@ struct NetStatistics {
     // Datagrams on the media port that are not media, ignored.
     int stunIgnored;
     int rtcpIgnored;
-    int flushes;           // times the receiver emptied its packet pool
-    int flushedPackets;    // packets those flushes threw away
+    int flushes;   // times the receiver emptied its packet pool
+    int flushedPackets;   // packets those flushes threw away
 };
 
 struct PeerReport {
@@ -151,10 +151,10 @@ struct PeerReport {
 
 struct MicFilter {
     uint16_t frequency[3];
-    int16_t gain[3];        // tenths of a dB
-    uint16_t q[3];          // tenths
-    int32_t type[3];        // 10 = lo-cut, anything else = band off
-    int32_t gainOffset;     // dB added to both send gains while enabled
+    int16_t gain[3];   // tenths of a dB
+    uint16_t q[3];   // tenths
+    int32_t type[3];   // 10 = lo-cut, anything else = band off
+    int32_t gainOffset;   // dB added to both send gains while enabled
     uint8_t enabled;
     uint8_t processing;
 };

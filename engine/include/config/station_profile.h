@@ -23,12 +23,12 @@ struct StationProfile {
     uint8_t reserved;
     uint8_t sendPassword;
     uint8_t filterOnPassword;
-    int32_t jitter;          // low 16 bits: extra buffer ms; high 16 bits: dynamic range ms
+    int32_t jitter;   // low 16 bits: extra buffer ms; high 16 bits: dynamic range ms
     int32_t bitrate;
-    uint8_t compatMode;      // 0 none, 1 Mayah, 2 Prodys, 3 Comrex
-    uint8_t compatCodec;     // 0 MP2, 2 AAC-LC, 3 AAC-HE
+    uint8_t compatMode;   // 0 none, 1 Mayah, 2 Prodys, 3 Comrex
+    uint8_t compatCodec;   // 0 MP2, 2 AAC-LC, 3 AAC-HE
     int32_t compatBitrate;
-    int8_t codec;            // CodecId; -1 (255) = no codec
+    int8_t codec;   // CodecId; -1 (255) = no codec
     int8_t channels;
     int32_t sampleRate;
     int8_t reqCodec;
@@ -36,9 +36,9 @@ struct StationProfile {
     int32_t reqBitrate;
     int32_t reqSampleRate;
     char stunServer[kStationTextSize];
-    uint8_t answerMode;      // 255 "symmetric", 0 "force format"
+    uint8_t answerMode;   // 255 "symmetric", 0 "force format"
     uint8_t qos;
-    uint8_t frames;          // 0..4
+    uint8_t frames;   // 0..4
     int32_t locked;
     int16_t videoHeight;
     int16_t videoWidth;

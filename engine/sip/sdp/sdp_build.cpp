@@ -72,10 +72,10 @@ bool Describable(SdpNegotiation* n, int codec) {
     return WriteCodec(w, n, 48000, codec, 64000, 2, 5004) >= 0;
 }
 
-}  // namespace
+}   // namespace
 
-bool BuildSdpMedia(SdpNegotiation* n, char* out, int32_t rate, int codec, int32_t bitrate,
-                   int32_t channels, const char* suffix, int32_t port) {
+bool BuildSdpMedia(SdpNegotiation* n, char* out, int32_t rate, int codec, int32_t bitrate, int32_t channels,
+                   const char* suffix, int32_t port) {
     SdpWriter w(out);
     const size_t before = w.length;
     int32_t type;
@@ -107,12 +107,12 @@ int BuildSdp(SdpNegotiation* n, char* buffer, bool offer) {
     // monotonic milliseconds, not the processor time, which hardly moves while the
     // GUI thread idles.
     w.Add("v=0\r\no=%s %llu 0 IN %s %s\r\ns=%s\r\nc=IN %s %s\r\nt=0 0\r\n", user,
-          static_cast<unsigned long long>(NowMs(n->clock)), type, address,
-          n->agentText ? n->agentText : "", type, address);
+          static_cast<unsigned long long>(NowMs(n->clock)), type, address, n->agentText ? n->agentText : "",
+          type, address);
 
     bool ok = !w.failed;
-    auto media = [&](int32_t rate, int codec, int32_t bitrate, int32_t channels,
-                     const char* suffix, int32_t port) {
+    auto media = [&](int32_t rate, int codec, int32_t bitrate, int32_t channels, const char* suffix,
+                     int32_t port) {
         if (ok) ok = BuildSdpMedia(n, buffer, rate, codec, bitrate, channels, suffix, port);
     };
     auto add = [&](const char* format, int value) {
@@ -142,13 +142,11 @@ int BuildSdp(SdpNegotiation* n, char* buffer, bool offer) {
             add("\r\n", 0);
             while (streams < remote && n->mediaPorts[streams] != 0) ++streams;
         }
-        media(c->sampleRate, c->codec, c->bitrate, c->channels, "a=sendrecv\r\n",
-              n->mediaPorts[0]);
+        media(c->sampleRate, c->codec, c->bitrate, c->channels, "a=sendrecv\r\n", n->mediaPorts[0]);
         if (group) {
             add("a=mid:1\r\n", 0);
             for (int i = 1; i < streams; ++i) {
-                media(c->sampleRate, c->codec, c->bitrate, c->channels, "a=sendrecv\r\n",
-                      n->mediaPorts[i]);
+                media(c->sampleRate, c->codec, c->bitrate, c->channels, "a=sendrecv\r\n", n->mediaPorts[i]);
                 add("a=mid:%d\r\n", i + 1);
             }
             // An answer announces only the streams it answered.
@@ -159,11 +157,10 @@ int BuildSdp(SdpNegotiation* n, char* buffer, bool offer) {
         // describe (a receive codec not yet known) would leave its direction line
         // under the other description, which then claims both directions.
         if (n->clearMode || Describable(n, c->codec))
-            media(c->sampleRate, c->codec, c->bitrate, c->channels, "a=sendonly\r\n",
-                  n->mediaPorts[0]);
+            media(c->sampleRate, c->codec, c->bitrate, c->channels, "a=sendonly\r\n", n->mediaPorts[0]);
         if (n->clearMode || Describable(n, c->receiveCodec))
-            media(c->receiveRate, c->receiveCodec, c->receiveBitrate, c->receiveChannels,
-                  "a=recvonly\r\n", n->mediaPorts[0]);
+            media(c->receiveRate, c->receiveCodec, c->receiveBitrate, c->receiveChannels, "a=recvonly\r\n",
+                  n->mediaPorts[0]);
     }
 
     if (ok && c->sdpAttributes && c->sdpAttributes[0]) {

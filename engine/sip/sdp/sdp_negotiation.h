@@ -14,7 +14,7 @@
 struct sdp_message;
 typedef struct sdp_message sdp_message_t;
 
-constexpr int kSdpFormatSlots = 10;       // with the end mark
+constexpr int kSdpFormatSlots = 10;   // with the end mark
 constexpr int kJitterProfileCount = 32;
 constexpr int kSdpTextSize = 4096;
 constexpr int kSdpFieldSize = 32;
@@ -22,12 +22,12 @@ constexpr int kSdpChannelOrderSize = 256;
 
 // One payload format of the far end.
 struct SdpFormat {
-    int32_t payloadType = -1;             // -1 ends a list
+    int32_t payloadType = -1;   // -1 ends a list
     int32_t rate = 0;
     int32_t channels = 0;
     char encoding[kSdpFieldSize] = {};
     char constantDuration[kSdpFieldSize] = {};
-    char config[kSdpFieldSize] = {};      // AAC AudioSpecificConfig, hexadecimal
+    char config[kSdpFieldSize] = {};   // AAC AudioSpecificConfig, hexadecimal
     char bitrate[kSdpFieldSize] = {};
     char mode[kSdpFieldSize] = {};
     char channelOrder[kSdpChannelOrderSize] = {};
@@ -51,7 +51,7 @@ enum SdpDirection : int32_t { SdpSendOnly = 1, SdpRecvOnly = 2, SdpSendRecv = 3 
 // Results of reading the far end's description.
 enum SdpResult : int32_t {
     SdpOk = 0,
-    SdpNoAudio = -1,          // no audio media or no connection address: answer 400
+    SdpNoAudio = -1,   // no audio media or no connection address: answer 400
     SdpNoUsableFormat = -2,   // an offer without any format we can code: answer 488
 };
 
@@ -60,15 +60,15 @@ struct SdpNegotiation {
     LivelibConfig* config = nullptr;
 
     // Taken from the session for the o=, c= and s= lines; not owned.
-    const char* ownUser = nullptr;         // identity 0's user
+    const char* ownUser = nullptr;   // identity 0's user
     const char* contactAddress = nullptr;
     const char* agentText = nullptr;
-    TimeSource clock;                      // the o= line's session id
+    TimeSource clock;   // the o= line's session id
 
     // Written on the GUI thread, read by the sender thread for every packet.
     std::atomic<int32_t> sendPayloadType{-1};
-    int32_t clearMode = 0;                 // OptClearMode
-    int32_t answerMode = AnswerSymmetric;  // OptAnswerMode
+    int32_t clearMode = 0;   // OptClearMode
+    int32_t answerMode = AnswerSymmetric;   // OptAnswerMode
     SdpFormat sendFormat;
     SdpFormat receiveFormat;
     SdpFormat offeredFormats[kSdpFormatSlots];
@@ -76,7 +76,7 @@ struct SdpNegotiation {
     bool fidGroup = false;
     int32_t mediaPorts[kMaxMediaPorts] = {5004};
     int32_t remotePorts[kMaxMediaPorts] = {};
-    int32_t direction = SdpSendRecv;       // of the last offer read
+    int32_t direction = SdpSendRecv;   // of the last offer read
     char sdpText[kSdpTextSize] = {};
 };
 
@@ -87,8 +87,8 @@ int BuildSdp(SdpNegotiation* n, char* buffer, bool offer);
 // Appends one media description and then the suffix to out, which holds a text of
 // at most kSdpTextSize bytes with its terminator; sets sendPayloadType. Returns false
 // (out unchanged) when the result would not fit.
-bool BuildSdpMedia(SdpNegotiation* n, char* out, int32_t rate, int codec, int32_t bitrate,
-                   int32_t channels, const char* suffix, int32_t port);
+bool BuildSdpMedia(SdpNegotiation* n, char* out, int32_t rate, int codec, int32_t bitrate, int32_t channels,
+                   const char* suffix, int32_t port);
 
 // Reading the far end's description. SdpReadFormats fills offeredFormats from the
 // first audio media and reads the attributes (the offer's jitter profiles, ptime,

@@ -113,8 +113,7 @@ void ReadRtpmap(const FormatList& list, const char* value) {
 }
 
 // The next token of an fmtp value: separated by any character of seps.
-const char* NextToken(const char*& p, const char* seps, char* token, size_t capacity,
-                      bool* tooLong) {
+const char* NextToken(const char*& p, const char* seps, char* token, size_t capacity, bool* tooLong) {
     while (*p && strchr(seps, *p)) ++p;
     if (!*p) return nullptr;
     const char* start = p;
@@ -164,26 +163,25 @@ void ReadFmtp(SdpNegotiation* n, const FormatList& list, const char* value, bool
         if (!NextToken(p, seps, token, sizeof token, &tooLong)) break;
         LivelibLog(kLogInfo, offer ? "%s," : "testing fmt parameter:%s,", token);
         switch (what) {
-            case Duration: StoreText(f->constantDuration, kSdpFieldSize, token, tooLong); break;
-            case Config: StoreText(f->config, kSdpFieldSize, token, tooLong); break;
-            case Bitrate: StoreText(f->bitrate, kSdpFieldSize, token, tooLong); break;
-            case Order: StoreText(f->channelOrder, kSdpChannelOrderSize, token, tooLong); break;
-            case Mode:
-                StoreText(f->mode, kSdpFieldSize, token, tooLong);
-                if (mpa)
-                    f->channels = Same(token, "stereo") || Same(token, "joint_stereo") ||
-                                          Same(token, "dual_channel")
-                                      ? 2
-                                      : 1;
-                break;
-            case Rate: {
-                long rate;
-                if (ParseNumber(token, kMinRate, kMaxRate, &rate)) f->rate = static_cast<int32_t>(rate);
-                break;
-            }
-            case Stereo: f->channels = strcmp(token, "1") == 0 ? 2 : 1; break;
-            case Cbr: n->config->opusCbr = token[0] == '1' ? 1 : 0; break;
-            case None: break;
+        case Duration: StoreText(f->constantDuration, kSdpFieldSize, token, tooLong); break;
+        case Config: StoreText(f->config, kSdpFieldSize, token, tooLong); break;
+        case Bitrate: StoreText(f->bitrate, kSdpFieldSize, token, tooLong); break;
+        case Order: StoreText(f->channelOrder, kSdpChannelOrderSize, token, tooLong); break;
+        case Mode:
+            StoreText(f->mode, kSdpFieldSize, token, tooLong);
+            if (mpa)
+                f->channels =
+                    Same(token, "stereo") || Same(token, "joint_stereo") || Same(token, "dual_channel") ? 2
+                                                                                                        : 1;
+            break;
+        case Rate: {
+            long rate;
+            if (ParseNumber(token, kMinRate, kMaxRate, &rate)) f->rate = static_cast<int32_t>(rate);
+            break;
+        }
+        case Stereo: f->channels = strcmp(token, "1") == 0 ? 2 : 1; break;
+        case Cbr: n->config->opusCbr = token[0] == '1' ? 1 : 0; break;
+        case None: break;
         }
     }
     if (offer) {
@@ -222,8 +220,7 @@ void ReadJitterProfile(SdpNegotiation* n, const char* value) {
     LivelibLog(kLogInfo, "jitterprofile:%ld %s %ld %ld", number, kind, low, high);
 }
 
-void ReadAttributes(SdpNegotiation* n, const FormatList& list, sdp_media_t* m, bool offer,
-                    int* direction) {
+void ReadAttributes(SdpNegotiation* n, const FormatList& list, sdp_media_t* m, bool offer, int* direction) {
     for (int i = 0; i < osip_list_size(&m->a_attributes); ++i) {
         auto* a = static_cast<sdp_attribute_t*>(osip_list_get(&m->a_attributes, i));
         if (!a || !a->a_att_field) continue;
@@ -287,8 +284,7 @@ void ReadGroup(SdpNegotiation* n, const char* text, bool offer) {
 }
 
 // A format chosen by its static payload type.
-void SetStatic(SdpFormat& f, const char* encoding, int32_t rate, int32_t channels,
-               const char* bitrate) {
+void SetStatic(SdpFormat& f, const char* encoding, int32_t rate, int32_t channels, const char* bitrate) {
     SafeStrCopy(f.encoding, encoding, sizeof f.encoding);
     f.rate = rate;
     f.channels = channels;
@@ -315,8 +311,7 @@ bool MpaRateCoded(int32_t rate) { return OneOf(rate, {16000, 22050, 24000, 32000
 
 // The sampling frequency table of ISO/IEC 14496-3.
 bool AacRateCoded(int32_t rate) {
-    return OneOf(rate, {96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000,
-                        11025, 8000});
+    return OneOf(rate, {96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000});
 }
 
 // Whether we can code the format: a static type of ours, or a dynamic one whose
@@ -324,9 +319,13 @@ bool AacRateCoded(int32_t rate) {
 // answer could otherwise name a codec the far end did not offer.
 bool FormatUsable(const SdpNegotiation* n, const SdpFormat& f) {
     switch (f.payloadType) {
-        case 0: case 8: case 9: case 10: case 11: return true;
-        case 14: return MpaRateCoded(MpaRate(f));
-        default: break;
+    case 0:
+    case 8:
+    case 9:
+    case 10:
+    case 11: return true;
+    case 14: return MpaRateCoded(MpaRate(f));
+    default: break;
     }
     if (f.payloadType < 96 || !UsableEncoding(f.encoding)) return false;
     if (Same(f.encoding, "clearmode")) return n->clearMode != 0;
@@ -350,7 +349,7 @@ int32_t CodecBitrate(int codec, int32_t channels, int32_t rate, int32_t bitrate)
     return bitrate < low ? low : bitrate > high ? high : bitrate;
 }
 
-}  // namespace
+}   // namespace
 
 void SdpReadFormats(SdpNegotiation* n, sdp_message_t* sdp, bool offer) {
     for (SdpFormat& f : n->offeredFormats) f = SdpFormat{};
@@ -363,8 +362,7 @@ void SdpReadFormats(SdpNegotiation* n, sdp_message_t* sdp, bool offer) {
     int count = 0;
     for (int i = 0; i < osip_list_size(&audio->m_payloads) && count < kAllFormats - 1; ++i) {
         long type;
-        if (!ParseNumber(static_cast<const char*>(osip_list_get(&audio->m_payloads, i)), 0, 127,
-                         &type))
+        if (!ParseNumber(static_cast<const char*>(osip_list_get(&audio->m_payloads, i)), 0, 127, &type))
             continue;   // not an RTP payload type
         if (FindFormat(list, type)) continue;
         SdpFormat& f = all[count++];
@@ -378,8 +376,7 @@ void SdpReadFormats(SdpNegotiation* n, sdp_message_t* sdp, bool offer) {
         // description's payload types would overwrite the audio formats.
         for (int i = position; i < osip_list_size(&sdp->m_medias); ++i) {
             auto* m = static_cast<sdp_media_t*>(osip_list_get(&sdp->m_medias, i));
-            if (m && m->m_media && Same(m->m_media, "audio"))
-                ReadAttributes(n, list, m, offer, &direction);
+            if (m && m->m_media && Same(m->m_media, "audio")) ReadAttributes(n, list, m, offer, &direction);
         }
     } else {
         ReadAttributes(n, list, audio, offer, &direction);
@@ -431,19 +428,19 @@ int SelectSdpFormat(SdpNegotiation* n) {
     for (int i = 0; i < kSdpFormatSlots && n->offeredFormats[i].payloadType != -1; ++i) {
         SdpFormat& f = n->offeredFormats[i];
         switch (f.payloadType) {
-            case 0: SetStatic(f, "PCMU", 8000, 1, "64000"); return i;
-            case 8: SetStatic(f, "PCMA", 8000, 1, "64000"); return i;
-            case 9: SetStatic(f, "G722", 8000, 1, "64000"); return i;
-            case 10: SetStatic(f, "L16", 44100, 2, nullptr); return i;
-            case 11: SetStatic(f, "L16", 44100, 1, nullptr); return i;
-            case 14:
-                if (!FormatUsable(n, f)) break;
-                SetStatic(f, "MPA", MpaRate(f), f.channels > 0 ? f.channels : 1, nullptr);
-                return i;
-            default:
-                if (!FormatUsable(n, f)) break;
-                if (Same(f.encoding, "MPA")) f.rate = MpaRate(f);
-                return i;
+        case 0: SetStatic(f, "PCMU", 8000, 1, "64000"); return i;
+        case 8: SetStatic(f, "PCMA", 8000, 1, "64000"); return i;
+        case 9: SetStatic(f, "G722", 8000, 1, "64000"); return i;
+        case 10: SetStatic(f, "L16", 44100, 2, nullptr); return i;
+        case 11: SetStatic(f, "L16", 44100, 1, nullptr); return i;
+        case 14:
+            if (!FormatUsable(n, f)) break;
+            SetStatic(f, "MPA", MpaRate(f), f.channels > 0 ? f.channels : 1, nullptr);
+            return i;
+        default:
+            if (!FormatUsable(n, f)) break;
+            if (Same(f.encoding, "MPA")) f.rate = MpaRate(f);
+            return i;
         }
     }
     return -1;
@@ -495,7 +492,8 @@ void FillNetInputWithCodec(SdpNegotiation* n) {
             c->receiveRate = row->sdpFixedRate;
             c->receiveChannels = 1;
         } else {
-            if (row->sdpPcmBitrate) c->receiveBitrate = f.channels * f.rate * (IsL24(c->receiveCodec) ? 24 : 16);
+            if (row->sdpPcmBitrate)
+                c->receiveBitrate = f.channels * f.rate * (IsL24(c->receiveCodec) ? 24 : 16);
             else if (bitrate) c->receiveBitrate = bitrate;
             else if (row->sdpReceiveBitrate) c->receiveBitrate = row->sdpReceiveBitrate;
             c->receiveRate = f.rate;
@@ -508,8 +506,7 @@ void FillNetInputWithCodec(SdpNegotiation* n) {
 bool SdpAudioEndpoint(sdp_message_t* sdp, const char** address, int32_t* port) {
     sdp_media_t* audio = FirstAudioMedia(sdp, nullptr);
     if (!audio) return false;
-    sdp_connection_t* c =
-        static_cast<sdp_connection_t*>(osip_list_get(&audio->c_connections, 0));
+    sdp_connection_t* c = static_cast<sdp_connection_t*>(osip_list_get(&audio->c_connections, 0));
     if (!c || !c->c_addr) c = sdp->c_connection;
     if (!c || !c->c_addr || !c->c_addr[0]) return false;
     long p;
@@ -543,30 +540,28 @@ SdpResult SdpTakeOffer(SdpNegotiation* n, sdp_message_t* sdp, const char** addre
     }
     const SdpFormat& f = n->offeredFormats[chosen];
     switch (n->direction) {
-        case SdpSendOnly:
-            n->receiveFormat = f;
-            break;
-        case SdpRecvOnly:
+    case SdpSendOnly: n->receiveFormat = f; break;
+    case SdpRecvOnly:
+        n->sendFormat = f;
+        if (n->answerMode == AnswerSymmetric) FillNetOutputWithCodec(n);
+        break;
+    default:
+        if (n->clearMode) {
             n->sendFormat = f;
-            if (n->answerMode == AnswerSymmetric) FillNetOutputWithCodec(n);
-            break;
-        default:
-            if (n->clearMode) {
-                n->sendFormat = f;
-                n->receiveFormat = f;
-                n->sendPayloadType = f.payloadType;
-                FillNetInputWithCodec(n);
-            } else if (n->answerMode == AnswerSymmetric) {
-                n->sendFormat = f;
-                n->receiveFormat = f;
-                FillNetOutputWithCodec(n);
-                FillNetInputWithCodec(n);
-            } else {
-                n->receiveFormat = f;
-                FillNetInputWithCodec(n);
-                n->sendPayloadType = -1;
-            }
-            break;
+            n->receiveFormat = f;
+            n->sendPayloadType = f.payloadType;
+            FillNetInputWithCodec(n);
+        } else if (n->answerMode == AnswerSymmetric) {
+            n->sendFormat = f;
+            n->receiveFormat = f;
+            FillNetOutputWithCodec(n);
+            FillNetInputWithCodec(n);
+        } else {
+            n->receiveFormat = f;
+            FillNetInputWithCodec(n);
+            n->sendPayloadType = -1;
+        }
+        break;
     }
     n->remotePorts[0] = port;
     SdpReadRedundantStreams(n, sdp, true);
@@ -599,9 +594,7 @@ SdpResult SdpTakeAnswer(SdpNegotiation* n, sdp_message_t* sdp, const char** addr
     return SdpOk;
 }
 
-sdp_message_t* SdpParse(const char* text) {
-    return text ? SdpParseBody(text, strlen(text)) : nullptr;
-}
+sdp_message_t* SdpParse(const char* text) { return text ? SdpParseBody(text, strlen(text)) : nullptr; }
 
 void SdpFree(sdp_message_t* sdp) {
     if (sdp) sdp_message_free(sdp);

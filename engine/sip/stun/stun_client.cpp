@@ -41,7 +41,7 @@ struct Result {
 };
 
 bool ReadAddress(const uint8_t* v, uint16_t len, bool xored, StunAddress4* out) {
-    if (len < 8 || v[1] != 0x01) return false;  // IPv4 family only
+    if (len < 8 || v[1] != 0x01) return false;   // IPv4 family only
     uint16_t port = Get16(v + 2);
     uint32_t addr = Get32(v + 4);
     if (xored) {
@@ -69,7 +69,8 @@ bool ParseResponse(const uint8_t* buf, size_t n, const uint8_t* id, Result* r) {
             haveXor = true;
         else if (type == kAttrMapped && !haveXor && ReadAddress(v, alen, false, &r->mapped))
             haveMapped = true;
-        else if ((type == kAttrChanged || type == kAttrOtherAddress) && ReadAddress(v, alen, false, &r->changed))
+        else if ((type == kAttrChanged || type == kAttrOtherAddress) &&
+                 ReadAddress(v, alen, false, &r->changed))
             r->hasChanged = true;
         pos += 4 + ((alen + 3u) & ~3u);
     }
@@ -166,7 +167,7 @@ uint32_t LocalAddressTowards(const StunAddress4& dest) {
     return out;
 }
 
-}  // namespace
+}   // namespace
 
 bool stunParseServerName(const char* name, StunAddress4& addr) {
     if (!name || !*name) return false;
@@ -256,7 +257,7 @@ NatType stunNatType(const StunAddress4& dest, bool verbose, bool* preservePort, 
     } else if (t2.ok) {
         type = StunTypeConeNat;
     } else if (!t1.hasChanged) {
-        type = StunTypeUnknown;  // the server does not tell its other address
+        type = StunTypeUnknown;   // the server does not tell its other address
     } else {
         Result t1b = Request(fd, t1.changed, 0, verbose);
         if (!t1b.ok) {
@@ -272,4 +273,4 @@ NatType stunNatType(const StunAddress4& dest, bool verbose, bool* preservePort, 
     return type;
 }
 
-}  // namespace stun
+}   // namespace stun

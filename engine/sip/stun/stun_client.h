@@ -8,8 +8,8 @@
 namespace stun {
 
 struct StunAddress4 {
-    uint16_t port = 0;  // host order
-    uint32_t addr = 0;  // host order
+    uint16_t port = 0;   // host order
+    uint32_t addr = 0;   // host order
 };
 
 enum NatType {
@@ -43,4 +43,4 @@ NatType stunNatType(const StunAddress4& dest, bool verbose, bool* preservePort, 
 int stunTest(const StunAddress4& dest, int testNum, bool verbose, const StunAddress4* srcAddr,
              StunAddress4* mapped, StunAddress4* changed);
 
-}  // namespace stun
+}   // namespace stun

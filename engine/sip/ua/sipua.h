@@ -85,28 +85,28 @@ struct Event {
     EventType type;
     char textinfo[256];
     osip_message_t* request;   // the request the event is about
-    osip_message_t* response;  // the response that caused it, or null
-    osip_message_t* ack;       // the ACK of EXOSIP_CALL_ACK
-    int tid;                   // transaction
-    int did;                   // dialog (calls, subscriptions, notifications)
-    int rid;                   // registration
-    int cid;                   // call
-    int sid;                   // outgoing subscription
-    int nid;                   // incoming subscription
-    int ss_status;             // Subscription-State of a NOTIFY
+    osip_message_t* response;   // the response that caused it, or null
+    osip_message_t* ack;   // the ACK of EXOSIP_CALL_ACK
+    int tid;   // transaction
+    int did;   // dialog (calls, subscriptions, notifications)
+    int rid;   // registration
+    int cid;   // call
+    int sid;   // outgoing subscription
+    int nid;   // incoming subscription
+    int ss_status;   // Subscription-State of a NOTIFY
     int ss_reason;
 };
 
 enum Option {
-    EXOSIP_OPT_UDP_KEEP_ALIVE = 1,           // int ms; 0 off
-    EXOSIP_OPT_UDP_LEARN_PORT,               // int; accept rport/received in Via of answers
-    EXOSIP_OPT_ENABLE_DNS_CACHE,             // int
-    EXOSIP_OPT_ENABLE_IPV6,                  // int; non-zero listens on IPv6
-    EXOSIP_OPT_DNS_CAPABILITIES,             // int; 0 A/AAAA, 2 also SRV (not offered: A/AAAA)
-    EXOSIP_OPT_SET_DSCP,                     // int DSCP value for SIP sockets
-    EXOSIP_OPT_SET_DEFAULT_CONTACT_DISPLAYNAME,  // const char*
-    EXOSIP_OPT_SET_SESSIONTIMERS_FORCE,      // int; refresh sessions we negotiated timers for
-    EXOSIP_OPT_ENABLE_OUTBOUND,              // int; keep the flow to the registrar alive
+    EXOSIP_OPT_UDP_KEEP_ALIVE = 1,   // int ms; 0 off
+    EXOSIP_OPT_UDP_LEARN_PORT,   // int; accept rport/received in Via of answers
+    EXOSIP_OPT_ENABLE_DNS_CACHE,   // int
+    EXOSIP_OPT_ENABLE_IPV6,   // int; non-zero listens on IPv6
+    EXOSIP_OPT_DNS_CAPABILITIES,   // int; 0 A/AAAA, 2 also SRV (not offered: A/AAAA)
+    EXOSIP_OPT_SET_DSCP,   // int DSCP value for SIP sockets
+    EXOSIP_OPT_SET_DEFAULT_CONTACT_DISPLAYNAME,   // const char*
+    EXOSIP_OPT_SET_SESSIONTIMERS_FORCE,   // int; refresh sessions we negotiated timers for
+    EXOSIP_OPT_ENABLE_OUTBOUND,   // int; keep the flow to the registrar alive
     EXOSIP_OPT_SET_TLS_VERIFY_CERTIFICATE,   // int
 };
 
@@ -118,13 +118,13 @@ enum SubscriptionState {
 };
 
 // Context
-Context* malloc_ctx();  // the context itself; init starts it
+Context* malloc_ctx();   // the context itself; init starts it
 int init(Context* ctx);
 // The clock of every timer of the agent (transactions, answers nobody gave,
 // refreshes, session timers, keep-alive); set before init. Default monotonic.
 int set_time_source(Context* ctx, TimeSource source);
-void quit(Context* ctx);  // stops the thread and frees all state; init may follow
-void free_ctx(Context* ctx);  // quit, then frees the context itself
+void quit(Context* ctx);   // stops the thread and frees all state; init may follow
+void free_ctx(Context* ctx);   // quit, then frees the context itself
 void lock(Context* ctx);
 void unlock(Context* ctx);
 int set_option(Context* ctx, int option, const void* value);
@@ -132,7 +132,7 @@ void set_user_agent(Context* ctx, const char* agent);
 // transport IPPROTO_UDP or IPPROTO_TCP; port 0 takes an ephemeral port; family
 // AF_INET or AF_INET6; secure 1 asks for TLS (TCP) or DTLS (UDP), both refused.
 int listen_addr(Context* ctx, int transport, const char* addr, int port, int family, int secure);
-int listened_port(Context* ctx);  // the bound port, after listen_addr
+int listened_port(Context* ctx);   // the bound port, after listen_addr
 // The address and port written into Via and Contact instead of the local ones;
 // null or empty address, or port 0, keep the local value.
 void masquerade_contact(Context* ctx, const char* public_address, int port);
@@ -149,49 +149,48 @@ int default_action(Context* ctx, Event* event);
 
 // Credentials: realm null or empty matches every realm; ha1 may be given instead
 // of the password.
-int add_authentication_info(Context* ctx, const char* username, const char* userid,
-                            const char* passwd, const char* ha1, const char* realm);
+int add_authentication_info(Context* ctx, const char* username, const char* userid, const char* passwd,
+                            const char* ha1, const char* realm);
 int clear_authentication_info(Context* ctx);
 
 // Registration
-int register_build_initial_register(Context* ctx, const char* from, const char* proxy,
-                                    const char* contact, int expires, osip_message_t** reg);
+int register_build_initial_register(Context* ctx, const char* from, const char* proxy, const char* contact,
+                                    int expires, osip_message_t** reg);
 int register_build_register(Context* ctx, int rid, int expires, osip_message_t** reg);
 int register_send_register(Context* ctx, int rid, osip_message_t* reg);
 int register_remove(Context* ctx, int rid);
 
 // Calls
-int call_build_initial_invite(Context* ctx, osip_message_t** invite, const char* to,
-                              const char* from, const char* route, const char* subject);
-int call_send_initial_invite(Context* ctx, osip_message_t* invite);  // call id or negative
+int call_build_initial_invite(Context* ctx, osip_message_t** invite, const char* to, const char* from,
+                              const char* route, const char* subject);
+int call_send_initial_invite(Context* ctx, osip_message_t* invite);   // call id or negative
 int call_build_answer(Context* ctx, int tid, int status, osip_message_t** answer);
 int call_send_answer(Context* ctx, int tid, int status, osip_message_t* answer);
 int call_build_ack(Context* ctx, int tid, osip_message_t** ack);
 int call_send_ack(Context* ctx, int tid, osip_message_t* ack);
 int call_build_request(Context* ctx, int did, const char* method, osip_message_t** request);
-int call_send_request(Context* ctx, int did, osip_message_t* request);  // tid or negative
+int call_send_request(Context* ctx, int did, osip_message_t* request);   // tid or negative
 int call_terminate(Context* ctx, int cid, int did);
 
 // Requests outside calls
-int message_build_request(Context* ctx, osip_message_t** message, const char* method,
-                          const char* to, const char* from, const char* route);
-int message_send_request(Context* ctx, osip_message_t* message);  // tid or negative
+int message_build_request(Context* ctx, osip_message_t** message, const char* method, const char* to,
+                          const char* from, const char* route);
+int message_send_request(Context* ctx, osip_message_t* message);   // tid or negative
 int message_build_answer(Context* ctx, int tid, int status, osip_message_t** answer);
 int message_send_answer(Context* ctx, int tid, int status, osip_message_t* answer);
 
 // Subscriptions we make
 int subscription_build_initial_subscribe(Context* ctx, osip_message_t** subscribe, const char* to,
-                                         const char* from, const char* route, const char* event,
-                                         int expires);
-int subscription_send_initial_request(Context* ctx, osip_message_t* subscribe);  // sid
+                                         const char* from, const char* route, const char* event, int expires);
+int subscription_send_initial_request(Context* ctx, osip_message_t* subscribe);   // sid
 int subscription_build_refresh_request(Context* ctx, int did, osip_message_t** sub);
 int subscription_send_refresh_request(Context* ctx, int did, osip_message_t* sub);
 
 // Subscriptions others make to us
 int insubscription_build_answer(Context* ctx, int tid, int status, osip_message_t** answer);
 int insubscription_send_answer(Context* ctx, int tid, int status, osip_message_t* answer);
-int insubscription_build_notify(Context* ctx, int did, int subscription_status,
-                                int subscription_reason, osip_message_t** notify);
+int insubscription_build_notify(Context* ctx, int did, int subscription_status, int subscription_reason,
+                                osip_message_t** notify);
 int insubscription_send_request(Context* ctx, int did, osip_message_t* notify);
 
 // Media description of a dialog (a copy: sdp_message_free) and its parts
@@ -205,4 +204,4 @@ sdp_media_t* get_video_media(sdp_message_t* sdp);
 // First body of a message parsed as SDP; null when there is none.
 sdp_message_t* get_sdp_info(osip_message_t* message);
 
-}  // namespace sipua
+}   // namespace sipua

@@ -128,7 +128,7 @@ int SendBye(Context* ctx, Call* c) {
         c->pending2xx = nullptr;
     }
     return StartClientTransaction(ctx, bye, Kind::Call, c->cid, c->did, false) > 0 ? OSIP_SUCCESS
-                                                                                    : OSIP_UNDEFINED_ERROR;
+                                                                                   : OSIP_UNDEFINED_ERROR;
 }
 
 // CANCEL carries the INVITE's Request-URI, top Via, From, To, Call-ID, CSeq
@@ -158,7 +158,7 @@ int SendCancel(Context* ctx, Call* c) {
     osip_message_set_user_agent(m, ctx->userAgent.c_str());
     c->cancelDue = false;
     return StartClientTransaction(ctx, m, Kind::Call, c->cid, c->did, true) > 0 ? OSIP_SUCCESS
-                                                                                 : OSIP_UNDEFINED_ERROR;
+                                                                                : OSIP_UNDEFINED_ERROR;
 }
 
 void AckInternally(Context* ctx, Call* c, int cseq) {
@@ -192,8 +192,8 @@ void OnNotifyForSubscription(Context* ctx, TrInfo* info, osip_message_t* req, Su
         s->active = false;
         s->ended = true;
     }
-    EventImpl* ev = MakeEvent(ctx, EXOSIP_SUBSCRIPTION_NOTIFY, "notify", info->tr->transactionid, s->did, -1, req,
-                              nullptr, -1, s->sid, -1);
+    EventImpl* ev = MakeEvent(ctx, EXOSIP_SUBSCRIPTION_NOTIFY, "notify", info->tr->transactionid, s->did, -1,
+                              req, nullptr, -1, s->sid, -1);
     if (ev) ev->ss_status = ss;
     Enqueue(ctx, ev);
 }
@@ -253,7 +253,8 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
                     TrInfo& t = kv.second;
                     if (t.server && !t.finalSent && t.kind == Kind::Call && t.owner == c->cid && t.tr &&
                         t.tr->orig_request && MSG_IS_INVITE(t.tr->orig_request)) {
-                        osip_message_t* r487 = BuildResponse(ctx, t.tr->orig_request, SIP_REQUEST_TERMINATED, c->localTag, false);
+                        osip_message_t* r487 = BuildResponse(ctx, t.tr->orig_request, SIP_REQUEST_TERMINATED,
+                                                             c->localTag, false);
                         if (r487) SendServerResponse(ctx, &t, r487);
                     }
                 }
@@ -288,8 +289,8 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
                     info->did = in.nid;
                     in.expires = ExpiresOf(req, in.expires);
                     in.endMs = AgentNowMs(ctx) + in.expires * 1000LL;
-                    PushEvent(ctx, EXOSIP_IN_SUBSCRIPTION_NEW, "SUBSCRIBE", tid, in.nid, -1, req, nullptr, -1, -1,
-                              in.nid);
+                    PushEvent(ctx, EXOSIP_IN_SUBSCRIPTION_NEW, "SUBSCRIBE", tid, in.nid, -1, req, nullptr, -1,
+                              -1, in.nid);
                     return;
                 }
             }
@@ -353,14 +354,15 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
             if (!inv->call_id || !inv->call_id->number || strcmp(inv->call_id->number, req->call_id->number))
                 continue;
             Call* c = CallByCid(ctx, t.owner);
-            osip_message_t* ok = BuildResponse(ctx, req, SIP_OK, c ? c->localTag : RandomToken(ctx, 10), false);
+            osip_message_t* ok =
+                BuildResponse(ctx, req, SIP_OK, c ? c->localTag : RandomToken(ctx, 10), false);
             if (ok) SendServerResponse(ctx, info, ok);
             if (!t.finalSent && c) {
                 osip_message_t* r487 = BuildResponse(ctx, inv, SIP_REQUEST_TERMINATED, c->localTag, false);
                 if (r487) SendServerResponse(ctx, &t, r487);
                 c->terminated = true;
-                PushEvent(ctx, EXOSIP_CALL_CANCELLED, "call cancelled", t.tr->transactionid, c->did, c->cid, inv,
-                          nullptr);
+                PushEvent(ctx, EXOSIP_CALL_CANCELLED, "call cancelled", t.tr->transactionid, c->did, c->cid,
+                          inv, nullptr);
                 ReleaseCall(ctx, c->cid, true);
             }
             return;
@@ -386,7 +388,8 @@ void OnNewRequest(Context* ctx, osip_transaction_t* tr, osip_message_t* req) {
         info->did = in.nid;
         const int nid = in.nid;
         ctx->insubs[nid] = in;
-        PushEvent(ctx, EXOSIP_IN_SUBSCRIPTION_NEW, "new subscription", tid, nid, -1, req, nullptr, -1, -1, nid);
+        PushEvent(ctx, EXOSIP_IN_SUBSCRIPTION_NEW, "new subscription", tid, nid, -1, req, nullptr, -1, -1,
+                  nid);
         return;
     }
     info->kind = Kind::Message;
@@ -402,7 +405,7 @@ void OnInviteResponse(Context* ctx, osip_transaction_t* tr, osip_message_t* resp
     if (!c) return;
     const int code = resp->status_code;
     const int tid = tr->transactionid;
-    if (info->internal) {  // our own session refresh
+    if (info->internal) {   // our own session refresh
         if (code >= 200 && code < 300) {
             if (c->dialog) osip_dialog_update_route_set_as_uac(c->dialog, resp);
             ReplaceSdp(&c->remoteSdp, resp);
@@ -422,13 +425,16 @@ void OnInviteResponse(Context* ctx, osip_transaction_t* tr, osip_message_t* resp
         c->got1xx = true;
         ReplaceSdp(&c->remoteSdp, resp);
         if (c->cancelDue) SendCancel(ctx, c);
-        PushEvent(ctx, code == SIP_RINGING || code == SIP_SESSION_PROGRESS ? EXOSIP_CALL_RINGING : EXOSIP_CALL_PROCEEDING,
+        PushEvent(ctx,
+                  code == SIP_RINGING || code == SIP_SESSION_PROGRESS ? EXOSIP_CALL_RINGING
+                                                                      : EXOSIP_CALL_PROCEEDING,
                   Reason(resp).c_str(), tid, c->did, c->cid, tr->orig_request, resp);
         return;
     }
     if (code < 300) {
         if (again && c->answered) {
-            PushEvent(ctx, EXOSIP_CALL_ANSWERED, Reason(resp).c_str(), tid, c->did, c->cid, tr->orig_request, resp);
+            PushEvent(ctx, EXOSIP_CALL_ANSWERED, Reason(resp).c_str(), tid, c->did, c->cid, tr->orig_request,
+                      resp);
             return;
         }
         if (c->dialog && osip_dialog_match_as_uac(c->dialog, resp) == 0) {
@@ -453,21 +459,23 @@ void OnInviteResponse(Context* ctx, osip_transaction_t* tr, osip_message_t* resp
             c->refreshAtMs = AgentNowMs(ctx) + se * 500LL;
         }
         c->lastRefreshMs = AgentNowMs(ctx);
-        if (c->terminated) {  // hung up while it rang: take the answer and end it
+        if (c->terminated) {   // hung up while it rang: take the answer and end it
             AckInternally(ctx, c, CseqNumber(tr->orig_request));
             c->terminated = false;
             SendBye(ctx, c);
             return;
         }
-        PushEvent(ctx, EXOSIP_CALL_ANSWERED, Reason(resp).c_str(), tid, c->did, c->cid, tr->orig_request, resp);
+        PushEvent(ctx, EXOSIP_CALL_ANSWERED, Reason(resp).c_str(), tid, c->did, c->cid, tr->orig_request,
+                  resp);
         return;
     }
     if ((code == SIP_UNAUTHORIZED || code == SIP_PROXY_AUTHENTICATION_REQUIRED) && !c->terminated) {
         StoreChallenges(resp, &c->challenges);
         c->retryDue = !c->challenges.empty() && c->authTries < kMaxAuthTries;
     }
-    EventType type = ByClass(code, EXOSIP_CALL_PROCEEDING, EXOSIP_CALL_ANSWERED, EXOSIP_CALL_REDIRECTED,
-                             EXOSIP_CALL_REQUESTFAILURE, EXOSIP_CALL_SERVERFAILURE, EXOSIP_CALL_GLOBALFAILURE);
+    EventType type =
+        ByClass(code, EXOSIP_CALL_PROCEEDING, EXOSIP_CALL_ANSWERED, EXOSIP_CALL_REDIRECTED,
+                EXOSIP_CALL_REQUESTFAILURE, EXOSIP_CALL_SERVERFAILURE, EXOSIP_CALL_GLOBALFAILURE);
     PushEvent(ctx, type, Reason(resp).c_str(), tid, c->did, c->cid, tr->orig_request, resp);
 }
 
@@ -479,151 +487,146 @@ void OnNonInviteResponse(Context* ctx, osip_transaction_t* tr, osip_message_t* r
     osip_message_t* req = tr->orig_request;
     const int64_t now = AgentNowMs(ctx);
     switch (info->kind) {
-        case Kind::Register: {
-            auto it = ctx->regs.find(info->owner);
-            if (it == ctx->regs.end() || code < 200) return;
-            Registration& r = it->second;
-            if (code < 300) {
-                int asked = ExpiresOf(req, r.expires);
-                int granted = ExpiresOf(resp, asked);
-                // The registrar lists every binding of the address; ours is the one
-                // with our Contact's host and port.
-                osip_contact_t* mine = nullptr;
-                osip_message_get_contact(req, 0, &mine);
-                for (int i = 0; asked > 0 && mine && mine->url && i < osip_list_size(&resp->contacts); ++i) {
-                    auto* ct = static_cast<osip_contact_t*>(osip_list_get(&resp->contacts, i));
-                    if (!ct || !ct->url || !ct->url->host || !mine->url->host ||
-                        strcasecmp(ct->url->host, mine->url->host) != 0 ||
-                        strcmp(ct->url->port ? ct->url->port : "", mine->url->port ? mine->url->port : "") != 0)
-                        continue;
-                    osip_generic_param_t* e = nullptr;
-                    if (osip_contact_param_get_byname(ct, const_cast<char*>("expires"), &e) >= 0 && e && e->gvalue)
-                        granted = atoi(e->gvalue);
-                    break;
-                }
-                if (granted <= 0) granted = asked;
-                r.registered = asked > 0;
-                r.authTries = 0;
-                // Refresh ahead of expiry: a minute early, or at half time for short ones.
-                int64_t lead = granted > 120 ? granted - 60 : granted / 2;
-                if (lead < 1) lead = 1;
-                r.refreshAtMs = asked > 0 ? now + lead * 1000 : 0;
-                PushEvent(ctx, EXOSIP_REGISTRATION_SUCCESS, Reason(resp).c_str(), tid, -1, -1, req, resp, r.rid);
-                return;
+    case Kind::Register: {
+        auto it = ctx->regs.find(info->owner);
+        if (it == ctx->regs.end() || code < 200) return;
+        Registration& r = it->second;
+        if (code < 300) {
+            int asked = ExpiresOf(req, r.expires);
+            int granted = ExpiresOf(resp, asked);
+            // The registrar lists every binding of the address; ours is the one
+            // with our Contact's host and port.
+            osip_contact_t* mine = nullptr;
+            osip_message_get_contact(req, 0, &mine);
+            for (int i = 0; asked > 0 && mine && mine->url && i < osip_list_size(&resp->contacts); ++i) {
+                auto* ct = static_cast<osip_contact_t*>(osip_list_get(&resp->contacts, i));
+                if (!ct || !ct->url || !ct->url->host || !mine->url->host ||
+                    strcasecmp(ct->url->host, mine->url->host) != 0 ||
+                    strcmp(ct->url->port ? ct->url->port : "", mine->url->port ? mine->url->port : "") != 0)
+                    continue;
+                osip_generic_param_t* e = nullptr;
+                if (osip_contact_param_get_byname(ct, const_cast<char*>("expires"), &e) >= 0 && e &&
+                    e->gvalue)
+                    granted = atoi(e->gvalue);
+                break;
             }
-            if (code == SIP_UNAUTHORIZED || code == SIP_PROXY_AUTHENTICATION_REQUIRED) {
-                StoreChallenges(resp, &r.challenges);
-                r.retryDue = !r.challenges.empty() && r.authTries < kMaxAuthTries;
-            } else if (code == SIP_INTERVAL_TOO_BRIEF) {
-                int minExpires = atoi(HeaderValue(resp, "min-expires").c_str());
-                if (minExpires > r.expires && minExpires < 86400 * 7) {
-                    r.expires = minExpires;
-                    r.retryDue = r.authTries < kMaxAuthTries;
-                }
-            } else {
-                r.registered = false;
+            if (granted <= 0) granted = asked;
+            r.registered = asked > 0;
+            r.authTries = 0;
+            // Refresh ahead of expiry: a minute early, or at half time for short ones.
+            int64_t lead = granted > 120 ? granted - 60 : granted / 2;
+            if (lead < 1) lead = 1;
+            r.refreshAtMs = asked > 0 ? now + lead * 1000 : 0;
+            PushEvent(ctx, EXOSIP_REGISTRATION_SUCCESS, Reason(resp).c_str(), tid, -1, -1, req, resp, r.rid);
+            return;
+        }
+        if (code == SIP_UNAUTHORIZED || code == SIP_PROXY_AUTHENTICATION_REQUIRED) {
+            StoreChallenges(resp, &r.challenges);
+            r.retryDue = !r.challenges.empty() && r.authTries < kMaxAuthTries;
+        } else if (code == SIP_INTERVAL_TOO_BRIEF) {
+            int minExpires = atoi(HeaderValue(resp, "min-expires").c_str());
+            if (minExpires > r.expires && minExpires < 86400 * 7) {
+                r.expires = minExpires;
+                r.retryDue = r.authTries < kMaxAuthTries;
             }
-            PushEvent(ctx, EXOSIP_REGISTRATION_FAILURE, Reason(resp).c_str(), tid, -1, -1, req, resp, r.rid);
-            return;
+        } else {
+            r.registered = false;
         }
-        case Kind::Call: {
-            Call* c = CallByCid(ctx, info->owner);
-            if (!c || info->internal) return;
-            if ((code == SIP_UNAUTHORIZED || code == SIP_PROXY_AUTHENTICATION_REQUIRED)) StoreChallenges(resp, &c->challenges);
-            EventType type = ByClass(code, EXOSIP_CALL_MESSAGE_PROCEEDING, EXOSIP_CALL_MESSAGE_ANSWERED,
-                                     EXOSIP_CALL_MESSAGE_REDIRECTED, EXOSIP_CALL_MESSAGE_REQUESTFAILURE,
-                                     EXOSIP_CALL_MESSAGE_SERVERFAILURE, EXOSIP_CALL_MESSAGE_GLOBALFAILURE);
-            PushEvent(ctx, type, Reason(resp).c_str(), tid, c->did, c->cid, req, resp);
-            if (MSG_IS_BYE(req) && code >= 200 && code != SIP_UNAUTHORIZED && code != SIP_PROXY_AUTHENTICATION_REQUIRED) ReleaseCall(ctx, c->cid, true);
-            return;
-        }
-        case Kind::Message: {
-            EventType type = ByClass(code, EXOSIP_MESSAGE_PROCEEDING, EXOSIP_MESSAGE_ANSWERED,
-                                     EXOSIP_MESSAGE_REDIRECTED, EXOSIP_MESSAGE_REQUESTFAILURE,
-                                     EXOSIP_MESSAGE_SERVERFAILURE, EXOSIP_MESSAGE_GLOBALFAILURE);
-            PushEvent(ctx, type, Reason(resp).c_str(), tid, -1, -1, req, resp);
-            return;
-        }
-        case Kind::Subscribe: {
-            auto it = ctx->subs.find(info->owner);
-            if (it == ctx->subs.end()) return;
-            Subscription& s = it->second;
-            if (code >= 200 && code < 300) {
-                if (!s.dialog) osip_dialog_init_as_uac(&s.dialog, resp);
-                else osip_dialog_update_route_set_as_uac(s.dialog, resp);
-                if (s.dialog) s.dialog->local_cseq = CseqNumber(req);
-                if (s.did < 0) s.did = NewId(ctx);
-                int asked = ExpiresOf(req, s.expires);
-                int granted = ExpiresOf(resp, asked);
-                if (asked == 0) {
-                    s.ended = true;
-                    s.active = false;
-                } else {
-                    s.active = true;
-                    s.authTries = 0;
-                    int64_t lead = granted > 120 ? granted - 60 : granted / 2;
-                    s.refreshAtMs = now + (lead < 1 ? 1 : lead) * 1000;
-                }
-            } else if (code == SIP_UNAUTHORIZED || code == SIP_PROXY_AUTHENTICATION_REQUIRED) {
-                StoreChallenges(resp, &s.challenges);
-                s.retryDue = !s.challenges.empty() && s.authTries < kMaxAuthTries;
-            } else if (code >= 300) {
+        PushEvent(ctx, EXOSIP_REGISTRATION_FAILURE, Reason(resp).c_str(), tid, -1, -1, req, resp, r.rid);
+        return;
+    }
+    case Kind::Call: {
+        Call* c = CallByCid(ctx, info->owner);
+        if (!c || info->internal) return;
+        if ((code == SIP_UNAUTHORIZED || code == SIP_PROXY_AUTHENTICATION_REQUIRED))
+            StoreChallenges(resp, &c->challenges);
+        EventType type = ByClass(code, EXOSIP_CALL_MESSAGE_PROCEEDING, EXOSIP_CALL_MESSAGE_ANSWERED,
+                                 EXOSIP_CALL_MESSAGE_REDIRECTED, EXOSIP_CALL_MESSAGE_REQUESTFAILURE,
+                                 EXOSIP_CALL_MESSAGE_SERVERFAILURE, EXOSIP_CALL_MESSAGE_GLOBALFAILURE);
+        PushEvent(ctx, type, Reason(resp).c_str(), tid, c->did, c->cid, req, resp);
+        if (MSG_IS_BYE(req) && code >= 200 && code != SIP_UNAUTHORIZED &&
+            code != SIP_PROXY_AUTHENTICATION_REQUIRED)
+            ReleaseCall(ctx, c->cid, true);
+        return;
+    }
+    case Kind::Message: {
+        EventType type = ByClass(code, EXOSIP_MESSAGE_PROCEEDING, EXOSIP_MESSAGE_ANSWERED,
+                                 EXOSIP_MESSAGE_REDIRECTED, EXOSIP_MESSAGE_REQUESTFAILURE,
+                                 EXOSIP_MESSAGE_SERVERFAILURE, EXOSIP_MESSAGE_GLOBALFAILURE);
+        PushEvent(ctx, type, Reason(resp).c_str(), tid, -1, -1, req, resp);
+        return;
+    }
+    case Kind::Subscribe: {
+        auto it = ctx->subs.find(info->owner);
+        if (it == ctx->subs.end()) return;
+        Subscription& s = it->second;
+        if (code >= 200 && code < 300) {
+            if (!s.dialog) osip_dialog_init_as_uac(&s.dialog, resp);
+            else osip_dialog_update_route_set_as_uac(s.dialog, resp);
+            if (s.dialog) s.dialog->local_cseq = CseqNumber(req);
+            if (s.did < 0) s.did = NewId(ctx);
+            int asked = ExpiresOf(req, s.expires);
+            int granted = ExpiresOf(resp, asked);
+            if (asked == 0) {
+                s.ended = true;
                 s.active = false;
+            } else {
+                s.active = true;
+                s.authTries = 0;
+                int64_t lead = granted > 120 ? granted - 60 : granted / 2;
+                s.refreshAtMs = now + (lead < 1 ? 1 : lead) * 1000;
             }
-            EventType type = ByClass(code, EXOSIP_SUBSCRIPTION_PROCEEDING, EXOSIP_SUBSCRIPTION_ANSWERED,
-                                     EXOSIP_SUBSCRIPTION_REDIRECTED, EXOSIP_SUBSCRIPTION_REQUESTFAILURE,
-                                     EXOSIP_SUBSCRIPTION_SERVERFAILURE, EXOSIP_SUBSCRIPTION_GLOBALFAILURE);
-            PushEvent(ctx, type, Reason(resp).c_str(), tid, s.did, -1, req, resp, -1, s.sid);
-            return;
+        } else if (code == SIP_UNAUTHORIZED || code == SIP_PROXY_AUTHENTICATION_REQUIRED) {
+            StoreChallenges(resp, &s.challenges);
+            s.retryDue = !s.challenges.empty() && s.authTries < kMaxAuthTries;
+        } else if (code >= 300) {
+            s.active = false;
         }
-        case Kind::InSubscribe: {
-            EventType type = ByClass(code, EXOSIP_NOTIFICATION_PROCEEDING, EXOSIP_NOTIFICATION_ANSWERED,
-                                     EXOSIP_NOTIFICATION_REDIRECTED, EXOSIP_NOTIFICATION_REQUESTFAILURE,
-                                     EXOSIP_NOTIFICATION_SERVERFAILURE, EXOSIP_NOTIFICATION_GLOBALFAILURE);
-            PushEvent(ctx, type, Reason(resp).c_str(), tid, info->did, -1, req, resp, -1, -1, info->owner);
-            return;
-        }
+        EventType type = ByClass(code, EXOSIP_SUBSCRIPTION_PROCEEDING, EXOSIP_SUBSCRIPTION_ANSWERED,
+                                 EXOSIP_SUBSCRIPTION_REDIRECTED, EXOSIP_SUBSCRIPTION_REQUESTFAILURE,
+                                 EXOSIP_SUBSCRIPTION_SERVERFAILURE, EXOSIP_SUBSCRIPTION_GLOBALFAILURE);
+        PushEvent(ctx, type, Reason(resp).c_str(), tid, s.did, -1, req, resp, -1, s.sid);
+        return;
+    }
+    case Kind::InSubscribe: {
+        EventType type = ByClass(code, EXOSIP_NOTIFICATION_PROCEEDING, EXOSIP_NOTIFICATION_ANSWERED,
+                                 EXOSIP_NOTIFICATION_REDIRECTED, EXOSIP_NOTIFICATION_REQUESTFAILURE,
+                                 EXOSIP_NOTIFICATION_SERVERFAILURE, EXOSIP_NOTIFICATION_GLOBALFAILURE);
+        PushEvent(ctx, type, Reason(resp).c_str(), tid, info->did, -1, req, resp, -1, -1, info->owner);
+        return;
+    }
     }
 }
 
-}  // namespace
+}   // namespace
 
 // ------------------------------------------------------------ from the core
 
 void OnTransactionMessage(Context* ctx, int type, osip_transaction_t* tr, osip_message_t* sip) {
     switch (type) {
-        case OSIP_IST_INVITE_RECEIVED:
-        case OSIP_NIST_REGISTER_RECEIVED:
-        case OSIP_NIST_BYE_RECEIVED:
-        case OSIP_NIST_OPTIONS_RECEIVED:
-        case OSIP_NIST_INFO_RECEIVED:
-        case OSIP_NIST_CANCEL_RECEIVED:
-        case OSIP_NIST_NOTIFY_RECEIVED:
-        case OSIP_NIST_SUBSCRIBE_RECEIVED:
-        case OSIP_NIST_UNKNOWN_REQUEST_RECEIVED:
-            OnNewRequest(ctx, tr, sip);
-            break;
-        case OSIP_ICT_STATUS_1XX_RECEIVED:
-        case OSIP_ICT_STATUS_2XX_RECEIVED:
-        case OSIP_ICT_STATUS_3XX_RECEIVED:
-        case OSIP_ICT_STATUS_4XX_RECEIVED:
-        case OSIP_ICT_STATUS_5XX_RECEIVED:
-        case OSIP_ICT_STATUS_6XX_RECEIVED:
-            OnInviteResponse(ctx, tr, sip, false);
-            break;
-        case OSIP_ICT_STATUS_2XX_RECEIVED_AGAIN:
-            OnInviteResponse(ctx, tr, sip, true);
-            break;
-        case OSIP_NICT_STATUS_1XX_RECEIVED:
-        case OSIP_NICT_STATUS_2XX_RECEIVED:
-        case OSIP_NICT_STATUS_3XX_RECEIVED:
-        case OSIP_NICT_STATUS_4XX_RECEIVED:
-        case OSIP_NICT_STATUS_5XX_RECEIVED:
-        case OSIP_NICT_STATUS_6XX_RECEIVED:
-            OnNonInviteResponse(ctx, tr, sip);
-            break;
-        default:
-            break;
+    case OSIP_IST_INVITE_RECEIVED:
+    case OSIP_NIST_REGISTER_RECEIVED:
+    case OSIP_NIST_BYE_RECEIVED:
+    case OSIP_NIST_OPTIONS_RECEIVED:
+    case OSIP_NIST_INFO_RECEIVED:
+    case OSIP_NIST_CANCEL_RECEIVED:
+    case OSIP_NIST_NOTIFY_RECEIVED:
+    case OSIP_NIST_SUBSCRIBE_RECEIVED:
+    case OSIP_NIST_UNKNOWN_REQUEST_RECEIVED: OnNewRequest(ctx, tr, sip); break;
+    case OSIP_ICT_STATUS_1XX_RECEIVED:
+    case OSIP_ICT_STATUS_2XX_RECEIVED:
+    case OSIP_ICT_STATUS_3XX_RECEIVED:
+    case OSIP_ICT_STATUS_4XX_RECEIVED:
+    case OSIP_ICT_STATUS_5XX_RECEIVED:
+    case OSIP_ICT_STATUS_6XX_RECEIVED: OnInviteResponse(ctx, tr, sip, false); break;
+    case OSIP_ICT_STATUS_2XX_RECEIVED_AGAIN: OnInviteResponse(ctx, tr, sip, true); break;
+    case OSIP_NICT_STATUS_1XX_RECEIVED:
+    case OSIP_NICT_STATUS_2XX_RECEIVED:
+    case OSIP_NICT_STATUS_3XX_RECEIVED:
+    case OSIP_NICT_STATUS_4XX_RECEIVED:
+    case OSIP_NICT_STATUS_5XX_RECEIVED:
+    case OSIP_NICT_STATUS_6XX_RECEIVED: OnNonInviteResponse(ctx, tr, sip); break;
+    default: break;
     }
 }
 
@@ -643,32 +646,33 @@ void OnTransactionKilled(Context* ctx, osip_transaction_t* tr) {
     if (!info.server && unanswered && !info.internal) {
         osip_message_t* req = tr->orig_request;
         switch (info.kind) {
-            case Kind::Register:
-                PushEvent(ctx, EXOSIP_REGISTRATION_FAILURE, "no answer", tid, -1, -1, req, nullptr, info.owner);
-                break;
-            case Kind::Call: {
-                Call* c = CallByCid(ctx, info.owner);
-                if (!c) break;
-                if (tr->ctx_type == ICT) {
-                    if (tid == c->inviteTid && !c->answered)
-                        PushEvent(ctx, EXOSIP_CALL_NOANSWER, "no answer", tid, c->did, c->cid, req, nullptr);
-                } else {
-                    PushEvent(ctx, EXOSIP_CALL_MESSAGE_REQUESTFAILURE, "no answer", tid, c->did, c->cid, req, nullptr);
-                    if (req && MSG_IS_BYE(req)) ReleaseCall(ctx, c->cid, true);
-                }
-                break;
+        case Kind::Register:
+            PushEvent(ctx, EXOSIP_REGISTRATION_FAILURE, "no answer", tid, -1, -1, req, nullptr, info.owner);
+            break;
+        case Kind::Call: {
+            Call* c = CallByCid(ctx, info.owner);
+            if (!c) break;
+            if (tr->ctx_type == ICT) {
+                if (tid == c->inviteTid && !c->answered)
+                    PushEvent(ctx, EXOSIP_CALL_NOANSWER, "no answer", tid, c->did, c->cid, req, nullptr);
+            } else {
+                PushEvent(ctx, EXOSIP_CALL_MESSAGE_REQUESTFAILURE, "no answer", tid, c->did, c->cid, req,
+                          nullptr);
+                if (req && MSG_IS_BYE(req)) ReleaseCall(ctx, c->cid, true);
             }
-            case Kind::Message:
-                PushEvent(ctx, EXOSIP_MESSAGE_REQUESTFAILURE, "no answer", tid, -1, -1, req, nullptr);
-                break;
-            case Kind::Subscribe:
-                PushEvent(ctx, EXOSIP_SUBSCRIPTION_NOANSWER, "no answer", tid, info.did, -1, req, nullptr, -1,
-                          info.owner);
-                break;
-            case Kind::InSubscribe:
-                PushEvent(ctx, EXOSIP_NOTIFICATION_NOANSWER, "no answer", tid, info.did, -1, req, nullptr, -1, -1,
-                          info.owner);
-                break;
+            break;
+        }
+        case Kind::Message:
+            PushEvent(ctx, EXOSIP_MESSAGE_REQUESTFAILURE, "no answer", tid, -1, -1, req, nullptr);
+            break;
+        case Kind::Subscribe:
+            PushEvent(ctx, EXOSIP_SUBSCRIPTION_NOANSWER, "no answer", tid, info.did, -1, req, nullptr, -1,
+                      info.owner);
+            break;
+        case Kind::InSubscribe:
+            PushEvent(ctx, EXOSIP_NOTIFICATION_NOANSWER, "no answer", tid, info.did, -1, req, nullptr, -1, -1,
+                      info.owner);
+            break;
         }
     }
     if (info.kind == Kind::Call) {
@@ -700,7 +704,8 @@ void OnStrayResponse(Context* ctx, osip_message_t* resp) {
         }
         if (c.terminated) return;
         if (n == CseqNumber(c.invite))
-            PushEvent(ctx, EXOSIP_CALL_ANSWERED, Reason(resp).c_str(), c.inviteTid, c.did, c.cid, c.invite, resp);
+            PushEvent(ctx, EXOSIP_CALL_ANSWERED, Reason(resp).c_str(), c.inviteTid, c.did, c.cid, c.invite,
+                      resp);
         return;
     }
 }
@@ -714,7 +719,7 @@ void OnAckForTwoHundred(Context* ctx, osip_message_t* ack) {
             osip_message_free(c.pending2xx);
             c.pending2xx = nullptr;
         } else {
-            return;  // a retransmitted ACK
+            return;   // a retransmitted ACK
         }
         ReplaceSdp(&c.remoteSdp, ack);
         EventImpl* ev = MakeEvent(ctx, EXOSIP_CALL_ACK, "ACK", c.inviteTid, c.did, c.cid, c.invite, nullptr);
@@ -732,13 +737,15 @@ void AnswerDefault(Context* ctx, int tid) {
     std::string m = req->sip_method;
     int status = SIP_NOT_IMPLEMENTED;
     if (m == "INVITE") status = SIP_TEMPORARILY_UNAVAILABLE;
-    else if (m == "OPTIONS" || m == "INFO" || m == "MESSAGE" || m == "NOTIFY" || m == "UPDATE" || m == "PRACK")
+    else if (m == "OPTIONS" || m == "INFO" || m == "MESSAGE" || m == "NOTIFY" || m == "UPDATE" ||
+             m == "PRACK")
         status = SIP_OK;
     else if (m == "REFER") status = SIP_DECLINE;
     else if (m == "REGISTER") status = SIP_METHOD_NOT_ALLOWED;
     else if (m == "SUBSCRIBE") {
         std::string ev = HeaderValue(req, "event");
-        status = TagOf(req->to).empty() ? (ev.rfind("presence", 0) == 0 ? SIP_DECLINE : SIP_BAD_EVENT) : SIP_OK;
+        status =
+            TagOf(req->to).empty() ? (ev.rfind("presence", 0) == 0 ? SIP_DECLINE : SIP_BAD_EVENT) : SIP_OK;
     }
     AnswerTransaction(ctx, tid, status, nullptr);
 }
@@ -763,7 +770,8 @@ void RunAgentTimers(Context* ctx, int64_t now) {
             osip_message_t* inv = BuildInDialog(ctx, c.dialog, "INVITE", ++c.dialog->local_cseq);
             if (!inv) continue;
             SetSdpBody(inv, c.localSdp);
-            SetHeader(inv, "Session-Expires", std::to_string(c.sessionExpires) + ";refresher=" + (c.uac ? "uac" : "uas"));
+            SetHeader(inv, "Session-Expires",
+                      std::to_string(c.sessionExpires) + ";refresher=" + (c.uac ? "uac" : "uas"));
             osip_message_set_supported(inv, "timer");
             if (c.invite) CopyAuthorizations(c.invite, inv);
             c.refreshTid = StartClientTransaction(ctx, inv, Kind::Call, c.cid, c.did, true);
@@ -849,7 +857,8 @@ int AnswerTransaction(Context* ctx, int tid, int status, osip_message_t* answer)
     if (!answer) {
         answer = BuildResponse(ctx, req, status, tag, invite || MSG_IS_SUBSCRIBE(req) || MSG_IS_UPDATE(req));
         if (!answer) return OSIP_NOMEM;
-        if (in && status >= 200 && status < 300) osip_message_set_expires(answer, std::to_string(in->expires).c_str());
+        if (in && status >= 200 && status < 300)
+            osip_message_set_expires(answer, std::to_string(in->expires).c_str());
     }
     if (invite && c && status >= 200 && status < 300) {
         // RFC 4028 9: a UAS that takes part names the interval and the refresher.
@@ -892,7 +901,7 @@ int AnswerTransaction(Context* ctx, int tid, int status, osip_message_t* answer)
     return SendServerResponse(ctx, info, answer);
 }
 
-}  // namespace
+}   // namespace
 
 // ------------------------------------------------------------ public: events
 
@@ -1042,10 +1051,8 @@ int register_build_initial_register(Context* ctx, const char* from, const char* 
     std::string hop;
     int port;
     NextHop(m, &hop, &port);
-    if (contact && *contact)
-        osip_message_set_contact(m, contact);
-    else
-        osip_message_set_contact(m, ContactFor(ctx, UserOf(from), hop.c_str()).c_str());
+    if (contact && *contact) osip_message_set_contact(m, contact);
+    else osip_message_set_contact(m, ContactFor(ctx, UserOf(from), hop.c_str()).c_str());
     osip_message_set_expires(m, std::to_string(r.expires).c_str());
     r.contact = contact ? contact : "";
     const int rid = r.rid;
@@ -1208,7 +1215,8 @@ int call_build_request(Context* ctx, int did, const char* method, osip_message_t
     std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     Call* c = CallByDid(ctx, did);
     if (!c || !c->dialog || c->terminated) return OSIP_NOTFOUND;
-    if (!strcmp(method, "ACK") || !strcmp(method, "CANCEL") || !strcmp(method, "BYE")) return OSIP_BADPARAMETER;
+    if (!strcmp(method, "ACK") || !strcmp(method, "CANCEL") || !strcmp(method, "BYE"))
+        return OSIP_BADPARAMETER;
     *request = BuildInDialog(ctx, c->dialog, method, ++c->dialog->local_cseq);
     return *request ? OSIP_SUCCESS : OSIP_NOMEM;
 }
@@ -1238,7 +1246,7 @@ int call_terminate(Context* ctx, int cid, int did) {
     if (c->uac) {
         c->terminated = true;
         if (c->got1xx) return SendCancel(ctx, c);
-        c->cancelDue = true;  // CANCEL waits for the first provisional answer (RFC 3261 9.1)
+        c->cancelDue = true;   // CANCEL waits for the first provisional answer (RFC 3261 9.1)
         return OSIP_SUCCESS;
     }
     int r = AnswerTransaction(ctx, c->inviteTid, SIP_DECLINE, nullptr);
@@ -1292,7 +1300,8 @@ int message_send_answer(Context* ctx, int tid, int status, osip_message_t* answe
 // ------------------------------------------------------------ public: subscriptions
 
 int subscription_build_initial_subscribe(Context* ctx, osip_message_t** subscribe, const char* to,
-                                         const char* from, const char* route, const char* event, int expires) {
+                                         const char* from, const char* route, const char* event,
+                                         int expires) {
     if (!ctx || !subscribe || !event || !*event) return OSIP_BADPARAMETER;
     *subscribe = nullptr;
     std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
@@ -1352,7 +1361,8 @@ int subscription_send_refresh_request(Context* ctx, int did, osip_message_t* sub
         osip_message_free(sub);
         return OSIP_NOTFOUND;
     }
-    if (HeaderValue(sub, "expires").empty()) osip_message_set_expires(sub, std::to_string(s->expires).c_str());
+    if (HeaderValue(sub, "expires").empty())
+        osip_message_set_expires(sub, std::to_string(s->expires).c_str());
     int e = ExpiresOf(sub, s->expires);
     if (e == 0) s->refreshAtMs = 0;
     else s->expires = e;
@@ -1398,11 +1408,13 @@ int insubscription_build_notify(Context* ctx, int did, int subscription_status, 
     int64_t left = (in.endMs - AgentNowMs(ctx)) / 1000;
     if (left < 0) left = 0;
     std::string state;
-    static const char* reasons[] = {"deactivated", "probation", "rejected", "timeout", "giveup", "noresource"};
+    static const char* reasons[] = {"deactivated", "probation", "rejected",
+                                    "timeout",     "giveup",    "noresource"};
     if (subscription_status == EXOSIP_SUBCRSTATE_PENDING) state = "pending;expires=" + std::to_string(left);
     else if (subscription_status == EXOSIP_SUBCRSTATE_TERMINATED || left == 0) {
         state = "terminated";
-        if (subscription_reason >= 0 && subscription_reason < 6) state += std::string(";reason=") + reasons[subscription_reason];
+        if (subscription_reason >= 0 && subscription_reason < 6)
+            state += std::string(";reason=") + reasons[subscription_reason];
     } else state = "active;expires=" + std::to_string(left);
     osip_message_set_header(m, "Subscription-State", state.c_str());
     *notify = m;
@@ -1460,7 +1472,7 @@ sdp_connection_t* ConnectionOf(sdp_message_t* sdp, const char* kind) {
     return sdp->c_connection;
 }
 
-}  // namespace
+}   // namespace
 
 sdp_connection_t* get_audio_connection(sdp_message_t* sdp) { return ConnectionOf(sdp, "audio"); }
 sdp_media_t* get_audio_media(sdp_message_t* sdp) { return MediaOf(sdp, "audio"); }
@@ -1468,4 +1480,4 @@ sdp_connection_t* get_video_connection(sdp_message_t* sdp) { return ConnectionOf
 sdp_media_t* get_video_media(sdp_message_t* sdp) { return MediaOf(sdp, "video"); }
 sdp_message_t* get_sdp_info(osip_message_t* message) { return SdpOfMessage(message); }
 
-}  // namespace sipua
+}   // namespace sipua

@@ -29,10 +29,10 @@ namespace sipua {
 
 namespace {
 
-constexpr size_t kMaxTcpBuffer = 256 * 1024;  // a message larger than this is refused
+constexpr size_t kMaxTcpBuffer = 256 * 1024;   // a message larger than this is refused
 constexpr size_t kMaxMessage = 65535;
-constexpr int kDefaultAnswerMs = 4000;        // non-INVITE requests nobody answered
-constexpr int kInviteGiveUpMs = 180000;       // INVITE requests nobody answered
+constexpr int kDefaultAnswerMs = 4000;   // non-INVITE requests nobody answered
+constexpr int kInviteGiveUpMs = 180000;   // INVITE requests nobody answered
 
 Context* CtxOf(osip_transaction_t* tr) {
     return static_cast<Context*>(osip_get_application_context(static_cast<osip_t*>(tr->config)));
@@ -83,7 +83,7 @@ std::string AddrText(const sockaddr_storage& ss, int* port) {
     return buf;
 }
 
-}  // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- helpers
 
@@ -126,8 +126,7 @@ const char* TransportName(Context* ctx) { return ctx->transport == IPPROTO_TCP ?
 // address, or the one the routing table picks for that host.
 std::string LocalAddressFor(Context* ctx, const char* host) {
     if (!ctx->publicAddr.empty()) return ctx->publicAddr;
-    if (!ctx->bindAddr.empty() && ctx->bindAddr != "0.0.0.0" && ctx->bindAddr != "::")
-        return ctx->bindAddr;
+    if (!ctx->bindAddr.empty() && ctx->bindAddr != "0.0.0.0" && ctx->bindAddr != "::") return ctx->bindAddr;
     if (host && *host) {
         addrinfo hints{}, *res = nullptr;
         hints.ai_family = ctx->family;
@@ -289,7 +288,7 @@ namespace {
 std::mutex gLiveMu;
 std::set<Context*> gLive;
 
-}  // namespace
+}   // namespace
 
 EventImpl* NewEvent(Context* ctx, EventType type, const char* text) {
     auto* ev = static_cast<EventImpl*>(calloc(1, sizeof(EventImpl)));
@@ -426,7 +425,7 @@ bool SendAll(int fd, const char* data, size_t len) {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 int SendRaw(Context* ctx, const char* data, size_t len, const char* host, int port, int fd) {
     if (ctx->transport == 0) return -1;
@@ -493,7 +492,7 @@ int CbSend(osip_transaction_t* tr, osip_message_t* sip, char* host, int port, in
     return SendMessage(ctx, sip, h.c_str(), p, -1);
 }
 
-}  // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- building
 
@@ -570,8 +569,7 @@ osip_message_t* BuildInDialog(Context* ctx, osip_dialog_t* d, const char* method
     osip_uri_t* target = nullptr;
     if (d->remote_contact_uri && d->remote_contact_uri->url)
         osip_uri_clone(d->remote_contact_uri->url, &target);
-    else if (d->remote_uri->url)
-        osip_uri_clone(d->remote_uri->url, &target);
+    else if (d->remote_uri->url) osip_uri_clone(d->remote_uri->url, &target);
     if (!target) {
         osip_message_free(m);
         return nullptr;
@@ -581,7 +579,8 @@ osip_message_t* BuildInDialog(Context* ctx, osip_dialog_t* d, const char* method
     if (n > 0) {
         auto* first = static_cast<osip_record_route_t*>(osip_list_get(&d->route_set, 0));
         osip_uri_param_t* lr = nullptr;
-        strict = !(first && first->url && osip_uri_uparam_get_byname(first->url, const_cast<char*>("lr"), &lr) >= 0);
+        strict = !(first && first->url &&
+                   osip_uri_uparam_get_byname(first->url, const_cast<char*>("lr"), &lr) >= 0);
         if (strict && first && first->url) {
             osip_uri_t* ruri = nullptr;
             osip_uri_clone(first->url, &ruri);
@@ -682,7 +681,7 @@ void StoreChallenges(osip_message_t* resp, std::vector<Challenge>* out) {
             c.qop = Unquote(osip_www_authenticate_get_qop_options(w));
             if (!c.algorithm.empty() && !IEquals(c.algorithm.c_str(), "MD5") &&
                 !IEquals(c.algorithm.c_str(), "MD5-sess"))
-                continue;  // only MD5 digests are computed
+                continue;   // only MD5 digests are computed
             out->push_back(c);
         }
     }
@@ -742,17 +741,16 @@ bool AddCredentials(Context* ctx, osip_message_t* req, std::vector<Challenge>& c
         }
         char nc[16];
         snprintf(nc, sizeof nc, "%08x", ++c.nc);
-        std::string response = qopAuth ? Md5Hex(ha1 + ":" + c.nonce + ":" + nc + ":" + cnonce + ":auth:" + ha2)
-                                        : Md5Hex(ha1 + ":" + c.nonce + ":" + ha2);
+        std::string response = qopAuth
+                                   ? Md5Hex(ha1 + ":" + c.nonce + ":" + nc + ":" + cnonce + ":auth:" + ha2)
+                                   : Md5Hex(ha1 + ":" + c.nonce + ":" + ha2);
         std::string v = "Digest username=\"" + a->user + "\", realm=\"" + c.realm + "\", nonce=\"" + c.nonce +
                         "\", uri=\"" + uri + "\", response=\"" + response + "\"";
         if (!c.algorithm.empty()) v += ", algorithm=" + c.algorithm;
         if (!c.opaque.empty()) v += ", opaque=\"" + c.opaque + "\"";
         if (qopAuth) v += ", qop=auth, nc=" + std::string(nc) + ", cnonce=\"" + cnonce + "\"";
-        if (c.proxy)
-            osip_message_set_proxy_authorization(req, v.c_str());
-        else
-            osip_message_set_authorization(req, v.c_str());
+        if (c.proxy) osip_message_set_proxy_authorization(req, v.c_str());
+        else osip_message_set_authorization(req, v.c_str());
         any = true;
     }
     return any;
@@ -770,7 +768,7 @@ void OsipTrace(const char* file, int line, osip_trace_level_t, const char* fmt, 
     LivelibLog(kLogDetail, "osip %s:%d %s", file ? file : "", line, text);
 }
 
-}  // namespace
+}   // namespace
 
 Context* malloc_ctx() {
     Context* ctx = new (std::nothrow) Context();
@@ -793,7 +791,9 @@ void free_ctx(Context* ctx) {
 
 namespace {
 
-void CbMessage(int type, osip_transaction_t* tr, osip_message_t* sip) { OnTransactionMessage(CtxOf(tr), type, tr, sip); }
+void CbMessage(int type, osip_transaction_t* tr, osip_message_t* sip) {
+    OnTransactionMessage(CtxOf(tr), type, tr, sip);
+}
 void CbKill(int, osip_transaction_t* tr) { OnTransactionKilled(CtxOf(tr), tr); }
 void CbTransportError(int, osip_transaction_t* tr, int) { OnTransportError(CtxOf(tr), tr); }
 
@@ -815,18 +815,14 @@ void ThreadMain(Context* ctx) {
         poll(fds.data(), fds.size(), 20);
         if (fds[0].revents & POLLIN) {
             char buf[64];
-            while (read(ctx->wake[0], buf, sizeof buf) > 0) {
-            }
+            while (read(ctx->wake[0], buf, sizeof buf) > 0) {}
         }
         for (size_t i = 1; i < fds.size(); ++i) {
             if (!fds[i].revents) continue;
             std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
-            if (fds[i].fd == ctx->udp)
-                ReadUdp(ctx);
-            else if (fds[i].fd == ctx->listenFd)
-                AcceptTcp(ctx);
-            else if (ctx->conns.count(fds[i].fd))
-                ReadTcp(ctx, fds[i].fd);
+            if (fds[i].fd == ctx->udp) ReadUdp(ctx);
+            else if (fds[i].fd == ctx->listenFd) AcceptTcp(ctx);
+            else if (ctx->conns.count(fds[i].fd)) ReadTcp(ctx, fds[i].fd);
         }
         std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
         RunTimers(ctx);
@@ -838,7 +834,8 @@ void ReadUdp(Context* ctx) {
     for (int i = 0; i < 64; ++i) {
         sockaddr_storage from{};
         socklen_t fl = sizeof from;
-        ssize_t n = recvfrom(ctx->udp, buf, kMaxMessage, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fl);
+        ssize_t n =
+            recvfrom(ctx->udp, buf, kMaxMessage, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fl);
         if (n <= 0) return;
         buf[n] = 0;
         int port = 0;
@@ -852,7 +849,7 @@ void AcceptTcp(Context* ctx) {
     socklen_t fl = sizeof from;
     int fd = accept(ctx->listenFd, reinterpret_cast<sockaddr*>(&from), &fl);
     if (fd < 0) return;
-    if (ctx->conns.size() >= 256) {  // bounded: a flood of connections must not exhaust descriptors
+    if (ctx->conns.size() >= 256) {   // bounded: a flood of connections must not exhaust descriptors
         close(fd);
         return;
     }
@@ -881,7 +878,7 @@ void ReadTcp(Context* ctx, int fd) {
     std::string host = AddrText(c.peer, &port);
     for (;;) {
         size_t skip = 0;
-        while (skip < c.in.size() && (c.in[skip] == '\r' || c.in[skip] == '\n')) ++skip;  // keep-alives
+        while (skip < c.in.size() && (c.in[skip] == '\r' || c.in[skip] == '\n')) ++skip;   // keep-alives
         if (skip) c.in.erase(0, skip);
         size_t end = c.in.find("\r\n\r\n");
         if (end == std::string::npos) {
@@ -925,7 +922,7 @@ void ReadTcp(Context* ctx, int fd) {
     ctx->conns.erase(fd);
 }
 
-}  // namespace
+}   // namespace
 
 int init(Context* ctx) {
     if (!ctx) return OSIP_BADPARAMETER;
@@ -978,7 +975,7 @@ void quit(Context* ctx) {
     {
         std::lock_guard<std::mutex> q(ctx->qmu);
         for (auto* ev : ctx->queue) {
-            ev->ctx = nullptr;  // nothing left to answer
+            ev->ctx = nullptr;   // nothing left to answer
             event_free(ev);
         }
         ctx->queue.clear();
@@ -1011,19 +1008,19 @@ int set_option(Context* ctx, int option, const void* value) {
     std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
     int v = value ? *static_cast<const int*>(value) : 0;
     switch (option) {
-        case EXOSIP_OPT_UDP_KEEP_ALIVE: ctx->keepAliveMs = v; return 0;
-        case EXOSIP_OPT_UDP_LEARN_PORT: ctx->learnPort = v; return 0;
-        case EXOSIP_OPT_ENABLE_DNS_CACHE: return 0;  // the system resolver caches
-        case EXOSIP_OPT_ENABLE_IPV6: ctx->ipv6 = v; return 0;
-        case EXOSIP_OPT_DNS_CAPABILITIES: return 0;  // A and AAAA look-ups only
-        case EXOSIP_OPT_SET_DSCP: ctx->dscp = v; return 0;
-        case EXOSIP_OPT_SET_DEFAULT_CONTACT_DISPLAYNAME:
-            ctx->contactDisplayName = OneLine(value ? static_cast<const char*>(value) : "");
-            return 0;
-        case EXOSIP_OPT_SET_SESSIONTIMERS_FORCE: ctx->sessionTimersForce = v; return 0;
-        case EXOSIP_OPT_ENABLE_OUTBOUND: ctx->outbound = v; return 0;
-        case EXOSIP_OPT_SET_TLS_VERIFY_CERTIFICATE: return 0;
-        default: return OSIP_BADPARAMETER;
+    case EXOSIP_OPT_UDP_KEEP_ALIVE: ctx->keepAliveMs = v; return 0;
+    case EXOSIP_OPT_UDP_LEARN_PORT: ctx->learnPort = v; return 0;
+    case EXOSIP_OPT_ENABLE_DNS_CACHE: return 0;   // the system resolver caches
+    case EXOSIP_OPT_ENABLE_IPV6: ctx->ipv6 = v; return 0;
+    case EXOSIP_OPT_DNS_CAPABILITIES: return 0;   // A and AAAA look-ups only
+    case EXOSIP_OPT_SET_DSCP: ctx->dscp = v; return 0;
+    case EXOSIP_OPT_SET_DEFAULT_CONTACT_DISPLAYNAME:
+        ctx->contactDisplayName = OneLine(value ? static_cast<const char*>(value) : "");
+        return 0;
+    case EXOSIP_OPT_SET_SESSIONTIMERS_FORCE: ctx->sessionTimersForce = v; return 0;
+    case EXOSIP_OPT_ENABLE_OUTBOUND: ctx->outbound = v; return 0;
+    case EXOSIP_OPT_SET_TLS_VERIFY_CERTIFICATE: return 0;
+    default: return OSIP_BADPARAMETER;
     }
 }
 
@@ -1139,7 +1136,8 @@ int guess_localip(Context*, int family, char* address, int size) {
 Event* event_wait(Context* ctx, int tv_s, int tv_ms) {
     if (!ctx) return nullptr;
     std::unique_lock<std::mutex> q(ctx->qmu);
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(tv_s) + std::chrono::milliseconds(tv_ms);
+    auto until =
+        std::chrono::steady_clock::now() + std::chrono::seconds(tv_s) + std::chrono::milliseconds(tv_ms);
     ctx->qcv.wait_until(q, until, [ctx] { return !ctx->queue.empty(); });
     if (ctx->queue.empty()) return nullptr;
     EventImpl* ev = ctx->queue.front();
@@ -1153,8 +1151,8 @@ void event_free(Event* event) {
     // A request the application let go without an answer gets the usual one now:
     // every request must see a final answer (RFC 3261 8.2).
     // When the agent stays busy (another thread holds it), its own time-out answers.
-    if (ev->ctx && ev->tid >= 0 && ev->request && MSG_IS_REQUEST(ev->request) && !MSG_IS_INVITE(ev->request) &&
-        !MSG_IS_ACK(ev->request)) {
+    if (ev->ctx && ev->tid >= 0 && ev->request && MSG_IS_REQUEST(ev->request) &&
+        !MSG_IS_INVITE(ev->request) && !MSG_IS_ACK(ev->request)) {
         std::lock_guard<std::mutex> live(gLiveMu);
         if (gLive.count(ev->ctx) && ev->ctx->mu.try_lock_for(std::chrono::milliseconds(500))) {
             if (ev->ctx->inited && ev->ctx->generation == ev->generation) AnswerDefault(ev->ctx, ev->tid);
@@ -1200,7 +1198,7 @@ namespace {
 // that osip's matching compares: refused before osip sees it.
 bool ParamHasValue(osip_list_t* params, const char* name) {
     osip_generic_param_t* p = nullptr;
-    if (osip_generic_param_get_byname(params, const_cast<char*>(name), &p) < 0 || !p) return true;  // absent
+    if (osip_generic_param_get_byname(params, const_cast<char*>(name), &p) < 0 || !p) return true;   // absent
     return p->gvalue && *p->gvalue;
 }
 
@@ -1209,7 +1207,8 @@ bool ParamHasValue(osip_list_t* params, const char* name) {
 bool MatchFieldsUsable(osip_message_t* m) {
     if (!m->from || !m->to || !m->call_id || !m->cseq || osip_list_size(&m->vias) < 1) return false;
     if (!m->from->url || !m->to->url) return false;
-    if (!ParamHasValue(&m->from->gen_params, "tag") || !ParamHasValue(&m->to->gen_params, "tag")) return false;
+    if (!ParamHasValue(&m->from->gen_params, "tag") || !ParamHasValue(&m->to->gen_params, "tag"))
+        return false;
     if (!m->call_id->number || !*m->call_id->number) return false;
     if (!m->cseq->method || !*m->cseq->method || CseqNumber(m) < 0) return false;
     auto* via = static_cast<osip_via_t*>(osip_list_get(&m->vias, 0));
@@ -1245,7 +1244,7 @@ std::vector<std::string> RawHeaderLines(const char* buf, size_t len, size_t* bod
             first = false;
             continue;
         }
-        if (IsSpace(line[0]) && !lines.empty()) lines.back() += " " + line;  // folded (RFC 3261 7.3.1)
+        if (IsSpace(line[0]) && !lines.empty()) lines.back() += " " + line;   // folded (RFC 3261 7.3.1)
         else lines.push_back(line);
     }
     return lines;
@@ -1306,8 +1305,8 @@ void RefuseUnparsed(Context* ctx, const char* buf, size_t len, const char* host,
     }
     if (vias.empty() || from.empty() || to.empty() || callId.empty() || cseq.empty())
         return Drop(ctx, "unreadable request without a return address", host, port);
-    std::string r = "SIP/2.0 400 Bad Request\r\n" + vias + from + "\r\n" + to + "\r\n" + callId + "\r\n" + cseq +
-                    "\r\nUser-Agent: " + ctx->userAgent + "\r\nContent-Length: 0\r\n\r\n";
+    std::string r = "SIP/2.0 400 Bad Request\r\n" + vias + from + "\r\n" + to + "\r\n" + callId + "\r\n" +
+                    cseq + "\r\nUser-Agent: " + ctx->userAgent + "\r\nContent-Length: 0\r\n\r\n";
     SendRaw(ctx, r.data(), r.size(), host, port, fd);
 }
 
@@ -1318,10 +1317,10 @@ void AnswerStateless(Context* ctx, osip_message_t* req, int status, int fd) {
     osip_message_free(r);
 }
 
-}  // namespace
+}   // namespace
 
 void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host, int port, int fd) {
-    if (len < 8 || !ctx->osip) return;  // keep-alives and noise
+    if (len < 8 || !ctx->osip) return;   // keep-alives and noise
     LivelibLog(kLogDetail, "sip in from %s:%d:\n%.*s", host, port, static_cast<int>(len), buf);
     osip_event_t* evt = osip_parse(buf, len);
     if (!evt || !evt->sip) {
@@ -1350,7 +1349,8 @@ void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host,
                              static_cast<osip_via_t*>(osip_list_get(&msg->vias, 0))->host;
     if (addressable) osip_message_fix_last_via_header(msg, host, port);
     int refusal = 0;
-    if (!msg->sip_version || strcmp(msg->sip_version, "SIP/2.0") != 0) refusal = SIP_VERSION_NOT_SUPPORTED;  // RFC 3261 21.5.6
+    if (!msg->sip_version || strcmp(msg->sip_version, "SIP/2.0") != 0)
+        refusal = SIP_VERSION_NOT_SUPPORTED;   // RFC 3261 21.5.6
     else if (!lengthFits || !RequestIsSane(msg)) refusal = SIP_BAD_REQUEST;
     if (refusal) {
         if (addressable) AnswerStateless(ctx, msg, refusal, fd);
@@ -1358,7 +1358,7 @@ void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host,
         osip_event_free(evt);
         return;
     }
-    if (osip_find_transaction_and_add_event(ctx->osip, evt) == 0) {  // retransmission
+    if (osip_find_transaction_and_add_event(ctx->osip, evt) == 0) {   // retransmission
         MarkDirty(ctx, MSG_IS_INVITE(msg) || MSG_IS_ACK(msg) ? IST : NIST);
         return;
     }
@@ -1390,7 +1390,7 @@ void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host,
 namespace {
 
 void EarlierBy(timeval* t, int64_t byUs) {
-    if (t->tv_sec == -1) return;  // a timer osip does not run
+    if (t->tv_sec == -1) return;   // a timer osip does not run
     int64_t us = static_cast<int64_t>(t->tv_sec) * 1000000 + t->tv_usec - byUs;
     if (us < 0) us = 0;
     t->tv_sec = static_cast<time_t>(us / 1000000);
@@ -1424,7 +1424,7 @@ void ShiftLibraryTimers(Context* ctx, int64_t us) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 int set_time_source(Context* ctx, TimeSource source) {
     if (!ctx) return OSIP_BADPARAMETER;
@@ -1464,7 +1464,7 @@ void RunTimers(Context* ctx) {
         osip_timers_ist_execute(ctx->osip);
         osip_timers_nict_execute(ctx->osip);
         osip_timers_nist_execute(ctx->osip);
-        ctx->fsmDirty = 0xF;  // timers may have queued events anywhere
+        ctx->fsmDirty = 0xF;   // timers may have queued events anywhere
     }
     for (int i = 0; i < 8 && ctx->fsmDirty; ++i) {
         unsigned dirty = ctx->fsmDirty;
@@ -1499,4 +1499,4 @@ void RunTimers(Context* ctx) {
     }
 }
 
-}  // namespace sipua
+}   // namespace sipua

@@ -71,4 +71,4 @@ void AnswerDefault(Context* ctx, int tid);
 void RunAgentTimers(Context* ctx, int64_t nowMs);
 void FreeAll(Context* ctx);
 
-}  // namespace sipua
+}   // namespace sipua

@@ -24,7 +24,7 @@ namespace sipua {
 
 struct EventImpl : Event {
     Context* ctx;
-    unsigned generation;  // the context's run the event belongs to
+    unsigned generation;   // the context's run the event belongs to
 };
 
 enum class Kind { Call, Register, Subscribe, InSubscribe, Message };
@@ -33,13 +33,13 @@ enum class Kind { Call, Register, Subscribe, InSubscribe, Message };
 struct TrInfo {
     osip_transaction_t* tr = nullptr;
     Kind kind = Kind::Message;
-    int owner = -1;  // cid, rid, sid or nid
+    int owner = -1;   // cid, rid, sid or nid
     int did = -1;
     bool server = false;
     bool finalSent = false;
-    bool internal = false;  // a request of the agent's own (refresh), not reported
+    bool internal = false;   // a request of the agent's own (refresh), not reported
     int64_t createdMs = 0;
-    int fd = -1;  // TCP connection a server transaction came in on
+    int fd = -1;   // TCP connection a server transaction came in on
 };
 
 struct Challenge {
@@ -57,7 +57,7 @@ struct Registration {
     std::string from, proxy, contact, callId, fromTag;
     int cseq = 1;
     int expires = 3600;
-    osip_message_t* last = nullptr;  // last REGISTER sent
+    osip_message_t* last = nullptr;   // last REGISTER sent
     std::vector<Challenge> challenges;
     bool retryDue = false;
     int authTries = 0;
@@ -71,11 +71,11 @@ struct Call {
     int did = -1;
     bool uac = true;
     osip_dialog_t* dialog = nullptr;
-    osip_message_t* invite = nullptr;  // our last INVITE, or the INVITE received
+    osip_message_t* invite = nullptr;   // our last INVITE, or the INVITE received
     int inviteTid = -1;
     std::string localTag;
     bool got1xx = false;
-    bool answered = false;  // 2xx sent or received
+    bool answered = false;   // 2xx sent or received
     bool cancelDue = false;
     bool terminated = false;
     bool closedReported = false;
@@ -99,7 +99,7 @@ struct Call {
     bool weRefresh = false;
     int64_t refreshAtMs = 0;
     int refreshTid = -1;
-    int64_t lastRefreshMs = 0;  // last INVITE, UPDATE or 2xx that renewed the session
+    int64_t lastRefreshMs = 0;   // last INVITE, UPDATE or 2xx that renewed the session
 };
 
 struct Subscription {
@@ -118,7 +118,7 @@ struct Subscription {
 };
 
 struct InSubscription {
-    int nid = 0;  // also its dialog id
+    int nid = 0;   // also its dialog id
     osip_dialog_t* dialog = nullptr;
     osip_message_t* subscribe = nullptr;
     std::string event, localTag;
@@ -136,7 +136,7 @@ struct TcpConn {
 struct Context {
     std::recursive_timed_mutex mu;
     bool inited = false;
-    unsigned generation = 0;  // counts init/quit runs
+    unsigned generation = 0;   // counts init/quit runs
     osip_t* osip = nullptr;
     std::thread thread;
     std::atomic<bool> stop{false};
@@ -147,7 +147,7 @@ struct Context {
     std::deque<EventImpl*> queue;
 
     // transport
-    int transport = 0;  // IPPROTO_UDP or IPPROTO_TCP, 0 before listening
+    int transport = 0;   // IPPROTO_UDP or IPPROTO_TCP, 0 before listening
     int family = AF_INET;
     int udp = -1;
     int listenFd = -1;
@@ -169,23 +169,23 @@ struct Context {
     int outbound = 0;
 
     std::vector<AuthInfo> auth;
-    std::map<int, TrInfo> trs;  // by osip transaction id
+    std::map<int, TrInfo> trs;   // by osip transaction id
     std::vector<osip_transaction_t*> dead;
-    unsigned fsmDirty = 0;       // kinds of transaction with events waiting (1 << osip_fsm_type_t)
-    int64_t nextTimersMs = 0;    // osip's timer lists are walked at most this often
+    unsigned fsmDirty = 0;   // kinds of transaction with events waiting (1 << osip_fsm_type_t)
+    int64_t nextTimersMs = 0;   // osip's timer lists are walked at most this often
     std::map<int, Registration> regs;
     std::map<int, Call> calls;
     std::map<int, Subscription> subs;
     std::map<int, InSubscription> insubs;
     std::map<int, int> inviteTidToCall;
-    std::map<int, int> inviteTidCseq;  // CSeq of each INVITE, for its ACK
+    std::map<int, int> inviteTidCseq;   // CSeq of each INVITE, for its ACK
     int nextId = 1;
     // The agent's own timers read this clock; osip's transaction timers are kept
     // in step with it (ShiftLibraryTimers), so a test clock moves both.
     TimeSource clock;
-    int64_t stepClockMs = 0, stepRealUs = 0;  // both clocks at the last sync
-    uint64_t droppedMessages = 0;  // malformed input nobody could be answered for
+    int64_t stepClockMs = 0, stepRealUs = 0;   // both clocks at the last sync
+    uint64_t droppedMessages = 0;   // malformed input nobody could be answered for
     std::mt19937_64 rng{std::random_device{}()};
 };
 
-}  // namespace sipua
+}   // namespace sipua

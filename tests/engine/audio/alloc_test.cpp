@@ -62,4 +62,4 @@ TEST_F(NoAllocation, CaptureAndPlaybackAfterStart) {
     }
 }
 
-}  // namespace
+}   // namespace

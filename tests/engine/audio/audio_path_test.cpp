@@ -24,7 +24,10 @@ std::vector<int32_t> Frames(int frames, int channels, int32_t (*f)(int frame, in
 int32_t ByChannel(int, int c) { return (c + 1) << 24; }
 
 TEST_F(AudioPath, DeviceBlockToStreamChannels) {
-    struct Case { int device, stream, monoInput; std::vector<int32_t> frame; } cases[] = {
+    struct Case {
+        int device, stream, monoInput;
+        std::vector<int32_t> frame;
+    } cases[] = {
         {2, 2, 0, {1 << 24, 2 << 24}},
         {1, 2, 0, {1 << 24, 1 << 24}},
         {1, 4, 0, {1 << 24, 1 << 24, 0, 0}},
@@ -71,17 +74,17 @@ TEST(SampleOps, ChannelConversionAndStereoPair) {
 // mono, the output stereo; received audio is written into the receive ring as the
 // playback path's pull would.
 TEST_F(AudioPath, RecordModes) {
-    struct Case { int mode; bool received; int channels; int32_t left, right; } cases[] = {
-        {0, true, 1, 1 << 28, 0},
-        {5, true, 1, 1 << 28, 0},
-        {7, true, 1, 1 << 28, 0},
-        {1, true, 1, (1 << 27) + (1 << 25), 0},
-        {1, false, 1, 1 << 27, 0},
-        {3, true, 1, (1 << 27) + (1 << 25), 0},
-        {2, true, 1, 1 << 26, 0},
-        {2, false, 1, 0, 0},
-        {4, true, 2, 1 << 28, 1 << 26},
-        {4, false, 2, 1 << 28, 0},
+    struct Case {
+        int mode;
+        bool received;
+        int channels;
+        int32_t left, right;
+    } cases[] = {
+        {0, true, 1, 1 << 28, 0},       {5, true, 1, 1 << 28, 0},
+        {7, true, 1, 1 << 28, 0},       {1, true, 1, (1 << 27) + (1 << 25), 0},
+        {1, false, 1, 1 << 27, 0},      {3, true, 1, (1 << 27) + (1 << 25), 0},
+        {2, true, 1, 1 << 26, 0},       {2, false, 1, 0, 0},
+        {4, true, 2, 1 << 28, 1 << 26}, {4, false, 2, 1 << 28, 0},
         {6, true, 4, 1 << 24, 2 << 24},
     };
     for (const auto& c : cases) {
@@ -90,7 +93,8 @@ TEST_F(AudioPath, RecordModes) {
         LivelibSetOption(&engine, OptRecordMode, c.mode);
         if (c.received) {
             // Received audio all through the ring, then one block that starts it.
-            std::fill(engine->audio.receiveStore, engine->audio.receiveStore + 2 * SpscRing::kFrames, 1 << 26);
+            std::fill(engine->audio.receiveStore, engine->audio.receiveStore + 2 * SpscRing::kFrames,
+                      1 << 26);
             auto rx = Constant(480, 2, 1 << 26);
             engine->audio.receiveRing.Write(rx.data(), 480, 2);
         }
@@ -99,12 +103,8 @@ TEST_F(AudioPath, RecordModes) {
         auto rec = Capture(in, false, &channels);
         ASSERT_EQ(channels, c.channels);
         EXPECT_EQ(rec[0], c.left);
-        if (c.channels > 1) {
-            EXPECT_EQ(rec[1], c.right);
-        }
-        if (c.mode == 6) {
-            EXPECT_EQ(rec[3], 4 << 24);
-        }
+        if (c.channels > 1) { EXPECT_EQ(rec[1], c.right); }
+        if (c.mode == 6) { EXPECT_EQ(rec[3], 4 << 24); }
     }
 }
 
@@ -148,12 +148,17 @@ TEST_F(AudioPath, MonitorReachesTheOutputAfterItsTargetAndCrossTalkInvertsLeft) 
 
 TEST_F(AudioPath, MonitorGainsAndPlayerSwitch) {
     Configure(1, 1, 2, 0);
-    struct Case { double monitorDb; double hl, hr; bool playerOn; int32_t left, right; } cases[] = {
+    struct Case {
+        double monitorDb;
+        double hl, hr;
+        bool playerOn;
+        int32_t left, right;
+    } cases[] = {
         {0, 0, 0, false, 1 << 28, 1 << 28},
         {-6.0206, 0, 0, false, 1 << 27, 1 << 27},
         {-150, 0, 0, false, 0, 0},
         {-200, -6.0206, -120, false, 1 << 27, 0},   // follows the headphone gains
-        {0, 0, 0, true, 0, 0},                      // the player on silences the monitor
+        {0, 0, 0, true, 0, 0},   // the player on silences the monitor
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.monitorDb);
@@ -190,7 +195,7 @@ TEST_F(AudioPath, ReceivedBlocksPlayAcrossOutputBlocksAndAreHandedBack) {
     EXPECT_EQ(engine->audio.receivedOffset, 180);
     EXPECT_EQ(copy[0], 1 << 26);
     EXPECT_EQ(copy[2 * 300], 2 << 26);
-    EXPECT_NEAR(out[0], 1 << 25, 512);           // left at -6 dB
+    EXPECT_NEAR(out[0], 1 << 25, 512);   // left at -6 dB
     EXPECT_NEAR(out[1], 1 << 26, 512);
     EXPECT_NEAR(out[2 * 479 + 1], 2 << 26, 512);
     // The rest of the second block, then the queue runs dry: silence, state 1.
@@ -236,8 +241,14 @@ TEST_F(AudioPath, MetersStepsSlotsAndClipBit) {
     LivelibSetMicFilter(&engine, filter, 0, 0, 0);
     LivelibSetSendGain(&engine, 0, 0);
     // Constant levels (DC removal is slow next to 10 ms): step of the top 16 bits.
-    struct Case { int32_t value; int step; } cases[] = {
-        {0, 79}, {32767 << 16, 0}, {255 << 16, 65}, {1000 << 16, 60},
+    struct Case {
+        int32_t value;
+        int step;
+    } cases[] = {
+        {0, 79},
+        {32767 << 16, 0},
+        {255 << 16, 65},
+        {1000 << 16, 60},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -275,8 +286,10 @@ TEST_F(AudioPath, MetersStepsSlotsAndClipBit) {
 }
 
 TEST_F(AudioPath, MeterDivisorsFromTheConfiguredTimes) {
-    struct Case { int inputRate, outputRate, outputChannels, attackMs, releaseMs;
-                  int sendAttack, sendRelease, receiveAttack, receiveRelease; } cases[] = {
+    struct Case {
+        int inputRate, outputRate, outputChannels, attackMs, releaseMs;
+        int sendAttack, sendRelease, receiveAttack, receiveRelease;
+    } cases[] = {
         {48000, 48000, 2, 0, 300, 1, 14401, 1, 14401},
         {48000, 44100, 2, 10, 1000, 481, 48001, 442, 44101},
         {0, 48000, 0, 10, 300, 1, 16000, 1, 16000},
@@ -308,7 +321,8 @@ TEST_F(AudioPath, CaptureDelayDelaysWholeFrames) {
     std::vector<int32_t> sent;
     for (int block = 0; block < 2; ++block) {
         auto in = Frames(480, 2, [](int i, int c) { return (i + 1) * 2 + c; });
-        if (block == 1) for (auto& v : in) v += 10000;
+        if (block == 1)
+            for (auto& v : in) v += 10000;
         auto r = Capture(in, true);
         sent.insert(sent.end(), r.begin(), r.end());
     }
@@ -420,4 +434,4 @@ TEST_F(AudioPath, NoReceiverMeansNoProcessing) {
     EXPECT_EQ(out[0], 55) << "the device block is not touched";
 }
 
-}  // namespace
+}   // namespace

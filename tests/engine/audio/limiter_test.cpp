@@ -17,7 +17,11 @@ TEST(Limiter, TableEntries) {
 // One-channel mixer, constant input, after the envelope has caught up.
 TEST(Limiter, MixerOutputForInputsAndGains) {
     LimiterBuildTable();
-    struct Case { double input; int32_t gain; int32_t expect24; } cases[] = {
+    struct Case {
+        double input;
+        int32_t gain;
+        int32_t expect24;
+    } cases[] = {
         // 0.9 FS at +6 dB: v = 15099494, entry 26 -> 0.947 FS.
         {0.9, 1 << 25, ((int64_t{15099494} * (3932160 / 228) * 65536) >> 32) * 2},
         // 0.95 FS at unity stays below the threshold and passes unchanged.
@@ -70,9 +74,12 @@ TEST(Limiter, StereoMixerSharesOneEntry) {
 }
 
 TEST(Gains, FactorsAtTheLimits) {
-    struct Case { double db; int32_t send, factor24; } cases[] = {
-        {-60.0, 0, 16777},  {-59.9, 1, 16971}, {0.0, 1024, 1 << 24},
-        {6.0, 2043, 33474946}, {-99.0, 0, 188}, {-99.5, 0, 0}, {-150.0, 0, 0},
+    struct Case {
+        double db;
+        int32_t send, factor24;
+    } cases[] = {
+        {-60.0, 0, 16777}, {-59.9, 1, 16971}, {0.0, 1024, 1 << 24}, {6.0, 2043, 33474946},
+        {-99.0, 0, 188},   {-99.5, 0, 0},     {-150.0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.db);
@@ -186,4 +193,4 @@ TEST(SendStage, FullScaleThroughGainAndFilterSaturates) {
     EXPECT_GT(x[0], 0) << "full-scale positive stays positive";
 }
 
-}  // namespace
+}   // namespace

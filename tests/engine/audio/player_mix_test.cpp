@@ -23,8 +23,8 @@ namespace {
 
 constexpr int kFileRate = 44100;
 constexpr int kRate = 48000;
-constexpr int kBlock = 480;         // device block: 10 ms
-constexpr double kSeconds = 1.5;    // four render block boundaries (16384 frames each)
+constexpr int kBlock = 480;   // device block: 10 ms
+constexpr double kSeconds = 1.5;   // four render block boundaries (16384 frames each)
 constexpr double kFileDb = -6.0;
 constexpr double kMicDb = -20.0;
 constexpr double kMicHz = 400.0;
@@ -32,11 +32,11 @@ constexpr double kMicHz = 400.0;
 const double kConverterDb = 20.0 * std::log10(441.0 / 480.0);
 
 struct Session {
-    std::vector<float> out;    // playback, 2 channels
-    std::vector<float> rec;    // record blocks, 2 channels
+    std::vector<float> out;   // playback, 2 channels
+    std::vector<float> rec;   // record blocks, 2 channels
     std::vector<float> sent;   // the frames handed to the sender, 2 channels
     int recChannels = 0;
-    bool ended = false;        // the play timer reported the end
+    bool ended = false;   // the play timer reported the end
 };
 
 // Where the signal is: first and one past the last frame above -80 dBFS.
@@ -60,10 +60,9 @@ protected:
         AudioEngine::SetUp();
         path_ = dir_.File("programme.wav");
         // Left 1 kHz, right 1.5 kHz: pitch and channel order show apart.
-        ASSERT_TRUE(zt::WriteWav(path_,
-                                 zt::MultiTone(kFileRate, 2, kSeconds,
-                                               {{1000.0, kFileDb, 0}, {1500.0, kFileDb, 1}}),
-                                 kFileRate, 2, 16));
+        ASSERT_TRUE(zt::WriteWav(
+            path_, zt::MultiTone(kFileRate, 2, kSeconds, {{1000.0, kFileDb, 0}, {1500.0, kFileDb, 1}}),
+            kFileRate, 2, 16));
         std::strcpy(item_.path, path_.c_str());
         request_.fileRate = kFileRate;
         request_.itemCount = 1;
@@ -117,7 +116,8 @@ protected:
             SenderQueue& q = engine->senderQueue;
             for (int b = 0; b < blocks; ++b) {
                 std::this_thread::sleep_until(t0 + b * period);
-                std::memcpy(buf.data(), mic.data() + static_cast<size_t>(b) * 2 * kBlock, sizeof(int32_t) * buf.size());
+                std::memcpy(buf.data(), mic.data() + static_cast<size_t>(b) * 2 * kBlock,
+                            sizeof(int32_t) * buf.size());
                 const RecordBlock* r = LivelibAudioInput(&engine, buf.data(), kBlock, true);
                 s.recChannels = r->channels;
                 for (int i = 0; i < r->frames * r->channels; ++i)
@@ -203,15 +203,18 @@ TEST_F(PlayerMix, PlaysTheFileIntoBothPathsAtTheirRate) {
         if (c.solo) {
             CheckProgramme(s.rec, c.gainDb, "capture");
             SoundSpan(s.rec, 2, &first, &end);
-            EXPECT_LT(zt::GoertzelDbfs(s.rec.data() + 2 * (first + 2000), end - first - 4000, 2, 0, kRate, kMicHz),
-                      -90.0);
+            EXPECT_LT(
+                zt::GoertzelDbfs(s.rec.data() + 2 * (first + 2000), end - first - 4000, 2, 0, kRate, kMicHz),
+                -90.0);
         } else {
             // The microphone runs on before and after the file: measure where both are.
             const float* mid = s.rec.data() + 2 * 20000;
             const size_t frames = 40000;
             EXPECT_NEAR(zt::GoertzelDbfs(mid, frames, 2, 0, kRate, kMicHz), kMicDb, 0.3);
-            EXPECT_NEAR(zt::GoertzelDbfs(mid, frames, 2, 0, kRate, 1000.0), kFileDb + kConverterDb + c.gainDb, 0.3);
-            EXPECT_NEAR(zt::GoertzelDbfs(mid, frames, 2, 1, kRate, 1500.0), kFileDb + kConverterDb + c.gainDb, 0.3);
+            EXPECT_NEAR(zt::GoertzelDbfs(mid, frames, 2, 0, kRate, 1000.0), kFileDb + kConverterDb + c.gainDb,
+                        0.3);
+            EXPECT_NEAR(zt::GoertzelDbfs(mid, frames, 2, 1, kRate, 1500.0), kFileDb + kConverterDb + c.gainDb,
+                        0.3);
         }
     }
 }
@@ -263,4 +266,4 @@ TEST_F(PlayerMix, RestartWhileBothDeviceThreadsRead) {
     EXPECT_GT(inputs.load(), 0);
 }
 
-}  // namespace
+}   // namespace

@@ -41,9 +41,7 @@ TEST(Resampler, PrototypeFilterShape) {
     int64_t sum = 0;
     for (int i = 0; i < kResamplerTaps; ++i) {
         sum += h[i];
-        if (i < 102 || i > 7578) {
-            EXPECT_EQ(h[i], 0) << i;
-        }
+        if (i < 102 || i > 7578) { EXPECT_EQ(h[i], 0) << i; }
         EXPECT_EQ(h[i], h[7680 - i]) << "symmetric about 3840 at " << i;
     }
     EXPECT_NEAR(static_cast<double>(sum), 14447736.0, 100.0);
@@ -93,10 +91,13 @@ TEST(Resampler, From44100To48000Consumes441Per480) {
 // and the shared kind. 44.1 and 32 kHz and below are unity, 48 kHz keeps its 0.7 dB,
 // and no rate loses more than 1 dB.
 TEST(Resampler, SineKeepsFrequencyAndLevelAtEveryOutputRate) {
-    struct Case { int in, out; double hz; } cases[] = {
-        {48000, 44100, 1000}, {44100, 48000, 1000}, {48000, 48000, 997},
+    struct Case {
+        int in, out;
+        double hz;
+    } cases[] = {
+        {48000, 44100, 1000}, {44100, 48000, 1000},  {48000, 48000, 997},
         {48000, 96000, 1000}, {48000, 192000, 1000}, {44100, 32000, 440},
-        {48000, 16000, 440}, {48000, 8000, 300}, {96000, 48000, 5000},
+        {48000, 16000, 440},  {48000, 8000, 300},    {96000, 48000, 5000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.in << " -> " << c.out);
@@ -109,17 +110,11 @@ TEST(Resampler, SineKeepsFrequencyAndLevelAtEveryOutputRate) {
         EXPECT_NEAR(zt::DominantFrequency(f.data() + skip, f.size() - skip, 1, 0, c.out), c.hz, 0.5);
         const double snr = zt::SnrDb(f.data() + skip, f.size() - skip, 1, 0, c.out, c.hz);
         std::printf("%d -> %d Hz: %.2f dBFS, SINAD %.1f dB\n", c.in, c.out, level, snr);
-        if (c.in <= 48000) {
-            EXPECT_GT(snr, 40.0) << "images and aliases stay down";
-        }
+        if (c.in <= 48000) { EXPECT_GT(snr, 40.0) << "images and aliases stay down"; }
         EXPECT_LE(level, -6.0 + 0.05);
         EXPECT_GE(level, -6.0 - 1.0);
-        if (c.out <= 32000 || c.out == 44100) {
-            EXPECT_NEAR(level, -6.0, 0.1);
-        }
-        if (c.out == 48000) {
-            EXPECT_NEAR(level, -6.0 - 0.74, 0.1);
-        }
+        if (c.out <= 32000 || c.out == 44100) { EXPECT_NEAR(level, -6.0, 0.1); }
+        if (c.out == 48000) { EXPECT_NEAR(level, -6.0 - 0.74, 0.1); }
     }
 }
 
@@ -201,4 +196,4 @@ TEST(Resampler, ChannelsStayApart) {
         EXPECT_NEAR(out[400 * C + c] / double((c + 1) << 24), 441.0 / 480.0, 0.005) << c;
 }
 
-}  // namespace
+}   // namespace

@@ -77,7 +77,7 @@ TEST(SpscRing, DistanceRules) {
         int target, written, block;
         bool farRule;
         SpscRing::Read result;
-        int readAfter;     // read position after Begin (before Consume)
+        int readAfter;   // read position after Begin (before Consume)
         bool movedFar, resetAhead;
     } cases[] = {
         {"unset", 2400, 0, 480, true, SpscRing::Read::Unset, 0, false, false},
@@ -197,4 +197,4 @@ TEST(SpscRing, ConcurrentWriterAndReaderKeepOrder) {
     EXPECT_EQ(r.ring.Overruns(), 0u);
 }
 
-}  // namespace
+}   // namespace

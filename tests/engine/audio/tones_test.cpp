@@ -118,4 +118,4 @@ TEST_F(Tones, SilentHeadphonesSilenceTheToneButStillHalveTheSignal) {
     EXPECT_EQ(heard[2 * 960], full);
 }
 
-}  // namespace
+}   // namespace

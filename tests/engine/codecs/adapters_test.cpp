@@ -26,11 +26,11 @@ double SnrDb(const std::vector<float>& decoded, int channels, int rate) {
 
 struct OpusCase {
     const char* name;
-    int flags;  // application in the low bits
+    int flags;   // application in the low bits
     int channels;
     int bitrate;
     int frame;
-    double minSnrDb;  // floor: about 4 dB under what the codec was measured to reach
+    double minSnrDb;   // floor: about 4 dB under what the codec was measured to reach
 };
 
 void PrintTo(const OpusCase& c, std::ostream* os) { *os << c.name; }
@@ -67,26 +67,25 @@ TEST_P(OpusRoundTrip, MultiToneSurvives) {
     EXPECT_GT(snr, c.minSnrDb) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, OpusRoundTrip,
-    ::testing::Values(OpusCase{"LowDelayMono64k", 0, 1, 64000, 480, 34},
-                      OpusCase{"VoipMono32k", 1, 1, 32000, 960, 14},
-                      OpusCase{"AudioStereo128k", 2, 2, 128000, 960, 25},
-                      OpusCase{"AudioStereo256k", 3, 2, 256000, 960, 35}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, OpusRoundTrip,
+                         ::testing::Values(OpusCase{"LowDelayMono64k", 0, 1, 64000, 480, 34},
+                                           OpusCase{"VoipMono32k", 1, 1, 32000, 960, 14},
+                                           OpusCase{"AudioStereo128k", 2, 2, 128000, 960, 25},
+                                           OpusCase{"AudioStereo256k", 3, 2, 256000, 960, 35}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OpusAdapter, FlagsSetApplicationDtxAndLoss) {
     // 0x0D: VoIP, DTX on, 1 % expected loss; bit 10 constant bit rate.
     ASSERT_EQ(OpusEncoderInit(48000, 24000, 1, 0x0D | 1024), 0);
     int application = 0, dtx = 0, loss = 0, bitrate = 0;
     ASSERT_EQ(OpusEncoderQuery(&application, &dtx, &loss, &bitrate), 0);
-    EXPECT_EQ(application, 2048);  // OPUS_APPLICATION_VOIP
+    EXPECT_EQ(application, 2048);   // OPUS_APPLICATION_VOIP
     EXPECT_EQ(dtx, 1);
     EXPECT_EQ(loss, 1);
     EXPECT_EQ(bitrate, 24000);
     ASSERT_EQ(OpusEncoderInit(48000, 64000, 2, 0 | (30 << 3)), 0);
     ASSERT_EQ(OpusEncoderQuery(&application, &dtx, &loss, &bitrate), 0);
-    EXPECT_EQ(application, 2051);  // restricted low delay
+    EXPECT_EQ(application, 2051);   // restricted low delay
     EXPECT_EQ(dtx, 0);
     EXPECT_EQ(loss, 30);
     OpusEncoderFree();
@@ -106,9 +105,9 @@ TEST(OpusAdapter, ConstantBitRateKeepsEveryPacketTheSameSize) {
             for (int i = 0; i < 960; ++i) {
                 const double t = (frame * 960 + i) / 48000.0;
                 const double loud = frame < 25 ? 0.0 : 0.3;
-                in[i] = static_cast<int32_t>(loud * (std::sin(2 * M_PI * 440 * t) +
-                                                     std::sin(2 * M_PI * 1330 * t) +
-                                                     std::sin(2 * M_PI * 3710 * t)) *
+                in[i] = static_cast<int32_t>(loud *
+                                             (std::sin(2 * M_PI * 440 * t) + std::sin(2 * M_PI * 1330 * t) +
+                                              std::sin(2 * M_PI * 3710 * t)) *
                                              2147483647.0 / 3);
             }
             const int n = OpusEncode(in.data(), 960, 1, out.data(), 1276);
@@ -129,16 +128,16 @@ TEST(OpusAdapter, ConstantBitRateKeepsEveryPacketTheSameSize) {
 TEST(OpusAdapter, RefusesWhatDoesNotFit) {
     std::vector<int32_t> in(960 * 2);
     std::vector<uint8_t> out(1500);
-    EXPECT_LT(OpusEncode(in.data(), 960, 1, out.data(), 1500), 0);  // no encoder
-    EXPECT_LT(OpusEncoderInit(44000, 64000, 1, 2), 0);              // no such rate
+    EXPECT_LT(OpusEncode(in.data(), 960, 1, out.data(), 1500), 0);   // no encoder
+    EXPECT_LT(OpusEncoderInit(44000, 64000, 1, 2), 0);   // no such rate
     ASSERT_EQ(OpusEncoderInit(48000, 64000, 1, 2), 0);
-    EXPECT_LT(OpusEncode(in.data(), 960, 2, out.data(), 1500), 0);  // wrong channel count
-    EXPECT_LT(OpusEncode(in.data(), 961, 1, out.data(), 1500), 0);  // not an Opus frame size
+    EXPECT_LT(OpusEncode(in.data(), 960, 2, out.data(), 1500), 0);   // wrong channel count
+    EXPECT_LT(OpusEncode(in.data(), 961, 1, out.data(), 1500), 0);   // not an Opus frame size
     const int n = OpusEncode(in.data(), 960, 1, out.data(), 1500);
     ASSERT_GT(n, 0);
     ASSERT_EQ(OpusDecoderInit(out.data(), n), 1);
     std::vector<int32_t> pcm(5760 * 2);
-    EXPECT_EQ(OpusDecode(pcm.data(), 5760, out.data(), n, 2), 0);  // decoder is mono
+    EXPECT_EQ(OpusDecode(pcm.data(), 5760, out.data(), n, 2), 0);   // decoder is mono
     EXPECT_EQ(OpusDecode(pcm.data(), 100, out.data(), n, 1), 0);   // 960 frames do not fit
     EXPECT_EQ(OpusDecode(pcm.data(), 5760, out.data(), n, 1), 960);
     EXPECT_LE(OpusDecoderInit(out.data(), 0), 0);
@@ -153,8 +152,8 @@ struct AacCase {
     int profile;
     int channels;
     int bitrate;
-    int frameLength;  // 0: the library's
-    int transport;    // decoder transport, 2 = raw with the encoder's configuration
+    int frameLength;   // 0: the library's
+    int transport;   // decoder transport, 2 = raw with the encoder's configuration
     double minSnrDb;
 };
 
@@ -166,8 +165,8 @@ TEST_P(AacRoundTrip, MultiToneSurvives) {
     const AacCase& c = GetParam();
     const std::vector<float> x = TestSignal(48000, c.channels, 2.0);
     std::vector<uint8_t> config;
-    const auto packets = ct::EncodeAac(x, 48000, c.profile, c.channels, c.bitrate, c.frameLength,
-                                       c.transport == 2, &config);
+    const auto packets =
+        ct::EncodeAac(x, 48000, c.profile, c.channels, c.bitrate, c.frameLength, c.transport == 2, &config);
     ASSERT_GT(packets.size(), 50u);
     std::vector<float> decoded;
     int channels = 0, rate = 0;
@@ -178,7 +177,8 @@ TEST_P(AacRoundTrip, MultiToneSurvives) {
         ASSERT_EQ(AacDecoderInit(2, text.c_str()), 0) << text;
         std::vector<int32_t> pcm(2048 * 8);
         for (const auto& p : packets) {
-            const int frames = AacDecode(pcm.data(), static_cast<int>(pcm.size()), p.data(), static_cast<int>(p.size()), 0);
+            const int frames =
+                AacDecode(pcm.data(), static_cast<int>(pcm.size()), p.data(), static_cast<int>(p.size()), 0);
             if (frames <= 0) continue;
             int sr = 0, aot = 0, flags = 0, br = 0;
             AacStreamInfo(&channels, &sr, &aot, &flags, &br);
@@ -244,18 +244,19 @@ TEST(AacAdapter, EncoderChannelCounts) {
     const uint8_t* asc = nullptr;
     const int ascLength = AacEncoderConfig(&asc);
     ASSERT_GE(ascLength, 2);
-    EXPECT_EQ(((asc[1] & 0x7F) >> 3), 7);  // channel configuration 7: 7.1
+    EXPECT_EQ(((asc[1] & 0x7F) >> 3), 7);   // channel configuration 7: 7.1
     std::vector<int16_t> pcm(1024 * 8, 0);
     std::vector<uint8_t> out(16384);
     int bytes = 0;
     for (int i = 0; i < 4 && bytes == 0; i++)
         bytes = AacEncode(pcm.data(), static_cast<int>(pcm.size()), out.data(), static_cast<int>(out.size()));
     EXPECT_GT(bytes, 7);
-    EXPECT_EQ(out[0], 0xFF);  // ADTS
+    EXPECT_EQ(out[0], 0xFF);   // ADTS
     AacEncoderFree();
-    for (int channels : {0, 7, 9, 16}) EXPECT_EQ(AacEncoderInit(48000, 0, channels, 128000, 0, false), 1) << channels;
-    EXPECT_EQ(AacEncoderInit(48000, 6, 2, 128000, 0, false), 1);  // no such profile
-    EXPECT_EQ(AacEncoderInit(48000, 0, 2, 128000, 480, false), 1);  // LC has no 480 frame
+    for (int channels : {0, 7, 9, 16})
+        EXPECT_EQ(AacEncoderInit(48000, 0, channels, 128000, 0, false), 1) << channels;
+    EXPECT_EQ(AacEncoderInit(48000, 6, 2, 128000, 0, false), 1);   // no such profile
+    EXPECT_EQ(AacEncoderInit(48000, 0, 2, 128000, 480, false), 1);   // LC has no 480 frame
     EXPECT_EQ(AacEncoderConfig(&asc), 0);
     EXPECT_EQ(asc, nullptr);
     EXPECT_EQ(AacEncode(pcm.data(), 2048, out.data(), 16384), 0);
@@ -291,7 +292,7 @@ TEST(AacAdapter, DecoderSetUpResults) {
     AacDecoderFree();
     std::vector<int32_t> pcm(4096);
     const uint8_t data[4] = {1, 2, 3, 4};
-    EXPECT_EQ(AacDecode(pcm.data(), 4096, data, 4, 0), -1);  // no decoder
+    EXPECT_EQ(AacDecode(pcm.data(), 4096, data, 4, 0), -1);   // no decoder
 }
 
 TEST(AacAdapter, SeveralFramesInOnePayloadAreAllDecoded) {
@@ -304,7 +305,9 @@ TEST(AacAdapter, SeveralFramesInOnePayloadAreAllDecoded) {
     for (size_t i = 0; i + 1 < 10; i += 2) {
         std::vector<uint8_t> payload = packets[i];
         payload.insert(payload.end(), packets[i + 1].begin(), packets[i + 1].end());
-        EXPECT_EQ(AacDecode(pcm.data(), static_cast<int>(pcm.size()), payload.data(), static_cast<int>(payload.size()), 0), 2048);
+        EXPECT_EQ(AacDecode(pcm.data(), static_cast<int>(pcm.size()), payload.data(),
+                            static_cast<int>(payload.size()), 0),
+                  2048);
     }
     // Too little room for the second frame keeps the first.
     std::vector<uint8_t> payload = packets[10];
@@ -321,7 +324,7 @@ struct Mp2Case {
     int rateIndex;
     int bitrateIndex;
     int rate;
-    int frameBytes;  // without padding
+    int frameBytes;   // without padding
     double minSnrDb;
 };
 
@@ -346,15 +349,14 @@ TEST_P(Mp2RoundTrip, MultiToneSurvives) {
     EXPECT_GT(snr, c.minSnrDb) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rates, Mp2RoundTrip,
-    ::testing::Values(Mp2Case{"Stereo48k192k", 2, 1, 10, 48000, 576, 58},
-                      Mp2Case{"Stereo48k384k", 2, 1, 14, 48000, 1152, 72},
-                      Mp2Case{"Mono44k128k", 1, 0, 8, 44100, 417, 72},
-                      Mp2Case{"Stereo32k256k", 2, 2, 12, 32000, 1152, 63},
-                      Mp2Case{"Mpeg2Stereo24k96k", 2, 4, 10, 24000, 576, 43},
-                      Mp2Case{"Mpeg2Mono16k64k", 1, 5, 8, 16000, 576, 29}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rates, Mp2RoundTrip,
+                         ::testing::Values(Mp2Case{"Stereo48k192k", 2, 1, 10, 48000, 576, 58},
+                                           Mp2Case{"Stereo48k384k", 2, 1, 14, 48000, 1152, 72},
+                                           Mp2Case{"Mono44k128k", 1, 0, 8, 44100, 417, 72},
+                                           Mp2Case{"Stereo32k256k", 2, 2, 12, 32000, 1152, 63},
+                                           Mp2Case{"Mpeg2Stereo24k96k", 2, 4, 10, 24000, 576, 43},
+                                           Mp2Case{"Mpeg2Mono16k64k", 1, 5, 8, 16000, 576, 29}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Mp2Encoder, RefusesBadSettings) {
     EXPECT_NE(Mp2EncoderInit(6, 10, 1), 0);
@@ -362,22 +364,22 @@ TEST(Mp2Encoder, RefusesBadSettings) {
     EXPECT_NE(Mp2EncoderInit(1, 15, 1), 0);
     std::vector<int16_t> pcm(1152);
     std::vector<uint8_t> out(4096);
-    EXPECT_EQ(Mp2EncodeFrame(pcm.data(), pcm.data(), out.data(), 4096), 0);  // none open
+    EXPECT_EQ(Mp2EncodeFrame(pcm.data(), pcm.data(), out.data(), 4096), 0);   // none open
     ASSERT_EQ(Mp2EncoderInit(1, 10, 1), 0);
-    EXPECT_EQ(Mp2EncodeFrame(pcm.data(), nullptr, out.data(), 4096), 0);  // stereo needs right
-    EXPECT_EQ(Mp2EncodeFrame(pcm.data(), pcm.data(), out.data(), 100), 0);  // no room
+    EXPECT_EQ(Mp2EncodeFrame(pcm.data(), nullptr, out.data(), 4096), 0);   // stereo needs right
+    EXPECT_EQ(Mp2EncodeFrame(pcm.data(), pcm.data(), out.data(), 100), 0);   // no room
     EXPECT_EQ(Mp2EncodeFrame(pcm.data(), pcm.data(), out.data(), 4096), 576);
     EXPECT_EQ(out[0], 0xFF);
-    EXPECT_EQ(out[1], 0xFD);  // MPEG-1 Layer II, no CRC
-    EXPECT_EQ(out[2], 0xA4);  // 192 kbit/s, 48 kHz, no padding
-    EXPECT_EQ(out[3] >> 6, 0);  // stereo
+    EXPECT_EQ(out[1], 0xFD);   // MPEG-1 Layer II, no CRC
+    EXPECT_EQ(out[2], 0xA4);   // 192 kbit/s, 48 kHz, no padding
+    EXPECT_EQ(out[3] >> 6, 0);   // stereo
     // Dual channel, and the MPEG-2 low rates with their own bit-rate list.
     ASSERT_EQ(Mp2EncoderInit(1, 10, 2), 0);
     ASSERT_EQ(Mp2EncodeFrame(pcm.data(), pcm.data(), out.data(), 4096), 576);
     EXPECT_EQ(out[3] >> 6, 2);
-    ASSERT_EQ(Mp2EncoderInit(4, 8, 0), 0);  // 24 kHz, 64 kbit/s, mono
+    ASSERT_EQ(Mp2EncoderInit(4, 8, 0), 0);   // 24 kHz, 64 kbit/s, mono
     ASSERT_EQ(Mp2EncodeFrame(pcm.data(), nullptr, out.data(), 4096), 384);
-    EXPECT_EQ(out[1], 0xF5);  // MPEG-2 Layer II, no CRC
+    EXPECT_EQ(out[1], 0xF5);   // MPEG-2 Layer II, no CRC
     EXPECT_EQ(out[2] >> 4, 8);
     EXPECT_EQ(out[3] >> 6, 3);
     Mp2EncoderFree();
@@ -385,7 +387,7 @@ TEST(Mp2Encoder, RefusesBadSettings) {
 
 struct LengthCase {
     uint8_t header[4];
-    int length;  // -1: the previous length stays
+    int length;   // -1: the previous length stays
 };
 
 TEST(MpegFrameLength, HeaderTable) {
@@ -394,19 +396,19 @@ TEST(MpegFrameLength, HeaderTable) {
         {{0xFF, 0xFC, 0xA4, 0x00}, 576},   // the same with a CRC
         {{0xFF, 0xFD, 0x80, 0xC0}, 417},   // 44.1 kHz, 128 kbit/s
         {{0xFF, 0xFD, 0x82, 0xC0}, 418},   // with padding
-        {{0xFF, 0xFD, 0xF4, 0x00}, -1},    // bit-rate index 15
-        {{0xFF, 0xFD, 0x04, 0x00}, -1},    // free format
-        {{0xFF, 0xE5, 0x84, 0x00}, -1},    // MPEG-2.5
-        {{0xFE, 0xFD, 0xA4, 0x00}, -1},    // no sync
-        {{0xFF, 0xFD, 0xAC, 0x00}, -1},    // reserved sample rate
-        {{0xFF, 0xF9, 0xA4, 0x00}, -1},    // reserved layer
-        {{0xFF, 0xFF, 0x94, 0x00}, 4 * (12 * 288000 / 48000)},  // Layer I
-        {{0xFF, 0xFB, 0x90, 0x00}, 144 * 128000 / 44100},      // MPEG-1 Layer III
-        {{0xFF, 0xF3, 0x84, 0x00}, 72 * 64000 / 24000},         // MPEG-2 Layer III
-        {{0xFF, 0xF5, 0x84, 0x00}, 144 * 64000 / 24000},        // MPEG-2 Layer II
+        {{0xFF, 0xFD, 0xF4, 0x00}, -1},   // bit-rate index 15
+        {{0xFF, 0xFD, 0x04, 0x00}, -1},   // free format
+        {{0xFF, 0xE5, 0x84, 0x00}, -1},   // MPEG-2.5
+        {{0xFE, 0xFD, 0xA4, 0x00}, -1},   // no sync
+        {{0xFF, 0xFD, 0xAC, 0x00}, -1},   // reserved sample rate
+        {{0xFF, 0xF9, 0xA4, 0x00}, -1},   // reserved layer
+        {{0xFF, 0xFF, 0x94, 0x00}, 4 * (12 * 288000 / 48000)},   // Layer I
+        {{0xFF, 0xFB, 0x90, 0x00}, 144 * 128000 / 44100},   // MPEG-1 Layer III
+        {{0xFF, 0xF3, 0x84, 0x00}, 72 * 64000 / 24000},   // MPEG-2 Layer III
+        {{0xFF, 0xF5, 0x84, 0x00}, 144 * 64000 / 24000},   // MPEG-2 Layer II
     };
     uint8_t* buffer = MpegFrameBuffer();
-    std::memcpy(buffer, "\xFF\xFD\x10\x00", 4);  // 32 kbit/s, 44.1 kHz: 104 bytes
+    std::memcpy(buffer, "\xFF\xFD\x10\x00", 4);   // 32 kbit/s, 44.1 kHz: 104 bytes
     int previous = MpegFrameLength();
     ASSERT_EQ(previous, 104);
     for (const LengthCase& c : cases) {
@@ -457,14 +459,17 @@ double DecodeOneFrameRms(const std::vector<uint8_t>& frame) {
 TEST(MpegDecoder, SecondBadCrcInARowMutes) {
     const auto frames = CrcFrames(zt::Tone(48000, 1, 0.5, 1000, -10));
     ASSERT_GT(frames.size(), 10u);
-    ASSERT_EQ(frames[0][1] & 1, 0);  // protected
+    ASSERT_EQ(frames[0][1] & 1, 0);   // protected
     MpegDecoderStart(frames[0].data());
     for (int i = 0; i < 3; i++) ASSERT_GT(DecodeOneFrameRms(frames[i]), 0.1);
-    auto broken = [](std::vector<uint8_t> f) { f[4] ^= 0x5A; return f; };  // the CRC word
+    auto broken = [](std::vector<uint8_t> f) {
+        f[4] ^= 0x5A;
+        return f;
+    };   // the CRC word
     EXPECT_GT(DecodeOneFrameRms(broken(frames[3])), 0.1);   // first bad CRC: played
     EXPECT_EQ(DecodeOneFrameRms(broken(frames[4])), 0.0);   // second in a row: muted
     EXPECT_EQ(DecodeOneFrameRms(broken(frames[5])), 0.0);
-    EXPECT_GT(DecodeOneFrameRms(frames[6]), 0.1);           // a good frame clears it
+    EXPECT_GT(DecodeOneFrameRms(frames[6]), 0.1);   // a good frame clears it
     EXPECT_GT(DecodeOneFrameRms(broken(frames[7])), 0.1);
     MpegDecoderFinish();
 }
@@ -482,13 +487,13 @@ TEST(MpegDecoder, DebugFileOnlyInTheChosenFolder) {
         // An MPEG-2.5 header is longer than the buffered frame: libmad cannot go on.
         uint8_t* buffer = MpegFrameBuffer();
         std::memcpy(buffer, frames[0].data(), frames[0].size());
-        buffer[1] = 0xE5;  // MPEG-2.5 Layer II
-        buffer[2] = 0xE8;  // 160 kbit/s at 8000 Hz: 2880 bytes
+        buffer[1] = 0xE5;   // MPEG-2.5 Layer II
+        buffer[2] = 0xE8;   // 160 kbit/s at 8000 Hz: 2880 bytes
         std::vector<int16_t> pcm(2304);
         EXPECT_EQ(MpegDecodeFrame(pcm.data()), 0);
         MpegDecoderFinish();
     };
-    failOnce();  // no folder: nothing written anywhere
+    failOnce();   // no folder: nothing written anywhere
     EXPECT_FALSE(fs::exists(cwdFile));
     MpegSetDebugFolder(dir.path().c_str());
     failOnce();
@@ -499,4 +504,4 @@ TEST(MpegDecoder, DebugFileOnlyInTheChosenFolder) {
     EXPECT_EQ(std::string(log.begin(), log.end()), "MAD_RECOVERABLE 1\n");
 }
 
-}  // namespace
+}   // namespace

@@ -57,12 +57,8 @@ TEST(CodecTable, Mp2HeaderIsValidForEveryCatalogueChoice) {
                     ASSERT_LE(index, 14);
                     const int coded = Mp2BitrateOfIndex(rate, index);
                     // The next step up, unless the version's list ends below.
-                    if (coded < bitrate) {
-                        EXPECT_EQ(index, 14);
-                    }
-                    if (index > 1) {
-                        EXPECT_LT(Mp2BitrateOfIndex(rate, index - 1), bitrate);
-                    }
+                    if (coded < bitrate) { EXPECT_EQ(index, 14); }
+                    if (index > 1) { EXPECT_LT(Mp2BitrateOfIndex(rate, index - 1), bitrate); }
 
                     CodecSetup setup;
                     setup.codec = codec;
@@ -97,17 +93,13 @@ TEST(CodecTable, Mp2BitRateBetweenOrAboveTheStepsCodesAtTheNextValidStep) {
         int rate, bitrate, kbps;
     };
     const Case cases[] = {
-        {32000, 24000, 32},    // MPEG-1 has no 24 kbit/s
-        {32000, 40000, 48},    // nor 40
-        {48000, 40000, 48},
-        {44100, 40000, 48},
-        {16000, 192000, 160},  // MPEG-2 ends at 160 kbit/s; index 15 is forbidden
-        {24000, 256000, 160},
-        {48000, 500000, 384},
-        {48000, 0, 32},
-        {16000, 144000, 144},  // exact steps stay
-        {48000, 384000, 384},
-        {22050, 8000, 8},
+        {32000, 24000, 32},   // MPEG-1 has no 24 kbit/s
+        {32000, 40000, 48},   // nor 40
+        {48000, 40000, 48},   {44100, 40000, 48},
+        {16000, 192000, 160},   // MPEG-2 ends at 160 kbit/s; index 15 is forbidden
+        {24000, 256000, 160}, {48000, 500000, 384},
+        {48000, 0, 32},       {16000, 144000, 144},   // exact steps stay
+        {48000, 384000, 384}, {22050, 8000, 8},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Mp2BitrateOfIndex(c.rate, Mp2BitrateIndex(c.rate, c.bitrate)), c.kbps * 1000)
@@ -124,8 +116,8 @@ TEST(CodecTable, AacProfileAndFrameSizeOpenTheEncoder) {
         int codec, profile, frame, sipFrame;
     };
     const Case cases[] = {
-        {CodecAacLc, 0, 1024, 1024},  {CodecAacLd, 1, 512, 480},         {CodecAacLdSurround, 1, 512, 480},
-        {CodecAacHe, 2, 2048, 2048},  {CodecAacHeV2, 3, 2048, 2048},     {CodecAacEld, 4, 512, 480},
+        {CodecAacLc, 0, 1024, 1024},        {CodecAacLd, 1, 512, 480},     {CodecAacLdSurround, 1, 512, 480},
+        {CodecAacHe, 2, 2048, 2048},        {CodecAacHeV2, 3, 2048, 2048}, {CodecAacEld, 4, 512, 480},
         {CodecAacEldSurround, 4, 512, 480}, {CodecAacEldV2, 5, 512, 512},
     };
     for (int id = 0; id < kCodecCount; ++id) {
@@ -189,14 +181,14 @@ TEST(CodecTable, PayloadTypesAndClocks) {
         int64_t increment;   // for 960 sample periods with that type
     };
     const Case cases[] = {
-        {CodecMp2, 48000, 2, false, 14, 1800},   {CodecMp2, 48000, 2, true, 97, 960},
-        {CodecAacHe, 48000, 2, false, 14, 1800}, {CodecAacLc, 48000, 2, true, 97, 960},
-        {CodecFlac, 48000, 2, false, 14, 1800},  {CodecG711A, 48000, 1, false, 8, 160},
-        {CodecG711U, 48000, 1, false, 0, 160},   {CodecG722, 48000, 1, false, 9, 160},
-        {CodecL16, 44100, 1, false, 11, 960},    {CodecL16, 44100, 2, false, 10, 960},
-        {CodecL16, 44100, 4, false, 22, 960},    {CodecL16, 48000, 2, false, 22, 960},
-        {CodecL24, 44100, 2, false, 22, 960},    {CodecXdpc, 48000, 2, false, 22, 960},
-        {CodecXdpcVoice, 48000, 1, false, 22, 192}, {CodecOpusAudio, 48000, 2, false, 21, 960},
+        {CodecMp2, 48000, 2, false, 14, 1800},       {CodecMp2, 48000, 2, true, 97, 960},
+        {CodecAacHe, 48000, 2, false, 14, 1800},     {CodecAacLc, 48000, 2, true, 97, 960},
+        {CodecFlac, 48000, 2, false, 14, 1800},      {CodecG711A, 48000, 1, false, 8, 160},
+        {CodecG711U, 48000, 1, false, 0, 160},       {CodecG722, 48000, 1, false, 9, 160},
+        {CodecL16, 44100, 1, false, 11, 960},        {CodecL16, 44100, 2, false, 10, 960},
+        {CodecL16, 44100, 4, false, 22, 960},        {CodecL16, 48000, 2, false, 22, 960},
+        {CodecL24, 44100, 2, false, 22, 960},        {CodecXdpc, 48000, 2, false, 22, 960},
+        {CodecXdpcVoice, 48000, 1, false, 22, 192},  {CodecOpusAudio, 48000, 2, false, 21, 960},
         {CodecNoEncoding, 48000, 2, false, 22, 960},
     };
     for (const Case& c : cases) {
@@ -215,14 +207,13 @@ TEST(CodecTable, FrameSizes) {
         int codec, channels, framesPerPacket, ptime, maxSamples, frame, networkRate;
     };
     const Case cases[] = {
-        {CodecL16, 2, 1, 0, 0, 256, 44100},       {CodecL24, 6, 1, 0, 0, 64, 44100},
-        {CodecXdpc, 2, 3, 0, 0, 96, 44100},       {CodecXdpc, 2, 1, 0, 0, 512, 44100},
-        {CodecXdpc24, 6, 1, 0, 0, 256, 44100},    {CodecXdpc24, 2, 1, 0, 0, 512, 44100},
-        {CodecXdpcVoice, 1, 1, 0, 0, 960, 48000}, {CodecG722, 1, 1, 0, 0, 960, 48000},
-        {CodecOpusVoice, 1, 1, 0, 0, 480, 44100}, {CodecOpusAudio, 2, 1, 0, 0, 960, 44100},
-        {CodecOpusAudio, 2, 1, 30, 0, 882, 44100},  // 30 ms asked: 20 ms is the largest that fits
-        {CodecOpusAudio, 2, 1, 60, 4000, 882, 44100},
-        {CodecFlac, 2, 1, 0, 0, 1024, 48000},
+        {CodecL16, 2, 1, 0, 0, 256, 44100},           {CodecL24, 6, 1, 0, 0, 64, 44100},
+        {CodecXdpc, 2, 3, 0, 0, 96, 44100},           {CodecXdpc, 2, 1, 0, 0, 512, 44100},
+        {CodecXdpc24, 6, 1, 0, 0, 256, 44100},        {CodecXdpc24, 2, 1, 0, 0, 512, 44100},
+        {CodecXdpcVoice, 1, 1, 0, 0, 960, 48000},     {CodecG722, 1, 1, 0, 0, 960, 48000},
+        {CodecOpusVoice, 1, 1, 0, 0, 480, 44100},     {CodecOpusAudio, 2, 1, 0, 0, 960, 44100},
+        {CodecOpusAudio, 2, 1, 30, 0, 882, 44100},   // 30 ms asked: 20 ms is the largest that fits
+        {CodecOpusAudio, 2, 1, 60, 4000, 882, 44100}, {CodecFlac, 2, 1, 0, 0, 1024, 48000},
     };
     for (const Case& c : cases) {
         CodecSetup s;
@@ -242,9 +233,9 @@ struct RoundTrip {
     const char* name;
     int codec;
     int channels;
-    int rate;            // network rate of the decoded samples
+    int rate;   // network rate of the decoded samples
     int bitrate;
-    double minSnrDb;     // about 4 dB under what the path was measured to reach
+    double minSnrDb;   // about 4 dB under what the path was measured to reach
 };
 
 void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
@@ -281,7 +272,8 @@ TEST_P(CodecRoundTrip, MultiToneSurvives) {
             ASSERT_EQ(CodecDecoderOpen(&d, c.codec, c.channels, payload.data(), n), c.channels);
             opened = true;
         }
-        const int got = CodecDecode(&d, payload.data(), n, out.data(), static_cast<int>(out.size()) / c.channels);
+        const int got =
+            CodecDecode(&d, payload.data(), n, out.data(), static_cast<int>(out.size()) / c.channels);
         ASSERT_GT(got, 0);
         decoded.insert(decoded.end(), out.begin(), out.begin() + static_cast<ptrdiff_t>(got) * c.channels);
     }
@@ -316,8 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Ids without a coder code nothing and have no decoder entry.
 TEST(CodecTable, IdsWithoutACoder) {
-    for (int id : std::initializer_list<int>{CodecAacLdOld, CodecAacReserved2, CodecHqSbr, CodecEaptx, CodecFlac, CodecFollowCaller,
-                   CodecNoEncoding, -1, 34}) {
+    for (int id : std::initializer_list<int>{CodecAacLdOld, CodecAacReserved2, CodecHqSbr, CodecEaptx,
+                                             CodecFlac, CodecFollowCaller, CodecNoEncoding, -1, 34}) {
         EXPECT_EQ(CodecRow(id)->family, CodecFamily::None) << id;
         CodecSetup s;
         s.codec = id;
@@ -375,12 +367,14 @@ TEST(CodecTable, SdpEncodingNamesAndCodecChoice) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 // Rounds to 16 bits, as a sender's dither does: the low half of a sample counts.
-int16_t RoundTo16(void*, int32_t sample) { return static_cast<int16_t>((static_cast<int64_t>(sample) + 0x8000) >> 16); }
-}  // namespace
+int16_t RoundTo16(void*, int32_t sample) {
+    return static_cast<int16_t>((static_cast<int64_t>(sample) + 0x8000) >> 16);
+}
+}   // namespace
 
 // HE-AACv2 codes a stereo pair; from a mono frame both sides carry the one signal.
 // The sender's 16-bit scratch is the frame's own buffer, so each sample is read

@@ -75,8 +75,8 @@ double ToneSnrDb(const std::vector<float>& decoded, int channels, int rate,
     return worst;
 }
 
-std::vector<uint8_t> EncodeMp2(const std::vector<float>& x, int channels, int rateIndex,
-                               int bitrateIndex, std::vector<int>* frameSizes) {
+std::vector<uint8_t> EncodeMp2(const std::vector<float>& x, int channels, int rateIndex, int bitrateIndex,
+                               std::vector<int>* frameSizes) {
     std::vector<uint8_t> stream;
     if (Mp2EncoderInit(rateIndex, bitrateIndex, channels == 2 ? 1 : 3) != 0) return stream;
     const size_t frames = x.size() / channels;
@@ -100,8 +100,8 @@ std::vector<uint8_t> EncodeMp2(const std::vector<float>& x, int channels, int ra
     return stream;
 }
 
-std::vector<std::vector<uint8_t>> EncodeAac(const std::vector<float>& x, int rate, int profile,
-                                            int channels, int bitrate, int frameLength, bool raw,
+std::vector<std::vector<uint8_t>> EncodeAac(const std::vector<float>& x, int rate, int profile, int channels,
+                                            int bitrate, int frameLength, bool raw,
                                             std::vector<uint8_t>* config) {
     std::vector<std::vector<uint8_t>> packets;
     if (AacEncoderInit(rate, profile, channels, bitrate, frameLength, raw) != 0) return packets;
@@ -121,7 +121,8 @@ std::vector<std::vector<uint8_t>> EncodeAac(const std::vector<float>& x, int rat
             const float v = index < x.size() ? x[index] : 0.0f;
             pcm[i] = static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 0.99997f) * 32768));
         }
-        const int n = AacEncode(pcm.data(), static_cast<int>(pcm.size()), out.data(), static_cast<int>(out.size()));
+        const int n =
+            AacEncode(pcm.data(), static_cast<int>(pcm.size()), out.data(), static_cast<int>(out.size()));
         if (n > 0) packets.emplace_back(out.begin(), out.begin() + n);
     }
     AacEncoderFree();
@@ -162,7 +163,8 @@ std::vector<float> DecodeMpegStream(const std::vector<uint8_t>& stream, int* cha
         if (length <= 0 || pos + length > stream.size()) break;
         std::memcpy(buffer, stream.data() + pos, length);
         // The next header, or the first one again as the guard behind the last frame.
-        const uint8_t* next = pos + length + 4 <= stream.size() ? stream.data() + pos + length : stream.data();
+        const uint8_t* next =
+            pos + length + 4 <= stream.size() ? stream.data() + pos + length : stream.data();
         std::memcpy(buffer + length, next, 4);
         const int periods = MpegDecodeFrame(pcm.data());
         for (int i = 0; i < periods * *channels; i++) out.push_back(pcm[i] / 32768.0f);
@@ -188,13 +190,13 @@ uint32_t OggCrc(const uint8_t* data, size_t length) {
     return crc;
 }
 
-void OggPage(std::vector<uint8_t>& out, const std::vector<uint8_t>& packet, int headerType,
-             uint64_t granule, uint32_t sequence) {
+void OggPage(std::vector<uint8_t>& out, const std::vector<uint8_t>& packet, int headerType, uint64_t granule,
+             uint32_t sequence) {
     std::vector<uint8_t> page = {'O', 'g', 'g', 'S', 0, static_cast<uint8_t>(headerType)};
     for (int i = 0; i < 8; i++) page.push_back(static_cast<uint8_t>(granule >> (8 * i)));
-    for (int i = 0; i < 4; i++) page.push_back(static_cast<uint8_t>(0x5A17 >> (8 * i)));  // serial
+    for (int i = 0; i < 4; i++) page.push_back(static_cast<uint8_t>(0x5A17 >> (8 * i)));   // serial
     for (int i = 0; i < 4; i++) page.push_back(static_cast<uint8_t>(sequence >> (8 * i)));
-    for (int i = 0; i < 4; i++) page.push_back(0);  // CRC, filled below
+    for (int i = 0; i < 4; i++) page.push_back(0);   // CRC, filled below
     std::vector<uint8_t> lacing;
     size_t rest = packet.size();
     while (rest >= 255) lacing.push_back(255), rest -= 255;
@@ -207,18 +209,33 @@ void OggPage(std::vector<uint8_t>& out, const std::vector<uint8_t>& packet, int 
     out.insert(out.end(), page.begin(), page.end());
 }
 
-}  // namespace
+}   // namespace
 
-std::vector<uint8_t> OggOpus(const std::vector<std::vector<uint8_t>>& packets, int channels,
-                             int preSkip, int frameSamples) {
+std::vector<uint8_t> OggOpus(const std::vector<std::vector<uint8_t>>& packets, int channels, int preSkip,
+                             int frameSamples) {
     std::vector<uint8_t> out;
-    std::vector<uint8_t> head = {'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1,
+    std::vector<uint8_t> head = {'O',
+                                 'p',
+                                 'u',
+                                 's',
+                                 'H',
+                                 'e',
+                                 'a',
+                                 'd',
+                                 1,
                                  static_cast<uint8_t>(channels),
-                                 static_cast<uint8_t>(preSkip), static_cast<uint8_t>(preSkip >> 8),
-                                 0x80, 0xBB, 0, 0,  // 48000 Hz
-                                 0, 0, 0};
+                                 static_cast<uint8_t>(preSkip),
+                                 static_cast<uint8_t>(preSkip >> 8),
+                                 0x80,
+                                 0xBB,
+                                 0,
+                                 0,   // 48000 Hz
+                                 0,
+                                 0,
+                                 0};
     OggPage(out, head, 2, 0, 0);
-    std::vector<uint8_t> tags = {'O', 'p', 'u', 's', 'T', 'a', 'g', 's', 4, 0, 0, 0, 'z', 'e', 'n', 'u', 0, 0, 0, 0};
+    std::vector<uint8_t> tags = {'O', 'p', 'u', 's', 'T', 'a', 'g', 's', 4, 0,
+                                 0,   0,   'z', 'e', 'n', 'u', 0,   0,   0, 0};
     OggPage(out, tags, 0, 0, 1);
     uint64_t granule = 0;
     for (size_t i = 0; i < packets.size(); i++) {
@@ -228,4 +245,4 @@ std::vector<uint8_t> OggOpus(const std::vector<std::vector<uint8_t>>& packets, i
     return out;
 }
 
-}  // namespace ct
+}   // namespace ct

@@ -16,8 +16,7 @@ using zt::WriteBytes;
 
 // Runs a tool to its end (bounded in time); its output goes to a log in logDir.
 // Returns the exit code, or -1000 when it could not run or timed out.
-int RunTool(const std::vector<std::string>& argv, const std::string& logDir,
-            int timeoutMs = 60000);
+int RunTool(const std::vector<std::string>& argv, const std::string& logDir, int timeoutMs = 60000);
 
 // Three tones per channel, different on each side, well inside every codec's band.
 std::vector<zt::ToneSpec> TestTones(int channels);
@@ -34,21 +33,21 @@ double ToneSnrDb(const std::vector<float>& decoded, int channels, int rate,
                  const std::vector<zt::ToneSpec>& tones, size_t startFrame);
 
 // Layer II stream through the adapter: frames of 1152 sample periods.
-std::vector<uint8_t> EncodeMp2(const std::vector<float>& x, int channels, int rateIndex,
-                               int bitrateIndex, std::vector<int>* frameSizes = nullptr);
+std::vector<uint8_t> EncodeMp2(const std::vector<float>& x, int channels, int rateIndex, int bitrateIndex,
+                               std::vector<int>* frameSizes = nullptr);
 // AAC stream through the adapter; frames are concatenated (ADTS, LOAS) or kept apart.
-std::vector<std::vector<uint8_t>> EncodeAac(const std::vector<float>& x, int rate, int profile,
-                                            int channels, int bitrate, int frameLength, bool raw,
+std::vector<std::vector<uint8_t>> EncodeAac(const std::vector<float>& x, int rate, int profile, int channels,
+                                            int bitrate, int frameLength, bool raw,
                                             std::vector<uint8_t>* config = nullptr);
 // Decodes an ADTS or LOAS byte stream through the adapter, fed in chunks of
 // chunk bytes; returns float samples and the stream's channels and rate.
-std::vector<float> DecodeAacStream(const std::vector<uint8_t>& stream, int transport,
-                                   int chunk, int* channels, int* rate);
+std::vector<float> DecodeAacStream(const std::vector<uint8_t>& stream, int transport, int chunk,
+                                   int* channels, int* rate);
 // Decodes concatenated MPEG audio frames through the adapter (frame buffer + guard).
 std::vector<float> DecodeMpegStream(const std::vector<uint8_t>& stream, int* channels);
 
 // An Ogg Opus file around raw Opus packets of 20 ms (RFC 7845).
-std::vector<uint8_t> OggOpus(const std::vector<std::vector<uint8_t>>& packets, int channels,
-                             int preSkip, int frameSamples);
+std::vector<uint8_t> OggOpus(const std::vector<std::vector<uint8_t>>& packets, int channels, int preSkip,
+                             int frameSamples);
 
-}  // namespace ct
+}   // namespace ct

@@ -61,7 +61,10 @@ TEST_F(CrossCheck, G711CodesDecodeLikeSox) {
     ASSERT_TRUE(ct::WriteBytes(dir.File("codes.raw"), codes));
     for (const char* law : {"al", "ul"}) {
         const std::string out = dir.File(std::string(law) + ".s16");
-        ASSERT_EQ(ct::RunTool({"sox", "-t", law, "-r", "8000", "-c", "1", dir.File("codes.raw"), "-t", "s16", out}, dir.path()), 0);
+        ASSERT_EQ(
+            ct::RunTool({"sox", "-t", law, "-r", "8000", "-c", "1", dir.File("codes.raw"), "-t", "s16", out},
+                        dir.path()),
+            0);
         const std::vector<uint8_t> pcm = ct::ReadBytes(out);
         ASSERT_EQ(pcm.size(), 512u);
         std::vector<int32_t> ours(256);
@@ -87,7 +90,10 @@ TEST_F(CrossCheck, G711EncodingOfEvery16BitValueMatchesSox) {
     ASSERT_TRUE(ct::WriteBytes(dir.File("all.raw"), raw));
     for (int law = 0; law < 2; law++) {
         const std::string out = dir.File(law == 0 ? "all.al" : "all.ul");
-        ASSERT_EQ(ct::RunTool({"sox", "-D", "-t", "s16", "-r", "8000", "-c", "1", dir.File("all.raw"), "-t", law == 0 ? "al" : "ul", out}, dir.path()), 0);
+        ASSERT_EQ(ct::RunTool({"sox", "-D", "-t", "s16", "-r", "8000", "-c", "1", dir.File("all.raw"), "-t",
+                               law == 0 ? "al" : "ul", out},
+                              dir.path()),
+                  0);
         const std::vector<uint8_t> sox = ct::ReadBytes(out);
         ASSERT_EQ(sox.size(), 65536u);
         const int step = law == 0 ? 8 : 4;
@@ -124,7 +130,8 @@ TEST_F(CrossCheck, G722OursDecodedByFfmpegAndFfmpegsByOurs) {
     G722Encoder* encoder = G722EncoderCreate();
     std::vector<int32_t> in = ct::ToTop16(tone48);
     std::vector<uint8_t> ours(in.size() / 6);
-    ASSERT_EQ(G722Encode(in.data(), static_cast<int>(in.size()), ours.data(), encoder), static_cast<int>(ours.size()));
+    ASSERT_EQ(G722Encode(in.data(), static_cast<int>(in.size()), ours.data(), encoder),
+              static_cast<int>(ours.size()));
     TelephoneEncoderFree(encoder);
     ASSERT_TRUE(ct::WriteBytes(dir.File("ours.g722"), ours));
 
@@ -156,7 +163,8 @@ TEST_F(CrossCheck, G722OursDecodedByFfmpegAndFfmpegsByOurs) {
         double minOursByFfmpeg, minTheirsByOurs;
     };
     for (const Rate& r : {Rate{8, 44, 43}, Rate{7, 38, 35}, Rate{6, 32, 28}}) {
-        const zt::AudioData a = FfmpegDecode({"-f", "g722", "-bits_per_codeword", std::to_string(r.bits)}, dir.File("ours.g722"));
+        const zt::AudioData a =
+            FfmpegDecode({"-f", "g722", "-bits_per_codeword", std::to_string(r.bits)}, dir.File("ours.g722"));
         ASSERT_EQ(a.rate, 16000);
         const size_t skip = 1600;
         const double snrA = zt::SnrDb(a.samples.data() + skip, a.frames - skip, 1, 0, 16000, freq);
@@ -166,13 +174,15 @@ TEST_F(CrossCheck, G722OursDecodedByFfmpegAndFfmpegsByOurs) {
         for (size_t i = 0; i < theirs.size(); i++) cut[i] = KeepBits(theirs[i], r.bits);
         G722Decoder* decoder = G722DecoderCreate();
         std::vector<int32_t> pcm(cut.size() * 2);
-        ASSERT_EQ(G722Decode(pcm.data(), cut.data(), static_cast<int>(cut.size()), decoder), static_cast<int>(pcm.size()));
+        ASSERT_EQ(G722Decode(pcm.data(), cut.data(), static_cast<int>(cut.size()), decoder),
+                  static_cast<int>(pcm.size()));
         G722DecoderFree(decoder);
         const std::vector<float> b = ct::FromTop16(pcm.data(), pcm.size());
         const double snrB = zt::SnrDb(b.data() + skip, b.size() - skip, 1, 0, 16000, freq);
         const double levelB = zt::GoertzelDbfs(b.data() + skip, b.size() - skip, 1, 0, 16000, freq);
-        printf("G.722 %d kbit/s: ours->ffmpeg SNR %.1f dB (%.2f dBFS), ffmpeg->ours SNR %.1f dB (%.2f dBFS)\n",
-               r.bits * 8, snrA, levelA, snrB, levelB);
+        printf(
+            "G.722 %d kbit/s: ours->ffmpeg SNR %.1f dB (%.2f dBFS), ffmpeg->ours SNR %.1f dB (%.2f dBFS)\n",
+            r.bits * 8, snrA, levelA, snrB, levelB);
         EXPECT_GT(snrA, r.minOursByFfmpeg) << r.bits;
         EXPECT_GT(snrB, r.minTheirsByOurs) << r.bits;
         EXPECT_NEAR(levelA, -6, 1.0);
@@ -188,7 +198,7 @@ struct FfmpegCase {
     int channels;
     int bitrate;
     int frameLength;
-    const char* demuxer;  // what ffmpeg reads: ADTS ("aac") or LOAS ("loas")
+    const char* demuxer;   // what ffmpeg reads: ADTS ("aac") or LOAS ("loas")
     double minSnrDb;
 };
 
@@ -198,7 +208,7 @@ void PrintTo(const FfmpegCase& c, std::ostream* os) { *os << c.name; }
 void Put(std::vector<uint8_t>& out, uint32_t id, const std::vector<uint8_t>& payload) {
     for (int shift = 24; shift >= 0; shift -= 8)
         if (id >> shift || shift == 0) out.push_back(static_cast<uint8_t>(id >> shift));
-    out.push_back(0x01);  // eight-byte size
+    out.push_back(0x01);   // eight-byte size
     for (int shift = 48; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(payload.size() >> shift));
     out.insert(out.end(), payload.begin(), payload.end());
 }
@@ -215,8 +225,8 @@ double AacFrameMs(const FfmpegCase& c, const std::vector<uint8_t>&) {
     return (c.frameLength ? c.frameLength : 1024) * 1000.0 / 48000;
 }
 
-std::vector<uint8_t> Matroska(const std::vector<std::vector<uint8_t>>& frames, const std::vector<uint8_t>& config,
-                              int channels, double frameMs) {
+std::vector<uint8_t> Matroska(const std::vector<std::vector<uint8_t>>& frames,
+                              const std::vector<uint8_t>& config, int channels, double frameMs) {
     std::vector<uint8_t> out, header, info, track, audio, tracks, cluster, segment;
     Put(header, 0x4286, Uint(1, 1));
     Put(header, 0x42F7, Uint(1, 1));
@@ -262,7 +272,8 @@ TEST_P(OurAacReadByFfmpeg, TonesComeThrough) {
     const std::vector<float> x = ct::TestSignal(48000, c.channels, 2.0);
     const bool raw = std::string(c.demuxer) == "matroska";
     std::vector<uint8_t> config;
-    const auto packets = ct::EncodeAac(x, 48000, c.profile, c.channels, c.bitrate, c.frameLength, raw, &config);
+    const auto packets =
+        ct::EncodeAac(x, 48000, c.profile, c.channels, c.bitrate, c.frameLength, raw, &config);
     ASSERT_FALSE(packets.empty());
     std::vector<uint8_t> stream;
     if (raw) {
@@ -298,23 +309,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CrossCheck, FfprobeFindsEveryLoasFrame) {
     for (int profile : {1, 4, 5}) {
-        const auto packets = ct::EncodeAac(ct::TestSignal(48000, 2, 1.0), 48000, profile, 2, 96000, 512, false);
+        const auto packets =
+            ct::EncodeAac(ct::TestSignal(48000, 2, 1.0), 48000, profile, 2, 96000, 512, false);
         ASSERT_GT(packets.size(), 40u);
         std::vector<uint8_t> stream;
         for (const auto& p : packets) stream.insert(stream.end(), p.begin(), p.end());
         const std::string path = dir.File("loas" + std::to_string(profile) + ".bin");
         ASSERT_TRUE(ct::WriteBytes(path, stream));
         zt::PeerProcess probe;
-        ASSERT_TRUE(probe.Start({"ffprobe", "-v", "error", "-f", "loas", "-show_entries", "packet=size", "-of",
-                                 "csv=p=0", path}, dir.path()));
+        ASSERT_TRUE(probe.Start(
+            {"ffprobe", "-v", "error", "-f", "loas", "-show_entries", "packet=size", "-of", "csv=p=0", path},
+            dir.path()));
         ASSERT_TRUE(probe.WaitForExit(std::chrono::seconds(30)));
         EXPECT_EQ(probe.Stop(), 0);
         std::vector<size_t> sizes;
         std::istringstream lines(probe.Output());
         for (std::string line; std::getline(lines, line);)
-            if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) sizes.push_back(std::stoul(line));
+            if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
+                sizes.push_back(std::stoul(line));
         ASSERT_EQ(sizes.size(), packets.size()) << profile;
-        for (size_t i = 0; i < sizes.size(); i++) EXPECT_EQ(sizes[i], packets[i].size()) << profile << " " << i;
+        for (size_t i = 0; i < sizes.size(); i++)
+            EXPECT_EQ(sizes[i], packets[i].size()) << profile << " " << i;
     }
 }
 
@@ -331,7 +346,8 @@ TEST_F(CrossCheck, OurMp2ReadByFfmpeg) {
         const zt::AudioData a = FfmpegDecode({"-f", "mp3"}, path);
         ASSERT_EQ(a.rate, c.rate);
         ASSERT_EQ(a.channels, c.channels);
-        const double snr = ct::ToneSnrDb(a.samples, a.channels, a.rate, ct::TestTones(c.channels), c.rate / 4);
+        const double snr =
+            ct::ToneSnrDb(a.samples, a.channels, a.rate, ct::TestTones(c.channels), c.rate / 4);
         printf("ffmpeg reads our MP2 at %d Hz, %d channels: SNR %.1f dB\n", c.rate, c.channels, snr);
         EXPECT_GT(snr, c.minSnrDb) << c.rate;
     }
@@ -365,13 +381,15 @@ TEST_F(CrossCheck, FfmpegMp2AndAacReadByOurDecoders) {
     const std::vector<float> x = ct::TestSignal(48000, 2, 2.0);
     ASSERT_TRUE(zt::WriteWav(dir.File("in.wav"), x, 48000, 2, 16));
 
-    const std::string mp2 = FfmpegEncode(dir.File("in.wav"), {"-c:a", "mp2", "-b:a", "192k", "-f", "mp2"}, "theirs.mp2");
+    const std::string mp2 =
+        FfmpegEncode(dir.File("in.wav"), {"-c:a", "mp2", "-b:a", "192k", "-f", "mp2"}, "theirs.mp2");
     int channels = 0;
     const std::vector<float> a = ct::DecodeMpegStream(ct::ReadBytes(mp2), &channels);
     ASSERT_EQ(channels, 2);
     const double snrMp2 = ct::ToneSnrDb(a, 2, 48000, ct::TestTones(2), 12000);
 
-    const std::string aac = FfmpegEncode(dir.File("in.wav"), {"-c:a", "aac", "-b:a", "128k", "-f", "adts"}, "theirs.aac");
+    const std::string aac =
+        FfmpegEncode(dir.File("in.wav"), {"-c:a", "aac", "-b:a", "128k", "-f", "adts"}, "theirs.aac");
     int rate = 0;
     const std::vector<float> b = ct::DecodeAacStream(ct::ReadBytes(aac), 0, 500, &channels, &rate);
     ASSERT_EQ(channels, 2);
@@ -382,8 +400,9 @@ TEST_F(CrossCheck, FfmpegMp2AndAacReadByOurDecoders) {
     const zt::AudioData refAac = FfmpegDecode({"-f", "aac"}, aac);
     const double ffMp2 = ct::ToneSnrDb(refMp2.samples, 2, 48000, ct::TestTones(2), 12000);
     const double ffAac = ct::ToneSnrDb(refAac.samples, 2, 48000, ct::TestTones(2), 12000);
-    printf("ffmpeg's MP2: our decoder SNR %.1f dB, ffmpeg's %.1f dB; AAC-LC: ours %.1f dB, ffmpeg's %.1f dB\n",
-           snrMp2, ffMp2, snrAac, ffAac);
+    printf(
+        "ffmpeg's MP2: our decoder SNR %.1f dB, ffmpeg's %.1f dB; AAC-LC: ours %.1f dB, ffmpeg's %.1f dB\n",
+        snrMp2, ffMp2, snrAac, ffAac);
     EXPECT_GT(snrMp2, 20);
     EXPECT_GT(snrAac, 25);
     EXPECT_GT(snrMp2, ffMp2 - 1.0);
@@ -399,7 +418,11 @@ TEST_F(CrossCheck, FileReaderReadsFfmpegsMp3AndMp2Files) {
         double minSnrDb;
     };
     const Case cases[] = {
-        {"tagged.mp3", 44100, 2, {"-c:a", "libmp3lame", "-b:a", "192k", "-id3v2_version", "3", "-metadata", "title=Zenu test tone"}, 64},
+        {"tagged.mp3",
+         44100,
+         2,
+         {"-c:a", "libmp3lame", "-b:a", "192k", "-id3v2_version", "3", "-metadata", "title=Zenu test tone"},
+         64},
         {"mono.mp3", 48000, 1, {"-c:a", "libmp3lame", "-b:a", "128k"}, 70},
         {"low.mp3", 24000, 2, {"-c:a", "libmp3lame", "-b:a", "64k"}, 50},
         {"file.mp2", 48000, 2, {"-c:a", "mp2", "-b:a", "256k"}, 27},
@@ -416,18 +439,20 @@ TEST_F(CrossCheck, FileReaderReadsFfmpegsMp3AndMp2Files) {
         for (;;) {
             const SampleBlock* block = MpxDecodeFrame(&reader);
             if (block->length == 0) break;
-            const auto f = ct::FromTop16(block->samples, static_cast<size_t>(block->length) * reader.channels);
+            const auto f =
+                ct::FromTop16(block->samples, static_cast<size_t>(block->length) * reader.channels);
             decoded.insert(decoded.end(), f.begin(), f.end());
         }
         const int progress = MpxProgress(&reader);
         MpxClose(&reader);
         const double seconds = static_cast<double>(decoded.size()) / c.channels / c.rate;
         const double snr = ct::ToneSnrDb(decoded, c.channels, c.rate, ct::TestTones(c.channels), c.rate / 2);
-        printf("file reader on ffmpeg's %s: %.2f s, progress %d, SNR %.1f dB\n", c.name, seconds, progress, snr);
+        printf("file reader on ffmpeg's %s: %.2f s, progress %d, SNR %.1f dB\n", c.name, seconds, progress,
+               snr);
         EXPECT_GT(seconds, 2.9) << c.name;
         EXPECT_EQ(progress, 100) << c.name;
         EXPECT_GT(snr, c.minSnrDb) << c.name;
     }
 }
 
-}  // namespace
+}   // namespace

@@ -20,21 +20,29 @@ namespace {
 std::vector<uint8_t> Mutate(const std::vector<uint8_t>& valid, std::mt19937& rng, size_t maxLength) {
     std::vector<uint8_t> p = valid;
     switch (rng() % 6) {
-        case 0:
-            for (int i = 0, n = 1 + rng() % 8; i < n && !p.empty(); i++) p[rng() % p.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
-            break;
-        case 1:
-            if (!p.empty()) {
-                const size_t at = rng() % p.size();
-                for (size_t i = at; i < std::min(p.size(), at + 1 + rng() % 32); i++) p[i] = static_cast<uint8_t>(rng());
-            }
-            break;
-        case 2: p.resize(p.empty() ? 0 : rng() % p.size()); break;
-        case 3: p.insert(p.end(), valid.begin(), valid.begin() + (valid.empty() ? 0 : rng() % valid.size())); break;
-        case 4: p.assign(1 + rng() % maxLength, 0); for (auto& b : p) b = static_cast<uint8_t>(rng()); break;
-        default:
-            if (p.size() > 4) for (int i = 0; i < 4; i++) p[i] = static_cast<uint8_t>(rng());
-            break;
+    case 0:
+        for (int i = 0, n = 1 + rng() % 8; i < n && !p.empty(); i++)
+            p[rng() % p.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
+        break;
+    case 1:
+        if (!p.empty()) {
+            const size_t at = rng() % p.size();
+            for (size_t i = at; i < std::min(p.size(), at + 1 + rng() % 32); i++)
+                p[i] = static_cast<uint8_t>(rng());
+        }
+        break;
+    case 2: p.resize(p.empty() ? 0 : rng() % p.size()); break;
+    case 3:
+        p.insert(p.end(), valid.begin(), valid.begin() + (valid.empty() ? 0 : rng() % valid.size()));
+        break;
+    case 4:
+        p.assign(1 + rng() % maxLength, 0);
+        for (auto& b : p) b = static_cast<uint8_t>(rng());
+        break;
+    default:
+        if (p.size() > 4)
+            for (int i = 0; i < 4; i++) p[i] = static_cast<uint8_t>(rng());
+        break;
     }
     if (p.size() > maxLength) p.resize(maxLength);
     return p;
@@ -74,13 +82,14 @@ TEST(MalformedInput, AacEveryTransport) {
     struct Stream {
         int profile, transport, frameLength;
     };
-    for (const Stream st : {Stream{0, 0, 0}, Stream{2, 0, 0}, Stream{3, 0, 0}, Stream{1, 1, 480}, Stream{4, 1, 512}, Stream{0, 2, 0}, Stream{4, 2, 480}}) {
+    for (const Stream st : {Stream{0, 0, 0}, Stream{2, 0, 0}, Stream{3, 0, 0}, Stream{1, 1, 480},
+                            Stream{4, 1, 512}, Stream{0, 2, 0}, Stream{4, 2, 480}}) {
         std::mt19937 rng(200 + st.profile * 10 + st.transport);
         std::vector<uint8_t> config;
         const int channels = 2;
         const auto packets = ct::EncodeAac(ct::TestSignal(48000, channels, 0.5), 48000, st.profile, channels,
-                                           st.profile >= 2 && st.profile != 4 ? 48000 : 128000, st.frameLength,
-                                           st.transport == 2, &config);
+                                           st.profile >= 2 && st.profile != 4 ? 48000 : 128000,
+                                           st.frameLength, st.transport == 2, &config);
         ASSERT_FALSE(packets.empty());
         std::string text;
         char hex[3];
@@ -95,17 +104,17 @@ TEST(MalformedInput, AacEveryTransport) {
             ASSERT_GE(result, -3) << st.profile << " " << st.transport;
             int ch = 0, sr = 0, aot = 0, flags = 0, br = 0;
             AacStreamInfo(&ch, &sr, &aot, &flags, &br);
-            if (result > 0) {
-                ASSERT_LE(result * std::max(ch, 1), room);
-            }
+            if (result > 0) { ASSERT_LE(result * std::max(ch, 1), room); }
             // Valid data still decodes between the bad.
-            if (run % 50 == 49) AacDecode(pcm.data(), room, packets[0].data(), static_cast<int>(packets[0].size()), 0);
+            if (run % 50 == 49)
+                AacDecode(pcm.data(), room, packets[0].data(), static_cast<int>(packets[0].size()), 0);
         }
         AacDecoderFree();
         // Random configurations: refused or accepted, never more.
         for (int run = 0; run < 100; run++) {
             std::string cfg;
-            for (int i = 0, n = 1 + rng() % 12; i < n; i++) snprintf(hex, sizeof hex, "%02x", static_cast<unsigned>(rng() & 0xFF)), cfg += hex;
+            for (int i = 0, n = 1 + rng() % 12; i < n; i++)
+                snprintf(hex, sizeof hex, "%02x", static_cast<unsigned>(rng() & 0xFF)), cfg += hex;
             const int r = AacDecoderInit(2, cfg.c_str());
             ASSERT_TRUE(r == 0 || r == 1);
             if (r == 0) {
@@ -130,7 +139,8 @@ TEST(MalformedInput, MpegFrames) {
     MpegDecoderStart(stream.data());
     for (int run = 0; run < kRuns; run++) {
         const size_t frame = run % (sizes.size() - 1);
-        const std::vector<uint8_t> valid(stream.begin() + frame * 576, stream.begin() + (frame + 1) * 576 + 4);
+        const std::vector<uint8_t> valid(stream.begin() + frame * 576,
+                                         stream.begin() + (frame + 1) * 576 + 4);
         std::vector<uint8_t> p = Mutate(valid, rng, capacity);
         if (p.size() < 4) p.resize(4, 0);
         std::memcpy(buffer, p.data(), p.size());
@@ -152,8 +162,10 @@ TEST(MalformedInput, TelephonePayloads) {
     for (int run = 0; run < kRuns; run++) {
         std::vector<uint8_t> p(1 + rng() % 1500);
         for (auto& b : p) b = static_cast<uint8_t>(rng());
-        ASSERT_EQ(G711Decode(out.data(), p.data(), static_cast<int>(p.size()), run & 1), static_cast<int>(p.size()));
-        ASSERT_EQ(G722Decode(out.data(), p.data(), static_cast<int>(p.size()), decoder), static_cast<int>(2 * p.size()));
+        ASSERT_EQ(G711Decode(out.data(), p.data(), static_cast<int>(p.size()), run & 1),
+                  static_cast<int>(p.size()));
+        ASSERT_EQ(G722Decode(out.data(), p.data(), static_cast<int>(p.size()), decoder),
+                  static_cast<int>(2 * p.size()));
         // Every G.722 sample is a 15-bit value in the top bits.
         int32_t lowBits = 0;
         for (size_t i = 0; i < 2 * p.size(); i++) lowBits |= out[i] & 0x1FFFF;
@@ -215,4 +227,4 @@ TEST(MalformedInput, ScrambledValues) {
     ScramblerFree(&s);
 }
 
-}  // namespace
+}   // namespace

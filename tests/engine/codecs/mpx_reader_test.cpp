@@ -19,7 +19,8 @@ struct Stream {
 
 Stream Mp2Stream(int rate, int rateIndex, int bitrateIndex, int channels, double seconds) {
     Stream s;
-    s.bytes = ct::EncodeMp2(ct::TestSignal(rate, channels, seconds), channels, rateIndex, bitrateIndex, &s.frameSizes);
+    s.bytes = ct::EncodeMp2(ct::TestSignal(rate, channels, seconds), channels, rateIndex, bitrateIndex,
+                            &s.frameSizes);
     return s;
 }
 
@@ -55,7 +56,8 @@ ReadResult ReadAll(const std::string& path, int maxFrames = 100000) {
             const SampleBlock* block = MpxDecodeFrame(reader);
             if (block->length == 0) break;
             r.frames++;
-            const auto f = ct::FromTop16(block->samples, static_cast<size_t>(block->length) * reader->channels);
+            const auto f =
+                ct::FromTop16(block->samples, static_cast<size_t>(block->length) * reader->channels);
             r.samples.insert(r.samples.end(), f.begin(), f.end());
             r.progress.push_back(MpxProgress(reader));
         }
@@ -91,7 +93,7 @@ TEST_F(MpxReaderTest, FindsTheFirstFrameBehindJunkAndReportsProgress) {
     EXPECT_EQ(r.frames, static_cast<int>(s.frameSizes.size()) - 1);
     ASSERT_FALSE(r.progress.empty());
     for (size_t i = 1; i < r.progress.size(); i++) ASSERT_GE(r.progress[i], r.progress[i - 1]);
-    EXPECT_LT(r.progress.front(), 20);  // the window reads ahead
+    EXPECT_LT(r.progress.front(), 20);   // the window reads ahead
     EXPECT_EQ(r.progress.back(), 100);
     EXPECT_GT(ct::ToneSnrDb(r.samples, 2, 48000, ct::TestTones(2), 12000), 55);
 }
@@ -152,7 +154,7 @@ TEST_F(MpxReaderTest, FilesWithoutMpegAudio) {
         EXPECT_EQ(r.sampleRate, 48000) << name;
     }
     MpxReader reader;
-    MpxOpen(&reader, "x.mp");  // too short a path: nothing opened
+    MpxOpen(&reader, "x.mp");   // too short a path: nothing opened
     EXPECT_EQ(reader.file, nullptr);
     EXPECT_EQ(reader.channels, 0);
     EXPECT_EQ(MpxDecodeFrame(&reader)->length, 0);
@@ -250,7 +252,7 @@ TEST_F(MpxReaderTest, ProgressOfALargeFileAtItsMiddle) {
     const Stream s = Mp2Stream(48000, 1, 10, 2, 0.5);
     const std::string path = dir.File("large.mp2");
     ASSERT_TRUE(ct::WriteBytes(path, s.bytes));
-    ASSERT_EQ(truncate(path.c_str(), 300LL * 1000 * 1000), 0);  // sparse
+    ASSERT_EQ(truncate(path.c_str(), 300LL * 1000 * 1000), 0);   // sparse
     MpxReader reader;
     MpxOpen(&reader, path.c_str());
     ASSERT_EQ(reader.channels, 2);
@@ -261,4 +263,4 @@ TEST_F(MpxReaderTest, ProgressOfALargeFileAtItsMiddle) {
     EXPECT_EQ(reader.file, nullptr);
 }
 
-}  // namespace
+}   // namespace

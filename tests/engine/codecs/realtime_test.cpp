@@ -56,11 +56,12 @@ TEST_F(NoAllocation, OpusFrames) {
     ASSERT_EQ(OpusDecoderInit(packet.data(), n), 2);
     std::vector<int32_t> out(5760 * 2);
     EXPECT_EQ(AllocationsIn([&] {
-        for (size_t f = 960; f + 960 <= in.size() / 2; f += 960) {
-            n = OpusEncode(in.data() + 2 * f, 960, 2, packet.data(), 1500);
-            OpusDecode(out.data(), 5760, packet.data(), n, 2);
-        }
-    }), 0);
+                  for (size_t f = 960; f + 960 <= in.size() / 2; f += 960) {
+                      n = OpusEncode(in.data() + 2 * f, 960, 2, packet.data(), 1500);
+                      OpusDecode(out.data(), 5760, packet.data(), n, 2);
+                  }
+              }),
+              0);
     OpusEncoderFree();
     OpusDecoderFree();
 }
@@ -70,7 +71,8 @@ TEST_F(NoAllocation, AacFrames) {
         const std::vector<float> x = ct::TestSignal(48000, 2, 0.5);
         std::vector<int16_t> pcm(x.size());
         for (size_t i = 0; i < x.size(); i++) pcm[i] = static_cast<int16_t>(x[i] * 32767);
-        ASSERT_EQ(AacEncoderInit(48000, profile, 2, 128000, profile == 1 || profile == 4 ? 480 : 0, false), 0);
+        ASSERT_EQ(AacEncoderInit(48000, profile, 2, 128000, profile == 1 || profile == 4 ? 480 : 0, false),
+                  0);
         const int frame = AacEncoderFrameLength();
         ASSERT_EQ(AacDecoderInit(profile == 1 || profile == 4 ? 1 : 0, nullptr), 0);
         std::vector<uint8_t> coded(8192);
@@ -81,11 +83,13 @@ TEST_F(NoAllocation, AacFrames) {
             if (n > 0) AacDecode(out.data(), static_cast<int>(out.size()), coded.data(), n, 0);
         }
         EXPECT_EQ(AllocationsIn([&] {
-            for (size_t f = 4 * frame; f + frame <= pcm.size() / 2; f += frame) {
-                const int n = AacEncode(pcm.data() + 2 * f, frame * 2, coded.data(), 8192);
-                if (n > 0) AacDecode(out.data(), static_cast<int>(out.size()), coded.data(), n, 0);
-            }
-        }), 0) << profile;
+                      for (size_t f = 4 * frame; f + frame <= pcm.size() / 2; f += frame) {
+                          const int n = AacEncode(pcm.data() + 2 * f, frame * 2, coded.data(), 8192);
+                          if (n > 0) AacDecode(out.data(), static_cast<int>(out.size()), coded.data(), n, 0);
+                      }
+                  }),
+                  0)
+            << profile;
         AacEncoderFree();
         AacDecoderFree();
     }
@@ -105,19 +109,20 @@ TEST_F(NoAllocation, MpegDecodingAndTelephoneFrames) {
     G722Decoder* g722d = G722DecoderCreate();
     std::vector<int32_t> samples(960, 1 << 20), decoded(320);
     EXPECT_EQ(AllocationsIn([&] {
-        for (size_t k = 0; k + 1 < sizes.size(); k++) {
-            std::memcpy(MpegFrameBuffer(), stream.data() + k * 576, 580);
-            MpegDecodeFrame(pcm.data());
-            G711Encode(1, samples.data(), 960, out, g711);
-            G722Encode(samples.data(), 960, out, g722);
-            G711Decode(decoded.data(), out, 160, 0);
-            G722Decode(decoded.data(), out, 160, g722d);
-        }
-    }), 0);
+                  for (size_t k = 0; k + 1 < sizes.size(); k++) {
+                      std::memcpy(MpegFrameBuffer(), stream.data() + k * 576, 580);
+                      MpegDecodeFrame(pcm.data());
+                      G711Encode(1, samples.data(), 960, out, g711);
+                      G722Encode(samples.data(), 960, out, g722);
+                      G711Decode(decoded.data(), out, 160, 0);
+                      G722Decode(decoded.data(), out, 160, g722d);
+                  }
+              }),
+              0);
     MpegDecoderFinish();
     TelephoneEncoderFree(g711);
     TelephoneEncoderFree(g722);
     G722DecoderFree(g722d);
 }
 
-}  // namespace
+}   // namespace

@@ -46,7 +46,7 @@ TEST(ScramblerKey, Base64TextCutAt24Characters) {
     uint8_t longKey[20];
     for (int i = 0; i < 20; i++) longKey[i] = static_cast<uint8_t>(i * 37);
     ScramblerSetKey(&s, longKey, 20);
-    EXPECT_EQ(s.keyLength, 24);  // 18 key bytes; the rest does not count
+    EXPECT_EQ(s.keyLength, 24);   // 18 key bytes; the rest does not count
     const std::string cut(s.keyText, 24);
     ScramblerSetKey(&s, longKey, 18);
     EXPECT_EQ(std::string(s.keyText, s.keyLength), cut);
@@ -54,7 +54,8 @@ TEST(ScramblerKey, Base64TextCutAt24Characters) {
 }
 
 TEST_F(ScramblerTest, RoundTripsAndLayout) {
-    for (const char* text : {"x", "ab", "secret password", "a somewhat longer credential of fifty-two characters"}) {
+    for (const char* text :
+         {"x", "ab", "secret password", "a somewhat longer credential of fifty-two characters"}) {
         const std::vector<uint8_t> data = Bytes(text);
         const std::vector<uint8_t> scrambled = Encode(data);
         ASSERT_EQ(scrambled.size(), data.size() + 4);
@@ -66,10 +67,12 @@ TEST_F(ScramblerTest, RoundTripsAndLayout) {
         EXPECT_EQ(scrambled[2], static_cast<uint8_t>(scrambled[1] ^ k[1] ^ (crc & 0xFF)));
         EXPECT_EQ(scrambled[3], static_cast<uint8_t>((crc >> 8) ^ scrambled[2] ^ k[2]));
         for (size_t j = 0; j < data.size(); j++)
-            EXPECT_EQ(scrambled[4 + j], static_cast<uint8_t>(scrambled[3 + j] ^ k[(data.size() % k.size() + j) % k.size()] ^ data[j]));
+            EXPECT_EQ(scrambled[4 + j],
+                      static_cast<uint8_t>(scrambled[3 + j] ^ k[(data.size() % k.size() + j) % k.size()] ^
+                                           data[j]));
         const uint8_t* plain = ScramblerDecode(&s, scrambled.data(), static_cast<int>(scrambled.size()));
         ASSERT_NE(plain, nullptr) << text;
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain)), text);  // terminated
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain)), text);   // terminated
     }
 }
 
@@ -83,7 +86,7 @@ TEST_F(ScramblerTest, SameDataScramblesDifferently) {
         EXPECT_EQ(std::memcmp(plain, data.data(), data.size()), 0);
         seen.insert(scrambled);
     }
-    EXPECT_GT(seen.size(), 1u);  // the random byte changes every chained byte
+    EXPECT_GT(seen.size(), 1u);   // the random byte changes every chained byte
 }
 
 TEST_F(ScramblerTest, AnyDamageOrWrongKeyGivesNothing) {
@@ -106,7 +109,8 @@ TEST_F(ScramblerTest, AnyDamageOrWrongKeyGivesNothing) {
         Scrambler wrong;
         ScramblerInit(&wrong);
         ScramblerSetKey(&wrong, other, 16);
-        EXPECT_EQ(ScramblerDecode(&wrong, scrambled.data(), static_cast<int>(scrambled.size())), nullptr) << keyByte;
+        EXPECT_EQ(ScramblerDecode(&wrong, scrambled.data(), static_cast<int>(scrambled.size())), nullptr)
+            << keyByte;
         ScramblerFree(&wrong);
     }
 }
@@ -115,7 +119,7 @@ TEST_F(ScramblerTest, Refusals) {
     const uint8_t data[5] = {1, 2, 3, 4, 5};
     EXPECT_EQ(ScramblerEncode(&s, nullptr, 4), nullptr);
     EXPECT_EQ(ScramblerEncode(&s, data, 0), nullptr);
-    EXPECT_EQ(ScramblerDecode(&s, data, 4), nullptr);  // no room for any data
+    EXPECT_EQ(ScramblerDecode(&s, data, 4), nullptr);   // no room for any data
     EXPECT_EQ(ScramblerDecode(&s, nullptr, 8), nullptr);
     const uint8_t badTag[6] = {2, 0, 0, 0, 0, 0};
     EXPECT_EQ(ScramblerDecode(&s, badTag, 6), nullptr);
@@ -126,4 +130,4 @@ TEST_F(ScramblerTest, Refusals) {
     ScramblerFree(&keyless);
 }
 
-}  // namespace
+}   // namespace

@@ -60,12 +60,11 @@ TEST(G711, CompressorFollowsTheReferenceSignRule) {
         uint8_t code;
     };
     const Case cases[] = {
-        {kMuLaw, -31612, 0x01},  // coded from 31611, not from 31612 (which gives 0x00)
-        {kMuLaw, 0, 0xFF},       {kMuLaw, -1, 0x7F},     {kMuLaw, 32767, 0x80},
-        {kMuLaw, -32768, 0x00},  {kMuLaw, 40000, 0x80},  {kMuLaw, -70000, 0x00},
-        {kALaw, 0, 0xD5},        {kALaw, -1, 0x55},      {kALaw, 15, 0xD5},
-        {kALaw, -16, 0x55},      {kALaw, -17, 0x54},     {kALaw, 32767, 0xAA},
-        {kALaw, -32768, 0x2A},   {kALaw, 65536, 0xAA},   {kALaw, -100000, 0x2A},
+        {kMuLaw, -31612, 0x01},   // coded from 31611, not from 31612 (which gives 0x00)
+        {kMuLaw, 0, 0xFF},      {kMuLaw, -1, 0x7F},     {kMuLaw, 32767, 0x80},  {kMuLaw, -32768, 0x00},
+        {kMuLaw, 40000, 0x80},  {kMuLaw, -70000, 0x00}, {kALaw, 0, 0xD5},       {kALaw, -1, 0x55},
+        {kALaw, 15, 0xD5},      {kALaw, -16, 0x55},     {kALaw, -17, 0x54},     {kALaw, 32767, 0xAA},
+        {kALaw, -32768, 0x2A},  {kALaw, 65536, 0xAA},   {kALaw, -100000, 0x2A},
     };
     for (const Case& c : cases)
         EXPECT_EQ(G711CompressSample(c.law, c.value), c.code) << c.law << " " << c.value;
@@ -91,7 +90,7 @@ TEST(G711, EveryCodeSurvivesExpandAndCompress) {
 }
 
 struct ToneCase {
-    int law;  // 0 A, 1 mu, 2 G.722
+    int law;   // 0 A, 1 mu, 2 G.722
     double freq;
     double minSnrDb;
 };
@@ -107,7 +106,8 @@ TEST(TelephoneCodecs, TonesRoundTrip) {
         const std::vector<float> x = zt::Tone(48000, 1, 1.0, c.freq, -6);
         const std::vector<int32_t> in = ct::ToTop16(x);
         const int rate = c.law == 2 ? 16000 : 8000;
-        const std::vector<float> y = c.law == 2 ? DecodeG722(EncodeG722(in)) : DecodeG711(c.law, EncodeG711(c.law, in));
+        const std::vector<float> y =
+            c.law == 2 ? DecodeG722(EncodeG722(in)) : DecodeG711(c.law, EncodeG711(c.law, in));
         ASSERT_EQ(y.size(), x.size() / (48000 / rate));
         const size_t skip = rate / 10;
         const double snr = zt::SnrDb(y.data() + skip, y.size() - skip, 1, 0, rate, c.freq);
@@ -174,7 +174,7 @@ TEST(G722, ResetRestartsTheDecoder) {
     std::vector<int32_t> first(payload.size() * 2), again(payload.size() * 2);
     G722Decode(first.data(), payload.data(), static_cast<int>(payload.size()), decoder);
     G722Decode(again.data(), payload.data(), static_cast<int>(payload.size()), decoder);
-    EXPECT_NE(first, again);  // the state ran on
+    EXPECT_NE(first, again);   // the state ran on
     G722DecoderReset(decoder);
     G722Decode(again.data(), payload.data(), static_cast<int>(payload.size()), decoder);
     EXPECT_EQ(first, again);
@@ -186,9 +186,10 @@ TEST(G722, StateRunsAcrossPackets) {
     const std::vector<int32_t> in = ct::ToTop16(zt::Noise(48000, 1, 0.5, -12, 7));
     G722Encoder* encoder = G722EncoderCreate();
     std::vector<uint8_t> whole(in.size() / 6);
-    ASSERT_EQ(G722Encode(in.data(), static_cast<int>(in.size()), whole.data(), encoder), static_cast<int>(whole.size()));
+    ASSERT_EQ(G722Encode(in.data(), static_cast<int>(in.size()), whole.data(), encoder),
+              static_cast<int>(whole.size()));
     TelephoneEncoderFree(encoder);
     EXPECT_EQ(EncodeG722(in), whole);
 }
 
-}  // namespace
+}   // namespace

@@ -111,13 +111,13 @@ TEST(FilePlayer, PlayOffLeavesBuffersUntouched) {
 TEST(FilePlayer, EndStepsQueueSilenceThenReportTheEnd) {
     zt::TempDir dir;
     Player pl(RampFile(dir, 1000), 48000);
-    pl.Start();                                 // the whole file fits in the first block
+    pl.Start();   // the whole file fits in the first block
     FilePlayerSetPlayOn(pl.p, true);
     std::vector<int32_t> out(16384);
     FilePlayerRead(pl.p, out.data(), 1000, 1, PlayerPlayback);   // take the file's block
-    EXPECT_EQ(FilePlayerStep(pl.p, true), 2);  // no block queued: depth 0
-    EXPECT_EQ(FilePlayerStep(pl.p, false), 1); // silence
-    EXPECT_EQ(FilePlayerStep(pl.p, false), 0); // silence again: over
+    EXPECT_EQ(FilePlayerStep(pl.p, true), 2);   // no block queued: depth 0
+    EXPECT_EQ(FilePlayerStep(pl.p, false), 1);   // silence
+    EXPECT_EQ(FilePlayerStep(pl.p, false), 0);   // silence again: over
 }
 
 TEST(FilePlayer, EachHeadAtItsOwnRate) {
@@ -240,4 +240,4 @@ TEST(FilePlayer, EngineInterface) {
     std::free(item.levels);
 }
 
-}  // namespace
+}   // namespace

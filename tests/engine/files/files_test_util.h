@@ -49,4 +49,4 @@ inline std::string Probe(const std::string& path, const std::string& entry) {
     return out;
 }
 
-}  // namespace ft
+}   // namespace ft

@@ -81,7 +81,8 @@ Rendered RenderTo(RenderJob* job, const std::string& path, bool levels = false, 
     }
     while (SampleBlock* b = RenderNextBlock(&r, levels)) {
         if (job->codec == kRenderCodecRaw) {
-            out.raw.insert(out.raw.end(), b->samples, b->samples + static_cast<int64_t>(b->length) * job->channels);
+            out.raw.insert(out.raw.end(), b->samples,
+                           b->samples + static_cast<int64_t>(b->length) * job->channels);
         } else {
             out.dataBytes += b->length;
             if (file.is_open()) file.write(reinterpret_cast<const char*>(b->samples), b->length);
@@ -155,9 +156,13 @@ TEST(Render, FadeCurves) {
         return static_cast<int64_t>(std::pow(10.0, x / 20) * 48000);
     };
     const Row rows[] = {
-        {FadeLinear, 0, 0},         {FadeLinear, 24000, 24000},   {FadeLinear, 47999, 47999},
-        {FadeQuadratic, 24000, 12000}, {FadeQuadratic, 4800, 480},
-        {FadeLogarithmic, 0, 48},   {FadeLogarithmic, 24000, logValue(24000)},
+        {FadeLinear, 0, 0},
+        {FadeLinear, 24000, 24000},
+        {FadeLinear, 47999, 47999},
+        {FadeQuadratic, 24000, 12000},
+        {FadeQuadratic, 4800, 480},
+        {FadeLogarithmic, 0, 48},
+        {FadeLogarithmic, 24000, logValue(24000)},
         {5, 24000, 24000},   // any other curve is linear
     };
     for (const Row& row : rows) {
@@ -410,11 +415,13 @@ TEST(Render, RateConversionLength) {
     const float* mid = data.samples.data() + 2 * 2000;
     for (int c = 0; c < 2; ++c) {
         EXPECT_NEAR(zt::DominantFrequency(mid, 40000, 2, c, 48000), 1000.0, 0.5) << c;
-        EXPECT_NEAR(zt::GoertzelDbfs(mid, 40000, 2, c, 48000, 1000.0), -6.0 + 20 * std::log10(441.0 / 480.0), 0.3)
+        EXPECT_NEAR(zt::GoertzelDbfs(mid, 40000, 2, c, 48000, 1000.0), -6.0 + 20 * std::log10(441.0 / 480.0),
+                    0.3)
             << c;
         EXPECT_GT(zt::SnrDb(mid, 40000, 2, c, 48000, 1000.0), 60.0) << c;
     }
-    const auto gaps = zt::FindGaps(data.samples.data() + 2 * 100, data.frames - 200, 2, -1, 48000, -40.0, 0.5);
+    const auto gaps =
+        zt::FindGaps(data.samples.data() + 2 * 100, data.frames - 200, 2, -1, 48000, -40.0, 0.5);
     EXPECT_TRUE(gaps.empty());
 }
 
@@ -440,7 +447,8 @@ TEST(Render, Mp2AndAacDecodeWithTheirDuration) {
         // The coder libraries are required: a coder that cannot start is a failure.
         ASSERT_EQ(mp2 ? Mp2EncoderInit(1, 8, 1) : AacEncoderInit(48000, 0, 2, 128000, 0, false), 0)
             << "codec " << row.codec;
-        if (mp2) Mp2EncoderFree(); else AacEncoderFree();
+        if (mp2) Mp2EncoderFree();
+        else AacEncoderFree();
         ++alive;
         Items items({src});
         RenderJob job = MakeJob(items, row.codec);
@@ -465,9 +473,7 @@ TEST(Render, Mp2AndAacDecodeWithTheirDuration) {
         EXPECT_EQ(ft::Run("ffmpeg -v error -i '" + out + "' -f null -", &text), 0) << text;
         EXPECT_EQ(text, "") << row.ext;   // decodes without complaint
         const std::string duration = ft::Probe(out, "format=duration");
-        if (!duration.empty() && duration != "N/A") {
-            EXPECT_NEAR(std::stod(duration), 2.0, 0.1) << row.ext;
-        }
+        if (!duration.empty() && duration != "N/A") { EXPECT_NEAR(std::stod(duration), 2.0, 0.1) << row.ext; }
         if (row.mode == RenderMpegBwf) {
             // ffmpeg's names for the bext fields.
             EXPECT_EQ(ft::Probe(out, "format_tags=encoded_by"), "Reporter");
@@ -476,8 +482,10 @@ TEST(Render, Mp2AndAacDecodeWithTheirDuration) {
             EXPECT_EQ(ft::Probe(out, "format_tags=originator_reference"), "NLZEN123400000000070500");
             EXPECT_EQ(ft::Probe(out, "format_tags=date"), "2026-12-15");
             EXPECT_EQ(ft::Probe(out, "format_tags=creation_time"), "07:05:00");
-            EXPECT_EQ(ft::Probe(out, "format_tags=time_reference"), std::to_string((7 * 3600 + 5 * 60) * 48000));
-            EXPECT_NE(ft::Probe(out, "format_tags=coding_history").find("T=Zenu by Orvell"), std::string::npos);
+            EXPECT_EQ(ft::Probe(out, "format_tags=time_reference"),
+                      std::to_string((7 * 3600 + 5 * 60) * 48000));
+            EXPECT_NE(ft::Probe(out, "format_tags=coding_history").find("T=Zenu by Orvell"),
+                      std::string::npos);
             const auto bytes = ft::ReadBytes(out);
             EXPECT_EQ(ft::Le32(bytes, 4), bytes.size() - 8);
             for (int i = 331; i < 340; ++i) EXPECT_EQ(bytes[i], 0) << i;   // text end padding
@@ -526,7 +534,7 @@ TEST(Render, Mp2BitRatesOffTheStepsCodeAtTheNextStep) {
     };
     const Row rows[] = {{CodecMp2, 1, 48000, 40000, "48000", "48000", "1"},
                         {CodecMp2, 1, 32000, 24000, "32000", "32000", "1"},
-                        {CodecMp2, 2, 24000, 256000, "24000", "160000", "2"},     // MPEG-2 ends at 160
+                        {CodecMp2, 2, 24000, 256000, "24000", "160000", "2"},   // MPEG-2 ends at 160
                         {CodecMp2DualMono, 2, 48000, 256000, "48000", "256000", "2"}};
     int n = 0;
     for (const Row& row : rows) {
@@ -601,4 +609,4 @@ TEST(Render, AacLowDelayFilesDecode) {
     }
 }
 
-}  // namespace
+}   // namespace

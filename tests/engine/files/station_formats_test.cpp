@@ -69,21 +69,48 @@ StationProfile MakeStation(const char* name) {
 #define EXPECT_TEXT(a, b, f) EXPECT_STREQ(a.f, b.f) << #f
 
 void ExpectSameStation(const StationProfile& a, const StationProfile& b) {
-    EXPECT_TEXT(a, b, name); EXPECT_TEXT(a, b, server); EXPECT_TEXT(a, b, user);
-    EXPECT_TEXT(a, b, password); EXPECT_TEXT(a, b, mount); EXPECT_TEXT(a, b, description);
-    EXPECT_TEXT(a, b, streamTitle); EXPECT_TEXT(a, b, stunServer); EXPECT_TEXT(a, b, folder);
+    EXPECT_TEXT(a, b, name);
+    EXPECT_TEXT(a, b, server);
+    EXPECT_TEXT(a, b, user);
+    EXPECT_TEXT(a, b, password);
+    EXPECT_TEXT(a, b, mount);
+    EXPECT_TEXT(a, b, description);
+    EXPECT_TEXT(a, b, streamTitle);
+    EXPECT_TEXT(a, b, stunServer);
+    EXPECT_TEXT(a, b, folder);
     EXPECT_TEXT(a, b, secureSeed);
-    EXPECT_FIELD(a, b, protocol); EXPECT_FIELD(a, b, codec); EXPECT_FIELD(a, b, channels);
-    EXPECT_FIELD(a, b, bitrate); EXPECT_FIELD(a, b, globalRtpUdp); EXPECT_FIELD(a, b, sendPassword);
-    EXPECT_FIELD(a, b, filterOnPassword); EXPECT_FIELD(a, b, jitter); EXPECT_FIELD(a, b, compatMode);
-    EXPECT_FIELD(a, b, compatCodec); EXPECT_FIELD(a, b, compatBitrate); EXPECT_FIELD(a, b, qos);
-    EXPECT_FIELD(a, b, sampleRate); EXPECT_FIELD(a, b, reqCodec); EXPECT_FIELD(a, b, reqBitrate);
-    EXPECT_FIELD(a, b, reqChannels); EXPECT_FIELD(a, b, reqSampleRate); EXPECT_FIELD(a, b, answerMode);
-    EXPECT_FIELD(a, b, frames); EXPECT_FIELD(a, b, locked); EXPECT_FIELD(a, b, videoWidth);
-    EXPECT_FIELD(a, b, videoHeight); EXPECT_FIELD(a, b, videoBitrate); EXPECT_FIELD(a, b, ptime);
-    EXPECT_FIELD(a, b, videoKeyInterval); EXPECT_FIELD(a, b, videoFramerate);
-    EXPECT_FIELD(a, b, pushToTalk); EXPECT_FIELD(a, b, autoRecord); EXPECT_FIELD(a, b, opusCbr);
-    EXPECT_FIELD(a, b, streamCloning); EXPECT_FIELD(a, b, clearMode); EXPECT_FIELD(a, b, redial);
+    EXPECT_FIELD(a, b, protocol);
+    EXPECT_FIELD(a, b, codec);
+    EXPECT_FIELD(a, b, channels);
+    EXPECT_FIELD(a, b, bitrate);
+    EXPECT_FIELD(a, b, globalRtpUdp);
+    EXPECT_FIELD(a, b, sendPassword);
+    EXPECT_FIELD(a, b, filterOnPassword);
+    EXPECT_FIELD(a, b, jitter);
+    EXPECT_FIELD(a, b, compatMode);
+    EXPECT_FIELD(a, b, compatCodec);
+    EXPECT_FIELD(a, b, compatBitrate);
+    EXPECT_FIELD(a, b, qos);
+    EXPECT_FIELD(a, b, sampleRate);
+    EXPECT_FIELD(a, b, reqCodec);
+    EXPECT_FIELD(a, b, reqBitrate);
+    EXPECT_FIELD(a, b, reqChannels);
+    EXPECT_FIELD(a, b, reqSampleRate);
+    EXPECT_FIELD(a, b, answerMode);
+    EXPECT_FIELD(a, b, frames);
+    EXPECT_FIELD(a, b, locked);
+    EXPECT_FIELD(a, b, videoWidth);
+    EXPECT_FIELD(a, b, videoHeight);
+    EXPECT_FIELD(a, b, videoBitrate);
+    EXPECT_FIELD(a, b, ptime);
+    EXPECT_FIELD(a, b, videoKeyInterval);
+    EXPECT_FIELD(a, b, videoFramerate);
+    EXPECT_FIELD(a, b, pushToTalk);
+    EXPECT_FIELD(a, b, autoRecord);
+    EXPECT_FIELD(a, b, opusCbr);
+    EXPECT_FIELD(a, b, streamCloning);
+    EXPECT_FIELD(a, b, clearMode);
+    EXPECT_FIELD(a, b, redial);
 }
 
 TEST(StationCsv, ExportReadsBackFieldForField) {
@@ -93,7 +120,7 @@ TEST(StationCsv, ExportReadsBackFieldForField) {
     stations[1].qos = 46;
     stations[1].channels = 6;
     stations[1].answerMode = 255;
-    stations[1].reqCodec = -1;            // none
+    stations[1].reqCodec = -1;   // none
     std::vector<StationProfile*> pointers = {&stations[0], &stations[1]};
     std::string text;
     ExportStationsCsv(kStationColumnSet, pointers.data(), 2, &text);
@@ -241,8 +268,8 @@ a=fmtp:14 mode=stereo;bitrate=128000;samplerate=44100
 
 TEST(ProfilesXml, AgentsWithReferencedProfiles) {
     int count = 0;
-    StationProfile** list = ImportProfilesXml(kProfilesXml, static_cast<int>(std::strlen(kProfilesXml)),
-                                              &count, 1);
+    StationProfile** list =
+        ImportProfilesXml(kProfilesXml, static_cast<int>(std::strlen(kProfilesXml)), &count, 1);
     ASSERT_EQ(count, 3);
     const StationProfile& a = *list[0];
     EXPECT_STREQ(a.name, "Studio A ");
@@ -263,7 +290,7 @@ TEST(ProfilesXml, AgentsWithReferencedProfiles) {
     EXPECT_EQ(b.ptime, 20);
     EXPECT_STREQ(b.sdpAttributes, "a=ebuacip:jb 0\na=ebuacip:plength 96 20\na=proaudio:x\n");
     const StationProfile& c = *list[2];
-    EXPECT_EQ(c.channels, 1);    // no fmtp
+    EXPECT_EQ(c.channels, 1);   // no fmtp
     EXPECT_EQ(c.bitrate, 0);
     EXPECT_EQ(list[3], nullptr);
 }
@@ -324,4 +351,4 @@ TEST(FilterXml, FiltersAndOptions) {
     EXPECT_EQ(filters, nullptr);
 }
 
-}  // namespace
+}   // namespace

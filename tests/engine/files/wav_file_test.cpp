@@ -66,9 +66,7 @@ TEST(WavFile, FirstParseAppendsLevelChunk) {
         ASSERT_EQ(ft::Run("soxi -s '" + path + "'", &out), 0) << out;
         EXPECT_EQ(std::stol(out), 24000);
     }
-    if (ft::HaveTool("ffprobe")) {
-        EXPECT_EQ(ft::Probe(path, "stream=duration_ts"), "24000");
-    }
+    if (ft::HaveTool("ffprobe")) { EXPECT_EQ(ft::Probe(path, "stream=duration_ts"), "24000"); }
 }
 
 TEST(WavFile, OddMono24BitGetsPadBeforeLevelChunk) {
@@ -130,7 +128,8 @@ TEST(WavFile, RegionsWrittenAndReadBack) {
     EXPECT_EQ(ft::Le32(bytes, plst + 8), 2u);
     const uint32_t expectedPlst[2][3] = {{1, 4000, 0}, {3, 12000, 0}};
     for (int i = 0; i < 2; ++i)
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(ft::Le32(bytes, plst + 12 + 12 * i + 4 * k), expectedPlst[i][k]);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(ft::Le32(bytes, plst + 12 + 12 * i + 4 * k), expectedPlst[i][k]);
 
     WavParseHeader(wav.w, path.c_str());
     ASSERT_EQ(wav->partCount, 2);
@@ -163,9 +162,7 @@ TEST(WavFile, RegionsWrittenAndReadBack) {
         EXPECT_NE(out.find("cue "), std::string::npos) << out;
         EXPECT_NE(out.find("plst"), std::string::npos) << out;
     }
-    if (ft::HaveTool("ffprobe")) {
-        EXPECT_EQ(ft::Probe(path, "stream=duration_ts"), "44100");
-    }
+    if (ft::HaveTool("ffprobe")) { EXPECT_EQ(ft::Probe(path, "stream=duration_ts"), "44100"); }
 }
 
 TEST(WavFile, PlstWithUnknownCueIdsGivesWholeFile) {
@@ -176,10 +173,16 @@ TEST(WavFile, PlstWithUnknownCueIdsGivesWholeFile) {
     auto put = [&](uint32_t v) { zt::AppendLe32(&bytes, v); };
     const char* plst = "plst";
     bytes.insert(bytes.end(), plst, plst + 4);
-    put(16); put(1); put(77); put(100); put(0);
-    const char* levl = "levl";            // too short to hold values: skipped
+    put(16);
+    put(1);
+    put(77);
+    put(100);
+    put(0);
+    const char* levl = "levl";   // too short to hold values: skipped
     bytes.insert(bytes.end(), levl, levl + 4);
-    put(8); put(0); put(0);
+    put(8);
+    put(0);
+    put(0);
     zt::SetRiffSize(&bytes);
     ft::WriteBytes(path, bytes);
     WavPtr wav(path.c_str());
@@ -214,16 +217,20 @@ TEST(WavFile, ReadsFilesOfOtherWriters) {
     if (!ft::HaveTool("sox")) GTEST_SKIP() << "sox not installed";
     zt::TempDir dir;
     struct Row {
-        const char* args;    // output options of sox
+        const char* args;   // output options of sox
         int channels;
         int bits;
         bool isFloat;
     };
     const Row rows[] = {
-        {"-b 8 -e unsigned-integer", 1, 8, false}, {"-b 16", 2, 16, false},
-        {"-b 24", 1, 24, false},                    {"-b 24", 2, 24, false},
-        {"-b 32", 2, 32, false},                    {"-b 32 -e floating-point", 2, 32, true},
-        {"-b 16", 6, 16, false},                    {"-b 24", 4, 24, false},
+        {"-b 8 -e unsigned-integer", 1, 8, false},
+        {"-b 16", 2, 16, false},
+        {"-b 24", 1, 24, false},
+        {"-b 24", 2, 24, false},
+        {"-b 32", 2, 32, false},
+        {"-b 32 -e floating-point", 2, 32, true},
+        {"-b 16", 6, 16, false},
+        {"-b 24", 4, 24, false},
     };
     int index = 0;
     for (const Row& r : rows) {
@@ -255,11 +262,19 @@ TEST(WavFile, ReadsFilesOfOtherWriters) {
         const std::string s16 = dir.File("ffmpeg16.wav");
         const std::string mp2 = dir.File("ffmpeg_mp2.wav");
         std::string out;
-        ASSERT_EQ(ft::Run("ffmpeg -v error -y -f lavfi -i sine=f=500:d=0.5 -ac 2 -c:a pcm_s16le '" + s16 + "'", &out), 0) << out;
+        ASSERT_EQ(
+            ft::Run("ffmpeg -v error -y -f lavfi -i sine=f=500:d=0.5 -ac 2 -c:a pcm_s16le '" + s16 + "'",
+                    &out),
+            0)
+            << out;
         WavPtr wav(s16.c_str());
         EXPECT_EQ(wav->status, 0);
         EXPECT_EQ(wav->totalSamples, 22050);
-        ASSERT_EQ(ft::Run("ffmpeg -v error -y -f lavfi -i sine=f=500:d=0.5:r=48000 -c:a mp2 -b:a 128k '" + mp2 + "'", &out), 0) << out;
+        ASSERT_EQ(ft::Run("ffmpeg -v error -y -f lavfi -i sine=f=500:d=0.5:r=48000 -c:a mp2 -b:a 128k '" +
+                              mp2 + "'",
+                          &out),
+                  0)
+            << out;
         WavPtr mpeg(mp2.c_str());
         EXPECT_EQ(mpeg->status, 80);   // MPEG audio: the caller decodes it
         EXPECT_EQ(mpeg->totalSamples, 0);
@@ -383,9 +398,9 @@ TEST(WavFile, StatusCodes) {
         int status;
     };
     const Row rows[] = {
-        {24, 4000, 4, WavBadRate},   {24, 200000, 4, WavBadRate}, {34, 4, 2, WavBadFormat},
-        {34, 40, 2, WavBadFormat},   {40, 0, 4, WavEmptyData},    {40, 100000, 4, WavDataPastEnd},
-        {20, 0xFFFE, 2, 0xFFFE},     {20, 0x50, 2, 80},
+        {24, 4000, 4, WavBadRate}, {24, 200000, 4, WavBadRate}, {34, 4, 2, WavBadFormat},
+        {34, 40, 2, WavBadFormat}, {40, 0, 4, WavEmptyData},    {40, 100000, 4, WavDataPastEnd},
+        {20, 0xFFFE, 2, 0xFFFE},   {20, 0x50, 2, 80},
     };
     for (const Row& r : rows) {
         auto bytes = original;
@@ -399,7 +414,7 @@ TEST(WavFile, StatusCodes) {
     EXPECT_EQ(missing->totalSamples, 0);
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -414,7 +429,12 @@ TEST(WavFile, CueChunkWithoutPlstGetsOne) {
     put(4 + 4 * 24);
     put(4);
     for (uint32_t id = 1; id <= 4; ++id) {
-        put(id); put(0); put(0x61746164); put(0); put(0); put(0);
+        put(id);
+        put(0);
+        put(0x61746164);
+        put(0);
+        put(0);
+        put(0);
     }
     zt::SetRiffSize(&bytes);
     ft::WriteBytes(path, bytes);
@@ -438,7 +458,7 @@ TEST(WavFile, CueChunkWithoutPlstGetsOne) {
     EXPECT_EQ(data.frames, 8000u);
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -460,39 +480,72 @@ TEST(WavFile, OpeningNeverDamagesTheFile) {
     auto cutCue = [](std::vector<uint8_t>* b) {
         auto put = [&](uint32_t v) { zt::AppendLe32(b, v); };
         b->insert(b->end(), {'p', 'l', 's', 't'});
-        put(4 + 2 * 12); put(2);
-        put(1); put(100); put(0);
-        put(3); put(200); put(0);
+        put(4 + 2 * 12);
+        put(2);
+        put(1);
+        put(100);
+        put(0);
+        put(3);
+        put(200);
+        put(0);
         b->insert(b->end(), {'c', 'u', 'e', ' '});
-        put(4 + 4 * 24); put(4);
-        put(1); put(50); put(0x61746164); put(0); put(0); put(50);
-        put(2); put(150); put(0x61746164); put(0); put(0); put(150);
-        put(3); put(0); b->push_back('d'); b->push_back('a');
+        put(4 + 4 * 24);
+        put(4);
+        put(1);
+        put(50);
+        put(0x61746164);
+        put(0);
+        put(0);
+        put(50);
+        put(2);
+        put(150);
+        put(0x61746164);
+        put(0);
+        put(0);
+        put(150);
+        put(3);
+        put(0);
+        b->push_back('d');
+        b->push_back('a');
     };
     struct Row {
         const char* name;
         std::function<void(std::vector<uint8_t>*)> build;
-        bool appends;          // a level chunk goes at the end
-        bool takesRegions;     // region chunks can be appended
-        ItemPart region;       // the one region every open reports
+        bool appends;   // a level chunk goes at the end
+        bool takesRegions;   // region chunks can be appended
+        ItemPart region;   // the one region every open reports
     };
     const ItemPart whole{0, 800};
     const Row rows[] = {
         {"plain", [](std::vector<uint8_t>*) {}, true, true, whole},
-        {"last chunk cut short", [&](std::vector<uint8_t>* b) { chunk(b, "LIST", 100, 20); }, false, false, whole},
+        {"last chunk cut short", [&](std::vector<uint8_t>* b) { chunk(b, "LIST", 100, 20); }, false, false,
+         whole},
         {"cue cut inside a point", cutCue, false, false, {50, 150}},
-        {"stray bytes after the chunks", [](std::vector<uint8_t>* b) { b->insert(b->end(), {'a', 'b', 'c'}); },
+        {"stray bytes after the chunks",
+         [](std::vector<uint8_t>* b) {
+             b->insert(b->end(), {'a', 'b', 'c'});
+         },
          false, false, whole},
-        {"id without a size", [&](std::vector<uint8_t>* b) { b->insert(b->end(), {'L', 'I', 'S', 'T'}); },
+        {"id without a size",
+         [&](std::vector<uint8_t>* b) {
+             b->insert(b->end(), {'L', 'I', 'S', 'T'});
+         },
          false, false, whole},
-        {"odd chunk without pad", [&](std::vector<uint8_t>* b) { chunk(b, "LIST", 5, 5); }, true, true, whole},
-        {"odd chunk with pad", [&](std::vector<uint8_t>* b) { chunk(b, "LIST", 5, 5); b->push_back(0); },
+        {"odd chunk without pad", [&](std::vector<uint8_t>* b) { chunk(b, "LIST", 5, 5); }, true, true,
+         whole},
+        {"odd chunk with pad",
+         [&](std::vector<uint8_t>* b) {
+             chunk(b, "LIST", 5, 5);
+             b->push_back(0);
+         },
          true, true, whole},
-        {"level chunk without values", [&](std::vector<uint8_t>* b) {
+        {"level chunk without values",
+         [&](std::vector<uint8_t>* b) {
              uint8_t head[kLevelHeaderBytes];
              WavBuildLevelHeader(head, 2, 0);
              b->insert(b->end(), head, head + sizeof head);
-         }, false, true, whole},
+         },
+         false, true, whole},
     };
     // One row per call, so that a failed assertion ends only its own row.
     auto check = [&](const Row& row) {
@@ -517,10 +570,12 @@ TEST(WavFile, OpeningNeverDamagesTheFile) {
         if (row.appends) {
             const size_t pad = fixture.size() & 1;
             ASSERT_EQ(afterFirst.size(), fixture.size() + pad + kLevelHeaderBytes + kValues);
-            EXPECT_TRUE(std::equal(fixture.begin() + 8, fixture.end(), afterFirst.begin() + 8));   // all but the RIFF size
+            EXPECT_TRUE(std::equal(fixture.begin() + 8, fixture.end(),
+                                   afterFirst.begin() + 8));   // all but the RIFF size
             EXPECT_EQ(ft::Le32(afterFirst, 4), afterFirst.size() - 8);
             EXPECT_EQ(std::string(afterFirst.begin() + static_cast<long>(fixture.size() + pad),
-                                  afterFirst.begin() + static_cast<long>(fixture.size() + pad + 4)), "levl");
+                                  afterFirst.begin() + static_cast<long>(fixture.size() + pad + 4)),
+                      "levl");
             if (ft::HaveTool("sndfile-info")) {
                 std::string text;
                 ft::Run("sndfile-info '" + path + "'", &text);
@@ -565,4 +620,4 @@ TEST(WavFile, OpeningNeverDamagesTheFile) {
     }
 }
 
-}  // namespace
+}   // namespace

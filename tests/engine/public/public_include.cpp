@@ -2,6 +2,6 @@
 #include "livelib.h"
 
 int main() {
-  LivelibEngine* engine = nullptr;
-  return LivelibStart(&engine) ? 0 : 1;
+    LivelibEngine* engine = nullptr;
+    return LivelibStart(&engine) ? 0 : 1;
 }

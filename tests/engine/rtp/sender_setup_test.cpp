@@ -41,7 +41,7 @@ TEST_F(SenderSetupTest, FixedRateCodecsWriteBackTheRateTheyRunAt) {
         int codec;
         int deviceRate;
         int askedRate;
-        int wantRate;        // sampleRate after set-up
+        int wantRate;   // sampleRate after set-up
         int wantFrameSize;
         bool wantResampling;
     };
@@ -95,11 +95,11 @@ TEST_F(SenderSetupTest, Mp2HeaderNamesTheRateItCodes) {
     struct Row {
         int rate;
         bool mpeg1;
-        int rateIndex;     // -1: no payloads
-        int bitrateIndex;  // of 64 kbit/s
+        int rateIndex;   // -1: no payloads
+        int bitrateIndex;   // of 64 kbit/s
     };
     const Row rows[] = {
-        {48000, true, 1, 4},  {44100, true, 0, 4},   {32000, true, 2, 4}, {24000, false, 1, 8},
+        {48000, true, 1, 4},  {44100, true, 0, 4},  {32000, true, 2, 4},   {24000, false, 1, 8},
         {22050, false, 0, 8}, {16000, false, 2, 8}, {36000, false, -1, 0}, {8000, false, -1, 0},
     };
     for (const Row& r : rows) {
@@ -238,10 +238,10 @@ TEST_F(SenderDrain, AggregatedPacketsLeaveEveryThirdFrame) {
         EXPECT_EQ(p.size(), 12u + 3 * 160) << "three G.711 frames, no payload header";
         EXPECT_EQ(p[1] & 0x7F, 0) << "PCMU";
     }
-    const uint32_t second = (uint32_t(gPackets[1][4]) << 24) | (gPackets[1][5] << 16) |
-                            (gPackets[1][6] << 8) | gPackets[1][7];
+    const uint32_t second =
+        (uint32_t(gPackets[1][4]) << 24) | (gPackets[1][5] << 16) | (gPackets[1][6] << 8) | gPackets[1][7];
     EXPECT_EQ(second, 3u * 160) << "the 8 kHz time stamp advances by all three frames";
     queue.sender = nullptr;
 }
 
-}  // namespace
+}   // namespace

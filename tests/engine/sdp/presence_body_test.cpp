@@ -49,16 +49,16 @@ TEST(PidfBuild, EveryState) {
         {4, kOpenTuple + person("away")},
         {8, kOpenTuple + person("away")},
         {5, kOpenTuple + person("on-the-phone")},
-        {6, "<tuple id=\"7777\"><status><basic>open</basic></status>"
-            "<contact priority=\"0.8\">sip:alice@example.org</contact></tuple>\n"
-            "<dm:person id=\"78787878\"><rpid:activities><rpid:meal/></rpid:activities>"
-            "<dm:note>Out to lunch</dm:note></dm:person>\n"},
+        {6,
+         "<tuple id=\"7777\"><status><basic>open</basic></status>"
+         "<contact priority=\"0.8\">sip:alice@example.org</contact></tuple>\n"
+         "<dm:person id=\"78787878\"><rpid:activities><rpid:meal/></rpid:activities>"
+         "<dm:note>Out to lunch</dm:note></dm:person>\n"},
         {0, closed},
         {-1, closed},
         {9, closed},
     };
-    for (const Row& r : rows)
-        EXPECT_EQ(Build(r.state), kHead + r.body + "</presence>\n") << r.state;
+    for (const Row& r : rows) EXPECT_EQ(Build(r.state), kHead + r.body + "</presence>\n") << r.state;
 }
 
 TEST(PidfBuild, EntityIsEscapedAndTooLongIsRefused) {
@@ -144,4 +144,4 @@ TEST(PidfParse, ReadsOnlyTheGivenLength) {
     }
 }
 
-}  // namespace
+}   // namespace

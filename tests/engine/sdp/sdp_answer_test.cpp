@@ -17,8 +17,8 @@ using sdpt::Lines;
 using sdpt::Parse;
 
 std::string Offer(const std::string& media, const std::string& address = "192.0.2.10") {
-    return "v=0\r\no=codec 1 1 IN IP4 " + address + "\r\ns=-\r\nc=IN IP4 " + address +
-           "\r\nt=0 0\r\n" + media;
+    return "v=0\r\no=codec 1 1 IN IP4 " + address + "\r\ns=-\r\nc=IN IP4 " + address + "\r\nt=0 0\r\n" +
+           media;
 }
 
 std::string Reordered(std::string text, const std::string& from, const std::string& to) {
@@ -36,11 +36,11 @@ struct AnswerCase {
     std::string offer;
     std::function<void(Fixture&)> setup;
     int chosenType;
-    Settings send;           // codec, bitrate, sampleRate, channels after negotiation
-    Settings receive;        // receiveCodec, receiveBitrate, receiveRate, receiveChannels
+    Settings send;   // codec, bitrate, sampleRate, channels after negotiation
+    Settings receive;   // receiveCodec, receiveBitrate, receiveRate, receiveChannels
     int jitter;
-    int sendPayloadType;     // before the answer is built
-    const char* answer;      // media part of our answer; null: not compared
+    int sendPayloadType;   // before the answer is built
+    const char* answer;   // media part of our answer; null: not compared
 };
 
 // Station defaults of the fixture: what an unchanged field reads.
@@ -51,53 +51,114 @@ void NoSetup(Fixture&) {}
 
 const AnswerCase kCases[] = {
     // baresip 1.0.0 with every codec module: PCMU is listed first.
-    {"baresip_all_codecs", sdpt::ReadFixture("baresip_full.sdp"), NoSetup, 0,
-     {CodecG711U, 64000, 44100, 1}, {CodecG711U, 64000, 8000, 1}, (140 << 16) | 20, -1,
+    {"baresip_all_codecs",
+     sdpt::ReadFixture("baresip_full.sdp"),
+     NoSetup,
+     0,
+     {CodecG711U, 64000, 44100, 1},
+     {CodecG711U, 64000, 8000, 1},
+     (140 << 16) | 20,
+     -1,
      "m=audio 5004 RTP/AVP 0\r\na=rtpmap:0 PCMU/8000\r\na=sendrecv\r\n"},
-    {"baresip_opus", sdpt::ReadFixture("baresip_opus.sdp"), NoSetup, 96,
-     {CodecOpusAudio, 64000, 48000, 2}, {CodecOpusAudio, 64000, 48000, 2}, (140 << 16) | 20, 96,
+    {"baresip_opus",
+     sdpt::ReadFixture("baresip_opus.sdp"),
+     NoSetup,
+     96,
+     {CodecOpusAudio, 64000, 48000, 2},
+     {CodecOpusAudio, 64000, 48000, 2},
+     (140 << 16) | 20,
+     96,
      "m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 OPUS/48000/2\r\n"
      "a=fmtp:96 cbr=0; useinbandfec=0; stereo=1; sprop-stereo=1; maxaveragebitrate=64000\r\n"
      "a=ptime:20\r\na=sendrecv\r\n"},
-    {"baresip_g722", sdpt::ReadFixture("baresip_g722.sdp"), NoSetup, 9,
-     {CodecG722, 64000, 44100, 1}, {CodecG722, 64000, 16000, 1}, (140 << 16) | 20, -1,
+    {"baresip_g722",
+     sdpt::ReadFixture("baresip_g722.sdp"),
+     NoSetup,
+     9,
+     {CodecG722, 64000, 44100, 1},
+     {CodecG722, 64000, 16000, 1},
+     (140 << 16) | 20,
+     -1,
      "m=audio 5004 RTP/AVP 9\r\na=rtpmap:9 G722/8000\r\na=sendrecv\r\n"},
-    {"baresip_g711", sdpt::ReadFixture("baresip_g711.sdp"), NoSetup, 0,
-     {CodecG711U, 64000, 44100, 1}, {CodecG711U, 64000, 8000, 1}, (140 << 16) | 20, -1,
+    {"baresip_g711",
+     sdpt::ReadFixture("baresip_g711.sdp"),
+     NoSetup,
+     0,
+     {CodecG711U, 64000, 44100, 1},
+     {CodecG711U, 64000, 8000, 1},
+     (140 << 16) | 20,
+     -1,
      "m=audio 5004 RTP/AVP 0\r\na=rtpmap:0 PCMU/8000\r\na=sendrecv\r\n"},
     // baresip's L16 module maps 97 to 32 kHz: the answer must keep 96 for 48 kHz.
-    {"baresip_l16", sdpt::ReadFixture("baresip_l16.sdp"), NoSetup, 96,
-     {CodecL16, 1536000, 48000, 2}, {CodecL16, 1536000, 48000, 2}, 100, 96,
+    {"baresip_l16",
+     sdpt::ReadFixture("baresip_l16.sdp"),
+     NoSetup,
+     96,
+     {CodecL16, 1536000, 48000, 2},
+     {CodecL16, 1536000, 48000, 2},
+     100,
+     96,
      "m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 L16/48000/2\r\na=sendrecv\r\n"},
     // A studio codec offering its formats at once, linear PCM first, with jitter profiles.
-    {"studio_codec_l24_first", sdpt::ReadFixture("studio_codec.sdp"), NoSetup, 96,
-     {CodecL24, 2304000, 48000, 2}, {CodecL24, 2304000, 48000, 2}, 60, 96,
+    {"studio_codec_l24_first",
+     sdpt::ReadFixture("studio_codec.sdp"),
+     NoSetup,
+     96,
+     {CodecL24, 2304000, 48000, 2},
+     {CodecL24, 2304000, 48000, 2},
+     60,
+     96,
      "m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 L24/48000/2\r\na=sendrecv\r\n"},
     {"studio_codec_aac_first",
      Reordered(sdpt::ReadFixture("studio_codec.sdp"), "RTP/AVP 96 97 98", "RTP/AVP 98 96 97"),
-     NoSetup, 98, {CodecAacLc, 192000, 48000, 2}, {CodecAacLc, 192000, 48000, 2}, 60, 98,
+     NoSetup,
+     98,
+     {CodecAacLc, 192000, 48000, 2},
+     {CodecAacLc, 192000, 48000, 2},
+     60,
+     98,
      "m=audio 5004 RTP/AVP 98\r\nb=TIAS:192000\r\na=rtpmap:98 mpeg4-generic/48000/2\r\n"
      "a=fmtp:98 streamtype=5; profile-level-id=41; config=1190; mode=AAC-hbr; sizeLength=13; "
      "indexLength=3; indexDeltaLength=3; constantDuration=1024; bitrate=192000\r\na=sendrecv\r\n"},
     {"studio_codec_mpa_first",
      Reordered(sdpt::ReadFixture("studio_codec.sdp"), "RTP/AVP 96 97 98 99", "RTP/AVP 99 96 97 98"),
-     NoSetup, 99, {CodecMp2, 256000, 48000, 2}, {CodecMp2, 256000, 48000, 2}, 60, -1,
+     NoSetup,
+     99,
+     {CodecMp2, 256000, 48000, 2},
+     {CodecMp2, 256000, 48000, 2},
+     60,
+     -1,
      "m=audio 5004 RTP/AVP 14\r\na=rtpmap:14 MPA/90000\r\n"
      "a=fmtp:14 layer=2; samplerate=48000; bitrate=256000; mode=stereo\r\na=sendrecv\r\n"},
     {"studio_codec_opus_first",
      Reordered(sdpt::ReadFixture("studio_codec.sdp"), "RTP/AVP 96 97 98 99 100", "RTP/AVP 100 96 97 98 99"),
-     NoSetup, 100, {CodecOpusAudio, 128000, 48000, 2}, {CodecOpusAudio, 128000, 48000, 2}, 60, 100,
+     NoSetup,
+     100,
+     {CodecOpusAudio, 128000, 48000, 2},
+     {CodecOpusAudio, 128000, 48000, 2},
+     60,
+     100,
      "m=audio 5004 RTP/AVP 100\r\na=rtpmap:100 OPUS/48000/2\r\n"
      "a=fmtp:100 cbr=0; useinbandfec=0; stereo=1; sprop-stereo=1; maxaveragebitrate=128000\r\n"
      "a=ptime:20\r\na=sendrecv\r\n"},
     {"pcma_before_opus",
      Offer("m=audio 4000 RTP/AVP 8 97\r\na=rtpmap:8 PCMA/8000\r\na=rtpmap:97 opus/48000/2\r\n"),
-     NoSetup, 8, {CodecG711A, 64000, 44100, 1}, {CodecG711A, 64000, 8000, 1}, 100, -1,
+     NoSetup,
+     8,
+     {CodecG711A, 64000, 44100, 1},
+     {CodecG711A, 64000, 8000, 1},
+     100,
+     -1,
      "m=audio 5004 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=sendrecv\r\n"},
     {"unknown_then_opus",
      Offer("m=audio 4000 RTP/AVP 97 98\r\na=rtpmap:97 FOO/48000/2\r\n"
            "a=rtpmap:98 opus/48000/2\r\n"),
-     NoSetup, 98, {CodecOpusAudio, 64000, 48000, 1}, {CodecOpusAudio, 64000, 48000, 1}, 100, 98,
+     NoSetup,
+     98,
+     {CodecOpusAudio, 64000, 48000, 1},
+     {CodecOpusAudio, 64000, 48000, 1},
+     100,
+     98,
      "m=audio 5004 RTP/AVP 98\r\na=rtpmap:98 OPUS/48000/2\r\n"
      "a=fmtp:98 cbr=0; useinbandfec=0; stereo=0; sprop-stereo=0; maxaveragebitrate=64000\r\n"
      "a=ptime:20\r\na=sendrecv\r\n"},
@@ -105,43 +166,78 @@ const AnswerCase kCases[] = {
     {"nacip_l24_fixed_jitter",
      Offer("m=audio 5004 RTP/AVP 97\r\na=rtpmap:97 L24/48000/2\r\na=ptime:4\r\n"
            "a=ebuacip:jb 0\r\na=ebuacip:jbdef 0 fixed 40\r\na=ebuacip:plength 97 4\r\n"),
-     NoSetup, 97, {CodecL24, 2304000, 48000, 2}, {CodecL24, 2304000, 48000, 2}, 40, 97,
+     NoSetup,
+     97,
+     {CodecL24, 2304000, 48000, 2},
+     {CodecL24, 2304000, 48000, 2},
+     40,
+     97,
      "m=audio 5004 RTP/AVP 97\r\na=rtpmap:97 L24/48000/2\r\na=sendrecv\r\n"},
     {"nacip_l16_channel_order",
      Offer("m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 L16/48000/6\r\n"
            "a=fmtp:96 channel-order=SVIP.(L,R,C,LFE,Ls,Rs)\r\n"),
-     NoSetup, 96, {CodecL16Surround, 4608000, 48000, 6}, {CodecL16Surround, 4608000, 48000, 6},
-     100, 96,
+     NoSetup,
+     96,
+     {CodecL16Surround, 4608000, 48000, 6},
+     {CodecL16Surround, 4608000, 48000, 6},
+     100,
+     96,
      "m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 L16/48000/6\r\n"
      "a=fmtp:96 channel-order=SVIP.(L,R,C,LFE,Ls,Rs)\r\na=sendrecv\r\n"},
     {"nacip_mpa_stereo",
      Offer("m=audio 5004 RTP/AVP 14\r\na=rtpmap:14 MPA/90000\r\n"
            "a=fmtp:14 layer=2; samplerate=48000; bitrate=256000; mode=stereo\r\n"
            "a=ebuacip:jbdef 0 auto 40-200\r\n"),
-     NoSetup, 14, {CodecMp2, 256000, 48000, 2}, {CodecMp2, 256000, 48000, 2}, (160 << 16) | 40, -1,
+     NoSetup,
+     14,
+     {CodecMp2, 256000, 48000, 2},
+     {CodecMp2, 256000, 48000, 2},
+     (160 << 16) | 40,
+     -1,
      "m=audio 5004 RTP/AVP 14\r\na=rtpmap:14 MPA/90000\r\n"
      "a=fmtp:14 layer=2; samplerate=48000; bitrate=256000; mode=stereo\r\na=sendrecv\r\n"},
     {"nacip_mpa_dual_channel_dynamic",
      Offer("m=audio 5004 RTP/AVP 100\r\na=rtpmap:100 MPA/90000\r\n"
            "a=fmtp:100 layer=2;samplerate=32000;bitrate=192000;mode=dual_channel\r\n"),
-     NoSetup, 100, {CodecMp2DualMono, 192000, 32000, 2}, {CodecMp2DualMono, 192000, 32000, 2},
-     100, -1, nullptr},
+     NoSetup,
+     100,
+     {CodecMp2DualMono, 192000, 32000, 2},
+     {CodecMp2DualMono, 192000, 32000, 2},
+     100,
+     -1,
+     nullptr},
     {"mpa_without_samplerate_takes_48k",
-     Offer("m=audio 5004 RTP/AVP 14\r\na=rtpmap:14 MPA/90000\r\n"), NoSetup, 14,
-     {CodecMp2, 64000, 48000, 1}, {CodecMp2, 0, 48000, 1}, 100, -1, nullptr},
+     Offer("m=audio 5004 RTP/AVP 14\r\na=rtpmap:14 MPA/90000\r\n"),
+     NoSetup,
+     14,
+     {CodecMp2, 64000, 48000, 1},
+     {CodecMp2, 0, 48000, 1},
+     100,
+     -1,
+     nullptr},
     {"nacip_aac_lc",
      Offer("m=audio 5004 RTP/AVP 96\r\nb=TIAS:128000\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
            "a=fmtp:96 streamtype=5; profile-level-id=41; mode=AAC-hbr; config=1190; "
            "sizeLength=13; indexLength=3; indexDeltaLength=3; constantDuration=1024; "
            "bitrate=128000\r\n"),
-     NoSetup, 96, {CodecAacLc, 128000, 48000, 2}, {CodecAacLc, 128000, 48000, 2}, 100, 96,
+     NoSetup,
+     96,
+     {CodecAacLc, 128000, 48000, 2},
+     {CodecAacLc, 128000, 48000, 2},
+     100,
+     96,
      "m=audio 5004 RTP/AVP 96\r\nb=TIAS:128000\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
      "a=fmtp:96 streamtype=5; profile-level-id=41; config=1190; mode=AAC-hbr; sizeLength=13; "
      "indexLength=3; indexDeltaLength=3; constantDuration=1024; bitrate=128000\r\na=sendrecv\r\n"},
     {"aac_eld_480_f8",
      Offer("m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
            "a=fmtp:96 streamtype=5; config=F8F0212C00; constantDuration=480; bitrate=96000\r\n"),
-     NoSetup, 96, {CodecAacEld, 96000, 48000, 2}, {CodecAacEld, 96000, 48000, 2}, 100, 96,
+     NoSetup,
+     96,
+     {CodecAacEld, 96000, 48000, 2},
+     {CodecAacEld, 96000, 48000, 2},
+     100,
+     96,
      "m=audio 5004 RTP/AVP 96\r\nb=TIAS:96000\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
      "a=fmtp:96 streamtype=5; profile-level-id=25; config=F8F0212C00;mode=AAC-hbr; "
      "sizeLength=13; indexLength=3;indexDeltaLength=3; constantDuration=480; bitrate=96000\r\n"
@@ -149,60 +245,115 @@ const AnswerCase kCases[] = {
     {"aac_eld_surround",
      Offer("m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 mpeg4-generic/48000/6\r\n"
            "a=fmtp:96 config=F8F0C0; constantDuration=480; bitrate=256000\r\n"),
-     NoSetup, 96, {CodecAacEldSurround, 256000, 48000, 6}, {CodecAacEldSurround, 256000, 48000, 6},
-     100, 96, nullptr},
+     NoSetup,
+     96,
+     {CodecAacEldSurround, 256000, 48000, 6},
+     {CodecAacEldSurround, 256000, 48000, 6},
+     100,
+     96,
+     nullptr},
     {"aac_ld_480_other_config",
      Offer("m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
            "a=fmtp:96 config=B99500; constantDuration=480; bitrate=128000\r\n"),
-     NoSetup, 96, {CodecAacLd, 128000, 48000, 2}, {CodecAacLd, 128000, 48000, 2}, 100, 96,
+     NoSetup,
+     96,
+     {CodecAacLd, 128000, 48000, 2},
+     {CodecAacLd, 128000, 48000, 2},
+     100,
+     96,
      "m=audio 5004 RTP/AVP 96\r\nb=TIAS:128000\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
      "a=fmtp:96 streamtype=5; profile-level-id=25; config=B99500; mode=AAC-hbr; sizeLength=13; "
      "indexLength=3; indexDeltaLength=3; constantDuration=480; bitrate=128000\r\na=sendrecv\r\n"},
     {"aac_he_2048",
      Offer("m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
            "a=fmtp:96 config=2B118800; constantDuration=2048; bitrate=48000\r\n"),
-     NoSetup, 96, {CodecAacHe, 48000, 48000, 2}, {CodecAacHe, 48000, 48000, 2}, 100, 96, nullptr},
+     NoSetup,
+     96,
+     {CodecAacHe, 48000, 48000, 2},
+     {CodecAacHe, 48000, 48000, 2},
+     100,
+     96,
+     nullptr},
     {"aac_hev2_config_e",
      Offer("m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
            "a=fmtp:96 config=eb098800; constantDuration=2048; bitrate=32000\r\n"),
-     NoSetup, 96, {CodecAacHeV2, 32000, 48000, 2}, {CodecAacHeV2, 32000, 48000, 2}, 100, 96, nullptr},
+     NoSetup,
+     96,
+     {CodecAacHeV2, 32000, 48000, 2},
+     {CodecAacHeV2, 32000, 48000, 2},
+     100,
+     96,
+     nullptr},
     {"opus_mono_cbr",
      Offer("m=audio 5004 RTP/AVP 111\r\na=rtpmap:111 opus/48000/2\r\n"
            "a=fmtp:111 cbr=1; sprop-stereo=0; maxaveragebitrate=48000\r\na=ptime:10\r\n"),
-     NoSetup, 111, {CodecOpusAudio, 48000, 48000, 1}, {CodecOpusAudio, 48000, 48000, 1}, 100, 111,
+     NoSetup,
+     111,
+     {CodecOpusAudio, 48000, 48000, 1},
+     {CodecOpusAudio, 48000, 48000, 1},
+     100,
+     111,
      "m=audio 5004 RTP/AVP 111\r\na=rtpmap:111 OPUS/48000/2\r\n"
      "a=fmtp:111 cbr=1; useinbandfec=0; stereo=0; sprop-stereo=0; maxaveragebitrate=48000\r\n"
      "a=ptime:20\r\na=sendrecv\r\n"},
     {"xdpc24_surround",
      Offer("m=audio 5004 RTP/AVP 97\r\na=rtpmap:97 XDPC24/48000/6\r\n"
            "a=fmtp:97 bitrate=768000; channel-order=SVIP.(L,R,C,LFE,Ls,Rs)\r\n"),
-     NoSetup, 97, {CodecXdpc24Surround, 768000, 48000, 6}, {CodecXdpc24Surround, 768000, 48000, 6},
-     100, 97, nullptr},
+     NoSetup,
+     97,
+     {CodecXdpc24Surround, 768000, 48000, 6},
+     {CodecXdpc24Surround, 768000, 48000, 6},
+     100,
+     97,
+     nullptr},
     {"xdpcs_without_bitrate",
-     Offer("m=audio 5004 RTP/AVP 97\r\na=rtpmap:97 XDPCS/16000/1\r\n"), NoSetup, 97,
-     {CodecXdpcVoice, 64000, 16000, 1}, {CodecXdpcVoice, 0, 16000, 1}, 100, 97, nullptr},
+     Offer("m=audio 5004 RTP/AVP 97\r\na=rtpmap:97 XDPCS/16000/1\r\n"),
+     NoSetup,
+     97,
+     {CodecXdpcVoice, 64000, 16000, 1},
+     {CodecXdpcVoice, 0, 16000, 1},
+     100,
+     97,
+     nullptr},
     // Unknown formats do not use up the bounded list.
     {"nine_unknown_then_pcma",
      Offer("m=audio 5004 RTP/AVP 3 4 18 96 97 98 99 100 101 8\r\n"
            "a=rtpmap:96 AMR/8000\r\na=rtpmap:97 codec2/8000\r\na=rtpmap:98 G726-32/8000\r\n"
            "a=rtpmap:99 G726-40/8000\r\na=rtpmap:100 aptx/48000/2\r\n"
            "a=rtpmap:101 telephone-event/8000\r\n"),
-     NoSetup, 8, {CodecG711A, 64000, 44100, 1}, {CodecG711A, 64000, 8000, 1}, 100, -1,
+     NoSetup,
+     8,
+     {CodecG711A, 64000, 44100, 1},
+     {CodecG711A, 64000, 8000, 1},
+     100,
+     -1,
      "m=audio 5004 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=sendrecv\r\n"},
     {"thirty_unknown_then_opus_and_g722",
-     Offer("m=audio 5004 RTP/AVP 3 4 18 " + [] {
+     Offer("m=audio 5004 RTP/AVP 3 4 18 " +
+           [] {
                std::string types;
                for (int t = 96; t < 123; ++t) types += std::to_string(t) + " ";
                return types;
-           }() + "123 9\r\na=rtpmap:123 opus/48000/2\r\na=fmtp:123 sprop-stereo=1\r\n"),
-     NoSetup, 123, {CodecOpusAudio, 64000, 48000, 2}, {CodecOpusAudio, 64000, 48000, 2}, 100, 123,
+           }() +
+           "123 9\r\na=rtpmap:123 opus/48000/2\r\na=fmtp:123 sprop-stereo=1\r\n"),
+     NoSetup,
+     123,
+     {CodecOpusAudio, 64000, 48000, 2},
+     {CodecOpusAudio, 64000, 48000, 2},
+     100,
+     123,
      nullptr},
     // What a codec cannot do is not taken: Opus always runs at 48 kHz (RFC 7587),
     // Layer II only at its own rates, bit rates inside the codec's range.
     {"opus_at_8000_sends_at_48000",
      Offer("m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 opus/8000/1\r\n"
            "a=fmtp:96 maxaveragebitrate=90000000\r\n"),
-     NoSetup, 96, {CodecOpusAudio, 192000, 48000, 1}, {CodecOpusAudio, 192000, 48000, 1}, 100, 96,
+     NoSetup,
+     96,
+     {CodecOpusAudio, 192000, 48000, 1},
+     {CodecOpusAudio, 192000, 48000, 1},
+     100,
+     96,
      "m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 OPUS/48000/2\r\n"
      "a=fmtp:96 cbr=0; useinbandfec=0; stereo=0; sprop-stereo=0; maxaveragebitrate=192000\r\n"
      "a=ptime:20\r\na=sendrecv\r\n"},
@@ -210,50 +361,106 @@ const AnswerCase kCases[] = {
      Offer("m=audio 5004 RTP/AVP 14 100 9\r\na=rtpmap:14 MPA/90000\r\n"
            "a=fmtp:14 samplerate=768000; mode=stereo\r\n"
            "a=rtpmap:100 MPA/768000\r\n"),
-     NoSetup, 9, {CodecG722, 64000, 44100, 1}, {CodecG722, 64000, 16000, 1}, 100, -1, nullptr},
+     NoSetup,
+     9,
+     {CodecG722, 64000, 44100, 1},
+     {CodecG722, 64000, 16000, 1},
+     100,
+     -1,
+     nullptr},
     {"mpa_bitrate_held_to_layer2",
      Offer("m=audio 5004 RTP/AVP 14\r\na=rtpmap:14 MPA/90000\r\n"
            "a=fmtp:14 layer=2; samplerate=48000; bitrate=99999999; mode=stereo\r\n"),
-     NoSetup, 14, {CodecMp2, 384000, 48000, 2}, {CodecMp2, 384000, 48000, 2}, 100, -1, nullptr},
+     NoSetup,
+     14,
+     {CodecMp2, 384000, 48000, 2},
+     {CodecMp2, 384000, 48000, 2},
+     100,
+     -1,
+     nullptr},
     {"aac_at_100_mbit_held_to_aac_lc",
      Offer("m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
            "a=fmtp:96 config=1190; constantDuration=1024; bitrate=100000000\r\n"),
-     NoSetup, 96, {CodecAacLc, 384000, 48000, 2}, {CodecAacLc, 384000, 48000, 2}, 100, 96,
+     NoSetup,
+     96,
+     {CodecAacLc, 384000, 48000, 2},
+     {CodecAacLc, 384000, 48000, 2},
+     100,
+     96,
      "m=audio 5004 RTP/AVP 96\r\nb=TIAS:384000\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
      "a=fmtp:96 streamtype=5; profile-level-id=41; config=1190; mode=AAC-hbr; sizeLength=13; "
      "indexLength=3; indexDeltaLength=3; constantDuration=1024; bitrate=384000\r\na=sendrecv\r\n"},
     {"aac_at_a_rate_it_has_not_passed_over",
      Offer("m=audio 5004 RTP/AVP 96 8\r\na=rtpmap:96 mpeg4-generic/50000/2\r\n"
            "a=fmtp:96 constantDuration=1024; bitrate=128000\r\n"),
-     NoSetup, 8, {CodecG711A, 64000, 44100, 1}, {CodecG711A, 64000, 8000, 1}, 100, -1, nullptr},
+     NoSetup,
+     8,
+     {CodecG711A, 64000, 44100, 1},
+     {CodecG711A, 64000, 8000, 1},
+     100,
+     -1,
+     nullptr},
     {"static_l16_type_10",
-     Offer("m=audio 5004 RTP/AVP 10\r\n"), NoSetup, 10,
-     {CodecL16, 1411200, 44100, 2}, {CodecL16, 1411200, 44100, 2}, 100, 10,
+     Offer("m=audio 5004 RTP/AVP 10\r\n"),
+     NoSetup,
+     10,
+     {CodecL16, 1411200, 44100, 2},
+     {CodecL16, 1411200, 44100, 2},
+     100,
+     10,
      "m=audio 5004 RTP/AVP 10\r\na=rtpmap:10 L16/44100/2\r\na=sendrecv\r\n"},
     // Jitter profiles: the lowest-numbered one decides; numbers above 31 count as 31.
     {"lowest_jitter_profile_wins",
      Offer("m=audio 5004 RTP/AVP 9\r\na=ebuacip:jbdef 5 fixed 80\r\n"
            "a=ebuacip:jbdef 2 auto 20-60\r\n"),
-     NoSetup, 9, {CodecG722, 64000, 44100, 1}, {CodecG722, 64000, 16000, 1}, (40 << 16) | 20, -1,
+     NoSetup,
+     9,
+     {CodecG722, 64000, 44100, 1},
+     {CodecG722, 64000, 16000, 1},
+     (40 << 16) | 20,
+     -1,
      nullptr},
     {"jitter_profile_40_is_31",
-     Offer("m=audio 5004 RTP/AVP 9\r\na=ebuacip:jbdef 40 fixed 120\r\n"), NoSetup, 9,
-     {CodecG722, 64000, 44100, 1}, {CodecG722, 64000, 16000, 1}, 120, -1, nullptr},
+     Offer("m=audio 5004 RTP/AVP 9\r\na=ebuacip:jbdef 40 fixed 120\r\n"),
+     NoSetup,
+     9,
+     {CodecG722, 64000, 44100, 1},
+     {CodecG722, 64000, 16000, 1},
+     120,
+     -1,
+     nullptr},
     {"negative_jitter_profile_ignored",
      Offer("m=audio 5004 RTP/AVP 9\r\na=ebuacip:jbdef -1 fixed 120\r\n"
            "a=ebuacip:jbdef -2147483648 auto 10-20\r\na=proaudio:jbdef 3 fixed -5\r\n"
            "a=ebuacip:jbdef 4 auto 10-2147483647\r\n"),
-     NoSetup, 9, {CodecG722, 64000, 44100, 1}, {CodecG722, 64000, 16000, 1}, 100, -1, nullptr},
+     NoSetup,
+     9,
+     {CodecG722, 64000, 44100, 1},
+     {CodecG722, 64000, 16000, 1},
+     100,
+     -1,
+     nullptr},
     {"proaudio_jitter",
-     Offer("m=audio 5004 RTP/AVP 9\r\na=proaudio:jbdef 0 fixed 60\r\n"), NoSetup, 9,
-     {CodecG722, 64000, 44100, 1}, {CodecG722, 64000, 16000, 1}, 60, -1, nullptr},
+     Offer("m=audio 5004 RTP/AVP 9\r\na=proaudio:jbdef 0 fixed 60\r\n"),
+     NoSetup,
+     9,
+     {CodecG722, 64000, 44100, 1},
+     {CodecG722, 64000, 16000, 1},
+     60,
+     -1,
+     nullptr},
     // Directions and the asymmetric mode.
-    {"far_end_sends_only",
-     Offer("m=audio 5004 RTP/AVP 97\r\na=rtpmap:97 L16/48000/2\r\na=sendonly\r\n"),
+    {"far_end_sends_only", Offer("m=audio 5004 RTP/AVP 97\r\na=rtpmap:97 L16/48000/2\r\na=sendonly\r\n"),
      NoSetup, 97, kSendUnchanged, kReceiveUnchanged, 100, -1, nullptr},
     {"far_end_receives_only",
      Offer("m=audio 5004 RTP/AVP 97\r\na=rtpmap:97 L16/48000/2\r\na=recvonly\r\n"),
-     NoSetup, 97, {CodecL16, 1536000, 48000, 2}, kReceiveUnchanged, 100, 97, nullptr},
+     NoSetup,
+     97,
+     {CodecL16, 1536000, 48000, 2},
+     kReceiveUnchanged,
+     100,
+     97,
+     nullptr},
     {"asymmetric_mode",
      Offer("m=audio 5004 RTP/AVP 8\r\na=sendrecv\r\n"),
      [](Fixture& f) {
@@ -264,7 +471,11 @@ const AnswerCase kCases[] = {
          f.config.bitrate = 128000;
          f.config.frameSize = 960;
      },
-     8, {CodecOpusAudio, 128000, 48000, 2}, {CodecG711A, 64000, 8000, 1}, 100, -1,
+     8,
+     {CodecOpusAudio, 128000, 48000, 2},
+     {CodecG711A, 64000, 8000, 1},
+     100,
+     -1,
      "m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 OPUS/48000/2\r\n"
      "a=fmtp:96 cbr=0; useinbandfec=0; stereo=1; sprop-stereo=1; maxaveragebitrate=128000\r\n"
      "a=ptime:20\r\na=sendonly\r\n"
@@ -276,11 +487,20 @@ const AnswerCase kCases[] = {
          f.config.codec = CodecG722;
          f.config.sampleRate = 16000;
      },
-     100, {CodecG722, 64000, 16000, 1}, {CodecG722, 64000, 16000, 1}, 100, 100,
+     100,
+     {CodecG722, 64000, 16000, 1},
+     {CodecG722, 64000, 16000, 1},
+     100,
+     100,
      "m=audio 5004 RTP/AVP 100\r\na=rtpmap:100 clearmode/8000\r\n"},
     {"clearmode_not_taken_without_the_option",
-     Offer("m=audio 5004 RTP/AVP 100 8\r\na=rtpmap:100 clearmode/8000\r\n"), NoSetup, 8,
-     {CodecG711A, 64000, 44100, 1}, {CodecG711A, 64000, 8000, 1}, 100, -1,
+     Offer("m=audio 5004 RTP/AVP 100 8\r\na=rtpmap:100 clearmode/8000\r\n"),
+     NoSetup,
+     8,
+     {CodecG711A, 64000, 44100, 1},
+     {CodecG711A, 64000, 8000, 1},
+     100,
+     -1,
      "m=audio 5004 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=sendrecv\r\n"},
     // Redundant streams.
     {"fid_group_two_streams",
@@ -292,7 +512,11 @@ const AnswerCase kCases[] = {
          f.n.mediaPorts[1] = 7002;
          f.n.mediaPorts[2] = 7004;
      },
-     8, {CodecG711A, 64000, 44100, 1}, {CodecG711A, 64000, 8000, 1}, 100, -1,
+     8,
+     {CodecG711A, 64000, 44100, 1},
+     {CodecG711A, 64000, 8000, 1},
+     100,
+     -1,
      "a=group:FID 1 2\r\n"
      "m=audio 7000 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=sendrecv\r\na=mid:1\r\n"
      "m=audio 7002 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=sendrecv\r\na=mid:2\r\n"},
@@ -300,7 +524,12 @@ const AnswerCase kCases[] = {
      "v=0\r\no=codec 1 1 IN IP4 192.0.2.10\r\ns=-\r\nc=IN IP4 192.0.2.10\r\nt=0 0\r\n"
      "a=group:DUP 1 2\r\n"
      "m=audio 5004 RTP/AVP 8\r\na=mid:1\r\nm=audio 5006 RTP/AVP 8\r\na=mid:2\r\n",
-     NoSetup, 8, {CodecG711A, 64000, 44100, 1}, {CodecG711A, 64000, 8000, 1}, 100, -1,
+     NoSetup,
+     8,
+     {CodecG711A, 64000, 44100, 1},
+     {CodecG711A, 64000, 8000, 1},
+     100,
+     -1,
      "m=audio 5004 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=sendrecv\r\n"},
 };
 
@@ -365,7 +594,7 @@ TEST(OfferReading, WithoutUsableFormatIsReported) {
     const std::string offers[] = {
         Offer("m=audio 5004 RTP/AVP 97 98\r\na=rtpmap:97 FOO/48000\r\na=rtpmap:98 BAR/8000\r\n"),
         Offer("m=audio 5004 RTP/AVP 3 4 18\r\n"),   // GSM, G723, G729: not ours
-        Offer("m=audio 5004 RTP/AVP 96\r\n"),       // dynamic type without rtpmap
+        Offer("m=audio 5004 RTP/AVP 96\r\n"),   // dynamic type without rtpmap
         Offer("m=audio 5004 RTP/AVP 101\r\na=rtpmap:101 telephone-event/8000\r\n"),
         Offer("m=audio 5004 RTP/AVP 100\r\na=rtpmap:100 clearmode/8000\r\n"),   // option off
     };
@@ -400,8 +629,9 @@ TEST(OfferReading, WithoutAudioOrAddressIsReported) {
 
 TEST(OfferReading, VideoFormatsDoNotOverwriteAudioFormats) {
     Fixture f;
-    auto sdp = Parse(Offer("m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 opus/48000/2\r\n"
-                           "m=video 5006 RTP/AVP 96\r\na=rtpmap:96 H264/90000\r\n"));
+    auto sdp =
+        Parse(Offer("m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 opus/48000/2\r\n"
+                    "m=video 5006 RTP/AVP 96\r\na=rtpmap:96 H264/90000\r\n"));
     ASSERT_TRUE(sdp);
     const char* address = nullptr;
     ASSERT_EQ(SdpTakeOffer(&f.n, sdp.get(), &address), SdpOk);
@@ -421,9 +651,11 @@ TEST(OfferReading, LongTextsAreStoredEmpty) {
     Fixture f;
     const std::string config32(32, 'A');
     const std::string encoding32(32, 'e');
-    auto sdp = Parse(Offer("m=audio 5004 RTP/AVP 96 97\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
-                           "a=fmtp:96 config=" + config32 + "; constantDuration=480; bitrate=" +
-                           std::string(40, '9') + "\r\na=rtpmap:97 " + encoding32 + "/8000\r\n"));
+    auto sdp =
+        Parse(Offer("m=audio 5004 RTP/AVP 96 97\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
+                    "a=fmtp:96 config=" +
+                    config32 + "; constantDuration=480; bitrate=" + std::string(40, '9') +
+                    "\r\na=rtpmap:97 " + encoding32 + "/8000\r\n"));
     ASSERT_TRUE(sdp);
     const char* address = nullptr;
     ASSERT_EQ(SdpTakeOffer(&f.n, sdp.get(), &address), SdpOk);
@@ -437,8 +669,9 @@ TEST(OfferReading, LongTextsAreStoredEmpty) {
 
 TEST(OfferReading, AtMostNineFormatsAndBoundedPayloadTypes) {
     Fixture f;
-    auto sdp = Parse(Offer("m=audio 5004 RTP/AVP 200 -1 abc 96 97 98 99 100 101 102 103 104 105 "
-                           "106\r\na=rtpmap:106 opus/48000/2\r\na=rtpmap:96 L16/48000/2\r\n"));
+    auto sdp =
+        Parse(Offer("m=audio 5004 RTP/AVP 200 -1 abc 96 97 98 99 100 101 102 103 104 105 "
+                    "106\r\na=rtpmap:106 opus/48000/2\r\na=rtpmap:96 L16/48000/2\r\n"));
     ASSERT_TRUE(sdp);
     const char* address = nullptr;
     ASSERT_EQ(SdpTakeOffer(&f.n, sdp.get(), &address), SdpOk);
@@ -453,9 +686,10 @@ TEST(OfferReading, AtMostNineFormatsAndBoundedPayloadTypes) {
 
 TEST(OfferReading, AbsurdRatesAndChannelsAreNotTaken) {
     Fixture f;
-    auto sdp = Parse(Offer("m=audio 5004 RTP/AVP 96 97 99 100 98\r\na=rtpmap:96 L16/48000/4000\r\n"
-                           "a=rtpmap:97 L24/99999999999/2\r\na=rtpmap:99 L16/7/2\r\n"
-                           "a=rtpmap:100 opus/0/2\r\na=rtpmap:98 L16/32000/2\r\n"));
+    auto sdp =
+        Parse(Offer("m=audio 5004 RTP/AVP 96 97 99 100 98\r\na=rtpmap:96 L16/48000/4000\r\n"
+                    "a=rtpmap:97 L24/99999999999/2\r\na=rtpmap:99 L16/7/2\r\n"
+                    "a=rtpmap:100 opus/0/2\r\na=rtpmap:98 L16/32000/2\r\n"));
     ASSERT_TRUE(sdp);
     const char* address = nullptr;
     ASSERT_EQ(SdpTakeOffer(&f.n, sdp.get(), &address), SdpOk);
@@ -468,9 +702,10 @@ TEST(AnswerReading, ReceiveFormatOnlyAndSbr) {
     Fixture f;
     f.config.codec = CodecOpusAudio;
     f.n.sendPayloadType = 96;
-    auto sdp = Parse(Offer("m=audio 6000 RTP/AVP 96\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
-                           "a=fmtp:96 config=2B118800; sbr; bitrate=48000\r\n"
-                           "a=ebuacip:jbdef 0 fixed 10\r\na=ptime:5\r\n"));
+    auto sdp =
+        Parse(Offer("m=audio 6000 RTP/AVP 96\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
+                    "a=fmtp:96 config=2B118800; sbr; bitrate=48000\r\n"
+                    "a=ebuacip:jbdef 0 fixed 10\r\na=ptime:5\r\n"));
     ASSERT_TRUE(sdp);
     const char* address = nullptr;
     ASSERT_EQ(SdpTakeAnswer(&f.n, sdp.get(), &address), SdpOk);
@@ -479,15 +714,17 @@ TEST(AnswerReading, ReceiveFormatOnlyAndSbr) {
     EXPECT_EQ(f.config.receiveBitrate, 48000);
     EXPECT_EQ(f.config.codec, CodecOpusAudio);   // send side stays as offered
     EXPECT_EQ(f.n.sendPayloadType, 96);
-    EXPECT_EQ(f.config.jitter, 100);             // answers carry no jitter or ptime for us
+    EXPECT_EQ(f.config.jitter, 100);   // answers carry no jitter or ptime for us
     EXPECT_EQ(f.config.ptime, 0);
     EXPECT_EQ(f.n.remotePorts[0], 6000);
 }
 
 TEST(AnswerReading, ConfigOf32CharactersIsStoredEmpty) {
     Fixture f;
-    auto sdp = Parse(Offer("m=audio 6000 RTP/AVP 96\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
-                           "a=fmtp:96 config=" + std::string(32, 'F') + "; constantDuration=1024\r\n"));
+    auto sdp =
+        Parse(Offer("m=audio 6000 RTP/AVP 96\r\na=rtpmap:96 mpeg4-generic/48000/2\r\n"
+                    "a=fmtp:96 config=" +
+                    std::string(32, 'F') + "; constantDuration=1024\r\n"));
     ASSERT_TRUE(sdp);
     const char* address = nullptr;
     ASSERT_EQ(SdpTakeAnswer(&f.n, sdp.get(), &address), SdpOk);
@@ -525,9 +762,10 @@ TEST(AnswerReading, VideoPort) {
 
 TEST(AnswerReading, DupGroupPorts) {
     Fixture f;
-    auto sdp = Parse("v=0\r\no=x 1 1 IN IP4 192.0.2.1\r\ns=-\r\nc=IN IP4 192.0.2.1\r\nt=0 0\r\n"
-                     "a=group:DUP 1 2 3\r\nm=audio 6000 RTP/AVP 8\r\na=mid:1\r\n"
-                     "m=audio 6002 RTP/AVP 8\r\na=mid:2\r\nm=audio 6004 RTP/AVP 8\r\na=mid:3\r\n");
+    auto sdp = Parse(
+        "v=0\r\no=x 1 1 IN IP4 192.0.2.1\r\ns=-\r\nc=IN IP4 192.0.2.1\r\nt=0 0\r\n"
+        "a=group:DUP 1 2 3\r\nm=audio 6000 RTP/AVP 8\r\na=mid:1\r\n"
+        "m=audio 6002 RTP/AVP 8\r\na=mid:2\r\nm=audio 6004 RTP/AVP 8\r\na=mid:3\r\n");
     ASSERT_TRUE(sdp);
     const char* address = nullptr;
     ASSERT_EQ(SdpTakeAnswer(&f.n, sdp.get(), &address), SdpOk);
@@ -575,15 +813,15 @@ TEST(RoundTrip, OwnOfferChoosesWhatWasOffered) {
         int codec, rate, channels, bitrate, frameSize;
     };
     const Row rows[] = {
-        {CodecMp2, 48000, 2, 256000, 1152},     {CodecMp2DualMono, 48000, 2, 384000, 1152},
-        {CodecAacLc, 48000, 2, 128000, 1024},   {CodecAacHe, 44100, 2, 48000, 2048},
-        {CodecAacLd, 48000, 2, 128000, 480},    {CodecAacLd, 48000, 1, 64000, 512},
-        {CodecG711A, 8000, 1, 64000, 160},      {CodecG711U, 8000, 1, 64000, 160},
-        {CodecG722, 16000, 1, 64000, 320},      {CodecL16, 48000, 2, 1536000, 48},
+        {CodecMp2, 48000, 2, 256000, 1152},        {CodecMp2DualMono, 48000, 2, 384000, 1152},
+        {CodecAacLc, 48000, 2, 128000, 1024},      {CodecAacHe, 44100, 2, 48000, 2048},
+        {CodecAacLd, 48000, 2, 128000, 480},       {CodecAacLd, 48000, 1, 64000, 512},
+        {CodecG711A, 8000, 1, 64000, 160},         {CodecG711U, 8000, 1, 64000, 160},
+        {CodecG722, 16000, 1, 64000, 320},         {CodecL16, 48000, 2, 1536000, 48},
         {CodecL16Surround, 48000, 6, 4608000, 48}, {CodecL24, 96000, 2, 4608000, 96},
         {CodecL24Surround, 48000, 8, 9216000, 48}, {CodecXdpc, 48000, 2, 256000, 128},
-        {CodecXdpc24, 48000, 2, 384000, 128},   {CodecXdpc24Surround, 48000, 6, 768000, 128},
-        {CodecXdpcVoice, 16000, 1, 32000, 128}, {CodecOpusAudio, 48000, 2, 128000, 960},
+        {CodecXdpc24, 48000, 2, 384000, 128},      {CodecXdpc24Surround, 48000, 6, 768000, 128},
+        {CodecXdpcVoice, 16000, 1, 32000, 128},    {CodecOpusAudio, 48000, 2, 128000, 960},
     };
     for (const Row& r : rows) {
         Fixture us;
@@ -620,4 +858,4 @@ TEST(RoundTrip, OwnOfferChoosesWhatWasOffered) {
     }
 }
 
-}  // namespace
+}   // namespace

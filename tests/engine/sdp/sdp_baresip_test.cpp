@@ -46,10 +46,12 @@ std::string BaresipConfig(const zt::TempDir& dir, const std::string& name, int s
     std::filesystem::create_directories(folder);
     const int rtp = zt::FreeUdpPortPair();
     std::string config = "poll_method epoll\nsip_listen 127.0.0.1:" + std::to_string(sipPort) +
-                         "\naudio_player aufile," + folder + "/played.wav\n"
+                         "\naudio_player aufile," + folder +
+                         "/played.wav\n"
                          "audio_source ausine,440\nausrc_srate 48000\nauplay_srate 48000\n"
                          "ausrc_channels 2\nauplay_channels 2\n"
-                         "rtp_ports " + std::to_string(rtp) + "-" + std::to_string(rtp + 1) +
+                         "rtp_ports " +
+                         std::to_string(rtp) + "-" + std::to_string(rtp + 1) +
                          "\nmodule_path /usr/lib/baresip/modules\n";
     for (const std::string& c : codecs) config += "module " + c + ".so\n";
     config += "module ausine.so\nmodule aufile.so\nmodule account.so\nmodule menu.so\n";
@@ -77,15 +79,19 @@ std::string UacScenario(const std::string& sdp) {
         "      From: <sip:us@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]\n";
     return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n<scenario name=\"offer\">\n"
            "  <send retrans=\"500\"><![CDATA[\n"
-           "      INVITE sip:zenu@[remote_ip]:[remote_port] SIP/2.0\n" + dialog +
+           "      INVITE sip:zenu@[remote_ip]:[remote_port] SIP/2.0\n" +
+           dialog +
            "      To: <sip:zenu@[remote_ip]:[remote_port]>\n      Call-ID: [call_id]\n"
            "      CSeq: 1 INVITE\n      Contact: <sip:us@[local_ip]:[local_port]>\n"
            "      Max-Forwards: 70\n      Content-Type: application/sdp\n"
-           "      Content-Length: [len]\n\n" + ScenarioBody(sdp) + "\n    ]]></send>\n"
+           "      Content-Length: [len]\n\n" +
+           ScenarioBody(sdp) +
+           "\n    ]]></send>\n"
            "  <recv response=\"100\" optional=\"true\"/>\n"
            "  <recv response=\"180\" optional=\"true\"/>\n"
            "  <recv response=\"200\"/>\n"
-           "  <send><![CDATA[\n      ACK sip:zenu@[remote_ip]:[remote_port] SIP/2.0\n" + dialog +
+           "  <send><![CDATA[\n      ACK sip:zenu@[remote_ip]:[remote_port] SIP/2.0\n" +
+           dialog +
            "      [last_To:]\n      Call-ID: [call_id]\n      CSeq: 1 ACK\n      Max-Forwards: 70\n"
            "      Content-Length: 0\n\n    ]]></send>\n"
            "  <pause milliseconds=\"200\"/>\n"
@@ -103,7 +109,8 @@ std::string UasScenario(const std::string& sdp) {
            "      [last_To:];tag=[pid]SIPpTag01[call_number]\n      [last_Call-ID:]\n"
            "      [last_CSeq:]\n      Contact: <sip:[local_ip]:[local_port];transport=[transport]>\n"
            "      Content-Type: application/sdp\n      Content-Length: [len]\n\n" +
-           ScenarioBody(sdp) + "\n    ]]></send>\n"
+           ScenarioBody(sdp) +
+           "\n    ]]></send>\n"
            "  <recv request=\"ACK\"/>\n  <pause milliseconds=\"200\"/>\n</scenario>\n";
 }
 
@@ -130,8 +137,20 @@ std::string SdpOfMessage(const std::string& trace, const std::regex& start) {
 }
 
 std::vector<std::string> SippArgs(const std::string& log) {
-    return {"sipp", "-nostdin", "-i", "127.0.0.1", "-m", "1", "-timeout", "10s", "-trace_msg",
-            "-message_file", log, "-mp", std::to_string(zt::FreeUdpPortPair()), "-cp",
+    return {"sipp",
+            "-nostdin",
+            "-i",
+            "127.0.0.1",
+            "-m",
+            "1",
+            "-timeout",
+            "10s",
+            "-trace_msg",
+            "-message_file",
+            log,
+            "-mp",
+            std::to_string(zt::FreeUdpPortPair()),
+            "-cp",
             std::to_string(zt::FreeUdpPort())};
 }
 
@@ -155,8 +174,7 @@ TEST_P(BaresipAnswers, OurOffer) {
     const int sipPort = zt::FreeUdpPort();
     const std::string config = BaresipConfig(dir, "baresip", sipPort, {c.baresipModule});
     zt::PeerProcess baresip;
-    ASSERT_TRUE(baresip.Start({"stdbuf", "-oL", "baresip", "-f", config, "-n", "127.0.0.1"},
-                              dir.path()))
+    ASSERT_TRUE(baresip.Start({"stdbuf", "-oL", "baresip", "-f", config, "-n", "127.0.0.1"}, dir.path()))
         << baresip.Error();
     ASSERT_TRUE(baresip.WaitForLine("baresip is ready", 10s)) << baresip.Output();
 
@@ -192,15 +210,13 @@ TEST_P(BaresipAnswers, OurOffer) {
     ASSERT_EQ(SdpTakeAnswer(&us.n, sdp.get(), &address), SdpOk) << answer;
     EXPECT_STREQ(address, "127.0.0.1");
     EXPECT_EQ(us.n.receiveFormat.payloadType, offeredType) << answer;
-    EXPECT_EQ(us.config.receiveCodec, c.codec == CodecOpusVoice ? CodecOpusAudio : c.codec)
-        << answer;
+    EXPECT_EQ(us.config.receiveCodec, c.codec == CodecOpusVoice ? CodecOpusAudio : c.codec) << answer;
     EXPECT_EQ(us.config.receiveChannels, c.channels) << answer;
     EXPECT_GT(us.n.remotePorts[0], 0);
 }
 
 const OurOffer kOurOffers[] = {
-    {"opus_stereo", CodecOpusAudio, 48000, 2, 128000, 960, "opus",
-     "Set audio encoder: opus 48000Hz 2ch"},
+    {"opus_stereo", CodecOpusAudio, 48000, 2, 128000, 960, "opus", "Set audio encoder: opus 48000Hz 2ch"},
     {"g722", CodecG722, 16000, 1, 64000, 320, "g722", "Set audio encoder: G722 16000Hz 1ch"},
     {"pcma", CodecG711A, 8000, 1, 64000, 160, "g711", "Set audio encoder: PCMA 8000Hz 1ch"},
     {"l16_stereo", CodecL16, 48000, 2, 1536000, 48, "l16", "Set audio encoder: L16 48000Hz 2ch"},
@@ -238,8 +254,8 @@ TEST_P(WeAnswerBaresip, ItsOffer) {
         zt::PeerProcess sipp;
         ASSERT_TRUE(sipp.Start(args, dir.path())) << sipp.Error();
         ASSERT_TRUE(sipp.WaitForUdpBound(sippPort, 5s)) << sipp.Output();
-        ASSERT_TRUE(baresip.Start({"stdbuf", "-oL", "baresip", "-f", config, "-n", "127.0.0.1",
-                                   "-e", "/dial sip:x@127.0.0.1:" + std::to_string(sippPort)},
+        ASSERT_TRUE(baresip.Start({"stdbuf", "-oL", "baresip", "-f", config, "-n", "127.0.0.1", "-e",
+                                   "/dial sip:x@127.0.0.1:" + std::to_string(sippPort)},
                                   dir.path()))
             << baresip.Error();
         ASSERT_TRUE(baresip.WaitForLine("Call established", 10s)) << baresip.Output();
@@ -249,8 +265,7 @@ TEST_P(WeAnswerBaresip, ItsOffer) {
     zt::PeerProcess first;
     call("", dir.File("first.log"), first);
     first.Stop(300ms);
-    const std::string offer =
-        SdpOfMessage(ReadFile(dir.File("first.log")), std::regex("^INVITE sip:"));
+    const std::string offer = SdpOfMessage(ReadFile(dir.File("first.log")), std::regex("^INVITE sip:"));
     ASSERT_FALSE(offer.empty()) << ReadFile(dir.File("first.log"));
 
     Fixture us;
@@ -270,25 +285,28 @@ TEST_P(WeAnswerBaresip, ItsOffer) {
     call(scenario, dir.File("second.log"), second);
     EXPECT_TRUE(second.WaitForLine(c.baresipEncoder, 5s)) << us.n.sdpText << second.Output();
     second.Stop(300ms);
-    EXPECT_EQ(SdpOfMessage(ReadFile(dir.File("second.log")), std::regex("^SIP/2.0 200")),
-              us.n.sdpText);
+    EXPECT_EQ(SdpOfMessage(ReadFile(dir.File("second.log")), std::regex("^SIP/2.0 200")), us.n.sdpText);
 }
 
 const TheirOffer kTheirOffers[] = {
     {"opus", {"opus"}, CodecOpusAudio, 2, "Set audio encoder: opus 48000Hz 2ch"},
     {"g722", {"g722"}, CodecG722, 1, "Set audio encoder: G722 16000Hz 1ch"},
     {"l16", {"l16"}, CodecL16, 2, "Set audio encoder: L16 48000Hz 2ch"},
-    {"all_codecs", {"g711", "g722", "l16", "opus", "mpa"}, CodecG711U, 1,
+    {"all_codecs",
+     {"g711", "g722", "l16", "opus", "mpa"},
+     CodecG711U,
+     1,
      "Set audio encoder: PCMU 8000Hz 1ch"},
     // Every codec module, those we cannot code loaded first: about 25 formats, ours
     // listed last.
     {"foreign_codecs_first",
-     {"amr", "codec2", "g726", "gsm", "aptx", "opus_multistream", "g711", "g722", "l16", "opus",
-      "mpa"},
-     CodecG711U, 1, "Set audio encoder: PCMU 8000Hz 1ch"},
+     {"amr", "codec2", "g726", "gsm", "aptx", "opus_multistream", "g711", "g722", "l16", "opus", "mpa"},
+     CodecG711U,
+     1,
+     "Set audio encoder: PCMU 8000Hz 1ch"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Codecs, WeAnswerBaresip, ::testing::ValuesIn(kTheirOffers),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}   // namespace

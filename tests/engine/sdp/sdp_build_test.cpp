@@ -18,8 +18,8 @@ using sdpt::Lines;
 struct OfferCase {
     const char* name;
     std::function<void(Fixture&)> setup;
-    const char* media;            // everything after "t=0 0"
-    int payloadTypeAfter;         // sendPayloadType once built
+    const char* media;   // everything after "t=0 0"
+    int payloadTypeAfter;   // sendPayloadType once built
 };
 
 void Station(Fixture& f, int codec, int rate, int channels, int bitrate) {
@@ -152,8 +152,7 @@ const OfferCase kOffers[] = {
      "a=fmtp:96 cbr=1; useinbandfec=0; sprop-stereo=0; maxaveragebitrate=32000\r\n"
      "a=ptime:20\r\na=sendrecv\r\n",
      96},
-    {"opus_low_delay_unknown_frame_size",
-     [](Fixture& f) { Station(f, CodecOpusLowDelay, 48000, 2, 64000); },
+    {"opus_low_delay_unknown_frame_size", [](Fixture& f) { Station(f, CodecOpusLowDelay, 48000, 2, 64000); },
      "m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 OPUS/48000/2\r\n"
      "a=fmtp:96 cbr=0; useinbandfec=0; sprop-stereo=0; maxaveragebitrate=64000\r\n"
      "a=ptime:20\r\na=sendrecv\r\n",
@@ -183,8 +182,8 @@ const OfferCase kOffers[] = {
          f.n.clearMode = 1;
      },
      "m=audio 5004 RTP/AVP 96\r\na=rtpmap:96 clearmode/8000\r\n", 96},
-    {"codec_without_description", [](Fixture& f) { Station(f, CodecFlac, 48000, 2, 0); },
-     "a=sendrecv\r\n", -1},
+    {"codec_without_description", [](Fixture& f) { Station(f, CodecFlac, 48000, 2, 0); }, "a=sendrecv\r\n",
+     -1},
     {"redundant_streams_on_protocol_44",
      [](Fixture& f) {
          Station(f, CodecG711A, 8000, 1, 64000);
@@ -271,8 +270,7 @@ TEST_P(OfferTable, BuildsTheExpectedTextLineByLine) {
     const auto got = Lines(f.n.sdpText);
     ASSERT_GE(got.size(), 5u);
     EXPECT_EQ(got[0], "v=0");
-    EXPECT_TRUE(std::regex_match(got[1], std::regex("o=alice [0-9]+ 0 IN IP4 127\\.0\\.0\\.1")))
-        << got[1];
+    EXPECT_TRUE(std::regex_match(got[1], std::regex("o=alice [0-9]+ 0 IN IP4 127\\.0\\.0\\.1"))) << got[1];
     EXPECT_EQ(got[2], "s=ZenuTest");
     EXPECT_EQ(got[3], "c=IN IP4 127.0.0.1");
     EXPECT_EQ(got[4], "t=0 0");
@@ -289,7 +287,7 @@ TEST(SessionPart, UserAndAddressType) {
     struct Row {
         std::string user;
         const char* address;
-        std::string origin;       // o= line up to the session id
+        std::string origin;   // o= line up to the session id
         std::string connection;
     };
     const std::string long127(127, 'u');
@@ -346,4 +344,4 @@ TEST(SessionPart, TooLongForTheBufferGivesNothing) {
     EXPECT_NE(strstr(g.n.sdpText, fits.c_str()), nullptr);
 }
 
-}  // namespace
+}   // namespace

@@ -26,9 +26,9 @@ struct ProbeCase {
     const char* name;
     int codec, rate, channels, bitrate, frameSize;
     bool clearMode;
-    int streams;           // own ports, protocol 44 when above 1
+    int streams;   // own ports, protocol 44 when above 1
     int answerMode;
-    const char* expected;  // ffprobe's "codec,rate,channels" per stream, one a line
+    const char* expected;   // ffprobe's "codec,rate,channels" per stream, one a line
 };
 
 const ProbeCase kCases[] = {
@@ -47,18 +47,16 @@ const ProbeCase kCases[] = {
     {"opus_voice", CodecOpusVoice, 48000, 1, 32000, 960, false, 1, 2, "opus,48000,2\n"},
     {"xdpc", CodecXdpc, 48000, 2, 256000, 128, false, 1, 2, "unknown,48000,2\n"},
     {"clearmode", CodecG722, 16000, 1, 64000, 320, true, 1, 2, "unknown,8000,1\n"},
-    {"redundant_pcma", CodecG711A, 8000, 1, 64000, 160, false, 2, 2,
-     "pcm_alaw,8000,1\npcm_alaw,8000,1\n"},
-    {"asymmetric", CodecL24, 48000, 2, 0, 48, false, 1, 0,
-     "pcm_s24be,48000,2\nadpcm_g722,16000,1\n"},
+    {"redundant_pcma", CodecG711A, 8000, 1, 64000, 160, false, 2, 2, "pcm_alaw,8000,1\npcm_alaw,8000,1\n"},
+    {"asymmetric", CodecL24, 48000, 2, 0, 48, false, 1, 0, "pcm_s24be,48000,2\nadpcm_g722,16000,1\n"},
 };
 
 std::string RunProbe(const std::string& sdpPath, const std::string& logDir) {
     zt::PeerProcess probe;
-    if (!probe.Start({"ffprobe", "-v", "error", "-nofind_stream_info", "-protocol_whitelist",
-                      "file,udp,rtp", "-show_entries", "stream=codec_name,sample_rate,channels",
-                      "-of", "csv=p=0", "-i", sdpPath},
-                     logDir))
+    if (!probe.Start(
+            {"ffprobe", "-v", "error", "-nofind_stream_info", "-protocol_whitelist", "file,udp,rtp",
+             "-show_entries", "stream=codec_name,sample_rate,channels", "-of", "csv=p=0", "-i", sdpPath},
+            logDir))
         return "cannot start: " + probe.Error();
     if (!probe.WaitForExit(std::chrono::seconds(20))) {
         probe.Stop();
@@ -105,8 +103,7 @@ TEST_P(FfprobeReads, OurDescription) {
         const std::string first = "m=audio " + std::to_string(f.n.mediaPorts[0]) + " ";
         const size_t second = text.find(first, text.find(first) + 1);
         ASSERT_NE(second, std::string::npos) << text;
-        text.replace(second, first.size(),
-                     "m=audio " + std::to_string(zt::FreeUdpPortPair()) + " ");
+        text.replace(second, first.size(), "m=audio " + std::to_string(zt::FreeUdpPortPair()) + " ");
     }
     zt::TempDir dir;
     const std::string path = dir.File("offer.sdp");
@@ -164,4 +161,4 @@ TEST(FfprobeReadsAnswer, RedundantStreams) {
     EXPECT_TRUE(sdpt::Parse(f.n.sdpText));
 }
 
-}  // namespace
+}   // namespace

@@ -25,8 +25,8 @@ int ReadAndCheck(const std::string& text) {
         auto sdp = Parse(text);
         if (!sdp) continue;
         const char* address = nullptr;
-        const SdpResult r = offer ? SdpTakeOffer(&f.n, sdp.get(), &address)
-                                  : SdpTakeAnswer(&f.n, sdp.get(), &address);
+        const SdpResult r =
+            offer ? SdpTakeOffer(&f.n, sdp.get(), &address) : SdpTakeAnswer(&f.n, sdp.get(), &address);
         EXPECT_TRUE(r == SdpOk || r == SdpNoAudio || (offer && r == SdpNoUsableFormat));
         int end = -1;
         for (int i = 0; i < kSdpFormatSlots; ++i) {
@@ -93,7 +93,8 @@ TEST(MalformedSdp, Table) {
         "m=audio 5004 RTP/AVP 9\r\na=ebuacip:jbdef\r\na=ebuacip:jbdef \r\na=ebuacip:jbdef x\r\n"
         "a=ebuacip:jbdef 2147483647 fixed 10\r\na=ebuacip:jbdef 99999999999 auto 1-2\r\n"
         "a=ebuacip:jbdef 1 fixed\r\na=ebuacip:jbdef 1 auto 5-\r\na=ebuacip:jbdef -7 auto 5-9\r\n"
-        "a=ebuacip:jbdef 1 " + std::string(200, 'k') + " 5\r\n",
+        "a=ebuacip:jbdef 1 " +
+            std::string(200, 'k') + " 5\r\n",
         "m=audio 5004 RTP/AVP 9\r\na=ptime\r\na=ptime:\r\na=ptime:-20\r\na=ptime:99999999999\r\n",
         "a=group:DUP 1 2\r\n",
         "a=group:DUP 1 2\r\nm=audio 5004 RTP/AVP 8\r\nm=au\r\nm=audio 99999 RTP/AVP 8\r\n",
@@ -138,10 +139,26 @@ TEST(MalformedSdp, SeededMutations) {
         EXPECT_GT(BuildSdp(&f.n, f.n.sdpText, true), 0);
         seeds.push_back(f.n.sdpText);
     }
-    const char* const tokens[] = {"m=audio ", "a=rtpmap:", "a=fmtp:", "jbdef ", "a=group:DUP ",
-                                  "a=group:FID 1 2", "\r\n", "-1", "99999999999", "/", ";",
-                                  "=", " ", "sprop-stereo=1", "config=", "mode=stereo",
-                                  "a=ebuacip:jbdef 40 auto ", "c=IN IP4 ", "m=", "2147483648"};
+    const char* const tokens[] = {"m=audio ",
+                                  "a=rtpmap:",
+                                  "a=fmtp:",
+                                  "jbdef ",
+                                  "a=group:DUP ",
+                                  "a=group:FID 1 2",
+                                  "\r\n",
+                                  "-1",
+                                  "99999999999",
+                                  "/",
+                                  ";",
+                                  "=",
+                                  " ",
+                                  "sprop-stereo=1",
+                                  "config=",
+                                  "mode=stereo",
+                                  "a=ebuacip:jbdef 40 auto ",
+                                  "c=IN IP4 ",
+                                  "m=",
+                                  "2147483648"};
     std::mt19937 random(20261215);
     const int rounds = 20000;
     int accepted = 0;
@@ -151,10 +168,10 @@ TEST(MalformedSdp, SeededMutations) {
         for (int e = 0; e < edits && !text.empty(); ++e) {
             const size_t at = random() % text.size();
             switch (random() % 4) {
-                case 0: text[at] = static_cast<char>(random() % 256); break;
-                case 1: text.insert(at, tokens[random() % (sizeof tokens / sizeof *tokens)]); break;
-                case 2: text.erase(at, random() % 40); break;
-                default: text.insert(at, text.substr(at, random() % 80)); break;
+            case 0: text[at] = static_cast<char>(random() % 256); break;
+            case 1: text.insert(at, tokens[random() % (sizeof tokens / sizeof *tokens)]); break;
+            case 2: text.erase(at, random() % 40); break;
+            default: text.insert(at, text.substr(at, random() % 80)); break;
             }
         }
         SCOPED_TRACE(round);
@@ -166,4 +183,4 @@ TEST(MalformedSdp, SeededMutations) {
     EXPECT_GT(accepted, rounds / 2);
 }
 
-}  // namespace
+}   // namespace

@@ -131,4 +131,4 @@ TEST(SdpBody, EmbeddedNulEndsTheText) {
     EXPECT_EQ(p.text.find("6000"), std::string::npos) << p.text;
 }
 
-}  // namespace
+}   // namespace

@@ -56,4 +56,4 @@ using SdpPtr = std::unique_ptr<sdp_message_t, SdpDeleter>;
 
 inline SdpPtr Parse(const std::string& text) { return SdpPtr(SdpParse(text.c_str())); }
 
-}  // namespace sdpt
+}   // namespace sdpt

@@ -13,74 +13,76 @@ using namespace st;
 namespace {
 
 struct BaresipCase {
-  const char* name;
-  const char* module;
-  int codec, rate, channels, bitrate;
+    const char* name;
+    const char* module;
+    int codec, rate, channels, bitrate;
 };
 
 class ToolAgainstBaresip : public ::testing::TestWithParam<BaresipCase> {};
 
 TEST_P(ToolAgainstBaresip, CallsAndHearsBothWays) {
-  if (!zt::PeerProcess::ProgramAvailable("baresip")) GTEST_SKIP() << "baresip not installed";
-  const BaresipCase c = GetParam();
-  zt::TempDir dir;
-  const int sipPort = zt::FreeUdpPort();
-  const int rtp = zt::FreeUdpPortPair();
-  const std::string folder = dir.File("baresip");
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder + "/config") << "poll_method epoll\nsip_listen 127.0.0.1:" << sipPort
-                                    << "\naudio_player alsa,null\naudio_source ausine,440\nausrc_srate 48000\n"
-                                       "auplay_srate 48000\nausrc_channels 2\nauplay_channels 2\nrtp_ports "
-                                    << rtp << "-" << rtp + 1
-                                    << "\nmodule_path /usr/lib/baresip/modules\nmodule " << c.module
-                                    << ".so\nmodule ausine.so\nmodule alsa.so\nmodule account.so\nmodule menu.so\n"
-                                       "module sndfile.so\nsnd_path "
-                                    << folder << "\n";
-  std::ofstream(folder + "/accounts") << "<sip:zenu@127.0.0.1>;regint=0;answermode=auto\n";
-  std::ofstream(folder + "/contacts") << "";
-  zt::PeerProcess baresip;
-  ASSERT_TRUE(baresip.Start({"stdbuf", "-oL", "baresip", "-f", folder, "-n", "127.0.0.1"}, dir.path()))
-      << baresip.Error();
-  ASSERT_TRUE(baresip.WaitForLine("baresip is ready", 10s)) << baresip.Output();
+    if (!zt::PeerProcess::ProgramAvailable("baresip")) GTEST_SKIP() << "baresip not installed";
+    const BaresipCase c = GetParam();
+    zt::TempDir dir;
+    const int sipPort = zt::FreeUdpPort();
+    const int rtp = zt::FreeUdpPortPair();
+    const std::string folder = dir.File("baresip");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/config")
+        << "poll_method epoll\nsip_listen 127.0.0.1:" << sipPort
+        << "\naudio_player alsa,null\naudio_source ausine,440\nausrc_srate 48000\n"
+           "auplay_srate 48000\nausrc_channels 2\nauplay_channels 2\nrtp_ports "
+        << rtp << "-" << rtp + 1 << "\nmodule_path /usr/lib/baresip/modules\nmodule " << c.module
+        << ".so\nmodule ausine.so\nmodule alsa.so\nmodule account.so\nmodule menu.so\n"
+           "module sndfile.so\nsnd_path "
+        << folder << "\n";
+    std::ofstream(folder + "/accounts") << "<sip:zenu@127.0.0.1>;regint=0;answermode=auto\n";
+    std::ofstream(folder + "/contacts") << "";
+    zt::PeerProcess baresip;
+    ASSERT_TRUE(baresip.Start({"stdbuf", "-oL", "baresip", "-f", folder, "-n", "127.0.0.1"}, dir.path()))
+        << baresip.Error();
+    ASSERT_TRUE(baresip.WaitForLine("baresip is ready", 10s)) << baresip.Output();
 
-  zt::PeerProcess tool;
-  ASSERT_TRUE(tool.Start({ZENU_ENGINE_TOOL, "--sip-call", "zenu@127.0.0.1:" + std::to_string(sipPort), "--codec",
-                          std::to_string(c.codec), "--rate", std::to_string(c.rate), "--channels",
-                          std::to_string(c.channels), "--bitrate", std::to_string(c.bitrate), "--tone", "1000",
-                          "--duration", "3", "--sip-wait", "10", "--output", dir.File("tool.wav")},
-                         dir.path()))
-      << tool.Error();
-  ASSERT_TRUE(tool.WaitForExit(20s)) << tool.Output();
-  const int status = tool.Stop(100ms);
-  const std::string out = tool.Output();
-  EXPECT_EQ(0, status) << out << baresip.Output();
-  EXPECT_NE(std::string::npos, out.find("\"ok\":true")) << out;
-  EXPECT_NE(std::string::npos, out.find("{\"type\":7,\"status\":200}")) << out;
-  EXPECT_NE(std::string::npos, out.find("\"format\":{\"codec\":" + std::to_string(c.codec) + ",")) << out;
-  baresip.Stop();   // closes its dumps
+    zt::PeerProcess tool;
+    ASSERT_TRUE(
+        tool.Start({ZENU_ENGINE_TOOL, "--sip-call", "zenu@127.0.0.1:" + std::to_string(sipPort), "--codec",
+                    std::to_string(c.codec), "--rate", std::to_string(c.rate), "--channels",
+                    std::to_string(c.channels), "--bitrate", std::to_string(c.bitrate), "--tone", "1000",
+                    "--duration", "3", "--sip-wait", "10", "--output", dir.File("tool.wav")},
+                   dir.path()))
+        << tool.Error();
+    ASSERT_TRUE(tool.WaitForExit(20s)) << tool.Output();
+    const int status = tool.Stop(100ms);
+    const std::string out = tool.Output();
+    EXPECT_EQ(0, status) << out << baresip.Output();
+    EXPECT_NE(std::string::npos, out.find("\"ok\":true")) << out;
+    EXPECT_NE(std::string::npos, out.find("{\"type\":7,\"status\":200}")) << out;
+    EXPECT_NE(std::string::npos, out.find("\"format\":{\"codec\":" + std::to_string(c.codec) + ",")) << out;
+    baresip.Stop();   // closes its dumps
 
-  zt::AudioData heard;
-  ASSERT_TRUE(zt::ReadAudioFile(dir.File("tool.wav"), &heard));
-  ASSERT_GT(heard.frames, static_cast<size_t>(heard.rate));
-  const size_t from = heard.frames - heard.rate;
-  EXPECT_GT(zt::GoertzelDbfs(heard.samples.data() + from * heard.channels, heard.rate / 2, heard.channels, 0,
-                             heard.rate, 440),
-            -40)
-      << "baresip's tone at the tool";
-  // baresip's sndfile filter dumps what it decoded.
-  std::string dump;
-  for (const auto& f : std::filesystem::directory_iterator(folder))
-    if (f.path().string().find("-dec.wav") != std::string::npos) dump = f.path().string();
-  zt::AudioData played;
-  if (!dump.empty() && zt::ReadAudioFile(dump, &played) && played.frames > static_cast<size_t>(played.rate)) {
-    const size_t at = played.frames - played.rate;
-    EXPECT_GT(zt::GoertzelDbfs(played.samples.data() + at * played.channels, played.rate / 2, played.channels, 0,
-                               played.rate, 1000),
-              -30)
-        << "the tool's tone at baresip";
-  } else {
-    ADD_FAILURE() << "baresip recorded nothing readable";
-  }
+    zt::AudioData heard;
+    ASSERT_TRUE(zt::ReadAudioFile(dir.File("tool.wav"), &heard));
+    ASSERT_GT(heard.frames, static_cast<size_t>(heard.rate));
+    const size_t from = heard.frames - heard.rate;
+    EXPECT_GT(zt::GoertzelDbfs(heard.samples.data() + from * heard.channels, heard.rate / 2, heard.channels,
+                               0, heard.rate, 440),
+              -40)
+        << "baresip's tone at the tool";
+    // baresip's sndfile filter dumps what it decoded.
+    std::string dump;
+    for (const auto& f : std::filesystem::directory_iterator(folder))
+        if (f.path().string().find("-dec.wav") != std::string::npos) dump = f.path().string();
+    zt::AudioData played;
+    if (!dump.empty() && zt::ReadAudioFile(dump, &played) &&
+        played.frames > static_cast<size_t>(played.rate)) {
+        const size_t at = played.frames - played.rate;
+        EXPECT_GT(zt::GoertzelDbfs(played.samples.data() + at * played.channels, played.rate / 2,
+                                   played.channels, 0, played.rate, 1000),
+                  -30)
+            << "the tool's tone at baresip";
+    } else {
+        ADD_FAILURE() << "baresip recorded nothing readable";
+    }
 }
 
 const BaresipCase kCases[] = {
@@ -89,6 +91,8 @@ const BaresipCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Codecs, ToolAgainstBaresip, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<BaresipCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<BaresipCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
-}  // namespace
+}   // namespace

@@ -29,119 +29,122 @@ namespace st {
 using namespace std::chrono_literals;
 
 inline zt::AudioSource Sine(double hz, int rate, double dbfs = -12) {
-  const double amplitude = std::pow(10.0, dbfs / 20.0) * 32767.0;
-  return [hz, rate, amplitude](int32_t* block, int frames, int channels, int64_t position) {
-    for (int i = 0; i < frames; ++i) {
-      const int32_t v = static_cast<int32_t>(std::lround(amplitude * std::sin(2 * M_PI * hz * (position + i) / rate)));
-      for (int k = 0; k < channels; ++k) block[i * channels + k] = v * 65536;
-    }
-  };
+    const double amplitude = std::pow(10.0, dbfs / 20.0) * 32767.0;
+    return [hz, rate, amplitude](int32_t* block, int frames, int channels, int64_t position) {
+        for (int i = 0; i < frames; ++i) {
+            const int32_t v = static_cast<int32_t>(
+                std::lround(amplitude * std::sin(2 * M_PI * hz * (position + i) / rate)));
+            for (int k = 0; k < channels; ++k) block[i * channels + k] = v * 65536;
+        }
+    };
 }
 
 // ZENU_TRACE=1 in the environment shows the engine traces on stderr.
 inline void TraceToStderr(int, const char* text) { std::fprintf(stderr, "trace: %s\n", text); }
 struct TraceSwitch {
-  TraceSwitch() {
-    if (std::getenv("ZENU_TRACE")) LivelibSetLogSink(TraceToStderr, 4);
-  }
+    TraceSwitch() {
+        if (std::getenv("ZENU_TRACE")) LivelibSetLogSink(TraceToStderr, 4);
+    }
 };
 inline TraceSwitch gTraceSwitch;
 
 struct Codec {
-  const char* name;
-  int codec, rate, channels, bitrate;
+    const char* name;
+    int codec, rate, channels, bitrate;
 };
 
 // One engine with a SIP station.
 struct SipEnd {
-  zt::EngineEndpoint ep;
-  std::vector<LivelibEvent> words;
-  std::vector<std::string> remoteParties;
-  int sipPort = 0;
+    zt::EngineEndpoint ep;
+    std::vector<LivelibEvent> words;
+    std::vector<std::string> remoteParties;
+    int sipPort = 0;
 
-  // sipPort 0: the system chooses (calls out only).
-  bool Start(const Codec& c, const std::string& server, const char* user, const char* password, int listenPort,
-             zt::AudioSource source, int protocol = ProtoNacip,
-             std::function<void(LivelibEngine*)> more = nullptr) {
-    zt::EndpointOptions o;
-    o.protocol = protocol;
-    o.codec = c.codec;
-    o.sampleRate = c.rate;
-    o.channels = c.channels;
-    o.bitrate = c.bitrate;
-    o.jitter = 40;
-    o.outputLatencyMs = 20;
-    server_ = server;
-    o.server = server_.c_str();
-    o.sipUser = user;
-    o.sipPassword = password;
-    o.connect = false;
-    o.configured = [listenPort, more](LivelibEngine* e) {
-      NacipSetListenPort(e->sip, listenPort);
-      if (more) more(e);
-    };
-    if (!ep.Start(o, 0, 0, std::move(source))) return false;
-    engine_ = ep.engine();
-    return engine_ && engine_->sip;
-  }
-  LivelibEngine* engine() { return ep.engine(); }
-  LivelibEngine** handle() { return &engine_; }
-  LivelibEvent Poll() {
-    char party[kEventTextSize], text[kEventTextSize], user[kEventTextSize];
-    engine_ = ep.engine();
-    const LivelibEvent w = LivelibPollEvent(&engine_, party, text, user);
-    if (w != kNoEvent) {
-      words.push_back(w);
-      remoteParties.push_back(party);
+    // sipPort 0: the system chooses (calls out only).
+    bool Start(const Codec& c, const std::string& server, const char* user, const char* password,
+               int listenPort, zt::AudioSource source, int protocol = ProtoNacip,
+               std::function<void(LivelibEngine*)> more = nullptr) {
+        zt::EndpointOptions o;
+        o.protocol = protocol;
+        o.codec = c.codec;
+        o.sampleRate = c.rate;
+        o.channels = c.channels;
+        o.bitrate = c.bitrate;
+        o.jitter = 40;
+        o.outputLatencyMs = 20;
+        server_ = server;
+        o.server = server_.c_str();
+        o.sipUser = user;
+        o.sipPassword = password;
+        o.connect = false;
+        o.configured = [listenPort, more](LivelibEngine* e) {
+            NacipSetListenPort(e->sip, listenPort);
+            if (more) more(e);
+        };
+        if (!ep.Start(o, 0, 0, std::move(source))) return false;
+        engine_ = ep.engine();
+        return engine_ && engine_->sip;
     }
-    return w;
-  }
-  // The first word of that type seen so far, or kNoEvent.
-  LivelibEvent Seen(int type) const {
-    for (LivelibEvent w : words)
-      if (LivelibEventType(w) == type) return w;
-    return kNoEvent;
-  }
-  bool SendToPeer() {
-    LivelibConfig& c = ep.config();
-    return c.remotePorts[0] > 0 && ep.SetRemote(c.remoteAddress ? c.remoteAddress : "127.0.0.1", c.remotePorts[0]);
-  }
-  std::string Words() const {
-    std::string s;
-    for (LivelibEvent w : words)
-      s += std::to_string(LivelibEventType(w)) + "/" + std::to_string(LivelibEventStatus(w)) + " ";
-    return s;
-  }
-  LivelibEngine* engine_ = nullptr;
-  std::string server_;
+    LivelibEngine* engine() { return ep.engine(); }
+    LivelibEngine** handle() { return &engine_; }
+    LivelibEvent Poll() {
+        char party[kEventTextSize], text[kEventTextSize], user[kEventTextSize];
+        engine_ = ep.engine();
+        const LivelibEvent w = LivelibPollEvent(&engine_, party, text, user);
+        if (w != kNoEvent) {
+            words.push_back(w);
+            remoteParties.push_back(party);
+        }
+        return w;
+    }
+    // The first word of that type seen so far, or kNoEvent.
+    LivelibEvent Seen(int type) const {
+        for (LivelibEvent w : words)
+            if (LivelibEventType(w) == type) return w;
+        return kNoEvent;
+    }
+    bool SendToPeer() {
+        LivelibConfig& c = ep.config();
+        return c.remotePorts[0] > 0 &&
+               ep.SetRemote(c.remoteAddress ? c.remoteAddress : "127.0.0.1", c.remotePorts[0]);
+    }
+    std::string Words() const {
+        std::string s;
+        for (LivelibEvent w : words)
+            s += std::to_string(LivelibEventType(w)) + "/" + std::to_string(LivelibEventStatus(w)) + " ";
+        return s;
+    }
+    LivelibEngine* engine_ = nullptr;
+    std::string server_;
 };
 
 // Polls every end until the predicate holds or the time is up.
 template <typename Pred>
 bool PumpUntil(std::vector<SipEnd*> ends, Pred pred, std::chrono::milliseconds timeout) {
-  const int64_t until = MonotonicMs() + timeout.count();
-  while (MonotonicMs() < until) {
-    for (SipEnd* e : ends) e->Poll();
-    if (pred()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return pred();
+    const int64_t until = MonotonicMs() + timeout.count();
+    while (MonotonicMs() < until) {
+        for (SipEnd* e : ends) e->Poll();
+        if (pred()) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return pred();
 }
 
 inline void PumpFor(std::vector<SipEnd*> ends, std::chrono::milliseconds time) {
-  PumpUntil(ends, [] { return false; }, time);
+    PumpUntil(
+        ends, [] { return false; }, time);
 }
 
 // Level of a tone in the last `seconds` of what an end received, first channel.
 inline double ToneDbfs(SipEnd& e, double hz, double seconds = 0.5) {
-  const std::vector<int32_t> got = e.ep.Received();
-  const int ch = e.ep.outputChannels();
-  const int rate = e.ep.deviceRate();
-  const size_t frames = got.size() / ch;
-  const size_t want = static_cast<size_t>(seconds * rate);
-  if (frames < want) return -200;
-  const std::vector<float> x = zt::FromInt32(std::vector<int32_t>(got.end() - want * ch, got.end()));
-  return zt::GoertzelDbfs(x.data(), want, ch, 0, rate, hz);
+    const std::vector<int32_t> got = e.ep.Received();
+    const int ch = e.ep.outputChannels();
+    const int rate = e.ep.deviceRate();
+    const size_t frames = got.size() / ch;
+    const size_t want = static_cast<size_t>(seconds * rate);
+    if (frames < want) return -200;
+    const std::vector<float> x = zt::FromInt32(std::vector<int32_t>(got.end() - want * ch, got.end()));
+    return zt::GoertzelDbfs(x.data(), want, ch, 0, rate, hz);
 }
 
 using kamailio_fixture::kPassword;
@@ -150,8 +153,8 @@ using kamailio_fixture::ReplaceAll;
 
 // kamailio with an in-memory location table, on loopback.
 class Kamailio : public kamailio_fixture::Registrar {
- protected:
-  std::string Server() const { return HostPort(); }
+protected:
+    std::string Server() const { return HostPort(); }
 };
 
-}  // namespace st
+}   // namespace st

@@ -72,4 +72,4 @@ protected:
     std::string ctl;
 };
 
-}  // namespace kamailio_fixture
+}   // namespace kamailio_fixture

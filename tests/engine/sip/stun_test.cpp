@@ -32,10 +32,11 @@ TEST(StunServerName, Parsing) {
         uint32_t addr;
         uint16_t port;
     };
-    for (Row r : {Row{"127.0.0.1", true, kLoopback, 3478}, Row{"127.0.0.1:5000", true, kLoopback, 5000},
-                  Row{"localhost:3479", true, kLoopback, 3479}, Row{"", false, 0, 0}, Row{":3478", false, 0, 0},
-                  Row{"127.0.0.1:0", false, 0, 0}, Row{"127.0.0.1:99999", false, 0, 0},
-                  Row{"127.0.0.1:12x", false, 0, 0}, Row{"no-such-host.invalid", false, 0, 0}}) {
+    for (Row r :
+         {Row{"127.0.0.1", true, kLoopback, 3478}, Row{"127.0.0.1:5000", true, kLoopback, 5000},
+          Row{"localhost:3479", true, kLoopback, 3479}, Row{"", false, 0, 0}, Row{":3478", false, 0, 0},
+          Row{"127.0.0.1:0", false, 0, 0}, Row{"127.0.0.1:99999", false, 0, 0},
+          Row{"127.0.0.1:12x", false, 0, 0}, Row{"no-such-host.invalid", false, 0, 0}}) {
         StunAddress4 a;
         EXPECT_EQ(r.ok, stunParseServerName(r.text, a)) << r.text;
         if (r.ok) {
@@ -48,15 +49,15 @@ TEST(StunServerName, Parsing) {
 }
 
 class Stund : public ::testing::Test {
- protected:
+protected:
     void SetUp() override {
         if (!zt::PeerProcess::ProgramAvailable("stund")) GTEST_SKIP() << "stund not installed";
         primary = zt::FreeUdpPort();
         secondary = zt::FreeUdpPort();
         ASSERT_GT(primary, 0);
         ASSERT_GT(secondary, 0);
-        ASSERT_TRUE(server.Start({"stund", "-v", "-h", "127.0.0.1", "-a", "127.0.0.2", "-p", std::to_string(primary),
-                                  "-o", std::to_string(secondary)},
+        ASSERT_TRUE(server.Start({"stund", "-v", "-h", "127.0.0.1", "-a", "127.0.0.2", "-p",
+                                  std::to_string(primary), "-o", std::to_string(secondary)},
                                  dir.path()))
             << server.Error();
         ASSERT_TRUE(server.WaitForUdpBound(primary, 5s)) << server.Output();
@@ -164,20 +165,26 @@ TEST(StunHostileServer, BrokenAnswersAreIgnored) {
             memcpy(resp + 4, req + 4, 16);
             size_t len = 20;
             switch (n++ % 3) {
-                case 0:  // attribute claims 200 bytes
-                    resp[3] = 8;
-                    resp[20] = 0x00; resp[21] = 0x01; resp[22] = 0x00; resp[23] = 200;
-                    len = 28;
-                    break;
-                case 1:  // IPv6 family in a MAPPED-ADDRESS of 8 bytes
-                    resp[3] = 12;
-                    resp[21] = 0x01; resp[23] = 8; resp[25] = 0x02;
-                    len = 32;
-                    break;
-                case 2:  // message length beyond the datagram
-                    resp[2] = 0xff; resp[3] = 0xff;
-                    len = 24;
-                    break;
+            case 0:   // attribute claims 200 bytes
+                resp[3] = 8;
+                resp[20] = 0x00;
+                resp[21] = 0x01;
+                resp[22] = 0x00;
+                resp[23] = 200;
+                len = 28;
+                break;
+            case 1:   // IPv6 family in a MAPPED-ADDRESS of 8 bytes
+                resp[3] = 12;
+                resp[21] = 0x01;
+                resp[23] = 8;
+                resp[25] = 0x02;
+                len = 32;
+                break;
+            case 2:   // message length beyond the datagram
+                resp[2] = 0xff;
+                resp[3] = 0xff;
+                len = 24;
+                break;
             }
             sendto(fd, resp, len, 0, reinterpret_cast<sockaddr*>(&from), fl);
         }
@@ -192,4 +199,4 @@ TEST(StunHostileServer, BrokenAnswersAreIgnored) {
     close(fd);
 }
 
-}  // namespace
+}   // namespace

@@ -27,7 +27,7 @@ struct Net {
 };
 
 class DirectCall : public ::testing::TestWithParam<Net> {
- protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(a.Start(GetParam().transport, GetParam().family));
         ASSERT_TRUE(b.Start(GetParam().transport, GetParam().family));
@@ -189,7 +189,7 @@ TEST_P(DirectCall, RingAnswerAckReinviteBye) {
         }
         zt::EventHolder got(b.Wait(EXOSIP_CALL_MESSAGE_NEW));
         ASSERT_NE(nullptr, got) << r.method;
-        got.reset();  // let go unanswered
+        got.reset();   // let go unanswered
         zt::EventHolder answer(a.Wait(r.type));
         ASSERT_NE(nullptr, answer) << r.method;
         EXPECT_EQ(r.status, answer->response->status_code) << r.method;
@@ -222,15 +222,17 @@ TEST_P(DirectCall, RingAnswerAckReinviteBye) {
         EXPECT_LT(call_terminate(a.ctx, cid, adid), 0);
     }
     // The whole sequence each side saw, in order.
-    const std::vector<int> caller = {EXOSIP_CALL_PROCEEDING, EXOSIP_CALL_RINGING, EXOSIP_CALL_ANSWERED,
-                                     EXOSIP_CALL_ANSWERED, EXOSIP_CALL_MESSAGE_ANSWERED,
-                                     EXOSIP_CALL_MESSAGE_ANSWERED, EXOSIP_CALL_MESSAGE_ANSWERED,
-                                     EXOSIP_CALL_MESSAGE_ANSWERED, EXOSIP_CALL_MESSAGE_GLOBALFAILURE,
-                                     EXOSIP_CALL_CLOSED, EXOSIP_CALL_RELEASED};
-    const std::vector<int> called = {EXOSIP_CALL_INVITE, EXOSIP_CALL_ACK, EXOSIP_CALL_REINVITE, EXOSIP_CALL_ACK,
-                                     EXOSIP_CALL_MESSAGE_NEW, EXOSIP_CALL_MESSAGE_NEW, EXOSIP_CALL_MESSAGE_NEW,
+    const std::vector<int> caller = {
+        EXOSIP_CALL_PROCEEDING,       EXOSIP_CALL_RINGING,          EXOSIP_CALL_ANSWERED,
+        EXOSIP_CALL_ANSWERED,         EXOSIP_CALL_MESSAGE_ANSWERED, EXOSIP_CALL_MESSAGE_ANSWERED,
+        EXOSIP_CALL_MESSAGE_ANSWERED, EXOSIP_CALL_MESSAGE_ANSWERED, EXOSIP_CALL_MESSAGE_GLOBALFAILURE,
+        EXOSIP_CALL_CLOSED,           EXOSIP_CALL_RELEASED};
+    const std::vector<int> called = {EXOSIP_CALL_INVITE,      EXOSIP_CALL_ACK,
+                                     EXOSIP_CALL_REINVITE,    EXOSIP_CALL_ACK,
                                      EXOSIP_CALL_MESSAGE_NEW, EXOSIP_CALL_MESSAGE_NEW,
-                                     EXOSIP_CALL_MESSAGE_ANSWERED, EXOSIP_CALL_RELEASED};
+                                     EXOSIP_CALL_MESSAGE_NEW, EXOSIP_CALL_MESSAGE_NEW,
+                                     EXOSIP_CALL_MESSAGE_NEW, EXOSIP_CALL_MESSAGE_ANSWERED,
+                                     EXOSIP_CALL_RELEASED};
     EXPECT_EQ(caller, a.seen);
     EXPECT_EQ(called, b.seen);
 }
@@ -272,8 +274,9 @@ struct Refusal {
 };
 
 TEST_P(DirectCall, RefusalsReachTheCaller) {
-    for (Refusal r : {Refusal{SIP_BUSY_HERE, EXOSIP_CALL_REQUESTFAILURE}, Refusal{SIP_DECLINE, EXOSIP_CALL_GLOBALFAILURE},
-                      Refusal{SIP_BAD_REQUEST, EXOSIP_CALL_REQUESTFAILURE}}) {
+    for (Refusal r :
+         {Refusal{SIP_BUSY_HERE, EXOSIP_CALL_REQUESTFAILURE}, Refusal{SIP_DECLINE, EXOSIP_CALL_GLOBALFAILURE},
+          Refusal{SIP_BAD_REQUEST, EXOSIP_CALL_REQUESTFAILURE}}) {
         zt::EventHolder inv;
         Invite(&inv);
         ASSERT_NE(nullptr, inv);
@@ -295,8 +298,8 @@ TEST_P(DirectCall, UnansweredRequestsGetTheUsualAnswer) {
         {
             zt::AgentLock held(a.ctx);
             osip_message_t* m = nullptr;
-            ASSERT_EQ(0, message_build_request(a.ctx, &m, method, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
-                                               nullptr));
+            ASSERT_EQ(0, message_build_request(a.ctx, &m, method, b.Uri("bob").c_str(),
+                                               a.Uri("alice").c_str(), nullptr));
             ASSERT_GT(message_send_request(a.ctx, m), 0);
         }
         zt::EventHolder in(b.Wait(EXOSIP_MESSAGE_NEW));
@@ -312,8 +315,8 @@ TEST_P(DirectCall, UnansweredRequestsGetTheUsualAnswer) {
     {
         zt::AgentLock held(a.ctx);
         osip_message_t* s = nullptr;
-        ASSERT_EQ(0, subscription_build_initial_subscribe(a.ctx, &s, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
-                                                          nullptr, "dialog", 60));
+        ASSERT_EQ(0, subscription_build_initial_subscribe(a.ctx, &s, b.Uri("bob").c_str(),
+                                                          a.Uri("alice").c_str(), nullptr, "dialog", 60));
         ASSERT_GT(subscription_send_initial_request(a.ctx, s), 0);
     }
     zt::EventHolder in(b.Wait(EXOSIP_IN_SUBSCRIPTION_NEW));
@@ -330,8 +333,8 @@ TEST_P(DirectCall, PresenceSubscriptionAndNotify) {
     {
         zt::AgentLock held(a.ctx);
         osip_message_t* s = nullptr;
-        ASSERT_EQ(0, subscription_build_initial_subscribe(a.ctx, &s, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
-                                                          nullptr, "presence", 60));
+        ASSERT_EQ(0, subscription_build_initial_subscribe(a.ctx, &s, b.Uri("bob").c_str(),
+                                                          a.Uri("alice").c_str(), nullptr, "presence", 60));
         osip_message_set_header(s, "Accept", "application/pidf+xml");
         sid = subscription_send_initial_request(a.ctx, s);
         ASSERT_GT(sid, 0);
@@ -358,13 +361,14 @@ TEST_P(DirectCall, PresenceSubscriptionAndNotify) {
         zt::EventHolder ev;
         for (int tries = 0; tries < 100 && !ev; ++tries) {
             ev.reset(event_wait(a.ctx, 0, 50));
-            if (ev && ev->type != EXOSIP_SUBSCRIPTION_ANSWERED && ev->type != EXOSIP_SUBSCRIPTION_NOTIFY) ev.reset();
+            if (ev && ev->type != EXOSIP_SUBSCRIPTION_ANSWERED && ev->type != EXOSIP_SUBSCRIPTION_NOTIFY)
+                ev.reset();
         }
         ASSERT_NE(nullptr, ev);
         EXPECT_EQ(sid, ev->sid);
         if (ev->type == EXOSIP_SUBSCRIPTION_ANSWERED) sdid = ev->did;
         if (ev->type == EXOSIP_SUBSCRIPTION_NOTIFY) ssStatus = ev->ss_status;
-        ev.reset();  // the NOTIFY is answered 200 by the agent
+        ev.reset();   // the NOTIFY is answered 200 by the agent
     }
     EXPECT_GT(sdid, 0);
     EXPECT_EQ(EXOSIP_SUBCRSTATE_ACTIVE, ssStatus);
@@ -388,15 +392,17 @@ TEST_P(DirectCall, PresenceSubscriptionAndNotify) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Nets, DirectCall,
-                         ::testing::Values(Net{IPPROTO_UDP, AF_INET, "Udp4"}, Net{IPPROTO_TCP, AF_INET, "Tcp4"},
-                                           Net{IPPROTO_UDP, AF_INET6, "Udp6"}, Net{IPPROTO_TCP, AF_INET6, "Tcp6"}),
+                         ::testing::Values(Net{IPPROTO_UDP, AF_INET, "Udp4"},
+                                           Net{IPPROTO_TCP, AF_INET, "Tcp4"},
+                                           Net{IPPROTO_UDP, AF_INET6, "Udp6"},
+                                           Net{IPPROTO_TCP, AF_INET6, "Tcp6"}),
                          [](const ::testing::TestParamInfo<Net>& i) { return std::string(i.param.name); });
 
 TEST(Listening, RefusesSecureTransportsAndBadArguments) {
     Context* ctx = malloc_ctx();
     ASSERT_EQ(0, init(ctx));
-    EXPECT_NE(0, listen_addr(ctx, IPPROTO_UDP, "127.0.0.1", 0, AF_INET, 1));  // DTLS
-    EXPECT_NE(0, listen_addr(ctx, IPPROTO_TCP, "127.0.0.1", 0, AF_INET, 1));  // TLS
+    EXPECT_NE(0, listen_addr(ctx, IPPROTO_UDP, "127.0.0.1", 0, AF_INET, 1));   // DTLS
+    EXPECT_NE(0, listen_addr(ctx, IPPROTO_TCP, "127.0.0.1", 0, AF_INET, 1));   // TLS
     EXPECT_NE(0, listen_addr(ctx, IPPROTO_UDP, "not-an-address", 0, AF_INET, 0));
     EXPECT_NE(0, listen_addr(ctx, IPPROTO_UDP, "127.0.0.1", 70000, AF_INET, 0));
     EXPECT_EQ(0, listen_addr(ctx, IPPROTO_UDP, "127.0.0.1", 0, AF_INET, 0));
@@ -417,7 +423,8 @@ TEST(Events, OutliveTheirContext) {
     {
         zt::AgentLock held(b.ctx);
         osip_message_t* m = nullptr;
-        ASSERT_EQ(0, message_build_request(b.ctx, &m, "MESSAGE", a->Uri("a").c_str(), b.Uri("b").c_str(), nullptr));
+        ASSERT_EQ(
+            0, message_build_request(b.ctx, &m, "MESSAGE", a->Uri("a").c_str(), b.Uri("b").c_str(), nullptr));
         ASSERT_GT(message_send_request(b.ctx, m), 0);
     }
     zt::EventHolder ev(a->Wait(EXOSIP_MESSAGE_NEW));
@@ -436,7 +443,7 @@ TEST(Listening, GuessesALocalAddress) {
     EXPECT_EQ(1, inet_pton(AF_INET6, buf, &a6)) << buf;
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -460,7 +467,8 @@ TEST(SessionTimer, CallerRefreshesAtHalfTime) {
     {
         zt::AgentLock held(a.ctx);
         osip_message_t* m = nullptr;
-        ASSERT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(), a.Uri("alice").c_str(), nullptr, "t"));
+        ASSERT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
+                                               nullptr, "t"));
         osip_message_set_body(m, sdp.c_str(), sdp.size());
         osip_message_set_content_type(m, "application/sdp");
         osip_message_set_supported(m, "timer");
@@ -511,14 +519,15 @@ TEST(SessionTimer, CallerRefreshesAtHalfTime) {
             ASSERT_EQ(0, call_send_answer(b.ctx, re->tid, SIP_OK, reans));
         }
         re.reset();
-        zt::EventHolder reack(b.Wait(EXOSIP_CALL_ACK, 1000));  // acknowledged by the agent, not the application
+        zt::EventHolder reack(
+            b.Wait(EXOSIP_CALL_ACK, 1000));   // acknowledged by the agent, not the application
         ASSERT_NE(nullptr, reack);
         reack.reset();
     }
     for (int t : a.seen) EXPECT_NE(EXOSIP_CALL_REINVITE, t);
     int answered = 0;
     for (int t : a.seen) answered += t == EXOSIP_CALL_ANSWERED;
-    EXPECT_EQ(1, answered);  // refreshes are the agent's own business
+    EXPECT_EQ(1, answered);   // refreshes are the agent's own business
 }
 
 // The refresher falls silent: the refreshed side ends the call before the
@@ -530,11 +539,12 @@ TEST(SessionTimer, LapsedSessionIsEnded) {
     ASSERT_TRUE(a.Start(IPPROTO_UDP, AF_INET));
     ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
     int one = 1;
-    set_option(b.ctx, EXOSIP_OPT_SET_SESSIONTIMERS_FORCE, &one);  // A does not refresh
+    set_option(b.ctx, EXOSIP_OPT_SET_SESSIONTIMERS_FORCE, &one);   // A does not refresh
     {
         zt::AgentLock held(a.ctx);
         osip_message_t* m = nullptr;
-        ASSERT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(), a.Uri("alice").c_str(), nullptr, "t"));
+        ASSERT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
+                                               nullptr, "t"));
         osip_message_set_supported(m, "timer");
         osip_message_set_header(m, "Session-Expires", "3");
         ASSERT_GT(call_send_initial_invite(a.ctx, m), 0);
@@ -577,8 +587,8 @@ TEST(Masquerade, ContactAndViaCarryThePublicAddress) {
     {
         zt::AgentLock held(a.ctx);
         osip_message_t* m = nullptr;
-        ASSERT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(), "<sip:alice@192.0.2.10>", nullptr,
-                                               "a\r\nX-Injected: 1"));
+        ASSERT_EQ(0, call_build_initial_invite(a.ctx, &m, b.Uri("bob").c_str(), "<sip:alice@192.0.2.10>",
+                                               nullptr, "a\r\nX-Injected: 1"));
         ASSERT_GT(call_send_initial_invite(a.ctx, m), 0);
     }
     zt::EventHolder inv(b.Wait(EXOSIP_CALL_INVITE));
@@ -606,7 +616,7 @@ TEST(Masquerade, ContactAndViaCarryThePublicAddress) {
     busy.reset();
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -673,7 +683,8 @@ TEST(KeepAlive, RegisteredFlowIsKeptOpen) {
         zt::AgentLock held(ua.ctx);
         osip_message_t* m = nullptr;
         std::string proxy = "sip:127.0.0.1:" + std::to_string(reg.port);
-        int rid = register_build_initial_register(ua.ctx, "<sip:k@127.0.0.1>", proxy.c_str(), nullptr, 600, &m);
+        int rid =
+            register_build_initial_register(ua.ctx, "<sip:k@127.0.0.1>", proxy.c_str(), nullptr, 600, &m);
         ASSERT_GT(rid, 0);
         ASSERT_EQ(0, register_send_register(ua.ctx, rid, m));
     }
@@ -682,15 +693,15 @@ TEST(KeepAlive, RegisteredFlowIsKeptOpen) {
     ASSERT_NE(nullptr, ok);
     ok.reset();
     int seen = reg.Serve(60);
-    for (int i = 0; i < 10; ++i) {  // one every 100 ms of the agent's clock
+    for (int i = 0; i < 10; ++i) {   // one every 100 ms of the agent's clock
         clock.Advance(100);
         for (int wait = 0; wait < 50 && seen < i + 1; ++wait) seen += reg.Serve(40);
-        seen += reg.Serve(20);  // and no second one
+        seen += reg.Serve(20);   // and no second one
         EXPECT_EQ(i + 1, seen);
     }
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -732,7 +743,7 @@ TEST(Building, RequestsFromTheSessionsTexts) {
     free_ctx(ctx);
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -745,8 +756,8 @@ TEST(Subscription, RefreshedBeforeItExpires) {
     {
         zt::AgentLock held(a.ctx);
         osip_message_t* s = nullptr;
-        ASSERT_EQ(0, subscription_build_initial_subscribe(a.ctx, &s, b.Uri("bob").c_str(), a.Uri("alice").c_str(),
-                                                          nullptr, "presence", 2));
+        ASSERT_EQ(0, subscription_build_initial_subscribe(a.ctx, &s, b.Uri("bob").c_str(),
+                                                          a.Uri("alice").c_str(), nullptr, "presence", 2));
         int sid = subscription_send_initial_request(a.ctx, s);
         ASSERT_GT(sid, 0);
     }
@@ -780,11 +791,11 @@ TEST(Subscription, RefreshedBeforeItExpires) {
     ASSERT_NE(nullptr, refresh);
     osip_generic_param_t* tag = nullptr;
     EXPECT_GE(osip_to_get_tag(refresh->request->to, &tag), 0);
-    refresh.reset();  // answered 200 by the agent
+    refresh.reset();   // answered 200 by the agent
     a.Drain(300);
     int answered = 0;
     for (int t : a.seen) answered += t == EXOSIP_SUBSCRIPTION_ANSWERED;
     EXPECT_EQ(2, answered);
 }
 
-}  // namespace
+}   // namespace

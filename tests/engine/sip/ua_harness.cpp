@@ -21,7 +21,7 @@ struct TraceSwitch {
     }
 } traceSwitch;
 
-}  // namespace
+}   // namespace
 
 Agent::~Agent() {
     if (ctx) sipua::free_ctx(ctx);
@@ -87,4 +87,4 @@ std::string Sdp(const char* addr, int port) {
     return buf;
 }
 
-}  // namespace uat
+}   // namespace uat

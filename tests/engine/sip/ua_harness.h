@@ -19,8 +19,8 @@ struct Agent {
     int port = 0;
     int transport = IPPROTO_UDP;
     int family = AF_INET;
-    std::vector<int> seen;  // types of every event taken, in order
-    TimeSource clock;       // the agent's clock, set before Start (a zt::TestClock in tests of timers)
+    std::vector<int> seen;   // types of every event taken, in order
+    TimeSource clock;   // the agent's clock, set before Start (a zt::TestClock in tests of timers)
 
     Agent() = default;
     Agent(const Agent&) = delete;
@@ -40,4 +40,4 @@ struct Agent {
 // A body for tests: one audio stream at the port.
 std::string Sdp(const char* addr, int port);
 
-}  // namespace uat
+}   // namespace uat

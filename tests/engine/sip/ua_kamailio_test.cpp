@@ -24,7 +24,7 @@ using kamailio_fixture::ReadAll;
 using kamailio_fixture::ReplaceAll;
 
 class Kamailio : public kamailio_fixture::Registrar {
- protected:
+protected:
     std::string Server() const { return "sip:" + HostPort(); }
 
     // Registers user on the agent; returns the registration id.
@@ -36,7 +36,8 @@ class Kamailio : public kamailio_fixture::Registrar {
             osip_message_t* reg = nullptr;
             std::string from = "<sip:" + user + "@127.0.0.1>";
             std::string proxy = Server() + (ua.transport == IPPROTO_TCP ? ";transport=tcp" : "");
-            rid = register_build_initial_register(ua.ctx, from.c_str(), proxy.c_str(), nullptr, expires, &reg);
+            rid =
+                register_build_initial_register(ua.ctx, from.c_str(), proxy.c_str(), nullptr, expires, &reg);
             EXPECT_GT(rid, 0);
             osip_message_set_allow(reg, "INVITE, OPTIONS, ACK, BYE, CANCEL, INFO, NOTIFY, MESSAGE, UPDATE");
             EXPECT_EQ(0, register_send_register(ua.ctx, rid, reg));
@@ -44,7 +45,6 @@ class Kamailio : public kamailio_fixture::Registrar {
         return rid;
     }
 };
-
 
 class KamailioRegistration : public Kamailio, public ::testing::WithParamInterface<int> {};
 
@@ -96,7 +96,8 @@ TEST_P(KamailioRegistration, WrongPasswordIsReportedNotRetriedForever) {
         zt::AgentLock held(ua.ctx);
         osip_message_t* reg = nullptr;
         std::string proxy = Server() + (GetParam() == IPPROTO_TCP ? ";transport=tcp" : "");
-        int rid = register_build_initial_register(ua.ctx, "<sip:carol@127.0.0.1>", proxy.c_str(), nullptr, 60, &reg);
+        int rid = register_build_initial_register(ua.ctx, "<sip:carol@127.0.0.1>", proxy.c_str(), nullptr, 60,
+                                                  &reg);
         ASSERT_EQ(0, register_send_register(ua.ctx, rid, reg));
     }
     std::vector<int> types = ua.Drain(2500);
@@ -106,7 +107,7 @@ TEST_P(KamailioRegistration, WrongPasswordIsReportedNotRetriedForever) {
         failures += t == EXOSIP_REGISTRATION_FAILURE;
     }
     EXPECT_GE(failures, 2);
-    EXPECT_LE(failures, 4);  // the first challenge and at most three tries
+    EXPECT_LE(failures, 4);   // the first challenge and at most three tries
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, KamailioRegistration, ::testing::Values(IPPROTO_UDP, IPPROTO_TCP),
@@ -122,7 +123,8 @@ TEST_F(Kamailio, RegistersOverIpv6) {
         add_authentication_info(ua.ctx, "dave", "dave", kPassword, nullptr, nullptr);
         osip_message_t* reg = nullptr;
         std::string proxy = "sip:[::1]:" + std::to_string(port);
-        int rid = register_build_initial_register(ua.ctx, "<sip:dave@[::1]>", proxy.c_str(), nullptr, 60, &reg);
+        int rid =
+            register_build_initial_register(ua.ctx, "<sip:dave@[::1]>", proxy.c_str(), nullptr, 60, &reg);
         ASSERT_GT(rid, 0);
         ASSERT_EQ(0, register_send_register(ua.ctx, rid, reg));
     }
@@ -153,13 +155,14 @@ TEST_F(Kamailio, CallsThroughTheProxy) {
             zt::AgentLock held(a.ctx);
             osip_message_t* inv = nullptr;
             std::string to = "sip:bob@127.0.0.1:" + std::to_string(port);
-            ASSERT_EQ(0, call_build_initial_invite(a.ctx, &inv, to.c_str(), "<sip:alice@127.0.0.1>", nullptr, "test"));
+            ASSERT_EQ(0, call_build_initial_invite(a.ctx, &inv, to.c_str(), "<sip:alice@127.0.0.1>", nullptr,
+                                                   "test"));
             osip_message_set_body(inv, sdp.c_str(), sdp.size());
             osip_message_set_content_type(inv, "application/sdp");
             cid = call_send_initial_invite(a.ctx, inv);
         }
         ASSERT_GT(cid, 0);
-        {  // the proxy asks for credentials; the agent's automatic action retries
+        {   // the proxy asks for credentials; the agent's automatic action retries
             zt::EventHolder challenge(a.Wait(EXOSIP_CALL_REQUESTFAILURE));
             ASSERT_NE(nullptr, challenge);
             EXPECT_EQ(SIP_PROXY_AUTHENTICATION_REQUIRED, challenge->response->status_code);
@@ -257,4 +260,4 @@ TEST_F(Kamailio, CallsThroughTheProxy) {
     }
 }
 
-}  // namespace
+}   // namespace

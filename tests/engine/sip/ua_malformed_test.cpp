@@ -25,7 +25,7 @@ using namespace sipua;
 namespace {
 
 class RawPeer {
- public:
+public:
     RawPeer() {
         fd_ = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in a{};
@@ -61,7 +61,7 @@ class RawPeer {
         return out;
     }
 
- private:
+private:
     int fd_ = -1;
     int port_ = 0;
 };
@@ -69,11 +69,13 @@ class RawPeer {
 std::string Options(int peerPort, int agentPort, const std::string& branch) {
     return "OPTIONS sip:bob@127.0.0.1:" + std::to_string(agentPort) +
            " SIP/2.0\r\n"
-           "Via: SIP/2.0/UDP 127.0.0.1:" + std::to_string(peerPort) + ";branch=z9hG4bK" + branch +
+           "Via: SIP/2.0/UDP 127.0.0.1:" +
+           std::to_string(peerPort) + ";branch=z9hG4bK" + branch +
            "\r\n"
            "From: <sip:probe@127.0.0.1>;tag=p1\r\n"
            "To: <sip:bob@127.0.0.1>\r\n"
-           "Call-ID: probe-" + branch +
+           "Call-ID: probe-" +
+           branch +
            "\r\n"
            "CSeq: 1 OPTIONS\r\n"
            "Max-Forwards: 70\r\n"
@@ -84,17 +86,18 @@ std::string Invite(int peerPort, int agentPort, const std::string& cseq, const s
                    const std::string& contentLength, const std::string& body) {
     return "INVITE sip:bob@127.0.0.1:" + std::to_string(agentPort) +
            " SIP/2.0\r\n"
-           "Via: SIP/2.0/UDP 127.0.0.1:" + std::to_string(peerPort) + ";branch=z9hG4bKfuzz" +
+           "Via: SIP/2.0/UDP 127.0.0.1:" +
+           std::to_string(peerPort) + ";branch=z9hG4bKfuzz" +
            "\r\n"
            "From: \"\" <sip:1234@127.0.0.1>;tag=f1\r\n"
            "To: <sip:bob@127.0.0.1>\r\n"
            "Call-ID: fuzz-call\r\n"
-           "CSeq: " + cseq +
-           "\r\n" + extra +
-           "Contact: <sip:1234@127.0.0.1:" + std::to_string(peerPort) +
+           "CSeq: " +
+           cseq + "\r\n" + extra + "Contact: <sip:1234@127.0.0.1:" + std::to_string(peerPort) +
            ">\r\n"
            "Content-Type: application/sdp\r\n"
-           "Content-Length: " + contentLength + "\r\n\r\n" + body;
+           "Content-Length: " +
+           contentLength + "\r\n\r\n" + body;
 }
 
 // Incoming calls nobody answers are bounded; beyond that the agent is busy.
@@ -112,10 +115,11 @@ TEST(Flood, UnansweredInvitesAreBounded) {
     int invites = 0;
     for (int t : ua.Drain(500)) invites += t == EXOSIP_CALL_INVITE;
     EXPECT_EQ(32, invites);
-    std::set<std::string> refused;  // each 503 comes again until its ACK: count calls
+    std::set<std::string> refused;   // each 503 comes again until its ACK: count calls
     for (const std::string& r : peer.Receive(300)) {
         size_t id = r.find("Call-ID: flood-");
-        if (r.rfind("SIP/2.0 503", 0) == 0 && id != std::string::npos) refused.insert(r.substr(id, r.find("\r\n", id) - id));
+        if (r.rfind("SIP/2.0 503", 0) == 0 && id != std::string::npos)
+            refused.insert(r.substr(id, r.find("\r\n", id) - id));
     }
     EXPECT_EQ(8u, refused.size());
 }
@@ -125,9 +129,10 @@ bool Answers(uat::Agent& ua, RawPeer& peer, int n) {
     peer.Send(ua.port, Options(peer.port(), ua.port, "alive" + std::to_string(n)));
     int64_t until = MonotonicMs() + 3000;
     while (MonotonicMs() < until) {
-        ua.Drain(30);  // events are taken and freed: unanswered ones get the usual answer
+        ua.Drain(30);   // events are taken and freed: unanswered ones get the usual answer
         for (const std::string& m : peer.Receive(30))
-            if (m.rfind("SIP/2.0 200", 0) == 0 && m.find("probe-alive" + std::to_string(n)) != std::string::npos)
+            if (m.rfind("SIP/2.0 200", 0) == 0 &&
+                m.find("probe-alive" + std::to_string(n)) != std::string::npos)
                 return true;
     }
     return false;
@@ -153,19 +158,30 @@ TEST(Malformed, TableOfBrokenMessages) {
         {"content-length too long", Invite(p, a, "1 INVITE", "", "100000", sdp), false},
         {"content-length negative", Invite(p, a, "1 INVITE", "", "-5", sdp), false},
         {"content-length not a number", Invite(p, a, "1 INVITE", "", "abc", sdp), false},
-        {"oversized header", Invite(p, a, "1 INVITE", "X-Big: " + std::string(60000, 'a') + "\r\n", "0", ""), false},
-        {"bad via", "OPTIONS sip:bob@127.0.0.1 SIP/2.0\r\nVia: nonsense;;;===\r\nFrom: <sip:a@b>;tag=1\r\n"
-                    "To: <sip:b@c>\r\nCall-ID: x\r\nCSeq: 1 OPTIONS\r\nContent-Length: 0\r\n\r\n", false},
-        {"no call-id", "OPTIONS sip:bob@127.0.0.1 SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:" + std::to_string(p) +
-                       ";branch=z9hG4bKnocid\r\nFrom: <sip:a@b>;tag=1\r\nTo: <sip:b@c>\r\nCSeq: 1 OPTIONS\r\n"
-                       "Content-Length: 0\r\n\r\n", false},
+        {"oversized header", Invite(p, a, "1 INVITE", "X-Big: " + std::string(60000, 'a') + "\r\n", "0", ""),
+         false},
+        {"bad via",
+         "OPTIONS sip:bob@127.0.0.1 SIP/2.0\r\nVia: nonsense;;;===\r\nFrom: <sip:a@b>;tag=1\r\n"
+         "To: <sip:b@c>\r\nCall-ID: x\r\nCSeq: 1 OPTIONS\r\nContent-Length: 0\r\n\r\n",
+         false},
+        {"no call-id",
+         "OPTIONS sip:bob@127.0.0.1 SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:" + std::to_string(p) +
+             ";branch=z9hG4bKnocid\r\nFrom: <sip:a@b>;tag=1\r\nTo: <sip:b@c>\r\nCSeq: 1 OPTIONS\r\n"
+             "Content-Length: 0\r\n\r\n",
+         false},
         {"response garbage", "SIP/2.0 999999 What\r\nVia: x\r\n\r\n", false},
         {"bad sdp", Invite(p, a, "2 INVITE", "", "11", "v=0\r\nq=???"), false},
-        {"many vias", Invite(p, a, "3 INVITE", [] {
-             std::string v;
-             for (int i = 0; i < 500; ++i) v += "Via: SIP/2.0/UDP 10.0.0.1:5060;branch=z9hG4bK" + std::to_string(i) + "\r\n";
-             return v;
-         }(), "0", ""), false},
+        {"many vias",
+         Invite(
+             p, a, "3 INVITE",
+             [] {
+                 std::string v;
+                 for (int i = 0; i < 500; ++i)
+                     v += "Via: SIP/2.0/UDP 10.0.0.1:5060;branch=z9hG4bK" + std::to_string(i) + "\r\n";
+                 return v;
+             }(),
+             "0", ""),
+         false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -215,7 +231,7 @@ TEST(Malformed, TortureMessagesGetTheStandardAnswers) {
         const char* name;
         const char* header;
         std::string replacement;
-        int status;  // 0: no answer at all
+        int status;   // 0: no answer at all
         std::string body = "";
     };
     const std::vector<Case> cases = {
@@ -263,17 +279,17 @@ std::string Mutate(std::mt19937& rng, std::string s) {
     for (int i = 0; i < ops && !s.empty(); ++i) {
         size_t pos = rng() % s.size();
         switch (rng() % 6) {
-            case 0: s[pos] = static_cast<char>(rng() & 0xff); break;
-            case 1: s.resize(pos); break;
-            case 2: s.insert(pos, std::string(1 + rng() % 16, static_cast<char>(rng() & 0xff))); break;
-            case 3: {
-                size_t e = s.find("\r\n", pos);
-                size_t b = s.rfind("\r\n", pos);
-                if (e != std::string::npos && b != std::string::npos && b < e) s.insert(e, s.substr(b, e - b));
-                break;
-            }
-            case 4: s.insert(pos, std::to_string(rng())); break;
-            case 5: s.erase(pos, rng() % 24); break;
+        case 0: s[pos] = static_cast<char>(rng() & 0xff); break;
+        case 1: s.resize(pos); break;
+        case 2: s.insert(pos, std::string(1 + rng() % 16, static_cast<char>(rng() & 0xff))); break;
+        case 3: {
+            size_t e = s.find("\r\n", pos);
+            size_t b = s.rfind("\r\n", pos);
+            if (e != std::string::npos && b != std::string::npos && b < e) s.insert(e, s.substr(b, e - b));
+            break;
+        }
+        case 4: s.insert(pos, std::to_string(rng())); break;
+        case 5: s.erase(pos, rng() % 24); break;
         }
     }
     return s;
@@ -288,7 +304,8 @@ TEST(Malformed, SeededMutationsOverUdpAndTcp) {
     const int p = peer.port();
     const std::string sdp = uat::Sdp("127.0.0.1", 5004);
     std::vector<std::string> seeds = {
-        Invite(p, ua.port, "1 INVITE", "Session-Expires: 90;refresher=uac\r\n", std::to_string(sdp.size()), sdp),
+        Invite(p, ua.port, "1 INVITE", "Session-Expires: 90;refresher=uac\r\n", std::to_string(sdp.size()),
+               sdp),
         Options(p, ua.port, "seed"),
         "SIP/2.0 200 OK\r\nVia: SIP/2.0/UDP 127.0.0.1:" + std::to_string(ua.port) +
             ";branch=z9hG4bKnone\r\nFrom: <sip:a@b>;tag=1\r\nTo: <sip:b@c>;tag=2\r\nCall-ID: r\r\n"
@@ -317,7 +334,7 @@ TEST(Malformed, SeededMutationsOverUdpAndTcp) {
     ASSERT_EQ(0, connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to));
     for (int i = 0; i < 500; ++i) {
         std::string m = Mutate(rng, seeds[i % seeds.size()]);
-        if (send(s, m.data(), m.size(), MSG_NOSIGNAL) < 0) {  // the agent dropped the connection: open anew
+        if (send(s, m.data(), m.size(), MSG_NOSIGNAL) < 0) {   // the agent dropped the connection: open anew
             close(s);
             s = socket(AF_INET, SOCK_STREAM, 0);
             ASSERT_EQ(0, connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to));
@@ -326,11 +343,11 @@ TEST(Malformed, SeededMutationsOverUdpAndTcp) {
     }
     close(s);
     tcp.Drain(100);
-    RawPeer probe;  // the first peer's buffer is full of answers to the mutations
+    RawPeer probe;   // the first peer's buffer is full of answers to the mutations
     EXPECT_TRUE(Answers(ua, probe, 1));
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -378,16 +395,17 @@ TEST(RawPeerCall, TwoHundredRepeatsUntilAck) {
         int repeats;
     };
     // Sent again 0.5, 1.5, 3.5, 7.5 and 11.5 s after the first.
-    for (Step s : {Step{499, 0}, Step{1, 1}, Step{999, 0}, Step{1, 1}, Step{1999, 0}, Step{1, 1}, Step{3999, 0},
-                   Step{1, 1}, Step{3999, 0}, Step{1, 1}}) {
+    for (Step s : {Step{499, 0}, Step{1, 1}, Step{999, 0}, Step{1, 1}, Step{1999, 0}, Step{1, 1},
+                   Step{3999, 0}, Step{1, 1}, Step{3999, 0}, Step{1, 1}}) {
         clock.Advance(s.advanceMs);
         EXPECT_EQ(s.repeats, TwoHundreds(peer, s.repeats)) << "at " << clock.Now();
     }
-    std::string ack = "ACK sip:bob@127.0.0.1:" + std::to_string(ua.port) +
-                      " SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:" + std::to_string(peer.port()) +
-                      ";branch=z9hG4bKack1\r\nFrom: \"\" <sip:1234@127.0.0.1>;tag=f1\r\n"
-                      "To: <sip:bob@127.0.0.1>;tag=" + toTag +
-                      "\r\nCall-ID: fuzz-call\r\nCSeq: 1 ACK\r\nMax-Forwards: 70\r\nContent-Length: 0\r\n\r\n";
+    std::string ack =
+        "ACK sip:bob@127.0.0.1:" + std::to_string(ua.port) +
+        " SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:" + std::to_string(peer.port()) +
+        ";branch=z9hG4bKack1\r\nFrom: \"\" <sip:1234@127.0.0.1>;tag=f1\r\n"
+        "To: <sip:bob@127.0.0.1>;tag=" +
+        toTag + "\r\nCall-ID: fuzz-call\r\nCSeq: 1 ACK\r\nMax-Forwards: 70\r\nContent-Length: 0\r\n\r\n";
     peer.Send(ua.port, ack);
     zt::EventHolder acked(ua.Wait(EXOSIP_CALL_ACK, 1000));
     ASSERT_NE(nullptr, acked);
@@ -418,7 +436,7 @@ TEST(RawPeerCall, TransactionTimersRunOnTheAgentsClock) {
     EXPECT_EQ(1, Arrivals(silent, "OPTIONS ", 1));
     clock.Advance(450);
     EXPECT_EQ(0, Arrivals(silent, "OPTIONS ", 0));
-    clock.Advance(100);  // timer E: sent again once T1 has passed
+    clock.Advance(100);   // timer E: sent again once T1 has passed
     EXPECT_EQ(1, Arrivals(silent, "OPTIONS ", 1));
     clock.Advance(31300);
     EXPECT_EQ(nullptr, zt::EventHolder(ua.Wait(EXOSIP_MESSAGE_REQUESTFAILURE, 150)));
@@ -448,7 +466,7 @@ TEST(RawPeerCall, HeldRequestsAreAnsweredWhenTheirTimeIsUp) {
         peer.Send(ua.port, !strcmp(c.method, "INVITE")
                                ? Invite(peer.port(), ua.port, "1 INVITE", "", std::to_string(sdp.size()), sdp)
                                : Options(peer.port(), ua.port, "held"));
-        zt::EventHolder held(ua.Wait(c.eventType));  // held: freeing it would answer it now
+        zt::EventHolder held(ua.Wait(c.eventType));   // held: freeing it would answer it now
         ASSERT_NE(nullptr, held) << c.method;
         clock.Advance(c.giveUpMs);
         EXPECT_EQ(0, Arrivals(peer, c.status, 0)) << c.method;
@@ -457,7 +475,7 @@ TEST(RawPeerCall, HeldRequestsAreAnsweredWhenTheirTimeIsUp) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -498,10 +516,12 @@ TEST(StreamFraming, PiecesAndBackToBackMessages) {
             break;
     }
     close(s);
-    for (const char* id : {"tcp-one", "tcp-two", "tcp-three"}) EXPECT_NE(std::string::npos, got.find(id)) << id;
+    for (const char* id : {"tcp-one", "tcp-two", "tcp-three"})
+        EXPECT_NE(std::string::npos, got.find(id)) << id;
     int oks = 0;
-    for (size_t p = got.find("SIP/2.0 200"); p != std::string::npos; p = got.find("SIP/2.0 200", p + 1)) ++oks;
+    for (size_t p = got.find("SIP/2.0 200"); p != std::string::npos; p = got.find("SIP/2.0 200", p + 1))
+        ++oks;
     EXPECT_EQ(3, oks);
 }
 
-}  // namespace
+}   // namespace

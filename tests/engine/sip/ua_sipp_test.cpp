@@ -26,7 +26,7 @@ const std::string kPeers = ZENU_SIP_PEERS_DIR;
 struct Responder {
     explicit Responder(uat::Agent& a) : ua(a) {}
     uat::Agent& ua;
-    bool answer = true;     // answer incoming calls (after ringing)
+    bool answer = true;   // answer incoming calls (after ringing)
     bool hangUpAfterAck = false;
     bool hangUpAfterReinviteAck = false;
     int pendingTid = -1;
@@ -60,70 +60,71 @@ struct Responder {
         types.push_back(ev->type);
         statuses.push_back(ev->response ? ev->response->status_code : 0);
         switch (ev->type) {
-            case EXOSIP_CALL_INVITE:
-                if (callActive || pendingTid >= 0) {
-                    call_send_answer(ua.ctx, ev->tid, SIP_BUSY_HERE, nullptr);
-                    break;
-                }
-                pendingTid = ev->tid;
-                callDid = ev->did;
-                call_send_answer(ua.ctx, ev->tid, SIP_RINGING, nullptr);
-                if (answer) AnswerSdp(ev->tid, SIP_OK);
-                break;
-            case EXOSIP_CALL_REINVITE:
-                ++reinvites;
-                AnswerSdp(ev->tid, SIP_OK);
-                break;
-            case EXOSIP_CALL_ACK:
-                pendingTid = -1;
-                callActive = true;
-                if ((hangUpAfterAck && reinvites == 0) || (hangUpAfterReinviteAck && reinvites > 0))
-                    call_terminate(ua.ctx, -1, callDid);
-                break;
-            case EXOSIP_CALL_ANSWERED: {
-                ++answeredCount;
-                callActive = true;
-                const bool repeated = ev->did == callDid;
-                callDid = ev->did;
-                osip_message_t* ack = nullptr;
-                if (call_build_ack(ua.ctx, ev->tid, &ack) == 0) {
-                    if (repeated) {  // a repeated 200 is acknowledged again, with the offer
-                        std::string sdp = uat::Sdp("127.0.0.1", 5004);
-                        osip_message_set_body(ack, sdp.c_str(), sdp.size());
-                        osip_message_set_content_type(ack, "application/sdp");
-                    }
-                    call_send_ack(ua.ctx, ev->tid, ack);
-                }
-                if (hangUpAfterAck) call_terminate(ua.ctx, -1, callDid);
+        case EXOSIP_CALL_INVITE:
+            if (callActive || pendingTid >= 0) {
+                call_send_answer(ua.ctx, ev->tid, SIP_BUSY_HERE, nullptr);
                 break;
             }
-            case EXOSIP_CALL_MESSAGE_NEW:
-            case EXOSIP_MESSAGE_NEW:
-                if (ev->request && (!strcmp(ev->request->sip_method, "OPTIONS") ||
-                                    !strcmp(ev->request->sip_method, "UPDATE"))) {
-                    osip_message_t* ok = nullptr;
-                    if (ev->type == EXOSIP_CALL_MESSAGE_NEW) {
-                        if (call_build_answer(ua.ctx, ev->tid, SIP_OK, &ok) == 0) call_send_answer(ua.ctx, ev->tid, SIP_OK, ok);
-                    } else {
-                        message_send_answer(ua.ctx, ev->tid, SIP_OK, nullptr);
-                    }
+            pendingTid = ev->tid;
+            callDid = ev->did;
+            call_send_answer(ua.ctx, ev->tid, SIP_RINGING, nullptr);
+            if (answer) AnswerSdp(ev->tid, SIP_OK);
+            break;
+        case EXOSIP_CALL_REINVITE:
+            ++reinvites;
+            AnswerSdp(ev->tid, SIP_OK);
+            break;
+        case EXOSIP_CALL_ACK:
+            pendingTid = -1;
+            callActive = true;
+            if ((hangUpAfterAck && reinvites == 0) || (hangUpAfterReinviteAck && reinvites > 0))
+                call_terminate(ua.ctx, -1, callDid);
+            break;
+        case EXOSIP_CALL_ANSWERED: {
+            ++answeredCount;
+            callActive = true;
+            const bool repeated = ev->did == callDid;
+            callDid = ev->did;
+            osip_message_t* ack = nullptr;
+            if (call_build_ack(ua.ctx, ev->tid, &ack) == 0) {
+                if (repeated) {   // a repeated 200 is acknowledged again, with the offer
+                    std::string sdp = uat::Sdp("127.0.0.1", 5004);
+                    osip_message_set_body(ack, sdp.c_str(), sdp.size());
+                    osip_message_set_content_type(ack, "application/sdp");
                 }
-                break;
-            case EXOSIP_CALL_MESSAGE_REQUESTFAILURE:
-                // A challenged BYE is sent again with credentials.
-                if (ev->response && (ev->response->status_code == SIP_UNAUTHORIZED || ev->response->status_code == SIP_PROXY_AUTHENTICATION_REQUIRED))
-                    default_action(ua.ctx, ev);
-                break;
-            case EXOSIP_CALL_CLOSED:
-            case EXOSIP_CALL_RELEASED:
-            case EXOSIP_CALL_CANCELLED:
-                if (ev->did == callDid) {
-                    callActive = false;
-                    pendingTid = -1;
+                call_send_ack(ua.ctx, ev->tid, ack);
+            }
+            if (hangUpAfterAck) call_terminate(ua.ctx, -1, callDid);
+            break;
+        }
+        case EXOSIP_CALL_MESSAGE_NEW:
+        case EXOSIP_MESSAGE_NEW:
+            if (ev->request &&
+                (!strcmp(ev->request->sip_method, "OPTIONS") || !strcmp(ev->request->sip_method, "UPDATE"))) {
+                osip_message_t* ok = nullptr;
+                if (ev->type == EXOSIP_CALL_MESSAGE_NEW) {
+                    if (call_build_answer(ua.ctx, ev->tid, SIP_OK, &ok) == 0)
+                        call_send_answer(ua.ctx, ev->tid, SIP_OK, ok);
+                } else {
+                    message_send_answer(ua.ctx, ev->tid, SIP_OK, nullptr);
                 }
-                break;
-            default:
-                break;
+            }
+            break;
+        case EXOSIP_CALL_MESSAGE_REQUESTFAILURE:
+            // A challenged BYE is sent again with credentials.
+            if (ev->response && (ev->response->status_code == SIP_UNAUTHORIZED ||
+                                 ev->response->status_code == SIP_PROXY_AUTHENTICATION_REQUIRED))
+                default_action(ua.ctx, ev);
+            break;
+        case EXOSIP_CALL_CLOSED:
+        case EXOSIP_CALL_RELEASED:
+        case EXOSIP_CALL_CANCELLED:
+            if (ev->did == callDid) {
+                callActive = false;
+                pendingTid = -1;
+            }
+            break;
+        default: break;
         }
     }
 
@@ -132,7 +133,7 @@ struct Responder {
 };
 
 class Sipp : public ::testing::Test {
- protected:
+protected:
     void SetUp() override {
         if (!zt::PeerProcess::ProgramAvailable("sipp")) GTEST_SKIP() << "sipp not installed";
         ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
@@ -143,15 +144,25 @@ class Sipp : public ::testing::Test {
     // Runs the scenario to its end while the responder works the agent's events.
     int Run(Responder& r, const std::string& scenario, std::vector<std::string> extra, bool sippCalls,
             void (*afterStart)(Sipp*, Responder&) = nullptr) {
-        std::vector<std::string> argv = {"sipp", "-nostdin", "-sf", kPeers + "/" + scenario, "-i", "127.0.0.1",
-                                         "-p", std::to_string(sippPort), "-m", "1", "-timeout", "20s",
-                                         "-timeout_error", "-trace_err", "-bind_local"};
+        std::vector<std::string> argv = {"sipp",
+                                         "-nostdin",
+                                         "-sf",
+                                         kPeers + "/" + scenario,
+                                         "-i",
+                                         "127.0.0.1",
+                                         "-p",
+                                         std::to_string(sippPort),
+                                         "-m",
+                                         "1",
+                                         "-timeout",
+                                         "20s",
+                                         "-timeout_error",
+                                         "-trace_err",
+                                         "-bind_local"};
         argv.insert(argv.end(), extra.begin(), extra.end());
         if (sippCalls) argv.push_back("127.0.0.1:" + std::to_string(ua.port));
         EXPECT_TRUE(sipp.Start(argv, dir.path(), {}, dir.path())) << sipp.Error();
-        if (!sippCalls) {
-            EXPECT_TRUE(sipp.WaitForUdpBound(sippPort, 5s));
-        }
+        if (!sippCalls) { EXPECT_TRUE(sipp.WaitForUdpBound(sippPort, 5s)); }
         if (afterStart) afterStart(this, r);
         int64_t until = MonotonicMs() + 25000;
         while (sipp.Running() && MonotonicMs() < until) r.Step(20);
@@ -164,8 +175,8 @@ class Sipp : public ::testing::Test {
             zt::AgentLock held(t->ua.ctx);
             osip_message_t* inv = nullptr;
             std::string to = "sip:sipp@127.0.0.1:" + std::to_string(t->sippPort);
-            ASSERT_EQ(0, call_build_initial_invite(t->ua.ctx, &inv, to.c_str(), "<sip:alice@127.0.0.1>", nullptr,
-                                                   "This is a N/ACIP call"));
+            ASSERT_EQ(0, call_build_initial_invite(t->ua.ctx, &inv, to.c_str(), "<sip:alice@127.0.0.1>",
+                                                   nullptr, "This is a N/ACIP call"));
             std::string sdp = uat::Sdp("127.0.0.1", 5004);
             osip_message_set_body(inv, sdp.c_str(), sdp.size());
             osip_message_set_content_type(inv, "application/sdp");
@@ -186,7 +197,7 @@ TEST_F(Sipp, CallerWithOptionsSecondInviteAndBye) {
     EXPECT_EQ(0, Run(r, "uac_call.xml", {}, true)) << SippLog();
     EXPECT_TRUE(r.Has(EXOSIP_CALL_INVITE));
     EXPECT_TRUE(r.Has(EXOSIP_CALL_ACK));
-    EXPECT_EQ(2, r.Count(EXOSIP_CALL_INVITE));  // the second was refused busy
+    EXPECT_EQ(2, r.Count(EXOSIP_CALL_INVITE));   // the second was refused busy
     EXPECT_TRUE(r.Has(EXOSIP_CALL_MESSAGE_NEW));
     EXPECT_TRUE(r.Has(EXOSIP_MESSAGE_NEW));
     EXPECT_TRUE(r.Has(EXOSIP_CALL_CLOSED));
@@ -208,8 +219,8 @@ TEST_F(Sipp, EmptyTagsAndBranchInTheCallAreRefused) {
     EXPECT_TRUE(r.Has(EXOSIP_CALL_ACK));
     EXPECT_EQ(1, r.Count(EXOSIP_CALL_INVITE));
     EXPECT_EQ(0, r.Count(EXOSIP_CALL_REINVITE));
-    EXPECT_TRUE(r.Has(EXOSIP_CALL_MESSAGE_NEW));  // the well-formed OPTIONS
-    EXPECT_TRUE(r.Has(EXOSIP_CALL_CLOSED));       // the well-formed BYE
+    EXPECT_TRUE(r.Has(EXOSIP_CALL_MESSAGE_NEW));   // the well-formed OPTIONS
+    EXPECT_TRUE(r.Has(EXOSIP_CALL_CLOSED));   // the well-formed BYE
 }
 
 TEST_F(Sipp, CalledSideAsksForCredentials) {
@@ -221,11 +232,13 @@ TEST_F(Sipp, CalledSideAsksForCredentials) {
     }
     EXPECT_EQ(0, Run(r, "uas_auth.xml", {}, false, &Sipp::Call)) << SippLog();
     ASSERT_TRUE(r.Has(EXOSIP_CALL_REQUESTFAILURE));
-    EXPECT_EQ(401, r.statuses[std::find(r.types.begin(), r.types.end(), EXOSIP_CALL_REQUESTFAILURE) - r.types.begin()]);
+    EXPECT_EQ(
+        401,
+        r.statuses[std::find(r.types.begin(), r.types.end(), EXOSIP_CALL_REQUESTFAILURE) - r.types.begin()]);
     EXPECT_TRUE(r.Has(EXOSIP_CALL_RINGING));
     EXPECT_TRUE(r.Has(EXOSIP_CALL_ANSWERED));
-    EXPECT_TRUE(r.Has(EXOSIP_CALL_MESSAGE_REQUESTFAILURE));  // the BYE's 401
-    EXPECT_TRUE(r.Has(EXOSIP_CALL_MESSAGE_ANSWERED));        // the retried BYE's 200
+    EXPECT_TRUE(r.Has(EXOSIP_CALL_MESSAGE_REQUESTFAILURE));   // the BYE's 401
+    EXPECT_TRUE(r.Has(EXOSIP_CALL_MESSAGE_ANSWERED));   // the retried BYE's 200
 }
 
 struct RefusalCase {
@@ -235,10 +248,10 @@ struct RefusalCase {
 };
 
 TEST_F(Sipp, RefusalsAreAcknowledgedAndReported) {
-    for (RefusalCase c : {RefusalCase{SIP_BUSY_HERE, EXOSIP_CALL_REQUESTFAILURE, "uas_486.xml"}, RefusalCase{SIP_DECLINE, EXOSIP_CALL_GLOBALFAILURE, "uas_603.xml"}}) {
+    for (RefusalCase c : {RefusalCase{SIP_BUSY_HERE, EXOSIP_CALL_REQUESTFAILURE, "uas_486.xml"},
+                          RefusalCase{SIP_DECLINE, EXOSIP_CALL_GLOBALFAILURE, "uas_603.xml"}}) {
         Responder r(ua);
-        EXPECT_EQ(0, Run(r, c.scenario, {}, false, &Sipp::Call))
-            << SippLog();
+        EXPECT_EQ(0, Run(r, c.scenario, {}, false, &Sipp::Call)) << SippLog();
         auto it = std::find(r.types.begin(), r.types.end(), c.type);
         ASSERT_NE(r.types.end(), it) << c.status;
         EXPECT_EQ(c.status, r.statuses[it - r.types.begin()]);
@@ -251,9 +264,9 @@ TEST_F(Sipp, RepeatedTwoHundredOptionsAndReinviteFromTheCalledSide) {
     Responder r(ua);
     r.hangUpAfterReinviteAck = true;
     EXPECT_EQ(0, Run(r, "uas_repeat200_reinvite.xml", {}, false, &Sipp::Call)) << SippLog();
-    EXPECT_EQ(2, r.answeredCount);  // the repeated 200 is reported and acknowledged again
+    EXPECT_EQ(2, r.answeredCount);   // the repeated 200 is reported and acknowledged again
     EXPECT_EQ(1, r.reinvites);
     EXPECT_TRUE(r.Has(EXOSIP_CALL_MESSAGE_NEW));
 }
 
-}  // namespace
+}   // namespace

@@ -39,8 +39,10 @@ void ExpectTone(const std::vector<float>& x, double freqHz, double levelDbfs, co
     const size_t frames = x.size() / 2;
     ASSERT_GE(frames, 24000u) << what << ": less than half a second played";
     for (int ch = 0; ch < 2; ++ch) {
-        EXPECT_NEAR(zt::DominantFrequency(x.data(), frames, 2, ch, 48000), freqHz, 2.0) << what << " ch " << ch;
-        EXPECT_NEAR(zt::GoertzelDbfs(x.data(), frames, 2, ch, 48000, freqHz), levelDbfs, 2.0) << what << " ch " << ch;
+        EXPECT_NEAR(zt::DominantFrequency(x.data(), frames, 2, ch, 48000), freqHz, 2.0)
+            << what << " ch " << ch;
+        EXPECT_NEAR(zt::GoertzelDbfs(x.data(), frames, 2, ch, 48000, freqHz), levelDbfs, 2.0)
+            << what << " ch " << ch;
     }
     // The receiver may add a dummy packet to raise its latency when the machine is
     // loaded (it traces each step); any other dropout is a fault.
@@ -68,7 +70,7 @@ bool WaitFor(Pred pred, std::chrono::milliseconds timeout) {
 
 struct ServerCase {
     const char* name;
-    int protocol;  // 0 HTTP source, 2 ICY
+    int protocol;   // 0 HTTP source, 2 ICY
     int codec;
     int kbps;
     const char* mount;
@@ -111,7 +113,8 @@ TEST_P(EngineToIcecast, ListenerHearsTheCapturedToneAndStatusShowsTheStream) {
     const std::string mount = c.protocol == 2 ? st::Icecast::kIcyMount : c.mount;
     EXPECT_TRUE(server.WaitForMount(mount, setup.title, 15000)) << server.Status() << server.Log();
     const std::string status = server.MountStatus(mount);
-    EXPECT_NE(status.find(std::string("\"server_type\":\"") + c.contentType + "\""), std::string::npos) << status;
+    EXPECT_NE(status.find(std::string("\"server_type\":\"") + c.contentType + "\""), std::string::npos)
+        << status;
     EXPECT_NE(status.find("\"server_name\":\"ZENU engine stream\""), std::string::npos) << status;
     EXPECT_NE(status.find("\"bitrate\":" + std::to_string(c.kbps)), std::string::npos) << status;
     EXPECT_NE(status.find("\"title\":\"" + setup.title + "\""), std::string::npos) << status;
@@ -143,8 +146,7 @@ TEST_P(EngineToIcecast, ListenerHearsTheCapturedToneAndStatusShowsTheStream) {
     EXPECT_EQ(ShoutClientDroppedFrames(engine.engine()->shout), 0u);
 
     engine.Stop();
-    EXPECT_TRUE(WaitFor([&] { return server.MountStatus(mount).empty(); },
-                        std::chrono::seconds(3)))
+    EXPECT_TRUE(WaitFor([&] { return server.MountStatus(mount).empty(); }, std::chrono::seconds(3)))
         << "mount still listed after the engine disconnected";
 }
 
@@ -213,8 +215,7 @@ TEST(EngineToIcecastServer, ReconnectsAfterAReconfiguration) {
     EXPECT_TRUE(server.WaitForMount("/again", setup.title, 15000)) << server.Status();
 
     LivelibConnectOff(engine.handle());
-    EXPECT_TRUE(WaitFor([&] { return server.MountStatus("/again").empty(); },
-                        std::chrono::seconds(3)));
+    EXPECT_TRUE(WaitFor([&] { return server.MountStatus("/again").empty(); }, std::chrono::seconds(3)));
     engine.HoldAudio();
     EXPECT_EQ(LivelibReconfigure(engine.handle()), 0);
     LivelibSetSendGain(engine.handle(), 0.0, 0.0);
@@ -268,7 +269,8 @@ TEST_F(EngineSrt, CallerThroughSrtLiveTransmitToAPlainRtpEngine) {
     zt::EngineEndpoint receiver;
     ASSERT_TRUE(receiver.Start(o, udpPort, 0, nullptr)) << receiver.error();
     zt::PeerProcess peer;
-    ASSERT_TRUE(StartTransmit(peer, "srt://:" + std::to_string(srtPort), "udp://127.0.0.1:" + std::to_string(udpPort)));
+    ASSERT_TRUE(StartTransmit(peer, "srt://:" + std::to_string(srtPort),
+                              "udp://127.0.0.1:" + std::to_string(udpPort)));
     ASSERT_TRUE(peer.WaitForUdpBound(srtPort, std::chrono::seconds(5))) << peer.Output();
 
     st::EngineRunner caller;
@@ -287,7 +289,7 @@ TEST_F(EngineSrt, SrtLiveTransmitCallersIntoAnEngineListener) {
     st::EngineRunner listener;
     ASSERT_TRUE(listener.Start(Srt(43, "any:" + std::to_string(srtPort)), nullptr));
     ASSERT_EQ(listener.connectResult(), 0);
-    EXPECT_EQ(listener.PollEvent(), 0);  // nobody called yet
+    EXPECT_EQ(listener.PollEvent(), 0);   // nobody called yet
 
     // A plain-RTP engine feeds srt-live-transmit, which calls our listener. The
     // first caller is killed; the listener reports the break and takes the next.
@@ -305,7 +307,8 @@ TEST_F(EngineSrt, SrtLiveTransmitCallersIntoAnEngineListener) {
         zt::EngineEndpoint source;
         ASSERT_TRUE(source.Start(o, 0, udpPort, st::ToneSource(tones[round], kLevel))) << source.error();
         EXPECT_TRUE(WaitFor([&] { return listener.PollEvent() == 1; }, std::chrono::seconds(5)))
-            << "round " << round << "\n" << peer.Output();
+            << "round " << round << "\n"
+            << peer.Output();
         std::this_thread::sleep_for(std::chrono::seconds(3));
         ExpectTone(Tail(listener.Received(), 1.5), tones[round], kLevel, "round " + std::to_string(round));
         source.Stop();
@@ -314,7 +317,7 @@ TEST_F(EngineSrt, SrtLiveTransmitCallersIntoAnEngineListener) {
             // Without a shutdown message the break shows after SRT's peer idle time (5 s).
             EXPECT_TRUE(WaitFor([&] { return listener.brokenStreams() == 1; }, std::chrono::seconds(10)));
         } else {
-            peer.Stop();  // a clean hang-up shows at once
+            peer.Stop();   // a clean hang-up shows at once
             EXPECT_TRUE(WaitFor([&] { return listener.brokenStreams() == 2; }, std::chrono::seconds(2)));
         }
         EXPECT_EQ(listener.PollEvent(), 0);
@@ -436,9 +439,10 @@ TEST_P(EngineSrtCodec, ToneCrossesEngineToEngine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codecs, EngineSrtCodec,
-    testing::Values(SrtCodecCase{"Mp2", 0, 192000, 2}, SrtCodecCase{"L16", 10, 1536000, 2}, SrtCodecCase{"L24", 23, 2304000, 2},
-                    SrtCodecCase{"AacLc", 25, 128000, 2}, SrtCodecCase{"AacHe", 3, 64000, 2},
-                    SrtCodecCase{"Opus", 22, 128000, 2}, SrtCodecCase{"G722Mono", 9, 64000, 1}),
+    testing::Values(SrtCodecCase{"Mp2", 0, 192000, 2}, SrtCodecCase{"L16", 10, 1536000, 2},
+                    SrtCodecCase{"L24", 23, 2304000, 2}, SrtCodecCase{"AacLc", 25, 128000, 2},
+                    SrtCodecCase{"AacHe", 3, 64000, 2}, SrtCodecCase{"Opus", 22, 128000, 2},
+                    SrtCodecCase{"G722Mono", 9, 64000, 1}),
     [](const testing::TestParamInfo<SrtCodecCase>& info) { return std::string(info.param.name); });
 
-}  // namespace
+}   // namespace

@@ -23,8 +23,8 @@ bool EngineRunner::Start(const EngineSetup& setup, BlockSource source) {
     setup_ = setup;
     source_ = std::move(source);
     if (!LivelibStart(&engine_) || !engine_) return false;
-    zt::FillStation(zt::StreamFormat{setup.protocol, setup.codec, setup.channels, setup.sampleRate, setup.bitrate,
-                                     setup.jitter},
+    zt::FillStation(zt::StreamFormat{setup.protocol, setup.codec, setup.channels, setup.sampleRate,
+                                     setup.bitrate, setup.jitter},
                     &station_);
     std::snprintf(station_.server, sizeof station_.server, "%s", setup.server.c_str());
     if (!setup.user.empty()) std::snprintf(station_.user, sizeof station_.user, "%s", setup.user.c_str());
@@ -124,4 +124,4 @@ void EngineRunner::ReadLoop() {
     }
 }
 
-}  // namespace st
+}   // namespace st

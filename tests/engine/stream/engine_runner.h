@@ -28,15 +28,15 @@ struct EngineSetup {
     int sampleRate = 48000;
     int channels = 2;
     int bitrate = 128000;
-    int jitter = 40;          // receive buffer ms (low 16 bits)
+    int jitter = 40;   // receive buffer ms (low 16 bits)
     std::string server;
-    std::string user;         // empty: the default account
+    std::string user;   // empty: the default account
     std::string password;
     std::string mount;
     std::string description;
     std::string title;
-    int blockFrames = 240;    // 5 ms at 48 kHz
-    bool feed = true;         // capture runs live (the microphone is on)
+    int blockFrames = 240;   // 5 ms at 48 kHz
+    bool feed = true;   // capture runs live (the microphone is on)
 };
 
 // Fills one block of `channels` interleaved samples, audio in the top bits.
@@ -96,4 +96,4 @@ private:
     std::vector<int32_t> received_;
 };
 
-}  // namespace st
+}   // namespace st

@@ -75,4 +75,4 @@ TEST_F(EngineStream, IcecastSourceConnectsAndStops) {
     EXPECT_EQ(LivelibConnectOn(&engine), -13);
 }
 
-}  // namespace
+}   // namespace

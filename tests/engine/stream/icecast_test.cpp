@@ -39,7 +39,7 @@ enum class Source { Mp2, AacLc, AacHe };
 
 struct StreamCase {
     const char* name;
-    int protocol;  // 0 HTTP source, 2 ICY
+    int protocol;   // 0 HTTP source, 2 ICY
     int codec;
     int kbps;
     const char* mount;
@@ -119,11 +119,11 @@ TEST_P(IcecastStream, ListenerDecodesTheToneAndStatusShowsTheStream) {
         ASSERT_TRUE(st::ListenToMount(dir, server.port(), mount, 2.0, wav)) << server.Log();
         zt::AudioData heard;
         ASSERT_TRUE(zt::ReadAudioFile(wav, &heard));
-        ASSERT_GE(heard.frames, static_cast<size_t>(heard.rate));  // at least a second
+        ASSERT_GE(heard.frames, static_cast<size_t>(heard.rate));   // at least a second
         for (int ch = 0; ch < heard.channels; ++ch) {
-            EXPECT_NEAR(zt::DominantFrequency(heard.samples.data(), heard.frames, heard.channels, ch,
-                                              heard.rate),
-                        kTone, 2.0);
+            EXPECT_NEAR(
+                zt::DominantFrequency(heard.samples.data(), heard.frames, heard.channels, ch, heard.rate),
+                kTone, 2.0);
             EXPECT_GT(zt::RmsDbfs(heard.samples.data(), heard.frames, heard.channels, ch), -30.0);
         }
         EXPECT_EQ(ShoutClientDroppedFrames(client), 0u);
@@ -160,7 +160,7 @@ struct RefusalCase {
     int protocol;
     int codec;
     enum { WrongPassword, ClosedPort, UnknownHost } what;
-    std::vector<int> results;  // any of these
+    std::vector<int> results;   // any of these
 };
 
 class IcecastRefusal : public IcecastTest, public testing::WithParamInterface<RefusalCase> {};
@@ -172,9 +172,7 @@ TEST_P(IcecastRefusal, GivesTheResultCode) {
     config.codec = c.codec;
     config.mount = "/refused";
     switch (c.what) {
-    case RefusalCase::WrongPassword:
-        config.sipPassword = "not-the-password";
-        break;
+    case RefusalCase::WrongPassword: config.sipPassword = "not-the-password"; break;
     case RefusalCase::ClosedPort:
         // ICY logs in on port + 1, so leave both closed.
         for (int tries = 0; tries < 50; ++tries) {
@@ -185,15 +183,14 @@ TEST_P(IcecastRefusal, GivesTheResultCode) {
             }
         }
         break;
-    case RefusalCase::UnknownHost:
-        server = "no-such-host.invalid:8000";
-        break;
+    case RefusalCase::UnknownHost: server = "no-such-host.invalid:8000"; break;
     }
     config.server = server.c_str();
     ShoutClient* client = ShoutClientCreate(&config);
     const int result = ShoutClientOpen(client);
     EXPECT_NE(std::find(c.results.begin(), c.results.end(), result), c.results.end())
-        << "result " << result << "\n" << Traces();
+        << "result " << result << "\n"
+        << Traces();
     EXPECT_NE(Traces().find("ZenuError:" + std::to_string(result)), std::string::npos);
     // Frames after a refusal go nowhere and do no harm.
     const uint8_t frame[4] = {0xFF, 0xFD, 0x94, 0x00};
@@ -252,8 +249,9 @@ TEST_P(SilentServerTest, GivesUpAfterTwoSeconds) {
     ShoutClient* client = ShoutClientCreate(&config);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(ShoutClientOpen(client), -1);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now() - start).count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     EXPECT_GE(ms, 1900);
     EXPECT_LT(ms, 4000);
     ShoutClientDestroy(client);
@@ -261,4 +259,4 @@ TEST_P(SilentServerTest, GivesUpAfterTwoSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Codecs, SilentServerTest, testing::Values(0, 3));
 
-}  // namespace
+}   // namespace

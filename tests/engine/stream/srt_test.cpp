@@ -152,7 +152,7 @@ TEST_F(SrtPeer, OurCallerThroughSrtLiveTransmitToUdp) {
     ASSERT_EQ(SrtTransportOpen(caller.srt), 0) << peer.Output();
     EXPECT_EQ(SrtTransportIsConnected(caller.srt), 1);
     constexpr size_t kCount = 100;
-    constexpr size_t kPayload = 288;  // an MP2 frame's worth
+    constexpr size_t kPayload = 288;   // an MP2 frame's worth
     for (size_t i = 0; i < kCount; ++i) {
         const Packet p = RtpPacket(static_cast<uint16_t>(1000 + i), kPayload);
         EXPECT_EQ(SrtTransportSend(caller.srt, p.data(), static_cast<int32_t>(p.size())),
@@ -162,7 +162,7 @@ TEST_F(SrtPeer, OurCallerThroughSrtLiveTransmitToUdp) {
     ExpectSequence(sink.Receive(kCount, std::chrono::seconds(5)), 1000, kCount, kPayload);
     EXPECT_EQ(SrtTransportClose(caller.srt), 0);
     EXPECT_EQ(SrtTransportIsConnected(caller.srt), 0);
-    EXPECT_EQ(SrtTransportClose(caller.srt), 0);  // a second close does nothing
+    EXPECT_EQ(SrtTransportClose(caller.srt), 0);   // a second close does nothing
 }
 
 TEST_F(SrtPeer, SrtLiveTransmitCallerIntoOurListener) {
@@ -170,7 +170,7 @@ TEST_F(SrtPeer, SrtLiveTransmitCallerIntoOurListener) {
     const int udpPort = zt::FreeUdpPort();
     Transport listener(43, "any-text:" + std::to_string(srtPort));
     ASSERT_EQ(SrtTransportOpen(listener.srt), 0);
-    EXPECT_EQ(SrtTransportIsConnected(listener.srt), 0);  // nobody called yet
+    EXPECT_EQ(SrtTransportIsConnected(listener.srt), 0);   // nobody called yet
 
     zt::PeerProcess peer;
     ASSERT_TRUE(StartTransmit(peer, "udp://127.0.0.1:" + std::to_string(udpPort),
@@ -178,13 +178,14 @@ TEST_F(SrtPeer, SrtLiveTransmitCallerIntoOurListener) {
     ASSERT_TRUE(peer.WaitForUdpBound(udpPort, std::chrono::seconds(5))) << peer.Output();
     // The far end is accepted by the receive path.
     const auto end = Clock::now() + std::chrono::seconds(5);
-    while (SrtTransportIsConnected(listener.srt) == 0 && Clock::now() < end) Pump(listener.srt, 1, std::chrono::milliseconds(20));
+    while (SrtTransportIsConnected(listener.srt) == 0 && Clock::now() < end)
+        Pump(listener.srt, 1, std::chrono::milliseconds(20));
     ASSERT_EQ(SrtTransportIsConnected(listener.srt), 1) << peer.Output();
 
     UdpSocket source;
     constexpr size_t kCount = 50;
     for (size_t i = 0; i < kCount; ++i) {
-        source.SendTo(udpPort, RtpPacket(static_cast<uint16_t>(7 + i), 1304));  // 1316 bytes
+        source.SendTo(udpPort, RtpPacket(static_cast<uint16_t>(7 + i), 1304));   // 1316 bytes
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ExpectSequence(Pump(listener.srt, kCount, std::chrono::seconds(5)).packets, 7, kCount, 1304);
@@ -312,7 +313,7 @@ TEST_F(SrtLoopback, ListenerCloseAndReopenServesANewCaller) {
     EXPECT_EQ(r.packets[0], p);
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -325,4 +326,4 @@ TEST_F(SrtLoopback, SendingSideReceivesNothingQuietly) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-}  // namespace
+}   // namespace

@@ -44,12 +44,12 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
-}  // namespace
+}   // namespace
 
 std::vector<Frame> SplitMpegAudio(const std::vector<uint8_t>& d) {
     static const int kBitrates[2][16] = {
-        {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},  // MPEG-1 L2
-        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}};       // MPEG-2 L2
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},   // MPEG-1 L2
+        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}};   // MPEG-2 L2
     static const int kRates[2][4] = {{44100, 48000, 32000, 0}, {22050, 24000, 16000, 0}};
     std::vector<Frame> frames;
     size_t at = 0;
@@ -88,16 +88,16 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<Frame> FfmpegFrames(const std::string& dir, const std::string& codec, int rate,
-                                int channels, int kbps, double seconds, double toneHz) {
+std::vector<Frame> FfmpegFrames(const std::string& dir, const std::string& codec, int rate, int channels,
+                                int kbps, double seconds, double toneHz) {
     const std::string out = dir + "/tone." + codec;
     std::ostringstream source;
     source << "sine=frequency=" << toneHz << ":sample_rate=" << rate << ":duration=" << seconds;
     zt::PeerProcess ff;
     const bool adts = codec == "aac";
-    if (!ff.Start({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i", source.str(),
-                   "-ac", std::to_string(channels), "-c:a", codec, "-b:a", std::to_string(kbps) + "k",
-                   "-f", adts ? "adts" : "mp2", out},
+    if (!ff.Start({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i", source.str(), "-ac",
+                   std::to_string(channels), "-c:a", codec, "-b:a", std::to_string(kbps) + "k", "-f",
+                   adts ? "adts" : "mp2", out},
                   dir))
         return {};
     if (!ff.WaitForExit(std::chrono::seconds(30)) || ff.Stop() != 0) return {};
@@ -132,8 +132,7 @@ std::vector<Frame> HeAacFrames(int rate, int channels, int kbps, double seconds,
             inArgs.numInSamples = static_cast<INT>(step);
             AACENC_OutArgs outArgs{};
             if (aacEncEncode(enc, &inDesc, &outDesc, &inArgs, &outArgs) != AACENC_OK) break;
-            if (outArgs.numOutBytes > 0)
-                frames.emplace_back(out.begin(), out.begin() + outArgs.numOutBytes);
+            if (outArgs.numOutBytes > 0) frames.emplace_back(out.begin(), out.begin() + outArgs.numOutBytes);
         }
     }
     aacEncClose(&enc);
@@ -238,8 +237,7 @@ struct PacedFeeder::Impl {
     std::thread thread;
 };
 
-PacedFeeder::PacedFeeder(ShoutClient* client, std::vector<Frame> frames, double frameMs)
-    : impl_(new Impl) {
+PacedFeeder::PacedFeeder(ShoutClient* client, std::vector<Frame> frames, double frameMs) : impl_(new Impl) {
     impl_->thread = std::thread([client, frames = std::move(frames), frameMs] {
         const auto start = std::chrono::steady_clock::now();
         for (size_t i = 0; i < frames.size(); ++i) {
@@ -260,8 +258,8 @@ bool ListenToMount(const zt::TempDir& dir, int port, const std::string& mount, d
                    const std::string& wavPath, int channels) {
     zt::PeerProcess ff;
     if (!ff.Start({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-i",
-                   "http://127.0.0.1:" + std::to_string(port) + mount, "-t", std::to_string(seconds),
-                   "-ac", std::to_string(channels), "-ar", "48000", "-c:a", "pcm_s16le", wavPath},
+                   "http://127.0.0.1:" + std::to_string(port) + mount, "-t", std::to_string(seconds), "-ac",
+                   std::to_string(channels), "-ar", "48000", "-c:a", "pcm_s16le", wavPath},
                   dir.path()))
         return false;
     if (!ff.WaitForExit(std::chrono::milliseconds(static_cast<int>(seconds * 1000) + 8000))) {
@@ -300,18 +298,20 @@ bool ListenToLoasMount(const zt::TempDir& dir, int port, const std::string& moun
         UINT sizes[] = {left};
         if (aacDecoder_Fill(dec, buffers, sizes, &left) != AAC_DEC_OK) break;
         for (;;) {
-            const AAC_DECODER_ERROR e = aacDecoder_DecodeFrame(dec, pcm.data(), static_cast<INT>(pcm.size()), 0);
+            const AAC_DECODER_ERROR e =
+                aacDecoder_DecodeFrame(dec, pcm.data(), static_cast<INT>(pcm.size()), 0);
             if (e == AAC_DEC_NOT_ENOUGH_BITS) break;
             if (e != AAC_DEC_OK) continue;   // a frame cut by the start of the capture
             const CStreamInfo* info = aacDecoder_GetStreamInfo(dec);
             if (!info || info->numChannels <= 0) continue;
             *rate = info->sampleRate;
             *channels = info->numChannels;
-            for (int i = 0; i < info->frameSize * info->numChannels; ++i) samples->push_back(pcm[i] / 32768.0f);
+            for (int i = 0; i < info->frameSize * info->numChannels; ++i)
+                samples->push_back(pcm[i] / 32768.0f);
         }
     }
     aacDecoder_Close(dec);
     return !samples->empty();
 }
 
-}  // namespace st
+}   // namespace st

@@ -22,8 +22,8 @@ std::vector<Frame> SplitMpegAudio(const std::vector<uint8_t>& data);
 std::vector<Frame> SplitAdts(const std::vector<uint8_t>& data);
 
 // A tone coded by ffmpeg ("mp2" or "aac"), split into frames. Empty on failure.
-std::vector<Frame> FfmpegFrames(const std::string& dir, const std::string& codec, int rate,
-                                int channels, int kbps, double seconds, double toneHz);
+std::vector<Frame> FfmpegFrames(const std::string& dir, const std::string& codec, int rate, int channels,
+                                int kbps, double seconds, double toneHz);
 // HE-AAC (SBR) ADTS frames of a tone from fdk-aac, which ffmpeg here cannot make.
 std::vector<Frame> HeAacFrames(int rate, int channels, int kbps, double seconds, double toneHz);
 
@@ -34,39 +34,39 @@ std::string HttpGet(int port, const std::string& path, const std::string& userCo
 
 // An icecast2 on 127.0.0.1, its SHOUTcast source port on port + 1.
 class Icecast {
- public:
-  static constexpr const char* kSourcePassword = "source-secret";
-  static constexpr const char* kAdminPassword = "admin-secret";
-  static constexpr const char* kIcyMount = "/icy";
+public:
+    static constexpr const char* kSourcePassword = "source-secret";
+    static constexpr const char* kAdminPassword = "admin-secret";
+    static constexpr const char* kIcyMount = "/icy";
 
-  bool Start(const zt::TempDir& dir);
-  int port() const { return port_; }
-  std::string Log() const;
-  // Text of /status-json.xsl.
-  std::string Status() const { return HttpGet(port_, "/status-json.xsl"); }
-  // The status page's JSON object of one mount ("" when it is not listed).
-  std::string MountStatus(const std::string& mount) const;
-  // Waits until the status page lists the mount (and, when given, the title).
-  bool WaitForMount(const std::string& mount, const std::string& title, int timeoutMs) const;
-  // Kills the server at once.
-  void Kill() { process_.Stop(std::chrono::milliseconds(0)); }
+    bool Start(const zt::TempDir& dir);
+    int port() const { return port_; }
+    std::string Log() const;
+    // Text of /status-json.xsl.
+    std::string Status() const { return HttpGet(port_, "/status-json.xsl"); }
+    // The status page's JSON object of one mount ("" when it is not listed).
+    std::string MountStatus(const std::string& mount) const;
+    // Waits until the status page lists the mount (and, when given, the title).
+    bool WaitForMount(const std::string& mount, const std::string& title, int timeoutMs) const;
+    // Kills the server at once.
+    void Kill() { process_.Stop(std::chrono::milliseconds(0)); }
 
- private:
-  int port_ = -1;
-  std::string logDir_;
-  zt::PeerProcess process_;
+private:
+    int port_ = -1;
+    std::string logDir_;
+    zt::PeerProcess process_;
 };
 
 // Sends frames through the client at their real-time pace on a thread of its own.
 class PacedFeeder {
- public:
-  PacedFeeder(::ShoutClient* client, std::vector<Frame> frames, double frameMs);
-  ~PacedFeeder();
-  void Join();
+public:
+    PacedFeeder(::ShoutClient* client, std::vector<Frame> frames, double frameMs);
+    ~PacedFeeder();
+    void Join();
 
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 // Decodes `seconds` of the mount with ffmpeg into a WAV file of `channels` (a mono
@@ -81,4 +81,4 @@ bool ListenToMount(const zt::TempDir& dir, int port, const std::string& mount, d
 bool ListenToLoasMount(const zt::TempDir& dir, int port, const std::string& mount, double seconds,
                        std::vector<float>* samples, int* rate, int* channels);
 
-}  // namespace st
+}   // namespace st

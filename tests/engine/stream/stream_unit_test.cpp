@@ -163,7 +163,8 @@ TEST_P(ShoutAnnounce, SourceRequestCarriesTypeLoginBitrateAndTitle) {
     const std::vector<std::string> requests = server.Requests();
     const std::string& source = requests[0];
     EXPECT_EQ(source.rfind("SOURCE /live HTTP/1.0\r\n", 0), 0u) << source;
-    EXPECT_NE(source.find("Authorization: Basic c291cmNlOnB3\r\n"), std::string::npos) << source;  // source:pw
+    EXPECT_NE(source.find("Authorization: Basic c291cmNlOnB3\r\n"), std::string::npos)
+        << source;   // source:pw
     EXPECT_NE(source.find(std::string("Content-Type: ") + GetParam().contentType + "\r\n"), std::string::npos)
         << source;
     EXPECT_NE(source.find("ice-audio-info: bitrate=128\r\n"), std::string::npos) << source;
@@ -171,7 +172,9 @@ TEST_P(ShoutAnnounce, SourceRequestCarriesTypeLoginBitrateAndTitle) {
     EXPECT_NE(source.find("ice-name: StudioX-Injected: 1\r\n"), std::string::npos) << source;
     EXPECT_EQ(source.find("\nX-Injected"), std::string::npos) << source;
     const std::string& title = requests[1];
-    EXPECT_EQ(title.rfind("GET /admin/metadata?mode=updinfo&mount=/live&song=Breakfast%20%26%20News HTTP/1.0", 0), 0u)
+    EXPECT_EQ(
+        title.rfind("GET /admin/metadata?mode=updinfo&mount=/live&song=Breakfast%20%26%20News HTTP/1.0", 0),
+        0u)
         << title;
 
     const uint8_t frame[] = {0xFF, 0xF1, 0x50, 0x80, 0x01, 0x7F, 0xFC};
@@ -223,7 +226,7 @@ TEST(ShoutClient, RefusesWithoutServerOrWithAnUnknownProtocol) {
     LivelibConfig config;
     config.protocol = 0;
     ShoutClient* client = ShoutClientCreate(&config);
-    EXPECT_EQ(ShoutClientOpen(client), 1);  // no server text
+    EXPECT_EQ(ShoutClientOpen(client), 1);   // no server text
     ShoutClientDestroy(client);
     config.server = "";
     client = ShoutClientCreate(&config);
@@ -290,12 +293,12 @@ TEST(SrtTransport, NothingToReceiveOrSendBeforeOpen) {
     EXPECT_EQ(SrtTransportSend(t, packet, sizeof packet), 1);
     EXPECT_EQ(SrtTransportIsConnected(t), 0);
     config.protocol = 33;
-    EXPECT_EQ(SrtTransportIsConnected(t), 1);  // not an SRT protocol
+    EXPECT_EQ(SrtTransportIsConnected(t), 1);   // not an SRT protocol
     SrtTransportCleanup(t);
     SrtTransportDestroy(t);
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -376,4 +379,4 @@ TEST(SrtTransport, CloseAndOpenWhilePacketsAreSent) {
     SrtTransportDestroy(listener);
 }
 
-}  // namespace
+}   // namespace

@@ -39,4 +39,4 @@ TEST_P(XdpcGolden, CodesAndDecodesTheCommittedStream) {
 INSTANTIATE_TEST_SUITE_P(Layouts, XdpcGolden, ::testing::ValuesIn(xt::Forms()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}   // namespace

@@ -22,7 +22,8 @@ TEST(XdpcRealtime, CodingAndDecodingAllocateNothing) {
     std::vector<int16_t> narrow(512 * 2), low(192), out16(1024);
     std::vector<int32_t> out32(1024 * 6);
     std::vector<uint8_t> coded(2000);
-    for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<int32_t>(1e9 * std::sin(0.01 * static_cast<double>(i)));
+    for (size_t i = 0; i < frame.size(); ++i)
+        frame[i] = static_cast<int32_t>(1e9 * std::sin(0.01 * static_cast<double>(i)));
 
     // The counter itself works.
     {
@@ -60,4 +61,4 @@ TEST(XdpcRealtime, CodingAndDecodingAllocateNothing) {
     XdpcDecoderFree(dv);
 }
 
-}  // namespace
+}   // namespace

@@ -43,13 +43,17 @@ std::vector<std::vector<int32_t>> Signals(const Form& f, uint32_t seed) {
     const int frames = block / ch;
     add(frames, [&](int, int) { return 0; });
     for (double hz : {220.0, 3000.0, 11000.0, 19000.0})
-        add(8 * frames, [&](int i, int c) { return Full(f, 0.7 * std::sin(2 * M_PI * hz * (i + 13 * c) / 48000.0)); });
-    add(4 * frames, [&](int, int) { return Full(f, 0.001 * (static_cast<int>(rng.Next() % 2001) - 1000) / 1000.0); });
-    add(6 * frames, [&](int, int) { return static_cast<int32_t>(f.bits == 24 ? rng.Next() : rng.Next() >> 16); });
+        add(8 * frames,
+            [&](int i, int c) { return Full(f, 0.7 * std::sin(2 * M_PI * hz * (i + 13 * c) / 48000.0)); });
+    add(4 * frames,
+        [&](int, int) { return Full(f, 0.001 * (static_cast<int>(rng.Next() % 2001) - 1000) / 1000.0); });
+    add(6 * frames,
+        [&](int, int) { return static_cast<int32_t>(f.bits == 24 ? rng.Next() : rng.Next() >> 16); });
     add(6 * frames, [&](int i, int c) { return Full(f, ((i / (1 + c)) & 1) ? 1.0 : -1.0); });
     // Full-scale steps at every block edge: the pre-emphasis sees the largest jump.
     add(6 * frames, [&](int i, int) { return Full(f, ((i / frames) & 1) ? 1.0 : -1.0); });
-    add(4 * frames, [&](int i, int c) { return Full(f, (i % frames == frames - 1) ? (c ? -1.0 : 1.0) : 0.0); });
+    add(4 * frames,
+        [&](int i, int c) { return Full(f, (i % frames == frames - 1) ? (c ? -1.0 : 1.0) : 0.0); });
     // A trailing remainder that is not a whole block.
     add(2 * frames + 5, [&](int i, int) { return Full(f, 0.3 * std::sin(i * 0.05)); });
     for (int k = 0; k < 12; ++k) {
@@ -87,7 +91,8 @@ TEST_P(XdpcModel, EncoderAndDecoderMatchTheModelBitForBit) {
     for (const auto& c : calls) coded.push_back(xt::Encode(f, enc.get(), c));
 
     ASSERT_TRUE(xt::WriteFile(dir.File("in.rec"), xt::PackRecords(calls, xt::SampleBytes(f))));
-    ASSERT_TRUE(RunModel(std::string("encode ") + f.name + " " + dir.File("in.rec") + " " + dir.File("enc.rec")));
+    ASSERT_TRUE(
+        RunModel(std::string("encode ") + f.name + " " + dir.File("in.rec") + " " + dir.File("enc.rec")));
     std::vector<std::vector<uint8_t>> modelCoded;
     ASSERT_TRUE(xt::UnpackRecords(xt::ReadFile(dir.File("enc.rec")), &modelCoded));
     ExpectSameRecords(coded, modelCoded, std::string("encode ") + f.name);
@@ -100,7 +105,7 @@ TEST_P(XdpcModel, EncoderAndDecoderMatchTheModelBitForBit) {
         std::vector<uint8_t> p(rng.Next() % (4 * f.blockBytes + 3));
         for (auto& b : p) b = static_cast<uint8_t>(rng.Next());
         if (k % 4 == 0)
-            for (auto& b : p) b = (b & 1) ? 0xFF : 0x7F;  // extreme fields
+            for (auto& b : p) b = (b & 1) ? 0xFF : 0x7F;   // extreme fields
         payloads.push_back(std::move(p));
     }
     for (int k = 0; k < 20; ++k) {
@@ -114,7 +119,8 @@ TEST_P(XdpcModel, EncoderAndDecoderMatchTheModelBitForBit) {
     for (const auto& p : payloads) decoded.push_back(xt::Decode(f, dec.get(), p));
 
     ASSERT_TRUE(xt::WriteFile(dir.File("pay.rec"), xt::PackRecords(payloads)));
-    ASSERT_TRUE(RunModel(std::string("decode ") + f.name + " " + dir.File("pay.rec") + " " + dir.File("dec.rec")));
+    ASSERT_TRUE(
+        RunModel(std::string("decode ") + f.name + " " + dir.File("pay.rec") + " " + dir.File("dec.rec")));
     std::vector<std::vector<int32_t>> modelDecoded;
     ASSERT_TRUE(xt::UnpackRecords(xt::ReadFile(dir.File("dec.rec")), xt::SampleBytes(f), &modelDecoded));
     ExpectSameRecords(decoded, modelDecoded, std::string("decode ") + f.name);
@@ -132,15 +138,18 @@ TEST(XdpcModel, VoiceDecimatorMatchesTheModel) {
         std::vector<int32_t> v(1 + rng.Next() % 1200);
         const double hz = 100.0 + rng.Next() % 15000;
         for (size_t i = 0; i < v.size(); ++i)
-            v[i] = k == 3 ? static_cast<int32_t>(rng.Next())
-                          : static_cast<int32_t>(2e9 * std::sin(2 * M_PI * hz * static_cast<double>(i) / 48000.0));
+            v[i] =
+                k == 3
+                    ? static_cast<int32_t>(rng.Next())
+                    : static_cast<int32_t>(2e9 * std::sin(2 * M_PI * hz * static_cast<double>(i) / 48000.0));
         calls.push_back(std::move(v));
     }
     auto enc = xt::EncoderPtr(XdpcsEncoderCreate());
     std::vector<std::vector<int32_t>> out;
     for (const auto& c : calls) {
         std::vector<int16_t> o(c.size() / 5 + 1);
-        const int n = XdpcsDecimate(c.data(), static_cast<int>(c.size()), o.data(), static_cast<int>(o.size()), enc.get());
+        const int n = XdpcsDecimate(c.data(), static_cast<int>(c.size()), o.data(),
+                                    static_cast<int>(o.size()), enc.get());
         out.emplace_back(o.begin(), o.begin() + n);
     }
     ASSERT_TRUE(xt::WriteFile(dir.File("in.rec"), xt::PackRecords(calls, 4)));
@@ -150,4 +159,4 @@ TEST(XdpcModel, VoiceDecimatorMatchesTheModel) {
     ExpectSameRecords(out, model, "decimate");
 }
 
-}  // namespace
+}   // namespace

@@ -56,13 +56,14 @@ TEST(XdpcEdges, SilenceCodesStepZeroNoDifferencesEmphasisOnAndDecodesToSilence) 
         int emphasisByte;
         uint8_t emphasisValue;
     };
-    const Case cases[] = {{"m16", 5, 0x70}, {"s16", 9, 0x77}, {"m24", 7, 0x70}, {"s24", 13, 0x77}, {"voice", 4, 0xE0}};
+    const Case cases[] = {
+        {"m16", 5, 0x70}, {"s16", 9, 0x77}, {"m24", 7, 0x70}, {"s24", 13, 0x77}, {"voice", 4, 0xE0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form);
         const Form& f = FormNamed(c.form);
         auto enc = xt::MakeEncoder(f);
         auto dec = xt::MakeDecoder(f);
-        for (int round = 0; round < 3; ++round) {  // the first block and later ones
+        for (int round = 0; round < 3; ++round) {   // the first block and later ones
             const auto coded = xt::Encode(f, enc.get(), std::vector<int32_t>(f.blockSamples, 0));
             ASSERT_EQ(static_cast<int>(coded.size()), f.blockBytes);
             for (int i = 0; i < f.blockBytes; ++i)
@@ -104,7 +105,7 @@ TEST(XdpcEdges, EmphasisFactorDependsOnThePreviousBlockAndTheFirstCountsAsOn) {
     auto on = [](int) { return 500; };
     struct Case {
         const char* form;
-        int32_t (*before)(int);  // null: the probe is the first block
+        int32_t (*before)(int);   // null: the probe is the first block
         int expected;
     };
     std::vector<Case> cases;
@@ -115,7 +116,9 @@ TEST(XdpcEdges, EmphasisFactorDependsOnThePreviousBlockAndTheFirstCountsAsOn) {
     }
     for (const auto& c : cases) {
         const Form& f = FormNamed(c.form);
-        SCOPED_TRACE(std::string(c.form) + (c.before == nullptr ? " first" : c.before == on ? " after on" : " after off"));
+        SCOPED_TRACE(std::string(c.form) + (c.before == nullptr ? " first"
+                                            : c.before == on    ? " after on"
+                                                                : " after off"));
         auto enc = xt::MakeEncoder(f);
         if (c.before) xt::Encode(f, enc.get(), Block(f, c.before));
         const auto coded = xt::Encode(f, enc.get(), Block(f, probe));
@@ -128,7 +131,8 @@ TEST(XdpcEdges, DecodersCountWholeBlocksAndIgnoreATrailingRemainder) {
     for (const Form& f : xt::Forms()) {
         for (int blocks : {0, 1, 3}) {
             for (int extra : {0, 1, f.blockBytes - 1}) {
-                SCOPED_TRACE(std::string(f.name) + " blocks " + std::to_string(blocks) + " + " + std::to_string(extra));
+                SCOPED_TRACE(std::string(f.name) + " blocks " + std::to_string(blocks) + " + " +
+                             std::to_string(extra));
                 std::vector<uint8_t> payload(static_cast<size_t>(blocks * f.blockBytes + extra), 0x5A);
                 auto dec = xt::MakeDecoder(f);
                 int r = -1;
@@ -160,11 +164,14 @@ TEST(XdpcEdges, DecodersStopAtTheOutputCapacity) {
             int r;
             if (f.bits == 24) {
                 std::vector<int32_t> out(static_cast<size_t>(std::max(capacity, 1)));
-                r = Xdpc24Decode(coded.data(), static_cast<int>(coded.size()), out.data(), capacity, dec.get());
+                r = Xdpc24Decode(coded.data(), static_cast<int>(coded.size()), out.data(), capacity,
+                                 dec.get());
             } else {
                 std::vector<int16_t> out(static_cast<size_t>(std::max(capacity, 1)));
-                r = f.voice ? XdpcsDecode(coded.data(), static_cast<int>(coded.size()), out.data(), capacity, dec.get())
-                            : XdpcDecode(coded.data(), static_cast<int>(coded.size()), out.data(), capacity, dec.get());
+                r = f.voice ? XdpcsDecode(coded.data(), static_cast<int>(coded.size()), out.data(), capacity,
+                                          dec.get())
+                            : XdpcDecode(coded.data(), static_cast<int>(coded.size()), out.data(), capacity,
+                                         dec.get());
             }
             EXPECT_EQ(r, whole * frames) << "capacity " << capacity;
         }
@@ -190,11 +197,11 @@ TEST(XdpcEdges, The24BitDecoderLimitsItsOutputTo16TimesThe24BitValue0x7FFF00) {
     // A hostile block whose differences run far outside 32 bits still ends at the limit.
     const Form& m24 = FormNamed("m24");
     auto dec = xt::MakeDecoder(m24);
-    std::vector<uint8_t> block(23, 0x77);  // q = +7 throughout
-    block[0] = 0x7F;                       // the largest first value and step
+    std::vector<uint8_t> block(23, 0x77);   // q = +7 throughout
+    block[0] = 0x7F;   // the largest first value and step
     block[1] = block[2] = block[4] = block[5] = block[6] = 0xFF;
     block[3] = 0xFF;
-    block[7] = 0x07;  // emphasis 0, q1 = 7
+    block[7] = 0x07;   // emphasis 0, q1 = 7
     const auto out = xt::Decode(m24, dec.get(), block);
     ASSERT_EQ(out.size(), 32u);
     EXPECT_EQ(out.back(), 0x7FFF000);
@@ -225,7 +232,7 @@ TEST(XdpcEdges, FirstValuesBeyondTheStereoFieldsAreLimitedNotWrapped) {
         double worst = 0;
         for (size_t i = 4 * 64; i < in.size(); ++i)
             if ((i / 2) % 32 >= 4) worst = std::max(worst, std::abs(out[i] / scale - in[i]));
-        EXPECT_LT(worst, 0.5);  // measured 0.23 (s16) and 0.21 (s24); a wrap gives 2.0
+        EXPECT_LT(worst, 0.5);   // measured 0.23 (s16) and 0.21 (s24); a wrap gives 2.0
     }
 }
 
@@ -236,7 +243,8 @@ TEST(XdpcState, CodingInOneCallOrBlockByBlockGivesTheSameStream) {
         std::vector<int32_t> in(n);
         xt::Rng rng(9);
         for (int i = 0; i < n; ++i) {
-            const double v = 0.6 * std::sin(i * 0.07) + 0.05 * (static_cast<int>(rng.Next() % 2001) - 1000) / 1000.0;
+            const double v =
+                0.6 * std::sin(i * 0.07) + 0.05 * (static_cast<int>(rng.Next() % 2001) - 1000) / 1000.0;
             in[i] = static_cast<int32_t>(std::lround(v * (f.bits == 24 ? 2147483647.0 : 32767.0)));
         }
         auto whole = xt::MakeEncoder(f);
@@ -244,7 +252,8 @@ TEST(XdpcState, CodingInOneCallOrBlockByBlockGivesTheSameStream) {
         const auto all = xt::Encode(f, whole.get(), in);
         std::vector<uint8_t> joined;
         for (int at = 0; at < n; at += f.blockSamples) {
-            const auto b = xt::Encode(f, split.get(), std::vector<int32_t>(in.begin() + at, in.begin() + at + f.blockSamples));
+            const auto b = xt::Encode(
+                f, split.get(), std::vector<int32_t>(in.begin() + at, in.begin() + at + f.blockSamples));
             joined.insert(joined.end(), b.begin(), b.end());
         }
         EXPECT_EQ(all, joined);
@@ -254,7 +263,8 @@ TEST(XdpcState, CodingInOneCallOrBlockByBlockGivesTheSameStream) {
         const auto outAll = xt::Decode(f, one.get(), all);
         std::vector<int32_t> outJoined;
         for (size_t at = 0; at < all.size(); at += f.blockBytes) {
-            const auto o = xt::Decode(f, many.get(), std::vector<uint8_t>(all.begin() + at, all.begin() + at + f.blockBytes));
+            const auto o = xt::Decode(
+                f, many.get(), std::vector<uint8_t>(all.begin() + at, all.begin() + at + f.blockBytes));
             outJoined.insert(outJoined.end(), o.begin(), o.end());
         }
         EXPECT_EQ(outAll, outJoined);
@@ -279,7 +289,7 @@ TEST(XdpcState, ArgumentsOfTheWrongKindProduceNothing) {
     EXPECT_EQ(XdpcsEncode(s16.data(), 96, e16.get()), 0);
     EXPECT_EQ(XdpcEncode(s16.data(), 96, nullptr), 0);
     EXPECT_EQ(XdpcEncode(nullptr, 96, e16.get()), 0);
-    EXPECT_EQ(XdpcEncode(s16.data(), 31, e16.get()), 0);  // less than a block
+    EXPECT_EQ(XdpcEncode(s16.data(), 31, e16.get()), 0);   // less than a block
     EXPECT_EQ(XdpcEncode(s16.data(), -64, e16.get()), 0);
 
     xt::DecoderPtr d16(XdpcDecoderCreate(1, 16)), d24(XdpcDecoderCreate(1, 24));
@@ -298,9 +308,7 @@ TEST(XdpcChannels, StridedCodingEqualsCodingTheDeinterleavedChannels) {
     // 6 channels as the surround form arranges them: 1-2 stereo, 3 mono, 4 mono,
     // 5-6 stereo, in frames of 256.
     const int frames = 256, stride = 6;
-    const struct {
-        int first, channels;
-    } streams[] = {{0, 2}, {2, 1}, {3, 1}, {4, 2}};
+    const struct { int first, channels; } streams[] = {{0, 2}, {2, 1}, {3, 1}, {4, 2}};
     std::vector<int32_t> in(static_cast<size_t>(frames) * stride);
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < stride; ++c)
@@ -320,42 +328,50 @@ TEST(XdpcChannels, StridedCodingEqualsCodingTheDeinterleavedChannels) {
         coded.resize(bytes);
         std::vector<int32_t> own;
         for (int i = 0; i < frames; ++i)
-            for (int c = 0; c < st.channels; ++c) own.push_back(in[static_cast<size_t>(i) * stride + st.first + c]);
+            for (int c = 0; c < st.channels; ++c)
+                own.push_back(in[static_cast<size_t>(i) * stride + st.first + c]);
         const int ownBytes = Xdpc24Encode(own.data(), static_cast<int>(own.size()), plain.get());
         EXPECT_EQ(coded, std::vector<uint8_t>(reinterpret_cast<uint8_t*>(own.data()),
                                               reinterpret_cast<uint8_t*>(own.data()) + ownBytes));
         packet.insert(packet.end(), coded.begin(), coded.end());
 
         xt::DecoderPtr dec(XdpcDecoderCreate(st.channels, 24)), plainDec(XdpcDecoderCreate(st.channels, 24));
-        EXPECT_EQ(Xdpc24DecodeChannels(coded.data(), bytes, out.data(), frames, stride, st.first, dec.get()), frames);
+        EXPECT_EQ(Xdpc24DecodeChannels(coded.data(), bytes, out.data(), frames, stride, st.first, dec.get()),
+                  frames);
         std::vector<int32_t> ownOut(static_cast<size_t>(frames) * st.channels);
-        ASSERT_EQ(Xdpc24Decode(coded.data(), bytes, ownOut.data(), static_cast<int>(ownOut.size()), plainDec.get()), frames);
+        ASSERT_EQ(
+            Xdpc24Decode(coded.data(), bytes, ownOut.data(), static_cast<int>(ownOut.size()), plainDec.get()),
+            frames);
         for (int i = 0; i < frames; ++i)
             for (int c = 0; c < st.channels; ++c)
-                ASSERT_EQ(out[static_cast<size_t>(i) * stride + st.first + c], ownOut[static_cast<size_t>(i) * st.channels + c]);
+                ASSERT_EQ(out[static_cast<size_t>(i) * stride + st.first + c],
+                          ownOut[static_cast<size_t>(i) * st.channels + c]);
     }
     EXPECT_EQ(in, untouched);
     EXPECT_EQ(packet.size(), 1088u);
     // Every channel came back in its place: its own tone dominates.
     std::vector<float> f = zt::FromInt32(out);
     for (int c = 0; c < stride; ++c)
-        EXPECT_NEAR(zt::DominantFrequency(f.data(), frames, stride, c, 48000), 1000.0 + 1500 * c, 100) << "channel " << c;
+        EXPECT_NEAR(zt::DominantFrequency(f.data(), frames, stride, c, 48000), 1000.0 + 1500 * c, 100)
+            << "channel " << c;
 }
 
 TEST(XdpcChannels, StridedCallsRefuseChannelsOutsideTheFrameAndRespectTheOutput) {
     std::vector<int32_t> in(64 * 4, 1000 << 8);
     std::vector<uint8_t> out(200);
-    xt::EncoderPtr stereo(XdpcEncoderCreate(2, 24)), mono(XdpcEncoderCreate(1, 24)), e16(XdpcEncoderCreate(2, 16));
-    EXPECT_EQ(Xdpc24EncodeChannels(in.data(), 64, 4, 3, out.data(), 200, stereo.get()), 0);  // 4-5 of 0-3
+    xt::EncoderPtr stereo(XdpcEncoderCreate(2, 24)), mono(XdpcEncoderCreate(1, 24)),
+        e16(XdpcEncoderCreate(2, 16));
+    EXPECT_EQ(Xdpc24EncodeChannels(in.data(), 64, 4, 3, out.data(), 200, stereo.get()), 0);   // 4-5 of 0-3
     EXPECT_EQ(Xdpc24EncodeChannels(in.data(), 64, 4, -1, out.data(), 200, mono.get()), 0);
     EXPECT_EQ(Xdpc24EncodeChannels(in.data(), 64, 4, 0, out.data(), 200, e16.get()), 0);
-    EXPECT_EQ(Xdpc24EncodeChannels(in.data(), 64, 4, 3, out.data(), 44, mono.get()), 23);  // room for one block
+    EXPECT_EQ(Xdpc24EncodeChannels(in.data(), 64, 4, 3, out.data(), 44, mono.get()),
+              23);   // room for one block
     EXPECT_EQ(Xdpc24EncodeChannels(in.data(), 64, 4, 2, out.data(), 200, stereo.get()), 90);
 
     xt::DecoderPtr dec(XdpcDecoderCreate(2, 24));
     std::vector<int32_t> o(64 * 4, 7);
     EXPECT_EQ(Xdpc24DecodeChannels(out.data(), 90, o.data(), 64, 4, 3, dec.get()), 0);
-    EXPECT_EQ(Xdpc24DecodeChannels(out.data(), 90, o.data(), 40, 4, 2, dec.get()), 32);  // one block fits
+    EXPECT_EQ(Xdpc24DecodeChannels(out.data(), 90, o.data(), 40, 4, 2, dec.get()), 32);   // one block fits
     for (int i = 0; i < 64; ++i) {
         EXPECT_EQ(o[static_cast<size_t>(i) * 4], 7);
         EXPECT_EQ(o[static_cast<size_t>(i) * 4 + 1], 7);
@@ -368,7 +384,7 @@ TEST(XdpcVoiceDecimator, TapsFollowTheWindowedSincAndPassTheVoiceBandOnly) {
     // Recomputed from the formula; the centre tap is its limit 0.2 x 32767.
     xt::EncoderPtr enc(XdpcsEncoderCreate());
     std::vector<int32_t> impulse(135, 0);
-    impulse[0] = 0x40000000;  // 16384 after rounding to 16 bits
+    impulse[0] = 0x40000000;   // 16384 after rounding to 16 bits
     std::vector<int16_t> out(27);
     ASSERT_EQ(XdpcsDecimate(impulse.data(), 135, out.data(), 27, enc.get()), 27);
     // The impulse reaches the outputs at input positions 4, 9, ...: taps 4, 9, 14, ...
@@ -387,13 +403,14 @@ TEST(XdpcVoiceDecimator, TapsFollowTheWindowedSincAndPassTheVoiceBandOnly) {
         double hz;
         double minDb, maxDb;
     };
-    for (const Case& c : {Case{1000, -0.6, 0.3}, Case{3000, -1.5, 0}, Case{8000, -300, -40}, Case{12000, -300, -45},
-                          Case{20000, -300, -45}}) {
+    for (const Case& c : {Case{1000, -0.6, 0.3}, Case{3000, -1.5, 0}, Case{8000, -300, -40},
+                          Case{12000, -300, -45}, Case{20000, -300, -45}}) {
         SCOPED_TRACE(c.hz);
         xt::EncoderPtr e(XdpcsEncoderCreate());
         const auto in = zt::ToInt32(zt::Tone(48000, 1, 1.0, c.hz, -6), 16);
         std::vector<int16_t> o(in.size() / 5);
-        const int n = XdpcsDecimate(in.data(), static_cast<int>(in.size()), o.data(), static_cast<int>(o.size()), e.get());
+        const int n = XdpcsDecimate(in.data(), static_cast<int>(in.size()), o.data(),
+                                    static_cast<int>(o.size()), e.get());
         ASSERT_EQ(n, 9600);
         const auto f = zt::FromInt16(std::vector<int16_t>(o.begin() + 100, o.end()));
         const double db = zt::RmsDbfs(f.data(), f.size(), 1, 0) + 6;
@@ -408,8 +425,8 @@ struct Member {
     const char* form;
     const char* label;
 };
-const Member kMembers[] = {{"m16", "XDPC mono"}, {"s16", "XDPC stereo"}, {"m24", "XDPC-24 mono"},
-                           {"s24", "XDPC-24 stereo"}};
+const Member kMembers[] = {
+    {"m16", "XDPC mono"}, {"s16", "XDPC stereo"}, {"m24", "XDPC-24 mono"}, {"s24", "XDPC-24 stereo"}};
 
 // Codes in calls of 512 frames as the sender does, decodes packet by packet.
 std::vector<float> RoundTrip(const Form& f, const std::vector<float>& in) {
@@ -418,7 +435,8 @@ std::vector<float> RoundTrip(const Form& f, const std::vector<float>& in) {
     const size_t call = static_cast<size_t>(f.voice ? 192 : 512 * f.channels);
     std::vector<float> out;
     for (size_t at = 0; at + call <= in.size(); at += call) {
-        const std::vector<float> chunk(in.begin() + static_cast<long>(at), in.begin() + static_cast<long>(at + call));
+        const std::vector<float> chunk(in.begin() + static_cast<long>(at),
+                                       in.begin() + static_cast<long>(at + call));
         std::vector<int32_t> s;
         if (f.bits == 24) {
             s = zt::ToInt32(chunk, 24);
@@ -427,7 +445,8 @@ std::vector<float> RoundTrip(const Form& f, const std::vector<float>& in) {
             s.assign(v.begin(), v.end());
         }
         for (int32_t v : xt::Decode(f, dec.get(), xt::Encode(f, enc.get(), s)))
-            out.push_back(f.bits == 24 ? static_cast<float>(v / (16.0 * 8388608.0)) : static_cast<float>(v / 32768.0));
+            out.push_back(f.bits == 24 ? static_cast<float>(v / (16.0 * 8388608.0))
+                                       : static_cast<float>(v / 32768.0));
     }
     return out;
 }
@@ -473,9 +492,9 @@ TEST(XdpcQuality, RoundTripSnrOnSinesAndNoise) {
         double sine1k, sine5k, white, lowPassed;
     };
     const Limit limits[] = {
-        {44100, 53, 26.5, 6, 13.5},  // 54.9, 28.3, 6.8, 14.9
-        {48000, 54, 28, 6, 14},      // 56.1, 29.9, 6.8, 15.3
-        {96000, 62, 40, 6, 17},      // 64.6, 42.2, 6.8, 18.6
+        {44100, 53, 26.5, 6, 13.5},   // 54.9, 28.3, 6.8, 14.9
+        {48000, 54, 28, 6, 14},   // 56.1, 29.9, 6.8, 15.3
+        {96000, 62, 40, 6, 17},   // 64.6, 42.2, 6.8, 18.6
     };
     for (const Member& m : kMembers) {
         const Form& f = FormNamed(m.form);
@@ -490,7 +509,8 @@ TEST(XdpcQuality, RoundTripSnrOnSinesAndNoise) {
                 const size_t frames = out.size() / f.channels;
                 for (int c = 0; c < f.channels; ++c) {
                     const double snr = zt::SnrDb(out.data(), frames, f.channels, c, rate, hz);
-                    if (c == 0) Report(tag + " sine " + std::to_string(static_cast<int>(hz)) + " Hz -6 dBFS", snr);
+                    if (c == 0)
+                        Report(tag + " sine " + std::to_string(static_cast<int>(hz)) + " Hz -6 dBFS", snr);
                     EXPECT_GT(snr, min) << "channel " << c << ", " << hz << " Hz";
                 }
             }
@@ -515,7 +535,7 @@ TEST(XdpcQuality, VoiceRoundTripThroughTheDecimator) {
         xt::EncoderPtr enc(XdpcsEncoderCreate());
         xt::DecoderPtr dec(XdpcsDecoderCreate());
         std::vector<float> out;
-        for (size_t at = 0; at + 960 <= in48.size(); at += 960) {  // the sender's frame
+        for (size_t at = 0; at + 960 <= in48.size(); at += 960) {   // the sender's frame
             int16_t low[192];
             ASSERT_EQ(XdpcsDecimate(in48.data() + at, 960, low, 192, enc.get()), 192);
             const int bytes = XdpcsEncode(low, 192, enc.get());
@@ -531,7 +551,7 @@ TEST(XdpcQuality, VoiceRoundTripThroughTheDecimator) {
     const auto noise = zt::Noise(9600, 1, 2.0, -12, 3);
     const double snr = NoiseSnrDb(noise, RoundTrip(f, noise), 1, 255.0 / 256);
     Report("XDPC-s 9600 white noise -12 dBFS", snr);
-    EXPECT_GT(snr, 8.5);  // measured 9.9
+    EXPECT_GT(snr, 8.5);   // measured 9.9
 }
 
 TEST(XdpcQuality, The24BitFormsKeepQuietSignalsThe16BitFormsCannotCarry) {
@@ -543,10 +563,8 @@ TEST(XdpcQuality, The24BitFormsKeepQuietSignalsThe16BitFormsCannotCarry) {
         const auto out = RoundTrip(f, in);
         const double snr = zt::SnrDb(out.data(), out.size() / f.channels, f.channels, 0, 48000, 1000);
         Report(std::string(m.label) + " 48000 sine 1000 Hz -90 dBFS", snr);
-        if (f.bits == 24)
-            EXPECT_GT(snr, 42);  // measured 45.5
-        else
-            EXPECT_LT(snr, 20);
+        if (f.bits == 24) EXPECT_GT(snr, 42);   // measured 45.5
+        else EXPECT_LT(snr, 20);
     }
 }
 
@@ -561,7 +579,8 @@ TEST(XdpcState, ALostPacketCostsOnlyItsOwnBlocks) {
         auto enc = xt::MakeEncoder(f);
         std::vector<std::vector<uint8_t>> packets;
         for (size_t at = 0; at + packetSamples <= tone.size(); at += packetSamples) {
-            const std::vector<float> chunk(tone.begin() + static_cast<long>(at), tone.begin() + static_cast<long>(at) + packetSamples);
+            const std::vector<float> chunk(tone.begin() + static_cast<long>(at),
+                                           tone.begin() + static_cast<long>(at) + packetSamples);
             std::vector<int32_t> s;
             if (f.bits == 24) {
                 s = zt::ToInt32(chunk, 24);
@@ -577,7 +596,7 @@ TEST(XdpcState, ALostPacketCostsOnlyItsOwnBlocks) {
         const double full = f.bits == 24 ? 16.0 * 8388608.0 : 32768.0;
         for (size_t k = 0; k < packets.size(); ++k) {
             const auto a = xt::Decode(f, whole.get(), packets[k]);
-            if (k == 3) continue;  // lost
+            if (k == 3) continue;   // lost
             const auto b = xt::Decode(f, damaged.get(), packets[k]);
             if (k < 3) {
                 EXPECT_EQ(a, b);
@@ -600,28 +619,31 @@ TEST(XdpcHostile, MutatedPayloadsNeverReadOrWriteOutOfBounds) {
         auto enc = xt::MakeEncoder(f);
         std::vector<int32_t> seedSignal(12 * f.blockSamples);
         for (size_t i = 0; i < seedSignal.size(); ++i)
-            seedSignal[i] = static_cast<int32_t>((f.bits == 24 ? 1.5e9 : 22000.0) * std::sin(static_cast<double>(i) * 0.03));
+            seedSignal[i] = static_cast<int32_t>((f.bits == 24 ? 1.5e9 : 22000.0) *
+                                                 std::sin(static_cast<double>(i) * 0.03));
         const auto base = xt::Encode(f, enc.get(), seedSignal);
         auto dec = xt::MakeDecoder(f);
         for (int iter = 0; iter < 3000; ++iter) {
             std::vector<uint8_t> p = base;
             switch (rng.Next() % 5) {
-                case 0:  // bit flips
-                    for (int k = 1 + rng.Next() % 8; k > 0; --k) p[rng.Next() % p.size()] ^= static_cast<uint8_t>(1u << (rng.Next() % 8));
-                    break;
-                case 1:  // extreme bytes
-                    for (int k = 1 + rng.Next() % 16; k > 0; --k) p[rng.Next() % p.size()] = (rng.Next() & 1) ? 0x7F : 0x80;
-                    break;
-                case 2:  // cut anywhere
-                    p.resize(rng.Next() % (p.size() + 1));
-                    break;
-                case 3:  // random tail or a datagram of anything
-                    p.resize(rng.Next() % 3000);
-                    for (size_t i = base.size() / 2; i < p.size(); ++i) p[i] = static_cast<uint8_t>(rng.Next());
-                    break;
-                default:  // shifted by a few bytes: blocks read out of step
-                    p.erase(p.begin(), p.begin() + static_cast<long>(1 + rng.Next() % (f.blockBytes - 1)));
-                    break;
+            case 0:   // bit flips
+                for (int k = 1 + rng.Next() % 8; k > 0; --k)
+                    p[rng.Next() % p.size()] ^= static_cast<uint8_t>(1u << (rng.Next() % 8));
+                break;
+            case 1:   // extreme bytes
+                for (int k = 1 + rng.Next() % 16; k > 0; --k)
+                    p[rng.Next() % p.size()] = (rng.Next() & 1) ? 0x7F : 0x80;
+                break;
+            case 2:   // cut anywhere
+                p.resize(rng.Next() % (p.size() + 1));
+                break;
+            case 3:   // random tail or a datagram of anything
+                p.resize(rng.Next() % 3000);
+                for (size_t i = base.size() / 2; i < p.size(); ++i) p[i] = static_cast<uint8_t>(rng.Next());
+                break;
+            default:   // shifted by a few bytes: blocks read out of step
+                p.erase(p.begin(), p.begin() + static_cast<long>(1 + rng.Next() % (f.blockBytes - 1)));
+                break;
             }
             // Exactly sized copies so that the sanitizer sees any stray access.
             std::vector<uint8_t> payload(p);
@@ -667,8 +689,10 @@ TEST(XdpcHostile, EncodersTakeAnyInputWithoutOverflow) {
             const int kind = call % 4;
             for (size_t i = 0; i < s.size(); ++i) {
                 const uint32_t r = rng.Next();
-                int32_t v = kind == 0 ? static_cast<int32_t>(r) : kind == 1 ? ((r & 1) ? INT32_MAX : INT32_MIN)
-                          : kind == 2 ? ((i / (1 + call % 7)) & 1 ? INT32_MAX : INT32_MIN) : static_cast<int32_t>(r & 0x80000000u);
+                int32_t v = kind == 0   ? static_cast<int32_t>(r)
+                            : kind == 1 ? ((r & 1) ? INT32_MAX : INT32_MIN)
+                            : kind == 2 ? ((i / (1 + call % 7)) & 1 ? INT32_MAX : INT32_MIN)
+                                        : static_cast<int32_t>(r & 0x80000000u);
                 if (f.bits == 16) v >>= 16;
                 s[i] = v;
             }
@@ -679,4 +703,4 @@ TEST(XdpcHostile, EncodersTakeAnyInputWithoutOverflow) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -15,21 +15,20 @@
 namespace xt {
 
 struct Form {
-    const char* name;  // as the reference model names it
+    const char* name;   // as the reference model names it
     int channels;
     int bits;
     bool voice;
     int blockBytes;
-    int blockSamples;  // interleaved samples per block
+    int blockSamples;   // interleaved samples per block
 };
 
 inline void PrintTo(const Form& f, std::ostream* os) { *os << f.name; }
 
 inline const std::vector<Form>& Forms() {
     static const std::vector<Form> forms = {
-        {"m16", 1, 16, false, 21, 32}, {"s16", 2, 16, false, 41, 64},
-        {"m24", 1, 24, false, 23, 32}, {"s24", 2, 24, false, 45, 64},
-        {"voice", 1, 16, true, 64, 96},
+        {"m16", 1, 16, false, 21, 32}, {"s16", 2, 16, false, 41, 64},  {"m24", 1, 24, false, 23, 32},
+        {"s24", 2, 24, false, 45, 64}, {"voice", 1, 16, true, 64, 96},
     };
     return forms;
 }
@@ -112,7 +111,8 @@ inline std::vector<uint8_t> PackRecords(const std::vector<std::vector<int32_t>>&
     for (const auto& r : recs) {
         PutU32(&b, static_cast<uint32_t>(r.size()));
         for (int32_t v : r)
-            for (int i = 0; i < itemBytes; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+            for (int i = 0; i < itemBytes; ++i)
+                b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
     }
     return b;
 }
@@ -127,7 +127,8 @@ inline std::vector<uint8_t> PackRecords(const std::vector<std::vector<uint8_t>>&
 }
 
 // False when the data does not split into whole records.
-inline bool UnpackRecords(const std::vector<uint8_t>& b, int itemBytes, std::vector<std::vector<int32_t>>* out) {
+inline bool UnpackRecords(const std::vector<uint8_t>& b, int itemBytes,
+                          std::vector<std::vector<int32_t>>* out) {
     size_t at = 0;
     while (at < b.size()) {
         if (b.size() - at < 4) return false;
@@ -167,9 +168,9 @@ struct Rng {
         s ^= s << 5;
         return s;
     }
-    int32_t Range(int32_t lo, int32_t hi) {  // inclusive
+    int32_t Range(int32_t lo, int32_t hi) {   // inclusive
         return lo + static_cast<int32_t>(Next() % static_cast<uint32_t>(hi - lo + 1));
     }
 };
 
-}  // namespace xt
+}   // namespace xt

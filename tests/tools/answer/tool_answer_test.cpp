@@ -20,72 +20,76 @@ using namespace std::chrono_literals;
 namespace {
 
 struct OfferCase {
-  const char* name;
-  const char* codecs;    // baresip's audio_codecs for the account: the one it offers
-  const char* extra;     // further baresip settings
-  int wantCodec;         // what the tool must send
-  int wantChannels;
+    const char* name;
+    const char* codecs;   // baresip's audio_codecs for the account: the one it offers
+    const char* extra;   // further baresip settings
+    int wantCodec;   // what the tool must send
+    int wantChannels;
 };
 
 class ToolAnswersTheOffer : public ::testing::TestWithParam<OfferCase> {};
 
 TEST_P(ToolAnswersTheOffer, SendsTheOfferedCodec) {
-  if (!zt::PeerProcess::ProgramAvailable("baresip")) GTEST_SKIP() << "baresip not installed";
-  const OfferCase c = GetParam();
-  zt::TempDir dir;
-  const int toolSip = zt::FreeUdpPort();
-  const int baresipSip = zt::FreeUdpPort();
-  const int rtp = zt::FreeUdpPortPair();
-  const std::string folder = dir.File("baresip");
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder + "/config")
-      << "poll_method epoll\nsip_listen 127.0.0.1:" << baresipSip
-      << "\naudio_player alsa,null\naudio_source ausine,440\nausrc_srate 48000\nauplay_srate 48000\n"
-         "ausrc_channels 2\nauplay_channels 2\nrtp_ports "
-      << rtp << "-" << rtp + 1 << "\n" << c.extra
-      << "module_path /usr/lib/baresip/modules\nmodule opus.so\nmodule g711.so\nmodule g722.so\n"
-         "module l16.so\nmodule ausine.so\nmodule alsa.so\nmodule account.so\nmodule menu.so\n"
-         "module sndfile.so\nsnd_path "
-      << folder << "\n";
-  std::ofstream(folder + "/accounts") << "<sip:caller@127.0.0.1>;regint=0;audio_codecs=" << c.codecs << "\n";
-  std::ofstream(folder + "/contacts") << "";
+    if (!zt::PeerProcess::ProgramAvailable("baresip")) GTEST_SKIP() << "baresip not installed";
+    const OfferCase c = GetParam();
+    zt::TempDir dir;
+    const int toolSip = zt::FreeUdpPort();
+    const int baresipSip = zt::FreeUdpPort();
+    const int rtp = zt::FreeUdpPortPair();
+    const std::string folder = dir.File("baresip");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/config")
+        << "poll_method epoll\nsip_listen 127.0.0.1:" << baresipSip
+        << "\naudio_player alsa,null\naudio_source ausine,440\nausrc_srate 48000\nauplay_srate 48000\n"
+           "ausrc_channels 2\nauplay_channels 2\nrtp_ports "
+        << rtp << "-" << rtp + 1 << "\n"
+        << c.extra
+        << "module_path /usr/lib/baresip/modules\nmodule opus.so\nmodule g711.so\nmodule g722.so\n"
+           "module l16.so\nmodule ausine.so\nmodule alsa.so\nmodule account.so\nmodule menu.so\n"
+           "module sndfile.so\nsnd_path "
+        << folder << "\n";
+    std::ofstream(folder + "/accounts")
+        << "<sip:caller@127.0.0.1>;regint=0;audio_codecs=" << c.codecs << "\n";
+    std::ofstream(folder + "/contacts") << "";
 
-  // The tool's own format is L24 stereo: sent under any of the offered payload
-  // types it decodes as noise.
-  zt::PeerProcess tool;
-  ASSERT_TRUE(tool.Start({ZENU_ENGINE_TOOL, "--sip-answer", "--sip-port", std::to_string(toolSip), "--codec", "23",
-                          "--rate", "48000", "--channels", "2", "--tone", "1000", "--duration", "3", "--sip-wait",
-                          "10"},
-                         dir.path()))
-      << tool.Error();
-  ASSERT_TRUE(tool.WaitForLine("sip listening on port", 10s)) << tool.Output();
+    // The tool's own format is L24 stereo: sent under any of the offered payload
+    // types it decodes as noise.
+    zt::PeerProcess tool;
+    ASSERT_TRUE(tool.Start(
+        {ZENU_ENGINE_TOOL, "--sip-answer", "--sip-port", std::to_string(toolSip), "--codec", "23", "--rate",
+         "48000", "--channels", "2", "--tone", "1000", "--duration", "3", "--sip-wait", "10"},
+        dir.path()))
+        << tool.Error();
+    ASSERT_TRUE(tool.WaitForLine("sip listening on port", 10s)) << tool.Output();
 
-  zt::PeerProcess baresip;
-  ASSERT_TRUE(baresip.Start({"stdbuf", "-oL", "baresip", "-f", folder, "-n", "127.0.0.1", "-e",
-                             "/dial sip:zenu@127.0.0.1:" + std::to_string(toolSip)},
-                            dir.path()))
-      << baresip.Error();
-  ASSERT_TRUE(tool.WaitForExit(25s)) << tool.Output() << baresip.Output();
-  const int status = tool.Stop(100ms);
-  const std::string out = tool.Output();
-  baresip.Stop();   // closes its dumps
-  ASSERT_EQ(0, status) << out << baresip.Output();
-  EXPECT_NE(std::string::npos, out.find("\"send\":{\"codec\":" + std::to_string(c.wantCodec) + ",")) << out;
-  EXPECT_NE(std::string::npos, out.find("\"channels\":" + std::to_string(c.wantChannels) + ",\"rate\"")) << out;
+    zt::PeerProcess baresip;
+    ASSERT_TRUE(baresip.Start({"stdbuf", "-oL", "baresip", "-f", folder, "-n", "127.0.0.1", "-e",
+                               "/dial sip:zenu@127.0.0.1:" + std::to_string(toolSip)},
+                              dir.path()))
+        << baresip.Error();
+    ASSERT_TRUE(tool.WaitForExit(25s)) << tool.Output() << baresip.Output();
+    const int status = tool.Stop(100ms);
+    const std::string out = tool.Output();
+    baresip.Stop();   // closes its dumps
+    ASSERT_EQ(0, status) << out << baresip.Output();
+    EXPECT_NE(std::string::npos, out.find("\"send\":{\"codec\":" + std::to_string(c.wantCodec) + ",")) << out;
+    EXPECT_NE(std::string::npos, out.find("\"channels\":" + std::to_string(c.wantChannels) + ",\"rate\""))
+        << out;
 
-  std::string dump;
-  for (const auto& f : std::filesystem::directory_iterator(folder))
-    if (f.path().string().find("-dec.wav") != std::string::npos) dump = f.path().string();
-  zt::AudioData played;
-  ASSERT_FALSE(dump.empty()) << "baresip decoded nothing\n" << baresip.Output();
-  ASSERT_TRUE(zt::ReadAudioFile(dump, &played));
-  ASSERT_GT(played.frames, static_cast<size_t>(played.rate)) << baresip.Output();
-  // The last second, well after the answer: the tone alone, not noise.
-  const size_t at = played.frames - played.rate;
-  const float* x = played.samples.data() + at * played.channels;
-  const size_t n = static_cast<size_t>(played.rate) / 2;
-  EXPECT_GT(zt::GoertzelDbfs(x, n, played.channels, 0, played.rate, 1000), -30) << "the tool's tone at baresip";
-  EXPECT_GT(zt::SnrDb(x, n, played.channels, 0, played.rate, 1000), 20) << "a clean tone, not noise";
+    std::string dump;
+    for (const auto& f : std::filesystem::directory_iterator(folder))
+        if (f.path().string().find("-dec.wav") != std::string::npos) dump = f.path().string();
+    zt::AudioData played;
+    ASSERT_FALSE(dump.empty()) << "baresip decoded nothing\n" << baresip.Output();
+    ASSERT_TRUE(zt::ReadAudioFile(dump, &played));
+    ASSERT_GT(played.frames, static_cast<size_t>(played.rate)) << baresip.Output();
+    // The last second, well after the answer: the tone alone, not noise.
+    const size_t at = played.frames - played.rate;
+    const float* x = played.samples.data() + at * played.channels;
+    const size_t n = static_cast<size_t>(played.rate) / 2;
+    EXPECT_GT(zt::GoertzelDbfs(x, n, played.channels, 0, played.rate, 1000), -30)
+        << "the tool's tone at baresip";
+    EXPECT_GT(zt::SnrDb(x, n, played.channels, 0, played.rate, 1000), 20) << "a clean tone, not noise";
 }
 
 const OfferCase kCases[] = {
@@ -96,6 +100,8 @@ const OfferCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Offers, ToolAnswersTheOffer, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<OfferCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<OfferCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
-}  // namespace
+}   // namespace

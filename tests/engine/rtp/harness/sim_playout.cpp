@@ -9,150 +9,152 @@
 namespace zt {
 
 SimPlayout::SimPlayout(const SimOptions& o) : options_(o) {
-  config_.protocol = o.protocol;
-  config_.outputRate = o.outputRate;
-  config_.outputChannels = o.outputChannels;
-  config_.jitter = o.jitter;
-  config_.outputLatencyMs = o.outputLatencyMs;
-  config_.codec = o.codec;
-  config_.channels = o.channels;
-  config_.sampleRate = o.sampleRate;
-  config_.framesPerPacket = static_cast<uint8_t>(o.framesPerPacket);
-  receiver_ = ReceiverCreate(&config_);
-  if (receiver_) ReceiverSetTimeSource(receiver_, TimeSource{&TestClock::Read, &clock_});
+    config_.protocol = o.protocol;
+    config_.outputRate = o.outputRate;
+    config_.outputChannels = o.outputChannels;
+    config_.jitter = o.jitter;
+    config_.outputLatencyMs = o.outputLatencyMs;
+    config_.codec = o.codec;
+    config_.channels = o.channels;
+    config_.sampleRate = o.sampleRate;
+    config_.framesPerPacket = static_cast<uint8_t>(o.framesPerPacket);
+    receiver_ = ReceiverCreate(&config_);
+    if (receiver_) ReceiverSetTimeSource(receiver_, TimeSource{&TestClock::Read, &clock_});
 }
 
 SimPlayout::~SimPlayout() { ReceiverDestroy(receiver_); }
 
 int SimPlayout::Deliver(const std::vector<uint8_t>& bytes) {
-  const int result = RcvUDP(receiver_, bytes.data(), static_cast<int>(bytes.size()));
-  results_.push_back(result);
-  return result;
+    const int result = RcvUDP(receiver_, bytes.data(), static_cast<int>(bytes.size()));
+    results_.push_back(result);
+    return result;
 }
 
 void SimPlayout::AdvanceTo(int64_t ms) {
-  // Block k plays at k x 5 ms.
-  while (blocksDone_ * kBlockMs <= ms) {
-    clock_.Set(kStartMs + blocksDone_ * kBlockMs);
-    OutputBlock();
-  }
-  clock_.Set(kStartMs + ms);
+    // Block k plays at k x 5 ms.
+    while (blocksDone_ * kBlockMs <= ms) {
+        clock_.Set(kStartMs + blocksDone_ * kBlockMs);
+        OutputBlock();
+    }
+    clock_.Set(kStartMs + ms);
 }
 
 void SimPlayout::Play(std::vector<Datagram> datagrams, int64_t endMs) {
-  std::stable_sort(datagrams.begin(), datagrams.end(),
-                   [](const Datagram& a, const Datagram& b) { return a.atMs < b.atMs; });
-  for (const Datagram& d : datagrams) {
-    // Blocks due strictly before the arrival play first.
-    if (d.atMs > 0) AdvanceTo(d.atMs - 1);
-    clock_.Set(kStartMs + d.atMs);
-    Deliver(d.bytes);
-  }
-  AdvanceTo(endMs);
+    std::stable_sort(datagrams.begin(), datagrams.end(),
+                     [](const Datagram& a, const Datagram& b) { return a.atMs < b.atMs; });
+    for (const Datagram& d : datagrams) {
+        // Blocks due strictly before the arrival play first.
+        if (d.atMs > 0) AdvanceTo(d.atMs - 1);
+        clock_.Set(kStartMs + d.atMs);
+        Deliver(d.bytes);
+    }
+    AdvanceTo(endMs);
 }
 
 int SimPlayout::PullBlocks() {
-  DecodeBuffer* ready[kDecodeBufferCount];
-  const int count = SendAudio(receiver_, ready);
-  for (int i = 0; i < count; ++i) {
-    blocks_[blockWrite_] = ready[i];
-    blockWrite_ = (blockWrite_ + 1) & 31;
-  }
-  return count;
+    DecodeBuffer* ready[kDecodeBufferCount];
+    const int count = SendAudio(receiver_, ready);
+    for (int i = 0; i < count; ++i) {
+        blocks_[blockWrite_] = ready[i];
+        blockWrite_ = (blockWrite_ + 1) & 31;
+    }
+    return count;
 }
 
 void SimPlayout::OutputBlock() {
-  const int rate = options_.outputRate;
-  const int channels = options_.outputChannels;
-  // Frames of block k: the 5 ms grid in whole frames (44.1 kHz alternates 220 and 221).
-  const int64_t k = blocksDone_++;
-  const int frames = static_cast<int>((k + 1) * rate * kBlockMs / 1000 - k * rate * kBlockMs / 1000);
-  const size_t base = output_.size();
-  output_.resize(base + static_cast<size_t>(frames) * channels, 0);
-  int32_t* block = output_.data() + base;
-  RtpReceiver* r = receiver_;
-  if (r->audioReady.load() && PullBlocks() > 0) r->audioReady = false;
-  bool consumed = false;
-  int done = 0;
-  while (done < frames && blocks_[blockRead_]) {
-    DecodeBuffer* b = blocks_[blockRead_];
-    int take = b->frames - blockOffset_;
-    if (take > frames - done) take = frames - done;
-    std::memcpy(block + static_cast<size_t>(done) * channels, b->samples + static_cast<size_t>(blockOffset_) * channels,
-                sizeof(int32_t) * static_cast<size_t>(take) * channels);
-    done += take;
-    blockOffset_ += take;
-    if (blockOffset_ >= b->frames) {
-      b->inUse.store(0);
-      blocks_[blockRead_] = nullptr;
-      blockRead_ = (blockRead_ + 1) & 31;
-      blockOffset_ = 0;
-      consumed = true;
+    const int rate = options_.outputRate;
+    const int channels = options_.outputChannels;
+    // Frames of block k: the 5 ms grid in whole frames (44.1 kHz alternates 220 and 221).
+    const int64_t k = blocksDone_++;
+    const int frames = static_cast<int>((k + 1) * rate * kBlockMs / 1000 - k * rate * kBlockMs / 1000);
+    const size_t base = output_.size();
+    output_.resize(base + static_cast<size_t>(frames) * channels, 0);
+    int32_t* block = output_.data() + base;
+    RtpReceiver* r = receiver_;
+    if (r->audioReady.load() && PullBlocks() > 0) r->audioReady = false;
+    bool consumed = false;
+    int done = 0;
+    while (done < frames && blocks_[blockRead_]) {
+        DecodeBuffer* b = blocks_[blockRead_];
+        int take = b->frames - blockOffset_;
+        if (take > frames - done) take = frames - done;
+        std::memcpy(block + static_cast<size_t>(done) * channels,
+                    b->samples + static_cast<size_t>(blockOffset_) * channels,
+                    sizeof(int32_t) * static_cast<size_t>(take) * channels);
+        done += take;
+        blockOffset_ += take;
+        if (blockOffset_ >= b->frames) {
+            b->inUse.store(0);
+            blocks_[blockRead_] = nullptr;
+            blockRead_ = (blockRead_ + 1) & 31;
+            blockOffset_ = 0;
+            consumed = true;
+        }
     }
-  }
-  // A short block counts once sound follows it: the end of the stream is no gap.
-  if (done > 0) {
-    shortBlocks_ += pendingShort_;
-    pendingShort_ = 0;
-    sounded_ = true;
-  }
-  if (done < frames) {
-    if (sounded_) ++pendingShort_;
-    SetReceiveState(r, ReceiveWaiting);
-  }
-  if (consumed) PullBlocks();
+    // A short block counts once sound follows it: the end of the stream is no gap.
+    if (done > 0) {
+        shortBlocks_ += pendingShort_;
+        pendingShort_ = 0;
+        sounded_ = true;
+    }
+    if (done < frames) {
+        if (sounded_) ++pendingShort_;
+        SetReceiveState(r, ReceiveWaiting);
+    }
+    if (consumed) PullBlocks();
 }
 
 NetStatistics SimPlayout::Statistics() const {
-  NetStatistics s{};
-  ReceiverGetStatistics(receiver_, nullptr, &s);
-  return s;
+    NetStatistics s{};
+    ReceiverGetStatistics(receiver_, nullptr, &s);
+    return s;
 }
 
 namespace {
 std::vector<std::vector<uint8_t>>* gSink = nullptr;
 void Collect(const uint8_t* packet, int length) {
-  if (gSink) gSink->emplace_back(packet, packet + length);
+    if (gSink) gSink->emplace_back(packet, packet + length);
 }
-}  // namespace
+}   // namespace
 
 SimSender::SimSender(int codec, int rate, int channels, int bitrate, int framesPerPacket) {
-  config_.codec = codec;
-  config_.sampleRate = rate;
-  config_.inputRate = rate;
-  config_.channels = channels;
-  config_.bitrate = bitrate;
-  config_.protocol = ProtoRtp;
-  config_.framesPerPacket = static_cast<uint8_t>(framesPerPacket);
-  config_.sendCallback = Collect;
-  sender_ = SenderCreate();
-  if (sender_ && SenderSetup(sender_, &config_) != 0) {
-    SenderDestroy(sender_);
-    sender_ = nullptr;
-  }
+    config_.codec = codec;
+    config_.sampleRate = rate;
+    config_.inputRate = rate;
+    config_.channels = channels;
+    config_.bitrate = bitrate;
+    config_.protocol = ProtoRtp;
+    config_.framesPerPacket = static_cast<uint8_t>(framesPerPacket);
+    config_.sendCallback = Collect;
+    sender_ = SenderCreate();
+    if (sender_ && SenderSetup(sender_, &config_) != 0) {
+        SenderDestroy(sender_);
+        sender_ = nullptr;
+    }
 }
 
 SimSender::~SimSender() { SenderDestroy(sender_); }
 
-std::vector<Datagram> SimSender::Send(int frames, const std::function<void(int32_t*, int, int, int64_t)>& source) {
-  std::vector<Datagram> out;
-  if (!sender_) return out;
-  const int size = config_.frameSize;
-  const int channels = config_.channels;
-  std::vector<int32_t> frame(static_cast<size_t>(size) * channels + 64);
-  std::vector<std::vector<uint8_t>> sent;
-  gSink = &sent;
-  for (int f = 0; f < frames; ++f) {
-    source(frame.data(), size, channels, position_);
-    EncodeBlock(sender_, frame.data(), size);
-    position_ += size;
-    // A frame leaves once its last sample was captured.
-    const int64_t at = position_ * 1000 / config_.sampleRate;
-    for (auto& p : sent) out.push_back(Datagram{at, std::move(p)});
-    sent.clear();
-  }
-  gSink = nullptr;
-  return out;
+std::vector<Datagram> SimSender::Send(int frames,
+                                      const std::function<void(int32_t*, int, int, int64_t)>& source) {
+    std::vector<Datagram> out;
+    if (!sender_) return out;
+    const int size = config_.frameSize;
+    const int channels = config_.channels;
+    std::vector<int32_t> frame(static_cast<size_t>(size) * channels + 64);
+    std::vector<std::vector<uint8_t>> sent;
+    gSink = &sent;
+    for (int f = 0; f < frames; ++f) {
+        source(frame.data(), size, channels, position_);
+        EncodeBlock(sender_, frame.data(), size);
+        position_ += size;
+        // A frame leaves once its last sample was captured.
+        const int64_t at = position_ * 1000 / config_.sampleRate;
+        for (auto& p : sent) out.push_back(Datagram{at, std::move(p)});
+        sent.clear();
+    }
+    gSink = nullptr;
+    return out;
 }
 
-}  // namespace zt
+}   // namespace zt

@@ -25,86 +25,86 @@ struct RtpSender;
 namespace zt {
 
 struct Datagram {
-  int64_t atMs = 0;   // arrival, ms from the start
-  std::vector<uint8_t> bytes;
+    int64_t atMs = 0;   // arrival, ms from the start
+    std::vector<uint8_t> bytes;
 };
 
 struct SimOptions {
-  int protocol = ProtoRtp;
-  int outputRate = 48000;
-  int outputChannels = 2;
-  int jitter = 20;            // low 16 bits base latency ms, high 16 bits dynamic range ms
-  int outputLatencyMs = 10;
-  int codec = CodecL16;       // the station's codec (plain RTP explains dynamic types by it)
-  int channels = 2;
-  int sampleRate = 48000;
-  int framesPerPacket = 0;
+    int protocol = ProtoRtp;
+    int outputRate = 48000;
+    int outputChannels = 2;
+    int jitter = 20;   // low 16 bits base latency ms, high 16 bits dynamic range ms
+    int outputLatencyMs = 10;
+    int codec = CodecL16;   // the station's codec (plain RTP explains dynamic types by it)
+    int channels = 2;
+    int sampleRate = 48000;
+    int framesPerPacket = 0;
 };
 
 class SimPlayout {
- public:
-  static constexpr int kBlockMs = 5;
+public:
+    static constexpr int kBlockMs = 5;
 
-  explicit SimPlayout(const SimOptions& options);
-  ~SimPlayout();
-  SimPlayout(const SimPlayout&) = delete;
-  SimPlayout& operator=(const SimPlayout&) = delete;
+    explicit SimPlayout(const SimOptions& options);
+    ~SimPlayout();
+    SimPlayout(const SimPlayout&) = delete;
+    SimPlayout& operator=(const SimPlayout&) = delete;
 
-  // Plays the datagrams in arrival order (a stable sort: equal times keep their
-  // order), running every output block due before each arrival, then output
-  // blocks until endMs.
-  void Play(std::vector<Datagram> datagrams, int64_t endMs);
-  // The next output block, at the current time.
-  void OutputBlock();
-  int Deliver(const std::vector<uint8_t>& bytes);
-  void AdvanceTo(int64_t ms);   // runs the output blocks due up to ms
+    // Plays the datagrams in arrival order (a stable sort: equal times keep their
+    // order), running every output block due before each arrival, then output
+    // blocks until endMs.
+    void Play(std::vector<Datagram> datagrams, int64_t endMs);
+    // The next output block, at the current time.
+    void OutputBlock();
+    int Deliver(const std::vector<uint8_t>& bytes);
+    void AdvanceTo(int64_t ms);   // runs the output blocks due up to ms
 
-  int64_t nowMs() const { return clock_.Now() - kStartMs; }
-  RtpReceiver* receiver() { return receiver_; }
-  LivelibConfig& config() { return config_; }
-  const std::vector<int32_t>& output() const { return output_; }
-  int channels() const { return options_.outputChannels; }
-  NetStatistics Statistics() const;
-  // Output blocks that had fewer frames than due, between sound and sound.
-  int shortBlocks() const { return shortBlocks_; }
-  // Result of RcvUDP for each datagram delivered, in delivery order.
-  const std::vector<int>& results() const { return results_; }
+    int64_t nowMs() const { return clock_.Now() - kStartMs; }
+    RtpReceiver* receiver() { return receiver_; }
+    LivelibConfig& config() { return config_; }
+    const std::vector<int32_t>& output() const { return output_; }
+    int channels() const { return options_.outputChannels; }
+    NetStatistics Statistics() const;
+    // Output blocks that had fewer frames than due, between sound and sound.
+    int shortBlocks() const { return shortBlocks_; }
+    // Result of RcvUDP for each datagram delivered, in delivery order.
+    const std::vector<int>& results() const { return results_; }
 
- private:
-  static constexpr int64_t kStartMs = 1000000;
-  int PullBlocks();
+private:
+    static constexpr int64_t kStartMs = 1000000;
+    int PullBlocks();
 
-  SimOptions options_;
-  LivelibConfig config_{};
-  TestClock clock_{kStartMs};
-  RtpReceiver* receiver_ = nullptr;
-  std::vector<int32_t> output_;
-  std::vector<int> results_;
-  int64_t blocksDone_ = 0;
-  bool sounded_ = false;
-  int shortBlocks_ = 0;
-  int pendingShort_ = 0;
-  DecodeBuffer* blocks_[32] = {};
-  int blockRead_ = 0, blockWrite_ = 0, blockOffset_ = 0;
+    SimOptions options_;
+    LivelibConfig config_{};
+    TestClock clock_{kStartMs};
+    RtpReceiver* receiver_ = nullptr;
+    std::vector<int32_t> output_;
+    std::vector<int> results_;
+    int64_t blocksDone_ = 0;
+    bool sounded_ = false;
+    int shortBlocks_ = 0;
+    int pendingShort_ = 0;
+    DecodeBuffer* blocks_[32] = {};
+    int blockRead_ = 0, blockWrite_ = 0, blockOffset_ = 0;
 };
 
 class SimSender {
- public:
-  // A station as the sending engine would have it; jitter and latency do not matter here.
-  SimSender(int codec, int rate, int channels, int bitrate = 128000, int framesPerPacket = 0);
-  ~SimSender();
-  SimSender(const SimSender&) = delete;
-  SimSender& operator=(const SimSender&) = delete;
-  bool ok() const { return sender_ != nullptr; }
-  int frameSize() const { return config_.frameSize; }
-  // Encodes `frames` codec frames of the source (frames x channels samples each,
-  // audio in the top bits; position = frame index of the first sample).
-  std::vector<Datagram> Send(int frames, const std::function<void(int32_t*, int, int, int64_t)>& source);
+public:
+    // A station as the sending engine would have it; jitter and latency do not matter here.
+    SimSender(int codec, int rate, int channels, int bitrate = 128000, int framesPerPacket = 0);
+    ~SimSender();
+    SimSender(const SimSender&) = delete;
+    SimSender& operator=(const SimSender&) = delete;
+    bool ok() const { return sender_ != nullptr; }
+    int frameSize() const { return config_.frameSize; }
+    // Encodes `frames` codec frames of the source (frames x channels samples each,
+    // audio in the top bits; position = frame index of the first sample).
+    std::vector<Datagram> Send(int frames, const std::function<void(int32_t*, int, int, int64_t)>& source);
 
- private:
-  LivelibConfig config_{};
-  RtpSender* sender_ = nullptr;
-  int64_t position_ = 0;
+private:
+    LivelibConfig config_{};
+    RtpSender* sender_ = nullptr;
+    int64_t position_ = 0;
 };
 
-}  // namespace zt
+}   // namespace zt
