@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds one build tree in build/<kind>. Usage: build.sh <release|test> [target...]
+# Configures and builds one build tree in build/<kind>. Usage: build.sh <release|test|tsan> [target...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
@@ -7,7 +7,9 @@ shift || true
 case "$kind" in
   release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENU_BUILD_TESTS=OFF -DZENU_BUILD_BENCH=ON) ;;
   test)    dir="$root/build/test"; flags=(-DCMAKE_BUILD_TYPE=Debug -DZENU_SANITIZE=ON -DZENU_BUILD_TESTS=ON -DZENU_BUILD_BENCH=ON -DZENU_WERROR=ON) ;;
-  *) echo "usage: $0 release|test [target...]" >&2; exit 2 ;;
+  # gcc warns on atomic_thread_fence under ThreadSanitizer, hence no -Werror here.
+  tsan)    dir="$root/build/tsan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DZENU_TSAN=ON -DZENU_BUILD_TESTS=ON -DZENU_BUILD_BENCH=OFF) ;;
+  *) echo "usage: $0 release|test|tsan [target...]" >&2; exit 2 ;;
 esac
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$dir" --parallel "$(nproc)" ${1:+--target "$@"}

@@ -1,9 +1,7 @@
 // The capture thread and the GUI thread meet in the engine without a lock. These
 // tests run the pairs that once shared freed memory; they are meant for the
-// sanitizer builds: the ASan test build, and a ThreadSanitizer build made with
-//   cmake -S . -B build/tsan -G Ninja -DZENU_BUILD_TESTS=ON
-//         -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
-//   cmake --build build/tsan --target engine_race_test
+// sanitizer builds: the ASan test build, and the ThreadSanitizer build:
+//   bash scripts/build.sh tsan engine_race_test
 #include <gtest/gtest.h>
 
 #include <atomic>
