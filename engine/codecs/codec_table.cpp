@@ -12,6 +12,17 @@
 #include "codecs/xdpc/xdpc.h"
 #include "util/byte_order.h"
 
+// Opus codes 2.5, 5, 10, 20, 40 or 60 ms; the largest that does not exceed the
+// asked packet time, at least 2.5 ms.
+int CodecOpusFrame(int rate, int ptimeMs) {
+    const int sizes[] = {rate / 400, rate / 200, rate / 100, rate / 50, rate / 25, rate * 3 / 50};
+    const int64_t asked = static_cast<int64_t>(ptimeMs) * rate / 1000;
+    int best = sizes[0];
+    for (int size : sizes)
+        if (size <= asked) best = size;
+    return best;
+}
+
 namespace {
 
 // Layer II bit rates by header index 1..14 (ISO/IEC 11172-3 and 13818-3); the
@@ -22,17 +33,6 @@ constexpr int kMpeg2LowKbps[15] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112
 bool Same(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
 
 // ---- frame sizes ---------------------------------------------------------------
-
-// Opus codes 2.5, 5, 10, 20, 40 or 60 ms; the largest that does not exceed the
-// asked packet time, at least 2.5 ms.
-int OpusFrameFor(int rate, int ptimeMs) {
-    const int sizes[] = {rate / 400, rate / 200, rate / 100, rate / 50, rate / 25, rate * 3 / 50};
-    const int64_t asked = static_cast<int64_t>(ptimeMs) * rate / 1000;
-    int best = sizes[0];
-    for (int size : sizes)
-        if (size <= asked) best = size;
-    return best;
-}
 
 int NoneFrame(const CodecSetup&) { return 1024; }
 int Mp2Frame(const CodecSetup&) { return 1152; }
@@ -75,9 +75,9 @@ int XdpcFrame(const CodecSetup& s) {
 }
 
 int OpusFrame(const CodecSetup& s) {
-    int frame = s.ptimeMs > 0 ? OpusFrameFor(s.rate, s.ptimeMs) : (s.codec == CodecOpusAudio ? 960 : 480);
+    int frame = s.ptimeMs > 0 ? CodecOpusFrame(s.rate, s.ptimeMs) : (s.codec == CodecOpusAudio ? 960 : 480);
     if (s.maxFrameSamples > 0 && static_cast<int64_t>(frame) * s.channels > s.maxFrameSamples)
-        frame = OpusFrameFor(s.rate, 20);
+        frame = CodecOpusFrame(s.rate, 20);
     return frame;
 }
 

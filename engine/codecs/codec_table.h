@@ -61,6 +61,8 @@ struct CodecSetup {
 
 // Sample periods per coder call at the network rate.
 int CodecFrameSize(const CodecSetup& setup);
+// The Opus frame for a packet time: the largest of 2.5..60 ms that fits, at least 2.5 ms.
+int CodecOpusFrame(int rate, int ptimeMs);
 // The network rate the codec runs at: telephone coders and XDPC-s take 48000 Hz
 // frames; ids without a coder are forced to 48000.
 int CodecNetworkRate(const CodecSetup& setup);

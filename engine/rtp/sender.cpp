@@ -32,16 +32,7 @@ inline int16_t Dither16(RtpSender* s, int32_t sample) { return DitherTo16(NextRa
 
 }   // namespace
 
-// Opus codes 2.5, 5, 10, 20, 40 or 60 ms; take the largest that does not exceed
-// the asked packet time, at least 2.5 ms.
-int OpusFrameSizeFor(int rate, int ptimeMs) {
-    const int sizes[] = {rate / 400, rate / 200, rate / 100, rate / 50, rate / 25, rate * 3 / 50};
-    const int64_t asked = static_cast<int64_t>(ptimeMs) * rate / 1000;
-    int best = sizes[0];
-    for (int size : sizes)
-        if (size <= asked) best = size;
-    return best;
-}
+int OpusFrameSizeFor(int rate, int ptimeMs) { return CodecOpusFrame(rate, ptimeMs); }
 
 namespace {
 

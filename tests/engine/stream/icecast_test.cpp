@@ -76,7 +76,8 @@ class IcecastStream : public IcecastTest, public testing::WithParamInterface<Str
 TEST_P(IcecastStream, ListenerDecodesTheToneAndStatusShowsTheStream) {
     const StreamCase& c = GetParam();
     constexpr double kTone = 1000.0;
-    constexpr double kSeconds = 7.0;
+    // Long enough that a listener started late on a loaded machine still hears 2 s.
+    constexpr double kSeconds = 15.0;
     std::vector<st::Frame> frames;
     double frameMs = 0;
     switch (c.source) {
