@@ -19,6 +19,7 @@
 #include "bytes.h"
 #include "ports.h"
 #include "process.h"
+#include "sound_servers.h"
 #include "tempdir.h"
 #include "tone.h"
 
@@ -625,3 +626,40 @@ TEST(Tone, OnsetFindsTheFirstClick) {
 
 }   // namespace
 }   // namespace zt
+
+TEST(SoundServers, PulseNullSinkMonitorCarriesWhatIsPlayed) {
+    zt::PulseServer pulse;
+    ASSERT_TRUE(pulse.Start({{"zt_main", 2, 48000, ""}, {"zt_six", 6, 48000, "Six"}})) << pulse.Error();
+    std::string sinks;
+    ASSERT_EQ(pulse.Pactl("list short sinks", &sinks), 0);
+    EXPECT_NE(sinks.find("zt_main"), std::string::npos);
+    EXPECT_NE(sinks.find("zt_six"), std::string::npos);
+
+    zt::TempDir dir;
+    // A second of a 1 kHz tone, played while the monitor records.
+    zt::PeerProcess player;
+    ASSERT_TRUE(player.Start({"bash", "-c",
+                              "sox -n -t raw -r 48000 -e signed -b 16 -c 2 - synth 3 sine 1000 vol 0.5 | "
+                              "pacat --raw --format=s16le --channels=2 --rate=48000 -d zt_main"},
+                             dir.path(), pulse.Env()));
+    const std::string raw = dir.File("monitor.raw");
+    ASSERT_TRUE(pulse.Record("zt_main.monitor", 2, 48000, 1.0, raw));
+    player.Stop();
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<int16_t> s(48000 * 2);
+    in.read(reinterpret_cast<char*>(s.data()), s.size() * 2);
+    int peak = 0;
+    for (int16_t v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_GT(peak, 8000);
+}
+
+TEST(SoundServers, JackDummyServerOffersItsPorts) {
+    zt::JackServer jack;
+    ASSERT_TRUE(jack.Start(48000, 256, 8, 8)) << jack.Error();
+    zt::TempDir dir;
+    zt::PeerProcess lsp;
+    ASSERT_TRUE(lsp.Start({"jack_lsp"}, dir.path(), jack.Env()));
+    ASSERT_TRUE(lsp.WaitForExit(std::chrono::seconds(5)));
+    EXPECT_NE(lsp.Output().find("system:capture_8"), std::string::npos) << lsp.Output();
+    EXPECT_NE(lsp.Output().find("system:playback_8"), std::string::npos) << lsp.Output();
+}

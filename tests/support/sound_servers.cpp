@@ -1,0 +1,158 @@
+#include "sound_servers.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+namespace zt {
+namespace {
+
+std::string RunCapture(const std::string& command, int* status) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) {
+        *status = -1;
+        return out;
+    }
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    int rc = pclose(p);
+    *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return out;
+}
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string UniqueTag(const char* kind) {
+    static std::atomic<int> counter{0};
+    return std::string(kind) + std::to_string(getpid()) + "_" + std::to_string(counter++);
+}
+
+}   // namespace
+
+PulseServer::PulseServer() = default;
+PulseServer::~PulseServer() { Stop(); }
+
+PeerProcess::Env PulseServer::Env() const {
+    const std::string& root = dir_ ? dir_->path() : std::string();
+    return {{"PULSE_SERVER", server_},
+            {"HOME", root + "/home"},
+            {"XDG_RUNTIME_DIR", root + "/run"},
+            {"PULSE_RUNTIME_PATH", root + "/run"},
+            {"PULSE_STATE_PATH", root + "/state"}};
+}
+
+bool PulseServer::Start(const std::vector<NullSinkSpec>& sinks) {
+    dir_ = std::make_unique<TempDir>(UniqueTag("pulse"));
+    const std::string root = dir_->path();
+    for (const char* sub : {"/home", "/run", "/state"}) mkdir((root + sub).c_str(), 0700);
+    const std::string socket = root + "/native";
+    server_ = "unix:" + socket;
+    {
+        std::ofstream pa(root + "/default.pa");
+        pa << "load-module module-native-protocol-unix auth-anonymous=1 socket=" << socket << "\n";
+        for (const NullSinkSpec& s : sinks) {
+            pa << "load-module module-null-sink sink_name=" << s.name << " channels=" << s.channels
+               << " rate=" << s.rate;
+            if (!s.description.empty()) pa << " sink_properties=device.description=" << s.description;
+            pa << "\n";
+        }
+        if (!sinks.empty()) {
+            pa << "set-default-sink " << sinks.front().name << "\n";
+            pa << "set-default-source " << sinks.front().name << ".monitor\n";
+        }
+    }
+    // No D-Bus, no real hardware, no autospawn: only what the script loads.
+    if (!daemon_.Start({"pulseaudio", "-n", "-F", root + "/default.pa", "--daemonize=no", "--system=no",
+                        "--exit-idle-time=-1", "--disallow-exit=no", "--use-pid-file=no", "-v"},
+                       root, Env())) {
+        error_ = daemon_.Error();
+        return false;
+    }
+    for (int i = 0; i < 100; ++i) {
+        if (Pactl("info") == 0) return true;
+        if (!daemon_.Running()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    error_ = "PulseAudio did not come up: " + daemon_.Output();
+    Stop();
+    return false;
+}
+
+void PulseServer::Stop() {
+    if (daemon_.pid() > 0) daemon_.Stop();
+}
+
+void PulseServer::ExportToEnvironment() const { setenv("PULSE_SERVER", server_.c_str(), 1); }
+
+int PulseServer::Pactl(const std::string& args, std::string* out) const {
+    int status = 0;
+    std::string text = RunCapture("PULSE_SERVER=" + Quote(server_) + " pactl " + args + " 2>&1", &status);
+    if (out) *out = text;
+    return status;
+}
+
+bool PulseServer::Record(const std::string& source, int channels, int rate, double seconds,
+                         const std::string& rawPath) const {
+    const long bytes = static_cast<long>(seconds * rate) * channels * 2;
+    // parec has no duration option: take exactly the bytes wanted from its stdout.
+    std::string cmd = "PULSE_SERVER=" + Quote(server_) + " parec --raw --format=s16le --channels=" +
+                      std::to_string(channels) + " --rate=" + std::to_string(rate) +
+                      " --latency-msec=20 -d " + Quote(source) + " | head -c " + std::to_string(bytes) +
+                      " > " + Quote(rawPath);
+    int status = 0;
+    RunCapture("bash -o pipefail -c " + Quote(cmd) + " ; true", &status);
+    struct stat st {};
+    return stat(rawPath.c_str(), &st) == 0 && st.st_size == bytes;
+}
+
+JackServer::JackServer() = default;
+JackServer::~JackServer() { Stop(); }
+
+PeerProcess::Env JackServer::Env() const {
+    return {{"JACK_DEFAULT_SERVER", name_}, {"JACK_NO_AUDIO_RESERVATION", "1"}, {"JACK_NO_START_SERVER", "1"}};
+}
+
+bool JackServer::Start(int rate, int period, int captureChannels, int playbackChannels) {
+    dir_ = std::make_unique<TempDir>(UniqueTag("jack"));
+    name_ = UniqueTag("zt");
+    if (!daemon_.Start({"jackd", "-n", name_, "-r", "-d", "dummy", "-r", std::to_string(rate), "-p",
+                        std::to_string(period), "-C", std::to_string(captureChannels), "-P",
+                        std::to_string(playbackChannels)},
+                       dir_->path(), Env())) {
+        error_ = daemon_.Error();
+        return false;
+    }
+    for (int i = 0; i < 100; ++i) {
+        int status = 0;
+        RunCapture("JACK_NO_START_SERVER=1 jack_lsp -s " + Quote(name_) + " >/dev/null 2>&1", &status);
+        if (status == 0) return true;
+        if (!daemon_.Running()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    error_ = "jackd did not come up: " + daemon_.Output();
+    Stop();
+    return false;
+}
+
+void JackServer::Stop() {
+    if (daemon_.pid() > 0) daemon_.Stop();
+}
+
+void JackServer::ExportToEnvironment() const {
+    setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+    setenv("JACK_NO_START_SERVER", "1", 1);
+}
+
+}   // namespace zt
