@@ -30,11 +30,11 @@
 #include "livelib.h"
 #include "local_interfaces.h"
 #include "media_socket.h"
+#include "record_sink.h"
 #include "timer_thread.h"
 #include "util/safe_str.h"
 
 class PlayVideo;   // video subsystem
-class Recorder;   // recording subsystem
 
 // The application's user-agent text; the shell fills it before the first engine start.
 extern QByteArray userAgent;
@@ -116,8 +116,8 @@ public:
     QString playFilePath;
     QString recordFolder, recordBaseName, recordPattern;
     int recordNumber = 0;
-    Recorder* sendRecorder = nullptr;
-    Recorder* returnRecorder = nullptr;
+    RecordSink* sendRecorder = nullptr;
+    RecordSink* returnRecorder = nullptr;
     int playTimeLeft[2] = {0, 0};
     int recordTime[2] = {0, 0};
     int64_t connectionTimeMs = 0;
