@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <string>
@@ -22,9 +23,51 @@
 
 namespace sipua {
 
+// Every osip object the agent owns is released by this one deleter.
+struct OsipDelete {
+    void operator()(osip_message_t* m) const { osip_message_free(m); }
+    void operator()(osip_dialog_t* d) const { osip_dialog_free(d); }
+    void operator()(sdp_message_t* s) const { sdp_message_free(s); }
+    void operator()(osip_uri_t* u) const { osip_uri_free(u); }
+    void operator()(osip_from_t* f) const { osip_from_free(f); }
+    void operator()(osip_transaction_t* t) const { osip_transaction_free(t); }
+    void operator()(osip_event_t* e) const { osip_event_free(e); }
+    void operator()(char* text) const { osip_free(text); }
+};
+template <class T>
+using OsipPtr = std::unique_ptr<T, OsipDelete>;
+using MessagePtr = OsipPtr<osip_message_t>;
+using DialogPtr = OsipPtr<osip_dialog_t>;
+using SdpPtr = OsipPtr<sdp_message_t>;
+
+// The status the agent's functions return, in osip's numbering: the session
+// code and its tests compare the public functions' results with those values.
+enum class Status : int {
+    Ok = OSIP_SUCCESS,
+    Failed = OSIP_UNDEFINED_ERROR,
+    BadParameter = OSIP_BADPARAMETER,
+    WrongState = OSIP_WRONG_STATE,
+    NoMemory = OSIP_NOMEM,
+    SyntaxError = OSIP_SYNTAXERROR,
+    NotFound = OSIP_NOTFOUND,
+    NotInitialized = OSIP_API_NOT_INITIALIZED,
+    NoNetwork = OSIP_NO_NETWORK,
+};
+inline int Code(Status s) { return static_cast<int>(s); }
+
+// The messages of an event belong to it.
 struct EventImpl : Event {
-    Context* ctx;
-    unsigned generation;   // the context's run the event belongs to
+    Context* ctx = nullptr;
+    unsigned generation = 0;   // the context's run the event belongs to
+    EventImpl() : Event{} {}
+    EventImpl(const EventImpl&) = delete;
+    EventImpl& operator=(const EventImpl&) = delete;
+    ~EventImpl() {
+        OsipDelete del;
+        if (request) del(request);
+        if (response) del(response);
+        if (ack) del(ack);
+    }
 };
 
 enum class Kind { Call, Register, Subscribe, InSubscribe, Message };
@@ -57,7 +100,7 @@ struct Registration {
     std::string from, proxy, contact, callId, fromTag;
     int cseq = 1;
     int expires = 3600;
-    osip_message_t* last = nullptr;   // last REGISTER sent
+    MessagePtr last;   // last REGISTER sent
     std::vector<Challenge> challenges;
     bool retryDue = false;
     int authTries = 0;
@@ -70,8 +113,8 @@ struct Call {
     int cid = 0;
     int did = -1;
     bool uac = true;
-    osip_dialog_t* dialog = nullptr;
-    osip_message_t* invite = nullptr;   // our last INVITE, or the INVITE received
+    DialogPtr dialog;
+    MessagePtr invite;   // our last INVITE, or the INVITE received
     int inviteTid = -1;
     std::string localTag;
     bool got1xx = false;
@@ -83,17 +126,17 @@ struct Call {
     std::vector<Challenge> challenges;
     bool retryDue = false;
     int authTries = 0;
-    sdp_message_t* remoteSdp = nullptr;
-    sdp_message_t* localSdp = nullptr;
+    SdpPtr remoteSdp;
+    SdpPtr localSdp;
     // 2xx of an INVITE we answered, sent again until its ACK (RFC 3261 13.3.1.4)
-    osip_message_t* pending2xx = nullptr;
+    MessagePtr pending2xx;
     std::string dest2xxHost;
     int dest2xxPort = 0;
     int dest2xxFd = -1;
     int64_t next2xxMs = 0;
     int interval2xx = 0;
     int64_t give2xxUpMs = 0;
-    osip_message_t* lastAck = nullptr;
+    MessagePtr lastAck;
     // RFC 4028 session timer
     int sessionExpires = 0;
     bool weRefresh = false;
@@ -105,8 +148,8 @@ struct Call {
 struct Subscription {
     int sid = 0;
     int did = -1;
-    osip_dialog_t* dialog = nullptr;
-    osip_message_t* last = nullptr;
+    DialogPtr dialog;
+    MessagePtr last;
     std::string event, localTag, callId;
     int expires = 600;
     std::vector<Challenge> challenges;
@@ -119,8 +162,8 @@ struct Subscription {
 
 struct InSubscription {
     int nid = 0;   // also its dialog id
-    osip_dialog_t* dialog = nullptr;
-    osip_message_t* subscribe = nullptr;
+    DialogPtr dialog;
+    MessagePtr subscribe;
     std::string event, localTag;
     int expires = 600;
     int64_t endMs = 0;
@@ -144,7 +187,7 @@ struct Context {
 
     std::mutex qmu;
     std::condition_variable qcv;
-    std::deque<EventImpl*> queue;
+    std::deque<std::unique_ptr<EventImpl>> queue;
 
     // transport
     int transport = 0;   // IPPROTO_UDP or IPPROTO_TCP, 0 before listening
@@ -170,7 +213,7 @@ struct Context {
 
     std::vector<AuthInfo> auth;
     std::map<int, TrInfo> trs;   // by osip transaction id
-    std::vector<osip_transaction_t*> dead;
+    std::vector<OsipPtr<osip_transaction_t>> dead;   // ended, freed after the state machines ran
     unsigned fsmDirty = 0;   // kinds of transaction with events waiting (1 << osip_fsm_type_t)
     int64_t nextTimersMs = 0;   // osip's timer lists are walked at most this often
     std::map<int, Registration> regs;
