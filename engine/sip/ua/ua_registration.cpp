@@ -30,8 +30,7 @@ void OnRegisterResponse(Context* ctx, TrInfo* info, osip_transaction_t* tr, osip
                 strcmp(ct->url->port ? ct->url->port : "", mine->url->port ? mine->url->port : "") != 0)
                 continue;
             osip_generic_param_t* e = nullptr;
-            if (osip_contact_param_get_byname(ct, const_cast<char*>("expires"), &e) >= 0 && e &&
-                e->gvalue)
+            if (osip_contact_param_get_byname(ct, const_cast<char*>("expires"), &e) >= 0 && e && e->gvalue)
                 granted = atoi(e->gvalue);
             break;
         }

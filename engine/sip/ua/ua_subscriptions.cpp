@@ -79,7 +79,8 @@ void HandleSubscribe(const RequestIn& in) {
     info->did = sub.nid;
     const int nid = sub.nid;
     ctx->insubs[nid] = std::move(sub);
-    PushEvent(ctx, EXOSIP_IN_SUBSCRIPTION_NEW, "new subscription", in.tid, nid, -1, req, nullptr, -1, -1, nid);
+    PushEvent(ctx, EXOSIP_IN_SUBSCRIPTION_NEW, "new subscription", in.tid, nid, -1, req, nullptr, -1, -1,
+              nid);
 }
 
 void HandleOther(const RequestIn& in) {
@@ -92,9 +93,9 @@ void OnMessageResponse(Context* ctx, osip_transaction_t* tr, osip_message_t* res
     const int code = resp->status_code;
     const int tid = tr->transactionid;
     osip_message_t* req = tr->orig_request;
-    EventType type = ByClass(code, EXOSIP_MESSAGE_PROCEEDING, EXOSIP_MESSAGE_ANSWERED,
-                             EXOSIP_MESSAGE_REDIRECTED, EXOSIP_MESSAGE_REQUESTFAILURE,
-                             EXOSIP_MESSAGE_SERVERFAILURE, EXOSIP_MESSAGE_GLOBALFAILURE);
+    EventType type =
+        ByClass(code, EXOSIP_MESSAGE_PROCEEDING, EXOSIP_MESSAGE_ANSWERED, EXOSIP_MESSAGE_REDIRECTED,
+                EXOSIP_MESSAGE_REQUESTFAILURE, EXOSIP_MESSAGE_SERVERFAILURE, EXOSIP_MESSAGE_GLOBALFAILURE);
     PushEvent(ctx, type, Reason(resp).c_str(), tid, -1, -1, req, resp);
 }
 

@@ -603,24 +603,20 @@ void AnswerStateless(Context* ctx, osip_message_t* req, int status, int fd) {
 void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host, int port, int fd) {
     if (len < 8 || !ctx->osip) return;   // keep-alives and noise
     LivelibLog(kLogDetail, "sip in from %s:%d:\n%.*s", host, port, static_cast<int>(len), buf);
-    osip_event_t* evt = osip_parse(buf, len);
-    if (!evt || !evt->sip) {
-        if (evt) osip_event_free(evt);
-        RefuseUnparsed(ctx, buf, len, host, port, fd);
-        return;
-    }
+    // Ours until a transaction takes it.
+    OsipPtr<osip_event_t> evt(osip_parse(buf, len));
+    if (!evt || !evt->sip) return RefuseUnparsed(ctx, buf, len, host, port, fd);
     osip_message_t* msg = evt->sip;
     const bool lengthFits = ContentLengthFits(buf, len);
     if (MSG_IS_RESPONSE(msg)) {
         if (!lengthFits || !MatchFieldsUsable(msg) || msg->status_code < 100 || msg->status_code > 699) {
             Drop(ctx, "malformed response", host, port);
-            osip_event_free(evt);
             return;
         }
-        if (osip_find_transaction_and_add_event(ctx->osip, evt) != 0) {
+        if (osip_find_transaction_and_add_event(ctx->osip, evt.get()) != 0) {
             OnStrayResponse(ctx, msg);
-            osip_event_free(evt);
         } else {
+            evt.release();
             MarkDirty(ctx, strcmp(msg->cseq->method, "INVITE") == 0 ? ICT : NICT);
         }
         return;
@@ -636,25 +632,21 @@ void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host,
     if (refusal) {
         if (addressable) AnswerStateless(ctx, msg, refusal, fd);
         else Drop(ctx, "malformed request without a return address", host, port);
-        osip_event_free(evt);
         return;
     }
-    if (osip_find_transaction_and_add_event(ctx->osip, evt) == 0) {   // retransmission
+    if (osip_find_transaction_and_add_event(ctx->osip, evt.get()) == 0) {   // retransmission
+        evt.release();
         MarkDirty(ctx, MSG_IS_INVITE(msg) || MSG_IS_ACK(msg) ? IST : NIST);
         return;
     }
     if (MSG_IS_ACK(msg)) {
         OnAckForTwoHundred(ctx, msg);
-        osip_event_free(evt);
         return;
     }
     SyncLibraryClock(ctx);
     osip_transaction_t* tr = nullptr;
     osip_fsm_type_t type = MSG_IS_INVITE(msg) ? IST : NIST;
-    if (osip_transaction_init(&tr, type, ctx->osip, msg) != 0) {
-        osip_event_free(evt);
-        return;
-    }
+    if (osip_transaction_init(&tr, type, ctx->osip, msg) != 0) return;
     TrInfo info;
     info.tr = tr;
     info.server = true;
@@ -662,7 +654,7 @@ void HandleIncoming(Context* ctx, const char* buf, size_t len, const char* host,
     info.fd = fd;
     ctx->trs[tr->transactionid] = info;
     evt->transactionid = tr->transactionid;
-    osip_transaction_add_event(tr, evt);
+    osip_transaction_add_event(tr, evt.release());
     MarkDirty(ctx, type);
 }
 
