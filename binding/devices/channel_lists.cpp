@@ -32,10 +32,8 @@ void ScatterChannels(const int32_t* in, const LayerChannel* list, int listCount,
 int64_t BufferDuration100ns(int latencyMs, int64_t defaultPeriod100ns, int64_t minPeriod100ns, int rate) {
     const int64_t minMs = minPeriod100ns / 10000;
     int64_t d;
-    if (latencyMs < minMs)
-        d = latencyMs >= 0 ? minPeriod100ns : defaultPeriod100ns;
-    else
-        d = static_cast<int64_t>(latencyMs) * 10000;
+    if (latencyMs < minMs) d = latencyMs >= 0 ? minPeriod100ns : defaultPeriod100ns;
+    else d = static_cast<int64_t>(latencyMs) * 10000;
     if (rate <= 0) return d;
     int64_t f = (d / 10000) * rate;
     if (f % 1000 != 0) f = (f / 1000 + 1) * 1000;

@@ -100,7 +100,8 @@ TEST(PulseLatencyRule, DefaultMinimumAndAlignedValues) {
         {3, 44100, 30158},   // 132300 raised to 133000, * 10000 / 44100
     };
     for (const LatencyCase& c : cases) {
-        EXPECT_EQ(zd::BufferDuration100ns(c.latencyMs, zd::kPulseDefaultPeriod100ns, zd::kPulseMinPeriod100ns, c.rate),
+        EXPECT_EQ(zd::BufferDuration100ns(c.latencyMs, zd::kPulseDefaultPeriod100ns, zd::kPulseMinPeriod100ns,
+                                          c.rate),
                   c.duration100ns)
             << "latency " << c.latencyMs << " at " << c.rate;
     }
@@ -182,7 +183,8 @@ TEST_F(PulseLayer, OutputListFourFiveCarriesSignalOnlyOnThoseChannels) {
     ASSERT_TRUE(driver.openDevices("mic", "six", 10, &in, &out)) << driver.errorText();
     EXPECT_EQ(out.channels, 6);
     ToneCallback cb(48000, 2, 2, 1.0);
-    ASSERT_TRUE(driver.StartDriver(&cb, {{"L", 0}, {"R", 1}}, {{"", 4}, {"", 5}}, 48000)) << driver.errorText();
+    ASSERT_TRUE(driver.StartDriver(&cb, {{"L", 0}, {"R", 1}}, {{"", 4}, {"", 5}}, 48000))
+        << driver.errorText();
     zt::TempDir dir;
     const std::string raw = dir.File("six.raw");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -207,8 +209,8 @@ TEST_F(PulseLayer, CaptureListTwoThreeGathersThoseChannelsOfAnEightChannelSource
     std::ofstream(raw, std::ios::binary).write(reinterpret_cast<const char*>(pcm.data()), pcm.size() * 2);
     zt::PeerProcess pacat;
     ASSERT_TRUE(pacat.Start({"pacat", "--raw", "--format=s16le", "--rate=48000", "--channels=8",
-                             "--channel-map=aux0,aux1,aux2,aux3,aux4,aux5,aux6,aux7", "--no-remap", "--no-remix",
-                             "--device=eight", raw},
+                             "--channel-map=aux0,aux1,aux2,aux3,aux4,aux5,aux6,aux7", "--no-remap",
+                             "--no-remix", "--device=eight", raw},
                             dir.path(), pulse_.Env()));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 

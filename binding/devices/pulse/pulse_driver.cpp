@@ -92,7 +92,8 @@ pa_context* Connect(pa_threaded_mainloop* loop, const std::string& server) {
     pa_context* c = pa_context_new(pa_threaded_mainloop_get_api(loop), "zenu");
     if (!c) return nullptr;
     pa_context_set_state_callback(c, OnContextState, loop);
-    if (pa_context_connect(c, server.empty() ? nullptr : server.c_str(), PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    if (pa_context_connect(c, server.empty() ? nullptr : server.c_str(), PA_CONTEXT_NOAUTOSPAWN, nullptr) <
+        0) {
         pa_context_unref(c);
         return nullptr;
     }
@@ -344,11 +345,12 @@ bool PulseDriver::initCaptureDevice(const std::string& name, PulseFormat* format
         errorText_ = "Wasapi::initCaptureDevice: Format unsupported";
         return false;
     }
-    duration100ns_ = BufferDuration100ns(latencyMs_, kPulseDefaultPeriod100ns, kPulseMinPeriod100ns, format->rate);
+    duration100ns_ =
+        BufferDuration100ns(latencyMs_, kPulseDefaultPeriod100ns, kPulseMinPeriod100ns, format->rate);
     const int64_t frames = DurationFrames(duration100ns_, format->rate);
     if (frames * format->channels * 4 > kPulseScratchBytes) {
-        errorText_ = "Wasapi::initCaptureDevice: A period of " + std::to_string(frames) + " frames does not fit the " +
-                     std::to_string(kPulseScratchBytes) + "-byte block.";
+        errorText_ = "Wasapi::initCaptureDevice: A period of " + std::to_string(frames) +
+                     " frames does not fit the " + std::to_string(kPulseScratchBytes) + "-byte block.";
         return false;
     }
     pa_threaded_mainloop_lock(loop_);
@@ -386,11 +388,12 @@ bool PulseDriver::initRenderDevice(const std::string& name, PulseFormat* format)
         errorText_ = "Wasapi::initRenderDevice: Format unsupported";
         return false;
     }
-    const int64_t d = BufferDuration100ns(latencyMs_, kPulseDefaultPeriod100ns, kPulseMinPeriod100ns, format->rate);
+    const int64_t d =
+        BufferDuration100ns(latencyMs_, kPulseDefaultPeriod100ns, kPulseMinPeriod100ns, format->rate);
     const int64_t frames = DurationFrames(d, format->rate);
     if (frames * 2 * format->channels * 4 > kPulseScratchBytes) {
-        errorText_ = "Wasapi::initRenderDevice: A period of " + std::to_string(frames) + " frames does not fit the " +
-                     std::to_string(kPulseScratchBytes) + "-byte block.";
+        errorText_ = "Wasapi::initRenderDevice: A period of " + std::to_string(frames) +
+                     " frames does not fit the " + std::to_string(kPulseScratchBytes) + "-byte block.";
         return false;
     }
     pa_threaded_mainloop_lock(loop_);
@@ -511,7 +514,8 @@ void PulseDriver::run() {
                 const int64_t stamp = capturedFrames_.load() * 1000000 / inputRate_;
                 int bytes, accepted;
                 if (gather) {
-                    GatherChannels(deviceBlock_.data(), devIn, frames, inputList_.data(), nIn, captureScratch_.data());
+                    GatherChannels(deviceBlock_.data(), devIn, frames, inputList_.data(), nIn,
+                                   captureScratch_.data());
                     bytes = frames * nIn * 4;
                     accepted = callback_->Input(captureScratch_.data(), bytes, stamp);
                 } else {
@@ -528,22 +532,25 @@ void PulseDriver::run() {
         pa_threaded_mainloop_lock(loop_);
         const size_t writable = pa_stream_writable_size(render_);
         pa_threaded_mainloop_unlock(loop_);
-        int64_t n = std::min<int64_t>(want, static_cast<int64_t>(writable / (static_cast<size_t>(devOut) * 4)));
+        int64_t n =
+            std::min<int64_t>(want, static_cast<int64_t>(writable / (static_cast<size_t>(devOut) * 4)));
         while (n > 0) {
             const int frames = static_cast<int>(std::min<int64_t>(n, outPiece));
             int bytes, delivered;
             if (scatter) {
                 bytes = frames * nOut * 4;
                 delivered = callback_->Output(renderScratch_.data(), bytes);
-                ScatterChannels(renderScratch_.data(), outputList_.data(), nOut, frames, deviceBlock_.data(), devOut);
+                ScatterChannels(renderScratch_.data(), outputList_.data(), nOut, frames, deviceBlock_.data(),
+                                devOut);
             } else {
                 bytes = frames * devOut * 4;
                 delivered = callback_->Output(deviceBlock_.data(), bytes);
             }
             if (delivered < bytes) errorText_ = "Wasapi::run: Render Buffer handling UnderrunError";
             pa_threaded_mainloop_lock(loop_);
-            const int rc = pa_stream_write(render_, deviceBlock_.data(), static_cast<size_t>(frames) * devOut * 4,
-                                           nullptr, 0, PA_SEEK_RELATIVE);
+            const int rc =
+                pa_stream_write(render_, deviceBlock_.data(), static_cast<size_t>(frames) * devOut * 4,
+                                nullptr, 0, PA_SEEK_RELATIVE);
             pa_threaded_mainloop_unlock(loop_);
             if (rc < 0) {
                 errorText_ = "Wasapi::run: Render Could not release buffer";

@@ -103,7 +103,8 @@ private:
     bool connectContext();
     bool initCaptureDevice(const std::string& name, PulseFormat* format);
     bool initRenderDevice(const std::string& name, PulseFormat* format);
-    const PulseEndpoint* choose(const std::vector<PulseEndpoint>& list, const std::string& name, bool capture) const;
+    const PulseEndpoint* choose(const std::vector<PulseEndpoint>& list, const std::string& name,
+                                bool capture) const;
     void restartCapture();
     static void ReadCallback(pa_stream* s, size_t bytes, void* self);
 
