@@ -40,6 +40,9 @@ int64_t BufferDuration100ns(int latencyMs, int64_t defaultPeriod100ns, int64_t m
     return f * 10000 / rate;
 }
 
-int64_t DurationFrames(int64_t duration100ns, int rate) { return duration100ns * rate / 10000000; }
+// Rounded: the aligned duration is a whole frame count truncated to 100 ns.
+int64_t DurationFrames(int64_t duration100ns, int rate) {
+    return (duration100ns * rate + 5000000) / 10000000;
+}
 
 }   // namespace zenu_devices

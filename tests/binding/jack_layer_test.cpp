@@ -72,7 +72,8 @@ TEST(HostSampleTypes, FromInt32WithRoundingAndClamping) {
     for (const FromCase& c : cases) {
         uint8_t out[4] = {0xAA, 0xAA, 0xAA, 0xAA};
         ASSERT_TRUE(zd::HostFromInt32(c.type, &c.value, 1, 1, out)) << c.type;
-        EXPECT_EQ(std::vector<uint8_t>(out, out + c.bytes.size()), c.bytes) << "type " << c.type << " value " << c.value;
+        EXPECT_EQ(std::vector<uint8_t>(out, out + c.bytes.size()), c.bytes)
+            << "type " << c.type << " value " << c.value;
     }
 }
 
@@ -80,17 +81,18 @@ TEST(HostSampleTypes, FloatConversionClamps) {
     const struct {
         float in;
         int32_t out;
-    } cases[] = {{0.0f, 0}, {0.5f, 0x40000000}, {-0.5f, -0x40000000}, {1.0f, INT32_MAX},
+    } cases[] = {{0.0f, 0},         {0.5f, 0x40000000}, {-0.5f, -0x40000000}, {1.0f, INT32_MAX},
                  {1.5f, INT32_MAX}, {-1.0f, INT32_MIN}, {-4.0f, INT32_MIN}};
     for (const auto& c : cases) EXPECT_EQ(zd::FloatToInt32Clamped(c.in), c.out) << c.in;
     EXPECT_FLOAT_EQ(zd::Int32ToFloat(0x40000000), 0.5f);
 }
 
 TEST(HostSampleTypes, ClearSizesMessagesAndTimeStamp) {
-    const int clear[][2] = {{0, 2}, {16, 2}, {1, 3}, {17, 3}, {4, 8}, {20, 8}, {2, 4}, {18, 4}, {27, 4}, {9, 4}, {12, 5}};
+    const int clear[][2] = {{0, 2}, {16, 2}, {1, 3},  {17, 3}, {4, 8}, {20, 8},
+                            {2, 4}, {18, 4}, {27, 4}, {9, 4},  {12, 5}};
     for (const auto& c : clear) EXPECT_EQ(zd::HostClearBytesPerSample(c[0], 5), c[1]) << c[0];
     const long msg[][3] = {{1, 4, 0}, {1, 10, 1}, {1, 2, 1}, {1, 9, 0}, {2, 77, 2}, {3, 0, 1},
-                           {4, 0, 0}, {5, 0, 1}, {6, 0, 1}, {7, 0, 1}, {8, 0, 0}, {99, 0, 0}};
+                           {4, 0, 0}, {5, 0, 1},  {6, 0, 1}, {7, 0, 1}, {8, 0, 0},  {99, 0, 0}};
     for (const auto& m : msg) EXPECT_EQ(zd::HostMessageAnswer(m[0], m[1]), m[2]) << m[0] << "," << m[1];
     EXPECT_EQ(zd::HostTimeStampUs(512, 48000), 10666);
 }
@@ -128,8 +130,8 @@ struct Tester {
     }
     bool Open(const std::string& server, double seconds) {
         jack_status_t st;
-        client = jack_client_open("tester", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &st,
-                                  server.c_str());
+        client = jack_client_open("tester", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                                  &st, server.c_str());
         if (!client) return false;
         rate = static_cast<int>(jack_get_sample_rate(client));
         recorded.assign(static_cast<size_t>(seconds * rate), 0.0f);
@@ -167,7 +169,8 @@ bool ConnectedTo(const std::string& port, const std::string& other) {
     jack_client_t* c = nullptr;
     jack_status_t st;
     const char* server = getenv("JACK_DEFAULT_SERVER");
-    c = jack_client_open("look", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &st, server);
+    c = jack_client_open("look", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &st,
+                         server);
     if (!c) return false;
     bool found = false;
     jack_port_t* p = jack_port_by_name(c, port.c_str());
@@ -219,7 +222,8 @@ TEST_F(JackLayer, SineThroughOurPortsArrivesAtItsFrequencyAndLevelWithoutXruns) 
     Tester tester;
     ASSERT_TRUE(tester.Open(jack_.Name(), 10.0));
     Loopback cb;
-    const zd::HostStartResult r = zd::JackStart(jack_.Name(), {{"capture_1", 0}}, {{"playback_1", 0}}, 48000, &cb);
+    const zd::HostStartResult r =
+        zd::JackStart(jack_.Name(), {{"capture_1", 0}}, {{"playback_1", 0}}, 48000, &cb);
     ASSERT_EQ(r.rate, 48000) << r.error;
     const std::string us = zd::JackHostStatus().clientName;
     ASSERT_EQ(jack_connect(tester.client, "tester:out", (us + ":in_1").c_str()), 0);
@@ -229,7 +233,8 @@ TEST_F(JackLayer, SineThroughOurPortsArrivesAtItsFrequencyAndLevelWithoutXruns) 
     const int xrunsBefore = zd::JackHostStatus().xruns;
     tester.fill = 0;
     const auto t0 = std::chrono::steady_clock::now();
-    while (tester.fill.load() < tester.recorded.size() && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(15))
+    while (tester.fill.load() < tester.recorded.size() &&
+           std::chrono::steady_clock::now() - t0 < std::chrono::seconds(15))
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const zd::HostStatus st = zd::JackHostStatus();
     zd::JackStop();
@@ -268,7 +273,8 @@ TEST(JackLayerBounds, APeriodThatDoesNotFitTheInterleaveBlockIsRefused) {
     EXPECT_NE(r.error.find("does not fit"), std::string::npos) << r.error;
     EXPECT_FALSE(zd::JackHostStatus().buffersCreated);
     // Two channels of the same period fit (8192 x 2 x 4 = 64 KiB).
-    const zd::HostStartResult ok = zd::JackStart(jack.Name(), {{"", 0}, {"", 1}}, {{"", 0}, {"", 1}}, 48000, &cb);
+    const zd::HostStartResult ok =
+        zd::JackStart(jack.Name(), {{"", 0}, {"", 1}}, {{"", 0}, {"", 1}}, 48000, &cb);
     EXPECT_EQ(ok.rate, 48000) << ok.error;
     zd::JackStop();
 }

@@ -76,14 +76,14 @@ int OnXrun(void*) {
 
 jack_client_t* OpenClient(const std::string& server, const char* clientName) {
     jack_status_t status;
-    return jack_client_open(clientName, static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status,
-                            server.c_str());
+    return jack_client_open(clientName, static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                            &status, server.c_str());
 }
 
 std::vector<std::string> PhysicalPorts(jack_client_t* c, unsigned long direction) {
     std::vector<std::string> out;
-    const char** ports =
-        jack_get_ports(c, nullptr, JACK_DEFAULT_AUDIO_TYPE, static_cast<unsigned long>(JackPortIsPhysical) | direction);
+    const char** ports = jack_get_ports(c, nullptr, JACK_DEFAULT_AUDIO_TYPE,
+                                        static_cast<unsigned long>(JackPortIsPhysical) | direction);
     for (int i = 0; ports && ports[i] && i < kHostMaxProbedChannels; ++i) out.push_back(ports[i]);
     jack_free(ports);
     return out;
@@ -126,13 +126,17 @@ bool HostToInt32(int type, const void* src, int frames, int32_t* dst, int dstStr
     for (int f = 0; f < frames; ++f) {
         switch (type) {
         case kInt16MSB: v = (uint32_t{b[2 * f]} << 24) | (uint32_t{b[2 * f + 1]} << 16); break;
-        case kInt24MSB: v = (uint32_t{b[3 * f]} << 24) | (uint32_t{b[3 * f + 1]} << 16) | (uint32_t{b[3 * f + 2]} << 8); break;
+        case kInt24MSB:
+            v = (uint32_t{b[3 * f]} << 24) | (uint32_t{b[3 * f + 1]} << 16) | (uint32_t{b[3 * f + 2]} << 8);
+            break;
         case kInt32MSB:
             std::memcpy(&v, b + 4 * f, 4);
             v = Swap32(v);
             break;
         case kInt16LSB: v = (uint32_t{b[2 * f]} << 16) | (uint32_t{b[2 * f + 1]} << 24); break;
-        case kInt24LSB: v = (uint32_t{b[3 * f]} << 8) | (uint32_t{b[3 * f + 1]} << 16) | (uint32_t{b[3 * f + 2]} << 24); break;
+        case kInt24LSB:
+            v = (uint32_t{b[3 * f]} << 8) | (uint32_t{b[3 * f + 1]} << 16) | (uint32_t{b[3 * f + 2]} << 24);
+            break;
         case kInt32LSB: std::memcpy(&v, b + 4 * f, 4); break;
         case kInt32LSB24:
             std::memcpy(&v, b + 4 * f, 4);
@@ -217,7 +221,10 @@ int HostClearBytesPerSample(int type, int previous) {
 long HostMessageAnswer(long selector, long value) {
     switch (selector) {
     case 1:
-        return (value == 2 || value == 3 || value == 5 || value == 6 || value == 7 || value == 8 || value == 10) ? 1 : 0;
+        return (value == 2 || value == 3 || value == 5 || value == 6 || value == 7 || value == 8 ||
+                value == 10)
+                   ? 1
+                   : 0;
     case 2: return 2;
     case 3: return 1;
     case 4: return 0;
@@ -286,8 +293,10 @@ HostStartResult JackStart(const std::string& driverName, const std::vector<Layer
         r.error = "JACK server has no physical inputs or outputs";
         return r;
     }
-    s.inputMap = MapChannels(std::vector<LayerChannel>(input.begin(), input.begin() + s.inputListCount), capture);
-    s.outputMap = MapChannels(std::vector<LayerChannel>(output.begin(), output.begin() + s.outputListCount), playback);
+    s.inputMap =
+        MapChannels(std::vector<LayerChannel>(input.begin(), input.begin() + s.inputListCount), capture);
+    s.outputMap =
+        MapChannels(std::vector<LayerChannel>(output.begin(), output.begin() + s.outputListCount), playback);
     // JACK's rate is the server's: asking for another one cannot succeed, so
     // there is nothing to retry. The rate returned is the one the server runs.
     (void)sampleRate;
@@ -295,26 +304,28 @@ HostStartResult JackStart(const std::string& driverName, const std::vector<Layer
     s.blockFrames = static_cast<int>(jack_get_buffer_size(s.client));
     const int perFrame = std::max(s.inputListCount, s.outputListCount);
     if (s.sampleRate <= 0 || static_cast<int64_t>(s.blockFrames) * perFrame * 4 > kHostInterleaveBytes) {
-        r.error = "JACK period of " + std::to_string(s.blockFrames) + " frames x " + std::to_string(perFrame) +
-                  " channels does not fit the " + std::to_string(kHostInterleaveBytes) + "-byte block";
+        r.error = "JACK period of " + std::to_string(s.blockFrames) + " frames x " +
+                  std::to_string(perFrame) + " channels does not fit the " +
+                  std::to_string(kHostInterleaveBytes) + "-byte block";
         Close(s);
         return r;
     }
     s.inputBuffers = std::min(static_cast<int>(capture.size()), s.inputListCount);
     s.outputBuffers = std::min(static_cast<int>(playback.size()), s.outputListCount);
     for (int k = 0; k < s.inputBuffers; ++k)
-        s.inPorts[k] = jack_port_register(s.client, ("in_" + std::to_string(k + 1)).c_str(), JACK_DEFAULT_AUDIO_TYPE,
-                                          JackPortIsInput, 0);
+        s.inPorts[k] = jack_port_register(s.client, ("in_" + std::to_string(k + 1)).c_str(),
+                                          JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     for (int k = 0; k < s.outputBuffers; ++k)
-        s.outPorts[k] = jack_port_register(s.client, ("out_" + std::to_string(k + 1)).c_str(), JACK_DEFAULT_AUDIO_TYPE,
-                                           JackPortIsOutput, 0);
+        s.outPorts[k] = jack_port_register(s.client, ("out_" + std::to_string(k + 1)).c_str(),
+                                           JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
     for (int k = 0; k < s.inputBuffers; ++k)
         if (!s.inPorts[k]) r.error = "Unable to register JACK port";
     for (int k = 0; k < s.outputBuffers; ++k)
         if (!s.outPorts[k]) r.error = "Unable to register JACK port";
     s.callback = callback;
-    if (r.error.empty() && (jack_set_process_callback(s.client, Process, nullptr) != 0 ||
-                            jack_set_xrun_callback(s.client, OnXrun, nullptr) != 0 || jack_activate(s.client) != 0))
+    if (r.error.empty() &&
+        (jack_set_process_callback(s.client, Process, nullptr) != 0 ||
+         jack_set_xrun_callback(s.client, OnXrun, nullptr) != 0 || jack_activate(s.client) != 0))
         r.error = "Unable to activate the JACK client";
     if (!r.error.empty()) {
         Close(s);
