@@ -46,10 +46,9 @@ TEST(AlsaExclusiveProbe, FirstAcceptedCandidateInTheProbeOrder) {
                 if (Same(a, f)) return true;
             return false;
         });
-        EXPECT_TRUE(Same(got, c.expected)) << c.what << ": " << got.channels << "/" << got.rate << "/" << got.validBits << "/" << got.containerBits;
-        if (c.accepted.empty()) {
-            EXPECT_EQ(asked, 10 * 5 * 4) << c.what;
-        }
+        EXPECT_TRUE(Same(got, c.expected)) << c.what << ": " << got.channels << "/" << got.rate << "/"
+                                           << got.validBits << "/" << got.containerBits;
+        if (c.accepted.empty()) { EXPECT_EQ(asked, 10 * 5 * 4) << c.what; }
     }
 }
 

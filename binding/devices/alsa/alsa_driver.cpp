@@ -93,7 +93,8 @@ bool AlsaDriver::configure(snd_pcm_t* pcm, int channels, const char* what) {
     snd_pcm_uframes_t period = static_cast<snd_pcm_uframes_t>(period_.periodFrames);
     snd_pcm_uframes_t buffer = static_cast<snd_pcm_uframes_t>(period_.bufferFrames);
     int dir = 0;
-    if (snd_pcm_hw_params_any(pcm, hw) < 0 || snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0 ||
+    if (snd_pcm_hw_params_any(pcm, hw) < 0 ||
+        snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0 ||
         snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S32_LE) < 0 ||
         snd_pcm_hw_params_set_channels(pcm, hw, static_cast<unsigned>(channels)) < 0 ||
         snd_pcm_hw_params_set_rate(pcm, hw, rate, 0) < 0 ||
@@ -113,8 +114,8 @@ bool AlsaDriver::configure(snd_pcm_t* pcm, int channels, const char* what) {
     return true;
 }
 
-bool AlsaDriver::openDevices(const std::string& captureName, const std::string& renderName, int latencyMs, int rate,
-                             int captureChannels, int renderChannels) {
+bool AlsaDriver::openDevices(const std::string& captureName, const std::string& renderName, int latencyMs,
+                             int rate, int captureChannels, int renderChannels) {
     releaseClients();
     errorText_.clear();
     rate_ = rate;
@@ -140,8 +141,8 @@ bool AlsaDriver::openDevices(const std::string& captureName, const std::string& 
     period_ = AlsaPeriodFor(latencyMs, std::max(kAlsaDefaultPeriod100ns, minPeriod), minPeriod, rate);
     const int widest = std::max(capCh_, renCh_);
     if (static_cast<int64_t>(period_.bufferFrames) * widest * 4 > kAlsaScratchBytes) {
-        errorText_ = "AlsaDriver: A period of " + std::to_string(period_.periodFrames) + " frames does not fit the " +
-                     std::to_string(kAlsaScratchBytes) + "-byte block.";
+        errorText_ = "AlsaDriver: A period of " + std::to_string(period_.periodFrames) +
+                     " frames does not fit the " + std::to_string(kAlsaScratchBytes) + "-byte block.";
         return false;
     }
     if (!configure(capture_, capCh_, "capture") || !configure(render_, renCh_, "render")) return false;
@@ -205,8 +206,10 @@ void AlsaDriver::run() {
         }
         // At least a period: the pulse plugin reports only what it has fetched, and a
         // blocking read of a period keeps it fetching at the device's pace.
-        const int frames = static_cast<int>(std::min<snd_pcm_sframes_t>(std::max<snd_pcm_sframes_t>(avail, period_.periodFrames), piece));
-        snd_pcm_sframes_t got = snd_pcm_readi(capture_, device_.data(), static_cast<snd_pcm_uframes_t>(frames));
+        const int frames = static_cast<int>(
+            std::min<snd_pcm_sframes_t>(std::max<snd_pcm_sframes_t>(avail, period_.periodFrames), piece));
+        snd_pcm_sframes_t got =
+            snd_pcm_readi(capture_, device_.data(), static_cast<snd_pcm_uframes_t>(frames));
         if (got < 0) {
             snd_pcm_recover(capture_, static_cast<int>(got), 1);
             snd_pcm_start(capture_);
@@ -236,7 +239,8 @@ void AlsaDriver::run() {
         } else {
             callback_->Output(device_.data(), w * renCh_ * 4);
         }
-        const snd_pcm_sframes_t wr = snd_pcm_writei(render_, device_.data(), static_cast<snd_pcm_uframes_t>(w));
+        const snd_pcm_sframes_t wr =
+            snd_pcm_writei(render_, device_.data(), static_cast<snd_pcm_uframes_t>(w));
         if (wr < 0) snd_pcm_recover(render_, static_cast<int>(wr), 1);
     }
 }

@@ -185,7 +185,6 @@ bool ListPulseDevices(const std::string& server, std::vector<LayerEndpoint>* out
 PulseDriver::PulseDriver(const std::string& server) : server_(server) {
     captureScratch_.resize(kPulseScratchBytes / sizeof(int32_t));
     renderScratch_.resize(kPulseScratchBytes / sizeof(int32_t));
-    connect(this, &QThread::finished, this, &PulseDriver::threadFinished);
     loop_ = pa_threaded_mainloop_new();
     if (!loop_ || pa_threaded_mainloop_start(loop_) < 0) {
         if (loop_) pa_threaded_mainloop_free(loop_);
