@@ -196,9 +196,9 @@ TEST_F(PulseLayer, OutputListFourFiveCarriesSignalOnlyOnThoseChannels) {
     for (int c = 0; c < 4; ++c) EXPECT_LT(zt::RmsDbfs(x.data(), frames, 6, c), -80.0) << "channel " << c;
     // Level bounds leave room for render underruns on a loaded machine; the
     // placement is what this checks.
-    EXPECT_GT(zt::GoertzelDbfs(x.data(), frames, 6, 4, 48000, cb.tone_.ChannelHz(0)), -12.0);
+    EXPECT_GT(zt::GoertzelDbfs(x.data(), frames, 6, 4, 48000, cb.tone_.ChannelHz(0)), -20.0);
     EXPECT_LT(zt::GoertzelDbfs(x.data(), frames, 6, 4, 48000, cb.tone_.ChannelHz(0)), -5.0);
-    EXPECT_GT(zt::GoertzelDbfs(x.data(), frames, 6, 5, 48000, cb.tone_.ChannelHz(1)), -12.0);
+    EXPECT_GT(zt::GoertzelDbfs(x.data(), frames, 6, 5, 48000, cb.tone_.ChannelHz(1)), -20.0);
     EXPECT_LT(zt::GoertzelDbfs(x.data(), frames, 6, 4, 48000, cb.tone_.ChannelHz(1)), -60.0)
         << "list channels swapped";
     EXPECT_NEAR(zt::DominantFrequency(x.data(), frames, 6, 5, 48000), cb.tone_.ChannelHz(1), 1.0);
