@@ -1,0 +1,261 @@
+#include "alsa_driver.h"
+
+#include <alsa/asoundlib.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace zenu_devices {
+
+ExclusiveFormat ProbeExclusiveFormat(const FormatTester& accepts) {
+    static const int kChannels[] = {64, 48, 32, 24, 16, 8, 6, 4, 2, 1};
+    static const int kRates[] = {192000, 96000, 48000, 44100, 32000};
+    static const int kWidths[][2] = {{32, 32}, {24, 32}, {24, 24}, {16, 16}};
+    ExclusiveFormat f;
+    for (int ch : kChannels)
+        for (int rate : kRates)
+            for (const auto& w : kWidths) {
+                f = ExclusiveFormat{ch, rate, w[0], w[1]};
+                if (accepts(f)) return f;
+            }
+    return f;   // the last candidate: 1 channel, 32000 Hz, 16/16
+}
+
+FormatTester AlsaFormatTester(snd_pcm_t* pcm) {
+    return [pcm](const ExclusiveFormat& f) {
+        snd_pcm_hw_params_t* hw;
+        snd_pcm_hw_params_alloca(&hw);
+        if (snd_pcm_hw_params_any(pcm, hw) < 0) return false;
+        snd_pcm_format_t fmt = SND_PCM_FORMAT_S16_LE;
+        if (f.containerBits == 32) fmt = f.validBits == 32 ? SND_PCM_FORMAT_S32_LE : SND_PCM_FORMAT_S24_LE;
+        if (f.containerBits == 24) fmt = SND_PCM_FORMAT_S24_3LE;
+        return snd_pcm_hw_params_test_channels(pcm, hw, static_cast<unsigned>(f.channels)) == 0 &&
+               snd_pcm_hw_params_test_rate(pcm, hw, static_cast<unsigned>(f.rate), 0) == 0 &&
+               snd_pcm_hw_params_test_format(pcm, hw, fmt) == 0;
+    };
+}
+
+AlsaRequest ChooseExclusiveFormat(AlsaRequest requested, const ExclusiveFormat& exclusive) {
+    AlsaRequest r = requested;
+    r.rate = std::min(requested.rate, exclusive.rate);
+    r.bits = std::min(requested.bits, exclusive.validBits);
+    r.in24of32 = r.bits == 24 && exclusive.containerBits == 32;
+    return r;
+}
+
+AlsaPeriod AlsaPeriodFor(int latencyMs, int64_t defaultPeriod100ns, int64_t minPeriod100ns, int rate) {
+    AlsaPeriod p;
+    p.duration100ns = BufferDuration100ns(latencyMs, defaultPeriod100ns, minPeriod100ns, rate);
+    p.periodFrames = static_cast<int>(DurationFrames(p.duration100ns, rate));
+    p.bufferFrames = 2 * p.periodFrames;
+    return p;
+}
+
+std::vector<LayerEndpoint> ListAlsaDevices() {
+    std::vector<LayerEndpoint> out;
+    void** hints = nullptr;
+    if (snd_device_name_hint(-1, "pcm", &hints) < 0) return out;
+    int capIndex = 0, renIndex = 0;
+    for (void** h = hints; *h; ++h) {
+        char* name = snd_device_name_get_hint(*h, "NAME");
+        char* desc = snd_device_name_get_hint(*h, "DESC");
+        char* ioid = snd_device_name_get_hint(*h, "IOID");
+        // Only direct hardware is exclusive.
+        if (name && std::string(name).rfind("hw:", 0) == 0) {
+            for (bool capture : {true, false}) {
+                if (ioid && std::string(ioid) != (capture ? "Input" : "Output")) continue;
+                LayerEndpoint e;
+                e.name = name;
+                e.description = desc ? desc : name;
+                std::replace(e.description.begin(), e.description.end(), '\n', ' ');
+                e.capture = capture;
+                e.index = capture ? capIndex++ : renIndex++;
+                out.push_back(e);
+            }
+        }
+        free(name);
+        free(desc);
+        free(ioid);
+    }
+    snd_device_name_free_hint(hints);
+    return out;
+}
+
+AlsaDriver::~AlsaDriver() {
+    stopThread();
+    releaseClients();
+}
+
+bool AlsaDriver::configure(snd_pcm_t* pcm, int channels, const char* what) {
+    snd_pcm_hw_params_t* hw;
+    snd_pcm_hw_params_alloca(&hw);
+    unsigned rate = static_cast<unsigned>(rate_);
+    snd_pcm_uframes_t period = static_cast<snd_pcm_uframes_t>(period_.periodFrames);
+    snd_pcm_uframes_t buffer = static_cast<snd_pcm_uframes_t>(period_.bufferFrames);
+    int dir = 0;
+    if (snd_pcm_hw_params_any(pcm, hw) < 0 ||
+        snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0 ||
+        snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S32_LE) < 0 ||
+        snd_pcm_hw_params_set_channels(pcm, hw, static_cast<unsigned>(channels)) < 0 ||
+        snd_pcm_hw_params_set_rate(pcm, hw, rate, 0) < 0 ||
+        snd_pcm_hw_params_set_period_size_near(pcm, hw, &period, &dir) < 0 ||
+        snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &buffer) < 0 || snd_pcm_hw_params(pcm, hw) < 0) {
+        errorText_ = std::string("AlsaDriver: Format unsupported (") + what + ")";
+        return false;
+    }
+    // Playback starts with the first period written, not once the buffer is full.
+    snd_pcm_sw_params_t* sw;
+    snd_pcm_sw_params_alloca(&sw);
+    if (snd_pcm_sw_params_current(pcm, sw) == 0) {
+        snd_pcm_sw_params_set_start_threshold(pcm, sw, period);
+        snd_pcm_sw_params_set_avail_min(pcm, sw, period);
+        snd_pcm_sw_params(pcm, sw);
+    }
+    return true;
+}
+
+bool AlsaDriver::openDevices(const std::string& captureName, const std::string& renderName, int latencyMs,
+                             int rate, int captureChannels, int renderChannels) {
+    releaseClients();
+    errorText_.clear();
+    rate_ = rate;
+    capCh_ = captureChannels;
+    renCh_ = renderChannels;
+    if (snd_pcm_open(&capture_, captureName.c_str(), SND_PCM_STREAM_CAPTURE, 0) < 0) {
+        capture_ = nullptr;
+        errorText_ = "AlsaDriver: Unable to find device: " + captureName;
+        return false;
+    }
+    if (snd_pcm_open(&render_, renderName.c_str(), SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+        render_ = nullptr;
+        errorText_ = "AlsaDriver: Unable to find device: " + renderName;
+        return false;
+    }
+    // The device's minimum period, in 100-ns units.
+    snd_pcm_hw_params_t* hw;
+    snd_pcm_hw_params_alloca(&hw);
+    unsigned minUs = 3000;
+    int dir = 0;
+    if (snd_pcm_hw_params_any(capture_, hw) >= 0) snd_pcm_hw_params_get_period_time_min(hw, &minUs, &dir);
+    const int64_t minPeriod = std::max<int64_t>(static_cast<int64_t>(minUs) * 10, 10000);
+    period_ = AlsaPeriodFor(latencyMs, std::max(kAlsaDefaultPeriod100ns, minPeriod), minPeriod, rate);
+    const int widest = std::max(capCh_, renCh_);
+    if (static_cast<int64_t>(period_.bufferFrames) * widest * 4 > kAlsaScratchBytes) {
+        errorText_ = "AlsaDriver: A period of " + std::to_string(period_.periodFrames) +
+                     " frames does not fit the " + std::to_string(kAlsaScratchBytes) + "-byte block.";
+        return false;
+    }
+    if (!configure(capture_, capCh_, "capture") || !configure(render_, renCh_, "render")) return false;
+    device_.assign(kAlsaScratchBytes / 4, 0);
+    scratch_.assign(kAlsaScratchBytes / 4, 0);
+    return true;
+}
+
+bool AlsaDriver::Start(BlockCallback* callback, const std::vector<LayerChannel>& inputList,
+                       const std::vector<LayerChannel>& outputList) {
+    if (!errorText_.empty()) return false;
+    if (!capture_ || !render_ || !callback) {
+        errorText_ = "AlsaDriver: not initialised";
+        return false;
+    }
+    callback_ = callback;
+    inputList_ = inputList;
+    outputList_ = outputList;
+    captured_ = 0;
+    snd_pcm_prepare(render_);
+    // One period of silence first.
+    std::fill(device_.begin(), device_.begin() + static_cast<long>(period_.periodFrames) * renCh_, 0);
+    snd_pcm_writei(render_, device_.data(), static_cast<snd_pcm_uframes_t>(period_.periodFrames));
+    snd_pcm_prepare(capture_);
+    if (snd_pcm_start(capture_) < 0) {
+        errorText_ = "AlsaDriver: Unable to start capture stream.";
+        return false;
+    }
+    running_ = true;
+    thread_ = std::thread(&AlsaDriver::run, this);
+    return true;
+}
+
+void AlsaDriver::run() {
+    const int nIn = static_cast<int>(inputList_.size());
+    const int nOut = static_cast<int>(outputList_.size());
+    const int piece = kAlsaScratchBytes / 4 / std::max({capCh_, renCh_, nIn, nOut, 1});
+    int waitedMs = 0;
+    while (running_.load()) {
+        // Waits in slices so a stop is seen at once; the 3000 ms rule counts the slices.
+        const int rc = snd_pcm_wait(capture_, 100);
+        if (!running_.load()) break;
+        if (rc == 0) {
+            waitedMs += 100;
+            if (waitedMs >= kAlsaCaptureTimeoutMs) {
+                snd_pcm_drop(capture_);
+                snd_pcm_prepare(capture_);
+                snd_pcm_start(capture_);
+                restarts_.fetch_add(1);
+                waitedMs = 0;
+            }
+            continue;
+        }
+        waitedMs = 0;
+        snd_pcm_sframes_t avail = snd_pcm_avail_update(capture_);
+        if (avail < 0) {
+            xruns_.fetch_add(1);
+            snd_pcm_recover(capture_, static_cast<int>(avail), 1);
+            snd_pcm_start(capture_);
+            continue;
+        }
+        // At least a period: the pulse plugin reports only what it has fetched, and a
+        // blocking read of a period keeps it fetching at the device's pace.
+        const int frames = static_cast<int>(
+            std::min<snd_pcm_sframes_t>(std::max<snd_pcm_sframes_t>(avail, period_.periodFrames), piece));
+        snd_pcm_sframes_t got =
+            snd_pcm_readi(capture_, device_.data(), static_cast<snd_pcm_uframes_t>(frames));
+        if (got < 0) {
+            snd_pcm_recover(capture_, static_cast<int>(got), 1);
+            snd_pcm_start(capture_);
+            continue;
+        }
+        const int n = static_cast<int>(got);
+        const int64_t stamp = captured_.load() * 1000000 / rate_;
+        if (capCh_ > 2) {
+            GatherChannels(device_.data(), capCh_, n, inputList_.data(), nIn, scratch_.data());
+            callback_->Input(scratch_.data(), n * nIn * 4, stamp);
+        } else {
+            callback_->Input(device_.data(), n * capCh_ * 4, stamp);
+        }
+        captured_ += n;
+        // Render the frames just captured, bounded by the free space.
+        snd_pcm_sframes_t room = snd_pcm_avail_update(render_);
+        if (room < 0) {
+            xruns_.fetch_add(1);
+            snd_pcm_recover(render_, static_cast<int>(room), 1);
+            room = snd_pcm_avail_update(render_);
+        }
+        const int w = static_cast<int>(std::min<snd_pcm_sframes_t>(n, std::max<snd_pcm_sframes_t>(room, 0)));
+        if (w <= 0) continue;
+        if (renCh_ > 2) {
+            callback_->Output(scratch_.data(), w * nOut * 4);
+            ScatterChannels(scratch_.data(), outputList_.data(), nOut, w, device_.data(), renCh_);
+        } else {
+            callback_->Output(device_.data(), w * renCh_ * 4);
+        }
+        const snd_pcm_sframes_t wr =
+            snd_pcm_writei(render_, device_.data(), static_cast<snd_pcm_uframes_t>(w));
+        if (wr < 0) snd_pcm_recover(render_, static_cast<int>(wr), 1);
+    }
+}
+
+void AlsaDriver::stopThread() {
+    running_ = false;
+    if (thread_.joinable()) thread_.join();
+    if (capture_) snd_pcm_drop(capture_);
+    if (render_) snd_pcm_drop(render_);
+}
+
+void AlsaDriver::releaseClients() {
+    if (capture_) snd_pcm_close(capture_);
+    if (render_) snd_pcm_close(render_);
+    capture_ = render_ = nullptr;
+}
+
+}   // namespace zenu_devices

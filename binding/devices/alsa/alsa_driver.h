@@ -1,0 +1,111 @@
+#pragma once
+
+// Exclusive-mode audio over alsa-lib on hw: devices: the exclusive format
+// probe, the format choice and the period/buffer from the latency rule, and
+// an audio thread paced by the capture device (snd_pcm_wait) that plays as
+// many frames as were captured.
+//
+// Thread ownership: the object lives in the creating (GUI) thread, which
+// calls every operation; run() is the audio thread and alone touches the PCMs
+// while it runs.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../driver_callbacks.h"
+
+typedef struct _snd_pcm snd_pcm_t;
+
+namespace zenu_devices {
+
+struct ExclusiveFormat {
+    int channels = 1;
+    int rate = 32000;
+    int validBits = 16;
+    int containerBits = 16;
+};
+
+// Asks a device whether it takes one format; the real one tests hw params,
+// tests pass a capability table.
+using FormatTester = std::function<bool(const ExclusiveFormat&)>;
+// Channel counts 64..1 x rates 192k..32k x widths (32/32, 24/32, 24/24,
+// 16/16), the width varying fastest; the first accepted candidate, or the
+// last candidate when none is.
+ExclusiveFormat ProbeExclusiveFormat(const FormatTester& accepts);
+// The hw params tester of an opened PCM.
+FormatTester AlsaFormatTester(snd_pcm_t* pcm);
+
+struct AlsaRequest {
+    int rate = 48000;
+    int bits = 32;
+    bool in24of32 = false;   // 24 valid bits in 32-bit containers
+};
+// Exclusive mode: the smaller of the requested and the exclusive rate and
+// bits; 24 bits on a device with 32-bit containers is 24-in-32.
+AlsaRequest ChooseExclusiveFormat(AlsaRequest requested, const ExclusiveFormat& exclusive);
+
+// Period and buffer in frames from the latency rule: the period is the
+// aligned duration, the buffer two periods.
+struct AlsaPeriod {
+    int64_t duration100ns = 0;
+    int periodFrames = 0;
+    int bufferFrames = 0;
+};
+AlsaPeriod AlsaPeriodFor(int latencyMs, int64_t defaultPeriod100ns, int64_t minPeriod100ns, int rate);
+
+// hw: devices from the ALSA name hints.
+std::vector<LayerEndpoint> ListAlsaDevices();
+
+constexpr int kAlsaScratchBytes = 524288;
+constexpr int kAlsaCaptureTimeoutMs = 3000;
+constexpr int64_t kAlsaDefaultPeriod100ns = 100000;
+
+class AlsaDriver {
+public:
+    AlsaDriver() = default;
+    ~AlsaDriver();
+    AlsaDriver(const AlsaDriver&) = delete;
+    AlsaDriver& operator=(const AlsaDriver&) = delete;
+
+    // Opens capture and playback (s32le, interleaved) at `rate` with the
+    // latency rule; channels as given (more than two: the thread gathers and
+    // scatters through the lists). A period that does not fit the scratch
+    // blocks is refused.
+    bool openDevices(const std::string& captureName, const std::string& renderName, int latencyMs, int rate,
+                     int captureChannels, int renderChannels);
+    bool Start(BlockCallback* callback, const std::vector<LayerChannel>& inputList,
+               const std::vector<LayerChannel>& outputList);
+    // Clears the flag and joins; the thread waits in slices, so this is quick.
+    void stopThread();
+    void releaseClients();
+
+    const std::string& errorText() const { return errorText_; }
+    const AlsaPeriod& period() const { return period_; }
+    int64_t capturedFrames() const { return captured_.load(); }
+    int captureRestarts() const { return restarts_.load(); }
+    int xruns() const { return xruns_.load(); }
+
+private:
+    void run();
+    bool configure(snd_pcm_t* pcm, int channels, const char* what);
+
+    std::string errorText_;
+    snd_pcm_t* capture_ = nullptr;
+    snd_pcm_t* render_ = nullptr;
+    int rate_ = 48000, capCh_ = 2, renCh_ = 2;
+    AlsaPeriod period_;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    std::atomic<int64_t> captured_{0};
+    std::atomic<int> restarts_{0};
+    std::atomic<int> xruns_{0};
+    BlockCallback* callback_ = nullptr;
+    std::vector<LayerChannel> inputList_, outputList_;
+    std::vector<int32_t> device_, scratch_;
+};
+
+}   // namespace zenu_devices

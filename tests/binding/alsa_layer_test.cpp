@@ -1,0 +1,153 @@
+// The ALSA exclusive layer: the format probe and choice against capability
+// tables, the latency rule's period and buffer, and the I/O loop paced by
+// ALSA's pulse PCM reaching a private PulseAudio daemon.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "devices/alsa/alsa_driver.h"
+#include "devices/driver_callbacks.h"
+#include "sound_servers.h"
+#include "tempdir.h"
+#include "tone.h"
+
+namespace zd = zenu_devices;
+
+namespace {
+
+bool Same(const zd::ExclusiveFormat& a, const zd::ExclusiveFormat& b) {
+    return a.channels == b.channels && a.rate == b.rate && a.validBits == b.validBits &&
+           a.containerBits == b.containerBits;
+}
+
+struct ProbeCase {
+    const char* what;
+    std::vector<zd::ExclusiveFormat> accepted;
+    zd::ExclusiveFormat expected;
+};
+
+TEST(AlsaExclusiveProbe, FirstAcceptedCandidateInTheProbeOrder) {
+    const ProbeCase cases[] = {
+        {"width varies fastest, then rate", {{2, 44100, 16, 16}, {2, 48000, 24, 32}}, {2, 48000, 24, 32}},
+        {"more channels first", {{2, 48000, 32, 32}, {8, 96000, 32, 32}}, {8, 96000, 32, 32}},
+        {"24 in 24 before 16", {{6, 48000, 16, 16}, {6, 48000, 24, 24}}, {6, 48000, 24, 24}},
+        {"nothing: the last candidate", {}, {1, 32000, 16, 16}},
+    };
+    for (const ProbeCase& c : cases) {
+        int asked = 0;
+        const zd::ExclusiveFormat got = zd::ProbeExclusiveFormat([&](const zd::ExclusiveFormat& f) {
+            ++asked;
+            for (const auto& a : c.accepted)
+                if (Same(a, f)) return true;
+            return false;
+        });
+        EXPECT_TRUE(Same(got, c.expected)) << c.what << ": " << got.channels << "/" << got.rate << "/"
+                                           << got.validBits << "/" << got.containerBits;
+        if (c.accepted.empty()) { EXPECT_EQ(asked, 10 * 5 * 4) << c.what; }
+    }
+}
+
+TEST(AlsaExclusiveProbe, FormatChoiceTakesTheSmallerRateAndBits) {
+    const struct {
+        zd::AlsaRequest req;
+        zd::ExclusiveFormat excl;
+        int rate, bits;
+        bool in24of32;
+    } cases[] = {
+        {{48000, 32, false}, {2, 44100, 24, 32}, 44100, 24, true},
+        {{44100, 16, false}, {2, 48000, 32, 32}, 44100, 16, false},
+        {{48000, 32, false}, {2, 48000, 24, 24}, 48000, 24, false},
+        {{96000, 32, false}, {8, 192000, 32, 32}, 96000, 32, false},
+    };
+    for (const auto& c : cases) {
+        const zd::AlsaRequest r = zd::ChooseExclusiveFormat(c.req, c.excl);
+        EXPECT_EQ(r.rate, c.rate);
+        EXPECT_EQ(r.bits, c.bits);
+        EXPECT_EQ(r.in24of32, c.in24of32);
+    }
+}
+
+TEST(AlsaExclusiveProbe, PeriodIsTheAlignedDurationAndTheBufferTwoPeriods) {
+    const struct {
+        int latencyMs, rate;
+        int period, buffer;
+    } cases[] = {{20, 48000, 960, 1920}, {-1, 48000, 480, 960}, {1, 48000, 144, 288}, {3, 44100, 133, 266}};
+    for (const auto& c : cases) {
+        const zd::AlsaPeriod p = zd::AlsaPeriodFor(c.latencyMs, 100000, 30000, c.rate);
+        EXPECT_EQ(p.periodFrames, c.period) << c.latencyMs;
+        EXPECT_EQ(p.bufferFrames, c.buffer) << c.latencyMs;
+    }
+}
+
+class Tone2 : public zd::BlockCallback {
+public:
+    explicit Tone2(size_t capacity) { captured_.resize(capacity); }
+    int Input(const int32_t* block, int bytes, int64_t) override {
+        const size_t have = fill_.load();
+        const size_t take = std::min(static_cast<size_t>(bytes) / 4, captured_.size() - have);
+        std::copy(block, block + take, captured_.begin() + static_cast<long>(have));
+        fill_ = have + take;
+        return bytes;
+    }
+    int Output(int32_t* block, int bytes) override {
+        const int frames = bytes / 8;
+        zt::FillTone(tone_, block, frames, 2, pos_);
+        pos_ += frames;
+        return bytes;
+    }
+    zt::BlockTone tone_{48000, -6.0, 440.0, 0.0, 32};
+    std::vector<int32_t> captured_;
+    std::atomic<size_t> fill_{0};
+    int64_t pos_ = 0;
+};
+
+TEST(AlsaIoLoop, RunsPacedThroughThePulsePcmAndCarriesTheTone) {
+    zt::PulseServer pulse;
+    ASSERT_TRUE(pulse.Start({{"studio", 2, 48000, ""}})) << pulse.Error();
+    pulse.ExportToEnvironment();
+    // ALSA's pulse PCM, defined for this process only.
+    zt::TempDir home;
+    std::ofstream(home.File(".asoundrc")) << "pcm.pulse { type pulse }\nctl.pulse { type pulse }\n";
+    setenv("HOME", home.path().c_str(), 1);
+
+    zd::AlsaDriver driver;
+    ASSERT_TRUE(driver.openDevices("pulse", "pulse", 20, 48000, 2, 2)) << driver.errorText();
+    Tone2 cb(48000 * 2 * 6);
+    ASSERT_TRUE(driver.Start(&cb, {{"L", 0}, {"R", 1}}, {{"L", 0}, {"R", 1}}));
+    // The null sink renders in long blocks until a client asks for a short latency.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const int64_t f0 = driver.capturedFrames();
+    const auto t0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const int64_t f1 = driver.capturedFrames();
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const auto s0 = std::chrono::steady_clock::now();
+    driver.stopThread();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count(), 1.0);
+    // Paced by the device: real-time frame count, not as fast as the CPU goes.
+    EXPECT_EQ(driver.captureRestarts(), 0);
+    EXPECT_NEAR(static_cast<double>(f1 - f0) / secs, 48000.0, 48000.0 * 0.1);
+    // What we played into the sink comes back through its monitor.
+    std::vector<int32_t> c(cb.captured_.begin(), cb.captured_.begin() + static_cast<long>(cb.fill_.load()));
+    const std::vector<float> x = zt::FromInt32(c);
+    const size_t frames = x.size() / 2;
+    ASSERT_GT(frames, 96000u);
+    const float* tail = x.data() + 48000 * 2;
+    EXPECT_NEAR(zt::DominantFrequency(tail, frames - 48000, 2, 0, 48000), 440.0, 1.0);
+    EXPECT_NEAR(zt::GoertzelDbfs(tail, frames - 48000, 2, 1, 48000, 440.0), -6.0, 1.0);
+}
+
+TEST(AlsaIoLoop, AMissingDeviceIsReportedByName) {
+    zd::AlsaDriver driver;
+    EXPECT_FALSE(driver.openDevices("hw:97,0", "hw:97,0", 20, 48000, 2, 2));
+    EXPECT_NE(driver.errorText().find("hw:97,0"), std::string::npos) << driver.errorText();
+    Tone2 cb(16);
+    EXPECT_FALSE(driver.Start(&cb, {}, {}));
+}
+
+}   // namespace

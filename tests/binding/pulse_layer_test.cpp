@@ -1,0 +1,281 @@
+// The PulseAudio shared layer against a private daemon with null sinks:
+// enumeration, the latency rule, the channel lists on multichannel sinks,
+// the capture restart after a stall, and a stop that joins the thread.
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "devices/driver_callbacks.h"
+#include "devices/pulse/pulse_driver.h"
+#include "sound_servers.h"
+#include "tempdir.h"
+#include "tone.h"
+
+namespace zd = zenu_devices;
+
+namespace {
+
+// Plays a tone per list channel and keeps what is captured, up to a bound
+// fixed before the audio thread starts.
+class ToneCallback : public zd::BlockCallback {
+public:
+    ToneCallback(int rate, int outChannels, int inChannels, double seconds)
+        : tone_{rate, -6.0, 440.0, 220.0, 32}, outChannels_(outChannels), inChannels_(inChannels) {
+        captured_.resize(static_cast<size_t>(rate * seconds) * inChannels);
+    }
+    int Input(const int32_t* block, int bytes, int64_t) override {
+        if (bytes % (4 * inChannels_) != 0) badBlocks_++;
+        const size_t n = static_cast<size_t>(bytes) / 4;
+        const size_t have = fill_.load();
+        const size_t take = std::min(n, captured_.size() - have);
+        std::copy(block, block + take, captured_.begin() + static_cast<long>(have));
+        fill_ = have + take;
+        return bytes;
+    }
+    int Output(int32_t* block, int bytes) override {
+        const int frames = bytes / (4 * outChannels_);
+        zt::FillTone(tone_, block, frames, outChannels_, position_);
+        position_ += frames;
+        return bytes;
+    }
+    std::vector<float> Captured() const {
+        std::vector<int32_t> c(captured_.begin(), captured_.begin() + static_cast<long>(fill_.load()));
+        return zt::FromInt32(c);
+    }
+    int BadBlocks() const { return badBlocks_.load(); }
+
+    zt::BlockTone tone_;
+
+private:
+    int outChannels_, inChannels_;
+    int64_t position_ = 0;
+    std::vector<int32_t> captured_;
+    std::atomic<size_t> fill_{0};
+    std::atomic<int> badBlocks_{0};
+};
+
+std::vector<float> ReadS16(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<int16_t> s;
+    int16_t v;
+    while (f.read(reinterpret_cast<char*>(&v), 2)) s.push_back(v);
+    return zt::FromInt16(s);
+}
+
+class PulseLayer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pulse_.Start({{"studio", 2, 48000, "Studio_Out"},
+                                  {"six", 6, 48000, "Six_Channel"},
+                                  {"eight", 8, 48000, ""},
+                                  {"mono", 1, 44100, ""}}))
+            << pulse_.Error();
+        // A real source, listed before the monitors; it is paced and can be suspended.
+        ASSERT_EQ(pulse_.Pactl("load-module module-null-source source_name=mic rate=48000 channels=2"), 0);
+    }
+    zt::PulseServer pulse_;
+};
+
+struct LatencyCase {
+    int latencyMs;
+    int rate;
+    int64_t duration100ns;
+};
+
+TEST(PulseLatencyRule, DefaultMinimumAndAlignedValues) {
+    const LatencyCase cases[] = {
+        {-10, 48000, zd::kPulseDefaultPeriod100ns},   // "Default": the device's default period
+        {-1, 44100, 100000},   // 441000 frames at 10 ms: already whole thousands
+        {0, 48000, zd::kPulseMinPeriod100ns},   // below the minimum: the minimum
+        {1, 48000, zd::kPulseMinPeriod100ns},
+        {2, 48000, zd::kPulseMinPeriod100ns},
+        {20, 48000, 200000},
+        {3, 44100, 30158},   // 132300 raised to 133000, * 10000 / 44100
+    };
+    for (const LatencyCase& c : cases) {
+        EXPECT_EQ(zd::BufferDuration100ns(c.latencyMs, zd::kPulseDefaultPeriod100ns, zd::kPulseMinPeriod100ns,
+                                          c.rate),
+                  c.duration100ns)
+            << "latency " << c.latencyMs << " at " << c.rate;
+    }
+}
+
+TEST(PulseChannelLists, GatherAndScatterByIndex) {
+    // 8-channel device frames holding 10*frame + channel.
+    std::vector<int32_t> dev(3 * 8);
+    for (int f = 0; f < 3; ++f)
+        for (int c = 0; c < 8; ++c) dev[f * 8 + c] = 10 * f + c;
+    const std::vector<zd::LayerChannel> in{{"", 2}, {"", 3}, {"", 9}};   // 9: not on the device
+    std::vector<int32_t> out(3 * 3, -1);
+    zd::GatherChannels(dev.data(), 8, 3, in.data(), 3, out.data());
+    EXPECT_EQ(out, (std::vector<int32_t>{2, 3, 0, 12, 13, 0, 22, 23, 0}));
+
+    const std::vector<zd::LayerChannel> outList{{"", 4}, {"", 5}};
+    const std::vector<int32_t> src{7, 8, 17, 18};
+    std::vector<int32_t> six(2 * 6, 99);   // stale samples must not survive
+    zd::ScatterChannels(src.data(), outList.data(), 2, 2, six.data(), 6);
+    EXPECT_EQ(six, (std::vector<int32_t>{0, 0, 0, 0, 7, 8, 0, 0, 0, 0, 17, 18}));
+}
+
+TEST_F(PulseLayer, ListsDescriptionsDefaultsMixFormatsAndMonitorsLast) {
+    std::vector<zd::LayerEndpoint> list;
+    std::string error;
+    ASSERT_TRUE(zd::ListPulseDevices(pulse_.Server(), &list, &error)) << error;
+    std::vector<zd::LayerEndpoint> sinks, sources;
+    for (const auto& e : list) (e.capture ? sources : sinks).push_back(e);
+    ASSERT_EQ(sinks.size(), 4u);
+    EXPECT_EQ(sinks[0].name, "studio");
+    EXPECT_EQ(sinks[0].description, "Studio_Out");
+    EXPECT_TRUE(sinks[0].isDefault);
+    EXPECT_EQ(sinks[0].channels, 2);
+    EXPECT_EQ(sinks[1].channels, 6);
+    EXPECT_FALSE(sinks[1].isDefault);
+    EXPECT_EQ(sinks[3].rates, std::vector<int>{44100});
+    EXPECT_EQ(sinks[3].channels, 1);
+    for (const auto& s : sinks) EXPECT_FALSE(s.description.empty()) << s.name;
+
+    ASSERT_EQ(sources.size(), 5u);
+    EXPECT_EQ(sources[0].name, "mic");
+    EXPECT_FALSE(sources[0].monitor);
+    for (size_t i = 1; i < sources.size(); ++i) EXPECT_TRUE(sources[i].monitor) << sources[i].name;
+    EXPECT_EQ(sources[1].name, "studio.monitor");
+    EXPECT_TRUE(sources[1].isDefault);
+    EXPECT_EQ(sources[3].channels, 8);
+
+    std::vector<zd::LayerEndpoint> none;
+    EXPECT_FALSE(zd::ListPulseDevices("unix:/nonexistent/native", &none, &error));
+    EXPECT_TRUE(none.empty());
+}
+
+TEST_F(PulseLayer, NameFilterKeepsTheNamedAndTheDefaultEndpoint) {
+    zd::PulseDriver driver(pulse_.Server());
+    driver.getDeviceInfo("eight.monitor", "Six_Channel");
+    ASSERT_TRUE(driver.errorText().empty()) << driver.errorText();
+    ASSERT_EQ(driver.captureEndpoints().size(), 2u);   // the default and the named one
+    EXPECT_EQ(driver.captureEndpoints()[0].name, "studio.monitor");
+    EXPECT_EQ(driver.captureEndpoints()[1].name, "eight.monitor");
+    ASSERT_EQ(driver.renderEndpoints().size(), 2u);
+    EXPECT_EQ(driver.renderEndpoints()[1].name, "six");
+
+    zd::PulseFormat in, out;
+    // A name that is gone falls back to the default endpoint of its direction.
+    driver.getDeviceInfo("", "");
+    EXPECT_TRUE(driver.openDevices("gone", "six", 20, &in, &out)) << driver.errorText();
+    EXPECT_EQ(in.rate, 48000);
+    EXPECT_EQ(out.channels, 6);
+    EXPECT_TRUE(driver.openDevices("System default", "mono", 20, &in, &out)) << driver.errorText();
+    EXPECT_EQ(out.rate, 44100);   // shared mode: the mix rate
+    EXPECT_EQ(driver.bufferDuration100ns(), 200000);
+    EXPECT_EQ(driver.captureBufferFrames(), 960);
+}
+
+TEST_F(PulseLayer, OutputListFourFiveCarriesSignalOnlyOnThoseChannels) {
+    zd::PulseDriver driver(pulse_.Server());
+    driver.getDeviceInfo("", "");
+    zd::PulseFormat in, out;
+    ASSERT_TRUE(driver.openDevices("mic", "six", 10, &in, &out)) << driver.errorText();
+    EXPECT_EQ(out.channels, 6);
+    ToneCallback cb(48000, 2, 2, 1.0);
+    ASSERT_TRUE(driver.StartDriver(&cb, {{"L", 0}, {"R", 1}}, {{"", 4}, {"", 5}}, 48000))
+        << driver.errorText();
+    zt::TempDir dir;
+    const std::string raw = dir.File("six.raw");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(pulse_.Record("six.monitor", 6, 48000, 2.0, raw));
+    driver.stopThread();
+    const std::vector<float> x = ReadS16(raw);
+    const size_t frames = x.size() / 6;
+    ASSERT_GT(frames, 48000u);
+    for (int c = 0; c < 4; ++c) EXPECT_LT(zt::RmsDbfs(x.data(), frames, 6, c), -80.0) << "channel " << c;
+    // Level bounds leave room for render underruns on a loaded machine; the
+    // placement is what this checks.
+    EXPECT_GT(zt::GoertzelDbfs(x.data(), frames, 6, 4, 48000, cb.tone_.ChannelHz(0)), -20.0);
+    EXPECT_LT(zt::GoertzelDbfs(x.data(), frames, 6, 4, 48000, cb.tone_.ChannelHz(0)), -5.0);
+    EXPECT_GT(zt::GoertzelDbfs(x.data(), frames, 6, 5, 48000, cb.tone_.ChannelHz(1)), -20.0);
+    EXPECT_LT(zt::GoertzelDbfs(x.data(), frames, 6, 4, 48000, cb.tone_.ChannelHz(1)), -60.0)
+        << "list channels swapped";
+    EXPECT_NEAR(zt::DominantFrequency(x.data(), frames, 6, 5, 48000), cb.tone_.ChannelHz(1), 1.0);
+}
+
+TEST_F(PulseLayer, CaptureListTwoThreeGathersThoseChannelsOfAnEightChannelSource) {
+    zt::TempDir dir;
+    // Channel k of the source carries 300 + 100k Hz.
+    std::vector<zt::ToneSpec> tones;
+    for (int k = 0; k < 8; ++k) tones.push_back({300.0 + 100.0 * k, -12.0, k});
+    const std::vector<int16_t> pcm = zt::ToInt16(zt::MultiTone(48000, 8, 6.0, tones));
+    const std::string raw = dir.File("eight.raw");
+    std::ofstream(raw, std::ios::binary).write(reinterpret_cast<const char*>(pcm.data()), pcm.size() * 2);
+    zt::PeerProcess pacat;
+    ASSERT_TRUE(pacat.Start({"pacat", "--raw", "--format=s16le", "--rate=48000", "--channels=8",
+                             "--channel-map=aux0,aux1,aux2,aux3,aux4,aux5,aux6,aux7", "--no-remap",
+                             "--no-remix", "--device=eight", raw},
+                            dir.path(), pulse_.Env()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    zd::PulseDriver driver(pulse_.Server());
+    driver.getDeviceInfo("", "");
+    zd::PulseFormat in, out;
+    ASSERT_TRUE(driver.openDevices("eight.monitor", "studio", 10, &in, &out)) << driver.errorText();
+    EXPECT_EQ(in.channels, 8);
+    ToneCallback cb(48000, 2, 2, 2.0);
+    ASSERT_TRUE(driver.StartDriver(&cb, {{"", 2}, {"", 3}}, {{"L", 0}, {"R", 1}}, 48000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    driver.stopThread();
+    const std::vector<float> x = cb.Captured();
+    const size_t frames = x.size() / 2;
+    ASSERT_GT(frames, 48000u);
+    EXPECT_EQ(cb.BadBlocks(), 0);
+    // Skip the start, before pacat's audio reached the monitor.
+    const float* tail = x.data() + (frames / 2) * 2;
+    const size_t n = frames - frames / 2;
+    EXPECT_NEAR(zt::DominantFrequency(tail, n, 2, 0, 48000), 500.0, 1.0);
+    EXPECT_NEAR(zt::DominantFrequency(tail, n, 2, 1, 48000), 600.0, 1.0);
+    EXPECT_NEAR(zt::GoertzelDbfs(tail, n, 2, 0, 48000, 500.0), -12.0, 1.0);
+    EXPECT_LT(zt::GoertzelDbfs(tail, n, 2, 0, 48000, 300.0), -60.0);
+}
+
+TEST_F(PulseLayer, StalledCaptureRestartsAfterTheTimeoutAndStopJoinsWithinTwoSeconds) {
+    zd::PulseDriver driver(pulse_.Server());
+    driver.getDeviceInfo("", "");
+    zd::PulseFormat in, out;
+    ASSERT_TRUE(driver.openDevices("mic", "studio", 10, &in, &out)) << driver.errorText();
+    ToneCallback cb(48000, 2, 2, 10.0);
+    ASSERT_TRUE(driver.StartDriver(&cb, {{"L", 0}, {"R", 1}}, {{"L", 0}, {"R", 1}}, 48000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_GT(driver.capturedFrames(), 0);
+    EXPECT_EQ(driver.captureRestarts(), 0);
+    ASSERT_EQ(pulse_.Pactl("suspend-source mic 1"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_EQ(driver.captureRestarts(), 0) << "restarted before the 3000 ms wait ran out";
+    QElapsedTimer t;
+    t.start();
+    while (driver.captureRestarts() == 0 && t.elapsed() < 3000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(driver.captureRestarts(), 1);
+    // Still stalled: the stop wakes the waiting thread instead of waiting it out.
+    QElapsedTimer stop;
+    stop.start();
+    driver.stopThread();
+    EXPECT_LT(stop.elapsed(), 2000);
+    EXPECT_FALSE(driver.isRunning());
+}
+
+TEST_F(PulseLayer, RefusesAPeriodThatDoesNotFitTheScratchBlock) {
+    zd::PulseDriver driver(pulse_.Server());
+    driver.getDeviceInfo("", "");
+    zd::PulseFormat in, out;
+    // 8 channels x 4 bytes x 2 s at 48 kHz is far above 512 KiB.
+    EXPECT_FALSE(driver.openDevices("eight.monitor", "studio", 2000, &in, &out));
+    EXPECT_NE(driver.errorText().find("does not fit"), std::string::npos) << driver.errorText();
+    ToneCallback cb(48000, 2, 2, 0.1);
+    EXPECT_FALSE(driver.StartDriver(&cb, {}, {}, 48000));
+}
+
+}   // namespace
