@@ -32,8 +32,8 @@ bool Sipp::Start(const std::string& scenarioPath, const Run& run) {
         error_ = "no free UDP port for sipp";
         return false;
     }
-    std::vector<std::string> argv = {"sipp", "-nostdin", "-sf", scenarioPath, "-i", "127.0.0.1", "-p",
-                                     std::to_string(port_)};
+    std::vector<std::string> argv = {"sipp", "-nostdin",  "-sf", scenarioPath,
+                                     "-i",   "127.0.0.1", "-p",  std::to_string(port_)};
     if (run.calls > 0) argv.insert(argv.end(), {"-m", std::to_string(run.calls)});
     if (run.timeout.count() > 0)
         argv.insert(argv.end(), {"-timeout", std::to_string(run.timeout.count()) + "s", "-timeout_error"});

@@ -50,7 +50,9 @@ public:
     // Calls step() until sipp has ended or the time is up; whether it ended.
     bool StepWhileRunning(const std::function<void()>& step, std::chrono::milliseconds timeout) const;
     // sipp's exit code: 0 when every call of the scenario succeeded.
-    int Stop(std::chrono::milliseconds grace = std::chrono::milliseconds(1000)) { return process_.Stop(grace); }
+    int Stop(std::chrono::milliseconds grace = std::chrono::milliseconds(1000)) {
+        return process_.Stop(grace);
+    }
 
     // What sipp printed, then its error traces, for a failure message.
     std::string Log() const;
