@@ -173,13 +173,8 @@ bool EngineEndpoint::Start(const EndpointOptions& o, const char* localAddress, i
         std::snprintf(station_.user, sizeof station_.user, "harness");
         std::snprintf(station_.password, sizeof station_.password, "%s", o.password);
     }
-    if (IsSipProtocol(o.protocol)) {
-        if (o.server) std::snprintf(station_.server, sizeof station_.server, "%s", o.server);
-        if (o.sipUser) std::snprintf(station_.user, sizeof station_.user, "%s", o.sipUser);
-        if (o.sipPassword) std::snprintf(station_.password, sizeof station_.password, "%s", o.sipPassword);
-        config_.localPorts[0] = socket_.port();
-        config_.localIPv4 = "127.0.0.1";
-    }
+    if (IsSipProtocol(o.protocol))
+        SetSipAccount(o.server, o.sipUser, o.sipPassword, socket_.port(), &station_, &config_);
     config_.sendCallback = Trampoline(slot_);
     if (!ConfigureEngine(&engine_, &config_, &station_,
                          DeviceFormat{deviceRate_, inputChannels_, outputChannels_, o.outputLatencyMs})) {
