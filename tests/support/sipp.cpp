@@ -39,7 +39,8 @@ bool Sipp::Start(const std::string& scenarioPath, const Run& run) {
         argv.insert(argv.end(), {"-timeout", std::to_string(run.timeout.count()) + "s", "-timeout_error"});
     // -bind_local: the signalling socket on 127.0.0.1 only, so that the port
     // checked free above is the one bound.
-    argv.insert(argv.end(), {"-trace_err", "-bind_local"});
+    if (run.traceErrors) argv.push_back("-trace_err");
+    argv.push_back("-bind_local");
     argv.insert(argv.end(), run.extra.begin(), run.extra.end());
     if (run.callPort > 0) argv.push_back("127.0.0.1:" + std::to_string(run.callPort));
     // sipp writes its error trace into its working folder.

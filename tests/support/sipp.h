@@ -24,6 +24,7 @@ public:
         // -timeout with -timeout_error: a scenario that stalls ends as failed.
         // Zero: no limit, for runs the caller stops.
         std::chrono::seconds timeout{15};
+        bool traceErrors = true;   // -trace_err; off where a long run would fill the disk
         std::vector<std::string> extra;   // further arguments (-key name value, ...)
     };
 
