@@ -48,44 +48,42 @@ protected:
         return sipp.Stop(1000ms);
     }
     std::string Errors() { return sipp.Log(); }
+    // A station listening on a free port and registered; the port, 0 if it did not start.
+    int StartStation(SipEnd& b) {
+        const int port = zt::FreeUdpPort();
+        if (port <= 0 || !b.Start(kG722, "127.0.0.1", nullptr, nullptr, port, nullptr)) return 0;
+        return LivelibRegister(b.handle()) == 0 ? port : 0;
+    }
 
     zt::TempDir dir;
     zt::Sipp sipp{dir.path()};
     int portsAtAnswer[2] = {};
 };
 
-TEST_F(SessionSipp, InviteWithoutOfferIsReleasedAndReported) {
-    const int port = zt::FreeUdpPort();
-    SipEnd b;
-    ASSERT_TRUE(b.Start(kG722, "127.0.0.1", nullptr, nullptr, port, nullptr));
-    ASSERT_EQ(0, LivelibRegister(b.handle()));
-    StartSipp(Peer("session_uac_no_sdp.xml"), port);
-    EXPECT_EQ(0, Finish(b, true)) << sipp.Log();
-    EXPECT_EQ(MakeLivelibEvent(400, 9), b.Seen(9)) << b.Words();
-    EXPECT_EQ(kNoEvent, b.Seen(2)) << b.Words();
-    b.ep.Stop();
-}
-
-// An offer cut by its Content-Length right after the CR of its last line: the
-// station reads what arrived, finds nothing to answer with and refuses it.
-TEST_F(SessionSipp, OfferCutAfterItsLastCarriageReturnIsRefused) {
-    const int port = zt::FreeUdpPort();
-    SipEnd b;
-    ASSERT_TRUE(b.Start(kG722, "127.0.0.1", nullptr, nullptr, port, nullptr));
-    ASSERT_EQ(0, LivelibRegister(b.handle()));
-    StartSipp(Peer("session_uac_cut_sdp.xml"), port);
-    EXPECT_EQ(0, Finish(b, true)) << Errors();
-    EXPECT_EQ(MakeLivelibEvent(400, 9), b.Seen(9)) << b.Words();
-    EXPECT_EQ(kNoEvent, b.Seen(2)) << b.Words();
-    b.ep.Stop();
+// An INVITE without an offer, and an offer cut by its Content-Length right after
+// the CR of its last line (the station reads what arrived and finds nothing to
+// answer with): both are refused and reported.
+TEST_F(SessionSipp, OffersWithNothingToAnswerAreRefused) {
+    for (const char* scenario : {"session_uac_no_sdp.xml", "session_uac_cut_sdp.xml"}) {
+        SCOPED_TRACE(scenario);
+        SipEnd b;
+        const int port = StartStation(b);
+        ASSERT_GT(port, 0);
+        ASSERT_GT(port, 0);
+        StartSipp(Peer(scenario), port);
+        EXPECT_EQ(0, Finish(b, true)) << Errors();
+        EXPECT_EQ(MakeLivelibEvent(400, 9), b.Seen(9)) << b.Words();
+        EXPECT_EQ(kNoEvent, b.Seen(2)) << b.Words();
+        b.ep.Stop();
+        sipp.NewPort();
+    }
 }
 
 // Nine formats the station cannot code ahead of PCMA: the call is answered with PCMA.
 TEST_F(SessionSipp, UnknownFormatsAheadOfPcmaDoNotHideIt) {
-    const int port = zt::FreeUdpPort();
     SipEnd b;
-    ASSERT_TRUE(b.Start(kG722, "127.0.0.1", nullptr, nullptr, port, nullptr));
-    ASSERT_EQ(0, LivelibRegister(b.handle()));
+    const int port = StartStation(b);
+    ASSERT_GT(port, 0);
     StartSipp(Peer("session_uac_many_formats.xml"), port);
     EXPECT_EQ(0, Finish(b, true)) << Errors();
     EXPECT_EQ(MakeLivelibEvent(kNone, 2), b.Seen(2)) << b.Words();
@@ -137,10 +135,9 @@ TEST_F(SessionSipp, RemotePartyFromTheCallersFrom) {
         {"", "studio@", "studio"},
         {"\"\" ", "", "Unknown"},
     };
-    const int port = zt::FreeUdpPort();
     SipEnd b;
-    ASSERT_TRUE(b.Start(kG722, "127.0.0.1", nullptr, nullptr, port, nullptr));
-    ASSERT_EQ(0, LivelibRegister(b.handle()));
+    const int port = StartStation(b);
+    ASSERT_GT(port, 0);
     for (const Case& c : cases) {
         b.words.clear();
         b.remoteParties.clear();
