@@ -18,6 +18,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "clivelib.h"
@@ -84,71 +85,86 @@ std::vector<std::vector<uint8_t>> MakePackets() {
     return packets;
 }
 
-void BM_ReceivePassL16Stereo1ms(benchmark::State& state) {
+// A binding receiving L16 48 kHz stereo on a loopback socket, and the sender of a
+// continuous 1 ms stream to it made of the recorded packets.
+struct Receiving {
+    // workerRuns false: the benchmark runs the passes itself.
+    Receiving(std::vector<std::vector<uint8_t>> recorded, bool workerRuns) : packets(std::move(recorded)) {
+        liveLib = &lib;
+        if (!workerRuns) lib.setWorkerPendingThread(false);
+        FillStation(&lib.profile);
+        lib.settings.station = &lib.profile;
+        lib.settings.codec = CodecL16;
+        lib.settings.channels = 2;
+        lib.settings.sampleRate = 48000;
+        lib.settings.outputChannels = 2;
+        lib.StartEngine(0);
+        lib.live.store(true);
+        lib.peerAddress = QHostAddress("127.0.0.1");
+        lib.destinationPorts = {9};   // discard; nothing is sent here
+        lib.rtpPorts = {0};
+        lib.RebuildSockets(true, -1);
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<uint16_t>(lib.sockets[0]->socket->localPort()));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (workerRuns) lib.setWorkerPendingThread(true);   // on its 10 ms interval, as in the product
+    }
+    ~Receiving() {
+        ::close(fd);
+        lib.CloseSockets();
+        lib.StopEngine();
+        liveLib = nullptr;
+    }
+    // The next packet with fresh sequence number and a 1 ms later time stamp.
+    void SendNext() {
+        packet = packets[next];
+        next = (next + 1) % packets.size();
+        packet[2] = static_cast<uint8_t>(sequence >> 8);
+        packet[3] = static_cast<uint8_t>(sequence);
+        const uint32_t timestamp = htonl(sequence * 48);
+        std::memcpy(&packet[4], &timestamp, 4);
+        ++sequence;
+        ::sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+    // Plays out as a device would, when the worker is not in the engine.
+    void PlayOut(std::vector<int32_t>& block, int frames) {
+        if (!lib.EnterHandover()) return;
+        LivelibEngine* e = lib.engine.load();
+        LivelibAudioOutput(&e, block.data(), frames);
+        lib.LeaveHandover();
+    }
+
     int argc = 1;
-    char name[] = "binding_bench";
-    char* argv[] = {name};
-    QCoreApplication app(argc, argv);
+    char name[14] = "binding_bench";
+    char* argv[1] = {name};
+    QCoreApplication app{argc, argv};
+    const std::vector<std::vector<uint8_t>> packets;
+    CLiveLib lib;
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    uint32_t sequence = 0;
+    size_t next = 0;
+    std::vector<uint8_t> packet;
+};
+
+void BM_ReceivePassL16Stereo1ms(benchmark::State& state) {
     const std::vector<std::vector<uint8_t>> packets = MakePackets();
     if (packets.empty()) {
         state.SkipWithError("the sending engine produced no packets");
         return;
     }
 
-    CLiveLib lib;
-    liveLib = &lib;
-    lib.setWorkerPendingThread(false);   // the benchmark runs the passes
-    FillStation(&lib.profile);
-    lib.settings.station = &lib.profile;
-    lib.settings.codec = CodecL16;
-    lib.settings.channels = 2;
-    lib.settings.sampleRate = 48000;
-    lib.settings.outputChannels = 2;
-    lib.StartEngine(0);
-    lib.live.store(true);
-    lib.peerAddress = QHostAddress("127.0.0.1");
-    lib.destinationPorts = {9};   // discard; nothing is sent here
-    lib.rtpPorts = {0};
-    lib.RebuildSockets(true, -1);
-    const int port = lib.sockets[0]->socket->localPort();
-
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<uint16_t>(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-
+    Receiving r(packets, false);
     std::vector<int32_t> playback(32 * 48 * 2);
-    uint32_t sequence = 0;
-    size_t next = 0;
-    std::vector<uint8_t> packet;
     for (auto _ : state) {
-        for (int i = 0; i < kReceiveRingSlots; ++i) {
-            packet = packets[next];
-            next = (next + 1) % packets.size();
-            // A continuous stream: fresh sequence numbers and 1 ms time stamps.
-            packet[2] = static_cast<uint8_t>(sequence >> 8);
-            packet[3] = static_cast<uint8_t>(sequence);
-            const uint32_t timestamp = htonl(sequence * 48);
-            std::memcpy(&packet[4], &timestamp, 4);
-            ++sequence;
-            ::sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-        }
-        lib.readPendingDatagrams();
-        if (lib.EnterHandover()) {
-            LivelibEngine* e = lib.engine.load();
-            LivelibAudioOutput(&e, playback.data(), 32 * 48);
-            lib.LeaveHandover();
-        }
+        for (int i = 0; i < kReceiveRingSlots; ++i) r.SendNext();
+        r.lib.readPendingDatagrams();
+        r.PlayOut(playback, 32 * 48);
     }
-    ::close(fd);
     state.SetItemsProcessed(state.iterations() * kReceiveRingSlots);
     state.counters["packet_bytes"] = static_cast<double>(packets[0].size());
-    state.counters["overwritten"] = static_cast<double>(lib.overwrittenDatagrams.load());
-    state.counters["truncated"] = static_cast<double>(lib.truncatedDatagrams.load());
-    lib.CloseSockets();
-    lib.StopEngine();
-    liveLib = nullptr;
+    state.counters["overwritten"] = static_cast<double>(r.lib.overwrittenDatagrams.load());
+    state.counters["truncated"] = static_cast<double>(r.lib.truncatedDatagrams.load());
 }
 BENCHMARK(BM_ReceivePassL16Stereo1ms)->Unit(benchmark::kMicrosecond);
 
@@ -163,48 +179,22 @@ int64_t ThreadCpuNs() {
 // worker drains it every 10 ms as in the product, and this thread plays out in 10 ms
 // blocks as a device would.
 void BM_WorkerCpuL16Stereo10ms(benchmark::State& state) {
-    int argc = 1;
-    char name[] = "binding_bench";
-    char* argv[] = {name};
-    QCoreApplication app(argc, argv);
     const std::vector<std::vector<uint8_t>> packets = MakePackets();
     if (packets.empty()) {
         state.SkipWithError("the sending engine produced no packets");
         return;
     }
 
-    CLiveLib lib;
-    liveLib = &lib;
-    FillStation(&lib.profile);
-    lib.settings.station = &lib.profile;
-    lib.settings.codec = CodecL16;
-    lib.settings.channels = 2;
-    lib.settings.sampleRate = 48000;
-    lib.settings.outputChannels = 2;
-    lib.StartEngine(0);
-    lib.live.store(true);
-    lib.peerAddress = QHostAddress("127.0.0.1");
-    lib.destinationPorts = {9};   // discard; nothing is sent here
-    lib.rtpPorts = {0};
-    lib.RebuildSockets(true, -1);
-    const int port = lib.sockets[0]->socket->localPort();
-
+    Receiving r(packets, true);
     std::atomic<int64_t> workerCpuNs{-1};
     std::atomic<int64_t> passes{0};
-    lib.setWorkerPendingThread(true);
     QObject::connect(
-        lib.worker, &TimerThread::timeout, &lib,
+        r.lib.worker, &TimerThread::timeout, &r.lib,
         [&workerCpuNs, &passes] {
             workerCpuNs.store(ThreadCpuNs());
             passes.fetch_add(1);
         },
         Qt::DirectConnection);
-
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<uint16_t>(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
 
     // Let the worker make its first pass so that the first reading exists.
     while (workerCpuNs.load() < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -213,25 +203,11 @@ void BM_WorkerCpuL16Stereo10ms(benchmark::State& state) {
     const auto wallBegin = std::chrono::steady_clock::now();
 
     std::vector<int32_t> playback(480 * 2);
-    uint32_t sequence = 0;
-    size_t next = 0;
-    std::vector<uint8_t> packet;
     for (auto _ : state) {
         auto due = std::chrono::steady_clock::now();
         for (int ms = 0; ms < 1000; ++ms) {
-            packet = packets[next];
-            next = (next + 1) % packets.size();
-            packet[2] = static_cast<uint8_t>(sequence >> 8);
-            packet[3] = static_cast<uint8_t>(sequence);
-            const uint32_t timestamp = htonl(sequence * 48);
-            std::memcpy(&packet[4], &timestamp, 4);
-            ++sequence;
-            ::sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-            if (ms % 10 == 9 && lib.EnterHandover()) {
-                LivelibEngine* e = lib.engine.load();
-                LivelibAudioOutput(&e, playback.data(), 480);
-                lib.LeaveHandover();
-            }
+            r.SendNext();
+            if (ms % 10 == 9) r.PlayOut(playback, 480);
             due += std::chrono::milliseconds(1);
             std::this_thread::sleep_until(due);
         }
@@ -240,16 +216,12 @@ void BM_WorkerCpuL16Stereo10ms(benchmark::State& state) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBegin).count();
     const int64_t cpuNs = workerCpuNs.load() - cpuBegin;
     const int64_t passCount = passes.load() - passesBegin;
-    lib.setWorkerPendingThread(false);
-    ::close(fd);
+    r.lib.setWorkerPendingThread(false);
     state.SetItemsProcessed(state.iterations() * 1000);
     state.counters["worker_cpu_ms_per_s"] = static_cast<double>(cpuNs) / 1e6 / wallSeconds;
     state.counters["worker_cpu_percent"] = static_cast<double>(cpuNs) / 1e7 / wallSeconds;
     state.counters["passes_per_s"] = static_cast<double>(passCount) / wallSeconds;
-    state.counters["overwritten"] = static_cast<double>(lib.overwrittenDatagrams.load());
-    lib.CloseSockets();
-    lib.StopEngine();
-    liveLib = nullptr;
+    state.counters["overwritten"] = static_cast<double>(r.lib.overwrittenDatagrams.load());
 }
 BENCHMARK(BM_WorkerCpuL16Stereo10ms)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

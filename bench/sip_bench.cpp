@@ -4,17 +4,13 @@
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -23,25 +19,13 @@
 #include <vector>
 
 #include "log.h"
+#include "sipp.h"
+#include "tempdir.h"
 #include "sip/ua/sipua.h"
 #include "sip/ua/ua_core.h"
 #include "util/clock.h"
 
-extern char** environ;
-
 namespace {
-
-int FreeUdpPort() {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t l = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l);
-    close(fd);
-    return ntohs(a.sin_port);
-}
 
 double ProcessCpuSeconds() {
     rusage u{};
@@ -64,40 +48,6 @@ double ChildCpuSeconds(pid_t pid) {
     }
     return static_cast<double>(ut + st) / sysconf(_SC_CLK_TCK);
 }
-
-struct Sipp {
-    pid_t pid = -1;
-    int port = 0;
-    bool Start(const std::string& scenario) {
-        port = FreeUdpPort();
-        std::string sf = std::string(ZENU_SIP_PEERS_DIR) + "/" + scenario;
-        std::vector<std::string> args = {"sipp", "-nostdin",           "-sf", sf, "-i", "127.0.0.1",
-                                         "-p",   std::to_string(port), "-bg"};
-        args.pop_back();   // foreground: we stop it by its PID
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-        int r = posix_spawnp(&pid, "sipp", &fa, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&fa);
-        if (r != 0) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        return true;
-    }
-    ~Sipp() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            int st;
-            for (int i = 0; i < 50 && waitpid(pid, &st, WNOHANG) == 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            kill(pid, SIGKILL);
-            waitpid(pid, &st, WNOHANG);
-        }
-    }
-};
 
 // Parser, server transaction and answer: OPTIONS requests handed to the agent as
 // they come off the socket; each is answered 200 when its event is let go.
@@ -146,9 +96,14 @@ BENCHMARK(BM_ParseAndAnswerOptions)->MeasureProcessCPUTime()->UseRealTime();
 
 // Keeps `inFlight` transactions going against sipp for the benchmark's time.
 void RunAgainstSipp(benchmark::State& state, const char* scenario, bool calls) {
-    Sipp sipp;
-    if (!sipp.Start(scenario)) {
-        state.SkipWithError("sipp could not be started");
+    zt::TempDir dir("sip_bench");
+    zt::Sipp sipp(dir.path());
+    zt::Sipp::Run run;
+    run.calls = 0;   // as many as the benchmark's time takes; stopped by its PID
+    run.timeout = std::chrono::seconds(0);
+    run.traceErrors = false;
+    if (!sipp.Start(std::string(ZENU_SIP_PEERS_DIR) + "/" + scenario, run)) {
+        state.SkipWithError(("sipp could not be started: " + sipp.Error()).c_str());
         return;
     }
     if (getenv("ZENU_SIP_TRACE"))
@@ -156,7 +111,7 @@ void RunAgainstSipp(benchmark::State& state, const char* scenario, bool calls) {
     sipua::Context* ctx = sipua::malloc_ctx();
     sipua::init(ctx);
     sipua::listen_addr(ctx, IPPROTO_UDP, "127.0.0.1", 0, AF_INET, 0);
-    const std::string peer = "sip:bench@127.0.0.1:" + std::to_string(sipp.port);
+    const std::string peer = "sip:bench@" + sipp.Address();
     const int inFlight = static_cast<int>(state.range(0));
     auto startOne = [&](int i) {
         sipua::lock(ctx);
@@ -181,7 +136,7 @@ void RunAgainstSipp(benchmark::State& state, const char* scenario, bool calls) {
     };
     for (int i = 0; i < inFlight; ++i) startOne(i);
     int64_t done = 0, failed = 0;
-    const double cpu0 = ProcessCpuSeconds(), sippCpu0 = ChildCpuSeconds(sipp.pid);
+    const double cpu0 = ProcessCpuSeconds(), sippCpu0 = ChildCpuSeconds(sipp.pid());
     const int64_t t0 = MonotonicMs();
     for (auto _ : state) {
         sipua::Event* ev = sipua::event_wait(ctx, 1, 0);
@@ -217,7 +172,7 @@ void RunAgainstSipp(benchmark::State& state, const char* scenario, bool calls) {
         sipua::event_free(ev);
     }
     const double secs = (MonotonicMs() - t0) / 1000.0;
-    const double cpu = ProcessCpuSeconds() - cpu0, sippCpu = ChildCpuSeconds(sipp.pid) - sippCpu0;
+    const double cpu = ProcessCpuSeconds() - cpu0, sippCpu = ChildCpuSeconds(sipp.pid()) - sippCpu0;
     state.counters["transactions_per_s"] = secs > 0 ? done / secs : 0;
     state.counters["failed"] = static_cast<double>(failed);
     state.counters["agent_cpu_pct"] = secs > 0 ? 100.0 * cpu / secs : 0;

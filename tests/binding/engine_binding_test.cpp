@@ -90,6 +90,24 @@ EngineApi RecordingApi() {
     return a;
 }
 
+using Calls = std::vector<std::string>;
+
+// The options among the calls, in order.
+Calls OptionsIn(const Calls& calls) {
+    Calls out;
+    for (const std::string& c : calls)
+        if (c.rfind("opt ", 0) == 0) out.push_back(c);
+    return out;
+}
+
+// A binding of its own on the recorders, for the station's protocol; the calls so far cleared.
+void Record(CLiveLib& lib, int protocol) {
+    lib.api = RecordingApi();
+    gCalls.clear();
+    lib.profile.protocol = protocol;
+    lib.settings.protocol = protocol;
+}
+
 class EngineBinding : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -102,16 +120,9 @@ protected:
         lib.settings.protocol = protocol;
     }
     // Options pushed at the last full start, in order.
-    std::vector<std::string> Options() const {
-        std::vector<std::string> out;
-        for (const std::string& c : gCalls)
-            if (c.rfind("opt ", 0) == 0) out.push_back(c);
-        return out;
-    }
+    Calls Options() const { return OptionsIn(gCalls); }
     CLiveLib lib;
 };
-
-using Calls = std::vector<std::string>;
 
 struct StartCase {
     const char* name;
@@ -211,10 +222,7 @@ TEST_F(EngineBinding, FullStartPushesOptionsInOrderWithTheLatencyOfTheDriver) {
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.name);
         CLiveLib fresh;
-        fresh.api = RecordingApi();
-        gCalls.clear();
-        fresh.profile.protocol = c.protocol;
-        fresh.settings.protocol = c.protocol;
+        Record(fresh, c.protocol);
         fresh.audioInterface = c.audioInterface;
         fresh.asioDriver = c.asioDriver;
         fresh.asioBufferFrames = c.asioFrames;
@@ -223,10 +231,7 @@ TEST_F(EngineBinding, FullStartPushesOptionsInOrderWithTheLatencyOfTheDriver) {
         QSignalSpy badges(&fresh, &CLiveLib::UpdateStatusLabel);
         fresh.StartEngine(0);
         EXPECT_EQ(fresh.settings.outputLatencyMs, c.expectedLatencyMs);
-        Calls options;
-        for (const std::string& call : gCalls)
-            if (call.rfind("opt ", 0) == 0) options.push_back(call);
-        EXPECT_EQ(options, c.expectedOptions);
+        EXPECT_EQ(OptionsIn(gCalls), c.expectedOptions);
         ASSERT_GE(gCalls.size(), 2u);
         EXPECT_EQ(gCalls[0], "start");
         EXPECT_EQ(gCalls[1], "configure");
@@ -285,12 +290,10 @@ TEST_F(EngineBinding, IdentityAtFullStartFollowsTheStationsProtocol) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.protocol);
         CLiveLib fresh;
-        fresh.api = RecordingApi();
+        Record(fresh, c.protocol);
         fresh.SetDefaultUser("dflt", "pw1", "Default");
         fresh.SetZenuUser("acct", "pw2", "Account");
         fresh.settings.displayName = nullptr;
-        fresh.profile.protocol = c.protocol;
-        fresh.settings.protocol = c.protocol;
         fresh.StartEngine(0);
         EXPECT_STREQ(fresh.settings.sipUser, c.user);
         if (c.displayName) {
@@ -431,10 +434,8 @@ TEST_F(EngineBinding, PresenceSubscriptionsAtStartComeFromThePhonebook) {
 
     // Without names nothing is subscribed.
     CLiveLib other;
-    other.api = RecordingApi();
-    other.profile.protocol = other.settings.protocol = 34;
+    Record(other, 34);
     other.presenceOn = true;
-    gCalls.clear();
     other.StartEngine(0);
     for (const std::string& c : gCalls) EXPECT_EQ(c.rfind("subscribe", 0), std::string::npos) << c;
 }

@@ -17,6 +17,15 @@ void FillStation(const StreamFormat& format, StationProfile* station) {
     std::snprintf(station->user, sizeof station->user, "%s", kDefaultUserText);
 }
 
+void SetSipAccount(const char* server, const char* user, const char* password, int mediaPort,
+                   StationProfile* station, LivelibConfig* config) {
+    if (server) std::snprintf(station->server, sizeof station->server, "%s", server);
+    if (user) std::snprintf(station->user, sizeof station->user, "%s", user);
+    if (password) std::snprintf(station->password, sizeof station->password, "%s", password);
+    config->localPorts[0] = mediaPort;
+    config->localIPv4 = "127.0.0.1";
+}
+
 bool ConfigureEngine(LivelibHandle engine, LivelibConfig* config, StationProfile* station,
                      const DeviceFormat& device) {
     config->station = station;

@@ -30,6 +30,10 @@ struct DeviceFormat {
 
 // Defaults, the stream fields and the default account.
 void FillStation(const StreamFormat& format, StationProfile* station);
+// SIP family: the station's server text and account where given, and the
+// media port announced, on 127.0.0.1 (the test's own UDP socket).
+void SetSipAccount(const char* server, const char* user, const char* password, int mediaPort,
+                   StationProfile* station, LivelibConfig* config);
 // Points config at station, sets the device format and configures; unity send and
 // headphone gains after it, as the binding sets them. False when the engine
 // refused the configuration. The caller sets the rest of config before.

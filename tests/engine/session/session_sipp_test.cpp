@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "session_support.h"
+#include "sipp.h"
 
 using namespace st;
 
@@ -13,94 +14,77 @@ constexpr int kNone = 0xFFFF;
 const Codec kG722 = {"G722", CodecG722, 16000, 1, 64000};
 const std::string kPeers = ZENU_SIP_PEERS_DIR;
 
+std::string Peer(const std::string& scenario) { return kPeers + "/" + scenario; }
+
 class SessionSipp : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!zt::PeerProcess::ProgramAvailable("sipp")) GTEST_SKIP() << "sipp not installed";
-        sippPort = zt::FreeUdpPort();
-        ASSERT_GT(sippPort, 0);
+        if (!zt::Sipp::Available()) GTEST_SKIP() << "sipp not installed";
+        ASSERT_GT(sipp.port(), 0);
     }
     // Starts sipp with the scenario; toPort: the station sipp calls (0: sipp waits).
     void StartSipp(const std::string& scenario, int toPort, std::vector<std::string> keys = {}) {
-        const std::string file = scenario[0] == '/' ? scenario : kPeers + "/" + scenario;
-        std::vector<std::string> argv = {"sipp",
-                                         "-nostdin",
-                                         "-sf",
-                                         file,
-                                         "-i",
-                                         "127.0.0.1",
-                                         "-p",
-                                         std::to_string(sippPort),
-                                         "-m",
-                                         "1",
-                                         "-timeout",
-                                         "15s",
-                                         "-timeout_error",
-                                         "-trace_err",
-                                         "-bind_local"};
-        argv.insert(argv.end(), keys.begin(), keys.end());
-        if (toPort) argv.push_back("127.0.0.1:" + std::to_string(toPort));
-        ASSERT_TRUE(sipp.Start(argv, dir.path(), {}, dir.path())) << sipp.Error();
-        if (!toPort) { ASSERT_TRUE(sipp.WaitForUdpBound(sippPort, 5s)); }
+        zt::Sipp::Run run;
+        run.callPort = toPort;
+        run.extra = std::move(keys);
+        ASSERT_TRUE(sipp.Start(scenario, run)) << sipp.Error();
     }
     // Polls the station until sipp ends; sipp's exit code.
     int Finish(SipEnd& e, bool answer) {
-        const int64_t until = MonotonicMs() + 20000;
         bool answered = false;
-        while (sipp.Running() && MonotonicMs() < until) {
-            const LivelibEvent w = e.Poll();
-            if (answer && !answered && w != kNoEvent && LivelibEventType(w) == 2) {
-                EXPECT_EQ(0, LivelibTakeCall(e.handle()));
-                answered = true;
-                portsAtAnswer[0] = e.ep.config().remotePorts[0];
-                portsAtAnswer[1] = e.ep.config().remotePorts[1];
-            }
-            std::this_thread::sleep_for(5ms);
-        }
+        sipp.StepWhileRunning(
+            [&] {
+                const LivelibEvent w = e.Poll();
+                if (answer && !answered && w != kNoEvent && LivelibEventType(w) == 2) {
+                    EXPECT_EQ(0, LivelibTakeCall(e.handle()));
+                    answered = true;
+                    portsAtAnswer[0] = e.ep.config().remotePorts[0];
+                    portsAtAnswer[1] = e.ep.config().remotePorts[1];
+                }
+                std::this_thread::sleep_for(5ms);
+            },
+            20s);
         PumpFor({&e}, 100ms);
         return sipp.Stop(1000ms);
     }
-    std::string Errors() { return sipp.Output() + st::ReadAll(dir.path()); }
+    std::string Errors() { return sipp.Log(); }
+    // A station listening on a free port and registered; the port, 0 if it did not start.
+    int StartStation(SipEnd& b) {
+        const int port = zt::FreeUdpPort();
+        if (port <= 0 || !b.Start(kG722, "127.0.0.1", nullptr, nullptr, port, nullptr)) return 0;
+        return LivelibRegister(b.handle()) == 0 ? port : 0;
+    }
 
     zt::TempDir dir;
-    zt::PeerProcess sipp;
-    int sippPort = -1;
+    zt::Sipp sipp{dir.path()};
     int portsAtAnswer[2] = {};
 };
 
-TEST_F(SessionSipp, InviteWithoutOfferIsReleasedAndReported) {
-    const int port = zt::FreeUdpPort();
-    SipEnd b;
-    ASSERT_TRUE(b.Start(kG722, "127.0.0.1", nullptr, nullptr, port, nullptr));
-    ASSERT_EQ(0, LivelibRegister(b.handle()));
-    StartSipp("session_uac_no_sdp.xml", port);
-    EXPECT_EQ(0, Finish(b, true)) << sipp.Output();
-    EXPECT_EQ(MakeLivelibEvent(400, 9), b.Seen(9)) << b.Words();
-    EXPECT_EQ(kNoEvent, b.Seen(2)) << b.Words();
-    b.ep.Stop();
-}
-
-// An offer cut by its Content-Length right after the CR of its last line: the
-// station reads what arrived, finds nothing to answer with and refuses it.
-TEST_F(SessionSipp, OfferCutAfterItsLastCarriageReturnIsRefused) {
-    const int port = zt::FreeUdpPort();
-    SipEnd b;
-    ASSERT_TRUE(b.Start(kG722, "127.0.0.1", nullptr, nullptr, port, nullptr));
-    ASSERT_EQ(0, LivelibRegister(b.handle()));
-    StartSipp("session_uac_cut_sdp.xml", port);
-    EXPECT_EQ(0, Finish(b, true)) << Errors();
-    EXPECT_EQ(MakeLivelibEvent(400, 9), b.Seen(9)) << b.Words();
-    EXPECT_EQ(kNoEvent, b.Seen(2)) << b.Words();
-    b.ep.Stop();
+// An INVITE without an offer, and an offer cut by its Content-Length right after
+// the CR of its last line (the station reads what arrived and finds nothing to
+// answer with): both are refused and reported.
+TEST_F(SessionSipp, OffersWithNothingToAnswerAreRefused) {
+    for (const char* scenario : {"session_uac_no_sdp.xml", "session_uac_cut_sdp.xml"}) {
+        SCOPED_TRACE(scenario);
+        SipEnd b;
+        const int port = StartStation(b);
+        ASSERT_GT(port, 0);
+        ASSERT_GT(port, 0);
+        StartSipp(Peer(scenario), port);
+        EXPECT_EQ(0, Finish(b, true)) << Errors();
+        EXPECT_EQ(MakeLivelibEvent(400, 9), b.Seen(9)) << b.Words();
+        EXPECT_EQ(kNoEvent, b.Seen(2)) << b.Words();
+        b.ep.Stop();
+        sipp.NewPort();
+    }
 }
 
 // Nine formats the station cannot code ahead of PCMA: the call is answered with PCMA.
 TEST_F(SessionSipp, UnknownFormatsAheadOfPcmaDoNotHideIt) {
-    const int port = zt::FreeUdpPort();
     SipEnd b;
-    ASSERT_TRUE(b.Start(kG722, "127.0.0.1", nullptr, nullptr, port, nullptr));
-    ASSERT_EQ(0, LivelibRegister(b.handle()));
-    StartSipp("session_uac_many_formats.xml", port);
+    const int port = StartStation(b);
+    ASSERT_GT(port, 0);
+    StartSipp(Peer("session_uac_many_formats.xml"), port);
     EXPECT_EQ(0, Finish(b, true)) << Errors();
     EXPECT_EQ(MakeLivelibEvent(kNone, 2), b.Seen(2)) << b.Words();
     EXPECT_EQ(CodecG711A, b.ep.config().codec);
@@ -116,12 +100,11 @@ TEST_F(SessionSipp, ConnectAfterAFinalRegistrationFailureCalls) {
     for (const char* status : {"403", "503"}) {
         SCOPED_TRACE(status);
         SipEnd a;
-        const std::string account = "alice@127.0.0.1:" + std::to_string(sippPort);
+        const std::string account = "alice@" + sipp.Address();
         ASSERT_TRUE(a.Start(kG722, "bob", account.c_str(), "secret", 0, nullptr));
-        const std::string scenario = dir.path() + "/register_refused_" + status + ".xml";
-        std::string text = ReadAll(kPeers + "/session_uas_register_refused.xml");
-        ReplaceAll(text, "@STATUS@", status);
-        std::ofstream(scenario) << text;
+        const std::string scenario =
+            sipp.WriteScenario(Peer("session_uas_register_refused.xml"),
+                               std::string("register_refused_") + status + ".xml", {{"@STATUS@", status}});
         StartSipp(scenario, 0, {"-m", "2"});
         ASSERT_EQ(0, LivelibConnectOn(a.handle()));
         ASSERT_TRUE(PumpUntil(
@@ -152,16 +135,15 @@ TEST_F(SessionSipp, RemotePartyFromTheCallersFrom) {
         {"", "studio@", "studio"},
         {"\"\" ", "", "Unknown"},
     };
-    const int port = zt::FreeUdpPort();
     SipEnd b;
-    ASSERT_TRUE(b.Start(kG722, "127.0.0.1", nullptr, nullptr, port, nullptr));
-    ASSERT_EQ(0, LivelibRegister(b.handle()));
+    const int port = StartStation(b);
+    ASSERT_GT(port, 0);
     for (const Case& c : cases) {
         b.words.clear();
         b.remoteParties.clear();
-        StartSipp("session_uac_from.xml", port,
+        StartSipp(Peer("session_uac_from.xml"), port,
                   {"-key", "from_display", c.display, "-key", "from_user", c.user});
-        EXPECT_EQ(0, Finish(b, false)) << sipp.Output();
+        EXPECT_EQ(0, Finish(b, false)) << sipp.Log();
         ASSERT_FALSE(b.remoteParties.empty()) << c.party;
         EXPECT_EQ(c.party, b.remoteParties.back());
     }
@@ -170,10 +152,10 @@ TEST_F(SessionSipp, RemotePartyFromTheCallersFrom) {
 
 TEST_F(SessionSipp, AnswerWithoutUsableSdpIsAcknowledgedAndEnded) {
     SipEnd a;
-    ASSERT_TRUE(a.Start(kG722, "127.0.0.1:" + std::to_string(sippPort), nullptr, nullptr, 0, nullptr));
-    StartSipp("session_uas_200_no_sdp.xml", 0);
+    ASSERT_TRUE(a.Start(kG722, sipp.Address(), nullptr, nullptr, 0, nullptr));
+    StartSipp(Peer("session_uas_200_no_sdp.xml"), 0);
     ASSERT_EQ(0, LivelibConnectOn(a.handle()));
-    EXPECT_EQ(0, Finish(a, false)) << sipp.Output();
+    EXPECT_EQ(0, Finish(a, false)) << sipp.Log();
     EXPECT_EQ(MakeLivelibEvent(400, 9), a.Seen(9)) << a.Words();
     EXPECT_EQ(kNoEvent, a.Seen(7)) << a.Words();
     a.ep.Stop();
@@ -183,20 +165,21 @@ TEST_F(SessionSipp, AnswerWithoutUsableSdpIsAcknowledgedAndEnded) {
 // re-INVITE from the called side are answered; our BYE ends it.
 TEST_F(SessionSipp, RepeatedAnswerIsAcknowledgedAgainWithOurSdp) {
     SipEnd a;
-    ASSERT_TRUE(a.Start(kG722, "127.0.0.1:" + std::to_string(sippPort), nullptr, nullptr, 0, nullptr));
-    StartSipp("session_uas_repeat200.xml", 0);
+    ASSERT_TRUE(a.Start(kG722, sipp.Address(), nullptr, nullptr, 0, nullptr));
+    StartSipp(Peer("session_uas_repeat200.xml"), 0);
     ASSERT_EQ(0, LivelibConnectOn(a.handle()));
-    const int64_t until = MonotonicMs() + 15000;
     bool hungUp = false;
-    while (sipp.Running() && MonotonicMs() < until) {
-        const LivelibEvent w = a.Poll();
-        if (!hungUp && w != kNoEvent && LivelibEventType(w) == 3) {
-            LivelibHangUp(a.handle());
-            hungUp = true;
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-    EXPECT_EQ(0, sipp.Stop(1000ms)) << sipp.Output();
+    sipp.StepWhileRunning(
+        [&] {
+            const LivelibEvent w = a.Poll();
+            if (!hungUp && w != kNoEvent && LivelibEventType(w) == 3) {
+                LivelibHangUp(a.handle());
+                hungUp = true;
+            }
+            std::this_thread::sleep_for(5ms);
+        },
+        15s);
+    EXPECT_EQ(0, sipp.Stop(1000ms)) << sipp.Log();
     int answers = 0;
     for (LivelibEvent w : a.words) answers += w == MakeLivelibEvent(200, 7);
     EXPECT_EQ(2, answers) << a.Words();
@@ -212,8 +195,8 @@ TEST_F(SessionSipp, RedundantStreamsJitterProfilesReinviteAndOptions) {
     ASSERT_TRUE(b.Start(kG722, "127.0.0.1", nullptr, nullptr, port, nullptr, ProtoScSip,
                         [second](LivelibEngine* e) { e->config->localPorts[1] = second; }));
     ASSERT_EQ(0, LivelibRegister(b.handle()));
-    StartSipp("session_uac_reinvite_options.xml", port);
-    EXPECT_EQ(0, Finish(b, true)) << sipp.Output();
+    StartSipp(Peer("session_uac_reinvite_options.xml"), port);
+    EXPECT_EQ(0, Finish(b, true)) << sipp.Log();
     EXPECT_EQ(MakeLivelibEvent(kNone, 2), b.Seen(2)) << b.Words();
     EXPECT_EQ(MakeLivelibEvent(kNone, 3), b.Seen(3)) << b.Words();
     EXPECT_NE(kNoEvent, b.Seen(14)) << "OPTIONS in the call: " << b.Words();

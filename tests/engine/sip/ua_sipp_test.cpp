@@ -9,12 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "ports.h"
-#include "process.h"
+#include "sipp.h"
 #include "sipua_scoped.h"
 #include "tempdir.h"
 #include "ua_harness.h"
-#include "util/clock.h"
 
 using namespace sipua;
 using namespace std::chrono_literals;
@@ -135,37 +133,21 @@ struct Responder {
 class Sipp : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!zt::PeerProcess::ProgramAvailable("sipp")) GTEST_SKIP() << "sipp not installed";
+        if (!zt::Sipp::Available()) GTEST_SKIP() << "sipp not installed";
         ASSERT_TRUE(ua.Start(IPPROTO_UDP, AF_INET));
-        sippPort = zt::FreeUdpPort();
-        ASSERT_GT(sippPort, 0);
+        ASSERT_GT(sipp.port(), 0);
     }
 
     // Runs the scenario to its end while the responder works the agent's events.
     int Run(Responder& r, const std::string& scenario, std::vector<std::string> extra, bool sippCalls,
             void (*afterStart)(Sipp*, Responder&) = nullptr) {
-        std::vector<std::string> argv = {"sipp",
-                                         "-nostdin",
-                                         "-sf",
-                                         kPeers + "/" + scenario,
-                                         "-i",
-                                         "127.0.0.1",
-                                         "-p",
-                                         std::to_string(sippPort),
-                                         "-m",
-                                         "1",
-                                         "-timeout",
-                                         "20s",
-                                         "-timeout_error",
-                                         "-trace_err",
-                                         "-bind_local"};
-        argv.insert(argv.end(), extra.begin(), extra.end());
-        if (sippCalls) argv.push_back("127.0.0.1:" + std::to_string(ua.port));
-        EXPECT_TRUE(sipp.Start(argv, dir.path(), {}, dir.path())) << sipp.Error();
-        if (!sippCalls) { EXPECT_TRUE(sipp.WaitForUdpBound(sippPort, 5s)); }
+        zt::Sipp::Run run;
+        run.callPort = sippCalls ? ua.port : 0;
+        run.timeout = 20s;
+        run.extra = std::move(extra);
+        EXPECT_TRUE(sipp.Start(kPeers + "/" + scenario, run)) << sipp.Error();
         if (afterStart) afterStart(this, r);
-        int64_t until = MonotonicMs() + 25000;
-        while (sipp.Running() && MonotonicMs() < until) r.Step(20);
+        sipp.StepWhileRunning([&] { r.Step(20); }, 25s);
         for (int i = 0; i < 10; ++i) r.Step(20);
         return sipp.Stop(1000ms);
     }
@@ -174,7 +156,7 @@ protected:
         {
             zt::AgentLock held(t->ua.ctx);
             osip_message_t* inv = nullptr;
-            std::string to = "sip:sipp@127.0.0.1:" + std::to_string(t->sippPort);
+            std::string to = "sip:sipp@" + t->sipp.Address();
             ASSERT_EQ(0, call_build_initial_invite(t->ua.ctx, &inv, to.c_str(), "<sip:alice@127.0.0.1>",
                                                    nullptr, "This is a N/ACIP call"));
             std::string sdp = uat::Sdp("127.0.0.1", 5004);
@@ -184,12 +166,11 @@ protected:
         }
     }
 
-    std::string SippLog() { return sipp.Output(); }
+    std::string SippLog() { return sipp.Log(); }
 
     zt::TempDir dir;
     uat::Agent ua;
-    zt::PeerProcess sipp;
-    int sippPort = -1;
+    zt::Sipp sipp{dir.path()};
 };
 
 TEST_F(Sipp, CallerWithOptionsSecondInviteAndBye) {
@@ -256,7 +237,7 @@ TEST_F(Sipp, RefusalsAreAcknowledgedAndReported) {
         ASSERT_NE(r.types.end(), it) << c.status;
         EXPECT_EQ(c.status, r.statuses[it - r.types.begin()]);
         EXPECT_TRUE(r.Has(EXOSIP_CALL_PROCEEDING));
-        sippPort = zt::FreeUdpPort();
+        sipp.NewPort();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "session_support.h"
 #include "sip/ua/sipua.h"
+#include "sipp.h"
 
 using namespace st;
 
@@ -16,36 +17,19 @@ const std::string kPeers = ZENU_SIP_PEERS_DIR;
 class StationSipp : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!zt::PeerProcess::ProgramAvailable("sipp")) GTEST_SKIP() << "sipp not installed";
-        sippPort = zt::FreeUdpPort();
-        ASSERT_GT(sippPort, 0);
+        if (!zt::Sipp::Available()) GTEST_SKIP() << "sipp not installed";
+        ASSERT_GT(sipp.port(), 0);
     }
     // toPort: the station sipp calls (0: sipp waits for the station's call).
     void StartSipp(const std::string& scenario, int toPort) {
-        std::vector<std::string> argv = {"sipp",
-                                         "-nostdin",
-                                         "-sf",
-                                         kPeers + "/" + scenario,
-                                         "-i",
-                                         "127.0.0.1",
-                                         "-p",
-                                         std::to_string(sippPort),
-                                         "-m",
-                                         "1",
-                                         "-timeout",
-                                         "15s",
-                                         "-timeout_error",
-                                         "-trace_err",
-                                         "-bind_local"};
-        if (toPort) argv.push_back("127.0.0.1:" + std::to_string(toPort));
-        ASSERT_TRUE(sipp.Start(argv, dir.path(), {}, dir.path())) << sipp.Error();
-        if (!toPort) { ASSERT_TRUE(sipp.WaitForUdpBound(sippPort, 5s)); }
+        zt::Sipp::Run run;
+        run.callPort = toPort;
+        ASSERT_TRUE(sipp.Start(kPeers + "/" + scenario, run)) << sipp.Error();
     }
-    std::string Errors() { return sipp.Output() + st::ReadAll(dir.path()); }
+    std::string Errors() { return sipp.Log(); }
 
     zt::TempDir dir;
-    zt::PeerProcess sipp;
-    int sippPort = -1;
+    zt::Sipp sipp{dir.path()};
 };
 
 int Count(const SipEnd& e, int type) {
@@ -63,15 +47,16 @@ TEST_F(StationSipp, SecondInviteBeforeTheAckIsRefusedBusy) {
     ASSERT_EQ(0, LivelibRegister(b.handle()));
     StartSipp("session_uac_invite_before_ack.xml", port);
     bool answered = false;
-    const int64_t until = MonotonicMs() + 15000;
-    while (sipp.Running() && MonotonicMs() < until) {
-        const LivelibEvent w = b.Poll();
-        if (!answered && w != kNoEvent && LivelibEventType(w) == sipua::EXOSIP_CALL_INVITE) {
-            EXPECT_EQ(0, LivelibTakeCall(b.handle()));
-            answered = true;
-        }
-        std::this_thread::sleep_for(5ms);
-    }
+    sipp.StepWhileRunning(
+        [&] {
+            const LivelibEvent w = b.Poll();
+            if (!answered && w != kNoEvent && LivelibEventType(w) == sipua::EXOSIP_CALL_INVITE) {
+                EXPECT_EQ(0, LivelibTakeCall(b.handle()));
+                answered = true;
+            }
+            std::this_thread::sleep_for(5ms);
+        },
+        15s);
     PumpFor({&b}, 100ms);
     EXPECT_EQ(0, sipp.Stop(1000ms)) << Errors();
     EXPECT_EQ(1, Count(b, sipua::EXOSIP_CALL_INVITE)) << "the refused caller rings nobody: " << b.Words();
@@ -84,7 +69,7 @@ TEST_F(StationSipp, SecondInviteBeforeTheAckIsRefusedBusy) {
 // once instead of being left with 100 Trying.
 TEST_F(StationSipp, InviteWhileTheByeWaitsIsRefusedAtOnce) {
     SipEnd a;
-    ASSERT_TRUE(a.Start(kG722, "127.0.0.1:" + std::to_string(sippPort), nullptr, nullptr, 0, nullptr));
+    ASSERT_TRUE(a.Start(kG722, sipp.Address(), nullptr, nullptr, 0, nullptr));
     StartSipp("session_uas_invite_while_bye_waits.xml", 0);
     ASSERT_EQ(0, LivelibConnectOn(a.handle()));
     ASSERT_TRUE(PumpUntil(

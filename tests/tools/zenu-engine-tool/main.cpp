@@ -25,6 +25,7 @@
 #include "sip/nacip_session.h"
 #include "util/clock.h"
 #include "rtp/receiver.h"
+#include "engine_setup.h"
 #include "rtp_harness.h"
 #include "tone.h"
 
@@ -118,24 +119,6 @@ const char* CodecName(int codec) {
     const CodecInfo* info = LivelibGetCodecInfo(codec);
     return info ? info->name : "none";
 }
-
-// Options of the one engine: the station's codec settings and the device side.
-struct ToolOptions {
-    int codec = CodecL16;
-    int sampleRate = 48000;   // network rate
-    int channels = 2;   // stream channels
-    int bitrate = 128000;
-    int ptime = 0;
-    int framesPerPacket = 0;
-    int protocol = ProtoRtp;
-    int jitter = 40;   // low 16 bits base latency ms, high 16 bits dynamic range ms
-    int deviceRate = 0;   // 0: the network rate
-    int inputChannels = 0;   // 0: the stream channels
-    int outputLatencyMs = 20;
-    const char* server = nullptr;
-    const char* sipUser = nullptr;
-    const char* sipPassword = nullptr;
-};
 
 // What crossed the binding's socket, for the report. The send count is kept only while
 // the binding lets media out (a call is up), as its send path does.
@@ -244,7 +227,11 @@ void WaitWithEvents(double seconds) {
 }   // namespace
 
 int main(int argc, char** argv) {
-    ToolOptions o;
+    // The station's codec settings and the device side, as the loopback endpoints
+    // take them; a real device's latency and jitter buffer by default.
+    zt::EndpointOptions o;
+    o.jitter = 40;
+    o.outputLatencyMs = 20;
     std::string remote, input, output, bind = "127.0.0.1";
     int local = 0, maxDynamic = 0;
     double tone = 0, level = -12, duration = 5;
@@ -414,25 +401,13 @@ int main(int argc, char** argv) {
         const int inputChannels = o.inputChannels > 0 ? o.inputChannels : o.channels;
         const int outChannels = o.channels;
         StationProfile& station = lib.profile;
-        StationProfileInitDefaults(&station);
-        station.protocol = o.protocol;
-        station.codec = static_cast<int8_t>(o.codec);
-        station.channels = static_cast<int8_t>(o.channels);
-        station.sampleRate = o.sampleRate;
-        station.bitrate = o.bitrate;
-        station.ptime = o.ptime;
-        station.frames = static_cast<uint8_t>(o.framesPerPacket);
-        station.jitter = o.jitter;
-        std::snprintf(station.user, sizeof station.user, "%s", kDefaultUserText);
+        zt::FillStation(zt::StreamFormat{o.protocol, o.codec, o.channels, o.sampleRate, o.bitrate, o.jitter,
+                                         o.ptime, o.framesPerPacket},
+                        &station);
         LivelibConfig& config = lib.settings;
-        if (IsSipProtocol(o.protocol)) {
-            if (o.server) std::snprintf(station.server, sizeof station.server, "%s", o.server);
-            if (o.sipUser) std::snprintf(station.user, sizeof station.user, "%s", o.sipUser);
-            if (o.sipPassword) std::snprintf(station.password, sizeof station.password, "%s", o.sipPassword);
-            // The media port announced is the binding's socket.
-            config.localPorts[0] = mediaPort;
-            config.localIPv4 = "127.0.0.1";
-        }
+        // The media port announced is the binding's socket.
+        if (IsSipProtocol(o.protocol))
+            zt::SetSipAccount(o.server, o.sipUser, o.sipPassword, mediaPort, &station, &config);
         config.station = &station;
         config.inputRate = deviceRate;
         config.outputRate = deviceRate;

@@ -173,13 +173,8 @@ bool EngineEndpoint::Start(const EndpointOptions& o, const char* localAddress, i
         std::snprintf(station_.user, sizeof station_.user, "harness");
         std::snprintf(station_.password, sizeof station_.password, "%s", o.password);
     }
-    if (IsSipProtocol(o.protocol)) {
-        if (o.server) std::snprintf(station_.server, sizeof station_.server, "%s", o.server);
-        if (o.sipUser) std::snprintf(station_.user, sizeof station_.user, "%s", o.sipUser);
-        if (o.sipPassword) std::snprintf(station_.password, sizeof station_.password, "%s", o.sipPassword);
-        config_.localPorts[0] = socket_.port();
-        config_.localIPv4 = "127.0.0.1";
-    }
+    if (IsSipProtocol(o.protocol))
+        SetSipAccount(o.server, o.sipUser, o.sipPassword, socket_.port(), &station_, &config_);
     config_.sendCallback = Trampoline(slot_);
     if (!ConfigureEngine(&engine_, &config_, &station_,
                          DeviceFormat{deviceRate_, inputChannels_, outputChannels_, o.outputLatencyMs})) {
@@ -283,44 +278,16 @@ void EngineEndpoint::DirectInput(const int32_t* block, int frames) {
     }
 }
 
-int EngineEndpoint::PullBlocks() {
-    DecodeBuffer* ready[kDecodeBufferCount];
-    const int count = SendAudio(engine_->receiver, ready);
-    for (int i = 0; i < count; ++i) {
-        blocks_[blockWrite_] = ready[i];
-        blockWrite_ = (blockWrite_ + 1) & 31;
-    }
-    return count;
-}
-
 // The receiver's decoded blocks, played as the playback path would.
 void EngineEndpoint::DirectOutput(int32_t* block, int frames) {
     RtpReceiver* r = engine_->receiver;
     const int channels = outputChannels_;
     std::fill(block, block + static_cast<size_t>(frames) * channels, 0);
     if (!r) return;
-    if (r->audioReady.load() && PullBlocks() > 0) r->audioReady = false;
     bool consumed = false;
-    int done = 0;
-    while (done < frames && blocks_[blockRead_]) {
-        DecodeBuffer* b = blocks_[blockRead_];
-        int take = b->frames - blockOffset_;
-        if (take > frames - done) take = frames - done;
-        std::memcpy(block + static_cast<size_t>(done) * channels,
-                    b->samples + static_cast<size_t>(blockOffset_) * channels,
-                    sizeof(int32_t) * static_cast<size_t>(take) * channels);
-        done += take;
-        blockOffset_ += take;
-        if (blockOffset_ >= b->frames) {
-            b->inUse.store(0);
-            blocks_[blockRead_] = nullptr;
-            blockRead_ = (blockRead_ + 1) & 31;
-            blockOffset_ = 0;
-            consumed = true;
-        }
-    }
+    const int done = blocks_.Play(r, block, frames, channels, &consumed);
     if (done < frames) SetReceiveState(r, 1);
-    if (consumed) PullBlocks();
+    if (consumed) blocks_.Pull(r);
 }
 
 std::vector<int32_t> EngineEndpoint::Received() {
