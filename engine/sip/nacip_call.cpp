@@ -18,7 +18,7 @@
 
 // The payload type and receive format the RTP side works with.
 void PushMedia(NacipSession* s) {
-    if (s->sender) s->sender->sendPayloadType.store(s->neg.sendPayloadType.load());
+    if (s->sender) s->sender->settings.sendPayloadType.store(s->neg.sendPayloadType.load());
     if (!s->receiver) return;
     const SdpFormat& f = s->neg.receiveFormat;
     SdpReceiveFormat r;
@@ -214,5 +214,5 @@ void NacipAttachMedia(NacipSession* s, RtpSender* sender, RtpReceiver* receiver)
     if (!s) return;
     s->sender = sender;
     s->receiver = receiver;
-    if (sender) sender->sendPayloadType.store(s->neg.sendPayloadType.load());
+    if (sender) sender->settings.sendPayloadType.store(s->neg.sendPayloadType.load());
 }

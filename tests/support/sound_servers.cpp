@@ -107,10 +107,10 @@ bool PulseServer::Record(const std::string& source, int channels, int rate, doub
                          const std::string& rawPath) const {
     const long bytes = static_cast<long>(seconds * rate) * channels * 2;
     // parec has no duration option: take exactly the bytes wanted from its stdout.
-    std::string cmd = "PULSE_SERVER=" + Quote(server_) + " parec --raw --format=s16le --channels=" +
-                      std::to_string(channels) + " --rate=" + std::to_string(rate) +
-                      " --latency-msec=20 -d " + Quote(source) + " | head -c " + std::to_string(bytes) +
-                      " > " + Quote(rawPath);
+    std::string cmd = "PULSE_SERVER=" + Quote(server_) +
+                      " parec --raw --format=s16le --channels=" + std::to_string(channels) +
+                      " --rate=" + std::to_string(rate) + " --latency-msec=20 -d " + Quote(source) +
+                      " | head -c " + std::to_string(bytes) + " > " + Quote(rawPath);
     int status = 0;
     RunCapture("bash -o pipefail -c " + Quote(cmd) + " ; true", &status);
     struct stat st {};
@@ -121,7 +121,8 @@ JackServer::JackServer() = default;
 JackServer::~JackServer() { Stop(); }
 
 PeerProcess::Env JackServer::Env() const {
-    return {{"JACK_DEFAULT_SERVER", name_}, {"JACK_NO_AUDIO_RESERVATION", "1"}, {"JACK_NO_START_SERVER", "1"}};
+    return {
+        {"JACK_DEFAULT_SERVER", name_}, {"JACK_NO_AUDIO_RESERVATION", "1"}, {"JACK_NO_START_SERVER", "1"}};
 }
 
 bool JackServer::Start(int rate, int period, int captureChannels, int playbackChannels) {
