@@ -442,7 +442,7 @@ int32_t* LivelibAudioOutput(LivelibHandle handle, int32_t* samples, int frames) 
 int LivelibReceiveDatagram(LivelibHandle handle, const uint8_t* bytes, int length) {
     LivelibEngine* e = Engine(handle);
     if (!e || !e->receiver) return -1;
-    if (bytes && IsSrtProtocol(e->receiver->protocol)) {
+    if (bytes && IsSrtProtocol(e->receiver->settings.protocol)) {
         // SRT carries messages, not datagrams: each call reads the next one from the
         // transport and hands it to the receiver in place of the bytes given.
         static_assert(kSlotBytes >= kSrtMaxPayload, "an SRT message must fit a receiver slot");

@@ -299,7 +299,7 @@ void EngineEndpoint::DirectOutput(int32_t* block, int frames) {
     const int channels = outputChannels_;
     std::fill(block, block + static_cast<size_t>(frames) * channels, 0);
     if (!r) return;
-    if (r->audioReady.load() && PullBlocks() > 0) r->audioReady = false;
+    if (r->state.audioReady.load() && PullBlocks() > 0) r->state.audioReady = false;
     bool consumed = false;
     int done = 0;
     while (done < frames && blocks_[blockRead_]) {

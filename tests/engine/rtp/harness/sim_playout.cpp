@@ -71,7 +71,7 @@ void SimPlayout::OutputBlock() {
     output_.resize(base + static_cast<size_t>(frames) * channels, 0);
     int32_t* block = output_.data() + base;
     RtpReceiver* r = receiver_;
-    if (r->audioReady.load() && PullBlocks() > 0) r->audioReady = false;
+    if (r->state.audioReady.load() && PullBlocks() > 0) r->state.audioReady = false;
     bool consumed = false;
     int done = 0;
     while (done < frames && blocks_[blockRead_]) {
