@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <memory>
 #include <new>
 
 #include "catalogue/catalogue.h"
@@ -278,8 +279,9 @@ void SendCoded(RtpSender* s, const uint8_t* coded, int length, int samples) {
 }   // namespace
 
 RtpSender* SenderCreate() {
-    auto* s = new (std::nothrow) RtpSender;
-    if (!s) return nullptr;
+    std::unique_ptr<RtpSender> owner(new (std::nothrow) RtpSender);
+    if (!owner) return nullptr;
+    RtpSender* s = owner.release();   // SenderDestroy owns it from here
     s->state.randomState =
         static_cast<uint32_t>(std::time(nullptr)) ^ static_cast<uint32_t>(reinterpret_cast<uintptr_t>(s));
     if (!s->state.randomState) s->state.randomState = 1;
@@ -289,7 +291,7 @@ RtpSender* SenderCreate() {
 void SenderDestroy(RtpSender* sender) {
     if (!sender) return;
     SenderRelease(sender);
-    delete sender;
+    std::unique_ptr<RtpSender>{sender};
 }
 
 void SenderRelease(RtpSender* s) {
@@ -557,7 +559,7 @@ void SetSenderOption(RtpSender* s, int key, int value) {
 
 bool SenderQueueInit(SenderQueue* queue) {
     for (auto& slot : queue->slots) {
-        slot = new (std::nothrow) uint8_t[kSenderSlotBytes];
+        slot.reset(new (std::nothrow) uint8_t[kSenderSlotBytes]);
         if (!slot) {
             FreeSenderQueue(queue);
             return false;
@@ -570,10 +572,7 @@ bool SenderQueueInit(SenderQueue* queue) {
 
 void FreeSenderQueue(SenderQueue* queue) {
     StopSenderThread(queue);
-    for (auto& slot : queue->slots) {
-        delete[] slot;
-        slot = nullptr;
-    }
+    for (auto& slot : queue->slots) slot.reset();
 }
 
 bool SenderQueuePush(SenderQueue* queue, const int32_t* samples, int sampleCount) {
@@ -585,7 +584,7 @@ bool SenderQueuePush(SenderQueue* queue, const int32_t* samples, int sampleCount
     if (fill < 0 || fill >= kSenderQueueSlots - 1) return false;
     const int write = static_cast<int>(index & (kSenderQueueSlots - 1));
     if (!queue->slots[write]) return false;
-    std::memcpy(queue->slots[write], samples, sizeof(int32_t) * sampleCount);
+    std::memcpy(queue->slots[write].get(), samples, sizeof(int32_t) * sampleCount);
     queue->slotBytes[write] = sampleCount * 4;
     queue->index.WriteUpdate(index + 1);
     return true;
@@ -610,7 +609,7 @@ int SenderQueueDrain(SenderQueue* queue) {
         uint32_t index = 0;
         if (queue->index.ReadIndex(&index) <= 0) break;
         const int read = static_cast<int>(index & (kSenderQueueSlots - 1));
-        auto* samples = reinterpret_cast<int32_t*>(queue->slots[read]);
+        auto* samples = reinterpret_cast<int32_t*>(queue->slots[read].get());
         const int frames =
             queue->slotBytes[read] / 4 / (sender->settings.channels > 0 ? sender->settings.channels : 1);
         EncodeBlock(sender, samples, frames);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <thread>
 
 #include "audio/resampler.h"
@@ -119,7 +120,7 @@ struct RtpSender {
 };
 
 struct SenderQueue {
-    uint8_t* slots[kSenderQueueSlots] = {};   // int32 samples, interleaved
+    std::unique_ptr<uint8_t[]> slots[kSenderQueueSlots];   // int32 samples, interleaved
     int slotBytes[kSenderQueueSlots] = {};
     SpscIndex index;   // in slots
     std::atomic<RtpSender*> sender{nullptr};
