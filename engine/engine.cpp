@@ -449,8 +449,8 @@ int LivelibReceiveDatagram(LivelibHandle handle, const uint8_t* bytes, int lengt
         uint8_t message[kSrtMaxPayload];
         int32_t got = 0;
         const int result = e->srt ? SrtTransportReceive(e->srt, message, &got) : -1;
-        // Nothing read (1) or a broken stream (2) leaves no datagram to store.
-        if (result != 0) return result;
+        // Nothing read or a broken stream leaves no datagram to store.
+        if (result != kSrtOk) return result;
         return RcvUDP(e->receiver, message, got);
     }
     return RcvUDP(e->receiver, bytes, length);
