@@ -393,12 +393,12 @@ int CheckNewRTP(RtpReceiver* r, PacketSlot* slot) {
     if (CarriesRtp(r->settings.protocol)) {
         if (length >= kSlotBytes) {
             LivelibLog(kLogInfo, "Error, recsize=%d,n=%d", length, static_cast<int>(slot - r->pool.get()));
-            return 3;
+            return kRcvTooLarge;
         }
-        if ((d[0] & 0xC0) != 0x80) return 1;
+        if ((d[0] & 0xC0) != 0x80) return kRcvNotRtp;
         if (d[0] & 0x20) {
             const int pad = d[length - 1];
-            if (pad > length - kRtpMinHeader) return 2;
+            if (pad > length - kRtpMinHeader) return kRcvBadLength;
             length -= pad;
         }
         std::memcpy(r->state.lastSsrc, d + 8, 4);
@@ -407,10 +407,10 @@ int CheckNewRTP(RtpReceiver* r, PacketSlot* slot) {
         if (r->state.lastPayloadType == 14) header += 4;
         if (d[0] & 0x10) {
             const int e = kRtpMinHeader + 4 * (d[0] & 0x0F);
-            if (e + 4 > length) return 2;
+            if (e + 4 > length) return kRcvBadLength;
             const int words = (d[e + 2] << 8) | d[e + 3];
             const int extEnd = e + 4 + 4 * words;
-            if (extEnd > length) return 2;
+            if (extEnd > length) return kRcvBadLength;
             const uint8_t a = d[e], b = d[e + 1];
             // The fields below sit at fixed places after a 12-byte header.
             if (a == 0x5A && b == 0x53 && extEnd >= e + 8) {
@@ -429,37 +429,38 @@ int CheckNewRTP(RtpReceiver* r, PacketSlot* slot) {
             }
             header += 4 + 4 * words;
         }
-        if (header > length) return 2;
+        if (header > length) return kRcvBadLength;
         length -= header;
-        if (length >= kSlotBytes) return 3;
+        if (length >= kSlotBytes) return kRcvTooLarge;
         std::memmove(d, d + header, length);
         slot->length = length;
     }
-    return 0;
+    return kRcvStored;
 }
 
 int RcvUDP(RtpReceiver* r, const uint8_t* datagram, int length) {
-    if (!r || !datagram) return -1;
-    if (length < kRtpMinHeader) return -1;
+    if (!r || !datagram) return kRcvRejected;
+    if (length < kRtpMinHeader) return kRcvRejected;
     if (CarriesRtp(r->settings.protocol)) {
         // Not media: ICE keep-alives and multiplexed RTCP are counted and left alone,
         // they must not reset the pool as a malformed packet does.
         if (IsStun(datagram, length)) {
             r->stats.stunIgnored += 1;
-            return 0;
+            return kRcvStored;
         }
         if (IsRtcp(datagram, length)) {
             r->stats.rtcpIgnored += 1;
-            return 0;
+            return kRcvStored;
         }
     }
-    if (r->settings.ssrcLock && std::memcmp(datagram + 8, &r->config->lastSsrc, 4) != 0) return 5;
+    if (r->settings.ssrcLock && std::memcmp(datagram + 8, &r->config->lastSsrc, 4) != 0)
+        return kRcvOtherSource;
     if (r->settings.protocol == ProtoZenu) {
         if (datagram[1] == 97) {
             TakeIdentity(r, datagram, length);
-            return 0;
+            return kRcvStored;
         }
-        if (datagram[1] == 22) return 4;
+        if (datagram[1] == 22) return kRcvFormatPacket;
         r->state.peerKind = 2;
     }
 
@@ -481,7 +482,7 @@ int RcvUDP(RtpReceiver* r, const uint8_t* datagram, int length) {
     const int result = CheckNewRTP(r, slot);
     slot->payloadType = rtp ? r->state.lastPayloadType : -1;
     slot->ssrc = rtp ? ReadBe32(datagram + 8) : 0;
-    if (result != 0) {
+    if (result != kRcvStored) {
         LivelibLog(kLogInfo, "CheckNewRTP error:%d", result);
         slot->length = 0;
         ResetReceiver(r);
@@ -520,9 +521,9 @@ int RcvUDP(RtpReceiver* r, const uint8_t* datagram, int length) {
 
     LivelibLog(kLogDetail, "RcvUDP,RTPpl=%d,size=%d,seq=%d,payloadsize=%d", r->state.lastPayloadType, length,
                sequence, slot->length);
-    if (slot->length == 0 && !duplicate) return 1;
+    if (slot->length == 0 && !duplicate) return kRcvEmptyPayload;
     if (rtp && !duplicate) JitterEstimate(r);
-    return 0;
+    return kRcvStored;
 }
 
 int TakeNextPacket(RtpReceiver* r, uint8_t* destination) {

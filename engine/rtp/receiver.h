@@ -236,6 +236,19 @@ void ReceiverSetTimeSource(RtpReceiver* receiver, TimeSource source);
 int64_t ReceiverNow(RtpReceiver* receiver);
 int ReceiverReset(RtpReceiver* receiver);
 void ResetReceiver(RtpReceiver* receiver);
+// What RcvUDP and CheckNewRTP answer; LivelibReceiveDatagram hands the value on, so
+// the values stay.
+enum RcvResult : int {
+    kRcvStored = 0,   // stored, or a datagram that is not media taken (STUN, RTCP, identity)
+    kRcvRejected = -1,   // no receiver, no bytes, or shorter than an RTP header
+    kRcvNotRtp = 1,   // not RTP version 2 (the pool is reset)
+    kRcvEmptyPayload = 1,   // RcvUDP: stored, but nothing after the headers
+    kRcvBadLength = 2,   // padding, extension or header past the datagram
+    kRcvTooLarge = 3,   // larger than a pool slot
+    kRcvFormatPacket = 4,   // protocol 37 format packet: not stored
+    kRcvOtherSource = 5,   // another SSRC than the locked one
+};
+
 int RcvUDP(RtpReceiver* receiver, const uint8_t* datagram, int length);
 int CheckNewRTP(RtpReceiver* receiver, PacketSlot* slot);
 // The next packet in sequence: its length, 0 none, -1 missing, -2 dummy.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
@@ -132,8 +133,9 @@ void ShoutSetStreamUrl(const char* url) {
 
 ShoutClient* ShoutClientCreate(LivelibConfig* config) {
     if (!config) return nullptr;
-    ShoutClient* c = new (std::nothrow) ShoutClient;
-    if (!c) return nullptr;
+    std::unique_ptr<ShoutClient> owner(new (std::nothrow) ShoutClient);
+    if (!owner) return nullptr;
+    ShoutClient* c = owner.release();   // ShoutClientDestroy owns it from here
     CopyConfig(c, *config);
     return c;
 }
@@ -141,7 +143,7 @@ ShoutClient* ShoutClientCreate(LivelibConfig* config) {
 void ShoutClientDestroy(ShoutClient* client) {
     if (!client) return;
     ShoutClientStop(client);
-    delete client;
+    std::unique_ptr<ShoutClient>{client};
 }
 
 uint32_t ShoutClientDroppedFrames(const ShoutClient* client) { return client ? client->dropped : 0; }

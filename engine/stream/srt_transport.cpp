@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
@@ -274,8 +275,9 @@ int HandleReadable(SrtTransport* t, SRTSOCKET s, uint8_t* buffer, int32_t* lengt
 }   // namespace
 
 SrtTransport* SrtTransportCreate(LivelibConfig* config) {
-    SrtTransport* t = new (std::nothrow) SrtTransport;
-    if (!t) return nullptr;
+    std::unique_ptr<SrtTransport> owner(new (std::nothrow) SrtTransport);
+    if (!owner) return nullptr;
+    SrtTransport* t = owner.release();   // SrtTransportDestroy owns it from here
     t->config = config;
     srt_startup();
     srt_setloglevel(LOG_WARNING);
@@ -291,7 +293,7 @@ void SrtTransportCleanup(SrtTransport* transport) {
     srt_cleanup();
 }
 
-void SrtTransportDestroy(SrtTransport* transport) { delete transport; }
+void SrtTransportDestroy(SrtTransport* transport) { std::unique_ptr<SrtTransport>{transport}; }
 
 int SrtTransportOpen(SrtTransport* transport) {
     if (!transport || !transport->config) return kSrtFailed;
