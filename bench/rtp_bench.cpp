@@ -219,16 +219,16 @@ void BM_SenderPacket(benchmark::State& state) {
     config.sendCallback = Discard;
     RtpSender* s = SenderCreate();
     SenderSetup(s, &config);
-    std::vector<int32_t> frame(static_cast<size_t>(s->frameSize) * 2);
+    std::vector<int32_t> frame(static_cast<size_t>(s->settings.frameSize) * 2);
     int64_t n = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < frame.size(); ++i)
             frame[i] =
                 static_cast<int32_t>(std::sin(0.01 * static_cast<double>(n + static_cast<int64_t>(i))) * 1e9);
         benchmark::DoNotOptimize(EncodeFrame(s, frame.data()));
-        n += s->frameSize;
+        n += s->settings.frameSize;
     }
-    state.counters["frame"] = s->frameSize;
+    state.counters["frame"] = s->settings.frameSize;
     SenderDestroy(s);
 }
 BENCHMARK(BM_SenderPacket)

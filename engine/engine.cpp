@@ -442,15 +442,15 @@ int32_t* LivelibAudioOutput(LivelibHandle handle, int32_t* samples, int frames) 
 int LivelibReceiveDatagram(LivelibHandle handle, const uint8_t* bytes, int length) {
     LivelibEngine* e = Engine(handle);
     if (!e || !e->receiver) return -1;
-    if (bytes && IsSrtProtocol(e->receiver->protocol)) {
+    if (bytes && IsSrtProtocol(e->receiver->settings.protocol)) {
         // SRT carries messages, not datagrams: each call reads the next one from the
         // transport and hands it to the receiver in place of the bytes given.
         static_assert(kSlotBytes >= kSrtMaxPayload, "an SRT message must fit a receiver slot");
         uint8_t message[kSrtMaxPayload];
         int32_t got = 0;
         const int result = e->srt ? SrtTransportReceive(e->srt, message, &got) : -1;
-        // Nothing read (1) or a broken stream (2) leaves no datagram to store.
-        if (result != 0) return result;
+        // Nothing read or a broken stream leaves no datagram to store.
+        if (result != kSrtOk) return result;
         return RcvUDP(e->receiver, message, got);
     }
     return RcvUDP(e->receiver, bytes, length);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <thread>
 
@@ -94,8 +95,8 @@ void PublishStatus(FilePlayer* p) {
 }
 
 void Resample(FilePlayer* p, int consumer, int32_t* out, int frames, int channels, int* consumed) {
-    ResamplerState* s = p->converter[consumer];
-    const int32_t* in = p->converterInput[consumer];
+    ResamplerState* s = p->converter[consumer].get();
+    const int32_t* in = p->converterInput[consumer].get();
     if (channels == 1) *consumed = ResampleMono(in, out, frames, s);
     else if (channels == 2) *consumed = ResampleStereo(in, out, frames, s);
     else *consumed = ResampleMulti(in, out, frames, channels, s);
@@ -104,11 +105,12 @@ void Resample(FilePlayer* p, int consumer, int32_t* out, int frames, int channel
 }   // namespace
 
 FilePlayer* FilePlayerCreate(int playbackRate, int captureRate) {
-    FilePlayer* p = new (std::nothrow) FilePlayer();
-    if (!p) return nullptr;
+    std::unique_ptr<FilePlayer> owner(new (std::nothrow) FilePlayer());
+    if (!owner) return nullptr;
+    FilePlayer* p = owner.release();   // FilePlayerDestroy owns it from here
     for (int c = 0; c < kPlayerConsumers; ++c) {
-        p->converter[c] = new (std::nothrow) ResamplerState();
-        p->converterInput[c] = static_cast<int32_t*>(std::calloc(kPlayerConverterSamples, sizeof(int32_t)));
+        p->converter[c].reset(new (std::nothrow) ResamplerState());
+        p->converterInput[c].reset(new (std::nothrow) int32_t[kPlayerConverterSamples]());
         if (!p->converter[c] || !p->converterInput[c]) {
             FilePlayerDestroy(p);
             return nullptr;
@@ -127,11 +129,7 @@ void FilePlayerDestroy(FilePlayer* p) {
     p->playOn.store(false);
     Close(p);
     RenderDestroy(&p->render);
-    for (int c = 0; c < kPlayerConsumers; ++c) {
-        delete p->converter[c];
-        std::free(p->converterInput[c]);
-    }
-    delete p;
+    std::unique_ptr<FilePlayer>{p};   // its converters go with it
 }
 
 void FilePlayerStop(FilePlayer* p) {
@@ -168,7 +166,8 @@ void FilePlayerStart(FilePlayer* p, const PlayRequest* request, const LivelibCon
     p->fileRate = request->fileRate;
     ClearQueues(p);
     LivelibLog(kLogInfo, "Init play,FileFs=%d,AudioFs=%d", p->fileRate, p->audioRate[PlayerPlayback]);
-    for (int c = 0; c < kPlayerConsumers; ++c) ResamplerInit(p->converter[c], p->fileRate, p->audioRate[c]);
+    for (int c = 0; c < kPlayerConsumers; ++c)
+        ResamplerInit(p->converter[c].get(), p->fileRate, p->audioRate[c]);
     LivelibLog(kLogInfo, "init with fs=%d, chns=%d", p->fileRate, p->channels);
 
     RenderDestroy(&p->render);
@@ -294,7 +293,7 @@ void FilePlayerRead(FilePlayer* p, int32_t* out, int frames, int channels, int c
         p->converterChannels[consumer] = channels;
         p->converterHeld[consumer] = 0;
     }
-    int32_t* input = p->converterInput[consumer];
+    int32_t* input = p->converterInput[consumer].get();
     const int capacity = kPlayerConverterSamples / channels;
     // 32 frames ahead is enough down to about 25 kHz; below, the filter reaches
     // further and the converter must not read past what it holds.

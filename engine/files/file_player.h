@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "audio/resampler.h"
 #include "files/render_job.h"
@@ -29,8 +30,8 @@ struct FilePlayer {
     std::atomic<int> readIndex[kPlayerConsumers];
     int offset[kPlayerConsumers];
 
-    ResamplerState* converter[kPlayerConsumers];
-    int32_t* converterInput[kPlayerConsumers];
+    std::unique_ptr<ResamplerState> converter[kPlayerConsumers];
+    std::unique_ptr<int32_t[]> converterInput[kPlayerConsumers];   // kPlayerConverterSamples
     int converterHeld[kPlayerConsumers];   // frames waiting in converterInput
     int converterChannels[kPlayerConsumers];
 

@@ -147,7 +147,7 @@ uint8_t* CopyBytes(const uint8_t* src, size_t n) {
 
 // Fills an item from its parsed file.
 void FillItem(PlaylistItem* item, const WavFile* w) {
-    item->totalSamples = w->status == 0 ? w->totalSamples : 0;
+    item->totalSamples = w->status == WavOk ? w->totalSamples : 0;
     item->sampleRate = item->totalSamples > 0 ? w->sampleRate : 0;
     item->channels = item->totalSamples > 0 ? w->channels : 0;
     if (item->levelSize == 0 || !item->levels) {
@@ -489,7 +489,7 @@ bool OpenItem(Renderer* r, int i, bool first) {
     PlaylistItem& item = r->job.items[i];
     if (!ItemPlayable(item)) return false;
     WavParseHeader(r->reader, item.path);
-    if (r->reader->status != 0 || r->reader->totalSamples <= 0) return false;
+    if (r->reader->status != WavOk || r->reader->totalSamples <= 0) return false;
     // The file may have changed since it was counted: play what it holds now.
     item.totalSamples = r->reader->totalSamples;
     r->currentItem = i;
@@ -699,7 +699,7 @@ void RenderCreate(Renderer** handle, RenderJob* job, TimeSource clock) {
     r->job = *job;
     r->callerJob = job;
     r->clock = clock;
-    r->job.fileStatus = 0;
+    r->job.fileStatus = WavOk;
     const int first = job->firstItem > 0 ? job->firstItem : 0;
     r->startFrame = -1;
 
@@ -716,7 +716,8 @@ void RenderCreate(Renderer** handle, RenderJob* job, TimeSource clock) {
         for (int i = job->itemCount - 1; i >= first; --i) {
             PlaylistItem& item = job->items[i];
             WavParseHeader(r->reader, item.path);
-            if (r->reader->status != 0 && r->job.fileStatus == 0) r->job.fileStatus = r->reader->status;
+            if (r->reader->status != WavOk && r->job.fileStatus == WavOk)
+                r->job.fileStatus = r->reader->status;
             FillItem(&item, r->reader);
             if (i > lastCounted || !ItemPlayable(item)) continue;
             if (item.channels > maxChannels) maxChannels = item.channels;

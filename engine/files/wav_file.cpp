@@ -222,7 +222,7 @@ void WavCloseFile(WavFile* w) {
 
 void WavParseHeader(WavFile* w, const char* path) {
     WavCloseFile(w);
-    w->status = 0;
+    w->status = WavOk;
     w->isFloat = 0;
     w->totalSamples = 0;
     FreeRegions(w);
@@ -356,7 +356,7 @@ void WavParseHeader(WavFile* w, const char* path) {
     }
     w->chunksEndAtFileEnd = sawRiff && sawWave && !cutShort && walked == fileLength;
 
-    if (w->status == 0) {
+    if (w->status == WavOk) {
         // Regions: each plst entry with its cue point.
         if (w->plstCount > 0 && w->cueCount > 0) {
             w->parts = static_cast<ItemPart*>(std::calloc(w->plstCount, sizeof(ItemPart)));
@@ -386,7 +386,7 @@ void WavParseHeader(WavFile* w, const char* path) {
             if (w->isFloat && bits != 32) w->status = WavBadFormat;
         }
         w->formatTag = tag;
-        if (w->status == 0) {
+        if (w->status == WavOk) {
             w->sampleRate = static_cast<int32_t>(rate);
             w->bitsPerSample = bits;
             w->dataOffset = static_cast<int32_t>(dataOffset);
@@ -437,7 +437,7 @@ void WavParseHeader(WavFile* w, const char* path) {
         }
     }
     std::fclose(f);
-    if (w->status != 0) {
+    if (w->status != WavOk) {
         // A rejected file has no regions and no level values either.
         FreeRegions(w);
         return;
@@ -544,7 +544,7 @@ int WavWriteParts(WavFile* w, const PlaylistItem* edited) {
     const PlaylistItem* item = &local;
     WavParseHeader(w, item->path);
     WavCloseFile(w);
-    if (w->status != 0 || !WavReopen(w, true)) return -1;
+    if (w->status != WavOk || !WavReopen(w, true)) return -1;
     FILE* f = w->file;
     const int p = w->partCount;
     const int q = item->parts && item->partCount > 0 ? item->partCount : 0;

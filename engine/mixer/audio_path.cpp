@@ -455,9 +455,9 @@ int32_t* AudioPathOutput(LivelibEngine* e, int32_t* out, int frames) {
     const int32_t hl = a->headphoneGain[0].load(std::memory_order_relaxed);
     const int32_t hr = a->headphoneGain[1].load(std::memory_order_relaxed);
 
-    if (e->receiver->audioReady.load(std::memory_order_acquire)) {
+    if (e->receiver->state.audioReady.load(std::memory_order_acquire)) {
         LivelibLog(kLogDetail, "ASIOGetAudio from Alarm");
-        if (PullDecoded(e, D) > 0) e->receiver->audioReady.store(false, std::memory_order_release);
+        if (PullDecoded(e, D) > 0) e->receiver->state.audioReady.store(false, std::memory_order_release);
     }
 
     // Received audio over the monitor.

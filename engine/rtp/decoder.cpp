@@ -22,19 +22,19 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 void Publish(RtpReceiver* r) {
     LivelibConfig* c = r->config;
-    if (!IsRtpProtocol(r->protocol)) return;
-    c->receiveCodec = r->decoderCodec;
-    c->receiveChannels = r->streamChannels;
-    c->receiveRate = r->streamRate;
-    c->receiveBitrate = r->streamKbps * 1000;
+    if (!IsRtpProtocol(r->settings.protocol)) return;
+    c->receiveCodec = r->state.decoderCodec;
+    c->receiveChannels = r->state.streamChannels;
+    c->receiveRate = r->state.streamRate;
+    c->receiveBitrate = r->state.streamKbps * 1000;
 }
 
 void SetStream(RtpReceiver* r, int codec, int channels, int rate, int kbps, int bits) {
-    r->decoderCodec = codec;
-    r->streamChannels = Clamp(channels, 1, 8);
-    r->streamRate = rate;
-    r->streamKbps = kbps;
-    r->sampleBits = bits;
+    r->state.decoderCodec = codec;
+    r->state.streamChannels = Clamp(channels, 1, 8);
+    r->state.streamRate = rate;
+    r->state.streamKbps = kbps;
+    r->state.sampleBits = bits;
 }
 
 int MpegChannels(uint8_t b3) { return (b3 >> 6) == 3 ? 1 : 2; }
@@ -63,7 +63,7 @@ bool DetectByBytes(RtpReceiver* r, int length, const uint8_t* p) {
         const int kbps = kMpeg2LowKbps[index];
         const int channels = MpegChannels(b3);
         SetStream(r, (b3 >> 6) == 2 ? CodecMp2DualMono : CodecMp2, channels, rate, kbps, 16);
-        std::memcpy(r->mpegGuard, p, 4);
+        std::memcpy(r->state.mpegGuard, p, 4);
         return true;
     }
     if (b0 == 0xFF && ((b1 & 0xFE) == 0xFA || (b1 & 0xFE) == 0xFC)) {
@@ -74,7 +74,7 @@ bool DetectByBytes(RtpReceiver* r, int length, const uint8_t* p) {
         const int kbps = (layer3 ? kMpeg1Layer3Kbps : kMpeg1Layer2Kbps)[b2 >> 4];
         if (!kbps) return false;
         SetStream(r, (b3 >> 6) == 2 ? CodecMp2DualMono : CodecMp2, MpegChannels(b3), rate, kbps, 16);
-        std::memcpy(r->mpegGuard, p, 4);
+        std::memcpy(r->state.mpegGuard, p, 4);
         return true;
     }
     if (b0 == 0x56 && (b1 & 0xE0) == 0xE0) {
@@ -162,29 +162,30 @@ struct FormatKey {
 
 FormatKey KeyOf(RtpReceiver* r, int pt, uint32_t ssrc, int length, const uint8_t* p) {
     FormatKey k{pt, ssrc, -1, 0, 0};
-    const bool sip = IsSipProtocol(r->protocol);
-    const bool byBytes = r->protocol == ProtoUdp || pt == kPtMpegAudio || (pt == kPtZenuIdentity && !sip);
+    const bool sip = IsSipProtocol(r->settings.protocol);
+    const bool byBytes =
+        r->settings.protocol == ProtoUdp || pt == kPtMpegAudio || (pt == kPtZenuIdentity && !sip);
     if (!byBytes && pt != kPtZenuFormat) return k;   // the payload type alone decides
     // Detection writes the stream description: keep it as it was.
-    const int codec = r->decoderCodec, channels = r->streamChannels, rate = r->streamRate;
-    const int kbps = r->streamKbps, bits = r->sampleBits;
+    const int codec = r->state.decoderCodec, channels = r->state.streamChannels, rate = r->state.streamRate;
+    const int kbps = r->state.streamKbps, bits = r->state.sampleBits;
     uint8_t guard[4];
-    std::memcpy(guard, r->mpegGuard, 4);
-    r->decoderCodec = -1;
+    std::memcpy(guard, r->state.mpegGuard, 4);
+    r->state.decoderCodec = -1;
     const bool found = byBytes ? DetectByBytes(r, length, p) : (length >= 1 && DetectType22(r, p[0]));
     if (found) {
-        k.codec = r->decoderCodec;
-        k.channels = r->streamChannels;
-        k.rate = r->streamRate;
+        k.codec = r->state.decoderCodec;
+        k.channels = r->state.streamChannels;
+        k.rate = r->state.streamRate;
     } else {
         k.codec = -2;
     }
-    r->decoderCodec = codec;
-    r->streamChannels = channels;
-    r->streamRate = rate;
-    r->streamKbps = kbps;
-    r->sampleBits = bits;
-    std::memcpy(r->mpegGuard, guard, 4);
+    r->state.decoderCodec = codec;
+    r->state.streamChannels = channels;
+    r->state.streamRate = rate;
+    r->state.streamKbps = kbps;
+    r->state.sampleBits = bits;
+    std::memcpy(r->state.mpegGuard, guard, 4);
     return k;
 }
 
@@ -193,9 +194,9 @@ FormatKey KeyOf(RtpReceiver* r, int pt, uint32_t ssrc, int length, const uint8_t
 // vote) and the nearest ones waiting behind it in sequence. A packet far away in
 // sequence (a stray of another stream) is not part of the run.
 bool FormatAgreed(RtpReceiver* r, const FormatKey& key) {
-    RtpReceiver::FormatVote& v = r->vote;
+    ReceiverState::FormatVote& v = r->state.vote;
     const FormatKey voted{v.payloadType, v.ssrc, v.codec, v.channels, v.rate};
-    const int sinceVote = (r->playSequence - v.lastSequence) & 0xFFFF;
+    const int sinceVote = (r->state.playSequence - v.lastSequence) & 0xFFFF;
     if (v.run > 0 && voted == key && sinceVote >= 1 && sinceVote <= kFormatFollowDistance) {
         v.run += 1;
     } else {
@@ -203,10 +204,10 @@ bool FormatAgreed(RtpReceiver* r, const FormatKey& key) {
         r->stats.formatRejects += v.run;
         if (v.run > 0)
             LivelibLog(kLogInfo, "%d packets before %d disagree with the stream's format: skipped", v.run,
-                       r->playSequence);
-        v = RtpReceiver::FormatVote{key.payloadType, key.ssrc, key.codec, key.channels, key.rate, 1, 0};
+                       r->state.playSequence);
+        v = ReceiverState::FormatVote{key.payloadType, key.ssrc, key.codec, key.channels, key.rate, 1, 0};
     }
-    v.lastSequence = r->playSequence;
+    v.lastSequence = r->state.playSequence;
 
     // The waiting packets just behind, nearest first.
     const PacketSlot* next[kFormatAgreement] = {};
@@ -216,7 +217,7 @@ bool FormatAgreed(RtpReceiver* r, const FormatKey& key) {
         const PacketSlot* s = &r->pool[i];
         if (s->key <= 0) continue;
         ++others;
-        const int d = ((s->key - 1) - r->playSequence) & 0xFFFF;
+        const int d = ((s->key - 1) - r->state.playSequence) & 0xFFFF;
         if (d < 1 || d > kFormatFollowDistance) continue;
         int at = found < kFormatAgreement ? found++ : kFormatAgreement;
         for (; at > 0 && distance[at - 1] > d; --at)
@@ -242,11 +243,11 @@ bool FormatAgreed(RtpReceiver* r, const FormatKey& key) {
 
 int16_t* MpegPcm(RtpReceiver* r) {
     // The converted buffer is free while a packet decodes; 1152 x 2 16-bit samples fit.
-    return reinterpret_cast<int16_t*>(r->converted);
+    return reinterpret_cast<int16_t*>(r->converted.get());
 }
 
 int DecodeMpeg(RtpReceiver* r, int32_t* out, int maxFrames, const uint8_t* p, int length) {
-    const int channels = r->streamChannels;
+    const int channels = r->state.streamChannels;
     if (length > 0 && p[0] == 0 && length >= 4) {
         p += 4;
         length -= 4;
@@ -263,7 +264,7 @@ int DecodeMpeg(RtpReceiver* r, int32_t* out, int maxFrames, const uint8_t* p, in
         std::memcpy(frame, p + at, size);
         // Guard: the next header, or the first frame's header behind the last one.
         if (at + size + 4 <= length) std::memcpy(frame + size, p + at + size, 4);
-        else std::memcpy(frame + size, r->mpegGuard, 4);
+        else std::memcpy(frame + size, r->state.mpegGuard, 4);
         at += size;
         if (frames + 1152 > maxFrames) {
             // More frames than the buffer holds: the rest of the packet is dropped.
@@ -300,34 +301,36 @@ int RoundedAacRate(int bps) {
 }
 
 void AacStreamUpdate(RtpReceiver* r) {
-    const int codecBefore = r->decoderCodec, channelsBefore = r->streamChannels, rateBefore = r->streamRate;
+    const int codecBefore = r->state.decoderCodec, channelsBefore = r->state.streamChannels,
+              rateBefore = r->state.streamRate;
     int channels = 0, rate = 0, aot = 0, flags = 0, bitrate = 0;
     AacStreamInfo(&channels, &rate, &aot, &flags, &bitrate);
     if (flags & 0x8000) {
-        if (r->decoderCodec != CodecAacHeV2) LivelibLog(kLogInfo, "switch to AAC_HEV2");
-        r->decoderCodec = CodecAacHeV2;
-        r->streamChannels = 2;
+        if (r->state.decoderCodec != CodecAacHeV2) LivelibLog(kLogInfo, "switch to AAC_HEV2");
+        r->state.decoderCodec = CodecAacHeV2;
+        r->state.streamChannels = 2;
     }
     if (aot == 23 || aot == 39) {
-        const bool many = r->streamChannels > 2;
+        const bool many = r->state.streamChannels > 2;
         int codec =
             aot == 23 ? (many ? CodecAacLdSurround : CodecAacLd) : (many ? CodecAacEldSurround : CodecAacEld);
         if (aot == 39 && (flags & 0x40000)) {
-            if (r->decoderCodec != CodecAacEldV2) LivelibLog(kLogInfo, "switch to AAC_ELDV2");
+            if (r->state.decoderCodec != CodecAacEldV2) LivelibLog(kLogInfo, "switch to AAC_ELDV2");
             codec = CodecAacEldV2;
-            r->streamChannels = 2;
+            r->state.streamChannels = 2;
         }
-        r->decoderCodec = codec;
-        if (rate >= 44100 && rate <= 48000) r->streamRate = rate;
+        r->state.decoderCodec = codec;
+        if (rate >= 44100 && rate <= 48000) r->state.streamRate = rate;
     }
     // What the stream turned out to be is what the binding shows.
-    if (r->decoderCodec != codecBefore || r->streamChannels != channelsBefore || r->streamRate != rateBefore)
+    if (r->state.decoderCodec != codecBefore || r->state.streamChannels != channelsBefore ||
+        r->state.streamRate != rateBefore)
         Publish(r);
 }
 
 int DecodeAac(RtpReceiver* r, int32_t* out, int capacity, const uint8_t* p, int length) {
-    const bool sip = IsSipProtocol(r->protocol);
-    const int channels = r->streamChannels;
+    const bool sip = IsSipProtocol(r->settings.protocol);
+    const int channels = r->state.streamChannels;
     int total = 0;
     auto decodeUnit = [&](const uint8_t* unit, int size) {
         const int room = capacity - total * channels;
@@ -346,16 +349,16 @@ int DecodeAac(RtpReceiver* r, int32_t* out, int capacity, const uint8_t* p, int 
         int n = frames;
         if (n * decodedChannels > room) n = room / decodedChannels;
         if (n * channels > room) n = room / channels;
-        if (!(flags & 0x8000) && r->decoderCodec == CodecAacHe && channels == 1 && decodedChannels == 2)
+        if (!(flags & 0x8000) && r->state.decoderCodec == CodecAacHe && channels == 1 && decodedChannels == 2)
             FitChannels(at, n, 2, 1);
         else FitChannels(at, n, decodedChannels, channels);
         total += n;
         if (!sip) {
-            int g = r->packetsPerSecond / 4;
+            int g = r->state.packetsPerSecond / 4;
             if (g < 1) g = 1;
-            const int64_t rateNow = static_cast<int64_t>(length) * 8 * r->packetsPerSecond;
-            r->aacAverage += static_cast<int>((rateNow - r->aacAverage + g / 2) / g);
-            r->streamKbps = RoundedAacRate(r->aacAverage) / 1000;
+            const int64_t rateNow = static_cast<int64_t>(length) * 8 * r->state.packetsPerSecond;
+            r->state.aacAverage += static_cast<int>((rateNow - r->state.aacAverage + g / 2) / g);
+            r->state.streamKbps = RoundedAacRate(r->state.aacAverage) / 1000;
         }
         AacStreamUpdate(r);
     };
@@ -378,15 +381,15 @@ int DecodeAac(RtpReceiver* r, int32_t* out, int capacity, const uint8_t* p, int 
     } else {
         decodeUnit(p, length);
     }
-    r->aacFrames += 1;
+    r->state.aacFrames += 1;
     return total;
 }
 
 int ResampleInto(RtpReceiver* r, const int32_t* in, int32_t* out, int inFrames, int* outFrames) {
-    const int channels = r->streamChannels;
-    if (channels == 1) return ResampleSharedMono(in, out, inFrames, outFrames, r->resampler);
-    if (channels == 2) return ResampleSharedStereo(in, out, inFrames, outFrames, r->resampler);
-    return ResampleSharedMulti(in, out, inFrames, outFrames, channels, r->resampler);
+    const int channels = r->state.streamChannels;
+    if (channels == 1) return ResampleSharedMono(in, out, inFrames, outFrames, r->resampler.get());
+    if (channels == 2) return ResampleSharedStereo(in, out, inFrames, outFrames, r->resampler.get());
+    return ResampleSharedMulti(in, out, inFrames, outFrames, channels, r->resampler.get());
 }
 
 // Stream channels to output channels.
@@ -409,13 +412,13 @@ int MapChannels(const int32_t* in, int frames, int from, int32_t* out, int to, i
 }   // namespace
 
 bool DetectPayload(RtpReceiver* r, int length, const uint8_t* p) {
-    const int pt = r->playPayloadType;
+    const int pt = r->state.playPayloadType;
     LivelibLog(kLogInfo, "Checking new payload:%d", pt);
-    r->decoderCodec = -1;
-    r->streamRate = 48000;
-    const bool sip = IsSipProtocol(r->protocol);
+    r->state.decoderCodec = -1;
+    r->state.streamRate = 48000;
+    const bool sip = IsSipProtocol(r->settings.protocol);
     // Bare UDP has no header at all: MPEG and ADTS frames tell, else the station.
-    if (r->protocol == ProtoUdp) return DetectByBytes(r, length, p) || DetectFromStation(r);
+    if (r->settings.protocol == ProtoUdp) return DetectByBytes(r, length, p) || DetectFromStation(r);
     if (sip && r->sdp.valid && pt != r->sdp.payloadType)
         LivelibLog(kLogInfo, "wrong incoming payload:%d , SIP says:%d", pt, r->sdp.payloadType);
     if (sip && pt >= 96) return DecoderFromSdp(r);
@@ -426,11 +429,11 @@ bool DetectPayload(RtpReceiver* r, int length, const uint8_t* p) {
     if (pt == 22) return length >= 1 && DetectType22(r, p[0]);
     if (pt == 21) {
         if (length < 2) return false;
-        const int channels = CodecDecoderOpen(&r->codecDecoder, CodecOpusAudio, 1, p + 1, length - 1);
+        const int channels = CodecDecoderOpen(&r->state.codecDecoder, CodecOpusAudio, 1, p + 1, length - 1);
         if (channels <= 0) return false;
         SetStream(r, CodecOpusAudio, channels, 48000, p[0] * 4, 16);
-        r->runningCodec = CodecOpusAudio;
-        LivelibLog(kLogInfo, "detected opus, %d channels, %d bitrate", channels, r->streamKbps);
+        r->state.runningCodec = CodecOpusAudio;
+        LivelibLog(kLogInfo, "detected opus, %d channels, %d bitrate", channels, r->state.streamKbps);
         return true;
     }
     switch (pt) {
@@ -495,29 +498,29 @@ bool DecoderFromSdp(RtpReceiver* r) {
 }
 
 void DecoderClose(RtpReceiver* r) {
-    const int codec = r->runningCodec;
+    const int codec = r->state.runningCodec;
     if (codec >= 0) LivelibLog(kLogInfo, "Decoder close:%d", codec);
     if (IsMpegLayer2(codec)) MpegDecoderFinish();
     else if (IsAacCodec(codec)) AacDecoderFree();
-    CodecDecoderClose(&r->codecDecoder);
-    r->runningCodec = -1;
+    CodecDecoderClose(&r->state.codecDecoder);
+    r->state.runningCodec = -1;
     if (r->config) r->config->receiveFlags.fetch_and(~kReceiveFormatKnown);
 }
 
 int DecoderSetup(RtpReceiver* r, int codec, int channels, int length, const uint8_t* p) {
     LivelibLog(kLogInfo, "init decoder: %d", codec);
-    if (r->runningCodec >= 0 && r->runningCodec != codec) DecoderClose(r);
-    r->concealPending = false;
-    r->aacFrames = 0;
-    r->aacAverage = 64000;
+    if (r->state.runningCodec >= 0 && r->state.runningCodec != codec) DecoderClose(r);
+    r->state.concealPending = false;
+    r->state.aacFrames = 0;
+    r->state.aacAverage = 64000;
     r->config->receiveFlags.fetch_and(~kReceiveFormatKnown);
-    const bool sip = IsSipProtocol(r->protocol);
+    const bool sip = IsSipProtocol(r->settings.protocol);
     bool ok = true;
     if (IsMpegLayer2(codec)) {
         const uint8_t* header = p;
         if (length >= 8 && p[0] == 0) header = p + 4;
         if (length < 4) return 0;
-        std::memcpy(r->mpegGuard, header, 4);
+        std::memcpy(r->state.mpegGuard, header, 4);
         MpegDecoderStart(header);
         LivelibLog(kLogInfo, "MP2 dec init, chns:%d", channels);
     } else if (codec == CodecAacHe || codec == CodecAacHeV2 || codec == CodecAacLc) {
@@ -533,37 +536,39 @@ int DecoderSetup(RtpReceiver* r, int codec, int channels, int length, const uint
                 LivelibLog(kLogInfo, "AAC-LD/ELD dec init ERROR %d", error);
                 return 0;
             }
-            AacDecode(r->converted, kDecodeBufferSamples, p, length, 0);
+            AacDecode(r->converted.get(), kDecodeBufferSamples, p, length, 0);
             int ch = 0, rate = 0, aot = 0, flags = 0, bitrate = 0;
             AacStreamInfo(&ch, &rate, &aot, &flags, &bitrate);
             LivelibLog(kLogInfo, "FDK stream init info,chns:%d,Fs:%d,Aot:%d,flags:0x%x,bitrate:%d", ch, rate,
                        aot, flags, bitrate);
-            if (ch > 0) r->streamChannels = Clamp(ch, 1, 8);
-            if (rate > 0) r->streamRate = rate;
-            if (bitrate > 0) r->streamKbps = bitrate / 1000;
-            if (aot == 23) r->decoderCodec = r->streamChannels > 2 ? CodecAacLdSurround : CodecAacLd;
-            else if (aot == 39) r->decoderCodec = r->streamChannels > 2 ? CodecAacEldSurround : CodecAacEld;
+            if (ch > 0) r->state.streamChannels = Clamp(ch, 1, 8);
+            if (rate > 0) r->state.streamRate = rate;
+            if (bitrate > 0) r->state.streamKbps = bitrate / 1000;
+            if (aot == 23)
+                r->state.decoderCodec = r->state.streamChannels > 2 ? CodecAacLdSurround : CodecAacLd;
+            else if (aot == 39)
+                r->state.decoderCodec = r->state.streamChannels > 2 ? CodecAacEldSurround : CodecAacEld;
             else LivelibLog(kLogInfo, "FDK unknown aot: %d", aot);
-            codec = r->decoderCodec;
+            codec = r->state.decoderCodec;
         }
     } else {
-        if (IsG711(codec) || codec == CodecG722) r->streamKbps = 64;
-        CodecDecoder& d = r->codecDecoder;
+        if (IsG711(codec) || codec == CodecG722) r->state.streamKbps = 64;
+        CodecDecoder& d = r->state.codecDecoder;
         // The converted buffer is free while a packet decodes: XDPC's 16-bit values go there.
-        d.pcm16 = reinterpret_cast<int16_t*>(r->converted);
+        d.pcm16 = reinterpret_cast<int16_t*>(r->converted.get());
         d.pcm16Capacity = kDecodeBufferSamples * 2;
         const int ch = CodecDecoderOpen(&d, codec, Clamp(channels, 1, 8), p, length);
         ok = ch > 0;
-        if (ok && IsOpus(codec)) r->streamChannels = Clamp(ch, 1, 8);
+        if (ok && IsOpus(codec)) r->state.streamChannels = Clamp(ch, 1, 8);
     }
     if (!ok) return 0;
-    r->runningCodec = codec;
+    r->state.runningCodec = codec;
     Publish(r);
-    return r->streamChannels;
+    return r->state.streamChannels;
 }
 
 int DecodePayload(RtpReceiver* r, int32_t* out, int capacity, int length, const uint8_t* p) {
-    const int channels = r->streamChannels > 0 ? r->streamChannels : 1;
+    const int channels = r->state.streamChannels > 0 ? r->state.streamChannels : 1;
     int maxFrames = capacity / channels;
     const int historyFrames = kReceiverBufferSamples / channels;
     if (maxFrames > historyFrames) maxFrames = historyFrames;
@@ -571,19 +576,20 @@ int DecodePayload(RtpReceiver* r, int32_t* out, int capacity, int length, const 
     if (length < 0) {
         // Loss: the last block played backwards, frame by frame.
         SetReceiveState(r, 2);
-        r->concealPending = true;
-        int n = r->lastBlockFrames;
+        r->state.concealPending = true;
+        int n = r->state.lastBlockFrames;
         if (n > maxFrames) n = maxFrames;
         for (int i = 0; i < n; ++i)
-            std::memcpy(out + i * channels, r->history + (n - 1 - i) * channels, sizeof(int32_t) * channels);
-        std::memcpy(r->history, out, sizeof(int32_t) * n * channels);
-        r->lastBlockFrames = n;
+            std::memcpy(out + i * channels, r->history.get() + (n - 1 - i) * channels,
+                        sizeof(int32_t) * channels);
+        std::memcpy(r->history.get(), out, sizeof(int32_t) * n * channels);
+        r->state.lastBlockFrames = n;
         LivelibLog(kLogDetail, "interpolated %d samples", n);
         return n;
     }
-    LivelibLog(kLogDetail, "Decoding %d bytes, with decoder:%d", length, r->runningCodec);
-    const int codec = r->runningCodec;
-    const bool sip = IsSipProtocol(r->protocol);
+    LivelibLog(kLogDetail, "Decoding %d bytes, with decoder:%d", length, r->state.runningCodec);
+    const int codec = r->state.runningCodec;
+    const bool sip = IsSipProtocol(r->settings.protocol);
     int frames = 0;
     if (IsMpegLayer2(codec)) {
         frames = DecodeMpeg(r, out, maxFrames, p, length);
@@ -592,13 +598,13 @@ int DecodePayload(RtpReceiver* r, int32_t* out, int capacity, int length, const 
     } else {
         // The header byte goes with payload type 22: for linear PCM outside the SIP
         // family; for XDPC outside it always, inside it when no dynamic type was agreed.
-        const bool header = IsXdpc(codec) ? r->playPayloadType == 22 || !sip
-                                          : IsLinearPcm(codec) && r->playPayloadType == 22 && !sip;
+        const bool header = IsXdpc(codec) ? r->state.playPayloadType == 22 || !sip
+                                          : IsLinearPcm(codec) && r->state.playPayloadType == 22 && !sip;
         if (header && length > 0) {
             ++p;
             --length;
         }
-        CodecDecoder& d = r->codecDecoder;
+        CodecDecoder& d = r->state.codecDecoder;
         // Linear PCM and G.711 keep no state: they decode whatever set the running codec.
         const CodecFamily family = CodecRow(codec)->family;
         if ((!d.ready || d.codec != codec) &&
@@ -611,140 +617,146 @@ int DecodePayload(RtpReceiver* r, int32_t* out, int capacity, int length, const 
     if (frames <= 0) return 0;
     if (frames > maxFrames) frames = maxFrames;
 
-    if (r->concealPending) {
+    if (r->state.concealPending) {
         // Cross-fade from the block before the loss (the history, reversed) into the new one.
         const int n = frames;
-        const int last = r->lastBlockFrames;
+        const int last = r->state.lastBlockFrames;
         for (int i = 0; i < n && i < last; ++i) {
-            const int32_t* before = r->history + (last - 1 - i) * channels;
+            const int32_t* before = r->history.get() + (last - 1 - i) * channels;
             for (int k = 0; k < channels; ++k) {
                 const int64_t v =
                     static_cast<int64_t>(i) * out[i * channels + k] + static_cast<int64_t>(n - i) * before[k];
                 out[i * channels + k] = static_cast<int32_t>(v / n);
             }
         }
-        r->concealPending = false;
+        r->state.concealPending = false;
         LivelibLog(kLogDetail, "crossfaded interpolated %d samples with decode samples", n);
     } else {
         LivelibLog(kLogDetail, "decoded %d samples", frames);
     }
-    std::memcpy(r->history, out, sizeof(int32_t) * frames * channels);
-    r->lastBlockFrames = frames;
+    std::memcpy(r->history.get(), out, sizeof(int32_t) * frames * channels);
+    r->state.lastBlockFrames = frames;
     return frames;
 }
 
 int DecodeNext(RtpReceiver* r, int32_t* out, int capacity) {
-    int length = TakeNextPacket(r, r->current);
+    int length = TakeNextPacket(r, r->state.current);
     if (length == 0) return 0;
     if (length == -1) {
-        r->consecutiveLoss += 1;
-        const int limit = r->packetsPerSecond <= 20 ? 5 : r->packetsPerSecond / 4;
-        if (r->consecutiveLoss >= limit) {
-            r->consecutiveLoss = 0;
-            r->redetectPayload = true;
-            r->startupFill = true;
+        r->state.consecutiveLoss += 1;
+        const int limit = r->state.packetsPerSecond <= 20 ? 5 : r->state.packetsPerSecond / 4;
+        if (r->state.consecutiveLoss >= limit) {
+            r->state.consecutiveLoss = 0;
+            r->state.redetectPayload = true;
+            r->state.startupFill = true;
             ResetReceiver(r);
         }
     } else {
-        r->consecutiveLoss = 0;
+        r->state.consecutiveLoss = 0;
     }
-    const uint8_t* payload = r->current;
-    if (length > 0 && (r->redetectPayload || r->runningCodec < 0)) {
+    const uint8_t* payload = r->state.current;
+    if (length > 0 && (r->state.redetectPayload || r->state.runningCodec < 0)) {
         // One odd datagram (a stray packet of another stream, a flipped bit in a
         // format byte) must not decide how the whole stream decodes.
-        const FormatKey key = KeyOf(r, r->playPayloadType, r->playSsrc, length, payload);
+        const FormatKey key = KeyOf(r, r->state.playPayloadType, r->state.playSsrc, length, payload);
         if (!FormatAgreed(r, key)) return 0;
-        r->vote = RtpReceiver::FormatVote{};
+        r->state.vote = ReceiverState::FormatVote{};
         if (!DetectPayload(r, length, payload)) return 0;
-        if (!IsOpus(r->decoderCodec) || r->runningCodec != CodecOpusAudio || r->playPayloadType != 21) {
-            const int pt21 = r->playPayloadType == 21 && length > 1;
-            if (DecoderSetup(r, r->decoderCodec, r->streamChannels, length - pt21, payload + pt21) == 0) {
+        if (!IsOpus(r->state.decoderCodec) || r->state.runningCodec != CodecOpusAudio ||
+            r->state.playPayloadType != 21) {
+            const int pt21 = r->state.playPayloadType == 21 && length > 1;
+            if (DecoderSetup(r, r->state.decoderCodec, r->state.streamChannels, length - pt21,
+                             payload + pt21) == 0) {
                 // The stream description now differs from what the resampler was set up
                 // for: no decoder runs (and nothing is concealed) until a set-up succeeds.
                 DecoderClose(r);
-                r->redetectPayload = true;
+                r->state.redetectPayload = true;
                 return 0;
             }
         } else {
             Publish(r);
         }
-        r->redetectPayload = false;
-        r->resamplePending = 0;
-        ResamplerInitShared(r->resampler, r->streamRate, r->outputRate);
-        if (IsRtpProtocol(r->protocol)) r->config->receiveChannels = r->streamChannels;
+        r->state.redetectPayload = false;
+        r->state.resamplePending = 0;
+        ResamplerInitShared(r->resampler.get(), r->state.streamRate, r->settings.outputRate);
+        if (IsRtpProtocol(r->settings.protocol)) r->config->receiveChannels = r->state.streamChannels;
     }
-    if (r->streamChannels < 1) return 0;
-    if (r->runningCodec < 0) return 0;
-    if (length > 0 && IsOpus(r->runningCodec) && r->playPayloadType == 21) {
+    if (r->state.streamChannels < 1) return 0;
+    if (r->state.runningCodec < 0) return 0;
+    if (length > 0 && IsOpus(r->state.runningCodec) && r->state.playPayloadType == 21) {
         // Only type 21 carries the bit-rate byte in front of the Opus packet.
         ++payload;
         --length;
     }
-    const int channels = r->streamChannels;
+    const int channels = r->state.streamChannels;
     int frames;
     int decoded;
-    if (r->streamRate == r->outputRate) {
-        frames = decoded = DecodePayload(r, r->scratch, kDecodeBufferSamples, length, payload);
+    if (r->state.streamRate == r->settings.outputRate) {
+        frames = decoded = DecodePayload(r, r->scratch.get(), kDecodeBufferSamples, length, payload);
     } else {
-        const int pending = r->resamplePending;
-        int32_t* at = r->resampleBuffer + pending * channels;
+        const int pending = r->state.resamplePending;
+        int32_t* at = r->resampleBuffer.get() + pending * channels;
         const int got = DecodePayload(r, at, kReceiverBufferSamples - pending * channels, length, payload);
         decoded = got;
         int total = pending + got;
         // Never more input than the output buffer can take after conversion.
-        int64_t limit =
-            static_cast<int64_t>(kDecodeBufferSamples / channels - 8) * r->streamRate / r->outputRate;
+        int64_t limit = static_cast<int64_t>(kDecodeBufferSamples / channels - 8) * r->state.streamRate /
+                        r->settings.outputRate;
         int feed = total < limit ? total : static_cast<int>(limit);
         int made = 0;
-        const int used = feed > 0 ? ResampleInto(r, r->resampleBuffer, r->scratch, feed, &made) : 0;
+        const int used =
+            feed > 0 ? ResampleInto(r, r->resampleBuffer.get(), r->scratch.get(), feed, &made) : 0;
         const int rest = total - (used > 0 ? used : 0);
         if (rest > 0 && used > 0)
-            std::memmove(r->resampleBuffer, r->resampleBuffer + used * channels,
+            std::memmove(r->resampleBuffer.get(), r->resampleBuffer.get() + used * channels,
                          sizeof(int32_t) * rest * channels);
-        r->resamplePending = rest > 0 ? rest : 0;
+        r->state.resamplePending = rest > 0 ? rest : 0;
         frames = made;
     }
     if (length > 0 && decoded <= 0) {
         // A stream that keeps decoding to nothing was detected wrongly (or changed
         // its format): fill and detect again.
-        if (++r->undecodable >= kUndecodableLimit) {
-            LivelibLog(kLogInfo, "%d packets decoded to nothing: detecting the format again", r->undecodable);
-            r->undecodable = 0;
-            r->redetectPayload = true;
-            r->startupFill = true;
+        if (++r->state.undecodable >= kUndecodableLimit) {
+            LivelibLog(kLogInfo, "%d packets decoded to nothing: detecting the format again",
+                       r->state.undecodable);
+            r->state.undecodable = 0;
+            r->state.redetectPayload = true;
+            r->state.startupFill = true;
         }
     } else if (length > 0) {
-        r->undecodable = 0;
+        r->state.undecodable = 0;
     }
     if (frames <= 0) return 0;
 
     // Statistics.
-    if (!r->averageSet) {
-        r->averageSamples = frames;
-        r->averageSet = true;
+    if (!r->state.averageSet) {
+        r->state.averageSamples = frames;
+        r->state.averageSet = true;
     } else {
-        r->averageSamples += (frames - r->averageSamples) / 8;
+        r->state.averageSamples += (frames - r->state.averageSamples) / 8;
     }
-    if (r->averageSamples < 1) r->averageSamples = 1;
-    const int avg = r->averageSamples;
-    const int rate = r->outputRate;
-    r->packetsPerSecond = rate / avg > 0 ? rate / avg : 1;
+    if (r->state.averageSamples < 1) r->state.averageSamples = 1;
+    const int avg = r->state.averageSamples;
+    const int rate = r->settings.outputRate;
+    r->state.packetsPerSecond = rate / avg > 0 ? rate / avg : 1;
     const int64_t outLatency = r->config->outputLatencyMs;
     // XDPC with more than two codec frames per packet sends packets of 2 ms or less:
     // keep at least four of them decoded ahead of the output.
-    const int fewest = r->runningCodec == CodecXdpc && r->config->framesPerPacket > 2 ? 4 : 3;
-    r->decodeTarget =
+    const int fewest = r->state.runningCodec == CodecXdpc && r->config->framesPerPacket > 2 ? 4 : 3;
+    r->state.decodeTarget =
         Clamp(static_cast<int>(rate * outLatency / (static_cast<int64_t>(avg) * 1000)), fewest, 16);
-    const int64_t poolMs = r->settings.baseLatencyMs + r->dynamicLatency / 256;
+    const int64_t poolMs = r->settings.baseLatencyMs + r->state.dynamicLatency / 256;
     int poolTarget = static_cast<int>(rate * poolMs / (static_cast<int64_t>(avg) * 1000));
-    r->poolTarget = poolTarget > kMaxPoolTarget ? kMaxPoolTarget : poolTarget;
-    r->bufferMs = static_cast<int>(static_cast<int64_t>(r->poolTarget + r->decodeTarget) * avg * 1000 / rate);
+    r->state.poolTarget = poolTarget > kMaxPoolTarget ? kMaxPoolTarget : poolTarget;
+    r->state.bufferMs = static_cast<int>(static_cast<int64_t>(r->state.poolTarget + r->state.decodeTarget) *
+                                         avg * 1000 / rate);
     LivelibLog(kLogDetail, "iLatency=%d,AverageScnt=%d,buflatency=%d,womlatency=%d",
-               r->settings.baseLatencyMs, avg, r->poolTarget, r->decodeTarget);
+               r->settings.baseLatencyMs, avg, r->state.poolTarget, r->state.decodeTarget);
 
     // AAC outside the SIP family describes itself only as it decodes: the format
     // counts as known after more frames than a second's packets.
-    if (!IsAacCodec(r->runningCodec) || IsSipProtocol(r->protocol) || r->aacFrames > r->packetsPerSecond)
+    if (!IsAacCodec(r->state.runningCodec) || IsSipProtocol(r->settings.protocol) ||
+        r->state.aacFrames > r->state.packetsPerSecond)
         r->config->receiveFlags.fetch_or(kReceiveFormatKnown);
-    return MapChannels(r->scratch, frames, channels, out, r->outputChannels, capacity);
+    return MapChannels(r->scratch.get(), frames, channels, out, r->settings.outputChannels, capacity);
 }

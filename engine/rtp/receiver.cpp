@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "catalogue/catalogue.h"
@@ -37,7 +38,7 @@ inline bool Older(int a, int b) {
 
 bool CarriesRtp(int protocol) { return protocol == 32 || (protocol >= 34 && protocol <= 44); }
 
-void ClearHistory(RtpReceiver* r) { r->historyCount = 0; }
+void ClearHistory(RtpReceiver* r) { r->state.historyCount = 0; }
 
 uint32_t ReadBe32(const uint8_t* p) {
     return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
@@ -59,13 +60,13 @@ bool IsRtcp(const uint8_t* d, int length) {
 // the last one played counts as lost, also across a resynchronisation (the pool
 // ran dry while a packet was missing) that forgot the playing order.
 void AccountPlayed(RtpReceiver* r, int seq, uint32_t ssrc) {
-    if (r->playedValid && ssrc == r->playedSsrc) {
-        const int gap = (seq - r->nextPlaySequence) & 0xFFFF;
+    if (r->state.playedValid && ssrc == r->state.playedSsrc) {
+        const int gap = (seq - r->state.nextPlaySequence) & 0xFFFF;
         if (gap >= 1 && gap <= kMaxDropout) r->stats.lostPackets += gap;
     }
-    r->playedValid = true;
-    r->playedSsrc = ssrc;
-    r->nextPlaySequence = (seq + 1) & 0xFFFF;
+    r->state.playedValid = true;
+    r->state.playedSsrc = ssrc;
+    r->state.nextPlaySequence = (seq + 1) & 0xFFFF;
 }
 
 // Empties the pool. Packets thrown away are counted as flushed, not lost: the
@@ -78,8 +79,8 @@ void EmptyPool(RtpReceiver* r) {
         PacketSlot& s = r->pool[i];
         if (s.key > 0) {
             ++flushed;
-            if (r->playedValid && s.ssrc == r->playedSsrc) {
-                const int distance = (Seq(s.key) - r->nextPlaySequence) & 0xFFFF;
+            if (r->state.playedValid && s.ssrc == r->state.playedSsrc) {
+                const int distance = (Seq(s.key) - r->state.nextPlaySequence) & 0xFFFF;
                 if (distance <= kMaxDropout) {
                     ++ahead;
                     if (distance > newestAhead) newestAhead = distance;
@@ -95,7 +96,7 @@ void EmptyPool(RtpReceiver* r) {
     if (newestAhead >= 0) {
         // Duplicates are never stored, so the keys ahead are distinct.
         r->stats.lostPackets += newestAhead + 1 - ahead;
-        r->nextPlaySequence = (r->nextPlaySequence + newestAhead + 1) & 0xFFFF;
+        r->state.nextPlaySequence = (r->state.nextPlaySequence + newestAhead + 1) & 0xFFFF;
     }
 }
 
@@ -123,46 +124,46 @@ int StoreDummies(RtpReceiver* r, int count) {
 }
 
 void ResetStatistics(RtpReceiver* r) {
-    r->dynamicLatency = 0;
-    r->packetsPerSecond = 20;
-    r->startupFill = true;
-    r->warnResync = false;
-    r->redetectPayload = true;
-    r->decodeTarget = 3;
-    r->poolTarget = 3;
-    r->buffersInUse = 0;
-    r->latencyCounter = 0;
-    r->bufferMs = 50;
-    r->bufferedTotal = 0;
-    r->averageSamples = 1024;
-    r->averageSet = false;
-    r->concealPending = false;
-    r->stateHold = false;
-    r->stateTime = 0;
-    r->peerPerMille = -1;
-    r->peerLost = 0;
-    r->peerRecord = 0;
-    r->arrivalSeen = false;
-    r->lastArrival = 0;
-    r->peakJitter = -1;
-    r->jitter = 0;
-    r->jitterFine = 0;
-    r->lastInterval = 0;
+    r->state.dynamicLatency = 0;
+    r->state.packetsPerSecond = 20;
+    r->state.startupFill = true;
+    r->state.warnResync = false;
+    r->state.redetectPayload = true;
+    r->state.decodeTarget = 3;
+    r->state.poolTarget = 3;
+    r->state.buffersInUse = 0;
+    r->state.latencyCounter = 0;
+    r->state.bufferMs = 50;
+    r->state.bufferedTotal = 0;
+    r->state.averageSamples = 1024;
+    r->state.averageSet = false;
+    r->state.concealPending = false;
+    r->state.stateHold = false;
+    r->state.stateTime = 0;
+    r->state.peerPerMille = -1;
+    r->state.peerLost = 0;
+    r->state.peerRecord = 0;
+    r->state.arrivalSeen = false;
+    r->state.lastArrival = 0;
+    r->state.peakJitter = -1;
+    r->state.jitter = 0;
+    r->state.jitterFine = 0;
+    r->state.lastInterval = 0;
     r->stats = ReceiverCounters{};
-    r->playedValid = false;
-    r->nextPlaySequence = 0;
-    r->playedSsrc = 0;
-    r->undecodable = 0;
-    r->vote = RtpReceiver::FormatVote{};
-    r->lastSequence = 0;
-    r->currentSequence = -1;
-    r->dupCount = r->dupCountdown = r->dupReport = r->dupSampleKey = 0;
-    r->lossStart = 0;
-    r->lastBlockFrames = 1024;
-    r->consecutiveLoss = 0;
-    r->resamplePending = 0;
-    r->readyIndex.Reset();
-    r->audioReady = false;
+    r->state.playedValid = false;
+    r->state.nextPlaySequence = 0;
+    r->state.playedSsrc = 0;
+    r->state.undecodable = 0;
+    r->state.vote = ReceiverState::FormatVote{};
+    r->state.lastSequence = 0;
+    r->state.currentSequence = -1;
+    r->state.dupCount = r->state.dupCountdown = r->state.dupReport = r->state.dupSampleKey = 0;
+    r->state.lossStart = 0;
+    r->state.lastBlockFrames = 1024;
+    r->state.consecutiveLoss = 0;
+    r->state.resamplePending = 0;
+    r->state.readyIndex.Reset();
+    r->state.audioReady = false;
 }
 
 void ReadLatencySettings(RtpReceiver* r) {
@@ -170,14 +171,14 @@ void ReadLatencySettings(RtpReceiver* r) {
     const uint32_t jitter = static_cast<uint32_t>(c->jitter);
     r->settings.baseLatencyMs = static_cast<int>(jitter & 0xFFFF);
     r->settings.maxDynamicMs = static_cast<int>(jitter >> 16);
-    r->protocol = c->protocol;
-    r->outputChannels = c->outputChannels < 1 ? 1 : (c->outputChannels > 8 ? 8 : c->outputChannels);
-    r->outputRate = c->outputRate > 0 ? c->outputRate : 48000;
+    r->settings.protocol = c->protocol;
+    r->settings.outputChannels = c->outputChannels < 1 ? 1 : (c->outputChannels > 8 ? 8 : c->outputChannels);
+    r->settings.outputRate = c->outputRate > 0 ? c->outputRate : 48000;
 }
 
 void SignalAudio(RtpReceiver* r) {
     if (r->config->audioReadyNotify) r->config->audioReadyNotify();
-    else r->audioReady = true;
+    else r->state.audioReady = true;
 }
 
 // Decodes the next packet into buffer index; true when samples came out.
@@ -205,72 +206,73 @@ int CountInUse(RtpReceiver* r) {
 
 void JitterEstimate(RtpReceiver* r) {
     const int64_t now = ReceiverNow(r);
-    const int seq = r->currentSequence;
-    if (!r->arrivalSeen) {
-        r->arrivalSeen = true;
-        r->peakJitter = -1;
-        r->jitter = r->lastInterval = r->stats.sequenceErrors = 0;
-        r->jitterFine = 0;
-        r->peakTime = r->decayTime = now;
-        r->lastSequence = seq;
-        r->lastArrival = now;
+    const int seq = r->state.currentSequence;
+    if (!r->state.arrivalSeen) {
+        r->state.arrivalSeen = true;
+        r->state.peakJitter = -1;
+        r->state.jitter = r->state.lastInterval = r->stats.sequenceErrors = 0;
+        r->state.jitterFine = 0;
+        r->state.peakTime = r->state.decayTime = now;
+        r->state.lastSequence = seq;
+        r->state.lastArrival = now;
         return;
     }
-    if (seq == r->lastSequence) return;
-    if (seq != ((r->lastSequence + 1) & 0xFFFF)) {
+    if (seq == r->state.lastSequence) return;
+    if (seq != ((r->state.lastSequence + 1) & 0xFFFF)) {
         r->stats.sequenceErrors += 1;
-        LivelibLog(kLogDetail, "sequence error,new:%d - old:%d", seq, r->lastSequence);
-        r->lastSequence = seq;
-        r->peakTime = now;
-        r->lastArrival = now;
+        LivelibLog(kLogDetail, "sequence error,new:%d - old:%d", seq, r->state.lastSequence);
+        r->state.lastSequence = seq;
+        r->state.peakTime = now;
+        r->state.lastArrival = now;
         return;
     }
-    r->lastSequence = seq;
-    int64_t interval = now - r->lastArrival;
-    if (interval < 0) interval = r->jitter;
+    r->state.lastSequence = seq;
+    int64_t interval = now - r->state.lastArrival;
+    if (interval < 0) interval = r->state.jitter;
     if (interval > 20000) interval = 20000;
-    int d = static_cast<int>(interval) - r->lastInterval;
+    int d = static_cast<int>(interval) - r->state.lastInterval;
     if (d < 0) d = -d;
-    r->lastInterval = static_cast<int>(interval);
+    r->state.lastInterval = static_cast<int>(interval);
     // Smoothed in 1/256 ms: in whole milliseconds the truncating step of 1/20
     // never brings an estimate below 20 ms back down.
-    if (d > r->jitter) {
-        r->jitter = d;
-        r->jitterFine = d * 256;
+    if (d > r->state.jitter) {
+        r->state.jitter = d;
+        r->state.jitterFine = d * 256;
     } else {
-        r->jitterFine += (d * 256 - r->jitterFine) / 20;
-        r->jitter = r->jitterFine / 256;
+        r->state.jitterFine += (d * 256 - r->state.jitterFine) / 20;
+        r->state.jitter = r->state.jitterFine / 256;
     }
 
-    if (r->jitter > r->peakJitter) {
-        r->peakJitter = r->jitter;
-        r->peakTime = now;
-    } else if (now - r->peakTime > 1000) {
-        r->peakJitter = r->jitter;
+    if (r->state.jitter > r->state.peakJitter) {
+        r->state.peakJitter = r->state.jitter;
+        r->state.peakTime = now;
+    } else if (now - r->state.peakTime > 1000) {
+        r->state.peakJitter = r->state.jitter;
     }
 
-    const int before = r->dynamicLatency;
-    const int t = (r->peakJitter - r->settings.baseLatencyMs) * 256;
-    if (t > r->dynamicLatency) {
-        r->dynamicLatency = t;
-    } else if (now - r->decayTime >= 1000) {
-        r->decayTime = now;
-        r->dynamicLatency -= (r->dynamicLatency + 255) / 256;
+    const int before = r->state.dynamicLatency;
+    const int t = (r->state.peakJitter - r->settings.baseLatencyMs) * 256;
+    if (t > r->state.dynamicLatency) {
+        r->state.dynamicLatency = t;
+    } else if (now - r->state.decayTime >= 1000) {
+        r->state.decayTime = now;
+        r->state.dynamicLatency -= (r->state.dynamicLatency + 255) / 256;
     }
-    if (r->dynamicLatency > r->settings.maxDynamicMs * 256)
-        r->dynamicLatency = r->settings.maxDynamicMs * 256;
-    if (r->dynamicLatency < 0) r->dynamicLatency = 0;
-    if (r->dynamicLatency != before) LivelibLog(kLogDetail, "New dyn latency:%d", r->dynamicLatency);
-    r->lastArrival = now;
+    if (r->state.dynamicLatency > r->settings.maxDynamicMs * 256)
+        r->state.dynamicLatency = r->settings.maxDynamicMs * 256;
+    if (r->state.dynamicLatency < 0) r->state.dynamicLatency = 0;
+    if (r->state.dynamicLatency != before)
+        LivelibLog(kLogDetail, "New dyn latency:%d", r->state.dynamicLatency);
+    r->state.lastArrival = now;
 }
 
 // Protocol 37 identity packet: the peer's number and its message.
 void TakeIdentity(RtpReceiver* r, const uint8_t* d, int length) {
-    r->peerKind = 1;
+    r->state.peerKind = 1;
     const uint32_t number = (static_cast<uint32_t>(d[8]) << 24) | (static_cast<uint32_t>(d[9]) << 16) |
                             (static_cast<uint32_t>(d[10]) << 8) | d[11];
-    std::snprintf(r->peerText, 16, "%u", number);
-    char* message = r->peerText + 16;
+    std::snprintf(r->state.peerText, 16, "%u", number);
+    char* message = r->state.peerText + 16;
     const bool hasWord = length >= 16 && (d[12] | d[13] | d[14] | d[15]) != 0;
     if (length > 12 && hasWord) {
         int n = length - 12;
@@ -278,7 +280,7 @@ void TakeIdentity(RtpReceiver* r, const uint8_t* d, int length) {
         std::memcpy(message, d + 12, n);
         message[n] = '\0';
     } else {
-        std::memcpy(message, r->peerText, 16);
+        std::memcpy(message, r->state.peerText, 16);
     }
 }
 
@@ -291,59 +293,57 @@ void ReceiverSetTimeSource(RtpReceiver* r, TimeSource source) {
 }
 
 void DecodeBuffersCreate(RtpReceiver* r) {
-    if (!r->buffers) r->buffers = new (std::nothrow) DecodeBuffer[kDecodeBufferCount];
+    if (!r->buffers.get()) r->buffers.reset(new (std::nothrow) DecodeBuffer[kDecodeBufferCount]);
     DecodeBuffersClear(r);
 }
 
 void DecodeBuffersClear(RtpReceiver* r) {
-    if (!r->buffers) return;
+    if (!r->buffers.get()) return;
     for (int i = 0; i < kDecodeBufferCount; ++i) {
         r->buffers[i].inUse.store(0);
         r->buffers[i].frames = 0;
         std::memset(r->buffers[i].samples, 0, sizeof r->buffers[i].samples);
     }
-    r->readyIndex.Reset();
-    r->fillMask = 0;
+    r->state.readyIndex.Reset();
+    r->state.fillMask = 0;
 }
 
-void DecodeBuffersFree(RtpReceiver* r) {
-    delete[] r->buffers;
-    r->buffers = nullptr;
-}
+void DecodeBuffersFree(RtpReceiver* r) { r->buffers.reset(); }
 
 bool ReadyRingPush(RtpReceiver* r, DecodeBuffer* b) {
     uint32_t index = 0;
-    const int32_t fill = r->readyIndex.WriteIndex(&index);
+    const int32_t fill = r->state.readyIndex.WriteIndex(&index);
     // Writing into a full ring would overwrite a queued buffer unseen.
     if (fill < 0 || fill >= kDecodeBufferCount) return false;
-    r->ready[index & (kDecodeBufferCount - 1)] = b;
-    r->readyIndex.WriteUpdate(index + 1);
+    r->state.ready[index & (kDecodeBufferCount - 1)] = b;
+    r->state.readyIndex.WriteUpdate(index + 1);
     return true;
 }
 
 int ReadyRingPopAll(RtpReceiver* r, DecodeBuffer** out) {
     uint32_t index = 0;
-    const int32_t fill = r->readyIndex.ReadIndex(&index);
+    const int32_t fill = r->state.readyIndex.ReadIndex(&index);
     const int n = fill < 0 ? 0 : (fill > kDecodeBufferCount ? kDecodeBufferCount : fill);
     for (int i = 0; i < n; ++i)
-        out[i] = r->ready[(index + static_cast<uint32_t>(i)) & (kDecodeBufferCount - 1)];
-    r->readyIndex.ReadUpdate(index + static_cast<uint32_t>(n));
+        out[i] = r->state.ready[(index + static_cast<uint32_t>(i)) & (kDecodeBufferCount - 1)];
+    r->state.readyIndex.ReadUpdate(index + static_cast<uint32_t>(n));
     return n;
 }
 
 RtpReceiver* ReceiverCreate(LivelibConfig* config) {
-    auto* r = new (std::nothrow) RtpReceiver;
-    if (!r) return nullptr;
+    std::unique_ptr<RtpReceiver> owner(new (std::nothrow) RtpReceiver);
+    if (!owner) return nullptr;
+    RtpReceiver* r = owner.release();   // ReceiverDestroy owns it from here
     r->config = config;
-    r->pool = new (std::nothrow) PacketSlot[kPoolSlots];
-    r->resampleBuffer = new (std::nothrow) int32_t[kReceiverBufferSamples]();
-    r->history = new (std::nothrow) int32_t[kReceiverBufferSamples]();
-    r->scratch = new (std::nothrow) int32_t[kDecodeBufferSamples]();
-    r->converted = new (std::nothrow) int32_t[kDecodeBufferSamples]();
-    r->resampler = new (std::nothrow) ResamplerState();
+    r->pool.reset(new (std::nothrow) PacketSlot[kPoolSlots]);
+    r->resampleBuffer.reset(new (std::nothrow) int32_t[kReceiverBufferSamples]());
+    r->history.reset(new (std::nothrow) int32_t[kReceiverBufferSamples]());
+    r->scratch.reset(new (std::nothrow) int32_t[kDecodeBufferSamples]());
+    r->converted.reset(new (std::nothrow) int32_t[kDecodeBufferSamples]());
+    r->resampler.reset(new (std::nothrow) ResamplerState());
     DecodeBuffersCreate(r);
-    if (!r->pool || !r->resampleBuffer || !r->history || !r->scratch || !r->converted || !r->resampler ||
-        !r->buffers) {
+    if (!r->pool.get() || !r->resampleBuffer.get() || !r->history.get() || !r->scratch.get() ||
+        !r->converted.get() || !r->resampler.get() || !r->buffers.get()) {
         ReceiverDestroy(r);
         return nullptr;
     }
@@ -358,17 +358,11 @@ void ReceiverDestroy(RtpReceiver* r) {
     if (!r) return;
     DecoderClose(r);
     DecodeBuffersFree(r);
-    delete[] r->pool;
-    delete[] r->resampleBuffer;
-    delete[] r->history;
-    delete[] r->scratch;
-    delete[] r->converted;
-    delete r->resampler;
-    delete r;
+    std::unique_ptr<RtpReceiver>{r};   // its buffers go with it
 }
 
 void ResetReceiver(RtpReceiver* r) {
-    LivelibLog(kLogInfo, "ResetReceiver :%d", r->protocol);
+    LivelibLog(kLogInfo, "ResetReceiver :%d", r->settings.protocol);
     EmptyPool(r);
     ClearHistory(r);
 }
@@ -381,7 +375,7 @@ int ReceiverReset(RtpReceiver* r) {
     ResetReceiver(r);
     r->config->state.store(0);
     ConfigSetReceiveState(r->config, 1);
-    std::memset(r->current, 0, sizeof r->current);
+    std::memset(r->state.current, 0, sizeof r->state.current);
     DecodeBuffersClear(r);
     return 0;
 }
@@ -396,77 +390,78 @@ int PoolCount(const RtpReceiver* r) {
 int CheckNewRTP(RtpReceiver* r, PacketSlot* slot) {
     int length = slot->length;
     uint8_t* d = slot->data;
-    if (CarriesRtp(r->protocol)) {
+    if (CarriesRtp(r->settings.protocol)) {
         if (length >= kSlotBytes) {
-            LivelibLog(kLogInfo, "Error, recsize=%d,n=%d", length, static_cast<int>(slot - r->pool));
-            return 3;
+            LivelibLog(kLogInfo, "Error, recsize=%d,n=%d", length, static_cast<int>(slot - r->pool.get()));
+            return kRcvTooLarge;
         }
-        if ((d[0] & 0xC0) != 0x80) return 1;
+        if ((d[0] & 0xC0) != 0x80) return kRcvNotRtp;
         if (d[0] & 0x20) {
             const int pad = d[length - 1];
-            if (pad > length - kRtpMinHeader) return 2;
+            if (pad > length - kRtpMinHeader) return kRcvBadLength;
             length -= pad;
         }
-        std::memcpy(r->lastSsrc, d + 8, 4);
-        r->lastPayloadType = d[1] & 0x7F;
+        std::memcpy(r->state.lastSsrc, d + 8, 4);
+        r->state.lastPayloadType = d[1] & 0x7F;
         int header = kRtpMinHeader + 4 * (d[0] & 0x0F);
-        if (r->lastPayloadType == 14) header += 4;
+        if (r->state.lastPayloadType == 14) header += 4;
         if (d[0] & 0x10) {
             const int e = kRtpMinHeader + 4 * (d[0] & 0x0F);
-            if (e + 4 > length) return 2;
+            if (e + 4 > length) return kRcvBadLength;
             const int words = (d[e + 2] << 8) | d[e + 3];
             const int extEnd = e + 4 + 4 * words;
-            if (extEnd > length) return 2;
+            if (extEnd > length) return kRcvBadLength;
             const uint8_t a = d[e], b = d[e + 1];
             // The fields below sit at fixed places after a 12-byte header.
             if (a == 0x5A && b == 0x53 && extEnd >= e + 8) {
-                r->peerLost = (d[e + 4] << 8) | d[e + 5];
-                r->peerPerMille = (d[e + 6] << 8) | d[e + 7];
+                r->state.peerLost = (d[e + 4] << 8) | d[e + 5];
+                r->state.peerPerMille = (d[e + 6] << 8) | d[e + 7];
             } else if (a == 0x5A && b == 0x46) {
                 int n = 4 * d[e + 3];
                 if (n > 8) n = 8;
                 if (n > words * 4) n = words * 4;
                 std::memcpy(r->config->peerFeedback, d + e + 4, n);
             } else if (a == 0x5A && b == 0x52 && extEnd >= e + 8) {
-                r->peerRecord = d[e + 7];
+                r->state.peerRecord = d[e + 7];
             } else if (a == 0x52 && b == 0x58 && extEnd >= e + 12) {
-                r->peerLost = (d[e + 8] << 8) | d[e + 9];
-                r->peerPerMille = (d[e + 10] << 8) | d[e + 11];
+                r->state.peerLost = (d[e + 8] << 8) | d[e + 9];
+                r->state.peerPerMille = (d[e + 10] << 8) | d[e + 11];
             }
             header += 4 + 4 * words;
         }
-        if (header > length) return 2;
+        if (header > length) return kRcvBadLength;
         length -= header;
-        if (length >= kSlotBytes) return 3;
+        if (length >= kSlotBytes) return kRcvTooLarge;
         std::memmove(d, d + header, length);
         slot->length = length;
     }
-    return 0;
+    return kRcvStored;
 }
 
 int RcvUDP(RtpReceiver* r, const uint8_t* datagram, int length) {
-    if (!r || !datagram) return -1;
-    if (length < kRtpMinHeader) return -1;
-    if (CarriesRtp(r->protocol)) {
+    if (!r || !datagram) return kRcvRejected;
+    if (length < kRtpMinHeader) return kRcvRejected;
+    if (CarriesRtp(r->settings.protocol)) {
         // Not media: ICE keep-alives and multiplexed RTCP are counted and left alone,
         // they must not reset the pool as a malformed packet does.
         if (IsStun(datagram, length)) {
             r->stats.stunIgnored += 1;
-            return 0;
+            return kRcvStored;
         }
         if (IsRtcp(datagram, length)) {
             r->stats.rtcpIgnored += 1;
-            return 0;
+            return kRcvStored;
         }
     }
-    if (r->settings.ssrcLock && std::memcmp(datagram + 8, &r->config->lastSsrc, 4) != 0) return 5;
-    if (r->protocol == ProtoZenu) {
+    if (r->settings.ssrcLock && std::memcmp(datagram + 8, &r->config->lastSsrc, 4) != 0)
+        return kRcvOtherSource;
+    if (r->settings.protocol == ProtoZenu) {
         if (datagram[1] == 97) {
             TakeIdentity(r, datagram, length);
-            return 0;
+            return kRcvStored;
         }
-        if (datagram[1] == 22) return 4;
-        r->peerKind = 2;
+        if (datagram[1] == 22) return kRcvFormatPacket;
+        r->state.peerKind = 2;
     }
 
     Guard guard(r->lock);
@@ -482,12 +477,12 @@ int RcvUDP(RtpReceiver* r, const uint8_t* datagram, int length) {
     slot->length = length;
     if (length < kSlotBytes) std::memcpy(slot->data, datagram, length);
 
-    const bool rtp = CarriesRtp(r->protocol);
+    const bool rtp = CarriesRtp(r->settings.protocol);
     const int sequence = rtp && length >= 4 ? ((datagram[2] << 8) | datagram[3]) : 0;
     const int result = CheckNewRTP(r, slot);
-    slot->payloadType = rtp ? r->lastPayloadType : -1;
+    slot->payloadType = rtp ? r->state.lastPayloadType : -1;
     slot->ssrc = rtp ? ReadBe32(datagram + 8) : 0;
-    if (result != 0) {
+    if (result != kRcvStored) {
         LivelibLog(kLogInfo, "CheckNewRTP error:%d", result);
         slot->length = 0;
         ResetReceiver(r);
@@ -496,7 +491,7 @@ int RcvUDP(RtpReceiver* r, const uint8_t* datagram, int length) {
 
     bool duplicate = false;
     if (rtp) {
-        r->currentSequence = sequence;
+        r->state.currentSequence = sequence;
         const int key = sequence + 1;
         for (int i = 0; i < kPoolSlots; ++i)
             if (r->pool[i].key == key) {
@@ -504,31 +499,31 @@ int RcvUDP(RtpReceiver* r, const uint8_t* datagram, int length) {
                 break;
             }
         if (duplicate) {
-            r->currentSequence = -1;
+            r->state.currentSequence = -1;
             r->stats.dupTotal += 1;
-            if (key == r->dupSampleKey) r->dupCount += 1;
+            if (key == r->state.dupSampleKey) r->state.dupCount += 1;
         } else {
-            r->dupCountdown -= 1;
-            if (r->dupCountdown <= 0) {
-                r->dupReport = r->dupCount;
-                r->dupCountdown = r->dupCount * r->packetsPerSecond * 2;
-                r->dupSampleKey = key;
-                r->dupCount = 0;
+            r->state.dupCountdown -= 1;
+            if (r->state.dupCountdown <= 0) {
+                r->state.dupReport = r->state.dupCount;
+                r->state.dupCountdown = r->state.dupCount * r->state.packetsPerSecond * 2;
+                r->state.dupSampleKey = key;
+                r->state.dupCount = 0;
             }
             slot->key = key;
         }
     } else {
-        r->runningKey = (r->runningKey + 1) % 65535;
-        slot->key = r->runningKey + 1;
+        r->state.runningKey = (r->state.runningKey + 1) % 65535;
+        slot->key = r->state.runningKey + 1;
     }
-    if (r->startupFill || r->warnResync) WomDoneMsg(r);
-    std::memcpy(&r->config->lastSsrc, r->lastSsrc, 4);
+    if (r->state.startupFill || r->state.warnResync) WomDoneMsg(r);
+    std::memcpy(&r->config->lastSsrc, r->state.lastSsrc, 4);
 
-    LivelibLog(kLogDetail, "RcvUDP,RTPpl=%d,size=%d,seq=%d,payloadsize=%d", r->lastPayloadType, length,
+    LivelibLog(kLogDetail, "RcvUDP,RTPpl=%d,size=%d,seq=%d,payloadsize=%d", r->state.lastPayloadType, length,
                sequence, slot->length);
-    if (slot->length == 0 && !duplicate) return 1;
+    if (slot->length == 0 && !duplicate) return kRcvEmptyPayload;
     if (rtp && !duplicate) JitterEstimate(r);
-    return 0;
+    return kRcvStored;
 }
 
 int TakeNextPacket(RtpReceiver* r, uint8_t* destination) {
@@ -540,12 +535,13 @@ int TakeNextPacket(RtpReceiver* r, uint8_t* destination) {
             return -2;
         }
         const int seq = Seq(s->key);
-        bool consecutive = r->historyCount >= 5;
+        bool consecutive = r->state.historyCount >= 5;
         for (int i = 1; consecutive && i < 5; ++i)
-            if (r->sequenceHistory[i] != ((r->sequenceHistory[i - 1] + 1) & 0xFFFF)) consecutive = false;
-        const int last = r->historyCount > 0 ? r->sequenceHistory[4] : 0;
+            if (r->state.sequenceHistory[i] != ((r->state.sequenceHistory[i - 1] + 1) & 0xFFFF))
+                consecutive = false;
+        const int last = r->state.historyCount > 0 ? r->state.sequenceHistory[4] : 0;
         const int expected = (last + 1) & 0xFFFF;
-        if (consecutive && r->playedValid && s->ssrc != r->playedSsrc) {
+        if (consecutive && r->state.playedValid && s->ssrc != r->state.playedSsrc) {
             // Another source's packet while a stream plays: its numbers say nothing
             // about the playing stream. Kept, it would head the pool whenever the
             // stream's next packet is not in yet and count as losses each time.
@@ -557,8 +553,8 @@ int TakeNextPacket(RtpReceiver* r, uint8_t* destination) {
             const int ahead = (seq - expected) & 0xFFFF;
             if (ahead >= 1 && ahead <= 0x8000) {
                 // A loss: the packet waits for the next call.
-                for (int i = 0; i < 4; ++i) r->sequenceHistory[i] = r->sequenceHistory[i + 1];
-                r->sequenceHistory[4] = expected;
+                for (int i = 0; i < 4; ++i) r->state.sequenceHistory[i] = r->state.sequenceHistory[i + 1];
+                r->state.sequenceHistory[4] = expected;
                 AccountPlayed(r, expected, s->ssrc);
                 r->stats.lostPackets += 1;
                 return -1;
@@ -568,19 +564,19 @@ int TakeNextPacket(RtpReceiver* r, uint8_t* destination) {
             s->key = 0;
             continue;
         }
-        for (int i = 0; i < 4; ++i) r->sequenceHistory[i] = r->sequenceHistory[i + 1];
-        r->sequenceHistory[4] = seq;
-        if (r->historyCount < 5) r->historyCount += 1;
-        if (CarriesRtp(r->protocol)) AccountPlayed(r, seq, s->ssrc);
+        for (int i = 0; i < 4; ++i) r->state.sequenceHistory[i] = r->state.sequenceHistory[i + 1];
+        r->state.sequenceHistory[4] = seq;
+        if (r->state.historyCount < 5) r->state.historyCount += 1;
+        if (CarriesRtp(r->settings.protocol)) AccountPlayed(r, seq, s->ssrc);
         int length = s->length;
         if (length > kSlotBytes) {
             LivelibLog(kLogInfo, "Error, RecMsg size=%d", length);
             length = kSlotBytes;
         }
         if (destination && length > 0) std::memcpy(destination, s->data, length);
-        r->playPayloadType = s->payloadType;
-        r->playSequence = seq;
-        r->playSsrc = s->ssrc;
+        r->state.playPayloadType = s->payloadType;
+        r->state.playSequence = seq;
+        r->state.playSsrc = s->ssrc;
         s->key = 0;
         return length;
     }
@@ -588,11 +584,12 @@ int TakeNextPacket(RtpReceiver* r, uint8_t* destination) {
 
 void WomDoneMsg(RtpReceiver* r) {
     LivelibLog(kLogDetail, "WomDoneMsg");
-    if (r->startupFill) {
+    if (r->state.startupFill) {
         const int pooled = PoolCount(r);
         // A format is only adopted once several packets agree on it: wait for them.
-        const int needed =
-            r->redetectPayload && r->poolTarget < kFormatAgreement ? kFormatAgreement : r->poolTarget;
+        const int needed = r->state.redetectPayload && r->state.poolTarget < kFormatAgreement
+                               ? kFormatAgreement
+                               : r->state.poolTarget;
         if (pooled < needed) {
             SetReceiveState(r, 3);
             LivelibLog(kLogDetail, "Bufferlatency not met yet,have %d UDP buffers available for decoding",
@@ -600,43 +597,43 @@ void WomDoneMsg(RtpReceiver* r) {
             return;
         }
         int inUse = CountInUse(r);
-        const int target = r->poolTarget;
+        const int target = r->state.poolTarget;
         const int index = FirstFreeBuffer(r);
         if (index >= 0) {
             LivelibLog(kLogDetail, "Decoding WomDoneMsg.LoadUdp=%d", pooled);
             if (DecodeIntoBuffer(r, index)) {
                 ++inUse;
-                r->fillMask |= 1u << index;
+                r->state.fillMask |= 1u << index;
             }
         }
         // Only what this fill decoded is ours to free or hand out: after a
         // burst of losses the audio path may still be playing older buffers.
-        if (r->poolTarget < target) {
+        if (r->state.poolTarget < target) {
             for (int i = 0; i < kDecodeBufferCount; ++i)
-                if (r->fillMask & (1u << i)) {
+                if (r->state.fillMask & (1u << i)) {
                     r->buffers[i].inUse.store(0);
                     --inUse;
                 }
-            r->fillMask = 0;
-            while (PoolCount(r) > r->poolTarget) {
+            r->state.fillMask = 0;
+            while (PoolCount(r) > r->state.poolTarget) {
                 SetReceiveState(r, 3);
                 if (TakeNextPacket(r, nullptr) == 0) break;
             }
         }
-        if (inUse >= r->decodeTarget) {
+        if (inUse >= r->state.decodeTarget) {
             for (int i = 0; i < kDecodeBufferCount; ++i)
-                if (r->fillMask & (1u << i)) ReadyRingPush(r, &r->buffers[i]);
-            r->fillMask = 0;
-            r->startupFill = false;
-            r->warnResync = false;
-            r->redetectPayload = false;
+                if (r->state.fillMask & (1u << i)) ReadyRingPush(r, &r->buffers[i]);
+            r->state.fillMask = 0;
+            r->state.startupFill = false;
+            r->state.warnResync = false;
+            r->state.redetectPayload = false;
             SignalAudio(r);
         }
         return;
     }
-    if (r->warnResync) {
+    if (r->state.warnResync) {
         int decoded = 0;
-        while (PoolCount(r) > 0 && decoded < r->decodeTarget) {
+        while (PoolCount(r) > 0 && decoded < r->state.decodeTarget) {
             const int index = FirstFreeBuffer(r);
             if (index < 0) break;
             if (DecodeIntoBuffer(r, index)) {
@@ -648,7 +645,7 @@ void WomDoneMsg(RtpReceiver* r) {
         }
         LivelibLog(kLogDetail, "WomDoneMsg,SendAudioAlarm");
         SignalAudio(r);
-        r->warnResync = false;
+        r->state.warnResync = false;
     }
 }
 
@@ -657,65 +654,65 @@ int SendAudio(RtpReceiver* r, DecodeBuffer** out) {
     const int64_t now = ReceiverNow(r);
     // Back to normal once a held state has had its time, or when audio flows: an
     // underrun the playback path just reported (1) stays until blocks come again.
-    const bool released = r->stateHold && now - r->stateTime > 499;
+    const bool released = r->state.stateHold && now - r->state.stateTime > 499;
     if (released) {
-        r->stateHold = false;
-        r->lossStart = 0;
+        r->state.stateHold = false;
+        r->state.lossStart = 0;
     }
-    r->buffersInUse = CountInUse(r);
-    if (!r->startupFill) {
+    r->state.buffersInUse = CountInUse(r);
+    if (!r->state.startupFill) {
         // Bounded: every pass decodes a packet, conceals or empties the pool.
-        for (int guardCount = 0;
-             r->buffersInUse < r->decodeTarget && PoolCount(r) > 0 && guardCount < 4 * kDecodeBufferCount;
+        for (int guardCount = 0; r->state.buffersInUse < r->state.decodeTarget && PoolCount(r) > 0 &&
+                                 guardCount < 4 * kDecodeBufferCount;
              ++guardCount) {
             const int index = FirstFreeBuffer(r);
             if (index < 0) break;
             if (DecodeIntoBuffer(r, index)) {
                 ReadyRingPush(r, &r->buffers[index]);
-                r->buffersInUse += 1;
+                r->state.buffersInUse += 1;
             }
-            if (r->startupFill) break;   // the decoder asked for a new fill
+            if (r->state.startupFill) break;   // the decoder asked for a new fill
         }
     }
     const int pooled = PoolCount(r);
-    r->bufferedTotal = pooled + r->buffersInUse;
+    r->state.bufferedTotal = pooled + r->state.buffersInUse;
     const int count = ReadyRingPopAll(r, out);
-    if (!r->stateHold && (released || count > 0)) ConfigSetReceiveState(r->config, 0);
+    if (!r->state.stateHold && (released || count > 0)) ConfigSetReceiveState(r->config, 0);
 
-    if (!r->redetectPayload && !r->startupFill) {
+    if (!r->state.redetectPayload && !r->state.startupFill) {
         const int d = pooled;
-        if (r->latencyCounter > 2 * r->packetsPerSecond) {
+        if (r->state.latencyCounter > 2 * r->state.packetsPerSecond) {
             SetReceiveState(r, 3);
-            const int diff = d - r->poolTarget;
+            const int diff = d - r->state.poolTarget;
             if (diff > 0) {
-                r->latencyCounter = 0;
+                r->state.latencyCounter = 0;
                 LivelibLog(kLogDetail, "Skp buffs : %d", diff);
                 for (int i = 0; i < diff; ++i)
                     if (TakeNextPacket(r, nullptr) == 0) break;
             } else if (diff < 0) {
-                r->latencyCounter = 0;
+                r->state.latencyCounter = 0;
                 LivelibLog(kLogDetail, "add dummy buffs: %d", -diff);
                 StoreDummies(r, -diff);
             }
         } else {
-            int distance = d - r->poolTarget;
+            int distance = d - r->state.poolTarget;
             if (distance < 0) distance = -distance;
-            if (distance < r->packetsPerSecond / 64 + 2) r->latencyCounter = 0;
+            if (distance < r->state.packetsPerSecond / 64 + 2) r->state.latencyCounter = 0;
             else {
-                r->latencyCounter += count;
-                LivelibLog(kLogDetail, "Latency counter: %d", r->latencyCounter);
+                r->state.latencyCounter += count;
+                LivelibLog(kLogDetail, "Latency counter: %d", r->state.latencyCounter);
             }
         }
     }
-    if (!r->startupFill) {
-        if (r->buffersInUse == 1) {
+    if (!r->state.startupFill) {
+        if (r->state.buffersInUse == 1) {
             LivelibLog(kLogDetail, "warn resync");
-            r->warnResync = true;
-        } else if (r->buffersInUse == 0) {
+            r->state.warnResync = true;
+        } else if (r->state.buffersInUse == 0) {
             LivelibLog(kLogDetail, "Resync");
             EmptyPool(r);
             ClearHistory(r);
-            r->startupFill = true;
+            r->state.startupFill = true;
         }
     }
     return count;
@@ -726,21 +723,21 @@ void SetReceiveState(RtpReceiver* r, int s) {
     const int current = ConfigReceiveState(c);
     if (s == 1 && current == 4) return;
     const int64_t now = ReceiverNow(r);
-    if (r->stateHold) {
-        if (s == 0 && now - r->stateTime < 500) return;
+    if (r->state.stateHold) {
+        if (s == 0 && now - r->state.stateTime < 500) return;
         if (s == 2) {
-            if (r->lossStart == 0) r->lossStart = now ? now : 1;
-            if (now - r->lossStart > 500) s = 6;
+            if (r->state.lossStart == 0) r->state.lossStart = now ? now : 1;
+            if (now - r->state.lossStart > 500) s = 6;
         }
     }
     ConfigSetReceiveState(c, s);
     if (s == 2 || s == 3 || s == 6) {
-        r->stateHold = true;
-        r->stateTime = now;
-        if (s == 2 && r->lossStart == 0) r->lossStart = now ? now : 1;
+        r->state.stateHold = true;
+        r->state.stateTime = now;
+        if (s == 2 && r->state.lossStart == 0) r->state.lossStart = now ? now : 1;
     } else {
-        r->stateHold = false;
-        r->lossStart = 0;
+        r->state.stateHold = false;
+        r->state.lossStart = 0;
     }
 }
 
@@ -751,10 +748,10 @@ void SetReceiverOption(RtpReceiver* r, int key, int value) {
     case OptReceiverLatency: {
         Guard guard(r->lock);
         r->settings.latency = value;
-        r->latencyCounter = 2 * r->packetsPerSecond;
+        r->state.latencyCounter = 2 * r->state.packetsPerSecond;
         const int base = static_cast<int>(static_cast<uint32_t>(value) & 0xFFFF);
-        if (r->runningCodec >= 0 && base > r->settings.baseLatencyMs)
-            StoreDummies(r, (base - r->settings.baseLatencyMs) * r->packetsPerSecond / 1000);
+        if (r->state.runningCodec >= 0 && base > r->settings.baseLatencyMs)
+            StoreDummies(r, (base - r->settings.baseLatencyMs) * r->state.packetsPerSecond / 1000);
         r->settings.baseLatencyMs = base;
         r->settings.maxDynamicMs = static_cast<int>(static_cast<uint32_t>(value) >> 16);
         break;
@@ -766,33 +763,33 @@ void SetReceiverOption(RtpReceiver* r, int key, int value) {
 void ReceiverCountBytes(RtpReceiver* r, const uint8_t* datagram, int length) {
     if (!datagram || length < kRtpMinHeader) return;
     const int64_t now = ReceiverNow(r);
-    if (r->countStartMs < 0) r->countStartMs = now;
-    r->countedBytes += length;
-    r->secondStreamTimestamp = (static_cast<uint32_t>(datagram[4]) << 24) |
-                               (static_cast<uint32_t>(datagram[5]) << 16) |
-                               (static_cast<uint32_t>(datagram[6]) << 8) | datagram[7];
-    if (now - r->countStartMs > 1000) {
-        r->config->secondStreamKbps = static_cast<int>(r->countedBytes * 8 / 1000);
-        r->countedBytes = 0;
-        r->countStartMs = now;
+    if (r->state.countStartMs < 0) r->state.countStartMs = now;
+    r->state.countedBytes += length;
+    r->state.secondStreamTimestamp = (static_cast<uint32_t>(datagram[4]) << 24) |
+                                     (static_cast<uint32_t>(datagram[5]) << 16) |
+                                     (static_cast<uint32_t>(datagram[6]) << 8) | datagram[7];
+    if (now - r->state.countStartMs > 1000) {
+        r->config->secondStreamKbps = static_cast<int>(r->state.countedBytes * 8 / 1000);
+        r->state.countedBytes = 0;
+        r->state.countStartMs = now;
     }
 }
 
 void ReceiverGetStatistics(RtpReceiver* r, PeerReport* peer, NetStatistics* stats) {
     if (peer) {
-        peer->jitter = r->peerPerMille;
-        peer->lostPackets = r->peerLost;
+        peer->jitter = r->state.peerPerMille;
+        peer->lostPackets = r->state.peerLost;
     }
     if (stats) {
-        stats->jitterPercent = r->bufferMs ? r->peakJitter * 100 / r->bufferMs : 0;
+        stats->jitterPercent = r->state.bufferMs ? r->state.peakJitter * 100 / r->state.bufferMs : 0;
         stats->sequenceErrors = r->stats.sequenceErrors;
-        stats->bufferMs = r->bufferMs;
-        stats->duplicates = r->dupReport;
-        stats->packetsPerSecond = r->packetsPerSecond;
-        stats->buffersInUse = r->bufferedTotal;
+        stats->bufferMs = r->state.bufferMs;
+        stats->duplicates = r->state.dupReport;
+        stats->packetsPerSecond = r->state.packetsPerSecond;
+        stats->buffersInUse = r->state.bufferedTotal;
         stats->lostPackets = r->stats.lostPackets;
-        stats->latencyMs = r->settings.baseLatencyMs + r->dynamicLatency / 256;
-        stats->peerRecord = r->peerRecord;
+        stats->latencyMs = r->settings.baseLatencyMs + r->state.dynamicLatency / 256;
+        stats->peerRecord = r->state.peerRecord;
         stats->stunIgnored = r->stats.stunIgnored;
         stats->rtcpIgnored = r->stats.rtcpIgnored;
         stats->flushes = r->stats.flushes;
@@ -803,10 +800,11 @@ void ReceiverGetStatistics(RtpReceiver* r, PeerReport* peer, NetStatistics* stat
 void ReceiverPeerStatistics(const RtpReceiver* r, int* lost, int* perMille) {
     *lost = r ? r->stats.lostPackets : 0;
     int p = 0;
-    if (r && r->bufferMs > 0 && r->peakJitter > 0) p = r->peakJitter * 100 / r->bufferMs;
+    if (r && r->state.bufferMs > 0 && r->state.peakJitter > 0)
+        p = r->state.peakJitter * 100 / r->state.bufferMs;
     int m = 10 * p;
     if (m > 1000) m = 1000;
     *perMille = m;
 }
 
-bool ReceiverPeerSentStatistics(const RtpReceiver* r) { return r && r->peerPerMille >= 0; }
+bool ReceiverPeerSentStatistics(const RtpReceiver* r) { return r && r->state.peerPerMille >= 0; }

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "audio/resampler.h"
 #include "audio/spsc_ring.h"
@@ -60,6 +61,10 @@ struct ReceiverSettings {
     int latency = 0;   // option 16 as given
     int baseLatencyMs = 100;
     int maxDynamicMs = 0;
+    // From the configuration at each reset.
+    int protocol = 32;
+    int outputRate = 48000;
+    int outputChannels = 2;
 };
 
 // Counters since the last full reset; single words read by the GUI thread.
@@ -105,20 +110,15 @@ struct ReceiverLock {
     void unlock() { flag.clear(std::memory_order_release); }
 };
 
-struct RtpReceiver {
-    LivelibConfig* config = nullptr;
-    ReceiverSettings settings;
-    ReceiverCounters stats;
+// What the worker and audio threads change while the receiver runs, under the lock
+// (audioReady and the statistics words also read without it).
+struct ReceiverState {
     int64_t countedBytes = 0;   // second (video) stream, this counting second
     int64_t countStartMs = -1;
     uint32_t secondStreamTimestamp = 0;
-
-    // Packet pool.
-    PacketSlot* pool = nullptr;
     int32_t runningKey = 0;   // protocols without RTP
 
     // Stream description.
-    int protocol = 32;
     uint8_t lastSsrc[4] = {};
     int lastPayloadType = -1;   // of the last packet stored
     int playPayloadType = -1;   // of the packet being decoded
@@ -129,19 +129,7 @@ struct RtpReceiver {
     int streamChannels = 0;
     int sampleBits = 16;
     int streamRate = 48000;
-    int outputRate = 48000;
-    SdpReceiveFormat sdp;
-
-    // Decoder-side buffers.
-    int32_t* resampleBuffer = nullptr;   // kReceiverBufferSamples
-    int32_t* history = nullptr;   // kReceiverBufferSamples, concealment
-    int32_t* scratch = nullptr;   // kDecodeBufferSamples, one decoded packet
-    int32_t* converted = nullptr;   // kDecodeBufferSamples, after rate conversion
     int resamplePending = 0;
-    ResamplerState* resampler = nullptr;
-
-    // Latency control.
-    int outputChannels = 2;
     int dynamicLatency = 0;   // ms x 256
     int packetsPerSecond = 20;
     bool startupFill = true;
@@ -171,7 +159,6 @@ struct RtpReceiver {
     int consecutiveLoss = 0;
     uint8_t mpegGuard[4] = {};
     bool mpegSkipHeader = false;
-    DecodeBuffer* buffers = nullptr;   // kDecodeBufferCount
     DecodeBuffer* ready[kDecodeBufferCount] = {};
     SpscIndex readyIndex;   // into `ready`, under the lock
     uint32_t fillMask = 0;   // buffers decoded by the current start-up fill
@@ -217,6 +204,25 @@ struct RtpReceiver {
     int peerKind = 0;
     char peerText[16 + 256] = {};
     std::atomic<bool> audioReady{false};
+};
+
+struct RtpReceiver {
+    LivelibConfig* config = nullptr;
+    ReceiverSettings settings;
+    ReceiverState state;
+    ReceiverCounters stats;
+    // The receive format the SIP session negotiated.
+    SdpReceiveFormat sdp;
+
+    // Allocated once by ReceiverCreate (the pool and decode buffers are too large
+    // for the record itself) and kept until ReceiverDestroy.
+    std::unique_ptr<PacketSlot[]> pool;   // kPoolSlots
+    std::unique_ptr<int32_t[]> resampleBuffer;   // kReceiverBufferSamples
+    std::unique_ptr<int32_t[]> history;   // kReceiverBufferSamples, concealment
+    std::unique_ptr<int32_t[]> scratch;   // kDecodeBufferSamples, one decoded packet
+    std::unique_ptr<int32_t[]> converted;   // kDecodeBufferSamples, after rate conversion
+    std::unique_ptr<ResamplerState> resampler;
+    std::unique_ptr<DecodeBuffer[]> buffers;   // kDecodeBufferCount
 
     ReceiverLock lock;
     TimeSource time;   // null: the monotonic clock
@@ -230,6 +236,19 @@ void ReceiverSetTimeSource(RtpReceiver* receiver, TimeSource source);
 int64_t ReceiverNow(RtpReceiver* receiver);
 int ReceiverReset(RtpReceiver* receiver);
 void ResetReceiver(RtpReceiver* receiver);
+// What RcvUDP and CheckNewRTP answer; LivelibReceiveDatagram hands the value on, so
+// the values stay.
+enum RcvResult : int {
+    kRcvStored = 0,   // stored, or a datagram that is not media taken (STUN, RTCP, identity)
+    kRcvRejected = -1,   // no receiver, no bytes, or shorter than an RTP header
+    kRcvNotRtp = 1,   // not RTP version 2 (the pool is reset)
+    kRcvEmptyPayload = 1,   // RcvUDP: stored, but nothing after the headers
+    kRcvBadLength = 2,   // padding, extension or header past the datagram
+    kRcvTooLarge = 3,   // larger than a pool slot
+    kRcvFormatPacket = 4,   // protocol 37 format packet: not stored
+    kRcvOtherSource = 5,   // another SSRC than the locked one
+};
+
 int RcvUDP(RtpReceiver* receiver, const uint8_t* datagram, int length);
 int CheckNewRTP(RtpReceiver* receiver, PacketSlot* slot);
 // The next packet in sequence: its length, 0 none, -1 missing, -2 dummy.

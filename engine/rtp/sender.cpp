@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <memory>
 #include <new>
 
 #include "catalogue/catalogue.h"
@@ -20,12 +21,12 @@ namespace {
 
 uint32_t NextRandom(RtpSender* s) {
     // xorshift32: the sender thread must not take the C library's lock.
-    uint32_t x = s->randomState;
+    uint32_t x = s->state.randomState;
     x ^= x << 13;
     x ^= x >> 17;
     x ^= x << 5;
-    s->randomState = x ? x : 0x2545F491u;
-    return s->randomState;
+    s->state.randomState = x ? x : 0x2545F491u;
+    return s->state.randomState;
 }
 
 inline int16_t Dither16(RtpSender* s, int32_t sample) { return DitherTo16(NextRandom(s), sample); }
@@ -76,15 +77,15 @@ namespace {
 int16_t SenderTo16(void* user, int32_t sample) { return Dither16(static_cast<RtpSender*>(user), sample); }
 
 void ClearRepeatRing(RtpSender* s) {
-    s->repeatIndex = 0;
-    for (int i = 0; i < kRepeatSlots; ++i) s->repeatLength[i] = 0;
+    s->state.repeatIndex = 0;
+    for (int i = 0; i < kRepeatSlots; ++i) s->state.repeatLength[i] = 0;
 }
 
 void RecomputeRepeat(RtpSender* s) {
-    int slots = (s->repeatDelayMs * s->packetsPerSecond + 500) / 1000;
+    int slots = (s->settings.repeatDelayMs * s->settings.packetsPerSecond + 500) / 1000;
     if (slots > kRepeatSlots) slots = kRepeatSlots;
     if (slots < 0) slots = 0;
-    s->repeatSlots = slots;
+    s->settings.repeatSlots = slots;
     ClearRepeatRing(s);
 }
 
@@ -143,7 +144,7 @@ void Output(RtpSender* s, const uint8_t* bytes, int length) {
 }
 
 void DeliverPacket(RtpSender* s, const uint8_t* packet, int length) {
-    if (s->protocol == ProtoSrtReceive) return;
+    if (s->settings.protocol == ProtoSrtReceive) return;
     Output(s, packet, length);
 }
 
@@ -159,8 +160,8 @@ void WriteStatsExtension(RtpSender* s, uint8_t* p) {
 
 bool StatsDue(RtpSender* s, int count) {
     if (count % 8 != 0 || !s->receiver) return false;
-    if (s->statsMode == 1) return true;
-    return s->statsMode == 2 && ReceiverPeerSentStatistics(s->receiver);
+    if (s->settings.statsMode == 1) return true;
+    return s->settings.statsMode == 2 && ReceiverPeerSentStatistics(s->receiver);
 }
 
 // Packs one payload into the packet buffer and sends it.
@@ -169,38 +170,39 @@ bool StatsDue(RtpSender* s, int count) {
 void PackAndSend(RtpSender* s, uint8_t* p, bool repeat, const uint8_t* payload, int length, int samples,
                  int payloadType, const uint8_t* auSection, int auSectionLength) {
     if (length + auSectionLength > kMaxPayloadBytes) {
-        ++s->packetsDropped;
+        ++s->stats.packetsDropped;
         LivelibLog(kLogInfo, "payload of %d bytes does not fit a packet: dropped", length);
         return;
     }
-    const int codec = s->activeCodec;
+    const int codec = s->settings.activeCodec;
     int pt = payloadType;
     // In SIP without a negotiated type linear PCM goes as 97, the rest as their own type.
     if (pt < 0)
-        pt = s->sipFamily && IsLinearPcm(codec)
+        pt = s->settings.sipFamily && IsLinearPcm(codec)
                  ? PtDynamicDefault
-                 : CodecDefaultPayloadType(codec, s->networkRate, s->channels, s->compatMode);
+                 : CodecDefaultPayloadType(codec, s->settings.networkRate, s->settings.channels,
+                                           s->settings.compatMode);
     const int64_t increment = CodecTimestampIncrement(codec, pt, samples);
 
     // Each packet takes its sequence number and time stamp in one step, so that
     // packets built on two threads never share them.
-    const int count = s->packetCount.fetch_add(1, std::memory_order_relaxed);
+    const int count = s->state.packetCount.fetch_add(1, std::memory_order_relaxed);
     const uint32_t stamp =
-        s->timestamp.fetch_add(static_cast<uint32_t>(increment), std::memory_order_relaxed);
+        s->state.timestamp.fetch_add(static_cast<uint32_t>(increment), std::memory_order_relaxed);
     bool marker = count == 1;
-    if (s->sipFamily && IsAacCodec(codec)) marker = true;
+    if (s->settings.sipFamily && IsAacCodec(codec)) marker = true;
 
     p[0] = 0x80;
     p[1] = static_cast<uint8_t>((marker ? 0x80 : 0) | (pt & 0x7F));
     Put16(p + 2, static_cast<uint32_t>(count) & 0xFFFF);
     Put32(p + 4, stamp);
-    std::memcpy(p + 8, s->ssrc, 4);
+    std::memcpy(p + 8, s->settings.ssrc, 4);
     int at = kRtpHeaderBytes;
 
-    if (s->compatMode) {
+    if (s->settings.compatMode) {
         if (count == 2 || count == 3) {
             p[0] |= 0x10;
-            std::memcpy(p + at, count == 2 ? s->compatA : s->compatB, kCompatRecordBytes);
+            std::memcpy(p + at, count == 2 ? s->settings.compatA : s->settings.compatB, kCompatRecordBytes);
             at += kCompatRecordBytes;
         }
     } else if (StatsDue(s, count)) {
@@ -213,7 +215,7 @@ void PackAndSend(RtpSender* s, uint8_t* p, bool repeat, const uint8_t* payload, 
         std::memset(p + at, 0, 4);
         at += 4;
     } else if (pt == PtLinearOrXdpc) {
-        p[at++] = PayloadHeader22(codec, s->networkRate, s->channels);
+        p[at++] = PayloadHeader22(codec, s->settings.networkRate, s->settings.channels);
     } else if (pt == PtOpus) {
         const LivelibConfig* c = s->config;
         p[at++] = static_cast<uint8_t>((c ? c->bitrate : 0) / 4000);
@@ -224,49 +226,51 @@ void PackAndSend(RtpSender* s, uint8_t* p, bool repeat, const uint8_t* payload, 
     }
     if (length > 0) std::memcpy(p + at, payload, length);
     at += length;
-    if (p == s->packet) s->packetLength = at - kRtpHeaderBytes;
+    if (p == s->state.packet) s->state.packetLength = at - kRtpHeaderBytes;
 
-    if (repeat && s->repeatSlots > 0) {
-        p[4] = static_cast<uint8_t>(((s->repeatDelayMs / 20) & 63) << 2);
+    if (repeat && s->settings.repeatSlots > 0) {
+        p[4] = static_cast<uint8_t>(((s->settings.repeatDelayMs / 20) & 63) << 2);
         DeliverPacket(s, p, at);
-        const int slot = s->repeatIndex;
-        if (s->repeatLength[slot] > 0) DeliverPacket(s, s->repeatRing[slot], s->repeatLength[slot]);
+        const int slot = s->state.repeatIndex;
+        if (s->state.repeatLength[slot] > 0)
+            DeliverPacket(s, s->state.repeatRing[slot], s->state.repeatLength[slot]);
         p[4] |= 1;
-        std::memcpy(s->repeatRing[slot], p, at);
-        s->repeatLength[slot] = at;
-        s->repeatIndex = (slot + 1) % s->repeatSlots;
+        std::memcpy(s->state.repeatRing[slot], p, at);
+        s->state.repeatLength[slot] = at;
+        s->state.repeatIndex = (slot + 1) % s->settings.repeatSlots;
     } else {
         DeliverPacket(s, p, at);
     }
 }
 
 bool HeFamilySip(const RtpSender* s) {
-    return s->sipFamily && (s->activeCodec == CodecAacHe || s->activeCodec == CodecAacHeV2);
+    return s->settings.sipFamily &&
+           (s->settings.activeCodec == CodecAacHe || s->settings.activeCodec == CodecAacHeV2);
 }
 
 void FlushAggregate(RtpSender* s, int payloadType) {
-    if (s->aggregateCount == 0) return;
+    if (s->state.aggregateCount == 0) return;
     if (HeFamilySip(s)) {
         uint8_t section[2 + 2 * kMaxAggregateFrames];
-        Put16(section, static_cast<uint32_t>(16 * s->aggregateCount));
-        for (int i = 0; i < s->aggregateCount; ++i)
-            Put16(section + 2 + 2 * i, static_cast<uint32_t>(s->auSizes[i]) << 3);
-        PackAndSend(s, s->packet, true, s->aggregate, s->aggregateLength, s->aggregateSamples, payloadType,
-                    section, 2 + 2 * s->aggregateCount);
+        Put16(section, static_cast<uint32_t>(16 * s->state.aggregateCount));
+        for (int i = 0; i < s->state.aggregateCount; ++i)
+            Put16(section + 2 + 2 * i, static_cast<uint32_t>(s->state.auSizes[i]) << 3);
+        PackAndSend(s, s->state.packet, true, s->state.aggregate, s->state.aggregateLength,
+                    s->state.aggregateSamples, payloadType, section, 2 + 2 * s->state.aggregateCount);
     } else {
-        PackAndSend(s, s->packet, true, s->aggregate, s->aggregateLength, s->aggregateSamples, payloadType,
-                    nullptr, 0);
+        PackAndSend(s, s->state.packet, true, s->state.aggregate, s->state.aggregateLength,
+                    s->state.aggregateSamples, payloadType, nullptr, 0);
     }
-    s->aggregateCount = s->aggregateLength = s->aggregateSamples = 0;
+    s->state.aggregateCount = s->state.aggregateLength = s->state.aggregateSamples = 0;
 }
 
 void SendCoded(RtpSender* s, const uint8_t* coded, int length, int samples) {
     if (length <= 0) return;
-    const int protocol = s->protocol;
+    const int protocol = s->settings.protocol;
     if (IsRtpProtocol(protocol)) {
         SendRtp(s, coded, length, samples, -1);
     } else if (IsSipProtocol(protocol)) {
-        SendRtp(s, coded, length, samples, s->sendPayloadType.load(std::memory_order_relaxed));
+        SendRtp(s, coded, length, samples, s->settings.sendPayloadType.load(std::memory_order_relaxed));
     } else if (protocol == ProtoUdp || IsStreamServerProtocol(protocol)) {
         Output(s, coded, length);
     }
@@ -275,48 +279,49 @@ void SendCoded(RtpSender* s, const uint8_t* coded, int length, int samples) {
 }   // namespace
 
 RtpSender* SenderCreate() {
-    auto* s = new (std::nothrow) RtpSender;
-    if (!s) return nullptr;
-    s->randomState =
+    std::unique_ptr<RtpSender> owner(new (std::nothrow) RtpSender);
+    if (!owner) return nullptr;
+    RtpSender* s = owner.release();   // SenderDestroy owns it from here
+    s->state.randomState =
         static_cast<uint32_t>(std::time(nullptr)) ^ static_cast<uint32_t>(reinterpret_cast<uintptr_t>(s));
-    if (!s->randomState) s->randomState = 1;
+    if (!s->state.randomState) s->state.randomState = 1;
     return s;
 }
 
 void SenderDestroy(RtpSender* sender) {
     if (!sender) return;
     SenderRelease(sender);
-    delete sender;
+    std::unique_ptr<RtpSender>{sender};
 }
 
 void SenderRelease(RtpSender* s) {
     CodecEncoderClose(&s->encoder);
-    s->activeCodec = CodecNoEncoding;
+    s->settings.activeCodec = CodecNoEncoding;
 }
 
 int SenderSetup(RtpSender* s, LivelibConfig* c) {
     SenderRelease(s);
     s->config = c;
-    s->protocol = c->protocol;
-    s->sipFamily = IsSipProtocol(c->protocol);
-    s->channels = c->channels < 1 ? 1 : (c->channels > 8 ? 8 : c->channels);
-    s->deviceRate = c->inputRate > 0 ? c->inputRate : 48000;
-    s->networkRate = c->sampleRate;
-    s->framesPerPacket = c->framesPerPacket;
-    if (s->framesPerPacket > kMaxAggregateFrames) s->framesPerPacket = kMaxAggregateFrames;
+    s->settings.protocol = c->protocol;
+    s->settings.sipFamily = IsSipProtocol(c->protocol);
+    s->settings.channels = c->channels < 1 ? 1 : (c->channels > 8 ? 8 : c->channels);
+    s->settings.deviceRate = c->inputRate > 0 ? c->inputRate : 48000;
+    s->settings.networkRate = c->sampleRate;
+    s->settings.framesPerPacket = c->framesPerPacket;
+    if (s->settings.framesPerPacket > kMaxAggregateFrames) s->settings.framesPerPacket = kMaxAggregateFrames;
     const int codec = c->codec;
 
     CodecSetup setup;
     setup.codec = codec;
-    setup.rate = s->networkRate > 0 ? s->networkRate : s->deviceRate;
-    setup.channels = s->channels;
+    setup.rate = s->settings.networkRate > 0 ? s->settings.networkRate : s->settings.deviceRate;
+    setup.channels = s->settings.channels;
     setup.bitrate = c->bitrate;
-    setup.sipFamily = s->sipFamily;
+    setup.sipFamily = s->settings.sipFamily;
     setup.configuredFrameSize = c->frameSize;
     setup.framesPerPacket = c->framesPerPacket;
     setup.ptimeMs = c->ptime;
     setup.maxFrameSamples = kSenderBufferSamples;
-    setup.opusFlags = s->opusFlags;
+    setup.opusFlags = s->settings.opusFlags;
     setup.opusCbr = c->opusCbr;
     // A codec that runs at a rate of its own answers that rate for any asked one.
     CodecSetup unasked = setup;
@@ -329,7 +334,7 @@ int SenderSetup(RtpSender* s, LivelibConfig* c) {
     e.to16 = SenderTo16;
     e.to16User = s;
     // The work buffer is free while a frame is coded: the 16-bit copy goes there.
-    e.pcm16 = reinterpret_cast<int16_t*>(s->work);
+    e.pcm16 = reinterpret_cast<int16_t*>(s->state.work);
     e.pcm16Capacity = 2 * kSenderBufferSamples;
     const bool ok = CodecEncoderOpen(&e, setup);
     const int frameSize = e.frameSize;
@@ -338,7 +343,7 @@ int SenderSetup(RtpSender* s, LivelibConfig* c) {
     else if (!ok && CodecRow(codec)->family != CodecFamily::None)
         LivelibLog(kLogInfo, "encoder set-up failed for codec %d", codec);
     const int profile = AacProfile(codec);
-    if (ok && s->sipFamily && profile >= 4 && c->aacConfig) {
+    if (ok && s->settings.sipFamily && profile >= 4 && c->aacConfig) {
         const uint8_t* asc = nullptr;
         const int size = AacEncoderConfig(&asc);
         int at = 0;
@@ -349,44 +354,45 @@ int SenderSetup(RtpSender* s, LivelibConfig* c) {
                    c->aacConfig);
     }
 
-    if (rate < 1) rate = s->deviceRate;
-    s->networkRate = rate;
+    if (rate < 1) rate = s->settings.deviceRate;
+    s->settings.networkRate = rate;
     // The codecs that fix their rate write back the rate they run at, so the record
     // never names a rate the stream does not have: the telephone coders and the XDPC-s
     // decimator take 48 kHz frames, and ids without a coder are forced to 48 kHz.
     if (fixesRate) c->sampleRate = rate;
-    s->frameSize = frameSize;
+    s->settings.frameSize = frameSize;
     c->frameSize = frameSize;
-    s->resampling = s->deviceRate != rate;
-    if (s->resampling) {
-        ResamplerInit(&s->resampler, s->deviceRate, rate);
-        LivelibLog(kLogInfo, "Sample rate converter On, Audio:%d Net:%d", s->deviceRate, rate);
+    s->settings.resampling = s->settings.deviceRate != rate;
+    if (s->settings.resampling) {
+        ResamplerInit(&s->state.resampler, s->settings.deviceRate, rate);
+        LivelibLog(kLogInfo, "Sample rate converter On, Audio:%d Net:%d", s->settings.deviceRate, rate);
     }
-    s->inputFramesNeeded = static_cast<int>(static_cast<int64_t>(frameSize) * s->deviceRate / rate) + 16;
-    s->packetsPerSecond = rate / frameSize;
-    if (s->packetsPerSecond < 1) s->packetsPerSecond = 1;
+    s->settings.inputFramesNeeded =
+        static_cast<int>(static_cast<int64_t>(frameSize) * s->settings.deviceRate / rate) + 16;
+    s->settings.packetsPerSecond = rate / frameSize;
+    if (s->settings.packetsPerSecond < 1) s->settings.packetsPerSecond = 1;
     RecomputeRepeat(s);
-    s->packetCount = 0;
-    s->timestamp = 0;
-    s->pendingFrames = 0;
-    s->aggregateCount = s->aggregateLength = s->aggregateSamples = 0;
-    s->compatMode = c->compatMode == 1;
-    if (s->compatMode) {
+    s->state.packetCount = 0;
+    s->state.timestamp = 0;
+    s->state.pendingFrames = 0;
+    s->state.aggregateCount = s->state.aggregateLength = s->state.aggregateSamples = 0;
+    s->settings.compatMode = c->compatMode == 1;
+    if (s->settings.compatMode) {
         LivelibLog(kLogInfo, "mayah On");
-        BuildCompatRecord(s->compatA, false, c);
-        BuildCompatRecord(s->compatB, true, c);
+        BuildCompatRecord(s->settings.compatA, false, c);
+        BuildCompatRecord(s->settings.compatB, true, c);
     }
     // Microphone filter state: reset by the audio path at every set-up.
     MakeSsrc(s);
     // A coder that failed leaves the sender running without payloads.
-    s->activeCodec = codec;
+    s->settings.activeCodec = codec;
     return 0;
 }
 
 void MakeSsrc(RtpSender* s) {
     const LivelibConfig* c = s->config;
     uint32_t value = 0;
-    if (s->protocol == ProtoZenu) {
+    if (s->settings.protocol == ProtoZenu) {
         if (c && c->sipUser && c->sipUser[0]) {
             uint64_t number = 0;
             for (const char* p = c->sipUser; *p && *p != '@'; ++p)
@@ -395,13 +401,13 @@ void MakeSsrc(RtpSender* s) {
         } else {
             value = static_cast<uint32_t>(NowMs(s->clock));
         }
-        Put32(s->ssrc, value);
+        Put32(s->settings.ssrc, value);
         if (value) return;
-    } else if (IsPlainRtpProtocol(s->protocol) && c && c->sipPassword && c->sipPassword[0]) {
+    } else if (IsPlainRtpProtocol(s->settings.protocol) && c && c->sipPassword && c->sipPassword[0]) {
         value = Crc32(reinterpret_cast<const uint8_t*>(c->sipPassword),
                       static_cast<int>(std::strlen(c->sipPassword)));
         LivelibLog(kLogInfo, "ssrc from the station password");
-        for (int i = 0; i < 4; ++i) s->ssrc[i] = static_cast<uint8_t>(value >> (8 * i));
+        for (int i = 0; i < 4; ++i) s->settings.ssrc[i] = static_cast<uint8_t>(value >> (8 * i));
         if (value) return;
     }
     // Milliseconds of the monotonic clock: unlike processor time it differs between
@@ -410,7 +416,7 @@ void MakeSsrc(RtpSender* s) {
     for (int i = 0; i < 4; ++i) {
         uint8_t b = static_cast<uint8_t>(value >> (8 * i));
         while (b == 0) b = static_cast<uint8_t>(NextRandom(s));
-        s->ssrc[i] = b;
+        s->settings.ssrc[i] = b;
     }
 }
 
@@ -431,8 +437,8 @@ uint32_t Crc32(const uint8_t* bytes, int length) {
 }
 
 int EncodeFrame(RtpSender* s, int32_t* x) {
-    const int n = s->frameSize;
-    uint8_t* out = s->coded;
+    const int n = s->settings.frameSize;
+    uint8_t* out = s->state.coded;
     if (!s->encoder.ready) return 0;
     const int length = CodecEncode(&s->encoder, x, out, kSenderBufferSamples);
     LivelibLog(kLogDetail, "Encoded %d samples,send %d bytes", n, length);
@@ -441,50 +447,52 @@ int EncodeFrame(RtpSender* s, int32_t* x) {
 }
 
 int EncodeBlock(RtpSender* s, int32_t* samples, int frames) {
-    if (!s || !samples || frames <= 0 || s->frameSize <= 0) return 0;
-    const int channels = s->channels;
+    if (!s || !samples || frames <= 0 || s->settings.frameSize <= 0) return 0;
+    const int channels = s->settings.channels;
     const int capacityBytes = frames * channels * 4;
     auto* coded = reinterpret_cast<uint8_t*>(samples);
-    if (!s->resampling) {
+    if (!s->settings.resampling) {
         const int length = EncodeFrame(s, samples);
         const int kept = length < capacityBytes ? length : capacityBytes;
-        if (kept > 0) std::memcpy(coded, s->coded, kept);
+        if (kept > 0) std::memcpy(coded, s->state.coded, kept);
         return length;
     }
     const int capacityFrames = kSenderBufferSamples / channels;
     int add = frames;
-    if (s->pendingFrames + add > capacityFrames) add = capacityFrames - s->pendingFrames;
-    std::memcpy(s->input + s->pendingFrames * channels, samples, sizeof(int32_t) * add * channels);
-    const int available = s->pendingFrames + add;
+    if (s->state.pendingFrames + add > capacityFrames) add = capacityFrames - s->state.pendingFrames;
+    std::memcpy(s->state.input + s->state.pendingFrames * channels, samples,
+                sizeof(int32_t) * add * channels);
+    const int available = s->state.pendingFrames + add;
     int consumed = 0;
     int total = 0;
     int written = 0;
-    while (available - consumed > s->inputFramesNeeded) {
-        const int32_t* in = s->input + consumed * channels;
+    while (available - consumed > s->settings.inputFramesNeeded) {
+        const int32_t* in = s->state.input + consumed * channels;
         int used;
-        if (channels == 1) used = ResampleMono(in, s->work, s->frameSize, &s->resampler);
-        else if (channels == 2) used = ResampleStereo(in, s->work, s->frameSize, &s->resampler);
-        else used = ResampleMulti(in, s->work, s->frameSize, channels, &s->resampler);
+        if (channels == 1) used = ResampleMono(in, s->state.work, s->settings.frameSize, &s->state.resampler);
+        else if (channels == 2)
+            used = ResampleStereo(in, s->state.work, s->settings.frameSize, &s->state.resampler);
+        else used = ResampleMulti(in, s->state.work, s->settings.frameSize, channels, &s->state.resampler);
         if (used <= 0 || consumed + used > available) break;
         consumed += used;
-        const int length = EncodeFrame(s, s->work);
+        const int length = EncodeFrame(s, s->state.work);
         total += length;
         const int room = capacityBytes - written;
         const int kept = length < room ? length : room;
         if (kept > 0) {
-            std::memcpy(coded + written, s->coded, kept);
+            std::memcpy(coded + written, s->state.coded, kept);
             written += kept;
         }
     }
     const int rest = available - consumed;
     if (rest > 0 && consumed > 0)
-        std::memmove(s->input, s->input + consumed * channels, sizeof(int32_t) * rest * channels);
-    s->pendingFrames = rest;
+        std::memmove(s->state.input, s->state.input + consumed * channels, sizeof(int32_t) * rest * channels);
+    s->state.pendingFrames = rest;
     return total;
 }
 
 void SendRtp(RtpSender* s, const uint8_t* payload, int length, int samples, int payloadType) {
-    if (s->framesPerPacket > 1 && s->activeCodec != CodecXdpc) {
+    if (s->settings.framesPerPacket > 1 && s->settings.activeCodec != CodecXdpc) {
         const uint8_t* data = payload;
         int size = length;
         if (HeFamilySip(s) && size >= 4) {
@@ -493,43 +501,43 @@ void SendRtp(RtpSender* s, const uint8_t* payload, int length, int samples, int 
         }
         // Never gather past the buffer or past what one packet holds: send what
         // is gathered and start again with this frame.
-        if (s->aggregateCount > 0 && s->aggregateLength + size > kMaxPayloadBytes)
+        if (s->state.aggregateCount > 0 && s->state.aggregateLength + size > kMaxPayloadBytes)
             FlushAggregate(s, payloadType);
         if (size > kMaxPayloadBytes) {
-            ++s->packetsDropped;
+            ++s->stats.packetsDropped;
             LivelibLog(kLogInfo, "payload of %d bytes does not fit a packet: dropped", size);
             return;
         }
-        std::memcpy(s->aggregate + s->aggregateLength, data, size);
-        s->auSizes[s->aggregateCount] = static_cast<uint16_t>(size);
-        s->aggregateLength += size;
-        s->aggregateSamples += samples;
-        s->aggregateCount += 1;
-        if (s->aggregateCount < s->framesPerPacket) return;
+        std::memcpy(s->state.aggregate + s->state.aggregateLength, data, size);
+        s->state.auSizes[s->state.aggregateCount] = static_cast<uint16_t>(size);
+        s->state.aggregateLength += size;
+        s->state.aggregateSamples += samples;
+        s->state.aggregateCount += 1;
+        if (s->state.aggregateCount < s->settings.framesPerPacket) return;
         FlushAggregate(s, payloadType);
         return;
     }
-    PackAndSend(s, s->packet, true, payload, length, samples, payloadType, nullptr, 0);
+    PackAndSend(s, s->state.packet, true, payload, length, samples, payloadType, nullptr, 0);
 }
 
 void SendRtpStop(RtpSender* s) {
     if (!s || !s->config) return;
-    if (s->compatMode) {
+    if (s->settings.compatMode) {
         uint8_t stop[56];
         stop[0] = 0x90;
         stop[1] = PtMpegAudio;
-        Put16(stop + 2, static_cast<uint32_t>(s->packetCount.load()) & 0xFFFF);
-        Put32(stop + 4, s->timestamp.load());
-        std::memcpy(stop + 8, s->ssrc, 4);
+        Put16(stop + 2, static_cast<uint32_t>(s->state.packetCount.load()) & 0xFFFF);
+        Put32(stop + 4, s->state.timestamp.load());
+        std::memcpy(stop + 8, s->settings.ssrc, 4);
         std::memset(stop + 52, 0, 4);
-        for (const uint8_t* record : {s->compatA, s->compatB}) {
+        for (const uint8_t* record : {s->settings.compatA, s->settings.compatB}) {
             std::memcpy(stop + 12, record, kCompatRecordBytes);
             PutLe16(stop + 12 + 8, 0xFFFF);
             DeliverPacket(s, stop, sizeof stop);
         }
         return;
     }
-    if (!IsPlainRtpProtocol(s->protocol)) return;
+    if (!IsPlainRtpProtocol(s->settings.protocol)) return;
     // Sent on the caller's thread in its own buffer, past any pending aggregate
     // (that belongs to the sender thread) and outside the repeat ring.
     uint8_t packet[kRtpHeaderBytes + 64];
@@ -538,20 +546,20 @@ void SendRtpStop(RtpSender* s) {
 
 void SetSenderOption(RtpSender* s, int key, int value) {
     switch (key) {
-    case OptOpusFlags: s->opusFlags = value; break;
-    case OptStatsExtension: s->statsMode = value; break;
+    case OptOpusFlags: s->settings.opusFlags = value; break;
+    case OptStatsExtension: s->settings.statsMode = value; break;
     case OptRepeatDelay:
-        s->repeatDelayMs = value;
+        s->settings.repeatDelayMs = value;
         RecomputeRepeat(s);
         break;
-    case OptRemoteRecord: s->remoteRecord = value; break;
+    case OptRemoteRecord: s->settings.remoteRecord = value; break;
     default: break;
     }
 }
 
 bool SenderQueueInit(SenderQueue* queue) {
     for (auto& slot : queue->slots) {
-        slot = new (std::nothrow) uint8_t[kSenderSlotBytes];
+        slot.reset(new (std::nothrow) uint8_t[kSenderSlotBytes]);
         if (!slot) {
             FreeSenderQueue(queue);
             return false;
@@ -564,10 +572,7 @@ bool SenderQueueInit(SenderQueue* queue) {
 
 void FreeSenderQueue(SenderQueue* queue) {
     StopSenderThread(queue);
-    for (auto& slot : queue->slots) {
-        delete[] slot;
-        slot = nullptr;
-    }
+    for (auto& slot : queue->slots) slot.reset();
 }
 
 bool SenderQueuePush(SenderQueue* queue, const int32_t* samples, int sampleCount) {
@@ -579,7 +584,7 @@ bool SenderQueuePush(SenderQueue* queue, const int32_t* samples, int sampleCount
     if (fill < 0 || fill >= kSenderQueueSlots - 1) return false;
     const int write = static_cast<int>(index & (kSenderQueueSlots - 1));
     if (!queue->slots[write]) return false;
-    std::memcpy(queue->slots[write], samples, sizeof(int32_t) * sampleCount);
+    std::memcpy(queue->slots[write].get(), samples, sizeof(int32_t) * sampleCount);
     queue->slotBytes[write] = sampleCount * 4;
     queue->index.WriteUpdate(index + 1);
     return true;
@@ -604,8 +609,9 @@ int SenderQueueDrain(SenderQueue* queue) {
         uint32_t index = 0;
         if (queue->index.ReadIndex(&index) <= 0) break;
         const int read = static_cast<int>(index & (kSenderQueueSlots - 1));
-        auto* samples = reinterpret_cast<int32_t*>(queue->slots[read]);
-        const int frames = queue->slotBytes[read] / 4 / (sender->channels > 0 ? sender->channels : 1);
+        auto* samples = reinterpret_cast<int32_t*>(queue->slots[read].get());
+        const int frames =
+            queue->slotBytes[read] / 4 / (sender->settings.channels > 0 ? sender->settings.channels : 1);
         EncodeBlock(sender, samples, frames);
         // The slot is released only after it was read.
         queue->index.ReadUpdate(index + 1);

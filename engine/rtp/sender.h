@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <thread>
 
 #include "audio/resampler.h"
@@ -48,16 +49,38 @@ constexpr int kSenderBufferSamples = 16384;
 // stream-server protocols. Called on the thread that sends (see SenderQueue).
 using SenderOutputFn = void (*)(void* context, const uint8_t* bytes, int length);
 
-struct RtpSender {
-    LivelibConfig* config = nullptr;
-    // The coder of activeCodec; its 16-bit scratch is `work`, its rounding the dither.
-    CodecEncoder encoder;
-
+// What SenderSetup and SetSenderOption set; the sender thread only reads it.
+struct SenderSettings {
+    int protocol = 32;
+    bool sipFamily = false;
+    int32_t channels = 1;
+    int32_t deviceRate = 48000;
+    int32_t networkRate = 48000;
+    int activeCodec = 33;   // 33 = no encoder set up
+    int32_t frameSize = 0;
+    int32_t inputFramesNeeded = 0;
+    int framesPerPacket = 0;
+    int32_t packetsPerSecond = 1;
     bool resampling = false;
+    bool compatMode = false;
+    uint8_t compatA[kCompatRecordBytes] = {};
+    uint8_t compatB[kCompatRecordBytes] = {};
+    uint8_t ssrc[4] = {};
+    int opusFlags = 0;
+    int statsMode = 1;
+    int repeatDelayMs = 0;
+    int32_t repeatSlots = 0;
+    int remoteRecord = 0;
+    // The payload type the SIP session agreed for sending; -1 none. Written by the
+    // SIP session on the GUI thread, read for every packet.
+    std::atomic<int> sendPayloadType{-1};
+};
+
+// What the sender thread changes while it runs.
+struct SenderState {
     int32_t aggregateCount = 0;
     int32_t aggregateLength = 0;
     int32_t aggregateSamples = 0;
-    int statsMode = 1;
     uint8_t aggregate[kAggregateBytes] = {};
     uint16_t auSizes[kMaxAggregateFrames] = {};
     uint8_t coded[kSenderBufferSamples] = {};
@@ -65,37 +88,30 @@ struct RtpSender {
     ResamplerState resampler{};
     int32_t input[kSenderBufferSamples] = {};
     int32_t pendingFrames = 0;
-    int32_t channels = 1;
-    int32_t deviceRate = 48000;
-    int32_t networkRate = 48000;
-    int activeCodec = 33;   // 33 = no encoder set up
-    int32_t frameSize = 0;
-    int32_t inputFramesNeeded = 0;
+    // Taken in one step per packet, also by the GUI thread's stop packet.
     std::atomic<int32_t> packetCount{0};
     std::atomic<uint32_t> timestamp{0};
-    int32_t repeatSlots = 0;
     int32_t repeatIndex = 0;
-    int repeatDelayMs = 0;
-    int32_t packetsPerSecond = 1;
     uint8_t repeatRing[kRepeatSlots][kPacketBytes] = {};
     int32_t repeatLength[kRepeatSlots] = {};
     uint8_t packet[kPacketBytes] = {};
     int32_t packetLength = 0;
-    bool compatMode = false;
-    int opusFlags = 0;
-    uint8_t compatA[kCompatRecordBytes] = {};
-    uint8_t compatB[kCompatRecordBytes] = {};
-    uint8_t ssrc[4] = {};
-    int protocol = 32;
-    int remoteRecord = 0;
     uint32_t randomState = 1;   // dither and SSRC bytes; no lock, unlike rand()
-    TimeSource clock;   // SSRC seeds; set before SenderSetup
-    // The payload type the SIP session agreed for sending; -1 none. Written by the
-    // SIP session on the GUI thread, read for every packet.
-    std::atomic<int> sendPayloadType{-1};
-    int framesPerPacket = 0;
-    bool sipFamily = false;
+};
+
+// Counters read for the statistics.
+struct SenderStats {
     int64_t packetsDropped = 0;   // payloads too large for a packet
+};
+
+struct RtpSender {
+    LivelibConfig* config = nullptr;
+    SenderSettings settings;
+    SenderState state;
+    SenderStats stats;
+    // The coder of settings.activeCodec; its 16-bit scratch is state.work, its rounding the dither.
+    CodecEncoder encoder;
+    TimeSource clock;   // SSRC seeds; set before SenderSetup
 
     RtpReceiver* receiver = nullptr;
     // Set by the owner per protocol; none: the record's sendCallback.
@@ -104,7 +120,7 @@ struct RtpSender {
 };
 
 struct SenderQueue {
-    uint8_t* slots[kSenderQueueSlots] = {};   // int32 samples, interleaved
+    std::unique_ptr<uint8_t[]> slots[kSenderQueueSlots];   // int32 samples, interleaved
     int slotBytes[kSenderQueueSlots] = {};
     SpscIndex index;   // in slots
     std::atomic<RtpSender*> sender{nullptr};
@@ -123,7 +139,7 @@ int EncodeBlock(RtpSender* sender, int32_t* samples, int frames);
 // The same for one codec frame (frameSize frames at the device rate), as the
 // capture path hands it over.
 inline int EncodeBlock(RtpSender* sender, int32_t* samples) {
-    return EncodeBlock(sender, samples, sender ? sender->frameSize : 0);
+    return EncodeBlock(sender, samples, sender ? sender->settings.frameSize : 0);
 }
 // Encodes one frame at the network rate and sends it; returns its coded length.
 int EncodeFrame(RtpSender* sender, int32_t* samples);

@@ -16,9 +16,11 @@
 #include "rtp/receiver.h"
 #include "rtp/sender.h"
 
+using namespace nacip_internal;
+
 // The payload type and receive format the RTP side works with.
-void PushMedia(NacipSession* s) {
-    if (s->sender) s->sender->sendPayloadType.store(s->neg.sendPayloadType.load());
+void nacip_internal::PushMedia(NacipSession* s) {
+    if (s->sender) s->sender->settings.sendPayloadType.store(s->neg.sendPayloadType.load());
     if (!s->receiver) return;
     const SdpFormat& f = s->neg.receiveFormat;
     SdpReceiveFormat r;
@@ -42,11 +44,11 @@ void PushMedia(NacipSession* s) {
     s->receiver->sdp = r;
 }
 
-void ClearRemotePorts(NacipSession* s) {
+void nacip_internal::ClearRemotePorts(NacipSession* s) {
     for (int32_t& p : s->neg.remotePorts) p = 0;
 }
 
-void AddCallHeaders(NacipSession* s, osip_message_t* m, bool withBody) {
+void nacip_internal::AddCallHeaders(NacipSession* s, osip_message_t* m, bool withBody) {
     if (withBody && s->neg.sdpText[0]) {
         osip_message_set_body(m, s->neg.sdpText, std::strlen(s->neg.sdpText));
         osip_message_set_content_type(m, "application/sdp");
@@ -55,16 +57,17 @@ void AddCallHeaders(NacipSession* s, osip_message_t* m, bool withBody) {
     if (s->settings.sessionExpires) osip_message_set_supported(m, "timer");
 }
 
-int Invite(NacipSession* s) {
+int nacip_internal::Invite(NacipSession* s) {
     s->neg.fidGroup = false;
     sipua::Context* ctx = s->sipContext;
     sipua::lock(ctx);
-    Copy(s->remoteParty, s->callTarget, sizeof s->remoteParty);
-    Copy(s->remoteUser, std::strlen(s->callTarget) >= 4 ? s->callTarget + 4 : "", sizeof s->remoteUser);
-    LivelibLog(kLogInfo, "invite to:%s from:%s", s->callTarget, s->fromUri);
+    Copy(s->state.remoteParty, s->settings.callTarget, sizeof s->state.remoteParty);
+    Copy(s->state.remoteUser, std::strlen(s->settings.callTarget) >= 4 ? s->settings.callTarget + 4 : "",
+         sizeof s->state.remoteUser);
+    LivelibLog(kLogInfo, "invite to:%s from:%s", s->settings.callTarget, s->state.fromUri);
     osip_message_t* invite = nullptr;
-    const int built = sipua::call_build_initial_invite(ctx, &invite, s->callTarget, s->fromUri, nullptr,
-                                                       "This is a N/ACIP call");
+    const int built = sipua::call_build_initial_invite(ctx, &invite, s->settings.callTarget, s->state.fromUri,
+                                                       nullptr, "This is a N/ACIP call");
     if (built != 0 || !invite) {
         LivelibLog(kLogInfo, "nacip build invite failed,error: %d", built);
         sipua::unlock(ctx);
@@ -96,7 +99,7 @@ int Invite(NacipSession* s) {
 }
 
 // Waits for the answer to our BYE; true when it came.
-bool WaitForBye(NacipSession* s, int rounds) {
+bool nacip_internal::WaitForBye(NacipSession* s, int rounds) {
     for (int i = 0; i < rounds; ++i) {
         sipua::Event* ev = sipua::event_wait(s->sipContext, 0, 50);
         sipua::lock(s->sipContext);
@@ -130,8 +133,8 @@ bool WaitForBye(NacipSession* s, int rounds) {
 }
 
 int* NacipTakeCall(NacipSession* s, char** address) {
-    if (!s || !s->running) return nullptr;
-    if (address) *address = s->remoteMediaAddress;
+    if (!s || !s->state.running) return nullptr;
+    if (address) *address = s->state.remoteMediaAddress;
     sipua::Context* ctx = s->sipContext;
     sipua::lock(ctx);
     LivelibLog(kLogInfo, "Taking call, tid= %d", s->call.transactionId);
@@ -171,7 +174,7 @@ int* NacipTakeCall(NacipSession* s, char** address) {
 }
 
 void NacipDismiss(NacipSession* s) {
-    if (!s || !s->running) return;
+    if (!s || !s->state.running) return;
     sipua::Context* ctx = s->sipContext;
     sipua::lock(ctx);
     LivelibLog(kLogInfo, "Taking call, tid= %d", s->call.transactionId);
@@ -188,7 +191,7 @@ void NacipDismiss(NacipSession* s) {
 }
 
 void NacipHangUp(NacipSession* s) {
-    if (!s || !s->running) return;
+    if (!s || !s->state.running) return;
     sipua::lock(s->sipContext);
     const int error = sipua::call_terminate(s->sipContext, s->call.callId, s->call.dialogId);
     sipua::unlock(s->sipContext);
@@ -207,12 +210,12 @@ void NacipHangUp(NacipSession* s) {
 
 void NacipRemoteEndpoint(NacipSession* s, const int** ports, const char** address) {
     *ports = s ? s->neg.remotePorts : nullptr;
-    *address = s ? s->remoteMediaAddress : nullptr;
+    *address = s ? s->state.remoteMediaAddress : nullptr;
 }
 
 void NacipAttachMedia(NacipSession* s, RtpSender* sender, RtpReceiver* receiver) {
     if (!s) return;
     s->sender = sender;
     s->receiver = receiver;
-    if (sender) sender->sendPayloadType.store(s->neg.sendPayloadType.load());
+    if (sender) sender->settings.sendPayloadType.store(s->neg.sendPayloadType.load());
 }

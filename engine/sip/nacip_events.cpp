@@ -15,6 +15,8 @@
 #include "log.h"
 #include "sip/presence_body.h"
 
+using namespace nacip_internal;
+
 namespace {
 
 void ReleaseSdp(sdp_message_t* sdp) {
@@ -50,12 +52,12 @@ int OnIncomingInvite(NacipSession* s, sipua::Event* ev, int* status) {
     osip_from_t* from = ev->request ? osip_message_get_from(ev->request) : nullptr;
     char user[256];
     UserOf(from, user, sizeof user);
-    if (user[0]) Copy(s->remoteUser, user, sizeof s->remoteUser);
+    if (user[0]) Copy(s->state.remoteUser, user, sizeof s->state.remoteUser);
     const char* display = from ? from->displayname : nullptr;
     if (display && display[0] && std::strcmp(display, "\"\"") != 0)
-        Copy(s->remoteParty, display, sizeof s->remoteParty);
-    else if (user[0]) Copy(s->remoteParty, user, sizeof s->remoteParty);
-    else Copy(s->remoteParty, "Unknown", sizeof s->remoteParty);
+        Copy(s->state.remoteParty, display, sizeof s->state.remoteParty);
+    else if (user[0]) Copy(s->state.remoteParty, user, sizeof s->state.remoteParty);
+    else Copy(s->state.remoteParty, "Unknown", sizeof s->state.remoteParty);
 
     sipua::lock(ctx);
     sdp_message_t* sdp = sipua::get_remote_sdp(ctx, s->call.dialogId);
@@ -71,8 +73,8 @@ int OnIncomingInvite(NacipSession* s, sipua::Event* ev, int* status) {
         s->call.transactionId = -1;
         return sipua::EXOSIP_CALL_REQUESTFAILURE;
     }
-    Copy(s->remoteMediaAddress, std::strcmp(address, "0.0.0.0") == 0 ? s->serverHost : address,
-         sizeof s->remoteMediaAddress);
+    Copy(s->state.remoteMediaAddress, std::strcmp(address, "0.0.0.0") == 0 ? s->settings.serverHost : address,
+         sizeof s->state.remoteMediaAddress);
     ReleaseSdp(sdp);
     sipua::call_send_answer(ctx, s->call.transactionId, 180, nullptr);
     sipua::unlock(ctx);
@@ -93,8 +95,9 @@ int OnReinvite(NacipSession* s, sipua::Event* ev) {
         const char* address = nullptr;
         int32_t port = 0;
         if (SdpAudioEndpoint(sdp, &address, &port)) {
-            Copy(s->remoteMediaAddress, std::strcmp(address, "0.0.0.0") == 0 ? s->serverHost : address,
-                 sizeof s->remoteMediaAddress);
+            Copy(s->state.remoteMediaAddress,
+                 std::strcmp(address, "0.0.0.0") == 0 ? s->settings.serverHost : address,
+                 sizeof s->state.remoteMediaAddress);
             s->neg.remotePorts[0] = port;
             s->neg.remotePorts[1] = 0;
         }
@@ -134,8 +137,9 @@ int OnAnswered(NacipSession* s, sipua::Event* ev, int* status) {
     const char* address = nullptr;
     const SdpResult result = SdpTakeAnswer(&s->neg, sdp, &address);
     if (result == SdpOk)
-        Copy(s->remoteMediaAddress, std::strcmp(address, "0.0.0.0") == 0 ? s->serverHost : address,
-             sizeof s->remoteMediaAddress);
+        Copy(s->state.remoteMediaAddress,
+             std::strcmp(address, "0.0.0.0") == 0 ? s->settings.serverHost : address,
+             sizeof s->state.remoteMediaAddress);
     ReleaseSdp(sdp);
     osip_message_t* ack = nullptr;
     if (sipua::call_build_ack(ctx, ev->tid, &ack) != 0 || !ack) LivelibLog(kLogInfo, "build ack error");
@@ -190,7 +194,7 @@ void OnNotify(NacipSession* s, sipua::Event* ev) {
 
 }   // namespace
 
-int HandleEvent(NacipSession* s, int* status, int waitMs, char* eventText) {
+int nacip_internal::HandleEvent(NacipSession* s, int* status, int waitMs, char* eventText) {
     sipua::Context* ctx = s->sipContext;
     sipua::Event* ev = sipua::event_wait(ctx, 0, waitMs);
     sipua::lock(ctx);
@@ -210,8 +214,8 @@ int HandleEvent(NacipSession* s, int* status, int waitMs, char* eventText) {
             if (ev->response && osip_message_get_via(ev->response, 0, &via) == 0 && via && via->host)
                 host = via->host;
             LivelibLog(kLogInfo, "host:%s", host);
-            s->addressFamily = IsDottedIPv4(host) ? AF_INET : kAfInet6;
-            DetectNat(s, s->addressFamily);
+            s->state.addressFamily = IsDottedIPv4(host) ? AF_INET : kAfInet6;
+            DetectNat(s, s->state.addressFamily);
             LivelibLog(kLogInfo, "Registered Ok,Sending subscriptions");
             s->registration.state = RegistrationDone;
             PresenceSubscribeAll(s);
@@ -298,15 +302,15 @@ int HandleEvent(NacipSession* s, int* status, int waitMs, char* eventText) {
 }
 
 LivelibEvent NacipPollEvent(NacipSession* s, char* remoteParty, char* eventText, char* remoteUser) {
-    if (!s || !s->running) return kNoEvent;
+    if (!s || !s->state.running) return kNoEvent;
     int status = 0xFFFF;
     int type = 0;
     if (eventText) {
         eventText[0] = '\0';
         type = HandleEvent(s, &status, 0, eventText);
     }
-    if (remoteParty) Copy(remoteParty, s->remoteParty, kEventText);
-    if (remoteUser) Copy(remoteUser, s->remoteUser, kEventText);
+    if (remoteParty) Copy(remoteParty, s->state.remoteParty, kEventText);
+    if (remoteUser) Copy(remoteUser, s->state.remoteUser, kEventText);
     if (type < 0) return kNoEvent;
     return MakeLivelibEvent(status, type);
 }

@@ -14,6 +14,8 @@
 #include "catalogue/catalogue.h"
 #include "log.h"
 
+using namespace nacip_internal;
+
 namespace {
 
 // Splits an extra identity line in place: name, server, display name, user, password.
@@ -42,7 +44,7 @@ bool SplitExtraIdentity(NacipIdentity* id, const char* line) {
 
 }   // namespace
 
-bool IsDottedIPv4(const char* text) {
+bool nacip_internal::IsDottedIPv4(const char* text) {
     if (!text) return false;
     int groups = 0;
     const char* p = text;
@@ -56,20 +58,20 @@ bool IsDottedIPv4(const char* text) {
     }
 }
 
-int ParsePort(const char* text) {
+int nacip_internal::ParsePort(const char* text) {
     char* end = nullptr;
     const long v = std::strtol(text, &end, 10);
     return (end != text && v > 0 && v <= 65535) ? static_cast<int>(v) : 0;
 }
 
-void ParseHostPort(NacipSession* s, char* text) {
+void nacip_internal::ParseHostPort(NacipSession* s, char* text) {
     if (text[0] == '[') {
-        s->addressFamily = kAfInet6;
+        s->state.addressFamily = kAfInet6;
         char* close = std::strchr(text + 1, ']');
         if (!close) return;
         if (close[1] == ':') {
-            s->serverPort = ParsePort(close + 2);
-            s->explicitPort = true;
+            s->settings.serverPort = ParsePort(close + 2);
+            s->settings.explicitPort = true;
         }
         *close = '\0';
         std::memmove(text, text + 1, std::strlen(text + 1) + 1);
@@ -77,30 +79,32 @@ void ParseHostPort(NacipSession* s, char* text) {
     }
     char* colon = std::strrchr(text, ':');
     if (colon) {
-        s->serverPort = ParsePort(colon + 1);
-        s->explicitPort = true;
+        s->settings.serverPort = ParsePort(colon + 1);
+        s->settings.explicitPort = true;
         *colon = '\0';
     }
-    if (IsDottedIPv4(text)) s->addressFamily = AF_INET;
+    if (IsDottedIPv4(text)) s->state.addressFamily = AF_INET;
 }
 
-void BuildIdentityUris(NacipSession* s) {
+void nacip_internal::BuildIdentityUris(NacipSession* s) {
     NacipIdentity& id0 = s->identities[0];
-    Format(id0.fromUri, "%s<sip:%s@%s>", s->contactDisplayName, id0.user, id0.host);
-    if (strcasecmp(id0.host, s->serverHost) == 0) {
-        if (s->explicitPort) {
-            Format(id0.registrar, "sip:%s:%d", s->serverHost, s->serverPort);
-            Format(id0.route, "<sip:%s:%d;lr>", s->serverHost, s->serverPort);
+    Format(id0.fromUri, "%s<sip:%s@%s>", s->settings.contactDisplayName, id0.user, id0.host);
+    if (strcasecmp(id0.host, s->settings.serverHost) == 0) {
+        if (s->settings.explicitPort) {
+            Format(id0.registrar, "sip:%s:%d", s->settings.serverHost, s->settings.serverPort);
+            Format(id0.route, "<sip:%s:%d;lr>", s->settings.serverHost, s->settings.serverPort);
         } else {
-            Format(id0.registrar, "sip:%s", s->serverHost);
-            Format(id0.route, "<sip:%s;lr>", s->serverHost);
+            Format(id0.registrar, "sip:%s", s->settings.serverHost);
+            Format(id0.route, "<sip:%s;lr>", s->settings.serverHost);
         }
         Copy(id0.authUser, id0.user, sizeof id0.authUser);
     } else {
         Format(id0.registrar, "sip:%s", id0.host);
-        if (s->explicitPort) Format(id0.route, "<sip:%s:%d;lr>", s->serverHost, s->serverPort);
-        else Format(id0.route, "<sip:%s;lr>", s->serverHost);
-        Copy(id0.authUser, s->serverAuthUser[0] ? s->serverAuthUser : id0.user, sizeof id0.authUser);
+        if (s->settings.explicitPort)
+            Format(id0.route, "<sip:%s:%d;lr>", s->settings.serverHost, s->settings.serverPort);
+        else Format(id0.route, "<sip:%s;lr>", s->settings.serverHost);
+        Copy(id0.authUser, s->settings.serverAuthUser[0] ? s->settings.serverAuthUser : id0.user,
+             sizeof id0.authUser);
     }
     for (int i = 1; i < s->identityCount; ++i) {
         NacipIdentity& id = s->identities[i];
@@ -117,7 +121,7 @@ void BuildIdentityUris(NacipSession* s) {
             port = ParsePort(colon + 1);
             *colon = '\0';
         }
-        Format(id.fromUri, "%s<sip:%s@%s>", s->contactDisplayName, id.user, id.host);
+        Format(id.fromUri, "%s<sip:%s@%s>", s->settings.contactDisplayName, id.user, id.host);
         if (strcasecmp(id.host, server) != 0) Format(id.registrar, "sip:%s", id.host);
         else if (port) Format(id.registrar, "sip:%s:%d", server, port);
         else Format(id.registrar, "sip:%s", server);
@@ -146,13 +150,13 @@ NacipSession* NacipCreate(LivelibConfig* config) {
         }
     }
     if (config->localIPv4 && config->localIPv4[0] && std::strcmp(config->localIPv4, "0.0.0.0") != 0) {
-        Copy(s->localIPv4, config->localIPv4, sizeof s->localIPv4);
-        Copy(s->contactAddress, config->localIPv4, sizeof s->contactAddress);
+        Copy(s->settings.localIPv4, config->localIPv4, sizeof s->settings.localIPv4);
+        Copy(s->state.contactAddress, config->localIPv4, sizeof s->state.contactAddress);
     }
-    if (config->localIPv6) Copy(s->localIPv6, config->localIPv6, sizeof s->localIPv6);
+    if (config->localIPv6) Copy(s->settings.localIPv6, config->localIPv6, sizeof s->settings.localIPv6);
     if (config->displayName && config->displayName[0])
-        Format(s->contactDisplayName, "\"%s\"", config->displayName);
-    s->identities[0].displayNameText = s->contactDisplayName;
+        Format(s->settings.contactDisplayName, "\"%s\"", config->displayName);
+    s->identities[0].displayNameText = s->settings.contactDisplayName;
     s->sipContext = sipua::malloc_ctx();
     if (!s->sipContext) LivelibLog(kLogInfo, "Can not allocate ctx");
     s->neg.mediaPorts[0] = 5004;
@@ -160,9 +164,10 @@ NacipSession* NacipCreate(LivelibConfig* config) {
     AttachNegotiation(s);
 
     // The agent text is needed even without a server (it names the SDP session).
-    Copy(s->agentText, config->sipUserAgent && config->sipUserAgent[0] ? config->sipUserAgent : kDefaultAgent,
-         sizeof s->agentText);
-    for (char* p = s->agentText; *p; ++p)
+    Copy(s->settings.agentText,
+         config->sipUserAgent && config->sipUserAgent[0] ? config->sipUserAgent : kDefaultAgent,
+         sizeof s->settings.agentText);
+    for (char* p = s->settings.agentText; *p; ++p)
         if (*p == ',') *p = '.';
 
     char server[256] = {};
@@ -176,17 +181,17 @@ NacipSession* NacipCreate(LivelibConfig* config) {
         const char* at = std::strchr(config->defaultSipServer, '@');
         if (at) {
             const size_t n = static_cast<size_t>(at - config->defaultSipServer);
-            if (n < sizeof s->serverAuthUser) {
-                std::memcpy(s->serverAuthUser, config->defaultSipServer, n);
-                s->serverAuthUser[n] = '\0';
+            if (n < sizeof s->settings.serverAuthUser) {
+                std::memcpy(s->settings.serverAuthUser, config->defaultSipServer, n);
+                s->settings.serverAuthUser[n] = '\0';
             }
-            Copy(s->serverHost, at + 1, sizeof s->serverHost);
+            Copy(s->settings.serverHost, at + 1, sizeof s->settings.serverHost);
         } else {
-            Copy(s->serverHost, config->defaultSipServer, sizeof s->serverHost);
+            Copy(s->settings.serverHost, config->defaultSipServer, sizeof s->settings.serverHost);
         }
     }
-    Copy(id0.host, s->serverHost, sizeof id0.host);
-    ParseHostPort(s, s->serverHost);
+    Copy(id0.host, s->settings.serverHost, sizeof id0.host);
+    ParseHostPort(s, s->settings.serverHost);
     const char* serverAt = std::strchr(server, '@');
     if (config->sipUser && config->sipUser[0]) {
         Copy(id0.user, config->sipUser, sizeof id0.user);
@@ -201,7 +206,7 @@ NacipSession* NacipCreate(LivelibConfig* config) {
         Copy(id0.host, serverAt ? serverAt + 1 : server, sizeof id0.host);
         ParseHostPort(s, id0.host);
     }
-    if (!s->serverHost[0]) Copy(s->serverHost, id0.host, sizeof s->serverHost);
+    if (!s->settings.serverHost[0]) Copy(s->settings.serverHost, id0.host, sizeof s->settings.serverHost);
     Copy(id0.password, config->sipPassword, sizeof id0.password);
     for (int i = 1; i < s->identityCount; ++i) {
         NacipIdentity& id = s->identities[i];
@@ -213,7 +218,8 @@ NacipSession* NacipCreate(LivelibConfig* config) {
         if (!id.host[0]) Copy(id.host, id.serverText, sizeof id.host);
         Copy(id.password, id.passwordText, sizeof id.password);
     }
-    if (config->protocol != ProtoScSip) Copy(s->stunServer, config->stunServer, sizeof s->stunServer);
+    if (config->protocol != ProtoScSip)
+        Copy(s->settings.stunServer, config->stunServer, sizeof s->settings.stunServer);
     LivelibLog(kLogInfo, "Nacip made");
     return s;
 }
@@ -221,13 +227,15 @@ NacipSession* NacipCreate(LivelibConfig* config) {
 int NacipBuildCallTarget(NacipSession* s) {
     if (!s) return 1;
     char text[256] = {};
-    Copy(text, s->settings.redialLast ? s->remoteUser : (s->config ? s->config->server : ""), sizeof text);
+    Copy(text, s->settings.redialLast ? s->state.remoteUser : (s->config ? s->config->server : ""),
+         sizeof text);
     if (!text[0]) {
         LivelibLog(kLogInfo, "Please setup\nserver first.");
         return 1;
     }
-    if (std::strchr(text, '@')) Format(s->callTarget, "sip:%s", text);
-    else if (s->identities[0].user[0]) Format(s->callTarget, "sip:%s@%s", text, s->serverHost);
-    else Format(s->callTarget, "sip:anonymous@%s", text);
+    if (std::strchr(text, '@')) Format(s->settings.callTarget, "sip:%s", text);
+    else if (s->identities[0].user[0])
+        Format(s->settings.callTarget, "sip:%s@%s", text, s->settings.serverHost);
+    else Format(s->settings.callTarget, "sip:anonymous@%s", text);
     return 0;
 }

@@ -56,6 +56,33 @@ struct NacipSettings {
     int32_t redialLast = 0;   // the next call target is the last remote user
     int32_t flag2 = 0;   // stored only
     int32_t listenPort = 0;   // 0: the system chooses
+
+    // From the configuration, set when the session is created.
+    int32_t serverPort = 5060;
+    bool explicitPort = false;
+    char agentText[256] = {};
+    char serverHost[512] = {};
+    char serverAuthUser[512] = {};
+    char stunServer[512] = {};
+    char callTarget[4096] = {};
+    char localIPv4[128] = {};
+    char localIPv6[128] = {};
+    char contactDisplayName[256] = {};
+};
+
+// What the running session changes: start, NAT test, calls and presence.
+struct NacipState {
+    bool running = false;
+    int32_t addressFamily = AF_INET;
+    int32_t boundPort = 0;
+    bool natChecked = false;
+    char fromUri[4096] = {};
+    char contactAddress[128] = {};
+    char remoteParty[256] = {};
+    char remoteUser[256] = {};
+    char remoteMediaAddress[256] = {};
+    int32_t ownPresence = 0;
+    char** subscriptionNames = nullptr;
 };
 
 enum NacipRegistrationState : int32_t {
@@ -87,39 +114,22 @@ struct NacipPresenceTable {
 
 struct NacipSession {
     LivelibConfig* config = nullptr;
+    NacipSettings settings;
+    NacipState state;
+    NacipRegistration registration;
+    NacipCall call;
     int32_t identityCount = 0;
     NacipIdentity* identities = nullptr;
     const char* const* extraIdentityTexts = nullptr;
-    int32_t serverPort = 5060;
-    char agentText[256] = {};
-    char serverHost[512] = {};
-    char serverAuthUser[512] = {};
-    char stunServer[512] = {};
-    char fromUri[4096] = {};
-    char callTarget[4096] = {};
-    char contactAddress[128] = {};
-    char localIPv4[128] = {};
-    char localIPv6[128] = {};
-    bool running = false;
-    NacipSettings settings;
-    NacipRegistration registration;
-    NacipCall call;
-    char** subscriptionNames = nullptr;
-    int32_t ownPresence = 0;
     NacipPresenceTable presenceTable;
-    int32_t addressFamily = AF_INET;
     sipua::Context* sipContext = nullptr;
-    char remoteParty[256] = {};
-    char remoteUser[256] = {};
-    bool natChecked = false;
-    bool explicitPort = false;
-    char contactDisplayName[256] = {};
-    char remoteMediaAddress[256] = {};
-    int32_t boundPort = 0;
     SdpNegotiation neg;   // codecs, ports, sdpText, fidGroup
     RtpSender* sender = nullptr;
     RtpReceiver* receiver = nullptr;
 };
+
+// The helpers the concerns share; nothing outside the session calls them.
+namespace nacip_internal {
 
 inline void Copy(char* target, const char* source, size_t capacity) {
     SafeStrCopy(target, source ? source : "", capacity);
@@ -171,3 +181,5 @@ int HandleEvent(NacipSession* s, int* status, int waitMs, char* eventText);
 // start
 void AttachNegotiation(NacipSession* s);
 int Start(NacipSession* s);
+
+}   // namespace nacip_internal

@@ -15,23 +15,25 @@
 #include "log.h"
 #include "sip/stun/stun_client.h"
 
-void DetectNat(NacipSession* s, int family) {
-    if (s->natChecked) return;
-    s->natChecked = true;
+using namespace nacip_internal;
+
+void nacip_internal::DetectNat(NacipSession* s, int family) {
+    if (s->state.natChecked) return;
+    s->state.natChecked = true;
     const int firstPort = s->config ? s->config->localPorts[0] : 0;
     s->neg.mediaPorts[0] = firstPort ? firstPort : 5004;
     s->neg.mediaPorts[1] = 0;
-    if (!s->localIPv4[0] && !s->localIPv6[0])
-        sipua::guess_localip(s->sipContext, family, s->contactAddress, sizeof s->contactAddress);
-    else if (s->addressFamily == kAfInet6 && s->localIPv6[0])
-        Copy(s->contactAddress, s->localIPv6, sizeof s->contactAddress);
-    else Copy(s->contactAddress, s->localIPv4, sizeof s->contactAddress);
+    if (!s->settings.localIPv4[0] && !s->settings.localIPv6[0])
+        sipua::guess_localip(s->sipContext, family, s->state.contactAddress, sizeof s->state.contactAddress);
+    else if (s->state.addressFamily == kAfInet6 && s->settings.localIPv6[0])
+        Copy(s->state.contactAddress, s->settings.localIPv6, sizeof s->state.contactAddress);
+    else Copy(s->state.contactAddress, s->settings.localIPv4, sizeof s->state.contactAddress);
     stun::StunAddress4 source;
-    const bool haveSource = stun::stunParseServerName(s->contactAddress, source);
+    const bool haveSource = stun::stunParseServerName(s->state.contactAddress, source);
     stun::StunAddress4 server;
-    if (family == AF_INET && s->stunServer[0] && stun::stunParseServerName(s->stunServer, server) &&
-        firstPort != 0) {
-        LivelibLog(kLogInfo, "Stunserver:%s ,Stun addr:0X%X , port:%d", s->stunServer, server.addr,
+    if (family == AF_INET && s->settings.stunServer[0] &&
+        stun::stunParseServerName(s->settings.stunServer, server) && firstPort != 0) {
+        LivelibLog(kLogInfo, "Stunserver:%s ,Stun addr:0X%X , port:%d", s->settings.stunServer, server.addr,
                    server.port);
         bool preservePort = false, hairpin = false;
         const stun::NatType type = stun::stunNatType(server, false, &preservePort, &hairpin, 0, nullptr);
@@ -52,8 +54,8 @@ void DetectNat(NacipSession* s, int family) {
                 LivelibLog(kLogInfo, "changed.addr is %u.%u.%u.%u,changed.port=%d",
                            (changed.addr >> 24) & 255, (changed.addr >> 16) & 255, (changed.addr >> 8) & 255,
                            changed.addr & 255, changed.port);
-                Format(s->contactAddress, "%u.%u.%u.%u", (mapped.addr >> 24) & 255, (mapped.addr >> 16) & 255,
-                       (mapped.addr >> 8) & 255, mapped.addr & 255);
+                Format(s->state.contactAddress, "%u.%u.%u.%u", (mapped.addr >> 24) & 255,
+                       (mapped.addr >> 16) & 255, (mapped.addr >> 8) & 255, mapped.addr & 255);
                 s->neg.mediaPorts[0] = mapped.port;
                 s->neg.mediaPorts[1] = 0;
             }

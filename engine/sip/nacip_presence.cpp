@@ -15,6 +15,8 @@
 #include "log.h"
 #include "sip/presence_body.h"
 
+using namespace nacip_internal;
+
 namespace {
 
 void PresenceNotify(NacipSession* s, presence* p) {
@@ -28,7 +30,7 @@ void PresenceNotify(NacipSession* s, presence* p) {
     osip_from_t* from = osip_message_get_from(notify);
     if (from && from->url) osip_uri_to_str(from->url, &entity);
     char body[kPidfBodySize];
-    const int length = PresenceBuildPidf(body, sizeof body, s->ownPresence, entity ? entity : "");
+    const int length = PresenceBuildPidf(body, sizeof body, s->state.ownPresence, entity ? entity : "");
     osip_free(entity);
     if (length > 0) {
         osip_message_set_body(notify, body, static_cast<size_t>(length));
@@ -40,7 +42,8 @@ void PresenceNotify(NacipSession* s, presence* p) {
 
 }   // namespace
 
-void PresenceTableBuild(NacipPresenceTable* table, int count, char** names, NacipSession* owner) {
+void nacip_internal::PresenceTableBuild(NacipPresenceTable* table, int count, char** names,
+                                        NacipSession* owner) {
     std::free(table->entries);
     table->entries = nullptr;
     table->count = 0;
@@ -52,7 +55,7 @@ void PresenceTableBuild(NacipPresenceTable* table, int count, char** names, Naci
     for (int i = 0; i < count; ++i) table->entries[i].uri = names[i];
 }
 
-int PresenceNotifyNext(NacipPresenceTable* table) {
+int nacip_internal::PresenceNotifyNext(NacipPresenceTable* table) {
     for (int i = 0; i < table->count; ++i) {
         presence& p = table->entries[i];
         if (p.notifyPending >= 0) continue;
@@ -63,7 +66,7 @@ int PresenceNotifyNext(NacipPresenceTable* table) {
     return -1;
 }
 
-void PresenceSubscribeAll(NacipSession* s) {
+void nacip_internal::PresenceSubscribeAll(NacipSession* s) {
     NacipPresenceTable& t = s->presenceTable;
     if (t.count == 0) return;
     sipua::lock(s->sipContext);
@@ -77,8 +80,9 @@ void PresenceSubscribeAll(NacipSession* s) {
             continue;
         }
         osip_message_t* request = nullptr;
-        if (sipua::subscription_build_initial_subscribe(s->sipContext, &request, target, s->fromUri, nullptr,
-                                                        "presence", s->settings.subscriptionExpiry) != 0 ||
+        if (sipua::subscription_build_initial_subscribe(s->sipContext, &request, target, s->state.fromUri,
+                                                        nullptr, "presence",
+                                                        s->settings.subscriptionExpiry) != 0 ||
             !request) {
             p.subscriptionId = -1;
             continue;
@@ -93,7 +97,7 @@ void PresenceSubscribeAll(NacipSession* s) {
 }
 
 // Under the lock.
-void PresenceStopAll(NacipSession* s) {
+void nacip_internal::PresenceStopAll(NacipSession* s) {
     NacipPresenceTable& t = s->presenceTable;
     for (int i = 0; i < t.count; ++i) {
         presence& p = t.entries[i];
@@ -109,7 +113,7 @@ void PresenceStopAll(NacipSession* s) {
     }
 }
 
-presence* PresenceBySubscription(NacipSession* s, int sid) {
+presence* nacip_internal::PresenceBySubscription(NacipSession* s, int sid) {
     for (int i = 0; i < s->presenceTable.count; ++i)
         if (s->presenceTable.entries[i].subscriptionState != SubscriptionNone &&
             s->presenceTable.entries[i].subscriptionId == sid)
@@ -117,7 +121,7 @@ presence* PresenceBySubscription(NacipSession* s, int sid) {
     return nullptr;
 }
 
-presence* PresenceByAddress(NacipSession* s, const char* address) {
+presence* nacip_internal::PresenceByAddress(NacipSession* s, const char* address) {
     for (int i = 0; i < s->presenceTable.count; ++i)
         if (strcasecmp(s->presenceTable.entries[i].uri, address) == 0) return &s->presenceTable.entries[i];
     return nullptr;
@@ -125,24 +129,25 @@ presence* PresenceByAddress(NacipSession* s, const char* address) {
 
 void NacipSetSubscriptions(NacipSession* s, const char* const* uris) {
     if (!s) return;
-    if (s->subscriptionNames) {
-        for (char** p = s->subscriptionNames; *p; ++p) std::free(*p);
-        std::free(s->subscriptionNames);
-        s->subscriptionNames = nullptr;
+    if (s->state.subscriptionNames) {
+        for (char** p = s->state.subscriptionNames; *p; ++p) std::free(*p);
+        std::free(s->state.subscriptionNames);
+        s->state.subscriptionNames = nullptr;
     }
     int count = 0;
     while (uris && uris[count]) ++count;
-    s->subscriptionNames = static_cast<char**>(std::calloc(static_cast<size_t>(count) + 1, sizeof(char*)));
-    if (!s->subscriptionNames) count = 0;
+    s->state.subscriptionNames =
+        static_cast<char**>(std::calloc(static_cast<size_t>(count) + 1, sizeof(char*)));
+    if (!s->state.subscriptionNames) count = 0;
     int kept = 0;
     for (int i = 0; i < count; ++i) {
         // The table holds user@host; a "sip:" prefix is dropped.
         const char* text = uris[i];
         if (strncasecmp(text, "sip:", 4) == 0) text += 4;
         char* copy = strdup(text);
-        if (copy) s->subscriptionNames[kept++] = copy;
+        if (copy) s->state.subscriptionNames[kept++] = copy;
     }
-    PresenceTableBuild(&s->presenceTable, kept, s->subscriptionNames, s);
+    PresenceTableBuild(&s->presenceTable, kept, s->state.subscriptionNames, s);
 }
 
 int NacipGetPresence(NacipSession* s, presence** entries) {
@@ -153,6 +158,6 @@ int NacipGetPresence(NacipSession* s, presence** entries) {
 
 void NacipSetPresenceState(NacipSession* s, int state) {
     if (!s) return;
-    s->ownPresence = state;
+    s->state.ownPresence = state;
     for (int i = 0; i < s->presenceTable.count; ++i) s->presenceTable.entries[i].notifyPending = -1;
 }

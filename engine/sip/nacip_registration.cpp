@@ -13,7 +13,9 @@
 #include "catalogue/catalogue.h"
 #include "log.h"
 
-int StartRegistration(NacipSession* s) {
+using namespace nacip_internal;
+
+int nacip_internal::StartRegistration(NacipSession* s) {
     LivelibLog(kLogInfo, "Int register");
     sipua::lock(s->sipContext);
     for (int i = 0; i < s->identityCount; ++i) {
@@ -43,7 +45,7 @@ int StartRegistration(NacipSession* s) {
 }
 
 // Sends the un-REGISTERs; -1 when one cannot be built. Called under the lock.
-int Unregister(NacipSession* s) {
+int nacip_internal::Unregister(NacipSession* s) {
     for (int i = 0; i < s->identityCount; ++i) {
         NacipIdentity& id = s->identities[i];
         if (!id.registerMessage) continue;
@@ -55,7 +57,7 @@ int Unregister(NacipSession* s) {
     return 0;
 }
 
-bool AnyRegistered(const NacipSession* s) {
+bool nacip_internal::AnyRegistered(const NacipSession* s) {
     for (int i = 0; i < s->identityCount; ++i)
         if (s->identities[i].registerMessage) return true;
     return false;
@@ -76,7 +78,7 @@ int NacipRegister(NacipSession* s) {
         return result;
     }
     if (id0.user[0]) {
-        Copy(s->fromUri, id0.fromUri, sizeof s->fromUri);
+        Copy(s->state.fromUri, id0.fromUri, sizeof s->state.fromUri);
         return StartRegistration(s);
     }
     return 0;

@@ -14,22 +14,24 @@
 #include "catalogue/catalogue.h"
 #include "log.h"
 
-void AttachNegotiation(NacipSession* s) {
+using namespace nacip_internal;
+
+void nacip_internal::AttachNegotiation(NacipSession* s) {
     s->neg.config = s->config;
     s->neg.ownUser = s->identities ? s->identities[0].user : "";
-    s->neg.contactAddress = s->contactAddress;
-    s->neg.agentText = s->agentText;
+    s->neg.contactAddress = s->state.contactAddress;
+    s->neg.agentText = s->settings.agentText;
 }
 
-int Start(NacipSession* s) {
+int nacip_internal::Start(NacipSession* s) {
     s->settings.redialLast = 0;
     s->call.active = false;
     ClearRemotePorts(s);
-    if (s->running) return 0;
+    if (s->state.running) return 0;
     if (!s->sipContext) return -1;
-    s->remoteParty[0] = '\0';
-    s->remoteUser[0] = '\0';
-    Copy(s->remoteMediaAddress, s->serverHost, sizeof s->remoteMediaAddress);
+    s->state.remoteParty[0] = '\0';
+    s->state.remoteUser[0] = '\0';
+    Copy(s->state.remoteMediaAddress, s->settings.serverHost, sizeof s->state.remoteMediaAddress);
     for (int i = 0; i < s->identityCount; ++i) s->identities[i].registerMessage = nullptr;
     LivelibLog(kLogInfo, "nacip connect");
     if (sipua::init(s->sipContext) != 0) {
@@ -40,10 +42,10 @@ int Start(NacipSession* s) {
     sipua::lock(ctx);
     int v = s->settings.useIPv6 ? 2 : 0;
     sipua::set_option(ctx, sipua::EXOSIP_OPT_ENABLE_IPV6, &v);
-    s->running = true;
-    s->addressFamily = s->settings.useIPv6 ? kAfInet6 : AF_INET;
+    s->state.running = true;
+    s->state.addressFamily = s->settings.useIPv6 ? kAfInet6 : AF_INET;
     LivelibLog(kLogInfo, "nacip inited");
-    sipua::set_user_agent(ctx, s->agentText);
+    sipua::set_user_agent(ctx, s->settings.agentText);
     v = 1;
     sipua::set_option(ctx, sipua::EXOSIP_OPT_ENABLE_OUTBOUND, &v);
     sipua::set_option(ctx, sipua::EXOSIP_OPT_ENABLE_DNS_CACHE, &s->settings.dnsCache);
@@ -54,20 +56,21 @@ int Start(NacipSession* s) {
     v = 0;
     sipua::set_option(ctx, sipua::EXOSIP_OPT_UDP_LEARN_PORT, &v);
     if (s->settings.dscp) sipua::set_option(ctx, sipua::EXOSIP_OPT_SET_DSCP, &s->settings.dscp);
-    if (s->contactDisplayName[0])
-        sipua::set_option(ctx, sipua::EXOSIP_OPT_SET_DEFAULT_CONTACT_DISPLAYNAME, s->contactDisplayName);
+    if (s->settings.contactDisplayName[0])
+        sipua::set_option(ctx, sipua::EXOSIP_OPT_SET_DEFAULT_CONTACT_DISPLAYNAME,
+                          s->settings.contactDisplayName);
     if (s->settings.sessionExpires) {
         v = 1;
         sipua::set_option(ctx, sipua::EXOSIP_OPT_SET_SESSIONTIMERS_FORCE, &v);
     }
     const bool direct = s->identities[0].user[0] == '\0';
     if (direct) {
-        if (IsDottedIPv4(s->serverHost)) s->addressFamily = AF_INET;
-        DetectNat(s, s->addressFamily);
+        if (IsDottedIPv4(s->settings.serverHost)) s->state.addressFamily = AF_INET;
+        DetectNat(s, s->state.addressFamily);
     }
-    Format(s->fromUri, "%s<sip:%s>", s->contactDisplayName, s->contactAddress);
-    if (std::strlen(s->fromUri) > 255) s->fromUri[0] = '\0';
-    LivelibLog(kLogInfo, "from: %s", s->fromUri);
+    Format(s->state.fromUri, "%s<sip:%s>", s->settings.contactDisplayName, s->state.contactAddress);
+    if (std::strlen(s->state.fromUri) > 255) s->state.fromUri[0] = '\0';
+    LivelibLog(kLogInfo, "from: %s", s->state.fromUri);
     BuildIdentityUris(s);
     NacipBuildCallTarget(s);
     LivelibLog(kLogInfo, "nacip inited");
@@ -76,21 +79,21 @@ int Start(NacipSession* s) {
     v = 0;
     sipua::set_option(ctx, sipua::EXOSIP_OPT_SET_TLS_VERIFY_CERTIFICATE, &v);
     const char* address;
-    if (s->localIPv6[0] && s->addressFamily == kAfInet6) address = s->localIPv6;
-    else if (s->localIPv4[0]) address = s->localIPv4;
-    else address = s->addressFamily == kAfInet6 ? "::" : "0.0.0.0";
+    if (s->settings.localIPv6[0] && s->state.addressFamily == kAfInet6) address = s->settings.localIPv6;
+    else if (s->settings.localIPv4[0]) address = s->settings.localIPv4;
+    else address = s->state.addressFamily == kAfInet6 ? "::" : "0.0.0.0";
     const int error = sipua::listen_addr(ctx, s->settings.transport, address, s->settings.listenPort,
-                                         s->addressFamily, s->settings.secureTransport);
+                                         s->state.addressFamily, s->settings.secureTransport);
     if (error != 0) {
         LivelibLog(kLogInfo, "could not initialize transport layer,error:%d , probably already there", error);
         sipua::unlock(ctx);
         sipua::quit(ctx);
-        s->running = false;
+        s->state.running = false;
         return -1;
     }
-    s->boundPort = sipua::listened_port(ctx);
+    s->state.boundPort = sipua::listened_port(ctx);
     // Contact and Via carry our own listening port: the far end answers there.
-    if (direct) sipua::masquerade_contact(ctx, s->contactAddress, s->boundPort);
+    if (direct) sipua::masquerade_contact(ctx, s->state.contactAddress, s->state.boundPort);
     sipua::unlock(ctx);
     s->call.callId = -1;
     s->call.dialogId = -1;
@@ -104,9 +107,9 @@ void NacipFree(NacipSession* s) {
     if (s->sipContext) sipua::free_ctx(s->sipContext);   // ends a running context first
     for (int i = 0; i < s->identityCount; ++i) std::free(s->identities[i].sourceText);
     delete[] s->identities;
-    if (s->subscriptionNames) {
-        for (char** p = s->subscriptionNames; *p; ++p) std::free(*p);
-        std::free(s->subscriptionNames);
+    if (s->state.subscriptionNames) {
+        for (char** p = s->state.subscriptionNames; *p; ++p) std::free(*p);
+        std::free(s->state.subscriptionNames);
     }
     std::free(s->presenceTable.entries);
     delete s;
@@ -161,14 +164,14 @@ int NacipConnect(NacipSession* s) {
         return Invite(s);
     if (id0.user[0]) {
         if (s->registration.state != RegistrationNone) return 0;   // registering: the call follows
-        Copy(s->fromUri, id0.fromUri, sizeof s->fromUri);
+        Copy(s->state.fromUri, id0.fromUri, sizeof s->state.fromUri);
         return StartRegistration(s);
     }
     return Invite(s);
 }
 
 int NacipConnectOff(NacipSession* s) {
-    if (!s || !s->running) return 0;
+    if (!s || !s->state.running) return 0;
     LivelibLog(kLogInfo, "Begin of Connect Off");
     sipua::Context* ctx = s->sipContext;
     sipua::lock(ctx);
@@ -219,8 +222,8 @@ int NacipConnectOff(NacipSession* s) {
     for (int k = 0; k < s->identityCount; ++k) s->identities[k].registerMessage = nullptr;
     LivelibLog(kLogInfo, "End of Connect Off");
     sipua::quit(ctx);
-    s->running = false;
-    s->boundPort = 0;
+    s->state.running = false;
+    s->state.boundPort = 0;
     for (int i = 0; i < s->presenceTable.count; ++i) {
         s->presenceTable.entries[i].notifyDialog = 0;
         s->presenceTable.entries[i].subscriptionState = SubscriptionNone;
@@ -232,6 +235,6 @@ void NacipSetListenPort(NacipSession* s, int port) {
     if (s && port >= 0 && port <= 65535) s->settings.listenPort = port;
 }
 
-int NacipListenPort(NacipSession* s) { return s && s->running ? s->boundPort : 0; }
+int NacipListenPort(NacipSession* s) { return s && s->state.running ? s->state.boundPort : 0; }
 
-const char* NacipCallTarget(NacipSession* s) { return s ? s->callTarget : ""; }
+const char* NacipCallTarget(NacipSession* s) { return s ? s->settings.callTarget : ""; }

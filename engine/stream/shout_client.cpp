@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
@@ -132,8 +133,9 @@ void ShoutSetStreamUrl(const char* url) {
 
 ShoutClient* ShoutClientCreate(LivelibConfig* config) {
     if (!config) return nullptr;
-    ShoutClient* c = new (std::nothrow) ShoutClient;
-    if (!c) return nullptr;
+    std::unique_ptr<ShoutClient> owner(new (std::nothrow) ShoutClient);
+    if (!owner) return nullptr;
+    ShoutClient* c = owner.release();   // ShoutClientDestroy owns it from here
     CopyConfig(c, *config);
     return c;
 }
@@ -141,13 +143,13 @@ ShoutClient* ShoutClientCreate(LivelibConfig* config) {
 void ShoutClientDestroy(ShoutClient* client) {
     if (!client) return;
     ShoutClientStop(client);
-    delete client;
+    std::unique_ptr<ShoutClient>{client};
 }
 
 uint32_t ShoutClientDroppedFrames(const ShoutClient* client) { return client ? client->dropped : 0; }
 
 int32_t ShoutClientOpen(ShoutClient* client) {
-    if (!client) return 1;
+    if (!client) return kShoutNotAttempted;
     ShoutClient* c = client;
     std::lock_guard<std::mutex> guard(c->lock);
     // A second open without a stop must not leak the running connection.
@@ -159,19 +161,19 @@ int32_t ShoutClientOpen(ShoutClient* client) {
 
     if (!s.server || !s.server[0]) {
         LivelibLog(kLogInfo, "Please setup\nserver first.");
-        return 1;
+        return kShoutNotAttempted;
     }
-    // Step by step as a source client sets its parameters; each refusal gives 1.
+    // Step by step as a source client sets its parameters; each refusal gives kShoutNotAttempted.
     char host[kTextSize];
     int port = kDefaultPort;
     if (!ShoutSplitServer(s.server, host, sizeof host, &port) || !host[0]) {
         std::printf("Error setting port: %s\n", s.server);
-        return 1;
+        return kShoutNotAttempted;
     }
     LivelibLog(kLogInfo, "host ok:%s", host);
     if (s.protocol != kProtocolHttp && s.protocol != kProtocolIcy) {
         LivelibLog(kLogInfo, "Error setting protocol: %d\n", s.protocol);
-        return 1;
+        return kShoutNotAttempted;
     }
     LivelibLog(kLogInfo, "protocol ok");
     LivelibLog(kLogInfo, "port ok:%d", port);
@@ -207,32 +209,32 @@ int32_t ShoutClientOpen(ShoutClient* client) {
     c->link = SourceLinkCreate(p);
     if (!c->link) {
         LivelibLog(kLogInfo, "Could not allocate shout_t\n");
-        return 1;
+        return kShoutNotAttempted;
     }
     const int ret = SourceLinkOpen(c->link);
     LivelibLog(kLogInfo, "shout_open error=%s", SourceLinkError(c->link));
     LivelibLog(kLogInfo, "shout_open ok,ret=%d", ret);
 
-    int result = -1;
+    int result = kShoutNoAnswer;
     if (ret == kLinkNoConnect) {
-        result = -3;
+        result = kShoutNoConnect;
     } else {
         for (int poll = 0; poll < kConnectPolls; ++poll) {
             LivelibLog(kLogInfo, "Connection pending. Sleeping...,%d\n", poll);
             const int state = SourceLinkPoll(c->link);
             if (state == kLinkConnected) {
-                result = 0;
+                result = kShoutConnected;
                 break;
             }
             if ((state <= kLinkInsane && state >= kLinkMetadata) || state == kLinkUnconnected ||
                 state == kLinkUnsupported) {
-                result = state - 10;
+                result = state + kShoutLinkErrorOffset;
                 break;
             }
             SleepMs(kPollPauseMs);
         }
     }
-    if (result != 0) {
+    if (result != kShoutConnected) {
         LivelibLog(kLogInfo, "ZenuError:%d", result);
         LivelibLog(kLogInfo, "Shout stopping");
         ReleaseLocked(c);
@@ -244,7 +246,7 @@ int32_t ShoutClientOpen(ShoutClient* client) {
     const char* title = s.streamName ? s.streamName : kDefaultTitle;
     if (!SourceLinkSetTitle(c->link, title))
         LivelibLog(kLogInfo, "title not accepted: %s", SourceLinkError(c->link));
-    return 0;
+    return kShoutConnected;
 }
 
 void ShoutClientSend(ShoutClient* client, const uint8_t* data, int32_t length) {

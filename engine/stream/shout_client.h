@@ -7,10 +7,19 @@
 struct LivelibConfig;
 struct ShoutClient;
 
+// Results of ShoutClientOpen; the engine hands them on as they are, so the values stay.
+enum ShoutOpenResult : int {
+    kShoutConnected = 0,
+    kShoutNotAttempted = 1,   // no server, a bad server text or protocol, no memory
+    kShoutNoAnswer = -1,   // the login did not finish in time
+    kShoutNoConnect = -3,
+    // Added to a SourceLinkCode the login failed with: -11..-19 (-13 login refused).
+    kShoutLinkErrorOffset = -10,
+};
+
 ShoutClient* ShoutClientCreate(LivelibConfig* config);
 void ShoutClientDestroy(ShoutClient* client);
-// 0 connected; 1 not attempted; -1 no answer in time; -3 could not connect;
-// -11..-19 the library's error code minus 10 (-13 login refused).
+// A ShoutOpenResult, or kShoutLinkErrorOffset plus the link's error code.
 int32_t ShoutClientOpen(ShoutClient* client);
 // Sender thread: one coded frame; dropped while not connected or being stopped.
 void ShoutClientSend(ShoutClient* client, const uint8_t* data, int32_t length);

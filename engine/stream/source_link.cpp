@@ -206,7 +206,8 @@ int HttpStatus(const std::string& reply) {
 }   // namespace
 
 SourceLink* SourceLinkCreate(const SourceLinkParams& p) {
-    SourceLink* l = new SourceLink;
+    auto owner = std::make_unique<SourceLink>();
+    SourceLink* l = owner.get();
     l->host = p.host ? p.host : "";
     l->port = p.port;
     l->icy = p.icy;
@@ -220,7 +221,7 @@ SourceLink* SourceLinkCreate(const SourceLinkParams& p) {
     l->genre = HeaderSafe(p.genre);
     l->contentType = HeaderSafe(p.contentType);
     l->bitrateKbps = p.bitrateKbps;
-    return l;
+    return owner.release();   // SourceLinkDestroy owns it from here
 }
 
 void SourceLinkClose(SourceLink* l) {
@@ -233,7 +234,7 @@ void SourceLinkClose(SourceLink* l) {
 
 void SourceLinkDestroy(SourceLink* l) {
     SourceLinkClose(l);
-    delete l;
+    std::unique_ptr<SourceLink>{l};
 }
 
 int SourceLinkOpen(SourceLink* l) {

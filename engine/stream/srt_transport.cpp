@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
@@ -96,7 +97,7 @@ int CloseLocked(SrtTransport* t) {
 
 int FailOpen(SrtTransport* t) {
     CloseLocked(t);
-    return 1;
+    return kSrtFailed;
 }
 
 bool SplitServer(const char* server, std::string* address, int* port) {
@@ -170,7 +171,7 @@ int OpenCaller(SrtTransport* t, const std::string& address, int port) {
     std::fprintf(stderr, "connected !\n");
     t->sendErrors.store(0);
     t->sendOpen.store(true);
-    return 0;
+    return kSrtOk;
 }
 
 int OpenListener(SrtTransport* t, int port) {
@@ -200,10 +201,12 @@ int OpenListener(SrtTransport* t, int port) {
         return FailOpen(t);
     }
     ++t->watched;
-    return 0;
+    return kSrtOk;
 }
 
-// One readable socket; 0 message read, 2 stream broken, 1 error, -1 poll again.
+// One readable socket: an SrtResult, or kPollAgain when nothing was read yet.
+constexpr int kPollAgain = -1;
+
 int HandleReadable(SrtTransport* t, SRTSOCKET s, uint8_t* buffer, int32_t* length) {
     const bool isListener = s == t->socket.load();
     const SRT_SOCKSTATUS state = srt_getsockstate(s);
@@ -217,7 +220,7 @@ int HandleReadable(SrtTransport* t, SRTSOCKET s, uint8_t* buffer, int32_t* lengt
             std::fprintf(stderr, "srt_connect error: %s\n", srt_getlasterror_str());
             std::fprintf(stderr, "srt failed to connect, st=%d\n", static_cast<int>(state));
             CloseLocked(t);
-            return 1;
+            return kSrtFailed;
         }
         if (t->streamSocket != SRT_INVALID_SOCK) {
             // A caller that slipped past the handshake check while a stream runs.
@@ -225,7 +228,7 @@ int HandleReadable(SrtTransport* t, SRTSOCKET s, uint8_t* buffer, int32_t* lengt
                 std::fprintf(stderr, "srt caller refused: a stream is running\n");
                 t->refusedCallers.fetch_add(1);
                 srt_close(accepted);
-                return -1;
+                return kPollAgain;
             }
             CloseStreamSocket(t);
         }
@@ -234,26 +237,26 @@ int HandleReadable(SrtTransport* t, SRTSOCKET s, uint8_t* buffer, int32_t* lengt
         const int events = SRT_EPOLL_IN | SRT_EPOLL_ERR;
         if (srt_epoll_add_usock(t->pollId, accepted, &events) == SRT_ERROR) {
             std::fprintf(stderr, "Failed to add SRT source to poll\n");
-            return 1;
+            return kSrtFailed;
         }
         ++t->watched;
         std::fprintf(stderr, "srt accepted\n");
-        return -1;
+        return kPollAgain;
     }
     case SRTS_CONNECTED: {
         const int n = srt_recvmsg(s, reinterpret_cast<char*>(buffer), kSrtMaxPayload);
         if (n == SRT_ERROR) {
             std::fprintf(stderr, "srt_recvmsg error: %s\n", srt_getlasterror_str());
-            return 1;
+            return kSrtFailed;
         }
         *length = n;
-        return 0;
+        return kSrtOk;
     }
     case SRTS_BROKEN:
         if (s == t->streamSocket) {
             CloseStreamSocket(t);
             std::fprintf(stderr, "streaming socket broken\n");
-            return 2;
+            return kSrtStreamBroken;
         }
         if (srt_epoll_remove_usock(t->pollId, s) == 0) --t->watched;
         srt_close(s);
@@ -261,19 +264,20 @@ int HandleReadable(SrtTransport* t, SRTSOCKET s, uint8_t* buffer, int32_t* lengt
             std::fprintf(stderr, "connection socket broken\n");
             t->socket.store(SRT_INVALID_SOCK);
         }
-        return -1;
+        return kPollAgain;
     default:
         if (isListener) std::fprintf(stderr, "connection socket %s\n", StateName(state));
         else if (s == t->streamSocket) std::fprintf(stderr, "streaming socket %s\n", StateName(state));
-        return -1;
+        return kPollAgain;
     }
 }
 
 }   // namespace
 
 SrtTransport* SrtTransportCreate(LivelibConfig* config) {
-    SrtTransport* t = new (std::nothrow) SrtTransport;
-    if (!t) return nullptr;
+    std::unique_ptr<SrtTransport> owner(new (std::nothrow) SrtTransport);
+    if (!owner) return nullptr;
+    SrtTransport* t = owner.release();   // SrtTransportDestroy owns it from here
     t->config = config;
     srt_startup();
     srt_setloglevel(LOG_WARNING);
@@ -289,10 +293,10 @@ void SrtTransportCleanup(SrtTransport* transport) {
     srt_cleanup();
 }
 
-void SrtTransportDestroy(SrtTransport* transport) { delete transport; }
+void SrtTransportDestroy(SrtTransport* transport) { std::unique_ptr<SrtTransport>{transport}; }
 
 int SrtTransportOpen(SrtTransport* transport) {
-    if (!transport || !transport->config) return 1;
+    if (!transport || !transport->config) return kSrtFailed;
     SrtTransport* t = transport;
     std::lock_guard<std::mutex> guard(t->lock);
     CloseLocked(t);
@@ -300,12 +304,12 @@ int SrtTransportOpen(SrtTransport* transport) {
     int port = kSrtDefaultPort;
     if (!SplitServer(t->config->server, &address, &port)) {
         std::fprintf(stderr, "srt: bad server text: %s\n", t->config->server ? t->config->server : "");
-        return 1;
+        return kSrtFailed;
     }
     const SRTSOCKET s = srt_create_socket();
     if (s == SRT_INVALID_SOCK) {
         std::fprintf(stderr, "srt_socket: %s\n", srt_getlasterror_str());
-        return 1;
+        return kSrtFailed;
     }
     t->socket.store(s);
     const int noPassphraseLength = 0;
@@ -350,11 +354,11 @@ int32_t SrtTransportIsConnected(SrtTransport* transport) {
 }
 
 int SrtTransportReceive(SrtTransport* transport, uint8_t* buffer, int32_t* length) {
-    if (!transport || !buffer || !length) return 1;
+    if (!transport || !buffer || !length) return kSrtFailed;
     SrtTransport* t = transport;
     std::lock_guard<std::mutex> guard(t->lock);
     // The caller's socket is not polled: nothing is received on the sending side.
-    if (t->pollId < 0 || t->watched <= 0) return 1;
+    if (t->pollId < 0 || t->watched <= 0) return kSrtFailed;
     for (int pass = 0; pass < kReceivePasses; ++pass) {
         SRTSOCKET readable[2];
         SRTSOCKET writable[2];
@@ -366,13 +370,13 @@ int SrtTransportReceive(SrtTransport* transport, uint8_t* buffer, int32_t* lengt
         int sysWriteCount = 2;
         const int ready = srt_epoll_wait(t->pollId, readable, &readCount, writable, &writeCount, 0,
                                          sysReadable, &sysReadCount, sysWritable, &sysWriteCount);
-        if (ready < 0) return 1;
+        if (ready < 0) return kSrtFailed;
         if (readCount <= 0) continue;
         const int result = HandleReadable(t, readable[0], buffer, length);
-        if (result >= 0) return result;
-        if (t->pollId < 0 || t->watched <= 0) return 1;
+        if (result != kPollAgain) return result;
+        if (t->pollId < 0 || t->watched <= 0) return kSrtFailed;
     }
-    return 1;
+    return kSrtFailed;
 }
 
 int SrtTransportSend(SrtTransport* transport, const uint8_t* data, int32_t length) {

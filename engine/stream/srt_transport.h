@@ -10,17 +10,25 @@ struct SrtTransport;
 constexpr int kSrtMaxPayload = 1456;
 constexpr int kSrtDefaultPort = 5004;
 
+// Results of SrtTransportOpen and SrtTransportReceive; the engine hands them on as
+// they are, so the values stay.
+enum SrtResult : int {
+    kSrtOk = 0,   // caller connected or listener listening; one message read
+    kSrtFailed = 1,   // open failed; receive: nothing to read or an error
+    kSrtStreamBroken = 2,   // receive: the far end's stream broke
+};
+
 SrtTransport* SrtTransportCreate(LivelibConfig* config);
 void SrtTransportCleanup(SrtTransport* transport);
 void SrtTransportDestroy(SrtTransport* transport);
-// 0 caller connected or listener listening; 1 failure (reported on standard error).
+// kSrtOk or kSrtFailed (reported on standard error).
 int SrtTransportOpen(SrtTransport* transport);
 int SrtTransportClose(SrtTransport* transport);
 // 1 while the stream socket (protocol 42: the calling socket, 43: the accepted one)
 // is connected, else 0; other protocols 1.
 int32_t SrtTransportIsConnected(SrtTransport* transport);
-// Never waits. buffer must hold kSrtMaxPayload bytes. 0 one message read (length set),
-// 1 nothing to read or an error, 2 the far end's stream broke (the next caller is
+// Never waits. buffer must hold kSrtMaxPayload bytes. kSrtOk: one message read (length
+// set); kSrtFailed: nothing to read or an error; kSrtStreamBroken (the next caller is
 // accepted by a later call).
 int SrtTransportReceive(SrtTransport* transport, uint8_t* buffer, int32_t* length);
 // Sender thread, protocol 42: one RTP packet as one message. The byte count sent, or 1

@@ -228,19 +228,19 @@ TEST_F(Engine, CaptureDelayOptionClamps) {
 
 TEST_F(Engine, StatisticsExtensionYieldsToClearMode) {
     ASSERT_EQ(Configure(32), 0);
-    EXPECT_EQ(engine->sender->statsMode, 1);
+    EXPECT_EQ(engine->sender->settings.statsMode, 1);
     LivelibSetOption(&engine, OptClearMode, 1);
-    EXPECT_EQ(engine->sender->statsMode, 1) << "setting clear mode alone does not resend it";
+    EXPECT_EQ(engine->sender->settings.statsMode, 1) << "setting clear mode alone does not resend it";
     LivelibSetOption(&engine, OptStatsExtension, 1);
-    EXPECT_EQ(engine->sender->statsMode, 0);
+    EXPECT_EQ(engine->sender->settings.statsMode, 0);
     LivelibSetOption(&engine, OptClearMode, 0);
-    EXPECT_EQ(engine->sender->statsMode, 0) << "not restored until set again or rebuilt";
+    EXPECT_EQ(engine->sender->settings.statsMode, 0) << "not restored until set again or rebuilt";
     LivelibSetOption(&engine, OptStatsExtension, 2);
-    EXPECT_EQ(engine->sender->statsMode, 2);
+    EXPECT_EQ(engine->sender->settings.statsMode, 2);
 
     LivelibSetOption(&engine, OptClearMode, 1);
     ASSERT_EQ(LivelibRestartSender(&engine), 1);
-    EXPECT_EQ(engine->sender->statsMode, 0) << "a rebuild pushes 0 while clear mode is on";
+    EXPECT_EQ(engine->sender->settings.statsMode, 0) << "a rebuild pushes 0 while clear mode is on";
 }
 
 TEST_F(Engine, KeptOptionsReachChildrenCreatedLater) {
@@ -252,9 +252,9 @@ TEST_F(Engine, KeptOptionsReachChildrenCreatedLater) {
     ASSERT_EQ(Configure(32), 0);
     EXPECT_EQ(engine->receiver->settings.noDataTimeout, 7);
     EXPECT_EQ(engine->receiver->settings.ssrcLock, 0);
-    EXPECT_EQ(engine->sender->opusFlags, 0x15);
-    EXPECT_EQ(engine->sender->repeatDelayMs, 40);
-    EXPECT_EQ(engine->sender->remoteRecord, 1);
+    EXPECT_EQ(engine->sender->settings.opusFlags, 0x15);
+    EXPECT_EQ(engine->sender->settings.repeatDelayMs, 40);
+    EXPECT_EQ(engine->sender->settings.remoteRecord, 1);
 
     LivelibSetOption(&engine, OptSsrcLock, 1);
     EXPECT_EQ(engine->receiver->settings.ssrcLock, 1);

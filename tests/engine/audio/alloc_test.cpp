@@ -54,7 +54,7 @@ TEST_F(NoAllocation, CaptureAndPlaybackAfterStart) {
             if (block % 2 == 0) QueueReceived(blocks[(block / 2) % 4].get());
             LivelibAudioInput(&engine, in.data(), 480, true);
             LivelibAudioOutput(&engine, out.data(), 480);
-            engine->receiver->audioReady = true;
+            engine->receiver->state.audioReady = true;
         }
         LivelibGetSendLevels(&engine, peaks, levels, 0);
         LivelibGetReceiveLevels(&engine, peaks, levels);

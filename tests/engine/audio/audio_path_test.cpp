@@ -344,7 +344,7 @@ TEST_F(AudioPath, FramesGoToTheSenderQueueAndAFullQueueDrops) {
     // 20 frames complete: 15 fit (one slot stays free), 5 are dropped and counted.
     EXPECT_EQ(engine->senderQueue.index.Written(), 15u);
     EXPECT_EQ(engine->audio.senderDrops, 5u);
-    const auto* slot = reinterpret_cast<const int32_t*>(engine->senderQueue.slots[3]);
+    const auto* slot = reinterpret_cast<const int32_t*>(engine->senderQueue.slots[3].get());
     EXPECT_EQ(slot[0], 6);
     EXPECT_EQ(slot[479], 7);
     EXPECT_EQ(engine->senderQueue.slotBytes[3], 480 * 4);
@@ -365,7 +365,7 @@ TEST_F(AudioPath, CodecFramesAreCutAcrossUnevenDeviceBlocks) {
     }
     ASSERT_EQ(engine->senderQueue.index.Written(), 5u);
     for (int slot = 0; slot < 5; ++slot) {
-        const auto* f = reinterpret_cast<const int32_t*>(engine->senderQueue.slots[slot]);
+        const auto* f = reinterpret_cast<const int32_t*>(engine->senderQueue.slots[slot].get());
         for (int i = 0; i < 480; ++i) ASSERT_EQ(f[i], slot * 480 + i) << slot;
     }
 }

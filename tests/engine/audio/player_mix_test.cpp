@@ -125,7 +125,7 @@ protected:
                 while (q.index.Taken() != q.index.Written()) {
                     const uint32_t taken = q.index.Taken();
                     const int slot = static_cast<int>(taken & (kSenderQueueSlots - 1));
-                    const auto* f = reinterpret_cast<const int32_t*>(q.slots[slot]);
+                    const auto* f = reinterpret_cast<const int32_t*>(q.slots[slot].get());
                     for (int i = 0; i < q.slotBytes[slot] / 4; ++i)
                         s.sent.push_back(static_cast<float>(f[i] / 2147483648.0));
                     q.index.ReadUpdate(taken + 1);

@@ -37,9 +37,9 @@ protected:
         return p;
     }
     void StereoL16() {
-        r->streamChannels = 2;
-        r->runningCodec = CodecL16;
-        r->playPayloadType = 10;
+        r->state.streamChannels = 2;
+        r->state.runningCodec = CodecL16;
+        r->state.playPayloadType = 10;
     }
     int Decode(const std::vector<uint8_t>& p, int32_t* out) {
         return DecodePayload(r, out, kDecodeBufferSamples, static_cast<int>(p.size()), p.data());
@@ -104,19 +104,19 @@ TEST_F(Decoder, RecognisesPayloads) {
         {"G.722", 9, {}, CodecG722, 1, 16000, 64},
     };
     for (const DetectCase& c : cases) {
-        r->playPayloadType = c.payloadType;
+        r->state.playPayloadType = c.payloadType;
         std::vector<uint8_t> p = c.head;
         p.resize(16, 0);
         ASSERT_TRUE(DetectPayload(r, static_cast<int>(p.size()), p.data())) << c.name;
-        EXPECT_EQ(r->decoderCodec, c.codec) << c.name;
-        EXPECT_EQ(r->streamChannels, c.channels) << c.name;
-        EXPECT_EQ(r->streamRate, c.rate) << c.name;
-        EXPECT_EQ(r->streamKbps, c.kbps) << c.name;
+        EXPECT_EQ(r->state.decoderCodec, c.codec) << c.name;
+        EXPECT_EQ(r->state.streamChannels, c.channels) << c.name;
+        EXPECT_EQ(r->state.streamRate, c.rate) << c.name;
+        EXPECT_EQ(r->state.streamKbps, c.kbps) << c.name;
     }
-    r->playPayloadType = 14;
+    r->state.playPayloadType = 14;
     const uint8_t junk[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     EXPECT_FALSE(DetectPayload(r, 8, junk)) << "no codec: no decoder";
-    r->playPayloadType = 110;
+    r->state.playPayloadType = 110;
     EXPECT_FALSE(DetectPayload(r, 8, junk)) << "a dynamic type the station does not explain";
 }
 
@@ -124,11 +124,11 @@ TEST_F(Decoder, DynamicTypeFallsBackToTheStationsCodec) {
     config.codec = CodecL24;
     config.channels = 2;
     config.sampleRate = 48000;
-    r->playPayloadType = 97;
+    r->state.playPayloadType = 97;
     const uint8_t pcm[12] = {0x10, 0, 0, 0x20, 0, 0, 0x30, 0, 0, 0x40, 0, 0};
     ASSERT_TRUE(DetectPayload(r, 12, pcm));
-    EXPECT_EQ(r->decoderCodec, CodecL24);
-    EXPECT_EQ(r->streamChannels, 2);
+    EXPECT_EQ(r->state.decoderCodec, CodecL24);
+    EXPECT_EQ(r->state.streamChannels, 2);
 }
 
 // Feeds one packet through the pool and the decoder.
@@ -138,7 +138,7 @@ int DecodeThrough(RtpReceiver* r, int pt, int seq, const std::vector<uint8_t>& p
     p[1] = static_cast<uint8_t>(pt);
     p[3] = static_cast<uint8_t>(seq);
     p.insert(p.end(), payload.begin(), payload.end());
-    r->startupFill = false;
+    r->state.startupFill = false;
     RcvUDP(r, p.data(), static_cast<int>(p.size()));
     return DecodeNext(r, out, kDecodeBufferSamples);
 }
@@ -203,7 +203,7 @@ TEST_F(Decoder, OpusBitRateByteOnlyOnTypeTwentyOne) {
     std::vector<uint8_t> own = packet;
     own.insert(own.begin(), 16);   // 64 kbit/s
     EXPECT_EQ(DecodeThrough(r, 21, 1, own, out.data()), 960) << "type 21 with its bit-rate byte";
-    EXPECT_EQ(r->streamKbps, 64);
+    EXPECT_EQ(r->state.streamKbps, 64);
 }
 
 TEST_F(Decoder, ManyMpegFramesAreCutToTheBuffer) {
@@ -267,11 +267,11 @@ TEST_F(Decoder, SipFormatsComeFromTheNegotiatedDescription) {
         r->sdp.frameSize = c.frameSize;
         r->sdp.channels = c.channels;
         r->sdp.rate = c.rate;
-        r->playPayloadType = 101;
+        r->state.playPayloadType = 101;
         const uint8_t p[4] = {};
         ASSERT_TRUE(DetectPayload(r, 4, p)) << c.encoding;
-        EXPECT_EQ(r->decoderCodec, c.wantCodec) << c.encoding << " " << c.frameSize;
-        EXPECT_EQ(r->streamRate, c.wantRate) << c.encoding;
+        EXPECT_EQ(r->state.decoderCodec, c.wantCodec) << c.encoding << " " << c.frameSize;
+        EXPECT_EQ(r->state.streamRate, c.wantRate) << c.encoding;
     }
     r->sdp.valid = false;
     const uint8_t p[4] = {};
@@ -291,20 +291,20 @@ TEST_F(Decoder, SameCodecSetUpAgainResetsItsDecoders) {
     } cases[] = {{CodecXdpc, 2}, {CodecXdpc24, 2}, {CodecXdpcVoice, 1}, {CodecXdpc24Surround, 6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.codec);
-        r->streamChannels = c.channels;
+        r->state.streamChannels = c.channels;
         ASSERT_GT(DecoderSetup(r, c.codec, c.channels, 4, p), 0);
-        XdpcDecoder* first = r->codecDecoder.xdpc[0];
+        XdpcDecoder* first = r->state.codecDecoder.xdpc[0];
         ASSERT_NE(first, nullptr);
         first->deEmphasis[0] = 12345;
         first->smooth[1] = 7;
         ASSERT_GT(DecoderSetup(r, c.codec, c.channels, 4, p), 0);
-        EXPECT_EQ(r->codecDecoder.xdpc[0], first);
+        EXPECT_EQ(r->state.codecDecoder.xdpc[0], first);
         EXPECT_EQ(first->deEmphasis[0], 0);
         EXPECT_EQ(first->smooth[1], 0);
     }
     // A layout the codec has none for fails and leaves no decoder behind.
     EXPECT_EQ(DecoderSetup(r, CodecXdpc, 3, 4, p), 0);
-    EXPECT_EQ(r->codecDecoder.xdpc[0], nullptr);
+    EXPECT_EQ(r->state.codecDecoder.xdpc[0], nullptr);
 }
 
 TEST_F(Decoder, BareUdpDecodesAsTheStationsCodec) {
@@ -314,14 +314,14 @@ TEST_F(Decoder, BareUdpDecodesAsTheStationsCodec) {
     config.channels = 2;
     config.sampleRate = 48000;
     r = ReceiverCreate(&config);
-    r->startupFill = false;
+    r->state.startupFill = false;
     std::vector<uint8_t> datagram(16 * 4, 0);
     datagram[0] = 0x7F;   // no RTP header: the first byte is audio
     ASSERT_EQ(RcvUDP(r, datagram.data(), static_cast<int>(datagram.size())), 0);
     std::vector<int32_t> out(kDecodeBufferSamples);
     ASSERT_EQ(DecodeNext(r, out.data(), kDecodeBufferSamples), 16);
     EXPECT_EQ(out[0], 0x7F000000);
-    EXPECT_EQ(r->decoderCodec, CodecL16);
+    EXPECT_EQ(r->state.decoderCodec, CodecL16);
 }
 
 }   // namespace

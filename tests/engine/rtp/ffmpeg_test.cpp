@@ -137,7 +137,7 @@ TEST(FfmpegReceivesAac, DecodesOurTone) {
     config.sendCallback = CaptureAac;
     RtpSender* s = SenderCreate();
     ASSERT_EQ(SenderSetup(s, &config), 0);
-    s->sendPayloadType = 96;
+    s->settings.sendPayloadType = 96;
     const uint8_t* asc = nullptr;
     const int ascLength = AacEncoderConfig(&asc);
     ASSERT_GT(ascLength, 0);

@@ -194,10 +194,10 @@ TEST(Impairment, LatencyRisesWithJitterAndDecaysAfter) {
     link.relay.SetJitter(0);
     link.Run(300);
     const int raised = link.receiver.Statistics().latencyMs;
-    const int raisedDynamic = link.receiver.engine()->receiver->dynamicLatency;
+    const int raisedDynamic = link.receiver.engine()->receiver->state.dynamicLatency;
     EXPECT_GT(raised, calm + 20) << "the dynamic latency follows the peak jitter";
     link.Run(2500);
-    const int laterDynamic = link.receiver.engine()->receiver->dynamicLatency;
+    const int laterDynamic = link.receiver.engine()->receiver->state.dynamicLatency;
     // It loses 1/256 of itself per second: slowly, but it goes.
     EXPECT_LT(laterDynamic, raisedDynamic) << "and decays once the jitter has gone";
     EXPECT_GT(laterDynamic, raisedDynamic * 9 / 10);

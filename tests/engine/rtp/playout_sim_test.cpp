@@ -153,8 +153,8 @@ TEST(SimLatency, StartsWithTheOutputBlockAfterTheFill) {
     const size_t start = FirstSound(got, 2);
     EXPECT_EQ(start, 30u * 48);
     EXPECT_EQ(RampOffset(got, 2, start), static_cast<int64_t>(start)) << "frame 0 first";
-    EXPECT_EQ(sim.receiver()->poolTarget, 3);
-    EXPECT_EQ(sim.receiver()->decodeTarget, 3);
+    EXPECT_EQ(sim.receiver()->state.poolTarget, 3);
+    EXPECT_EQ(sim.receiver()->state.decodeTarget, 3);
     EXPECT_EQ(sim.Statistics().latencyMs, 20);
     EXPECT_EQ(sim.Statistics().bufferMs, 32) << "(3 + 3) packets of 5.33 ms";
     EXPECT_EQ(CheckRamp(got, 2, start, start + 200 * 256).wrong, 0u);
@@ -536,7 +536,7 @@ TEST(SimTargets, DecodeTargetFollowsThePacketSize) {
         const int packets = kRate / 2 / sender.frameSize();   // half a second
         sim.Play(sender.Send(packets, RampSource), 700);
         EXPECT_EQ(sim.config().receiveCodec, c.codec) << c.name;
-        EXPECT_EQ(sim.receiver()->decodeTarget, c.wantDecodeTarget) << c.name;
+        EXPECT_EQ(sim.receiver()->state.decodeTarget, c.wantDecodeTarget) << c.name;
     }
 }
 
@@ -569,7 +569,7 @@ TEST(SimTargets, FormatKnownFlagRisesAfterEnoughFrames) {
         config.outputChannels = 2;
         RtpReceiver* r = ReceiverCreate(&config);
         ASSERT_NE(r, nullptr);
-        r->startupFill = false;
+        r->state.startupFill = false;
         std::vector<int32_t> out(kDecodeBufferSamples);
         int risenAt = -1, framesWhenRisen = -1, ppsWhenRisen = -1;
         for (size_t i = 0; i < stream.size() && risenAt < 0; ++i) {
@@ -577,8 +577,8 @@ TEST(SimTargets, FormatKnownFlagRisesAfterEnoughFrames) {
             DecodeNext(r, out.data(), kDecodeBufferSamples);
             if (config.receiveFlags.load() & kReceiveFormatKnown) {
                 risenAt = static_cast<int>(i);
-                framesWhenRisen = r->aacFrames;
-                ppsWhenRisen = r->packetsPerSecond;
+                framesWhenRisen = r->state.aacFrames;
+                ppsWhenRisen = r->state.packetsPerSecond;
             }
         }
         ReceiverDestroy(r);

@@ -38,7 +38,7 @@ protected:
         r = ReceiverCreate(&config);
         ASSERT_NE(r, nullptr);
         ReceiverSetTimeSource(r, TimeSource{&zt::TestClock::Read, &clock});
-        r->startupFill = false;   // the pool tests take packets themselves
+        r->state.startupFill = false;   // the pool tests take packets themselves
     }
     void TearDown() override { ReceiverDestroy(r); }
     int Store(const std::vector<uint8_t>& p) { return RcvUDP(r, p.data(), static_cast<int>(p.size())); }
@@ -89,7 +89,7 @@ TEST_F(Receiver, AnotherSourcesPacketAheadOfTheStreamIsDroppedNotCountedLost) {
     } cases[] = {{"a little ahead", 1, 9}, {"far ahead", 1, 2000}, {"ahead across the wrap", 65520, 4}};
     for (const Case& c : cases) {
         ReceiverReset(r);
-        r->startupFill = false;
+        r->state.startupFill = false;
         const int base = c.base;
         for (int i = 0; i < 5; ++i) Store(Packet((base + i) & 0xFFFF));
         Store(Packet(c.straySeq, 4, 22, 0x0BADF00D));
@@ -126,14 +126,14 @@ TEST_F(Receiver, DuplicateIsStoredOnceAndSkipsTheJitterEstimate) {
     Store(Packet(1));
     clock.Advance(5);
     Store(Packet(2));
-    const int64_t arrival = r->lastArrival;
+    const int64_t arrival = r->state.lastArrival;
     clock.Advance(30);
     Store(Packet(2));
-    EXPECT_EQ(r->currentSequence, -1);
+    EXPECT_EQ(r->state.currentSequence, -1);
     EXPECT_EQ(PoolCount(r), 2);
     EXPECT_EQ(r->stats.dupTotal, 1);
-    EXPECT_EQ(r->lastArrival, arrival);
-    EXPECT_EQ(r->jitter, 5);
+    EXPECT_EQ(r->state.lastArrival, arrival);
+    EXPECT_EQ(r->state.jitter, 5);
 }
 
 TEST_F(Receiver, SequenceWrapIsInOrder) {
@@ -182,8 +182,8 @@ TEST_F(Receiver, ExtensionsFillThePeerFields) {
     const uint8_t zs[] = {0x5A, 0x53, 0x00, 0x01, 0x00, 0x07, 0x01, 0x2C};
     p.insert(p.begin() + 12, zs, zs + 8);
     EXPECT_EQ(Store(p), 0);
-    EXPECT_EQ(r->peerLost, 7);
-    EXPECT_EQ(r->peerPerMille, 300);
+    EXPECT_EQ(r->state.peerLost, 7);
+    EXPECT_EQ(r->state.peerPerMille, 300);
     EXPECT_TRUE(ReceiverPeerSentStatistics(r));
     EXPECT_EQ(Take(), 1 + 16) << "the extension is not payload";
 }
@@ -199,14 +199,14 @@ TEST_F(Receiver, ProtocolZenuIdentityAndControl) {
     ReceiverDestroy(r);
     config.protocol = ProtoZenu;
     r = ReceiverCreate(&config);
-    r->startupFill = false;
+    r->state.startupFill = false;
     std::vector<uint8_t> id = Packet(1, 0, 97, 4711);
     const char hello[] = "hello";
     id.insert(id.end(), hello, hello + 6);
     EXPECT_EQ(Store(id), 0);
-    EXPECT_EQ(r->peerKind, 1);
-    EXPECT_STREQ(r->peerText, "4711");
-    EXPECT_STREQ(r->peerText + 16, "hello");
+    EXPECT_EQ(r->state.peerKind, 1);
+    EXPECT_STREQ(r->state.peerText, "4711");
+    EXPECT_STREQ(r->state.peerText + 16, "hello");
     EXPECT_EQ(PoolCount(r), 0);
     EXPECT_EQ(Store(Packet(2, 4, 22)), 4);
 }
@@ -214,21 +214,21 @@ TEST_F(Receiver, ProtocolZenuIdentityAndControl) {
 TEST_F(Receiver, JitterRaisesTheDynamicLatencyWhichThenDecays) {
     int seq = 0;
     for (int i = 0; i < 200; ++i, clock.Advance(5)) Store(Packet(seq++));
-    EXPECT_EQ(r->jitter, 0) << "the first interval's step has faded";
-    EXPECT_EQ(r->dynamicLatency, 0);
+    EXPECT_EQ(r->state.jitter, 0) << "the first interval's step has faded";
+    EXPECT_EQ(r->state.dynamicLatency, 0);
     clock.Advance(25);   // one packet 25 ms late: d = 25
     Store(Packet(seq++));
-    EXPECT_EQ(r->jitter, 25);
-    EXPECT_EQ(r->peakJitter, 25);
+    EXPECT_EQ(r->state.jitter, 25);
+    EXPECT_EQ(r->state.peakJitter, 25);
     clock.Advance(5);
     for (int i = 0; i < 100; ++i, clock.Advance(5)) Store(Packet(seq++));
-    EXPECT_EQ(r->jitter, 0) << "and falls back once packets are regular";
-    EXPECT_EQ(r->dynamicLatency, (25 - 5) * 256);
+    EXPECT_EQ(r->state.jitter, 0) << "and falls back once packets are regular";
+    EXPECT_EQ(r->state.dynamicLatency, (25 - 5) * 256);
     // Calm again: the smoothed jitter falls, the peak follows after a second,
     // and the dynamic latency loses 1/256 of itself per second.
     for (int i = 0; i < 1000; ++i, clock.Advance(5)) Store(Packet(seq++ & 0xFFFF));
-    EXPECT_LT(r->peakJitter, 5);
-    const int after5s = r->dynamicLatency;
+    EXPECT_LT(r->state.peakJitter, 5);
+    const int after5s = r->state.dynamicLatency;
     EXPECT_LT(after5s, 20 * 256);
     EXPECT_GT(after5s, 20 * 256 * 97 / 100);
     NetStatistics s{};
@@ -240,21 +240,21 @@ TEST_F(Receiver, ClockBeyondThirtyTwoBitsKeepsWorking) {
     clock.Set((int64_t{1} << 32) - 20);   // the old time base wrapped and stuck here
     int seq = 0;
     for (int i = 0; i < 200; ++i, clock.Advance(5)) Store(Packet(seq++));
-    EXPECT_EQ(r->jitter, 0);
+    EXPECT_EQ(r->state.jitter, 0);
     clock.Advance(15);
     Store(Packet(seq++));
-    EXPECT_EQ(r->jitter, 15);
+    EXPECT_EQ(r->state.jitter, 15);
 }
 
 TEST_F(Receiver, SkipsPacketsWhenThePoolRunsFarAboveItsTarget) {
-    r->startupFill = false;
-    r->redetectPayload = false;
-    r->poolTarget = 10;
-    r->packetsPerSecond = 20;
+    r->state.startupFill = false;
+    r->state.redetectPayload = false;
+    r->state.poolTarget = 10;
+    r->state.packetsPerSecond = 20;
     for (int i = 0; i < kDecodeBufferCount; ++i) r->buffers[i].inUse = 1;   // nothing to decode into
     for (int s = 0; s < 30; ++s) Store(Packet(s));
-    r->startupFill = false;
-    r->latencyCounter = 2 * r->packetsPerSecond + 1;
+    r->state.startupFill = false;
+    r->state.latencyCounter = 2 * r->state.packetsPerSecond + 1;
     DecodeBuffer* out[kDecodeBufferCount];
     SendAudio(r, out);
     EXPECT_EQ(PoolCount(r), 10);
@@ -288,11 +288,11 @@ TEST_F(Receiver, StartupFillWaitsForThePoolTargetThenSignals) {
     // after the first decode; keep the initial target of 3 to look at the fill.
     Store(Packet(0));
     Store(Packet(1));
-    EXPECT_FALSE(r->audioReady.load());
+    EXPECT_FALSE(r->state.audioReady.load());
     EXPECT_EQ(ConfigReceiveState(&config), 3) << "latency not met yet";
-    for (int s = 2; s < 200 && !r->audioReady.load(); ++s) Store(Packet(s));
-    EXPECT_TRUE(r->audioReady.load());
-    EXPECT_FALSE(r->startupFill);
+    for (int s = 2; s < 200 && !r->state.audioReady.load(); ++s) Store(Packet(s));
+    EXPECT_TRUE(r->state.audioReady.load());
+    EXPECT_FALSE(r->state.startupFill);
     EXPECT_EQ(config.receiveCodec, CodecL16);
     DecodeBuffer* out[kDecodeBufferCount];
     EXPECT_GE(SendAudio(r, out), 3);

@@ -69,9 +69,10 @@ TEST_F(SenderSetupTest, FixedRateCodecsWriteBackTheRateTheyRunAt) {
         config.frameSize = 0;
         ASSERT_EQ(SenderSetup(sender, &config), 0);
         EXPECT_EQ(config.sampleRate, r.wantRate) << "codec " << r.codec;
-        EXPECT_EQ(sender->networkRate, r.wantRate) << "codec " << r.codec << ": the rate it really runs at";
+        EXPECT_EQ(sender->settings.networkRate, r.wantRate)
+            << "codec " << r.codec << ": the rate it really runs at";
         EXPECT_EQ(config.frameSize, r.wantFrameSize) << "codec " << r.codec;
-        EXPECT_EQ(sender->resampling, r.wantResampling) << "codec " << r.codec;
+        EXPECT_EQ(sender->settings.resampling, r.wantResampling) << "codec " << r.codec;
     }
 }
 
@@ -110,7 +111,7 @@ TEST_F(SenderSetupTest, Mp2HeaderNamesTheRateItCodes) {
         config.sampleRate = r.rate;
         ASSERT_EQ(SenderSetup(sender, &config), 0);
         EXPECT_EQ(config.sampleRate, r.rate) << "the record keeps the asked rate";
-        EXPECT_FALSE(sender->resampling);
+        EXPECT_FALSE(sender->settings.resampling);
         std::vector<int32_t> frame(1152, 1 << 24);
         for (int k = 0; k < 3; ++k) EncodeFrame(sender, frame.data());
         if (r.rateIndex < 0) {
@@ -155,9 +156,10 @@ TEST_F(SenderSetupTest, SsrcSeedsComeFromTheTimeSource) {
         config.sipPassword = r.password;
         clock.Set(r.nowMs);
         ASSERT_EQ(SenderSetup(sender, &config), 0);
-        EXPECT_EQ(std::memcmp(sender->ssrc, r.want, 4), 0)
-            << "protocol " << r.protocol << ": " << std::hex << int(sender->ssrc[0]) << " "
-            << int(sender->ssrc[1]) << " " << int(sender->ssrc[2]) << " " << int(sender->ssrc[3]);
+        EXPECT_EQ(std::memcmp(sender->settings.ssrc, r.want, 4), 0)
+            << "protocol " << r.protocol << ": " << std::hex << int(sender->settings.ssrc[0]) << " "
+            << int(sender->settings.ssrc[1]) << " " << int(sender->settings.ssrc[2]) << " "
+            << int(sender->settings.ssrc[3]);
     }
 }
 
@@ -166,8 +168,8 @@ TEST_F(SenderSetupTest, ZeroClockBytesAreReplacedAndThePasswordRuleStillHolds) {
     config.sampleRate = 48000;
     clock.Set(0x00010000);
     ASSERT_EQ(SenderSetup(sender, &config), 0);
-    EXPECT_EQ(sender->ssrc[2], 0x01);
-    for (int i : {0, 1, 3}) EXPECT_NE(sender->ssrc[i], 0) << "byte " << i;
+    EXPECT_EQ(sender->settings.ssrc[2], 0x01);
+    for (int i : {0, 1, 3}) EXPECT_NE(sender->settings.ssrc[i], 0) << "byte " << i;
 
     // The CRC-32 of the password wins over the clock, whatever the clock says.
     config.sipPassword = "123456789";   // the CRC-32 check value is 0xCBF43926
@@ -175,7 +177,7 @@ TEST_F(SenderSetupTest, ZeroClockBytesAreReplacedAndThePasswordRuleStillHolds) {
         clock.Set(now);
         ASSERT_EQ(SenderSetup(sender, &config), 0);
         const uint8_t want[4] = {0x26, 0x39, 0xF4, 0xCB};
-        EXPECT_EQ(std::memcmp(sender->ssrc, want, 4), 0);
+        EXPECT_EQ(std::memcmp(sender->settings.ssrc, want, 4), 0);
     }
 }
 
@@ -190,7 +192,8 @@ protected:
         SenderSetupTest::TearDown();
     }
     void Push(int count) {
-        std::vector<int32_t> frame(static_cast<size_t>(sender->frameSize) * sender->channels, 1 << 16);
+        std::vector<int32_t> frame(
+            static_cast<size_t>(sender->settings.frameSize) * sender->settings.channels, 1 << 16);
         for (int i = 0; i < count; ++i)
             ASSERT_TRUE(SenderQueuePush(&queue, frame.data(), static_cast<int>(frame.size())));
     }

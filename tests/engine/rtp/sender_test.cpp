@@ -44,7 +44,8 @@ protected:
     }
     void Build() { ASSERT_EQ(SenderSetup(sender, &config), 0); }
     void Frames(int count) {
-        std::vector<int32_t> frame(static_cast<size_t>(sender->frameSize) * sender->channels);
+        std::vector<int32_t> frame(static_cast<size_t>(sender->settings.frameSize) *
+                                   sender->settings.channels);
         for (int f = 0; f < count; ++f) {
             for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<int32_t>((i * 977 + f) << 16);
             EncodeFrame(sender, frame.data());
@@ -114,7 +115,7 @@ TEST_F(Sender, PayloadTypesAndHeaders) {
         ASSERT_EQ(gPackets.size(), 1u) << c.codec;
         EXPECT_EQ(PayloadType(gPackets[0]), c.wantType) << "codec " << c.codec << " rate " << c.rate;
         const int bytes = IsL16(c.codec) ? 2 : 3;
-        const size_t body = static_cast<size_t>(sender->frameSize) * c.channels * bytes;
+        const size_t body = static_cast<size_t>(sender->settings.frameSize) * c.channels * bytes;
         EXPECT_EQ(gPackets[0].size(), 12 + body + (c.wantHeader >= 0 ? 1 : 0));
         if (c.wantHeader >= 0) { EXPECT_EQ(gPackets[0][12], c.wantHeader); }
     }
@@ -125,7 +126,7 @@ TEST_F(Sender, PayloadTypesAndHeaders) {
 TEST_F(Sender, NegotiatedTypeWinsInSip) {
     config.protocol = ProtoNacip;
     Build();
-    sender->sendPayloadType = 101;
+    sender->settings.sendPayloadType = 101;
     Frames(1);
     ASSERT_EQ(gPackets.size(), 1u);
     EXPECT_EQ(PayloadType(gPackets[0]), 101);
@@ -160,25 +161,25 @@ TEST_F(Sender, SsrcIsTheCrcOfThePasswordLeastSignificantByteFirst) {
     EXPECT_EQ(Crc32(reinterpret_cast<const uint8_t*>("123456789"), 9), 0xCBF43926u);
     config.sipPassword = "123456789";
     Build();
-    EXPECT_EQ(sender->ssrc[0], 0x26);
-    EXPECT_EQ(sender->ssrc[1], 0x39);
-    EXPECT_EQ(sender->ssrc[2], 0xF4);
-    EXPECT_EQ(sender->ssrc[3], 0xCB);
+    EXPECT_EQ(sender->settings.ssrc[0], 0x26);
+    EXPECT_EQ(sender->settings.ssrc[1], 0x39);
+    EXPECT_EQ(sender->settings.ssrc[2], 0xF4);
+    EXPECT_EQ(sender->settings.ssrc[3], 0xCB);
     RtpSender* other = SenderCreate();
     SenderSetup(other, &config);
-    EXPECT_EQ(std::memcmp(other->ssrc, sender->ssrc, 4), 0);
+    EXPECT_EQ(std::memcmp(other->settings.ssrc, sender->settings.ssrc, 4), 0);
     SenderDestroy(other);
     // Without a password: no zero byte.
     config.sipPassword = nullptr;
     Build();
-    for (uint8_t b : sender->ssrc) EXPECT_NE(b, 0);
+    for (uint8_t b : sender->settings.ssrc) EXPECT_NE(b, 0);
 }
 
 TEST_F(Sender, RepetitionSendsEachPacketAgainLater) {
     Build();
     SetSenderOption(sender, OptRepeatDelay, 40);
     // 187 packets per second: 40 ms are 7 packets.
-    EXPECT_EQ(sender->repeatSlots, 7);
+    EXPECT_EQ(sender->settings.repeatSlots, 7);
     Frames(9);
     // Seven fresh packets, then each fresh packet is followed by the copy of the one 7 back.
     ASSERT_EQ(gPackets.size(), 7u + 2 * 2);
@@ -248,7 +249,7 @@ TEST_F(Sender, AggregationNeverGathersPastOnePacket) {
         EXPECT_EQ(Seq(gPackets[i]), static_cast<int>(i));
         EXPECT_EQ(Stamp(gPackets[i]), 48u * i);
     }
-    EXPECT_EQ(sender->packetsDropped, 0);
+    EXPECT_EQ(sender->stats.packetsDropped, 0);
 }
 
 TEST_F(Sender, OpusFrameSizeIsOneOpusSupports) {
@@ -321,7 +322,7 @@ TEST_F(SipAggregation, HeFramesShareOneAuHeaderSection) {
     config.codec = CodecAacHe;
     config.framesPerPacket = 3;
     Build();
-    sender->sendPayloadType = 96;
+    sender->settings.sendPayloadType = 96;
     for (int i = 0; i < 3; ++i) {
         const std::vector<uint8_t> f = AuFrame(100 + i, static_cast<uint8_t>(i + 1));
         SendRtp(sender, f.data(), static_cast<int>(f.size()), 2048, 96);

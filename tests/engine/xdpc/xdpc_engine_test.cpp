@@ -473,12 +473,12 @@ TEST(XdpcDecoder, HeaderByteOfType22IsSkippedInEveryProtocolFamily) {
             std::vector<uint8_t> p = {0x80, 22, 0, static_cast<uint8_t>(seq), 0, 0, 0, 0, 1, 2, 3, 4, 0x09};
             const auto* bytes = reinterpret_cast<const uint8_t*>(pcm.data());
             p.insert(p.end(), bytes, bytes + n);
-            r->startupFill = false;
+            r->state.startupFill = false;
             RcvUDP(r, p.data(), static_cast<int>(p.size()));
             const int frames = DecodeNext(r, out.data(), kDecodeBufferSamples);
             for (int i = 0; i < frames * 2; ++i) got.push_back(static_cast<float>(out[i] / 2147483648.0));
         }
-        EXPECT_EQ(r->runningCodec, CodecXdpc);
+        EXPECT_EQ(r->state.runningCodec, CodecXdpc);
         ASSERT_GE(got.size(), 2u * 9600);
         const size_t frames = got.size() / 2 - 4800;
         for (int k = 0; k < 2; ++k) {
@@ -568,7 +568,7 @@ TEST(XdpcMalformed, EveryHeaderByteWithHostilePayloads) {
                 RcvUDP(r, p.data(), static_cast<int>(p.size()));
                 const int n = SendAudio(r, out);
                 for (int i = 0; i < n; ++i) {
-                    const int count = out[i]->frames * r->outputChannels;
+                    const int count = out[i]->frames * r->settings.outputChannels;
                     ASSERT_LE(count, kDecodeBufferSamples);
                     decoded += out[i]->frames;
                     out[i]->inUse = 0;

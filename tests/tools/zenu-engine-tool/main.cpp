@@ -537,7 +537,8 @@ int main(int argc, char** argv) {
         if (inCall) LivelibHangUp(engine);
         const int sendCodec = rc.codec, sendRate = rc.sampleRate, sendChannels = rc.channels,
                   sendBitrate = rc.bitrate;
-        const int sendPayloadType = (*engine)->sender ? (*engine)->sender->sendPayloadType.load() : -1;
+        const int sendPayloadType =
+            (*engine)->sender ? (*engine)->sender->settings.sendPayloadType.load() : -1;
         const int receiveCodec = rc.receiveCodec, receiveChannels = rc.receiveChannels,
                   receiveRate = rc.receiveRate, receiveBitrate = rc.receiveBitrate;
         pump.Stop();

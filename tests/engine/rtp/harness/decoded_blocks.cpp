@@ -19,7 +19,7 @@ int DecodedBlocks::Pull(RtpReceiver* r) {
 }
 
 int DecodedBlocks::Play(RtpReceiver* r, int32_t* block, int frames, int channels, bool* consumed) {
-    if (r->audioReady.load() && Pull(r) > 0) r->audioReady = false;
+    if (r->state.audioReady.load() && Pull(r) > 0) r->state.audioReady = false;
     *consumed = false;
     int done = 0;
     while (done < frames && blocks_[read_]) {
