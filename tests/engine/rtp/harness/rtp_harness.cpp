@@ -21,6 +21,7 @@
 #include "rtp/receiver.h"
 #include "rtp/sender.h"
 #include "log.h"
+#include "playout_pull.h"
 
 namespace zt {
 
@@ -283,44 +284,12 @@ void EngineEndpoint::DirectInput(const int32_t* block, int frames) {
     }
 }
 
-int EngineEndpoint::PullBlocks() {
-    DecodeBuffer* ready[kDecodeBufferCount];
-    const int count = SendAudio(engine_->receiver, ready);
-    for (int i = 0; i < count; ++i) {
-        blocks_[blockWrite_] = ready[i];
-        blockWrite_ = (blockWrite_ + 1) & 31;
-    }
-    return count;
-}
-
 // The receiver's decoded blocks, played as the playback path would.
 void EngineEndpoint::DirectOutput(int32_t* block, int frames) {
     RtpReceiver* r = engine_->receiver;
-    const int channels = outputChannels_;
-    std::fill(block, block + static_cast<size_t>(frames) * channels, 0);
+    std::fill(block, block + static_cast<size_t>(frames) * outputChannels_, 0);
     if (!r) return;
-    if (r->audioReady.load() && PullBlocks() > 0) r->audioReady = false;
-    bool consumed = false;
-    int done = 0;
-    while (done < frames && blocks_[blockRead_]) {
-        DecodeBuffer* b = blocks_[blockRead_];
-        int take = b->frames - blockOffset_;
-        if (take > frames - done) take = frames - done;
-        std::memcpy(block + static_cast<size_t>(done) * channels,
-                    b->samples + static_cast<size_t>(blockOffset_) * channels,
-                    sizeof(int32_t) * static_cast<size_t>(take) * channels);
-        done += take;
-        blockOffset_ += take;
-        if (blockOffset_ >= b->frames) {
-            b->inUse.store(0);
-            blocks_[blockRead_] = nullptr;
-            blockRead_ = (blockRead_ + 1) & 31;
-            blockOffset_ = 0;
-            consumed = true;
-        }
-    }
-    if (done < frames) SetReceiveState(r, 1);
-    if (consumed) PullBlocks();
+    if (PlayoutPull(&playout_, r, block, frames, outputChannels_) < frames) SetReceiveState(r, 1);
 }
 
 std::vector<int32_t> EngineEndpoint::Received() {

@@ -24,6 +24,7 @@
 
 #include "config/livelib_config.h"
 #include "livelib.h"
+#include "playout_pull.h"
 
 struct DecodeBuffer;
 
@@ -131,7 +132,6 @@ private:
     void Audio();
     void DirectInput(const int32_t* block, int frames);
     void DirectOutput(int32_t* block, int frames);
-    int PullBlocks();
 
     LivelibEngine* engine_ = nullptr;
     LivelibConfig config_{};
@@ -154,8 +154,7 @@ private:
     std::thread audio_;
     std::vector<int32_t> frame_;   // direct mode: the codec frame being gathered
     size_t gathered_ = 0;
-    DecodeBuffer* blocks_[32] = {};
-    int blockRead_ = 0, blockWrite_ = 0, blockOffset_ = 0;
+    PlayoutQueue playout_;
     std::mutex receivedLock_;
     std::vector<int32_t> received_;
     std::string error_;

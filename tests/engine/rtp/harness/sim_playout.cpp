@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "playout_pull.h"
 #include "rtp/receiver.h"
 #include "rtp/sender.h"
 
@@ -51,16 +52,6 @@ void SimPlayout::Play(std::vector<Datagram> datagrams, int64_t endMs) {
     AdvanceTo(endMs);
 }
 
-int SimPlayout::PullBlocks() {
-    DecodeBuffer* ready[kDecodeBufferCount];
-    const int count = SendAudio(receiver_, ready);
-    for (int i = 0; i < count; ++i) {
-        blocks_[blockWrite_] = ready[i];
-        blockWrite_ = (blockWrite_ + 1) & 31;
-    }
-    return count;
-}
-
 void SimPlayout::OutputBlock() {
     const int rate = options_.outputRate;
     const int channels = options_.outputChannels;
@@ -71,26 +62,7 @@ void SimPlayout::OutputBlock() {
     output_.resize(base + static_cast<size_t>(frames) * channels, 0);
     int32_t* block = output_.data() + base;
     RtpReceiver* r = receiver_;
-    if (r->audioReady.load() && PullBlocks() > 0) r->audioReady = false;
-    bool consumed = false;
-    int done = 0;
-    while (done < frames && blocks_[blockRead_]) {
-        DecodeBuffer* b = blocks_[blockRead_];
-        int take = b->frames - blockOffset_;
-        if (take > frames - done) take = frames - done;
-        std::memcpy(block + static_cast<size_t>(done) * channels,
-                    b->samples + static_cast<size_t>(blockOffset_) * channels,
-                    sizeof(int32_t) * static_cast<size_t>(take) * channels);
-        done += take;
-        blockOffset_ += take;
-        if (blockOffset_ >= b->frames) {
-            b->inUse.store(0);
-            blocks_[blockRead_] = nullptr;
-            blockRead_ = (blockRead_ + 1) & 31;
-            blockOffset_ = 0;
-            consumed = true;
-        }
-    }
+    const int done = PlayoutPull(&playout_, r, block, frames, channels);
     // A short block counts once sound follows it: the end of the stream is no gap.
     if (done > 0) {
         shortBlocks_ += pendingShort_;
@@ -101,7 +73,6 @@ void SimPlayout::OutputBlock() {
         if (sounded_) ++pendingShort_;
         SetReceiveState(r, ReceiveWaiting);
     }
-    if (consumed) PullBlocks();
 }
 
 NetStatistics SimPlayout::Statistics() const {

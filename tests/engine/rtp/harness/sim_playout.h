@@ -16,6 +16,7 @@
 
 #include "catalogue/catalogue.h"
 #include "config/livelib_config.h"
+#include "playout_pull.h"
 #include "test_clock.h"
 
 struct DecodeBuffer;
@@ -72,7 +73,6 @@ public:
 
 private:
     static constexpr int64_t kStartMs = 1000000;
-    int PullBlocks();
 
     SimOptions options_;
     LivelibConfig config_{};
@@ -84,8 +84,7 @@ private:
     bool sounded_ = false;
     int shortBlocks_ = 0;
     int pendingShort_ = 0;
-    DecodeBuffer* blocks_[32] = {};
-    int blockRead_ = 0, blockWrite_ = 0, blockOffset_ = 0;
+    PlayoutQueue playout_;
 };
 
 class SimSender {
