@@ -175,8 +175,7 @@ TEST(SimRelay, EveryPacketTwiceReportsOneCopy) {
 TEST(SimRelay, LatencyRisesWithJitterAndDecaysAfter) {
     Impairment impairment;
     // Calm for 800 ms, 80 ms of jitter for 2 s, calm again.
-    const std::vector<Datagram> stream =
-        zt::Relayed(Ramp(5700), impairment, nullptr, {{800, 80}, {2800, 0}});
+    const std::vector<Datagram> stream = zt::Relayed(Ramp(5700), impairment, nullptr, {{800, 80}, {2800, 0}});
     SimPlayout sim(Options(30 | (300 << 16)));
     auto playUntil = [&](int64_t ms) {
         std::vector<Datagram> part;
@@ -223,7 +222,8 @@ TEST(SimRelay, ShortOutageRefillsCleanly) {
     for (size_t i = m; i + 2 * kBlock < frames; i += 1) {
         if (got[i * kChannels] == 0 && got[i * kChannels + 1] == 0) continue;
         bool same = true;
-        for (int j = 0; same && j < 64; ++j) same = got[(i + j) * kChannels] == got[(i + kBlock + j) * kChannels];
+        for (int j = 0; same && j < 64; ++j)
+            same = got[(i + j) * kChannels] == got[(i + kBlock + j) * kChannels];
         if (same) {
             ++repeats;
             i += kBlock;
