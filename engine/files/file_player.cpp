@@ -34,28 +34,34 @@ void Close(FilePlayer* p) {
 
 void Open(FilePlayer* p) { p->closed.store(false); }
 
+constexpr uint32_t kSlotMask = kPlayerQueueSlots - 1;
+static_assert((kPlayerQueueSlots & (kPlayerQueueSlots - 1)) == 0, "slots are masked");
+
 void ClearQueues(FilePlayer* p) {
     for (auto& consumer : p->queue)
         for (auto& slot : consumer) slot.store(nullptr, std::memory_order_relaxed);
-    p->writeIndex.store(0);
     for (int c = 0; c < kPlayerConsumers; ++c) {
-        p->readIndex[c].store(0);
+        p->index[c].Reset();
         p->offset[c] = 0;
         p->converterHeld[c] = 0;
     }
 }
 
 void Enqueue(FilePlayer* p, SampleBlock* block) {
-    const int w = p->writeIndex.load(std::memory_order_relaxed);
     __atomic_store_n(&block->inUse, 1, __ATOMIC_RELAXED);
-    for (int c = 0; c < kPlayerConsumers; ++c) p->queue[c][w].store(block, std::memory_order_release);
-    p->writeIndex.store((w + 1) % kPlayerQueueSlots, std::memory_order_release);
+    for (int c = 0; c < kPlayerConsumers; ++c) {
+        uint32_t w = 0;
+        p->index[c].WriteIndex(&w);
+        p->queue[c][w & kSlotMask].store(block, std::memory_order_release);
+        p->index[c].WriteUpdate(w + 1);
+    }
 }
 
 // Blocks queued ahead of the playback head, the one it reads included.
 int Depth(const FilePlayer* p) {
-    return (p->writeIndex.load() - p->readIndex[PlayerPlayback].load() + kPlayerQueueSlots) %
-           kPlayerQueueSlots;
+    uint32_t w = 0;
+    const int32_t fill = p->index[PlayerPlayback].WriteIndex(&w);
+    return fill < 0 ? 0 : fill;
 }
 
 // A block shorter than a full one (the end of a region or an item) can be used up
@@ -69,15 +75,31 @@ void QueueFollowers(FilePlayer* p, SampleBlock* last) {
 }
 
 void Release(FilePlayer* p, int consumer, SampleBlock* block) {
-    const int r = p->readIndex[consumer].load(std::memory_order_relaxed);
-    p->queue[consumer][r].store(nullptr, std::memory_order_relaxed);
+    uint32_t r = 0;
+    p->index[consumer].ReadIndex(&r);
+    p->queue[consumer][r & kSlotMask].store(nullptr, std::memory_order_relaxed);
     __atomic_store_n(&block->inUse, 0, __ATOMIC_RELEASE);
-    p->readIndex[consumer].store((r + 1) % kPlayerQueueSlots, std::memory_order_release);
+    p->index[consumer].ReadUpdate(r + 1);
 }
 
+// The block the head reads, or null when nothing is queued for it. A head the
+// writer lapped would read slots refilled out of order, holding blocks the file's
+// ring may already reuse: it starts again where the playback head reads, or
+// behind the writer when the playback head is the lapped one.
 SampleBlock* Current(FilePlayer* p, int consumer) {
-    const int r = p->readIndex[consumer].load(std::memory_order_relaxed);
-    return p->queue[consumer][r].load(std::memory_order_acquire);
+    uint32_t r = 0;
+    int32_t fill = p->index[consumer].ReadIndex(&r);
+    if (fill > kPlayerQueueSlots || fill < 0) {
+        uint32_t to = 0;
+        const int32_t ahead = consumer == PlayerPlayback ? -1 : p->index[PlayerPlayback].ReadIndex(&to);
+        fill = ahead >= 0 && ahead <= kPlayerQueueSlots ? ahead : 0;
+        r += static_cast<uint32_t>(p->index[consumer].ReadIndex(&r) - fill);
+        p->index[consumer].ReadUpdate(r);
+        p->offset[consumer] = 0;
+        p->lapped[consumer].fetch_add(1, std::memory_order_relaxed);
+    }
+    if (fill <= 0) return nullptr;
+    return p->queue[consumer][r & kSlotMask].load(std::memory_order_acquire);
 }
 
 void Zero(int32_t* out, int frames, int channels) {

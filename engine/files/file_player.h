@@ -3,12 +3,17 @@
 // timer's thread and hands them, at each path's own rate, to two read heads: the
 // playback path (consumer 0) and the capture path (consumer 1). The queue has one
 // writer and one reader per head and no lock; the audio threads never block here.
+// Each head has its own SpscIndex over its own slots: the step writes every index's
+// write side with the same block, each head owns its read side. The step is paced
+// by the playback head's depth only, so a head that stops reading (its device is
+// stopped) is lapped; when it reads again it rejoins at the playback head.
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 
 #include "audio/resampler.h"
+#include "audio/spsc_ring.h"
 #include "files/render_job.h"
 
 struct LivelibConfig;
@@ -26,8 +31,8 @@ struct FilePlayer {
     Renderer* render;
 
     std::atomic<SampleBlock*> queue[kPlayerConsumers][kPlayerQueueSlots];
-    std::atomic<int> writeIndex;
-    std::atomic<int> readIndex[kPlayerConsumers];
+    SpscIndex index[kPlayerConsumers];   // in slots
+    std::atomic<uint32_t> lapped[kPlayerConsumers];   // times a head was lapped and rejoined
     int offset[kPlayerConsumers];
 
     std::unique_ptr<ResamplerState> converter[kPlayerConsumers];

@@ -497,10 +497,29 @@ void WavComputePeaks(WavFile* w) {
             w->peaks[group * channels + c] = static_cast<uint8_t>(peak[c] > 255 ? 255 : peak[c]);
 }
 
+namespace {
+
+// Moves the ring's taken index past the oldest blocks their holders gave back; the
+// fill level left counts the blocks from the oldest one still held.
+int32_t ReleaseReturnedBlocks(WavFile* w) {
+    uint32_t taken = 0;
+    int32_t fill = w->ring.ReadIndex(&taken);
+    while (fill > 0 && !__atomic_load_n(&w->blocks[taken % kWavRingBlocks].inUse, __ATOMIC_ACQUIRE)) {
+        ++taken;
+        --fill;
+    }
+    w->ring.ReadUpdate(taken);
+    return fill;
+}
+
+}   // namespace
+
 SampleBlock* WavReadBlock(WavFile* w, int channels) {
-    SampleBlock* b = &w->blocks[w->ringIndex];
     // The file player's read heads release blocks from the audio threads.
-    if (__atomic_load_n(&b->inUse, __ATOMIC_ACQUIRE) || !w->file || w->bytesPerFrame <= 0) return nullptr;
+    if (ReleaseReturnedBlocks(w) >= kWavRingBlocks || !w->file || w->bytesPerFrame <= 0) return nullptr;
+    uint32_t index = 0;
+    w->ring.WriteIndex(&index);
+    SampleBlock* b = &w->blocks[index % kWavRingBlocks];
     if (channels > kWavMaxChannels) channels = kWavMaxChannels;
     int n = ReadConverted(w, b->samples, kWavBlockFrames);
     if (n < kLevelBlockFrames) {
@@ -512,7 +531,7 @@ SampleBlock* WavReadBlock(WavFile* w, int channels) {
     b->inUse = 1;
     b->length = n;
     b->channels = 0;
-    w->ringIndex = (w->ringIndex + 1) % kWavRingBlocks;
+    w->ring.WriteUpdate(index + 1);
     return b;
 }
 
@@ -522,7 +541,7 @@ void WavSeek(WavFile* w, int64_t frame) {
 
 bool WavReopen(WavFile* w, bool forWriting) {
     for (SampleBlock& b : w->blocks) b.inUse = 0;
-    w->ringIndex = 0;
+    w->ring.Reset();
     if (!w->file && w->path[0]) w->file = std::fopen(w->path, forWriting ? "r+b" : "rb");
     if (!w->file) return false;
     fseeko(w->file, w->dataOffset, SEEK_SET);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "audio/spsc_ring.h"
 #include "files/render_job.h"
 #include "util/byte_order.h"
 
@@ -51,8 +52,12 @@ enum WavStatus {
 struct WavFile {
     FILE* file;
     int32_t dataOffset;
+    // The block ring, owned by the thread that reads the file. Blocks go back by
+    // their inUse flag (cleared by whoever held them, the audio threads included);
+    // before each read the taken index moves past the oldest blocks that came back,
+    // so a block still held stops the ring and is never overwritten.
     SampleBlock blocks[kWavRingBlocks];
-    int32_t ringIndex;
+    SpscIndex ring;   // in blocks
     char path[kItemPathSize];
     uint8_t* peaks;
     int32_t peakFrames;   // level values per channel

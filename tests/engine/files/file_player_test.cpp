@@ -206,6 +206,51 @@ TEST(FilePlayer, RestartWhileTwoHeadsRead) {
     timer.join();
 }
 
+// The step is paced by the playback head alone. A capture head that does not read
+// (its device stopped) falls behind; within the queue it plays on from where it
+// was, but once the writer lapped it the slots it would read were refilled out of
+// order, so it rejoins the playback head at the start of that head's block.
+TEST(FilePlayer, ALappedHeadRejoinsThePlaybackHead) {
+    zt::TempDir dir;
+    constexpr int kBlocks = 40;
+    // 24-bit samples holding their own frame number: every block is told apart.
+    std::vector<float> s(static_cast<size_t>(kBlocks) * kWavBlockFrames);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(i) / 8388608.0f;
+    const std::string path = dir.File("count.wav");
+    ASSERT_TRUE(zt::WriteWav(path, s, 48000, 1, 24));
+    const struct {
+        const char* name;
+        int played;   // frames the playback head takes while capture is idle
+        int captureFrom;   // the frame capture reads next
+        uint32_t lapped;
+    } cases[] = {
+        {"in step", 0, 0, 0},
+        {"behind inside the queue", 10 * kWavBlockFrames + 500, 0, 0},
+        {"lapped", 35 * kWavBlockFrames + 500, 35 * kWavBlockFrames, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player pl(path, 48000);
+        pl.Start();
+        FilePlayerSetPlayOn(pl.p, true);
+        std::vector<int32_t> out(1000);
+        for (int done = 0; done < c.played;) {
+            const int n = c.played - done < 1000 ? c.played - done : 1000;
+            FilePlayerStep(pl.p, false);
+            FilePlayerRead(pl.p, out.data(), n, 1, PlayerPlayback);
+            ASSERT_EQ(out[0], done << 8) << "playback at " << done;
+            done += n;
+        }
+        FilePlayerRead(pl.p, out.data(), 1000, 1, PlayerCapture);
+        for (int i = 0; i < 1000; ++i) ASSERT_EQ(out[static_cast<size_t>(i)], (c.captureFrom + i) << 8) << i;
+        EXPECT_EQ(pl.p->lapped[PlayerCapture].load(), c.lapped);
+        EXPECT_EQ(pl.p->lapped[PlayerPlayback].load(), 0u);
+        // The playback head goes on undisturbed.
+        FilePlayerRead(pl.p, out.data(), 1000, 1, PlayerPlayback);
+        EXPECT_EQ(out[0], c.played << 8);
+    }
+}
+
 TEST(FilePlayer, EngineInterface) {
     LivelibEngine* engine = nullptr;
     LivelibHandle h = LivelibStart(&engine);

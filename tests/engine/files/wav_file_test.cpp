@@ -212,6 +212,54 @@ TEST(WavFile, ReadingPastTheEndKeepsGivingBlocks) {
     EXPECT_EQ(WavReadBlock(wav.w, 1), nullptr);
 }
 
+// The block ring never overwrites a block still held: the read that would reach
+// the oldest held block's slot gives nothing, across the ring's wrap too, and a
+// block given back frees the ring again. Held blocks past the oldest do not matter
+// before the ring reaches them.
+TEST(WavFile, BlockRingStopsAtTheOldestHeldBlock) {
+    zt::TempDir dir;
+    const std::string path = dir.File("short.wav");
+    ASSERT_TRUE(zt::WriteWav(path, zt::Tone(8000, 1, 0.01, 400.0, -1.0), 8000, 1, 16));
+    constexpr int kUnbounded = 100;
+    const struct {
+        const char* name;
+        int reads;   // blocks read first; the held ones are kept, the rest given back
+        std::vector<int> held;
+        int giveBack;   // a held block given back after the reads, or -1
+        int more;   // reads that still succeed after them
+    } cases[] = {
+        {"nothing held", 40, {}, -1, kUnbounded},
+        {"the oldest held", 5, {0}, -1, 0 + kWavRingBlocks - 5},
+        {"a later hold waits its turn", 10, {3, 7}, -1, 3 + kWavRingBlocks - 10},
+        {"held across the wrap", 45, {40}, -1, 40 + kWavRingBlocks - 45},
+        {"the next held block takes over", 10, {3, 7}, 3, 7 + kWavRingBlocks - 10},
+        {"given back frees the ring", 10, {2}, 2, kUnbounded},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WavPtr wav(path.c_str());
+        ASSERT_TRUE(WavReopen(wav.w, false));
+        std::vector<SampleBlock*> got;
+        for (int i = 0; i < c.reads; ++i) {
+            SampleBlock* b = WavReadBlock(wav.w, 1);
+            ASSERT_NE(b, nullptr) << i;
+            got.push_back(b);
+            if (std::find(c.held.begin(), c.held.end(), i) == c.held.end()) b->inUse = 0;
+        }
+        if (c.giveBack >= 0) got[static_cast<size_t>(c.giveBack)]->inUse = 0;
+        int more = 0;
+        while (more < kUnbounded) {
+            SampleBlock* b = WavReadBlock(wav.w, 1);
+            if (!b) break;
+            b->inUse = 0;
+            ++more;
+        }
+        EXPECT_EQ(more, c.more);
+        // A refused read stays refused while the block is held.
+        if (more < kUnbounded) { EXPECT_EQ(WavReadBlock(wav.w, 1), nullptr); }
+    }
+}
+
 // Files made by sox and ffmpeg: format, length and samples against libsndfile.
 TEST(WavFile, ReadsFilesOfOtherWriters) {
     if (!ft::HaveTool("sox")) GTEST_SKIP() << "sox not installed";

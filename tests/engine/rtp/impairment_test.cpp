@@ -1,5 +1,4 @@
-// Two engines through the impairment relay: loss, reordering, duplicates,
-// jitter and an outage.
+// Two engines through the impairment relay: loss and an outage.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -71,25 +70,6 @@ bool MatchesRamp(const std::vector<int32_t>& got, size_t m, int64_t offset) {
     return true;
 }
 
-// Walks from the first sound to the end of the stream; returns the places where
-// the ramp jumps (each a latency step or a fault) and counts the frames compared.
-size_t Discontinuities(const std::vector<int32_t>& got, size_t* compared) {
-    size_t m = zt::FirstSound(got, kChannels, 1 << 20) + 10;
-    *compared = 0;
-    if (m >= got.size() / kChannels) return 0;
-    int64_t offset = FindOffset(got, m);
-    size_t jumps = 0;
-    for (; m < got.size() / kChannels; ++m) {
-        if (got[m * kChannels] == 0 && got[m * kChannels + 1] == 0) break;   // the end
-        ++*compared;
-        if (!MatchesRamp(got, m, offset)) {
-            ++jumps;
-            offset = FindOffset(got, m);
-        }
-    }
-    return jumps;
-}
-
 TEST(Impairment, FivePercentLossIsConcealedBlockByBlock) {
     Impairment impairment;
     impairment.seed = 7;
@@ -147,63 +127,9 @@ TEST(Impairment, FivePercentLossIsConcealedBlockByBlock) {
     EXPECT_LE(unexplained, zt::LatencyEvents()) << "only where the receiver stepped its latency";
 }
 
-// Reordering is checked on simulated time (SimImpairment.TwoDeepReorderingLosesNothing).
-
-TEST(Impairment, DuplicatesAreCountedAndInaudible) {
-    Impairment impairment;
-    impairment.seed = 5;
-    impairment.duplicate = 0.1;
-    Link link;
-    ASSERT_TRUE(link.Start(impairment));
-    link.Run(2000);
-    link.Finish();
-    const zt::RelayCounts counts = link.relay.counts();
-    const NetStatistics stats = link.receiver.Statistics();
-    const int dropped = link.receiver.engine()->receiver->stats.dupTotal;
-    const std::vector<int32_t> got = link.receiver.Received();
-    link.receiver.Stop();
-    ASSERT_GT(counts.duplicated, 10);
-    EXPECT_EQ(dropped, counts.duplicated);
-    EXPECT_EQ(stats.lostPackets, 0);
-    size_t compared = 0;
-    EXPECT_LE(Discontinuities(got, &compared), static_cast<size_t>(zt::LatencyEvents()));
-    EXPECT_GT(compared, static_cast<size_t>(kRate));
-}
-
-TEST(Impairment, EveryPacketTwiceReportsOneCopy) {
-    Impairment impairment;
-    impairment.duplicate = 1.0;
-    Link link;
-    ASSERT_TRUE(link.Start(impairment));
-    link.Run(1500);
-    const NetStatistics stats = link.receiver.Statistics();
-    link.Finish();
-    link.receiver.Stop();
-    EXPECT_EQ(stats.duplicates, 1);
-    EXPECT_EQ(stats.lostPackets, 0);
-}
-
-TEST(Impairment, LatencyRisesWithJitterAndDecaysAfter) {
-    Impairment impairment;
-    Link link;
-    ASSERT_TRUE(link.Start(impairment, 30 | (300 << 16)));
-    link.Run(800);
-    const int calm = link.receiver.Statistics().latencyMs;
-    link.relay.SetJitter(80);
-    link.Run(2000);
-    link.relay.SetJitter(0);
-    link.Run(300);
-    const int raised = link.receiver.Statistics().latencyMs;
-    const int raisedDynamic = link.receiver.engine()->receiver->state.dynamicLatency;
-    EXPECT_GT(raised, calm + 20) << "the dynamic latency follows the peak jitter";
-    link.Run(2500);
-    const int laterDynamic = link.receiver.engine()->receiver->state.dynamicLatency;
-    // It loses 1/256 of itself per second: slowly, but it goes.
-    EXPECT_LT(laterDynamic, raisedDynamic) << "and decays once the jitter has gone";
-    EXPECT_GT(laterDynamic, raisedDynamic * 9 / 10);
-    link.Finish();
-    link.receiver.Stop();
-}
+// Reordering is checked on simulated time (SimImpairment.TwoDeepReorderingLosesNothing);
+// duplicates, jitter and a short outage with the relay's own rules too (SimRelay).
+// Over real sockets and threads a loss pattern and a long outage show the path works.
 
 TEST(Impairment, TwoSecondOutageResynchronisesAndAudioResumes) {
     Impairment impairment;
@@ -232,48 +158,6 @@ TEST(Impairment, TwoSecondOutageResynchronisesAndAudioResumes) {
     for (const auto& g : gaps)
         outageGap = outageGap || (g.LengthMs(kRate) > 1700 && g.LengthMs(kRate) < 2600);
     EXPECT_TRUE(outageGap);
-}
-
-}   // namespace
-
-namespace {
-
-// Five losses in a row reset the pool and fill it again while the audio path
-// still plays what it had: nothing may be played twice or overwritten.
-TEST(Impairment, ShortOutageRefillsCleanly) {
-    Impairment impairment;
-    impairment.outageStart = 200;
-    impairment.outagePackets = 8;
-    Link link;
-    ASSERT_TRUE(link.Start(impairment, 150));   // a deep pool: the packets after the gap are waiting
-    link.Run(2500);
-    link.Finish();
-    const std::vector<int32_t> got = link.receiver.Received();
-    link.receiver.Stop();
-    // Every stretch of sound is the ramp or its concealment: count frames that are
-    // neither the ramp at some offset nor part of a backward block.
-    const size_t frames = got.size() / kChannels;
-    size_t m = zt::FirstSound(got, kChannels, 1 << 20) + 10;
-    ASSERT_LT(m + kRate, frames);
-    // The second after the outage plays the ramp, gap-free.
-    const size_t from = frames - kRate / 2 - 8000;
-    const int64_t offset = FindOffset(got, from);
-    size_t wrong = 0;
-    for (size_t i = from; i < from + kRate / 2; ++i) wrong += !MatchesRamp(got, i, offset);
-    EXPECT_EQ(wrong, 0u);
-    // And no block repeats the one before it forwards (a buffer played twice).
-    size_t repeats = 0;
-    for (size_t i = m; i + 2 * kBlock < frames; i += 1) {
-        if (got[i * kChannels] == 0 && got[i * kChannels + 1] == 0) continue;
-        bool same = true;
-        for (int j = 0; same && j < 64; ++j)
-            same = got[(i + j) * kChannels] == got[(i + kBlock + j) * kChannels];
-        if (same) {
-            ++repeats;
-            i += kBlock;
-        }
-    }
-    EXPECT_EQ(repeats, 0u);
 }
 
 }   // namespace

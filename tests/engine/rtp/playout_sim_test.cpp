@@ -601,14 +601,15 @@ namespace {
 // Mu-law packets cut as ffmpeg cuts 1024-sample input frames into 160-byte
 // packets: six of 20 ms, then one of 8 ms. Each packet arrives the moment its
 // last sample exists, so the pool only ever holds what has been sent.
-std::vector<Datagram> VaryingPcmuStream(int seconds, const std::function<uint8_t(int64_t)>& code) {
+std::vector<Datagram> VaryingPcmuStream(int seconds, const std::function<uint8_t(int64_t)>& code,
+                                        int inputFrame = 1024) {
     std::vector<Datagram> stream;
     int64_t sample = 0;
     int seq = 100;
     const int64_t total = static_cast<int64_t>(seconds) * 8000;
     while (sample < total) {
-        const int64_t inFrame = sample % 1024;
-        const int size = 1024 - inFrame < 160 ? static_cast<int>(1024 - inFrame) : 160;
+        const int64_t inFrame = sample % inputFrame;
+        const int size = inputFrame - inFrame < 160 ? static_cast<int>(inputFrame - inFrame) : 160;
         std::vector<uint8_t> p(12, 0);
         p[0] = 0x80;
         p[2] = static_cast<uint8_t>(seq >> 8);
@@ -671,6 +672,66 @@ TEST(SimVaryingPackets, EverySamplePlaysOnceInOrder) {
         }
         EXPECT_EQ(wrong, 0u) << jitter;
     }
+}
+
+// Arrival as a network gives it: each packet some 0-10 ms after its last sample,
+// or held and let through in bursts of two or three, the order kept.
+std::vector<Datagram> Arrivals(std::vector<Datagram> stream, uint32_t seed, int jitterMs, int burst) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delay(0, jitterMs);
+    std::uniform_int_distribution<int> burstSize(2, burst < 2 ? 2 : burst);
+    int64_t last = 0;
+    for (size_t i = 0; i < stream.size();) {
+        const size_t n = burst >= 2 ? static_cast<size_t>(burstSize(random)) : 1;
+        const size_t end = std::min(stream.size(), i + n);
+        // A burst leaves with its last packet.
+        int64_t at = stream[end - 1].atMs + (jitterMs > 0 ? delay(random) : 0);
+        at = std::max(at, last);
+        for (; i < end; ++i) stream[i].atMs = at;
+        last = at;
+    }
+    return stream;
+}
+
+// Packets of two sizes arriving late or in bursts, within the latency the receiver
+// was given: no gap, nothing lost, at 8 kHz out every sample once and in order.
+// (Below the burst's span, with 0 or 5 ms, the output runs dry for 2-5 ms at some
+// bursts, as it does for a stream of equal packets: that is the setting, not the
+// packet sizes.)
+TEST(SimVaryingPackets, NetworkArrivalPatterns) {
+    auto code = [](int64_t n) { return static_cast<uint8_t>(0x80 + n % 127); };
+    const struct {
+        const char* name;
+        int jitterMs, burst;
+    } patterns[] = {{"0-10 ms late", 10, 0},
+                    {"bursts of 2-3", 0, 3},
+                    {"bursts of 2", 0, 2},
+                    {"bursts and 0-10 ms late", 10, 3}};
+    for (const auto& p : patterns)
+        for (int jitter : {20, 60})
+            for (int outputRate : {8000, 48000})
+                for (uint32_t seed = 1; seed <= 2; ++seed) {
+                    SCOPED_TRACE(testing::Message() << p.name << ", " << jitter << " ms, " << outputRate
+                                                    << " Hz out, seed " << seed);
+                    SimPlayout sim(PcmuOptions(jitter, outputRate));
+                    const std::vector<Datagram> stream =
+                        Arrivals(VaryingPcmuStream(3, code), seed, p.jitterMs, p.burst);
+                    sim.Play(stream, stream.back().atMs + 300);
+                    ExpectCleanPlayout(sim, jitter);
+                    if (outputRate != 8000) continue;
+                    const std::vector<int32_t>& got = sim.output();
+                    const size_t start = zt::FirstSound(got, 2, 1);
+                    ASSERT_GT(got.size() / 2, start + 2 * 8000u);
+                    int64_t first = -1;
+                    for (int64_t n = 0; n < 127 && first < 0; ++n)
+                        if (G711ExpandSample(1, code(n)) * 65536 == got[start * 2]) first = n;
+                    ASSERT_GE(first, 0) << "the first frame is no stream sample";
+                    size_t wrong = 0;
+                    for (size_t m = start; m < start + 2 * 8000u; ++m)
+                        wrong += got[m * 2] !=
+                                 G711ExpandSample(1, code(first + static_cast<int64_t>(m - start))) * 65536;
+                    EXPECT_EQ(wrong, 0u);
+                }
 }
 
 TEST(SimVaryingPackets, ConvertedToFortyEightKilohertzWithoutPhaseJumps) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 
 #include "rtp/receiver.h"
+#include "rtp_harness.h"
 #include "rtp/sender.h"
 
 namespace zt {
@@ -80,6 +82,57 @@ NetStatistics SimPlayout::Statistics() const {
     NetStatistics s{};
     ReceiverGetStatistics(receiver_, nullptr, &s);
     return s;
+}
+
+std::vector<Datagram> Relayed(const std::vector<Datagram>& in, const Impairment& im, RelayCounts* counts,
+                              const std::vector<std::pair<int64_t, int>>& jitterSteps) {
+    std::mt19937 random(im.seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    RelayCounts n;
+    std::vector<Datagram> out;
+    const Datagram* heldBack = nullptr;
+    int64_t lastDue = 0, lastLoss = -1000000;
+    auto schedule = [&](int64_t at, const std::vector<uint8_t>& bytes) {
+        int jitter = im.jitterMs;
+        for (const auto& step : jitterSteps)
+            if (at >= step.first) jitter = step.second;
+        int64_t due = at;
+        if (jitter > 0) due += static_cast<int64_t>(unit(random) * jitter);
+        if (due < lastDue) due = lastDue;
+        lastDue = due;
+        out.push_back(Datagram{due, bytes});
+    };
+    for (size_t k = 0; k < in.size(); ++k) {
+        const int64_t i = static_cast<int64_t>(k);
+        const Datagram& d = in[k];
+        n.received += 1;
+        const bool spared = i < im.spareFirst || (im.lossUntil >= 0 && i >= im.lossUntil);
+        const double lossDraw = unit(random), dupDraw = unit(random), reorderDraw = unit(random);
+        if (im.outageStart >= 0 && i >= im.outageStart && i < im.outageStart + im.outagePackets) {
+            n.cut += 1;
+        } else if (!spared && lossDraw < im.loss && i - lastLoss > im.lossSpacing) {
+            n.lost += 1;
+            lastLoss = i;
+        } else if (!spared && !heldBack && reorderDraw < im.reorder) {
+            heldBack = &d;
+            n.reordered += 1;
+        } else {
+            const bool dup = !spared && dupDraw < im.duplicate;
+            schedule(d.atMs, d.bytes);
+            n.forwarded += 1;
+            if (dup) {
+                schedule(d.atMs, d.bytes);
+                n.duplicated += 1;
+            }
+            if (heldBack) {
+                schedule(d.atMs, heldBack->bytes);
+                heldBack = nullptr;
+                n.forwarded += 1;
+            }
+        }
+    }
+    if (counts) *counts = n;
+    return out;
 }
 
 namespace {

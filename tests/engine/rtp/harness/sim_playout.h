@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "decoded_blocks.h"
@@ -86,6 +87,18 @@ private:
     int pendingShort_ = 0;
     DecodedBlocks blocks_;
 };
+
+struct Impairment;
+struct RelayCounts;
+
+// The impairment relay's rules, draw for draw from the same seed, applied to a
+// stream on simulated time: a packet index decides the same loss, duplicate or
+// hold-back as in the relay. Jitter is whole ms, uniform in [0, jitterMs], order
+// kept; `jitterSteps` (from ms, jitter ms) changes it over the stream, as the
+// relay's SetJitter does.
+std::vector<Datagram> Relayed(const std::vector<Datagram>& in, const Impairment& impairment,
+                              RelayCounts* counts,
+                              const std::vector<std::pair<int64_t, int>>& jitterSteps = {});
 
 class SimSender {
 public:
