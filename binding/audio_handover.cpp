@@ -60,7 +60,8 @@ int CLiveLib::AudioInputBuffer(int* buff, int size, qlonglong timestamp) {
         }
     }
 
-    const int64_t blockMs = timestamp != 0 ? timestamp / 1000 : MsSinceMidnight() - int64_t(totalFrames) * 1000 / rate;
+    const int64_t blockMs =
+        timestamp != 0 ? timestamp / 1000 : MsSinceMidnight() - int64_t(totalFrames) * 1000 / rate;
     audioTimeMs[1].store(blockMs);
     if (audioTimeMs[0].load() < 0) audioTimeMs[0].store(blockMs);
 
@@ -114,7 +115,8 @@ int CLiveLib::AudioOutputBuffer(int* buff, int size) {
     const bool recordReturn = recording.load() && returnRecorder && live.load();
     uint8_t* bytes = reinterpret_cast<uint8_t*>(buff);
     const int partFrames = kHandoverBlockSamples / channels;
-    if (bytesPerSample != 4 && totalFrames > partFrames) splitPlaybackBlocks.fetch_add(1, std::memory_order_relaxed);
+    if (bytesPerSample != 4 && totalFrames > partFrames)
+        splitPlaybackBlocks.fetch_add(1, std::memory_order_relaxed);
     for (int done = 0; done < totalFrames;) {
         int frames = totalFrames - done;
         uint8_t* out = bytes + int64_t(done) * channels * bytesPerSample;
@@ -159,10 +161,10 @@ bool CLiveLib::StartAudio(QString& errorText, int flags) {
     if (audioFailed == 0 && videoFailed == 0) return true;
     StopAudioIO();
     StopEngine();
-    if (videoFailed != 0)
-        errorText = tr("Can not start video input, Maybe not connected ?");
+    if (videoFailed != 0) errorText = tr("Can not start video input, Maybe not connected ?");
     else
-        errorText = tr("Can not start audio I/O.\nPlease check the sample-rate or connections.\nInput: %1\nOutput: %2")
+        errorText = tr("Can not start audio I/O.\nPlease check the sample-rate or connections.\nInput: "
+                       "%1\nOutput: %2")
                         .arg(inputDevice.name, outputDevice.name);
     return false;
 }

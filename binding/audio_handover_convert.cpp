@@ -9,11 +9,13 @@ void CaptureToEngine(const uint8_t* bytes, int samples, int bits, bool live, int
     }
     if (bits == 24) {
         for (int i = 0; i < samples; ++i, bytes += 3)
-            out[i] = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) << 8 | static_cast<uint32_t>(bytes[1]) << 16 |
+            out[i] = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) << 8 |
+                                          static_cast<uint32_t>(bytes[1]) << 16 |
                                           static_cast<uint32_t>(bytes[2]) << 24);
     } else if (bits == 16) {
         for (int i = 0; i < samples; ++i, bytes += 2)
-            out[i] = static_cast<int32_t>((static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8) << 16);
+            out[i] = static_cast<int32_t>(
+                (static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8) << 16);
     } else {
         std::memcpy(out, bytes, sizeof(int32_t) * static_cast<size_t>(samples));
     }

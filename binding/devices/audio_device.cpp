@@ -26,7 +26,8 @@ bool IsExclusiveInterface(const QString& audioInterface) {
 
 QString AsioDriverFor(const QString& audioInterface, const QString& inputDeviceName) {
     if (audioInterface.isEmpty() || audioInterface == kInterfaceOff || audioInterface == kInterfaceQt ||
-        audioInterface.contains("Wasapi", Qt::CaseSensitive) || audioInterface.contains("NDI", Qt::CaseSensitive))
+        audioInterface.contains("Wasapi", Qt::CaseSensitive) ||
+        audioInterface.contains("NDI", Qt::CaseSensitive))
         return kInterfaceOff;
     return inputDeviceName;
 }

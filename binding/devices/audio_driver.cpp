@@ -36,7 +36,8 @@ void ResolveQtDevice(CLiveLib* lib, ZenuAudioDevice* device, int mode) {
         }
     }
     *device = ZenuAudioDevice::Default();
-    device->info = mode == 0 ? QAudioDeviceInfo::defaultInputDevice() : QAudioDeviceInfo::defaultOutputDevice();
+    device->info =
+        mode == 0 ? QAudioDeviceInfo::defaultInputDevice() : QAudioDeviceInfo::defaultOutputDevice();
 }
 
 }   // namespace
@@ -96,7 +97,8 @@ void CLiveLib::SetupAudioFormat() {
             } else {
                 aligned = inputFormat;
                 aligned.setSampleRate(outputFormat.sampleRate());
-                if (!inputDevice.info.isNull() && inputDevice.info.isFormatSupported(aligned)) inputFormat = aligned;
+                if (!inputDevice.info.isNull() && inputDevice.info.isFormatSupported(aligned))
+                    inputFormat = aligned;
             }
         }
         AudioFormatsToSettings();
@@ -209,8 +211,7 @@ void CLiveLib::StopAudioIO() {
         }
         break;
     case AudioDriverKind::Qt:
-    case AudioDriverKind::None:
-        break;
+    case AudioDriverKind::None: break;
     }
     if (audioInput) {
         disconnect(audioInput, nullptr, this, nullptr);
@@ -244,8 +245,9 @@ void CLiveLib::wasapiFinished() {
     if (!layerDriver) return;
     const QString error = layerDriver->ErrorText();
     if (error.isEmpty()) return;
-    emit audioErrorBox(tr("Audio error"),
-                       tr("<b>%1</b><br>Input: %2<br>Output: %3").arg(error, inputDevice.name, outputDevice.name));
+    emit audioErrorBox(
+        tr("Audio error"),
+        tr("<b>%1</b><br>Input: %2<br>Output: %3").arg(error, inputDevice.name, outputDevice.name));
 }
 
 void CLiveLib::OutStateChanged(QAudio::State) {}
@@ -271,13 +273,16 @@ QList<ZenuAudioDevice> CLiveLib::ListAudioDevices(int mode, QString audioInterfa
             result.append(entry);
         }
         ZenuAudioDevice fallback = ZenuAudioDevice::Default();
-        fallback.info = mode == 0 ? QAudioDeviceInfo::defaultInputDevice() : QAudioDeviceInfo::defaultOutputDevice();
+        fallback.info =
+            mode == 0 ? QAudioDeviceInfo::defaultInputDevice() : QAudioDeviceInfo::defaultOutputDevice();
         result.append(fallback);
         return result;
     }
     const AudioLayerHooks& hooks = LayerHooks();
-    if (IsExclusiveInterface(audioInterfaceText)) return hooks.listExclusive ? hooks.listExclusive(mode, deviceName) : result;
-    if (IsLayerInterface(audioInterfaceText)) return hooks.listShared ? hooks.listShared(mode, deviceName) : result;
+    if (IsExclusiveInterface(audioInterfaceText))
+        return hooks.listExclusive ? hooks.listExclusive(mode, deviceName) : result;
+    if (IsLayerInterface(audioInterfaceText))
+        return hooks.listShared ? hooks.listShared(mode, deviceName) : result;
     // JACK: the running driver is never probed; its channels came with the start.
     return hooks.listJack ? hooks.listJack(mode, deviceName) : result;
 }

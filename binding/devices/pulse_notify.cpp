@@ -11,9 +11,9 @@ AudioDeviceNotifications* Self(void* userdata) { return static_cast<AudioDeviceN
 void ContextState(pa_context*, void* userdata) { Self(userdata)->OnContextState(); }
 
 void SubscribeEvent(pa_context*, pa_subscription_event_type_t t, uint32_t index, void* userdata) {
-    Self(userdata)->OnEvent(t & PA_SUBSCRIPTION_EVENT_FACILITY_MASK, t & PA_SUBSCRIPTION_EVENT_TYPE_MASK, index);
+    Self(userdata)->OnEvent(t & PA_SUBSCRIPTION_EVENT_FACILITY_MASK, t & PA_SUBSCRIPTION_EVENT_TYPE_MASK,
+                            index);
 }
-
 
 void SinkInfo(pa_context*, const pa_sink_info* i, int eol, void* userdata) {
     auto* r = static_cast<AudioDeviceNotifications::InfoTag*>(userdata);
@@ -35,7 +35,8 @@ void CardInfo(pa_context*, const pa_card_info* i, int eol, void* userdata) {
     if (eol || !i) return;
     QHash<QString, int> ports;
     for (uint32_t p = 0; p < i->n_ports; ++p)
-        if (i->ports[p] && i->ports[p]->name) ports.insert(QString::fromUtf8(i->ports[p]->name), i->ports[p]->available);
+        if (i->ports[p] && i->ports[p]->name)
+            ports.insert(QString::fromUtf8(i->ports[p]->name), i->ports[p]->available);
     Self(userdata)->OnCardPorts(i->index, QString::fromUtf8(i->name ? i->name : ""), ports);
 }
 
@@ -114,10 +115,9 @@ void AudioDeviceNotifications::OnEvent(int facility, int type, unsigned index) {
     const bool source = facility == PA_SUBSCRIPTION_EVENT_SOURCE;
     if (facility == PA_SUBSCRIPTION_EVENT_SINK || source) {
         if (type == PA_SUBSCRIPTION_EVENT_NEW) {
-            pa_operation* o = source ? pa_context_get_source_info_by_index(context_, index, &SourceInfo,
-                                                                           &announce_)
-                                     : pa_context_get_sink_info_by_index(context_, index, &SinkInfo,
-                                                                         &announce_);
+            pa_operation* o =
+                source ? pa_context_get_source_info_by_index(context_, index, &SourceInfo, &announce_)
+                       : pa_context_get_sink_info_by_index(context_, index, &SinkInfo, &announce_);
             if (o) pa_operation_unref(o);
         } else if (type == PA_SUBSCRIPTION_EVENT_REMOVE) {
             const quint64 key = Key(source, index);
@@ -133,8 +133,8 @@ void AudioDeviceNotifications::OnEvent(int facility, int type, unsigned index) {
     }
 }
 
-void AudioDeviceNotifications::OnSinkInfo(unsigned index, const char* name, const char* description, bool isSource,
-                                          bool announce) {
+void AudioDeviceNotifications::OnSinkInfo(unsigned index, const char* name, const char* description,
+                                          bool isSource, bool announce) {
     const quint64 key = Key(isSource, index);
     const QString id = QString::fromUtf8(name ? name : "");
     const QString friendly = QString::fromUtf8(description ? description : "");
@@ -156,11 +156,13 @@ void AudioDeviceNotifications::OnServerInfo(const char* defaultSink, const char*
     pa_threaded_mainloop_signal(loop_, 0);
 }
 
-void AudioDeviceNotifications::OnCardPorts(unsigned, const QString& cardName, const QHash<QString, int>& ports) {
+void AudioDeviceNotifications::OnCardPorts(unsigned, const QString& cardName,
+                                           const QHash<QString, int>& ports) {
     for (auto it = ports.begin(); it != ports.end(); ++it) {
         const QString key = cardName + '/' + it.key();
         const auto was = portAvailable_.constFind(key);
-        if (was != portAvailable_.constEnd() && was.value() != PA_PORT_AVAILABLE_NO && it.value() == PA_PORT_AVAILABLE_NO)
+        if (was != portAvailable_.constEnd() && was.value() != PA_PORT_AVAILABLE_NO &&
+            it.value() == PA_PORT_AVAILABLE_NO)
             emit DeviceChanged(key, it.key(), 8);
         portAvailable_.insert(key, it.value());
     }
