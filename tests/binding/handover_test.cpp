@@ -80,11 +80,8 @@ TEST(HandoverConvert, MonoOutputMuting) {
         std::vector<int32_t> expected;
     };
     const Case cases[] = {
-        {2, 0, {1, 2, 3, 4}},
-        {2, 1, {1, 0, 3, 0}},   // left only: every right sample is 0
-        {2, 2, {0, 2, 0, 4}},
-        {2, 3, {1, 2, 3, 4}},
-        {1, 1, {1, 2, 3, 4}},   // a mono device is not muted
+        {2, 0, {1, 2, 3, 4}}, {2, 1, {1, 0, 3, 0}},   // left only: every right sample is 0
+        {2, 2, {0, 2, 0, 4}}, {2, 3, {1, 2, 3, 4}}, {1, 1, {1, 2, 3, 4}},   // a mono device is not muted
         {4, 1, {1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
@@ -104,7 +101,8 @@ TEST(HandoverConvert, LatencyClamp) {
         {100000, 0, 48000, 2, 100000},   // no latency set: no clamp
         {100000, 20, 44100, 8, 28224},
     };
-    for (const Case& c : cases) EXPECT_EQ(ClampToLatency(c.size, c.latencyMs, c.rate, c.channels), c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(ClampToLatency(c.size, c.latencyMs, c.rate, c.channels), c.expected);
 }
 
 TEST(HandoverConvert, PlayPositionLeadAndEnd) {
