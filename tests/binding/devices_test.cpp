@@ -37,7 +37,8 @@ class PulseDevices : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         gPulse = std::make_unique<zt::PulseServer>();
-        ASSERT_TRUE(gPulse->Start({{"zn_a", 2, 48000, "Zenu_A"}, {"zn_b", 2, 48000, "Zenu_B"}})) << gPulse->Error();
+        ASSERT_TRUE(gPulse->Start({{"zn_a", 2, 48000, "Zenu_A"}, {"zn_b", 2, 48000, "Zenu_B"}}))
+            << gPulse->Error();
         // Qt's PulseAudio back end connects once, at first use, to this daemon.
         gPulse->ExportToEnvironment();
     }
@@ -105,9 +106,7 @@ TEST_F(PulseDevices, QtListHoldsSinksAndMonitorsWithSystemDefaultLast) {
         // What Qt lists besides: the pseudo-devices without rates are gone.
         for (const QAudioDeviceInfo& d :
              QAudioDeviceInfo::availableDevices(mode == 0 ? QAudio::AudioInput : QAudio::AudioOutput))
-            if (d.supportedSampleRates().isEmpty()) {
-                EXPECT_FALSE(names.contains(d.deviceName()));
-            }
+            if (d.supportedSampleRates().isEmpty()) { EXPECT_FALSE(names.contains(d.deviceName())); }
     }
     // The layers are not built in here: their listings are empty.
     EXPECT_TRUE(lib.ListAudioDevices(1, kInterfaceShared, QString()).isEmpty());
@@ -188,7 +187,8 @@ TEST_F(PulseDevices, CaptureFromAMonitorDrivesTheSendMeters) {
     const std::string wav = dir.path() + "/tone.wav";
     ASSERT_TRUE(zt::WriteWav(wav, zt::Tone(48000, 2, 4.0, 1000, -6), 48000, 2, 16));
     zt::PeerProcess pacat;
-    ASSERT_TRUE(pacat.Start({"pacat", "--playback", "-d", "zn_b", "--file-format=wav", wav}, dir.path(), gPulse->Env()));
+    ASSERT_TRUE(pacat.Start({"pacat", "--playback", "-d", "zn_b", "--file-format=wav", wav}, dir.path(),
+                            gPulse->Env()));
     QString error;
     ASSERT_TRUE(lib.StartAudio(error, 0)) << error.toStdString();
     LivelibEngine* e = lib.engine.load();
@@ -216,7 +216,8 @@ TEST_F(PulseDevices, FailureToOpenNamesBothDevices) {
         QString input, output;
     };
     // JACK and PulseAudio/ALSA layers are not built into this program, so their start fails.
-    const Case cases[] = {{kInterfaceAsio, "jack-in", "jack-out"}, {kInterfaceShared, "zn_b.monitor", "zn_b"}};
+    const Case cases[] = {{kInterfaceAsio, "jack-in", "jack-out"},
+                          {kInterfaceShared, "zn_b.monitor", "zn_b"}};
     for (const Case& c : cases) {
         CLiveLib lib;
         SetupEngine(lib);
@@ -252,8 +253,9 @@ TEST_F(PulseDevices, NotificationsArriveInTheGuiThread) {
                          defaults.emplace_back(flow, role);
                      });
     std::string module;
-    ASSERT_EQ(gPulse->Pactl("load-module module-null-sink sink_name=zn_new sink_properties=device.description=Zenu_New",
-                            &module),
+    ASSERT_EQ(gPulse->Pactl(
+                  "load-module module-null-sink sink_name=zn_new sink_properties=device.description=Zenu_New",
+                  &module),
               0);
     while (!module.empty() && (module.back() == '\n')) module.pop_back();
     auto waitFor = [&](auto done) {
@@ -291,7 +293,8 @@ TEST_F(PulseDevices, NotificationsArriveInTheGuiThread) {
 
 TEST(DeviceNotificationTexts, FlowAndRoleTable) {
     const std::pair<int, const char*> flows[] = {{0, "eRender"}, {1, "eCapture"}, {2, "eAll"}, {5, "?????"}};
-    const std::pair<int, const char*> roles[] = {{0, "eConsole"}, {1, "eMultimedia"}, {2, "eCommunications"}, {-1, "?????"}};
+    const std::pair<int, const char*> roles[] = {
+        {0, "eConsole"}, {1, "eMultimedia"}, {2, "eCommunications"}, {-1, "?????"}};
     for (const auto& f : flows) EXPECT_EQ(AudioDeviceNotifications::FlowText(f.first), QString(f.second));
     for (const auto& r : roles) EXPECT_EQ(AudioDeviceNotifications::RoleText(r.first), QString(r.second));
 }
