@@ -28,6 +28,9 @@
 // stack that names the plugin needs the slow unwinder.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libqtmedia_pulse.so\n"; }
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+// Qt 5 ends a QThread through its own futex-based mutex, which ThreadSanitizer does
+// not see, so freeing a joined TimerThread reads as a race.
+extern "C" const char* __tsan_default_suppressions() { return "race:TimerThread::~TimerThread\n"; }
 
 namespace {
 

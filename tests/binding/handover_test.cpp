@@ -13,6 +13,10 @@
 #include "audio_handover.h"
 #include "clivelib.h"
 
+// Qt 5 ends a QThread through its own futex-based mutex, which ThreadSanitizer does
+// not see, so freeing a joined TimerThread reads as a race.
+extern "C" const char* __tsan_default_suppressions() { return "race:TimerThread::~TimerThread\n"; }
+
 namespace {
 
 struct CaptureCase {
@@ -127,6 +131,8 @@ TEST(HandoverConvert, PlayPositionLeadAndEnd) {
 }
 
 void SetupEngine(CLiveLib& lib) {
+    // No sockets here: the receive worker is not part of the hand-over.
+    lib.setWorkerPendingThread(false);
     StationProfileInitDefaults(&lib.profile);
     lib.profile.protocol = 32;
     lib.profile.codec = CodecL16;
