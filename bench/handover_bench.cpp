@@ -38,7 +38,8 @@ void BM_CaptureBlock(benchmark::State& state) {
     const int bytes = 480 * channels * bits / 8;
     std::vector<uint8_t> block(static_cast<size_t>(bytes));
     for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i * 31);
-    for (auto _ : state) benchmark::DoNotOptimize(lib.AudioInputBuffer(reinterpret_cast<int*>(block.data()), bytes));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lib.AudioInputBuffer(reinterpret_cast<int*>(block.data()), bytes));
     state.SetLabel("480 frames");
     lib.audioRunning.store(false);
     lib.StopEngine();
