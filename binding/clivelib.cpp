@@ -45,6 +45,7 @@ CLiveLib::CLiveLib(QObject* parent) : QObject(parent) {
 }
 
 CLiveLib::~CLiveLib() {
+    StopAudioIO();   // audio devices and hand-over: no device thread outlives the engine
     if (worker) {
         worker->stop();
         worker->wait();

@@ -7,7 +7,9 @@
 //   - readPendingDatagrams: the worker thread "workerPending" (holds the worker lock);
 //   - SendDatagram: the engine's sender thread, the audio input thread and the GUI
 //     thread (holds the socket-list lock while it walks the sockets);
-//   - EnterHandover / LeaveHandover: the audio device threads.
+//   - EnterHandover / LeaveHandover: the audio device threads;
+//   - AudioInputBuffer / AudioOutputBuffer: the audio device thread that runs (the
+//     GUI thread for Qt audio).
 // Lock order when nested: workerLock, then sendLock, then socketListLock. The
 // socket-list lock is never held across a call into the engine.
 
@@ -31,10 +33,22 @@
 #include "local_interfaces.h"
 #include "media_socket.h"
 #include "record_sink.h"
+// ---- audio devices and hand-over ----
+#include <QAudio>
+#include <QAudioFormat>
+#include <memory>
+
+#include "devices/audio_device.h"
+#include "devices/layer_hooks.h"
 #include "timer_thread.h"
+#include "audio_handover.h"
 #include "util/safe_str.h"
 
 class PlayVideo;   // video subsystem
+// ---- audio devices and hand-over ----
+class AudioInfo;
+class QAudioInput;
+class QAudioOutput;
 
 // The application's user-agent text; the shell fills it before the first engine start.
 extern QByteArray userAgent;
@@ -132,8 +146,8 @@ public:
     int rtpTimeOutAlarm = 0;
     bool autoAnswer = false;
     bool autoRecordOn = false;
-    int64_t videoTimeMs[2] = {-1, -1};
-    int64_t audioTimeMs[2] = {-1, -1};
+    std::atomic<int64_t> videoTimeMs[2]{{-1}, {-1}};   // the camera thread writes, the capture thread reads
+    std::atomic<int64_t> audioTimeMs[2]{{-1}, {-1}};   // the capture thread writes
     int64_t otherTimeMs[2] = {-1, -1};
 
     // ---- members of the event poll and the audio device layer read here ----
@@ -203,6 +217,51 @@ public:
     static int ChooseSingleDestination(const QList<MediaDestination*>& destinations);   // -1: none
     void SetDestinationPorts(const int ports[kMaxMediaPorts]);
 
+    // ---- audio devices and hand-over ----
+    // Device choice and the driver that runs (GUI thread; devices/audio_driver.cpp).
+    ZenuAudioDevice inputDevice = ZenuAudioDevice::Default();
+    ZenuAudioDevice outputDevice = ZenuAudioDevice::Default();
+    QAudioFormat inputFormat, outputFormat;
+    AudioInfo* inputIo = nullptr;
+    AudioInfo* outputIo = nullptr;
+    QAudioInput* audioInput = nullptr;
+    QAudioOutput* audioOutput = nullptr;
+    std::unique_ptr<AudioLayerDriver> layerDriver;   // PulseAudio/ALSA or JACK
+    AudioDriverKind runningDriver = AudioDriverKind::None;
+    int monoOutput = 0;   // 0 both, 1 left only, 2 right only
+    int wasapiLatency = 0;
+    std::atomic<int> inputBits{32};
+    std::atomic<int> outputBits{32};
+    std::atomic<int64_t> audioStartUs{0};
+    std::atomic<bool> audioRunning{false};   // written here only, read by the device threads
+    QString audioError;   // why the last driver start failed
+    // Hand-over state (device threads; audio_handover.cpp).
+    std::atomic<bool> avOffsetSent{false};
+    int recordFrames = 0;
+    int recordRate = 48000;   // the send recorder's sample rate
+    PlayPosition play;   // the play-file side sets it under QuiesceAudio
+    int playItemRate = 0;   // sample rate of the current playlist item; 0: none
+    std::atomic<int> handoverUsing{0};   // hand-over calls that may touch sinks or the playlist
+    // Device blocks handed over in parts because they exceeded the hand-over blocks.
+    std::atomic<uint64_t> splitCaptureBlocks{0};
+    std::atomic<uint64_t> splitPlaybackBlocks{0};
+    std::unique_ptr<int32_t[]> captureBlock{new int32_t[kHandoverBlockSamples]()};
+    std::unique_ptr<int32_t[]> playbackBlock{new int32_t[kHandoverBlockSamples]()};
+
+    QList<ZenuAudioDevice> ListAudioDevices(int mode, QString audioInterfaceText, QString deviceName);
+    void SetupAudioFormat();
+    int StartAudioIO();   // 0 running, 1 failed
+    void StopAudioIO();
+    bool StartAudio(QString& errorText, int flags);
+    bool StopAudioIfIdle();
+    void ResetTimestamps();
+    // Before sendRecorder, returnRecorder or the playlist is replaced or freed: clear
+    // `recording` / `playing` first, then call this; it returns once no hand-over call
+    // that saw the flag set can still use them.
+    void QuiesceAudio();
+    // Both channel counts and rates the engine and the hand-over run at.
+    void AudioFormatsToSettings();
+
 signals:
     void UpdateStatusLabel(QStringList badges);
     void UpdateCall(QString callerName, int code);
@@ -227,6 +286,9 @@ signals:
     qlonglong GetVideoDelay();
     void OnAudioError(int code);
     void reloadCurrentStation();
+    // ---- audio devices and hand-over ----
+    // The layer driver's error, for the window to show in a critical box.
+    void audioErrorBox(QString title, QString text);
 
 public slots:
     void NewGuestName(QString name);
@@ -234,6 +296,15 @@ public slots:
     void udperror(QAbstractSocket::SocketError error);
     void readPendingDatagrams();
     void setWorkerPendingThread(bool on);
+    // ---- audio devices and hand-over ----
+    void NewAudioIO(QString driver, ZenuAudioDevice Input, ZenuAudioDevice Output, int MonoInput,
+                    int MonoOutput, int wlatency);
+    int AudioInputBuffer(int* buff, int size, qlonglong timestamp);
+    int AudioInputBuffer(int* buff, int size);
+    int AudioOutputBuffer(int* buff, int size);
+    void wasapiFinished();
+    void OutStateChanged(QAudio::State state);
+    void InStateChanged(QAudio::State state);
 
 private:
     void ResetSettings();

@@ -1,0 +1,288 @@
+// CLiveLib's device choice and driver control: NewAudioIO, SetupAudioFormat,
+// StartAudioIO, StopAudioIO and the error box of the PulseAudio/ALSA layer.
+#include <QAudioDeviceInfo>
+#include <QAudioInput>
+#include <QAudioOutput>
+#include <QTime>
+
+#include "clivelib.h"
+#include "devices/qt/audio_info.h"
+
+namespace {
+
+int64_t StartTimeUs() {
+    const QTime now = QTime::currentTime();
+    return now.isValid() ? int64_t(now.msecsSinceStartOfDay()) * 1000 : 0;
+}
+
+QAudioFormat PcmFormat(int bits, int rate, int channels) {
+    QAudioFormat f;
+    f.setSampleType(QAudioFormat::SignedInt);
+    f.setByteOrder(QAudioFormat::LittleEndian);
+    f.setCodec("audio/pcm");
+    f.setSampleSize(bits);
+    f.setSampleRate(rate);
+    f.setChannelCount(channels);
+    return f;
+}
+
+// A stored name resolved against the Qt list; no match gives the system default.
+void ResolveQtDevice(CLiveLib* lib, ZenuAudioDevice* device, int mode) {
+    if (!device->info.isNull()) return;
+    for (const ZenuAudioDevice& d : lib->ListAudioDevices(mode, kInterfaceQt, QString())) {
+        if (d.name == device->name) {
+            device->info = d.info;
+            return;
+        }
+    }
+    *device = ZenuAudioDevice::Default();
+    device->info =
+        mode == 0 ? QAudioDeviceInfo::defaultInputDevice() : QAudioDeviceInfo::defaultOutputDevice();
+}
+
+}   // namespace
+
+void CLiveLib::NewAudioIO(QString driver, ZenuAudioDevice Input, ZenuAudioDevice Output, int MonoInput,
+                          int MonoOutput, int wlatency) {
+    audioInterface = driver;
+    inputDevice = Input;
+    outputDevice = Output;
+    asioDriver = AsioDriverFor(audioInterface, inputDevice.name);
+    monoInput = MonoInput;
+    monoOutput = MonoOutput;
+    wasapiLatency = wlatency;
+    const int rate = profile.sampleRate < 44100 ? 48000 : profile.sampleRate;
+    settings.inputRate = rate;
+    settings.outputRate = rate;
+    SetupAudioFormat();
+}
+
+void CLiveLib::SetupAudioFormat() {
+    if (audioRunning.load()) return;
+    const AudioDriverKind kind = DriverFor(audioInterface, asioDriver);
+    if (kind == AudioDriverKind::Jack) {
+        inputBits.store(32);
+        outputBits.store(32);
+        settings.inputChannels = inputDevice.channels.size();
+        settings.outputChannels = outputDevice.channels.size();
+        return;
+    }
+    settings.outputChannels = outputDevice.channels.size();
+    settings.inputChannels = kind == AudioDriverKind::Qt ? 2 : int(inputDevice.channels.size());
+    inputBits.store(32);
+    outputBits.store(32);
+    inputFormat = PcmFormat(32, settings.inputRate, settings.inputChannels);
+    outputFormat = PcmFormat(32, settings.outputRate, settings.outputChannels);
+    if (kind == AudioDriverKind::Qt) {
+        if (audioInput) StopAudioIO();
+        ResolveQtDevice(this, &inputDevice, 0);
+        ResolveQtDevice(this, &outputDevice, 1);
+        if (!inputDevice.info.isNull() && !inputDevice.info.isFormatSupported(inputFormat)) {
+            inputFormat = inputDevice.info.nearestFormat(inputFormat);
+            if (inputFormat.channelCount() == 1 && monoInput == 0) {
+                monoInput = 1;
+                settings.monoInput = 1;
+            }
+        }
+        if (!outputDevice.info.isNull() && !outputDevice.info.isFormatSupported(outputFormat))
+            outputFormat = outputDevice.info.nearestFormat(outputFormat);
+        // The engine's audio path and file player count both directions at one rate;
+        // when the nearest formats disagree, one side is brought to the other's rate
+        // if its device takes it, so that local playback does not run off speed.
+        if (inputFormat.sampleRate() != outputFormat.sampleRate()) {
+            QAudioFormat aligned = outputFormat;
+            aligned.setSampleRate(inputFormat.sampleRate());
+            if (!outputDevice.info.isNull() && outputDevice.info.isFormatSupported(aligned)) {
+                outputFormat = aligned;
+            } else {
+                aligned = inputFormat;
+                aligned.setSampleRate(outputFormat.sampleRate());
+                if (!inputDevice.info.isNull() && inputDevice.info.isFormatSupported(aligned))
+                    inputFormat = aligned;
+            }
+        }
+        AudioFormatsToSettings();
+        return;
+    }
+    // PulseAudio/ALSA: open for negotiation, then release; the start opens anew.
+    if (!LayerHooks().createDriver) return;
+    if (!layerDriver) layerDriver = LayerHooks().createDriver(kind);
+    if (!layerDriver) return;
+    if (!layerDriver->Open(inputDevice, outputDevice, wasapiLatency, &inputFormat, &outputFormat)) return;
+    const QString in = layerDriver->ChosenInputName(), out = layerDriver->ChosenOutputName();
+    inputDevice.name = in.isEmpty() ? QString(kSystemDefault) : in;
+    outputDevice.name = out.isEmpty() ? QString(kSystemDefault) : out;
+    layerDriver->Release();
+    AudioFormatsToSettings();
+}
+
+void CLiveLib::AudioFormatsToSettings() {
+    inputBits.store(inputFormat.sampleSize());
+    outputBits.store(outputFormat.sampleSize());
+    settings.inputRate = inputFormat.sampleRate();
+    settings.inputChannels = inputFormat.channelCount();
+    settings.outputRate = outputFormat.sampleRate();
+    settings.outputChannels = outputFormat.channelCount();
+}
+
+int CLiveLib::StartAudioIO() {
+    if (audioRunning.load()) return 0;
+    emit DrawLED(0);
+    audioError.clear();
+    const AudioDriverKind kind = DriverFor(audioInterface, asioDriver);
+    if (kind == AudioDriverKind::Jack) {
+        layerDriver.reset();
+        if (LayerHooks().createDriver) layerDriver = LayerHooks().createDriver(kind);
+        if (!layerDriver) return 1;
+        const int rate = layerDriver->Start(settings.inputRate);
+        if (rate <= 9) {
+            audioError = layerDriver->ErrorText();
+            layerDriver.reset();
+            return 1;
+        }
+        if (rate != settings.inputRate) {
+            settings.inputRate = rate;
+            settings.outputRate = rate;
+            if (engineSlot) {
+                // The engine is reconfigured under the hand-over guard.
+                stopping.store(true);
+                WaitHandoverQuiet();
+                api.reconfigure(&engineSlot);
+                stopping.store(false);
+            }
+        }
+        settings.outputLatencyMs = layerDriver->BufferFrames() * 2000 / settings.outputRate;
+        audioStartUs.store(StartTimeUs());
+        runningDriver = kind;
+        audioRunning.store(true);
+        return 0;
+    }
+    if (kind == AudioDriverKind::Qt) {
+        inputIo = new AudioInfo(inputFormat, this);
+        inputIo->open(QIODevice::WriteOnly);
+        outputIo = new AudioInfo(outputFormat, this);
+        outputIo->open(QIODevice::ReadOnly);
+        const int inBytes = inputFormat.sampleSize() / 8, outBytes = outputFormat.sampleSize() / 8;
+        audioInput = new QAudioInput(inputDevice.info, inputFormat, this);
+        audioInput->setBufferSize(inBytes * inputFormat.channelCount() * 5120);
+        audioOutput = new QAudioOutput(outputDevice.info, outputFormat, this);
+        connect(audioOutput, &QAudioOutput::stateChanged, this, &CLiveLib::OutStateChanged);
+        int playBytes = outBytes * outputFormat.channelCount() * 5 * 1024;
+        if (outputFormat.sampleRate() > 48000) playBytes *= 2;
+        audioOutput->setBufferSize(playBytes);
+        runningDriver = kind;
+        audioRunning.store(true);
+        audioOutput->start(outputIo);
+        audioInput->start(inputIo);
+        audioStartUs.store(StartTimeUs());
+        if (audioInput->error() == QAudio::OpenError || audioOutput->error() == QAudio::OpenError) return 1;
+        return 0;
+    }
+    if (!layerDriver && LayerHooks().createDriver) layerDriver = LayerHooks().createDriver(kind);
+    if (!layerDriver) return 1;
+    if (!layerDriver->Open(inputDevice, outputDevice, wasapiLatency, &inputFormat, &outputFormat)) {
+        wasapiFinished();
+        return 1;
+    }
+    runningDriver = kind;
+    audioRunning.store(true);
+    audioStartUs.store(StartTimeUs());
+    if (layerDriver->Start(settings.inputRate) <= 9) {
+        audioRunning.store(false);
+        runningDriver = AudioDriverKind::None;
+        return 1;
+    }
+    return 0;
+}
+
+void CLiveLib::StopAudioIO() {
+    // Cleared first: blocks that arrive during the stop are refused.
+    audioRunning.store(false);
+    switch (runningDriver) {
+    case AudioDriverKind::Jack:
+        if (layerDriver) layerDriver->Stop();
+        layerDriver.reset();
+        break;
+    case AudioDriverKind::Shared:
+    case AudioDriverKind::Exclusive:
+        if (layerDriver) {
+            layerDriver->Stop();
+            layerDriver->Release();
+        }
+        break;
+    case AudioDriverKind::Qt:
+    case AudioDriverKind::None: break;
+    }
+    if (audioInput) {
+        disconnect(audioInput, nullptr, this, nullptr);
+        audioInput->reset();
+        audioInput->stop();
+        delete audioInput;
+        audioInput = nullptr;
+    }
+    if (audioOutput) {
+        disconnect(audioOutput, nullptr, this, nullptr);
+        audioOutput->reset();
+        audioOutput->stop();
+        delete audioOutput;
+        audioOutput = nullptr;
+    }
+    if (outputIo) {
+        outputIo->close();
+        delete outputIo;
+        outputIo = nullptr;
+    }
+    if (inputIo) {
+        inputIo->close();
+        delete inputIo;
+        inputIo = nullptr;
+    }
+    runningDriver = AudioDriverKind::None;
+    emit DrawLED(0);
+}
+
+void CLiveLib::wasapiFinished() {
+    if (!layerDriver) return;
+    const QString error = layerDriver->ErrorText();
+    if (error.isEmpty()) return;
+    emit audioErrorBox(
+        tr("Audio error"),
+        tr("<b>%1</b><br>Input: %2<br>Output: %3").arg(error, inputDevice.name, outputDevice.name));
+}
+
+void CLiveLib::OutStateChanged(QAudio::State) {}
+
+void CLiveLib::InStateChanged(QAudio::State state) {
+    if (state == QAudio::IdleState && audioInput && audioInput->error() != QAudio::NoError && inputIo)
+        audioInput->start(inputIo);
+}
+
+QList<ZenuAudioDevice> CLiveLib::ListAudioDevices(int mode, QString audioInterfaceText, QString deviceName) {
+    QList<ZenuAudioDevice> result;
+    if (audioInterfaceText == kInterfaceQt || audioInterfaceText == kInterfaceOff) {
+        const QList<QAudioDeviceInfo> devices =
+            QAudioDeviceInfo::availableDevices(mode == 0 ? QAudio::AudioInput : QAudio::AudioOutput);
+        QList<QtDeviceEntry> entries;
+        for (const QAudioDeviceInfo& d : devices)
+            entries.append(QtDeviceEntry{d.deviceName(), int(d.supportedSampleRates().size()),
+                                         int(d.supportedChannelCounts().size())});
+        for (int i : ReduceQtDevices(entries)) {
+            ZenuAudioDevice entry = ZenuAudioDevice::Default();
+            entry.name = devices[i].deviceName();
+            entry.info = devices[i];
+            result.append(entry);
+        }
+        ZenuAudioDevice fallback = ZenuAudioDevice::Default();
+        fallback.info =
+            mode == 0 ? QAudioDeviceInfo::defaultInputDevice() : QAudioDeviceInfo::defaultOutputDevice();
+        result.append(fallback);
+        return result;
+    }
+    const AudioLayerHooks& hooks = LayerHooks();
+    if (IsExclusiveInterface(audioInterfaceText))
+        return hooks.listExclusive ? hooks.listExclusive(mode, deviceName) : result;
+    if (IsLayerInterface(audioInterfaceText))
+        return hooks.listShared ? hooks.listShared(mode, deviceName) : result;
+    // JACK: the running driver is never probed; its channels came with the start.
+    return hooks.listJack ? hooks.listJack(mode, deviceName) : result;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The QIODevice bridge between Qt audio and the hand-over: QAudioOutput pulls from
+// readData, QAudioInput pushes into writeData.
+//
+// Threads: Qt audio calls both in the thread that started it (the GUI thread).
+
+#include <QAudioFormat>
+#include <QIODevice>
+
+class CLiveLib;
+
+class AudioInfo : public QIODevice {
+    Q_OBJECT
+public:
+    AudioInfo(const QAudioFormat& format, CLiveLib* parent);
+    ~AudioInfo() override;
+
+    const QAudioFormat& format() const { return format_; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    QAudioFormat format_;
+    CLiveLib* lib_;
+};

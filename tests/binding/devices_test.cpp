@@ -1,0 +1,305 @@
+// Audio devices against a private PulseAudio daemon with null sinks: the Qt device
+// list, real sound from the engine through Qt audio into a sink (recorded from its
+// monitor with parec), capture from a monitor into the send meters, the failure
+// text, and the device notifications in the GUI thread.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "clivelib.h"
+#include "devices/pulse_notify.h"
+#include "engine_setup.h"
+#include "process.h"
+#include "sound_servers.h"
+#include "tempdir.h"
+#include "tone.h"
+
+// Qt's PulseAudio plugin keeps a subscription operation it never frees once its
+// server has gone; that is Qt's, not ours. libpulse has no frame pointers, so the
+// stack that names the plugin needs the slow unwinder.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libqtmedia_pulse.so\n"; }
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+// Qt 5 ends a QThread through its own futex-based mutex, which ThreadSanitizer does
+// not see, so freeing a joined TimerThread reads as a race.
+extern "C" const char* __tsan_default_suppressions() { return "race:TimerThread::~TimerThread\n"; }
+
+namespace {
+
+std::unique_ptr<zt::PulseServer> gPulse;
+
+class PulseDevices : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        gPulse = std::make_unique<zt::PulseServer>();
+        ASSERT_TRUE(gPulse->Start({{"zn_a", 2, 48000, "Zenu_A"}, {"zn_b", 2, 48000, "Zenu_B"}}))
+            << gPulse->Error();
+        // Qt's PulseAudio back end connects once, at first use, to this daemon.
+        gPulse->ExportToEnvironment();
+    }
+    static void TearDownTestSuite() { gPulse.reset(); }
+};
+
+void Pump(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+std::vector<float> ReadRawS16(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<int16_t> s;
+    int16_t v;
+    while (in.read(reinterpret_cast<char*>(&v), 2)) s.push_back(v);
+    return zt::FromInt16(s);
+}
+
+void SetupEngine(CLiveLib& lib) {
+    StationProfileInitDefaults(&lib.profile);
+    lib.profile.protocol = 32;
+    lib.profile.codec = CodecL16;
+    lib.profile.channels = 2;
+    lib.profile.sampleRate = 48000;
+    lib.settings.station = &lib.profile;
+    lib.settings.codec = CodecL16;
+    lib.settings.channels = 2;
+    lib.settings.sampleRate = 48000;
+}
+
+ZenuAudioDevice Named(const QString& name) {
+    ZenuAudioDevice d = ZenuAudioDevice::Default();
+    d.name = name;
+    return d;
+}
+
+TEST_F(PulseDevices, QtListHoldsSinksAndMonitorsWithSystemDefaultLast) {
+    CLiveLib lib;
+    for (int mode : {0, 1}) {
+        const QList<ZenuAudioDevice> list = lib.ListAudioDevices(mode, kInterfaceQt, QString());
+        ASSERT_FALSE(list.isEmpty());
+        EXPECT_EQ(list.last().name, QString(kSystemDefault));
+        EXPECT_FALSE(list.last().info.isNull());
+        QStringList names;
+        for (int i = 0; i + 1 < list.size(); ++i) {
+            names << list[i].name;
+            EXPECT_FALSE(list[i].info.supportedSampleRates().isEmpty()) << list[i].name.toStdString();
+            ASSERT_EQ(list[i].channels.size(), 2);
+            EXPECT_EQ(list[i].channels[0].name, QString("L"));
+            EXPECT_EQ(list[i].channels[1].index, 1);
+        }
+        EXPECT_EQ(names.removeDuplicates(), 0);
+        if (mode == 1) {
+            EXPECT_TRUE(names.contains("zn_a")) << names.join(",").toStdString();
+            EXPECT_TRUE(names.contains("zn_b"));
+        } else {
+            EXPECT_TRUE(names.contains("zn_a.monitor")) << names.join(",").toStdString();
+            EXPECT_TRUE(names.contains("zn_b.monitor"));
+        }
+        // What Qt lists besides: the pseudo-devices without rates are gone.
+        for (const QAudioDeviceInfo& d :
+             QAudioDeviceInfo::availableDevices(mode == 0 ? QAudio::AudioInput : QAudio::AudioOutput))
+            if (d.supportedSampleRates().isEmpty()) { EXPECT_FALSE(names.contains(d.deviceName())); }
+    }
+    // The layers are not built in here: their listings are empty.
+    EXPECT_TRUE(lib.ListAudioDevices(1, kInterfaceShared, QString()).isEmpty());
+    EXPECT_TRUE(lib.ListAudioDevices(0, kInterfaceAsio, QString()).isEmpty());
+}
+
+// The engine's local tone (DTMF key 1: 697 Hz + 1209 Hz) played through Qt audio
+// arrives in the sink's monitor at the level the engine produced.
+TEST_F(PulseDevices, EngineToneThroughQtAudioReachesTheSinkMonitor) {
+    // The level the engine itself hands out for the tone.
+    double engineDb = 0, engineHighDb = 0;
+    {
+        LivelibEngine* e = nullptr;
+        ASSERT_NE(LivelibStart(&e), nullptr);
+        StationProfile station{};
+        LivelibConfig config{};
+        zt::StreamFormat format;
+        format.protocol = 32;
+        format.codec = CodecL16;
+        zt::FillStation(format, &station);
+        ASSERT_TRUE(zt::ConfigureEngine(&e, &config, &station, zt::DeviceFormat{}));
+        LivelibSendDtmf(&e, 1, 4000);
+        std::vector<int32_t> out(48000 * 2 * 3);
+        for (int b = 0; b < 300; ++b) LivelibAudioOutput(&e, out.data() + b * 960, 480);
+        // The integer oscillators lose a little level over time: measure over about
+        // the span the recording below covers, 0.7 s to 2.1 s after the tone began.
+        const std::vector<float> x = zt::FromInt32(out);
+        engineDb = zt::GoertzelDbfs(x.data() + 2 * 33600, 67200, 2, 0, 48000, 697);
+        engineHighDb = zt::GoertzelDbfs(x.data() + 2 * 33600, 67200, 2, 0, 48000, 1209);
+        LivelibEnd(&e);
+    }
+    CLiveLib lib;
+    SetupEngine(lib);
+    lib.NewAudioIO(kInterfaceQt, Named("zn_a.monitor"), Named("zn_a"), 0, 0, 0);
+    EXPECT_FALSE(lib.outputDevice.info.isNull());
+    EXPECT_EQ(lib.outputDevice.info.deviceName(), QString("zn_a"));
+    EXPECT_EQ(lib.settings.outputRate, 48000);
+    ASSERT_EQ(lib.StartEngine(0), 0);
+    QString error;
+    ASSERT_TRUE(lib.StartAudio(error, 0)) << error.toStdString();
+    EXPECT_EQ(lib.StartAudioIO(), 0);   // already running: nothing more
+    Pump(300);
+    zt::TempDir dir("qtone");
+    const std::string raw = dir.path() + "/monitor.raw";
+    LivelibEngine* e = lib.engine.load();
+    LivelibSendDtmf(&e, 1, 4000);
+    bool recorded = false;
+    std::thread rec([&] { recorded = gPulse->Record("zn_a.monitor", 2, 48000, 2.0, raw); });
+    Pump(2600);
+    rec.join();
+    lib.StopAudioIO();
+    lib.StopEngine();
+    ASSERT_TRUE(recorded);
+    const std::vector<float> x = ReadRawS16(raw);
+    const size_t frames = x.size() / 2;
+    ASSERT_GT(frames, 48000u);
+    // Skip the start while the stream fills.
+    const float* mid = x.data() + 2 * 24000;
+    const size_t n = frames - 24000;
+    for (int ch : {0, 1}) {
+        EXPECT_NEAR(zt::GoertzelDbfs(mid, n, 2, ch, 48000, 697), engineDb, 1.0) << ch;
+        EXPECT_NEAR(zt::GoertzelDbfs(mid, n, 2, ch, 48000, 1209), engineHighDb, 1.0) << ch;
+        EXPECT_LT(zt::GoertzelDbfs(mid, n, 2, ch, 48000, 1000), engineDb - 30) << ch;
+    }
+    EXPECT_EQ(lib.audioInput, nullptr);
+    EXPECT_FALSE(lib.audioRunning.load());
+}
+
+// A tone played into a sink with pacat, captured from its monitor through Qt audio,
+// drives the engine's send meters while live.
+TEST_F(PulseDevices, CaptureFromAMonitorDrivesTheSendMeters) {
+    CLiveLib lib;
+    SetupEngine(lib);
+    lib.NewAudioIO(kInterfaceQt, Named("zn_b.monitor"), Named("zn_b"), 0, 0, 0);
+    EXPECT_EQ(lib.inputDevice.info.deviceName(), QString("zn_b.monitor"));
+    ASSERT_EQ(lib.StartEngine(0), 0);
+    zt::TempDir dir("qcap");
+    const std::string wav = dir.path() + "/tone.wav";
+    ASSERT_TRUE(zt::WriteWav(wav, zt::Tone(48000, 2, 4.0, 1000, -6), 48000, 2, 16));
+    zt::PeerProcess pacat;
+    ASSERT_TRUE(pacat.Start({"pacat", "--playback", "-d", "zn_b", "--file-format=wav", wav}, dir.path(),
+                            gPulse->Env()));
+    QString error;
+    ASSERT_TRUE(lib.StartAudio(error, 0)) << error.toStdString();
+    LivelibEngine* e = lib.engine.load();
+    // Microphone off first: the engine receives zeros.
+    Pump(1200);
+    int quietPeaks[8] = {0}, quietLevels[8] = {0};
+    LivelibGetSendLevels(&e, quietPeaks, quietLevels, 0);
+    lib.live.store(true);
+    Pump(1200);
+    int peaks[8] = {0}, levels[8] = {0};
+    LivelibGetSendLevels(&e, peaks, levels, 0);
+    lib.live.store(false);
+    lib.StopAudioIO();
+    lib.StopEngine();
+    pacat.Stop();
+    EXPECT_EQ(quietLevels[0], kLevelStepSilence);
+    // A -6 dBFS tone: 12 steps of 0.5 dB below full scale.
+    EXPECT_NEAR(levels[0], 12, 2);
+    EXPECT_NEAR(levels[1], 12, 2);
+}
+
+TEST_F(PulseDevices, FailureToOpenNamesBothDevices) {
+    struct Case {
+        const char* interfaceText;
+        QString input, output;
+    };
+    // JACK and PulseAudio/ALSA layers are not built into this program, so their start fails.
+    const Case cases[] = {{kInterfaceAsio, "jack-in", "jack-out"},
+                          {kInterfaceShared, "zn_b.monitor", "zn_b"}};
+    for (const Case& c : cases) {
+        CLiveLib lib;
+        SetupEngine(lib);
+        lib.NewAudioIO(c.interfaceText, Named(c.input), Named(c.output), 0, 0, 0);
+        ASSERT_EQ(lib.StartEngine(0), 0);
+        QString error;
+        EXPECT_FALSE(lib.StartAudio(error, 0));
+        EXPECT_TRUE(error.contains("Input: " + c.input)) << error.toStdString();
+        EXPECT_TRUE(error.contains("Output: " + c.output)) << error.toStdString();
+        EXPECT_FALSE(lib.audioRunning.load());
+        EXPECT_EQ(lib.engine.load(), nullptr);   // a failed start leaves no engine running
+    }
+}
+
+TEST_F(PulseDevices, NotificationsArriveInTheGuiThread) {
+    AudioDeviceNotifications notes;
+    ASSERT_TRUE(notes.Connected());
+    QObject receiver;
+    struct Seen {
+        QString id, name;
+        int state;
+        bool guiThread;
+    };
+    std::vector<Seen> changes;
+    std::vector<std::pair<QString, QString>> defaults;
+    QObject::connect(&notes, &AudioDeviceNotifications::DeviceChanged, &receiver,
+                     [&](QString id, QString name, int state) {
+                         changes.push_back({id, name, state, QThread::currentThread() == qApp->thread()});
+                     });
+    QObject::connect(&notes, &AudioDeviceNotifications::DefaultDeviceChanged, &receiver,
+                     [&](QString flow, QString role) {
+                         EXPECT_EQ(QThread::currentThread(), qApp->thread());
+                         defaults.emplace_back(flow, role);
+                     });
+    std::string module;
+    ASSERT_EQ(gPulse->Pactl(
+                  "load-module module-null-sink sink_name=zn_new sink_properties=device.description=Zenu_New",
+                  &module),
+              0);
+    while (!module.empty() && (module.back() == '\n')) module.pop_back();
+    auto waitFor = [&](auto done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 5000) Pump(20);
+    };
+    waitFor([&] { return changes.size() >= 2; });   // the sink and its monitor
+    ASSERT_GE(changes.size(), 2u);
+    for (const Seen& s : changes) {
+        EXPECT_EQ(s.state, 1);
+        EXPECT_TRUE(s.guiThread);
+        EXPECT_TRUE(s.id.startsWith("zn_new")) << s.id.toStdString();
+    }
+    const bool sinkNamed = std::any_of(changes.begin(), changes.end(), [](const Seen& s) {
+        return s.id == QString("zn_new") && s.name == QString("Zenu_New");
+    });
+    EXPECT_TRUE(sinkNamed);
+    changes.clear();
+    ASSERT_EQ(gPulse->Pactl("set-default-sink zn_b"), 0);
+    waitFor([&] { return !defaults.empty(); });
+    ASSERT_EQ(defaults.size(), 1u);
+    EXPECT_EQ(defaults[0].first, QString("eRender"));
+    EXPECT_EQ(defaults[0].second, QString("eConsole"));
+    ASSERT_EQ(gPulse->Pactl("unload-module " + module), 0);
+    waitFor([&] { return changes.size() >= 2; });
+    ASSERT_GE(changes.size(), 2u);
+    for (const Seen& s : changes) {
+        EXPECT_EQ(s.state, 4);
+        EXPECT_TRUE(s.guiThread);
+        EXPECT_TRUE(s.id.startsWith("zn_new"));   // from the names kept in advance
+    }
+    ASSERT_EQ(gPulse->Pactl("set-default-sink zn_a"), 0);
+}
+
+TEST(DeviceNotificationTexts, FlowAndRoleTable) {
+    const std::pair<int, const char*> flows[] = {{0, "eRender"}, {1, "eCapture"}, {2, "eAll"}, {5, "?????"}};
+    const std::pair<int, const char*> roles[] = {
+        {0, "eConsole"}, {1, "eMultimedia"}, {2, "eCommunications"}, {-1, "?????"}};
+    for (const auto& f : flows) EXPECT_EQ(AudioDeviceNotifications::FlowText(f.first), QString(f.second));
+    for (const auto& r : roles) EXPECT_EQ(AudioDeviceNotifications::RoleText(r.first), QString(r.second));
+}
+
+}   // namespace
