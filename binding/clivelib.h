@@ -30,6 +30,7 @@
 #include "livelib.h"
 #include "local_interfaces.h"
 #include "media_socket.h"
+#include "media_services.h"
 #include "record_sink.h"
 #include "timer_thread.h"
 #include "util/safe_str.h"
@@ -241,4 +242,45 @@ private:
     void PushMicFilterAndGains();
     QUdpSocket* BindMediaSocket(const QHostAddress& local, int port, bool reuse, bool* bound);
     void AppendSocket(QUdpSocket* socket, const QHostAddress& address, int port);
+
+    // ---- play and record ----
+public:
+    // Filled by the media subsystem (InstallMediaServices); empty = no recorder.
+    MediaServices media;
+    // Owners of the recorders sendRecorder and returnRecorder point at.
+    std::unique_ptr<RecorderControl> outRecorder;
+    std::unique_ptr<RecorderControl> inRecorder;
+    // Flushes the recorders while recording; declared after them, so it is
+    // joined before they go.
+    std::unique_ptr<TimerThread> recordTimer;
+    int recordFrames = 0;
+    int recordNrChannels = 0;   // "Options/RecordNrChannels"; 0 = settings.channels
+    int recordNrBits = 16;   // "Options/RecordNrBits"
+    int returnStreamRecording = 0;   // "Options/ReturnStreamRecording"
+    int videoInputWidth = 640, videoInputHeight = 480;   // "Video/InputResolution"
+    int videoInputFramerate = 15000;   // "Video/InputFramerate"
+    // Free bytes for this user on the volume of a folder; negative = unknown.
+    std::function<int64_t(const QString& folder)> freeBytes;
+    // The GUI's modal warning box; none = no box.
+    std::function<void(const QString& title, const QString& text)> warningBox;
+    bool lowDiskWarned = false;   // one warning per fall below the limit
+    int diskCheckTicks = 0;   // record timer thread only
+    std::atomic<bool> rollOverPending{false};
+
+    int StartStopRecord(bool on);
+    int OpenRecorder(const QString& folder, const QString& baseName, int number, const QString& pattern);
+    QString GetRecordName() const;
+    QString CheckDiskSpace(const QString& folder, int channels, int bits, bool interactive);
+    RecorderFormat RecordFormat() const;
+    // Until the audio device layer's quiescence is merged: waits until no device
+    // thread is inside a hand-over, so a recorder can be replaced or stopped.
+    void QuiesceAudio();
+    void ResumeAudio();
+
+public slots:
+    void myrecordTimer();
+
+private slots:
+    void PeriodicDiskCheck();
+    void RollOverRecording();
 };

@@ -49,6 +49,7 @@ struct MediaServices {
                                                    const QString& pattern)>
         createRecorder;
     // Item count (0 = no playlist); entries filled.
-    std::function<int(const QString& path, bool allowMissing, std::vector<PlaylistEntry>& entries)> readPlaylist;
+    std::function<int(const QString& path, bool allowMissing, std::vector<PlaylistEntry>& entries)>
+        readPlaylist;
     std::function<void(const QString& path, const std::vector<PlaylistEntry>& entries)> writePlaylist;
 };
