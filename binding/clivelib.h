@@ -277,8 +277,43 @@ public:
     void QuiesceAudio();
     void ResumeAudio();
 
+    // The engine's player entry points, and the probe of a play file (the
+    // renderer run once over the job, filling lengths, rates and status).
+    struct PlayApi {
+        void (*startPlay)(LivelibHandle, const PlayRequest*) = &LivelibStartPlay;
+        void (*setPlayOn)(LivelibHandle, bool) = &LivelibSetPlayOn;
+        int (*playTimer)(LivelibHandle, bool) = &LivelibPlayTimer;
+        PlayRequest* (*getPlayInfo)(LivelibHandle) = &LivelibGetPlayInfo;
+        void (*probe)(RenderJob*) = nullptr;   // none: nothing can be probed
+    } playApi;
+    RenderJob playJob{};
+    // Owns each item's parts and levels (malloc, as the engine fills them).
+    struct PlayItemArray : std::vector<PlaylistItem> {
+        ~PlayItemArray();
+    };
+    PlayItemArray playItems;   // playJob.items points here
+    int playlistIndex = 0;
+    std::atomic<bool> endReached{false};
+    bool noAdvance = false;
+    int playRemaining = 0, playPosition = 0, playStart = 0;
+
+    int LoadPlayFile(const QString& path);
+    void ClearPlaylist();
+    void UpdatePlayLength(int samples);
+    QString GetPlayName() const;
+    int StartStopPlay(int positionMs, bool noAdvanceFlag);
+    int AskMonoOrStereo(const PlaylistItem* items, int count);
+    // The question box for a mixed playlist: 0 cancel, 1 mono, 2 stereo.
+    std::function<int()> mixedChannelsBox;
+    bool OpenVideoPlay();   // false: no video (the video subsystem is absent)
+    void StopVideoPlay();
+
 public slots:
     void myrecordTimer();
+    void NewPlaylistStart(int nr);
+    bool myplayTimer();
+    void myplayFileEnd();
+    void PlayShow(qlonglong ms);
 
 private slots:
     void PeriodicDiskCheck();

@@ -28,18 +28,16 @@ void CLiveLib::ResumeAudio() {}
 
 RecorderFormat CLiveLib::RecordFormat() const {
     int channels;
-    if (recordMode == 4)
-        channels = 2;
-    else if (recordMode == 6)
-        channels = settings.inputChannels;
-    else
-        channels = recordNrChannels != 0 ? recordNrChannels : settings.channels;
+    if (recordMode == 4) channels = 2;
+    else if (recordMode == 6) channels = settings.inputChannels;
+    else channels = recordNrChannels != 0 ? recordNrChannels : settings.channels;
     RecorderFormat f{channels, settings.inputRate, recordNrBits, 0, 0, 0};
     // The video subsystem is absent: no camera encoder runs, so no companion.
     return f;
 }
 
-int CLiveLib::OpenRecorder(const QString& folder, const QString& baseName, int number, const QString& pattern) {
+int CLiveLib::OpenRecorder(const QString& folder, const QString& baseName, int number,
+                           const QString& pattern) {
     if (recording.load()) return 0;
     recordTime[0] = recordTime[1] = 0;
     recordFrames = 0;
@@ -89,7 +87,8 @@ QString CLiveLib::GetRecordName() const {
     n.replace("%s", "(..)");
     n.replace("%n", "(%n)");
     n.replace("_", " ");
-    n.replace("%n", recordNumber < 100 ? QString("%1").arg(recordNumber, 3, 10, QChar('0')) : QString::number(recordNumber));
+    n.replace("%n", recordNumber < 100 ? QString("%1").arg(recordNumber, 3, 10, QChar('0'))
+                                       : QString::number(recordNumber));
     n.replace("%b", recordBaseName);
     n.replace("%i", recordBaseName);
     n.replace("%d", QString::fromUtf8(profile.name, int(qstrnlen(profile.name, sizeof profile.name))));
@@ -103,12 +102,11 @@ QString CLiveLib::CheckDiskSpace(const QString& folderIn, int channels, int bits
     const bool freeMode = channels == -1;
     const QString word = freeMode ? tr("Free") : tr("Remaining");
     if (freeMode)
-        channels = returnStreamRecording == 6 ? settings.inputChannels
-                                              : (recordNrChannels != 0 ? recordNrChannels : settings.channels);
-    else if (channels == 0)
-        channels = settings.channels;
-    else if (channels == -2)
-        channels = settings.inputChannels;
+        channels = returnStreamRecording == 6
+                       ? settings.inputChannels
+                       : (recordNrChannels != 0 ? recordNrChannels : settings.channels);
+    else if (channels == 0) channels = settings.channels;
+    else if (channels == -2) channels = settings.inputChannels;
     if (bits == -1) bits = recordNrBits;
     if (bits < 8) bits = 8;
     const int64_t rate = settings.inputRate > 0 ? settings.inputRate : 48000;
@@ -132,7 +130,8 @@ QString CLiveLib::CheckDiskSpace(const QString& folderIn, int channels, int bits
     lowDiskWarned = true;
     if (warn && freeMode && engineSlot) LivelibSendDtmf(&engineSlot, 1, 800);
     if (interactive || freeMode) {
-        if (warn && warningBox) warningBox(tr("Stop"), tr("Disk space reached lower limit of %1m").arg(minutes));
+        if (warn && warningBox)
+            warningBox(tr("Stop"), tr("Disk space reached lower limit of %1m").arg(minutes));
         return QString();
     }
     return label;
@@ -157,7 +156,8 @@ int CLiveLib::StartStopRecord(bool on) {
         if (engineSlot) api.setOption(&engineSlot, OptRemoteRecord, 1);
         if (!recordTimer) {
             recordTimer.reset(new TimerThread);
-            connect(recordTimer.get(), &TimerThread::timeout, this, &CLiveLib::myrecordTimer, Qt::DirectConnection);
+            connect(recordTimer.get(), &TimerThread::timeout, this, &CLiveLib::myrecordTimer,
+                    Qt::DirectConnection);
         }
         recordTimer->start(kRecordTimerMs);
         emit UpdateCall(GetRecordName(), kRecordBegins);
@@ -202,9 +202,7 @@ void CLiveLib::myrecordTimer() {
     }
 }
 
-void CLiveLib::PeriodicDiskCheck() {
-    CheckDiskSpace(QString(), -1, -1, false);
-}
+void CLiveLib::PeriodicDiskCheck() { CheckDiskSpace(QString(), -1, -1, false); }
 
 void CLiveLib::RollOverRecording() {
     rollOverPending = false;

@@ -4,7 +4,8 @@
 #include "recorder.h"
 
 void InstallMediaServices(MediaServices& services) {
-    services.createRecorder = [](const QString& folder, const QString& baseName, int number, const QString& pattern) {
+    services.createRecorder = [](const QString& folder, const QString& baseName, int number,
+                                 const QString& pattern) {
         return std::unique_ptr<RecorderControl>(new Recorder(folder, baseName, number, pattern));
     };
     services.readPlaylist = [](const QString& path, bool allowMissing, std::vector<PlaylistEntry>& entries) {
@@ -13,8 +14,8 @@ void InstallMediaServices(MediaServices& services) {
         entries.clear();
         for (int i = 0; i < n; ++i) {
             const PlaylistItem& item = file.items()[i];
-            entries.push_back(
-                {ItemPath(item), ItemDisplayName(item), item.totalSamples, item.parts[0].start, item.parts[0].end});
+            entries.push_back({ItemPath(item), ItemDisplayName(item), item.totalSamples, item.parts[0].start,
+                               item.parts[0].end});
         }
         return n;
     };

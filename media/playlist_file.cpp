@@ -28,9 +28,7 @@ QString ItemDisplayName(const PlaylistItem& item) {
     return QString::fromUtf16(item.displayName, n);
 }
 
-PlaylistFile::~PlaylistFile() {
-    FreeItems();
-}
+PlaylistFile::~PlaylistFile() { FreeItems(); }
 
 void PlaylistFile::FreeItems() {
     for (PlaylistItem& item : items_) {

@@ -66,7 +66,8 @@ QString RecordFileBaseName(const QString& baseName, int number, const QString& p
     name.replace("%b", baseName);
     name.replace("%i", baseName);
     name.replace("%d", baseName);
-    name.replace("%n", number >= 100 ? QString::number(number) : QString("%1").arg(number, 3, 10, QChar('0')));
+    name.replace("%n",
+                 number >= 100 ? QString::number(number) : QString("%1").arg(number, 3, 10, QChar('0')));
     QDateTime now = QDateTime::currentDateTime();
     name.replace("%s", number <= 0 ? QString("000") : now.toString("yyMMdd-HHmmss"));
     name.replace("%t", number <= 0 ? QString("000") : now.toString("yy-MM-dd HH-mm-ss"));
@@ -88,7 +89,8 @@ Recorder::Recorder(const QString& folder, const QString& baseName, int number, c
     if (number < 0) {
         number = 1;
         if (pattern.contains("%n")) {
-            QString wild = QString(folder + "/" + RecordFileBaseName(baseName, 0, pattern) + ".wav").replace("000", "*");
+            QString wild =
+                QString(folder + "/" + RecordFileBaseName(baseName, 0, pattern) + ".wav").replace("000", "*");
             wild.remove(folder + "/");
             QStringList files = dir.entryList(QStringList{wild}, QDir::Files, QDir::Name);
             if (!files.isEmpty()) {
@@ -112,7 +114,8 @@ Recorder::Recorder(const QString& folder, const QString& baseName, int number, c
             for (int i = 0; i < 100000 && NameTaken(path_); ++i) MakeFileName(folder, baseName, ++n, pattern);
         } else {
             QString stem = path_.left(path_.size() - 4);
-            for (int i = 1; i < 100000 && NameTaken(path_); ++i) path_ = stem + "_" + QString::number(i) + ".wav";
+            for (int i = 1; i < 100000 && NameTaken(path_); ++i)
+                path_ = stem + "_" + QString::number(i) + ".wav";
         }
     }
     file_.setFileName(path_);
@@ -143,8 +146,8 @@ Recorder::Recorder(const QString& folder, const QString& baseName, int number, c
     QDate d = now.date();
     QTime t = now.time();
     char stamp[40];
-    std::snprintf(stamp, sizeof stamp, "%04d:%02d:%02d:%02d:%02d:%02d:%03d", d.year(), d.month(), d.day(), t.hour(),
-                  t.minute(), t.second(), t.msec());
+    std::snprintf(stamp, sizeof stamp, "%04d:%02d:%02d:%02d:%02d:%02d:%03d", d.year(), d.month(), d.day(),
+                  t.hour(), t.minute(), t.second(), t.msec());
     PutText(levl_ + 40, stamp, 28);
 }
 
@@ -158,7 +161,8 @@ QString Recorder::VideoFileName() const {
     return mp4.replace(".wav", ".mp4");
 }
 
-void Recorder::MakeFileName(const QString& folder, const QString& baseName, int number, const QString& pattern) {
+void Recorder::MakeFileName(const QString& folder, const QString& baseName, int number,
+                            const QString& pattern) {
     path_ = folder + "/" + RecordFileBaseName(baseName, number, pattern) + ".wav";
     fileNumber = number;
 }
@@ -224,10 +228,10 @@ void Recorder::Start(const RecorderFormat& format) {
         spareBlock_.store(new uint8_t[kPeakBlockSize], std::memory_order_release);
 
     if (videoFile && format.videoFrameRate != 0) {
-        videoFile->SetVideoFormat(format.videoWidth & 0xFFFF, format.videoHeight & 0xFFFF, format.videoFrameRate, 90000);
+        videoFile->SetVideoFormat(format.videoWidth & 0xFFFF, format.videoHeight & 0xFFFF,
+                                  format.videoFrameRate, 90000);
         videoFile->StartRecording();
     }
-    std::atomic_thread_fence(std::memory_order_release);
 }
 
 void Recorder::UpdatePeaks(const int32_t* mapped, int frames) {
@@ -252,7 +256,8 @@ void Recorder::UpdatePeaks(const int32_t* mapped, int frames) {
                     peakPos_ = 0;
                 }
             }
-            if (peakPos_ < kPeakBlockSize) peakBlocks_[peakBlockCount_ - 1][size_t(peakPos_++)] = PeakPoint(channelMax_[c]);
+            if (peakPos_ < kPeakBlockSize)
+                peakBlocks_[peakBlockCount_ - 1][size_t(peakPos_++)] = PeakPoint(channelMax_[c]);
             channelMax_[c] = 0;
         }
         ++peakFramesClosed_;
@@ -315,8 +320,7 @@ void Recorder::WriteSamples(const int32_t* samples, int frames, int channels) {
         for (int f = 0; f < n; ++f) {
             const int32_t* in = samples + size_t(f) * channels;
             int32_t* o = out + size_t(f) * channels_;
-            if (channels == 2 && channels_ == 1)
-                o[0] = (in[0] >> 1) + (in[1] >> 1);
+            if (channels == 2 && channels_ == 1) o[0] = (in[0] >> 1) + (in[1] >> 1);
             else
                 for (int c = 0; c < channels_; ++c) o[c] = in[c % channels];
         }

@@ -19,7 +19,6 @@
 
 #include "media_services.h"
 
-
 // The video companion as the writer needs it. The video subsystem provides it;
 // without one a recording has no video.
 class RecordVideo {

@@ -26,31 +26,17 @@ LivelibHandle FakeStart(LivelibHandle h) {
     *h = kFakeEngine;
     return h;
 }
-void FakeEnd(LivelibHandle h) {
-    *h = nullptr;
-}
-int FakeConfigure(LivelibHandle, LivelibConfig*) {
-    return 0;
-}
+void FakeEnd(LivelibHandle h) { *h = nullptr; }
+int FakeConfigure(LivelibHandle, LivelibConfig*) { return 0; }
 void FakeOption(LivelibHandle, int key, int value) {
     gOptions.push_back(std::to_string(key) + "=" + std::to_string(value));
 }
-int FakeMicFilter(LivelibHandle, MicFilter, double, double, int) {
-    return 0;
-}
+int FakeMicFilter(LivelibHandle, MicFilter, double, double, int) { return 0; }
 void FakeSendGain(LivelibHandle, double, double) {}
-int FakeHeadphoneGain(LivelibHandle, double, double) {
-    return 0;
-}
-int FakePlayerGain(LivelibHandle, double, double, bool) {
-    return 0;
-}
-double FakeMonitorGain(LivelibHandle, double db) {
-    return db;
-}
-int FakeReconfigure(LivelibHandle) {
-    return 0;
-}
+int FakeHeadphoneGain(LivelibHandle, double, double) { return 0; }
+int FakePlayerGain(LivelibHandle, double, double, bool) { return 0; }
+double FakeMonitorGain(LivelibHandle, double db) { return db; }
+int FakeReconfigure(LivelibHandle) { return 0; }
 void FakePresence(LivelibHandle, int) {}
 void FakeSubscriptions(LivelibHandle, const char* const*) {}
 
@@ -191,10 +177,8 @@ TEST_F(RecordControl, CheckDiskSpaceTable) {
         codes.clear();
         lib.freeBytes = [&c](const QString&) { return c.bytes; };
         const std::string label = lib.CheckDiskSpace("/tmp", c.channels, c.bits, c.interactive).toStdString();
-        if (*c.text)
-            EXPECT_NE(label.find(c.text), std::string::npos) << label;
-        else
-            EXPECT_EQ(label, "");
+        if (*c.text) EXPECT_NE(label.find(c.text), std::string::npos) << label;
+        else EXPECT_EQ(label, "");
         EXPECT_EQ(!codes.empty() && codes.back() == 300, c.offRequest) << c.text;
     }
     lib.freeBytes = [](const QString&) { return int64_t(30000000000); };
