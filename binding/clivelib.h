@@ -305,6 +305,9 @@ public:
     int AskMonoOrStereo(const PlaylistItem* items, int count);
     // The question box for a mixed playlist: 0 cancel, 1 mono, 2 stereo.
     std::function<int()> mixedChannelsBox;
+    // Imports an audio file into the recording folder; the path to use, or
+    // empty when the import failed. Never removes or overwrites a file.
+    QString ConvertToRecording(const QString& path);
     bool OpenVideoPlay();   // false: no video (the video subsystem is absent)
     void StopVideoPlay();
 

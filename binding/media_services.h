@@ -43,6 +43,20 @@ struct PlaylistEntry {
     int end = 0;
 };
 
+// An audio file read frame by frame for an import (the engine's MPEG reader
+// behind it). GUI thread.
+class DecodedAudio {
+public:
+    virtual ~DecodedAudio() = default;
+    int channels = 0;   // 0: no MPEG audio found
+    int sampleRate = 0;
+    bool isPcm = false;   // a WAV or BWF file holding PCM
+    // The next block: interleaved 32-bit samples, audio in the top bits; 0 frames
+    // at the end or at a broken frame.
+    virtual int Next(const int32_t** samples) = 0;
+    virtual int Progress() const = 0;   // percent of the file read
+};
+
 struct MediaServices {
     // number < 0: automatic numbering.
     std::function<std::unique_ptr<RecorderControl>(const QString& folder, const QString& baseName, int number,
@@ -52,4 +66,5 @@ struct MediaServices {
     std::function<int(const QString& path, bool allowMissing, std::vector<PlaylistEntry>& entries)>
         readPlaylist;
     std::function<void(const QString& path, const std::vector<PlaylistEntry>& entries)> writePlaylist;
+    std::function<std::unique_ptr<DecodedAudio>(const QString& path)> openDecoder;
 };

@@ -1,6 +1,10 @@
 // Play file and playlist control: loading and probing the play file, the
 // current item, start and stop of the engine's player and the item's end.
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdlib>
@@ -103,10 +107,8 @@ int CLiveLib::LoadPlayFile(const QString& pathIn) {
         return kLoadFailed;
     }
     if (!playItems.empty()) {
-        if (playApi.probe)
-            playApi.probe(&playJob);
-        else
-            playJob.fileStatus = kLoadFailed;
+        if (playApi.probe) playApi.probe(&playJob);
+        else playJob.fileStatus = kLoadFailed;
     }
     if (playJob.totalSamples == 0 || playJob.fileStatus != 0) {
         const int status = playJob.fileStatus;
@@ -127,7 +129,8 @@ void CLiveLib::UpdatePlayLength(int samples) {
             samples = playJob.totalSamples;
         } else if (playlistIndex >= 0 && playlistIndex < n) {
             const PlaylistItem& item = playItems[size_t(playlistIndex)];
-            samples = item.partCount != 0 && item.parts ? item.parts[0].end - item.parts[0].start : item.totalSamples;
+            samples = item.partCount != 0 && item.parts ? item.parts[0].end - item.parts[0].start
+                                                        : item.totalSamples;
         }
     }
     playRemaining = samples;
@@ -197,10 +200,8 @@ int CLiveLib::StartStopPlay(int positionMs, bool noAdvanceFlag) {
     UpdatePlayLength(info->partSamples);
     emit redrawPlay();
     int64_t start = 0;
-    if (positionMs < 0)
-        start = item.partCount != 0 && item.parts ? item.parts[0].start : 0;
-    else
-        start = int64_t(positionMs) * item.sampleRate / 1000;
+    if (positionMs < 0) start = item.partCount != 0 && item.parts ? item.parts[0].start : 0;
+    else start = int64_t(positionMs) * item.sampleRate / 1000;
     playPosition = playStart = int(start);
     playing = true;
     emit StartStopTimer(kPlayTimerStart, 50);
@@ -240,15 +241,45 @@ int CLiveLib::AskMonoOrStereo(const PlaylistItem* items, int count) {
     return mixedChannelsBox ? mixedChannelsBox() : 0;
 }
 
-bool CLiveLib::OpenVideoPlay() {
-    return false;
-}
+bool CLiveLib::OpenVideoPlay() { return false; }
 
 void CLiveLib::StopVideoPlay() {}
 
 void CLiveLib::PlayShow(qlonglong ms) {
-    if (ms < 0)
-        StopVideoPlay();
-    else
-        OpenVideoPlay();
+    if (ms < 0) StopVideoPlay();
+    else OpenVideoPlay();
+}
+
+QString CLiveLib::ConvertToRecording(const QString& path) {
+    std::unique_ptr<DecodedAudio> reader = media.openDecoder ? media.openDecoder(path) : nullptr;
+    if (!reader) return QString();
+    const QFileInfo source(path);
+    if (reader->isPcm) {
+        const QString target = recordFolder + "/" + source.fileName();
+        // Already in the recording folder under its own name: use it as it is.
+        if (QFileInfo(target).absoluteFilePath() == source.absoluteFilePath()) return path;
+        QString free = target;
+        for (int i = 1; QFileInfo::exists(free); ++i)
+            free = recordFolder + "/" + source.completeBaseName() + "_" + QString::number(i) + "." +
+                   source.suffix();
+        return QFile::copy(path, free) ? free : QString();
+    }
+    if (reader->channels == 0 || !media.createRecorder) return path;
+    // The recorder picks a name no file has (".wav" and ".mp4"), so an earlier
+    // recording of the same name stays.
+    std::unique_ptr<RecorderControl> recorder =
+        media.createRecorder(recordFolder, source.fileName().section('.', 0, 0), -1, "%b");
+    if (!recorder || recorder->FolderError()) return QString();
+    recorder->Start(RecorderFormat{reader->channels, reader->sampleRate, 16, 0, 0, 0});
+    const int32_t* samples = nullptr;
+    int64_t frames = 0;
+    for (int n = reader->Next(&samples); n > 0; n = reader->Next(&samples)) {
+        recorder->WriteSamples(samples, n, reader->channels);
+        recorder->Flush();
+        frames += n;
+        emit convertProgress(reader->Progress());
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (recorder->Stop() == 0 || frames == 0) return QString();
+    return recorder->FileName();
 }

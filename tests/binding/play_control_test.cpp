@@ -43,15 +43,9 @@ void FakeStartPlay(LivelibHandle, const PlayRequest* r) {
     gInfo = *r;
     gInfo.partSamples = 96000;
 }
-void FakeSetPlayOn(LivelibHandle, bool on) {
-    gPlayOn.push_back(on);
-}
-int FakePlayTimer(LivelibHandle, bool) {
-    return gPlayTimerResult;
-}
-PlayRequest* FakeInfo(LivelibHandle) {
-    return &gInfo;
-}
+void FakeSetPlayOn(LivelibHandle, bool on) { gPlayOn.push_back(on); }
+int FakePlayTimer(LivelibHandle, bool) { return gPlayTimerResult; }
+PlayRequest* FakeInfo(LivelibHandle) { return &gInfo; }
 
 class PlayControl : public ::testing::Test {
 protected:
@@ -65,13 +59,16 @@ protected:
         lib.playApi.setPlayOn = FakeSetPlayOn;
         lib.playApi.playTimer = FakePlayTimer;
         lib.playApi.getPlayInfo = FakeInfo;
-        QObject::connect(&lib, &CLiveLib::NewPlayFileEditor,
-                         [this](QString f, int) { editorFiles.push_back(QFileInfo(f).fileName().toStdString()); });
-        for (const char* f : {"a.wav", "b.wav", "c.wav", "song.MP3", "x.txt"}) std::ofstream(dir.File(f)) << "x";
+        QObject::connect(&lib, &CLiveLib::NewPlayFileEditor, [this](QString f, int) {
+            editorFiles.push_back(QFileInfo(f).fileName().toStdString());
+        });
+        for (const char* f : {"a.wav", "b.wav", "c.wav", "song.MP3", "x.txt"})
+            std::ofstream(dir.File(f)) << "x";
         std::ofstream(dir.File("empty.zpl")) << "";
-        std::ofstream(dir.File("three.zpl")) << "[size]\nsize=3\n[item_0]\nname=a.wav\nfriendly-name=First\n"
-                                                "[item_1]\nname=b.wav\nfriendly-name=Second\n[item_2]\nname=c.wav\n"
-                                                "friendly-name=Third\n";
+        std::ofstream(dir.File("three.zpl"))
+            << "[size]\nsize=3\n[item_0]\nname=a.wav\nfriendly-name=First\n"
+               "[item_1]\nname=b.wav\nfriendly-name=Second\n[item_2]\nname=c.wav\n"
+               "friendly-name=Third\n";
     }
     QString F(const char* name) const { return QString::fromStdString(dir.File(name)); }
     // A playing engine without the real one: the handle is only passed on.
@@ -98,9 +95,8 @@ struct LoadCase {
 
 TEST_F(PlayControl, LoadPlayFileTable) {
     const LoadCase cases[] = {
-        {"missing.wav", 0, 1, 0}, {"song.MP3", 0, 33, 0}, {"empty.zpl", 0, 1, 0},
-        {"x.txt", 0, 1, 0},       {"a.wav", 0, 0, 1},     {"a.wav", 7, 7, 0},
-        {"three.zpl", 0, 0, 3},   {"three.zpl", 12, 12, 0},
+        {"missing.wav", 0, 1, 0}, {"song.MP3", 0, 33, 0}, {"empty.zpl", 0, 1, 0}, {"x.txt", 0, 1, 0},
+        {"a.wav", 0, 0, 1},       {"a.wav", 7, 7, 0},     {"three.zpl", 0, 0, 3}, {"three.zpl", 12, 12, 0},
     };
     for (const LoadCase& c : cases) {
         lib.playFilePath.clear();
@@ -188,8 +184,8 @@ struct MixCase {
 };
 
 TEST_F(PlayControl, AskMonoOrStereoOnlyForMixedCounts) {
-    const MixCase cases[] = {{{2, 2, 2}, 2, false}, {{1, 1}, 1, false}, {{1, 2}, 1, true},
-                             {{2, 1, 2}, 1, true},  {{}, 0, false}};
+    const MixCase cases[] = {
+        {{2, 2, 2}, 2, false}, {{1, 1}, 1, false}, {{1, 2}, 1, true}, {{2, 1, 2}, 1, true}, {{}, 0, false}};
     for (const MixCase& c : cases) {
         bool asked = false;
         lib.mixedChannelsBox = [&asked] {
