@@ -56,8 +56,9 @@ double Duration(const std::string& path) {
 }
 
 bool MakeMpeg(const std::string& path, const std::string& codec, int channels) {
-    const std::string cmd = "ffmpeg -v error -y -f lavfi -i 'sine=frequency=1000:sample_rate=48000:duration=3' -ac " +
-                            std::to_string(channels) + " -c:a " + codec + " -b:a 192k '" + path + "'";
+    const std::string cmd =
+        "ffmpeg -v error -y -f lavfi -i 'sine=frequency=1000:sample_rate=48000:duration=3' -ac " +
+        std::to_string(channels) + " -c:a " + codec + " -b:a 192k '" + path + "'";
     return std::system(cmd.c_str()) == 0;
 }
 
@@ -82,7 +83,8 @@ struct CodecCase {
 };
 
 TEST_F(Convert, MpegImportHasTheSourceDuration) {
-    const CodecCase cases[] = {{"tone.mp3", "libmp3lame", 2}, {"tone.mp2", "mp2", 2}, {"mono.mp3", "libmp3lame", 1}};
+    const CodecCase cases[] = {
+        {"tone.mp3", "libmp3lame", 2}, {"tone.mp2", "mp2", 2}, {"mono.mp3", "libmp3lame", 1}};
     for (const CodecCase& c : cases) {
         const std::string src = dir.File(c.file);
         ASSERT_TRUE(MakeMpeg(src, c.codec, c.channels)) << c.file;
@@ -108,7 +110,9 @@ TEST_F(Convert, ImportNeverOverwritesARecording) {
     EXPECT_EQ(QFileInfo(out).fileName(), "interview_1.wav");
     for (const char* f : {"rec/interview.wav", "rec/interview.mp4"}) {
         std::ifstream in(dir.File(f));
-        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "earlier") << f;
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                  "earlier")
+            << f;
     }
     // A PCM file is copied beside, never over, one of its name.
     const std::string wav = dir.File("take.wav");

@@ -13,9 +13,7 @@
 
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 PlaylistItem Item(const std::string& path, const QString& name, int total, std::vector<ItemPart>& parts) {
     PlaylistItem item{};
@@ -36,8 +34,9 @@ TEST(PlaylistFileTest, RoundTripWithRelativeNames) {
     for (const char* f : {"show/a.wav", "show/sub/b.wav"}) std::ofstream(dir.File(f)) << "x";
     std::vector<ItemPart> pa = {{10, 20}, {30, 40}};
     std::vector<ItemPart> pb = {{0, 0}};
-    std::vector<PlaylistItem> items = {Item(dir.File("show/a.wav"), "Opener", 48000, pa),
-                                       Item(dir.File("show/sub/b.wav"), QString::fromUtf8("Jingle \xc3\xa9"), 96000, pb)};
+    std::vector<PlaylistItem> items = {
+        Item(dir.File("show/a.wav"), "Opener", 48000, pa),
+        Item(dir.File("show/sub/b.wav"), QString::fromUtf8("Jingle \xc3\xa9"), 96000, pb)};
     {
         PlaylistFile out;
         out.SaveAs(Q(dir.File("show/list.zpl")), items.data(), 2);

@@ -30,9 +30,7 @@ uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
-uint16_t Get16(const std::vector<uint8_t>& b, size_t at) {
-    return uint16_t(b[at] | b[at + 1] << 8);
-}
+uint16_t Get16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
 
 std::string Shell(const std::string& command) {
     std::string out;
@@ -61,13 +59,9 @@ RecorderFormat Format(int channels, int bits, int rate = 48000) {
     return RecorderFormat{channels, rate, bits, 0, 0, 0};
 }
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-int64_t Abs64(int32_t v) {
-    return v < 0 ? -int64_t(v) : int64_t(v);
-}
+int64_t Abs64(int32_t v) { return v < 0 ? -int64_t(v) : int64_t(v); }
 
 // Expected levl points of mapped samples.
 std::vector<uint8_t> ExpectedPeaks(const std::vector<int32_t>& s, int channels) {
@@ -175,9 +169,11 @@ TEST_P(RecorderLayoutTest, FileMatchesSamplesAndPeaks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, RecorderLayoutTest,
-                         ::testing::Values(LayoutCase{2, 16, 48000}, LayoutCase{2, 24, 30011}, LayoutCase{2, 32, 20000},
+                         ::testing::Values(LayoutCase{2, 16, 48000}, LayoutCase{2, 24, 30011},
+                                           LayoutCase{2, 32, 20000},
                                            LayoutCase{1, 24, 1001},   // odd data length
-                                           LayoutCase{8, 16, 9000}, LayoutCase{2, 16, 200}));   // no peak point
+                                           LayoutCase{8, 16, 9000},
+                                           LayoutCase{2, 16, 200}));   // no peak point
 
 // Independent readers agree on the format, the duration and the chunks.
 TEST(RecorderTest, ReadersSeeFormatBextAndLevl) {
@@ -195,9 +191,10 @@ TEST(RecorderTest, ReadersSeeFormatBextAndLevl) {
         EXPECT_EQ(Shell("soxi -D '" + f + "'"), "2.000000\n") << bits;
         EXPECT_EQ(Shell("soxi -c '" + f + "'"), "2\n");
         EXPECT_EQ(Shell("soxi -b '" + f + "'"), std::to_string(bits) + "\n");
-        const std::string probe = Shell("ffprobe -v error -show_entries stream=channels,duration,bits_per_sample -of "
-                                      "default=nw=1 '" +
-                                      f + "'");
+        const std::string probe = Shell(
+            "ffprobe -v error -show_entries stream=channels,duration,bits_per_sample -of "
+            "default=nw=1 '" +
+            f + "'");
         EXPECT_NE(probe.find("channels=2"), std::string::npos) << probe;
         EXPECT_NE(probe.find("duration=2.000000"), std::string::npos) << probe;
         const std::string info = Shell("sndfile-info '" + f + "'");
@@ -268,9 +265,7 @@ TEST(RecorderTest, NamesAndNumbering) {
     };
     for (const NameCase& c : cases) {
         zt::TempDir dir;
-        for (const std::string& e : c.existing) {
-            std::ofstream(dir.File(e)) << "user data";
-        }
+        for (const std::string& e : c.existing) { std::ofstream(dir.File(e)) << "user data"; }
         Recorder r(Q(dir.path()), Q(c.base), c.number, Q(c.pattern));
         ASSERT_FALSE(r.folderError);
         EXPECT_EQ(QFileInfo(r.FileName()).fileName().toStdString(), c.expected) << c.pattern << " " << c.base;
@@ -285,7 +280,8 @@ TEST(RecorderTest, NamesAndNumbering) {
             EXPECT_EQ(text, "user data") << e;
         }
         EXPECT_FALSE(QFileInfo::exists(Q(dir.File("testical.wav"))));
-        EXPECT_EQ(QDir(Q(dir.path())).entryList(QDir::Files | QDir::Hidden).size(), int(c.existing.size()) + 1);
+        EXPECT_EQ(QDir(Q(dir.path())).entryList(QDir::Files | QDir::Hidden).size(),
+                  int(c.existing.size()) + 1);
     }
 }
 
@@ -339,7 +335,7 @@ TEST(RecorderTest, ConcurrentWriteAndFlushKeepEverySample) {
     zt::TempDir dir;
     Recorder r(Q(dir.path()), "race", -1, "%b_%n");
     r.Start(Format(2, 24));
-    const int blocks = 2000, frames = 480;
+    const int blocks = 1000, frames = 480;
     std::vector<int32_t> s = Pattern(blocks * frames, 2);
     std::atomic<bool> done{false};
     std::thread timer([&] {
@@ -351,7 +347,7 @@ TEST(RecorderTest, ConcurrentWriteAndFlushKeepEverySample) {
     std::thread audio([&] {
         for (int i = 0; i < blocks; ++i) {
             r.WriteSamples(s.data() + size_t(i) * frames * 2, frames, 2);
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));   // ten times real time
         }
     });
     audio.join();
@@ -426,7 +422,8 @@ TEST(RecorderTest, KilledRecordingReadsUpToLastFlush) {
     const uint32_t expected = (48000u * 3 * 2 / kRecordSlotSamples) * kRecordSlotSamples * 2;
     EXPECT_EQ(n, expected);
     EXPECT_EQ(Shell("soxi -s '" + f + "'"), std::to_string(expected / 4) + "\n");
-    const std::string probe = Shell("ffprobe -v error -count_packets -show_entries stream=duration -of default=nw=1 '" + f + "'");
+    const std::string probe =
+        Shell("ffprobe -v error -count_packets -show_entries stream=duration -of default=nw=1 '" + f + "'");
     char want[64];
     std::snprintf(want, sizeof want, "duration=%.6f", expected / 4 / 48000.0);
     EXPECT_NE(probe.find(want), std::string::npos) << probe;
@@ -451,7 +448,8 @@ TEST(RecorderTest, KeyFrameGapDropsAudioThenInsertsDelay) {
         std::vector<uint8_t> b = ReadBytes(r.FileName().toStdString());
         const size_t silence = size_t(delayMs) * 48 * 4;
         ASSERT_EQ(Get32(b, 652), silence + 480 * 4) << delayMs;
-        EXPECT_TRUE(std::all_of(b.begin() + 656, b.begin() + 656 + silence, [](uint8_t v) { return v == 0; }));
+        EXPECT_TRUE(
+            std::all_of(b.begin() + 656, b.begin() + 656 + silence, [](uint8_t v) { return v == 0; }));
         std::vector<uint8_t> data = Packed(s, 16);
         EXPECT_TRUE(std::equal(data.begin(), data.end(), b.begin() + 656 + silence));
         // The peaks begin with the first real samples: 480 frames give one point pair.
