@@ -276,6 +276,9 @@ public:
     // thread is inside a hand-over, so a recorder can be replaced or stopped.
     void QuiesceAudio();
     void ResumeAudio();
+    // Until the audio device layer's format step is merged: the devices take
+    // the configuration's rates when they next open.
+    void SetupAudioFormat();
 
     // The engine's player entry points, and the probe of a play file (the
     // renderer run once over the job, filling lengths, rates and status).
@@ -317,6 +320,7 @@ public slots:
     bool myplayTimer();
     void myplayFileEnd();
     void PlayShow(qlonglong ms);
+    void NewProfile(StationProfile* station);
 
 private slots:
     void PeriodicDiskCheck();

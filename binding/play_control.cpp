@@ -283,3 +283,37 @@ QString CLiveLib::ConvertToRecording(const QString& path) {
     if (recorder->Stop() == 0 || frames == 0) return QString();
     return recorder->FileName();
 }
+
+void CLiveLib::SetupAudioFormat() {}
+
+void CLiveLib::NewProfile(StationProfile* station) {
+    if (!station) return;
+    profile = *station;
+    if (profile.protocol == 37) {
+        // 100 ms extra buffer with a 100 ms dynamic range, XDPC at 48 kHz.
+        profile.jitter = (100 << 16) | 100;
+        profile.codec = 12;
+        profile.bitrate = 48000;
+        profile.sampleRate = 48000;
+        profile.frames = 1;
+        profile.compatMode = 0;
+        std::memset(profile.user, 0, sizeof profile.user);
+        std::strncpy(profile.user, "Default user", sizeof profile.user - 1);
+        settings.sipUser = account.user.constData();
+    } else if (QString::fromUtf8(profile.user, int(qstrnlen(profile.user, sizeof profile.user)))
+                   .compare("Default user", Qt::CaseInsensitive) == 0) {
+        settings.sipUser = defaultUser.user.constData();
+        settings.sipPassword = defaultUser.password.constData();
+        settings.displayName = defaultUser.displayName.constData();
+    } else {
+        settings.displayName = nullptr;
+    }
+    settings.station = &profile;
+    settings.inputRate = settings.outputRate = profile.sampleRate >= 44100 ? profile.sampleRate : 48000;
+    settings.codec = profile.codec;
+    settings.channels = profile.channels;
+    settings.sampleRate = profile.sampleRate;
+    settings.bitrate = profile.bitrate;
+    SetupAudioFormat();
+    if (engineSlot) StartEngine(0);
+}

@@ -199,4 +199,32 @@ TEST_F(PlayControl, AskMonoOrStereoOnlyForMixedCounts) {
     }
 }
 
+struct ProfileCase {
+    int protocol;
+    int sampleRate;
+    int deviceRate;
+};
+
+// The devices run at the station's rate from 44.1 kHz on, else at 48 kHz.
+TEST_F(PlayControl, NewProfileDeviceRates) {
+    const ProfileCase cases[] = {{37, 32000, 48000}, {1, 32000, 48000}, {1, 96000, 96000}, {1, 44100, 44100}};
+    for (const ProfileCase& c : cases) {
+        StationProfile station{};
+        station.protocol = c.protocol;
+        station.sampleRate = c.sampleRate;
+        station.channels = 2;
+        std::strcpy(station.user, "someone");
+        lib.NewProfile(&station);
+        EXPECT_EQ(lib.settings.inputRate, c.deviceRate) << c.protocol << " " << c.sampleRate;
+        EXPECT_EQ(lib.settings.outputRate, c.deviceRate);
+        EXPECT_EQ(lib.settings.station, &lib.profile);
+        EXPECT_EQ(lib.settings.channels, 2);
+        if (c.protocol == 37) {
+            EXPECT_EQ(lib.profile.codec, 12);
+            EXPECT_EQ(lib.profile.sampleRate, 48000);
+            EXPECT_EQ(lib.profile.jitter, (100 << 16) | 100);
+        }
+    }
+}
+
 }   // namespace
