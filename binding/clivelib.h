@@ -32,6 +32,7 @@
 #include "livelib.h"
 #include "local_interfaces.h"
 #include "media_socket.h"
+#include "media_services.h"
 #include "record_sink.h"
 // ---- audio devices and hand-over ----
 #include <QAudio>
@@ -312,4 +313,80 @@ private:
     void PushMicFilterAndGains();
     QUdpSocket* BindMediaSocket(const QHostAddress& local, int port, bool reuse, bool* bound);
     void AppendSocket(QUdpSocket* socket, const QHostAddress& address, int port);
+
+    // ---- play and record ----
+public:
+    // Filled by the media subsystem (InstallMediaServices); empty = no recorder.
+    MediaServices media;
+    // Owners of the recorders sendRecorder and returnRecorder point at.
+    std::unique_ptr<RecorderControl> outRecorder;
+    std::unique_ptr<RecorderControl> inRecorder;
+    // Flushes the recorders while recording; declared after them, so it is
+    // joined before they go.
+    std::unique_ptr<TimerThread> recordTimer;
+    int recordFrames = 0;
+    int recordNrChannels = 0;   // "Options/RecordNrChannels"; 0 = settings.channels
+    int recordNrBits = 16;   // "Options/RecordNrBits"
+    int returnStreamRecording = 0;   // "Options/ReturnStreamRecording"
+    int videoInputWidth = 640, videoInputHeight = 480;   // "Video/InputResolution"
+    int videoInputFramerate = 15000;   // "Video/InputFramerate"
+    // Free bytes for this user on the volume of a folder; negative = unknown.
+    std::function<int64_t(const QString& folder)> freeBytes;
+    // The GUI's modal warning box; none = no box.
+    std::function<void(const QString& title, const QString& text)> warningBox;
+    bool lowDiskWarned = false;   // one warning per fall below the limit
+    int diskCheckTicks = 0;   // record timer thread only
+    std::atomic<bool> rollOverPending{false};
+
+    int StartStopRecord(bool on);
+    int OpenRecorder(const QString& folder, const QString& baseName, int number, const QString& pattern);
+    QString GetRecordName() const;
+    QString CheckDiskSpace(const QString& folder, int channels, int bits, bool interactive);
+    RecorderFormat RecordFormat() const;
+
+    // The engine's player entry points, and the probe of a play file (the
+    // renderer run once over the job, filling lengths, rates and status).
+    struct PlayApi {
+        void (*startPlay)(LivelibHandle, const PlayRequest*) = &LivelibStartPlay;
+        void (*setPlayOn)(LivelibHandle, bool) = &LivelibSetPlayOn;
+        int (*playTimer)(LivelibHandle, bool) = &LivelibPlayTimer;
+        PlayRequest* (*getPlayInfo)(LivelibHandle) = &LivelibGetPlayInfo;
+        void (*probe)(RenderJob*) = nullptr;   // none: nothing can be probed
+    } playApi;
+    RenderJob playJob{};
+    // Owns each item's parts and levels (malloc, as the engine fills them).
+    struct PlayItemArray : std::vector<PlaylistItem> {
+        ~PlayItemArray();
+    };
+    PlayItemArray playItems;   // playJob.items points here
+    int playlistIndex = 0;
+    std::atomic<bool> endReached{false};
+    bool noAdvance = false;
+    int playRemaining = 0, playPosition = 0, playStart = 0;
+
+    int LoadPlayFile(const QString& path);
+    void ClearPlaylist();
+    void UpdatePlayLength(int samples);
+    QString GetPlayName() const;
+    int StartStopPlay(int positionMs, bool noAdvanceFlag);
+    int AskMonoOrStereo(const PlaylistItem* items, int count);
+    // The question box for a mixed playlist: 0 cancel, 1 mono, 2 stereo.
+    std::function<int()> mixedChannelsBox;
+    // Imports an audio file into the recording folder; the path to use, or
+    // empty when the import failed. Never removes or overwrites a file.
+    QString ConvertToRecording(const QString& path);
+    bool OpenVideoPlay();   // false: no video (the video subsystem is absent)
+    void StopVideoPlay();
+
+public slots:
+    void myrecordTimer();
+    void NewPlaylistStart(int nr);
+    bool myplayTimer();
+    void myplayFileEnd();
+    void PlayShow(qlonglong ms);
+    void NewProfile(StationProfile* station);
+
+private slots:
+    void PeriodicDiskCheck();
+    void RollOverRecording();
 };

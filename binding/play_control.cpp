@@ -1,0 +1,317 @@
+// Play file and playlist control: loading and probing the play file, the
+// current item, start and stop of the engine's player and the item's end.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "clivelib.h"
+
+namespace {
+
+constexpr int kPlayBegins = 56;
+constexpr int kPlayEnds = 57;
+constexpr int kPlayTimerStart = 2;
+constexpr int kPlayTimerStop = 3;
+constexpr int kLoadFailed = 1;
+constexpr int kLoadMpeg = 33;
+constexpr char kNoFile[] = "nonexistentfile.wav";
+
+void SetLocalPath(PlaylistItem& item, const QString& path) {
+    const QByteArray local = path.toLocal8Bit();
+    std::memset(item.path, 0, sizeof item.path);
+    if (local.size() < kItemPathSize) std::memcpy(item.path, local.constData(), size_t(local.size()));
+}
+
+}   // namespace
+
+CLiveLib::PlayItemArray::~PlayItemArray() {
+    for (PlaylistItem& item : *this) {
+        std::free(item.parts);
+        std::free(item.levels);
+    }
+}
+
+void CLiveLib::ClearPlaylist() {
+    // The engine's player and the output hand-over read the items while
+    // playing: take the player out and let the readers leave first.
+    if (playing.exchange(false)) {
+        emit StartStopTimer(kPlayTimerStop, 0);
+        if (engineSlot) playApi.setPlayOn(&engineSlot, false);
+    }
+    QuiesceAudio();
+    for (PlaylistItem& item : playItems) {
+        std::free(item.parts);
+        std::free(item.levels);
+    }
+    playItems.clear();
+    playJob.items = nullptr;
+    playJob.itemCount = 0;
+    playJob.totalSamples = 0;
+}
+
+int CLiveLib::LoadPlayFile(const QString& pathIn) {
+    playJob.fileStatus = 0;
+    std::vector<PlaylistEntry> entries;
+    bool playlist = false;
+    int count = 0;
+    if (!pathIn.isEmpty()) {
+        playlistIndex = 0;
+        if (!QFileInfo::exists(pathIn)) return kLoadFailed;
+        const QString ext = QFileInfo(pathIn).suffix().toLower();
+        if (ext == "mp3" || ext == "mp2" || ext == "mus") {
+            ClearPlaylist();
+            return kLoadMpeg;
+        }
+        ClearPlaylist();
+        if (ext == "zpl") {
+            count = media.readPlaylist ? media.readPlaylist(pathIn, false, entries) : 0;
+            playlist = count > 0;
+        } else if (ext == "wav" || ext == "bwf") {
+            count = 1;
+        }
+        if (count > 0) playFilePath = pathIn;
+    } else if (playFilePath.endsWith(".zpl", Qt::CaseInsensitive)) {
+        count = media.readPlaylist ? media.readPlaylist(playFilePath, false, entries) : 0;
+        playlist = count > 0;
+        if (count > 0) ClearPlaylist();
+    }
+    if (count > 0) {
+        playItems.assign(size_t(count), PlaylistItem{});
+        SetLocalPath(playItems[0], playFilePath);
+        for (int i = 0; playlist && i < count; ++i) {
+            PlaylistItem& item = playItems[size_t(i)];
+            const PlaylistEntry& e = entries[size_t(i)];
+            SetLocalPath(item, e.path);
+            const int n = std::min<int>(e.displayName.size(), 255);
+            std::memcpy(item.displayName, e.displayName.utf16(), size_t(n) * 2);
+            item.parts = static_cast<ItemPart*>(std::malloc(sizeof(ItemPart)));
+            item.parts[0] = {e.start, e.end};
+            item.partCount = 1;
+        }
+        playJob.items = playItems.data();
+        playJob.itemCount = count;
+        playJob.mode = RenderProbe;
+        playJob.startMs = -1;
+        playJob.firstItem = pathIn.isEmpty() ? -1 : 0;
+    }
+    if (!QFileInfo::exists(playFilePath)) {
+        emit NewPlayFileEditor(kNoFile, 0);
+        playFilePath.clear();
+        ClearPlaylist();
+        return kLoadFailed;
+    }
+    if (!playItems.empty()) {
+        if (playApi.probe) playApi.probe(&playJob);
+        else playJob.fileStatus = kLoadFailed;
+    }
+    if (playJob.totalSamples == 0 || playJob.fileStatus != 0) {
+        const int status = playJob.fileStatus;
+        emit NewPlayFileEditor(kNoFile, 0);
+        playFilePath.clear();
+        ClearPlaylist();
+        return status != 0 ? status : kLoadFailed;
+    }
+    UpdatePlayLength(-1);
+    if (!pathIn.isEmpty()) emit NewPlayFileEditor(playFilePath, playlistIndex);
+    return 0;
+}
+
+void CLiveLib::UpdatePlayLength(int samples) {
+    const int n = int(playItems.size());
+    if (samples <= 0) {
+        if (n < 2) {
+            samples = playJob.totalSamples;
+        } else if (playlistIndex >= 0 && playlistIndex < n) {
+            const PlaylistItem& item = playItems[size_t(playlistIndex)];
+            samples = item.partCount != 0 && item.parts ? item.parts[0].end - item.parts[0].start
+                                                        : item.totalSamples;
+        }
+    }
+    playRemaining = samples;
+    int seconds = 0;
+    if (playlistIndex >= 0 && playlistIndex < n && playItems[size_t(playlistIndex)].sampleRate != 0)
+        seconds = samples / playItems[size_t(playlistIndex)].sampleRate + 1;
+    playTimeLeft[0] = seconds / 60;
+    playTimeLeft[1] = seconds % 60;
+}
+
+void CLiveLib::NewPlaylistStart(int nr) {
+    if (nr >= 0 && nr < int(playItems.size())) playlistIndex = nr;
+    UpdatePlayLength(-1);
+    emit PlayListFileNrUpdated(playlistIndex);
+}
+
+QString CLiveLib::GetPlayName() const {
+    const QString base = QFileInfo(playFilePath).completeBaseName();
+    if (playItems.size() < 2 || playlistIndex < 0 || playlistIndex >= int(playItems.size())) return base;
+    const PlaylistItem& item = playItems[size_t(playlistIndex)];
+    int n = 0;
+    while (n < 255 && item.displayName[n]) ++n;
+    return base + "/" + QString::fromUtf16(item.displayName, n);
+}
+
+int CLiveLib::StartStopPlay(int positionMs, bool noAdvanceFlag) {
+    if (playItems.empty()) return 1;
+    if (positionMs == -2) {
+        playing = false;
+        StopVideoPlay();
+        if (!engineSlot) return 1;
+        emit StartStopTimer(kPlayTimerStop, 0);
+        playApi.setPlayOn(&engineSlot, false);
+        UpdatePlayLength(-1);
+        emit redrawPlay();
+        emit UpdateCall(GetPlayName(), kPlayEnds);
+        return 0;
+    }
+    if (playing.load()) {
+        emit StartStopTimer(kPlayTimerStop, 0);
+        // The old request's readers leave before the player restarts.
+        playing = false;
+        if (engineSlot) playApi.setPlayOn(&engineSlot, false);
+        QuiesceAudio();
+    }
+    endReached = false;
+    noAdvance = noAdvanceFlag;
+    if (!engineSlot) StartEngine(0);
+    if (!engineSlot) return 1;
+    const int index = std::clamp(playlistIndex, 0, int(playItems.size()) - 1);
+    const PlaylistItem& item = playItems[size_t(index)];
+    PlayRequest request{};
+    request.channels = settings.channels;
+    request.fileRate = item.sampleRate;
+    request.itemCount = int(playItems.size());
+    request.items = playItems.data();
+    request.itemIndex = playlistIndex;
+    request.startMs = positionMs;
+    playApi.startPlay(&engineSlot, &request);
+    OpenVideoPlay();
+    PlayRequest* info = playApi.getPlayInfo(&engineSlot);
+    if (!info) {
+        ClearPlaylist();
+        emit redrawPlay();
+        return 1;
+    }
+    UpdatePlayLength(info->partSamples);
+    emit redrawPlay();
+    int64_t start = 0;
+    if (positionMs < 0) start = item.partCount != 0 && item.parts ? item.parts[0].start : 0;
+    else start = int64_t(positionMs) * item.sampleRate / 1000;
+    playPosition = playStart = int(start);
+    playing = true;
+    emit StartStopTimer(kPlayTimerStart, 50);
+    playApi.setPlayOn(&engineSlot, true);
+    emit UpdateCall(GetPlayName(), kPlayBegins);
+    return 0;
+}
+
+bool CLiveLib::myplayTimer() {
+    if (!engine.load()) {
+        endReached = false;
+        return true;
+    }
+    const int r = playApi.playTimer(&engineSlot, false);
+    endReached = r == 0;
+    return r != 0;
+}
+
+void CLiveLib::myplayFileEnd() {
+    if (!engineSlot || !endReached.load()) return;
+    playApi.setPlayOn(&engineSlot, false);
+    emit StopPlay();
+    const int n = int(playItems.size());
+    if (n >= 2 && !noAdvance) {
+        playlistIndex = playlistIndex + 1 < n ? playlistIndex + 1 : 0;
+        UpdatePlayLength(-1);
+        emit PlayListFileNrUpdated(playlistIndex);
+    }
+    endReached = false;
+}
+
+int CLiveLib::AskMonoOrStereo(const PlaylistItem* items, int count) {
+    if (!items || count <= 0) return 0;
+    bool same = true;
+    for (int i = 1; i < count; ++i) same = same && items[i].channels == items[0].channels;
+    if (same) return items[0].channels;
+    return mixedChannelsBox ? mixedChannelsBox() : 0;
+}
+
+bool CLiveLib::OpenVideoPlay() { return false; }
+
+void CLiveLib::StopVideoPlay() {}
+
+void CLiveLib::PlayShow(qlonglong ms) {
+    if (ms < 0) StopVideoPlay();
+    else OpenVideoPlay();
+}
+
+QString CLiveLib::ConvertToRecording(const QString& path) {
+    std::unique_ptr<DecodedAudio> reader = media.openDecoder ? media.openDecoder(path) : nullptr;
+    if (!reader) return QString();
+    const QFileInfo source(path);
+    if (reader->isPcm) {
+        const QString target = recordFolder + "/" + source.fileName();
+        // Already in the recording folder under its own name: use it as it is.
+        if (QFileInfo(target).absoluteFilePath() == source.absoluteFilePath()) return path;
+        QString free = target;
+        for (int i = 1; QFileInfo::exists(free); ++i)
+            free = recordFolder + "/" + source.completeBaseName() + "_" + QString::number(i) + "." +
+                   source.suffix();
+        return QFile::copy(path, free) ? free : QString();
+    }
+    if (reader->channels == 0 || !media.createRecorder) return path;
+    // The recorder picks a name no file has (".wav" and ".mp4"), so an earlier
+    // recording of the same name stays.
+    std::unique_ptr<RecorderControl> recorder =
+        media.createRecorder(recordFolder, source.fileName().section('.', 0, 0), -1, "%b");
+    if (!recorder || recorder->FolderError()) return QString();
+    recorder->Start(RecorderFormat{reader->channels, reader->sampleRate, 16, 0, 0, 0});
+    const int32_t* samples = nullptr;
+    int64_t frames = 0;
+    for (int n = reader->Next(&samples); n > 0; n = reader->Next(&samples)) {
+        recorder->WriteSamples(samples, n, reader->channels);
+        recorder->Flush();
+        frames += n;
+        emit convertProgress(reader->Progress());
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (recorder->Stop() == 0 || frames == 0) return QString();
+    return recorder->FileName();
+}
+
+void CLiveLib::NewProfile(StationProfile* station) {
+    if (!station) return;
+    profile = *station;
+    if (profile.protocol == 37) {
+        // 100 ms extra buffer with a 100 ms dynamic range, XDPC at 48 kHz.
+        profile.jitter = (100 << 16) | 100;
+        profile.codec = 12;
+        profile.bitrate = 48000;
+        profile.sampleRate = 48000;
+        profile.frames = 1;
+        profile.compatMode = 0;
+        std::memset(profile.user, 0, sizeof profile.user);
+        std::strncpy(profile.user, "Default user", sizeof profile.user - 1);
+        settings.sipUser = account.user.constData();
+    } else if (QString::fromUtf8(profile.user, int(qstrnlen(profile.user, sizeof profile.user)))
+                   .compare("Default user", Qt::CaseInsensitive) == 0) {
+        settings.sipUser = defaultUser.user.constData();
+        settings.sipPassword = defaultUser.password.constData();
+        settings.displayName = defaultUser.displayName.constData();
+    } else {
+        settings.displayName = nullptr;
+    }
+    settings.station = &profile;
+    settings.inputRate = settings.outputRate = profile.sampleRate >= 44100 ? profile.sampleRate : 48000;
+    settings.codec = profile.codec;
+    settings.channels = profile.channels;
+    settings.sampleRate = profile.sampleRate;
+    settings.bitrate = profile.bitrate;
+    SetupAudioFormat();
+    if (engineSlot) StartEngine(0);
+}

@@ -1,0 +1,230 @@
+// Play file control of CLiveLib with the media subsystem's playlist file: the
+// load results, the current item and its advance, the mixed-channel question.
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "clivelib.h"
+#include "media_install.h"
+#include "tempdir.h"
+
+namespace {
+
+LivelibEngine* const kFakeEngine = reinterpret_cast<LivelibEngine*>(0x1000);
+int gProbeStatus = 0;
+int gPlayTimerResult = 1;
+PlayRequest gInfo{};
+std::vector<int> gPlayOn;
+
+// Each item: 2 s at 48 kHz, stereo, one part over the whole file.
+void FakeProbe(RenderJob* job) {
+    job->fileStatus = gProbeStatus;
+    job->totalSamples = 0;
+    for (int i = 0; i < job->itemCount; ++i) {
+        PlaylistItem& item = job->items[i];
+        item.totalSamples = 96000;
+        item.sampleRate = 48000;
+        item.channels = 2;
+        if (!item.parts) {
+            item.parts = static_cast<ItemPart*>(std::malloc(sizeof(ItemPart)));
+            item.parts[0] = {0, 96000};
+            item.partCount = 1;
+        }
+        job->totalSamples += 96000;
+    }
+}
+void FakeStartPlay(LivelibHandle, const PlayRequest* r) {
+    gInfo = *r;
+    gInfo.partSamples = 96000;
+}
+void FakeSetPlayOn(LivelibHandle, bool on) { gPlayOn.push_back(on); }
+int FakePlayTimer(LivelibHandle, bool) { return gPlayTimerResult; }
+PlayRequest* FakeInfo(LivelibHandle) { return &gInfo; }
+
+class PlayControl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gProbeStatus = 0;
+        gPlayTimerResult = 1;
+        gPlayOn.clear();
+        InstallMediaServices(lib.media);
+        lib.playApi.probe = FakeProbe;
+        lib.playApi.startPlay = FakeStartPlay;
+        lib.playApi.setPlayOn = FakeSetPlayOn;
+        lib.playApi.playTimer = FakePlayTimer;
+        lib.playApi.getPlayInfo = FakeInfo;
+        QObject::connect(&lib, &CLiveLib::NewPlayFileEditor, [this](QString f, int) {
+            editorFiles.push_back(QFileInfo(f).fileName().toStdString());
+        });
+        for (const char* f : {"a.wav", "b.wav", "c.wav", "song.MP3", "x.txt"})
+            std::ofstream(dir.File(f)) << "x";
+        std::ofstream(dir.File("empty.zpl")) << "";
+        std::ofstream(dir.File("three.zpl"))
+            << "[size]\nsize=3\n[item_0]\nname=a.wav\nfriendly-name=First\n"
+               "[item_1]\nname=b.wav\nfriendly-name=Second\n[item_2]\nname=c.wav\n"
+               "friendly-name=Third\n";
+    }
+    QString F(const char* name) const { return QString::fromStdString(dir.File(name)); }
+    // A playing engine without the real one: the handle is only passed on.
+    void FakeEngineUp() {
+        lib.engineSlot = kFakeEngine;
+        lib.engine = kFakeEngine;
+    }
+    void TearDown() override {
+        lib.engineSlot = nullptr;
+        lib.engine = nullptr;
+    }
+
+    zt::TempDir dir;
+    CLiveLib lib;
+    std::vector<std::string> editorFiles;
+};
+
+struct LoadCase {
+    const char* file;
+    int probeStatus;
+    int expected;
+    int items;
+};
+
+TEST_F(PlayControl, LoadPlayFileTable) {
+    const LoadCase cases[] = {
+        {"missing.wav", 0, 1, 0}, {"song.MP3", 0, 33, 0}, {"empty.zpl", 0, 1, 0}, {"x.txt", 0, 1, 0},
+        {"a.wav", 0, 0, 1},       {"a.wav", 7, 7, 0},     {"three.zpl", 0, 0, 3}, {"three.zpl", 12, 12, 0},
+    };
+    for (const LoadCase& c : cases) {
+        lib.playFilePath.clear();
+        lib.ClearPlaylist();
+        gProbeStatus = c.probeStatus;
+        EXPECT_EQ(lib.LoadPlayFile(F(c.file)), c.expected) << c.file;
+        EXPECT_EQ(int(lib.playItems.size()), c.items) << c.file;
+        EXPECT_EQ(lib.playFilePath.isEmpty(), c.expected != 0) << c.file;
+    }
+}
+
+TEST_F(PlayControl, MissingFileKeepsTheCurrentPlayFile) {
+    ASSERT_EQ(lib.LoadPlayFile(F("three.zpl")), 0);
+    lib.NewPlaylistStart(2);
+    EXPECT_EQ(lib.LoadPlayFile(F("gone.wav")), 1);
+    EXPECT_EQ(lib.playItems.size(), 3u);
+    EXPECT_EQ(lib.playFilePath, F("three.zpl"));
+    EXPECT_EQ(lib.playlistIndex, 0);
+    EXPECT_EQ(lib.LoadPlayFile(F("song.MP3")), 33);
+    EXPECT_TRUE(lib.playItems.empty());
+}
+
+TEST_F(PlayControl, NamesLengthAndCurrentItem) {
+    ASSERT_EQ(lib.LoadPlayFile(F("a.wav")), 0);
+    EXPECT_EQ(lib.GetPlayName(), "a");
+    EXPECT_EQ(lib.playTimeLeft[0], 0);
+    EXPECT_EQ(lib.playTimeLeft[1], 3);   // 2 s, shown rounded up
+    ASSERT_EQ(lib.LoadPlayFile(F("three.zpl")), 0);
+    EXPECT_EQ(lib.GetPlayName(), "three/First");
+    lib.NewPlaylistStart(1);
+    EXPECT_EQ(lib.GetPlayName(), "three/Second");
+    lib.NewPlaylistStart(9);
+    EXPECT_EQ(lib.playlistIndex, 1);
+    EXPECT_EQ(editorFiles.back(), "three.zpl");
+}
+
+struct AdvanceCase {
+    bool noAdvance;
+    int from;
+    int expected;
+};
+
+// The end of an item moves on (wrapping after the last) unless the start said not to.
+TEST_F(PlayControl, ItemEndAdvanceWrapAndNoAdvance) {
+    const AdvanceCase cases[] = {{false, 0, 1}, {false, 2, 0}, {true, 2, 2}, {true, 0, 0}};
+    ASSERT_EQ(lib.LoadPlayFile(F("three.zpl")), 0);
+    FakeEngineUp();
+    for (const AdvanceCase& c : cases) {
+        lib.NewPlaylistStart(c.from);
+        ASSERT_EQ(lib.StartStopPlay(-1, c.noAdvance), 0);
+        EXPECT_TRUE(lib.playing.load());
+        EXPECT_EQ(gInfo.itemIndex, c.from);
+        gPlayTimerResult = 0;
+        EXPECT_FALSE(lib.myplayTimer());
+        lib.myplayFileEnd();
+        EXPECT_EQ(lib.playlistIndex, c.expected) << c.from << " " << c.noAdvance;
+        EXPECT_EQ(lib.StartStopPlay(-2, false), 0);
+        EXPECT_FALSE(lib.playing.load());
+        gPlayTimerResult = 1;
+    }
+    EXPECT_EQ(gPlayOn.back(), 0);
+}
+
+TEST_F(PlayControl, StopWithoutItemsIsRefused) {
+    EXPECT_EQ(lib.StartStopPlay(-2, false), 1);
+    EXPECT_EQ(lib.StartStopPlay(-1, false), 1);
+}
+
+// Loading a new play file while playing takes the player out before the items go.
+TEST_F(PlayControl, ReloadWhilePlayingStopsThePlayerFirst) {
+    ASSERT_EQ(lib.LoadPlayFile(F("three.zpl")), 0);
+    FakeEngineUp();
+    ASSERT_EQ(lib.StartStopPlay(-1, false), 0);
+    gPlayOn.clear();
+    ASSERT_EQ(lib.LoadPlayFile(F("a.wav")), 0);
+    EXPECT_FALSE(lib.playing.load());
+    ASSERT_FALSE(gPlayOn.empty());
+    EXPECT_EQ(gPlayOn.front(), 0);
+}
+
+struct MixCase {
+    std::vector<int> channels;
+    int expected;
+    bool asked;
+};
+
+TEST_F(PlayControl, AskMonoOrStereoOnlyForMixedCounts) {
+    const MixCase cases[] = {
+        {{2, 2, 2}, 2, false}, {{1, 1}, 1, false}, {{1, 2}, 1, true}, {{2, 1, 2}, 1, true}, {{}, 0, false}};
+    for (const MixCase& c : cases) {
+        bool asked = false;
+        lib.mixedChannelsBox = [&asked] {
+            asked = true;
+            return 1;
+        };
+        std::vector<PlaylistItem> items(c.channels.size(), PlaylistItem{});
+        for (size_t i = 0; i < items.size(); ++i) items[i].channels = c.channels[i];
+        EXPECT_EQ(lib.AskMonoOrStereo(items.empty() ? nullptr : items.data(), int(items.size())), c.expected);
+        EXPECT_EQ(asked, c.asked);
+    }
+}
+
+struct ProfileCase {
+    int protocol;
+    int sampleRate;
+    int deviceRate;
+};
+
+// The devices run at the station's rate from 44.1 kHz on, else at 48 kHz.
+TEST_F(PlayControl, NewProfileDeviceRates) {
+    const ProfileCase cases[] = {{37, 32000, 48000}, {1, 32000, 48000}, {1, 96000, 96000}, {1, 44100, 44100}};
+    for (const ProfileCase& c : cases) {
+        StationProfile station{};
+        station.protocol = c.protocol;
+        station.sampleRate = c.sampleRate;
+        station.channels = 2;
+        std::strcpy(station.user, "someone");
+        lib.NewProfile(&station);
+        EXPECT_EQ(lib.settings.inputRate, c.deviceRate) << c.protocol << " " << c.sampleRate;
+        EXPECT_EQ(lib.settings.outputRate, c.deviceRate);
+        EXPECT_EQ(lib.settings.station, &lib.profile);
+        EXPECT_EQ(lib.settings.channels, 2);
+        if (c.protocol == 37) {
+            EXPECT_EQ(lib.profile.codec, 12);
+            EXPECT_EQ(lib.profile.sampleRate, 48000);
+            EXPECT_EQ(lib.profile.jitter, (100 << 16) | 100);
+        }
+    }
+}
+
+}   // namespace
