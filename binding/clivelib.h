@@ -324,7 +324,6 @@ public:
     // Flushes the recorders while recording; declared after them, so it is
     // joined before they go.
     std::unique_ptr<TimerThread> recordTimer;
-    int recordFrames = 0;
     int recordNrChannels = 0;   // "Options/RecordNrChannels"; 0 = settings.channels
     int recordNrBits = 16;   // "Options/RecordNrBits"
     int returnStreamRecording = 0;   // "Options/ReturnStreamRecording"

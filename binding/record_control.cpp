@@ -136,6 +136,7 @@ int CLiveLib::StartStopRecord(bool on) {
         if (!engineSlot) StartEngine(0);
         RecorderFormat format = RecordFormat();
         if (CheckDiskSpace(recordFolder, format.channels, format.bits, true).isEmpty()) return 1;
+        recordRate = format.sampleRate;
         outRecorder->Start(format);
         if (inRecorder) {
             RecorderFormat plain = format;
