@@ -140,6 +140,9 @@ QString CLiveLib::Connect(bool on) {
             "No server address filled in.\nPlease fill in the URL or ip-address at the server field.");
 
     const int protocol = settings.protocol;
+    // A station file may carry a code the catalogue does not know; the engine would
+    // take it for a stream server and report a connection that never existed.
+    if (!ProtocolName(protocol)) return ConnectErrorText(-1, stationName);
     auto engineConnect = [&](int stateOnSuccess) -> QString {
         const int error = engineSlot ? callApi.connectOn(&engineSlot) : -1;
         if (error != 0) return ConnectErrorText(error, stationName);
@@ -199,7 +202,8 @@ QString CLiveLib::Connect(bool on) {
         destinationPorts.clear();
         callState = StateRegistering;
         QString result;
-        const bool hasAccount = settings.sipUser && settings.sipUser[0] && settings.sipPassword && settings.sipPassword[0];
+        const bool hasAccount =
+            settings.sipUser && settings.sipUser[0] && settings.sipPassword && settings.sipPassword[0];
         if (hasAccount) {
             emit UpdateCall(QString(), CodeRegisterSent);
             const int error = engineSlot ? callApi.registerAccount(&engineSlot) : -1;
@@ -244,8 +248,8 @@ QString CLiveLib::Connect(bool on) {
             if (protocol == ProtoMulticastReceive) {
                 socket->bind(local, static_cast<quint16>(rtpPort), QAbstractSocket::ShareAddress);
                 const QNetworkInterface nic = QNetworkInterface::interfaceFromIndex(networkInterface.index);
-                const bool joined =
-                    nic.isValid() ? socket->joinMulticastGroup(peerAddress, nic) : socket->joinMulticastGroup(peerAddress);
+                const bool joined = nic.isValid() ? socket->joinMulticastGroup(peerAddress, nic)
+                                                  : socket->joinMulticastGroup(peerAddress);
                 if (!joined) {
                     delete socket;
                     return Tr("Can not join multicast group ");
@@ -344,7 +348,8 @@ QString CLiveLib::MicOnOff(bool on) {
     if (sip) {
         if (showCallNotification) showCallNotification(0, QString(), ProtoNacip);
         if (engineSlot) {
-            if (callState.load() < StateRinging && IsWaitForCall(settings.server)) return QStringLiteral("SilentOff");
+            if (callState.load() < StateRinging && IsWaitForCall(settings.server))
+                return QStringLiteral("SilentOff");
             if (callState.load() == StateRegistered && settings.station) {
                 settings.codec = profile.codec;
                 settings.channels = profile.channels < 0 ? 1 : profile.channels;
@@ -387,8 +392,10 @@ QString CLiveLib::MicOnOff(bool on) {
             result = callApi.takeCall(&engineSlot);
         } else if (state == StateRegistered) {
             const QString called = Latin1(settings.server).split('@').first();
-            if (settings.sipUser && called == Latin1(settings.sipUser)) return Tr("You can not call yourself");
-            if (settings.codec == CodecFollowCaller) return Tr("No Codec format set.\nIt's set at \"Follow Caller\"");
+            if (settings.sipUser && called == Latin1(settings.sipUser))
+                return Tr("You can not call yourself");
+            if (settings.codec == CodecFollowCaller)
+                return Tr("No Codec format set.\nIt's set at \"Follow Caller\"");
             result = Call();
         }
         if (result != 0) return ConnectErrorText(result, Latin1(profile.name));

@@ -63,23 +63,23 @@ const UpdateCallCodeInfo* FindUpdateCallCode(int code) {
 
 const char* CallStateName(int state) {
     switch (state) {
-        case StateIdle: return "Idle";
-        case StateConnecting: return "Connecting";
-        case StateRegistering: return "Registering";
-        case StateRegistered: return "Registered";
-        case StateRinging: return "Ringing";
-        case StateCalling: return "Calling";
-        case StateConnected: return "Connected";
-        case StateStreaming: return "Streaming";
-        default: return nullptr;
+    case StateIdle: return "Idle";
+    case StateConnecting: return "Connecting";
+    case StateRegistering: return "Registering";
+    case StateRegistered: return "Registered";
+    case StateRinging: return "Ringing";
+    case StateCalling: return "Calling";
+    case StateConnected: return "Connected";
+    case StateStreaming: return "Streaming";
+    default: return nullptr;
     }
 }
 
 int TimerCommandInterval(int command) {
     switch (command) {
-        case RecordTimerStart: return 100;
-        case PlayTimerStart: return 50;
-        default: return 0;
+    case RecordTimerStart: return 100;
+    case PlayTimerStart: return 50;
+    default: return 0;
     }
 }
 
@@ -87,22 +87,22 @@ QString ConnectErrorTextFor(int protocol, int error, const QString& server) {
     const QString number = QString::number(error);
     if (protocol != ProtoIcecast && protocol != ProtoShoutcast) {
         switch (error) {
-            case -8: return Tr("Codec busy.");
-            case -7: return Tr("Codec refused.");
-            case -6: return Tr("No response from server: ") + server;
-            case -5: return Tr("Can not Register to SIP server.\nUsername or password wrong ?");
-            case -4: return Tr("No answer.");
-            default: return Tr("Connect error: ") + number;
+        case -8: return Tr("Codec busy.");
+        case -7: return Tr("Codec refused.");
+        case -6: return Tr("No response from server: ") + server;
+        case -5: return Tr("Can not Register to SIP server.\nUsername or password wrong ?");
+        case -4: return Tr("No answer.");
+        default: return Tr("Connect error: ") + number;
         }
     }
     switch (error) {
-        case -19: return Tr("Unsupported settings.");
-        case -16: return Tr("Error in metadata.");
-        case -15: return Tr("Not enough memory.");
-        case -14:
-        case -13: return Tr("Can not logon to: ") + server + Tr("\nError nr:") + number;
-        case -11: return Tr("Wrong parameter in server settings.");
-        default: return Tr("Connect error: ") + number;
+    case -19: return Tr("Unsupported settings.");
+    case -16: return Tr("Error in metadata.");
+    case -15: return Tr("Not enough memory.");
+    case -14:
+    case -13: return Tr("Can not logon to: ") + server + Tr("\nError nr:") + number;
+    case -11: return Tr("Wrong parameter in server settings.");
+    default: return Tr("Connect error: ") + number;
     }
 }
 

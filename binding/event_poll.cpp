@@ -99,8 +99,9 @@ void CLiveLib::PollSipEvents() {
         callTimerMs -= pollIntervalMs;
         const bool registering = state == StateRegistering && registerAttempts > 0;
         if (registering) {
-            const QString shown = callTimerMs > 5000 ? QStringLiteral("  ")
-                                                     : QStringLiteral("00:%1").arg(callTimerMs / 1000, 2, 10, QChar('0'));
+            const QString shown = callTimerMs > 5000
+                                      ? QStringLiteral("  ")
+                                      : QStringLiteral("00:%1").arg(callTimerMs / 1000, 2, 10, QChar('0'));
             emit UpdateCall(shown, CodeRegisterCountdown);
         }
         if (callTimerMs <= 0) {
@@ -115,133 +116,133 @@ void CLiveLib::PollSipEvents() {
 
     const QString defaultServer = settings.defaultSipServer ? Latin1(settings.defaultSipServer) : QString();
     switch (type) {
-        case 0:
-            registerFailures = 0;
-            if (callState.load() != StateRegistering) break;
-            emit UpdateCall(QString(), CodeRegisterCountdown);
-            callState = StateRegistered;
-            emit UpdateCall(party, CodeServerReady);
-            if (live.load()) {
-                const QString server = settings.server ? Latin1(settings.server) : QString();
-                if (server.compare(QLatin1String("autoanswer"), Qt::CaseInsensitive) == 0 ||
-                    server.compare(QLatin1String("waitforcall"), Qt::CaseInsensitive) == 0)
-                    emit UpdateCall(QString(), CodeMicOffRequest);
-                else
-                    Call();
-            }
-            break;
-        case 1:
-            if (registerAttempts < 0) break;
-            if (lastSipStatus < 0) {
-                if (enableIPv6 != 0) {
-                    enableIPv6 = 0;
-                    emit UpdateCall(defaultServer, CodeRetryWithoutIPv6);
-                    lastSipStatus = 0;
+    case 0:
+        registerFailures = 0;
+        if (callState.load() != StateRegistering) break;
+        emit UpdateCall(QString(), CodeRegisterCountdown);
+        callState = StateRegistered;
+        emit UpdateCall(party, CodeServerReady);
+        if (live.load()) {
+            const QString server = settings.server ? Latin1(settings.server) : QString();
+            if (server.compare(QLatin1String("autoanswer"), Qt::CaseInsensitive) == 0 ||
+                server.compare(QLatin1String("waitforcall"), Qt::CaseInsensitive) == 0)
+                emit UpdateCall(QString(), CodeMicOffRequest);
+            else Call();
+        }
+        break;
+    case 1:
+        if (registerAttempts < 0) break;
+        if (lastSipStatus < 0) {
+            if (enableIPv6 != 0) {
+                enableIPv6 = 0;
+                emit UpdateCall(defaultServer, CodeRetryWithoutIPv6);
+                lastSipStatus = 0;
+            } else {
+                if (lastSipStatus == -1) {
+                    lastSipStatus = 503;
+                    emit UpdateCall(defaultServer, CodeServerUnknown);
                 } else {
-                    if (lastSipStatus == -1) {
-                        lastSipStatus = 503;
-                        emit UpdateCall(defaultServer, CodeServerUnknown);
-                    } else {
-                        lastSipStatus = 504;
-                        emit UpdateCall(defaultServer, CodeRegisterFailed);
-                    }
-                    enableIPv6 = QSettings().value(QStringLiteral("Options/EnableIPV6"), enableIPv6).toInt();
+                    lastSipStatus = 504;
+                    emit UpdateCall(defaultServer, CodeRegisterFailed);
                 }
-                emit UpdateCall(QString(), CodeRegisterCountdown);
-            } else if (lastSipStatus == 401) {
-                // The SIP layer answers the challenge itself.
-            } else if (lastSipStatus == 403 || lastSipStatus == 404) {
-                emit UpdateCall(party, CodeLoginRefused);
-            } else if (lastSipStatus == 500) {
-                emit UpdateCall(defaultServer, CodeServerDown);
-            } else if (callState.load() == StateRegistering) {
-                if (++registerFailures == registerAttempts) emit UpdateCall(party, CodeRegisterFailed);
+                enableIPv6 = QSettings().value(QStringLiteral("Options/EnableIPV6"), enableIPv6).toInt();
             }
-            break;
-        case 2:
-            if (callState.load() != StateRegistered) break;
-            peerName = party;
-            ringPollCount = 0;
-            callState = StateRinging;
-            if (autoAnswer) {
-                emit UpdateCall(party, CodeAutoAnswer);
-                break;
-            }
-            if (showCallNotification) showCallNotification(1, party, ProtoNacip);
-            emit UpdateCall(party, CodeIncomingCall);
-            emit UpdateCall(party, CodeIncomingCallSeen);
-            break;
-        case 3: {
-            const QHostAddress address(Latin1(settings.remoteAddress));
-            const bool portChanged = !destinationPorts.isEmpty() && destinationPorts.first() != settings.remotePorts[0];
-            const bool addressChanged = !address.isEqual(peerAddress, QHostAddress::TolerantConversion);
-            if (!portChanged && !addressChanged) break;
-            SetDestinationPorts(settings.remotePorts);
-            peerAddress = address;
-            {
-                QMutexLocker list(&socketListLock);
-                const int port = destinationPorts.isEmpty() ? 0 : destinationPorts.first();
-                for (MediaSocket* entry : sockets)
-                    for (MediaDestination* destination : entry->destinations) {
-                        destination->address = peerAddress;
-                        destination->port = port;
-                    }
-            }
-            StartEngine(1);
+            emit UpdateCall(QString(), CodeRegisterCountdown);
+        } else if (lastSipStatus == 401) {
+            // The SIP layer answers the challenge itself.
+        } else if (lastSipStatus == 403 || lastSipStatus == 404) {
+            emit UpdateCall(party, CodeLoginRefused);
+        } else if (lastSipStatus == 500) {
+            emit UpdateCall(defaultServer, CodeServerDown);
+        } else if (callState.load() == StateRegistering) {
+            if (++registerFailures == registerAttempts) emit UpdateCall(party, CodeRegisterFailed);
+        }
+        break;
+    case 2:
+        if (callState.load() != StateRegistered) break;
+        peerName = party;
+        ringPollCount = 0;
+        callState = StateRinging;
+        if (autoAnswer) {
+            emit UpdateCall(party, CodeAutoAnswer);
             break;
         }
-        case 7:
-            emit UpdateCall(party, CodeAnswered);
-            CallConnected(7);
-            break;
-        case 9: {
-            int code = -1;
-            switch (lastSipStatus) {
-                case 400: code = CodeMalformed; break;
-                case 403: code = CodeCallRefused; break;
-                case 404: code = CodeUnknownUser; break;
-                case 406:
-                case 488:
-                case 606: code = CodeFormatRefused; break;
-                case 480: code = CodeNotOnline; break;
-                case 486: code = CodeBusy; break;
-                case 603: code = CodeDeclined; break;
-                default: break;
-            }
-            if (code >= 0) emit UpdateCall(party, code);
-            break;
+        if (showCallNotification) showCallNotification(1, party, ProtoNacip);
+        emit UpdateCall(party, CodeIncomingCall);
+        emit UpdateCall(party, CodeIncomingCallSeen);
+        break;
+    case 3: {
+        const QHostAddress address(Latin1(settings.remoteAddress));
+        const bool portChanged =
+            !destinationPorts.isEmpty() && destinationPorts.first() != settings.remotePorts[0];
+        const bool addressChanged = !address.isEqual(peerAddress, QHostAddress::TolerantConversion);
+        if (!portChanged && !addressChanged) break;
+        SetDestinationPorts(settings.remotePorts);
+        peerAddress = address;
+        {
+            QMutexLocker list(&socketListLock);
+            const int port = destinationPorts.isEmpty() ? 0 : destinationPorts.first();
+            for (MediaSocket* entry : sockets)
+                for (MediaDestination* destination : entry->destinations) {
+                    destination->address = peerAddress;
+                    destination->port = port;
+                }
         }
-        case 11:
-            if (lastSipStatus == 606) {
-                emit UpdateCall(serverParts.isEmpty() ? QString() : serverParts.first(), CodeFormatRefused);
-                break;
-            }
-            [[fallthrough]];
-        case 13:
-            callState = StateRegistered;
-            peerName.clear();
-            emit UpdateCall(party, CodeEnded);
-            if (showCallNotification) showCallNotification(0, party, ProtoNacip);
-            settings.receiveCodec = -1;
-            break;
-        case 12:
-            emit UpdateCall(party, CodeGoneLive);
-            CallConnected(12);
-            break;
-        case 21:
-            callState = StateRegistered;
-            emit UpdateCall(party, CodeCallClosed);
-            if (showCallNotification) showCallNotification(0, party, ProtoNacip);
-            settings.receiveCodec = -1;
-            break;
-        case 37:
-        case 0xFFFF: {
-            presence* entries = nullptr;
-            const int count = callApi.getPresence(&engineSlot, &entries);
-            if (count != 0) emit displayPresence(entries, count);
-            break;
-        }
+        StartEngine(1);
+        break;
+    }
+    case 7:
+        emit UpdateCall(party, CodeAnswered);
+        CallConnected(7);
+        break;
+    case 9: {
+        int code = -1;
+        switch (lastSipStatus) {
+        case 400: code = CodeMalformed; break;
+        case 403: code = CodeCallRefused; break;
+        case 404: code = CodeUnknownUser; break;
+        case 406:
+        case 488:
+        case 606: code = CodeFormatRefused; break;
+        case 480: code = CodeNotOnline; break;
+        case 486: code = CodeBusy; break;
+        case 603: code = CodeDeclined; break;
         default: break;
+        }
+        if (code >= 0) emit UpdateCall(party, code);
+        break;
+    }
+    case 11:
+        if (lastSipStatus == 606) {
+            emit UpdateCall(serverParts.isEmpty() ? QString() : serverParts.first(), CodeFormatRefused);
+            break;
+        }
+        [[fallthrough]];
+    case 13:
+        callState = StateRegistered;
+        peerName.clear();
+        emit UpdateCall(party, CodeEnded);
+        if (showCallNotification) showCallNotification(0, party, ProtoNacip);
+        settings.receiveCodec = -1;
+        break;
+    case 12:
+        emit UpdateCall(party, CodeGoneLive);
+        CallConnected(12);
+        break;
+    case 21:
+        callState = StateRegistered;
+        emit UpdateCall(party, CodeCallClosed);
+        if (showCallNotification) showCallNotification(0, party, ProtoNacip);
+        settings.receiveCodec = -1;
+        break;
+    case 37:
+    case 0xFFFF: {
+        presence* entries = nullptr;
+        const int count = callApi.getPresence(&engineSlot, &entries);
+        if (count != 0) emit displayPresence(entries, count);
+        break;
+    }
+    default: break;
     }
 }
 

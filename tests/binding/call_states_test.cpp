@@ -37,8 +37,9 @@ TEST(ConnectErrorText, BothTablesGiveTheirTexts) {
 }
 
 TEST(UpdateCallCodes, TableHoldsEverySentCodeOnceInOrder) {
-    const int sent[] = {0,  1,  2,  3,  4,  5,  6,  7,  9,   10,  11,  12,  14,  16,  17,  18,  19,  20,  21, 22,
-                        23, 25, 50, 51, 52, 53, 54, 55, 56,  57,  101, 110, 180, 181, 182, 201, 202, 300, 301};
+    const int sent[] = {0,  1,  2,  3,  4,   5,   6,   7,   9,   10,  11,  12,  14,
+                        16, 17, 18, 19, 20,  21,  22,  23,  25,  50,  51,  52,  53,
+                        54, 55, 56, 57, 101, 110, 180, 181, 182, 201, 202, 300, 301};
     int count = 0;
     const UpdateCallCodeInfo* table = UpdateCallCodes(&count);
     ASSERT_EQ(count, static_cast<int>(sizeof sent / sizeof sent[0]));
@@ -61,9 +62,10 @@ TEST(CallStates, NamesAndUnusedValues) {
     struct Case {
         int state;
         const char* name;
-    } cases[] = {{0, "Idle"},    {1, "Connecting"}, {2, "Registering"}, {3, "Registered"}, {4, "Ringing"},
-                 {5, "Calling"}, {6, nullptr},      {7, nullptr},       {8, nullptr},      {9, "Connected"},
-                 {10, "Streaming"}, {11, nullptr},  {-1, nullptr}};
+    } cases[] = {{0, "Idle"},    {1, "Connecting"}, {2, "Registering"}, {3, "Registered"},
+                 {4, "Ringing"}, {5, "Calling"},    {6, nullptr},       {7, nullptr},
+                 {8, nullptr},   {9, "Connected"},  {10, "Streaming"},  {11, nullptr},
+                 {-1, nullptr}};
     for (const Case& c : cases) {
         const char* name = CallStateName(c.state);
         if (c.name) EXPECT_STREQ(name, c.name) << c.state;
@@ -85,13 +87,20 @@ TEST(QualityBadge, PerCodecAndChannels) {
         bool receive;
         const char* badge;
     } cases[] = {
-        {CodecL16, 2, false, "S"},          {CodecL16, 1, true, "M"},         {CodecOpusAudio, 4, false, "4C"},
-        {CodecL16, 0, false, "0C"},         {CodecL16, 0, true, " "},         {CodecL16Surround, 8, false, "7.1"},
-        {CodecAacEldSurround, 6, true, "5.1"}, {CodecL24Surround, 2, false, ""}, {CodecXdpc24Surround, 0, true, ""},
+        {CodecL16, 2, false, "S"},
+        {CodecL16, 1, true, "M"},
+        {CodecOpusAudio, 4, false, "4C"},
+        {CodecL16, 0, false, "0C"},
+        {CodecL16, 0, true, " "},
+        {CodecL16Surround, 8, false, "7.1"},
+        {CodecAacEldSurround, 6, true, "5.1"},
+        {CodecL24Surround, 2, false, ""},
+        {CodecXdpc24Surround, 0, true, ""},
         {CodecAacLdSurround, 4, false, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(QualityBadge(c.codec, c.channels, c.receive).toStdString(), c.badge) << c.codec << " " << c.channels;
+        EXPECT_EQ(QualityBadge(c.codec, c.channels, c.receive).toStdString(), c.badge)
+            << c.codec << " " << c.channels;
 }
 
 }   // namespace

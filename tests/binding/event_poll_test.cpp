@@ -171,7 +171,8 @@ TEST_F(PollFixture, RegistrationCountdownShowsSpacesThenSecondsThenFails) {
             if (distinct.empty() || distinct.back() != text) distinct.push_back(text);
         }
         EXPECT_EQ(spaces, 49);   // 9900..5100 ms left
-        EXPECT_EQ(distinct, (std::vector<std::string>{"  ", "00:05", "00:04", "00:03", "00:02", "00:01", "00:00"}));
+        EXPECT_EQ(distinct,
+                  (std::vector<std::string>{"  ", "00:05", "00:04", "00:03", "00:02", "00:01", "00:00"}));
         ASSERT_GE(calls.size(), 3u);
         const Emitted tail(calls.end() - 3, calls.end());
         EXPECT_EQ(tail, (Emitted{{"00:00", 110}, {"sip.example", ipv6 ? 180 : 182}, {"", 110}}));
@@ -193,7 +194,8 @@ TEST_F(PollFixture, RegistrationWithMicrophoneOnCallsOrAsksMicOff) {
         const char* server;
         int lastCode;
         int state;
-    } cases[] = {{"studio@127.0.0.1", 25, StateCalling}, {"AutoAnswer", 23, StateRegistered},
+    } cases[] = {{"studio@127.0.0.1", 25, StateCalling},
+                 {"AutoAnswer", 23, StateRegistered},
                  {"waitforCALL", 23, StateRegistered}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.server);
@@ -342,7 +344,8 @@ TEST_F(PollFixture, ReinviteRepointsOnlyAChangedEndpoint) {
         lib.settings.remotePorts[0] = c.port;
         Poll(MakeLivelibEvent(0, 3));
         EXPECT_EQ(gResets, c.changed ? 1 : 0);
-        const QHostAddress expectedAddress(c.changed ? QString::fromLatin1(c.address) : QStringLiteral("127.0.0.1"));
+        const QHostAddress expectedAddress(c.changed ? QString::fromLatin1(c.address)
+                                                     : QStringLiteral("127.0.0.1"));
         const int expectedPort = c.changed ? c.port : 5004;
         ASSERT_FALSE(lib.sockets.isEmpty());
         for (MediaSocket* s : lib.sockets)
@@ -414,8 +417,9 @@ TEST_F(PollFixture, ConnectionClock) {
         bool live;
         int64_t after;
     } cases[] = {
-        {true, StateStreaming, false, 300}, {true, StateConnected, false, 1000}, {false, StateConnected, true, 0},
-        {false, StateStreaming, false, 1000}, {false, StateStreaming, true, 1300},
+        {true, StateStreaming, false, 300},  {true, StateConnected, false, 1000},
+        {false, StateConnected, true, 0},    {false, StateStreaming, false, 1000},
+        {false, StateStreaming, true, 1300},
     };
     lib.profile.protocol = lib.settings.protocol = ProtoRtp;
     for (const Case& c : cases) {
@@ -466,8 +470,8 @@ TEST_F(PollFixture, StatusLightFollowsReceiveStateOnlyWhileStreaming) {
         bool running;
         std::vector<int> drawn;
     } steps[] = {
-        {StateStreaming, 0, true, {0}},   {StateStreaming, 0, true, {}},   {StateStreaming, 2, true, {2}},
-        {StateStreaming, 2, false, {1}},  {StateConnected, 3, true, {1}},  {StateConnected, 3, true, {1}},
+        {StateStreaming, 0, true, {0}},  {StateStreaming, 0, true, {}},  {StateStreaming, 2, true, {2}},
+        {StateStreaming, 2, false, {1}}, {StateConnected, 3, true, {1}}, {StateConnected, 3, true, {1}},
         {StateStreaming, 3, true, {3}},
     };
     lib.ledColour = 1;

@@ -1,0 +1,294 @@
+// Connect, microphone and hang-up of CLiveLib on the real engine: protocol 32 to a
+// UDP peer on loopback (the tone measured there), SIP registration through kamailio,
+// and the error texts of bad stations.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "clivelib.h"
+#include "kamailio_fixture.h"
+#include "ports.h"
+#include "tempdir.h"
+#include "tone.h"
+#include "udp_probe.h"
+
+namespace {
+
+using Emitted = std::vector<std::pair<std::string, int>>;
+
+struct Station {
+    CLiveLib lib;
+    Emitted calls;
+    QByteArray server;
+
+    Station() {
+        liveLib = &lib;
+        StationProfileInitDefaults(&lib.profile);
+        std::snprintf(lib.profile.name, sizeof lib.profile.name, "Studio");
+        lib.settings.station = &lib.profile;
+        QObject::connect(&lib, &CLiveLib::UpdateCall,
+                         [this](QString text, int code) { calls.emplace_back(text.toStdString(), code); });
+    }
+    ~Station() {
+        lib.Connect(false);
+        lib.StopEngine();
+        liveLib = nullptr;
+    }
+    void Use(int protocol, int codec, int rate, int channels, const std::string& text) {
+        lib.profile.protocol = lib.settings.protocol = protocol;
+        lib.profile.codec = static_cast<int8_t>(codec);
+        lib.settings.codec = codec;
+        lib.profile.sampleRate = lib.settings.sampleRate = rate;
+        lib.profile.channels = static_cast<int8_t>(channels);
+        lib.settings.channels = channels;
+        lib.settings.inputChannels = 2;
+        server = QByteArray::fromStdString(text);
+        lib.settings.server = server.constData();
+        std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", text.c_str());
+    }
+    // The station's own account (the engine takes it over the default user's).
+    void Account(const char* user, const char* password) {
+        std::snprintf(lib.profile.user, sizeof lib.profile.user, "%s", user);
+        std::snprintf(lib.profile.password, sizeof lib.profile.password, "%s", password);
+    }
+    bool Has(int code) const {
+        for (const auto& e : calls)
+            if (e.second == code) return true;
+        return false;
+    }
+    // Ticks of the live panel's poll timer with the event loop running between.
+    template <typename Done>
+    bool PollUntil(Done done, int timeoutMs) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs) {
+            lib.PollEngine();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (done()) return true;
+            QThread::msleep(lib.pollIntervalMs > 20 ? 20 : lib.pollIntervalMs);
+        }
+        return done();
+    }
+};
+
+TEST(ConnectRtp, L16ToAUdpPeerCarriesTheToneAndDisconnectsClean) {
+    zt::UdpProbe peer;
+    ASSERT_TRUE(peer.Bind("127.0.0.1"));
+    Station s;
+    s.Use(ProtoRtp, CodecL16, 44100, 2, "127.0.0.1:" + std::to_string(peer.port()));
+    s.lib.SetPollInterval(100);
+    EXPECT_EQ(s.lib.Connect(true).toStdString(), "");
+    EXPECT_EQ(s.lib.callState.load(), StateStreaming);
+    EXPECT_TRUE(s.Has(2));
+    EXPECT_TRUE(s.Has(50));
+    ASSERT_EQ(s.lib.sockets.size(), 1);
+    EXPECT_EQ(s.lib.destinationPorts, QList<int>{peer.port()});
+    EXPECT_EQ(s.lib.MicOnOff(true).toStdString(), "");
+    EXPECT_TRUE(s.lib.live.load());
+
+    // The audio device's part: 1 kHz blocks into the engine, as the capture callback does.
+    const int rate = s.lib.settings.inputRate;
+    zt::BlockTone tone{rate, -12.0, 1000.0};
+    std::vector<int32_t> block(480 * 2);
+    std::vector<int16_t> heard;
+    int64_t position = 0;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000 && heard.size() < 44100 * 2) {
+        zt::FillTone(tone, block.data(), 480, 2, position);
+        position += 480;
+        if (s.lib.EnterHandover()) {
+            LivelibEngine* e = s.lib.engine.load();
+            LivelibAudioInput(&e, block.data(), 480, true);
+            s.lib.LeaveHandover();
+        }
+        zt::ProbeDatagram d;
+        while (peer.Receive(&d, 0)) {
+            // RTP header of 12 bytes, then big-endian L16 frames.
+            for (size_t i = 12; i + 1 < d.data.size(); i += 2)
+                heard.push_back(static_cast<int16_t>((d.data[i] << 8) | d.data[i + 1]));
+        }
+        QThread::usleep(10000);
+    }
+    ASSERT_GT(heard.size(), 44100u / 2);
+    const std::vector<float> x = zt::FromInt16(heard);
+    EXPECT_GT(zt::GoertzelDbfs(x.data(), x.size() / 2, 2, 0, 44100, 1000.0), -20.0);
+
+    s.calls.clear();
+    EXPECT_EQ(s.lib.Connect(false).toStdString(), "");
+    EXPECT_EQ(s.lib.callState.load(), StateIdle);
+    EXPECT_TRUE(s.Has(51));
+    EXPECT_TRUE(s.lib.sockets.isEmpty());
+}
+
+TEST(ConnectRtp, VideoStationSendsVideoTwoPortsAbove) {
+    Station s;
+    s.Use(ProtoAvRtp, CodecL16, 48000, 2, "127.0.0.1:6000");
+    EXPECT_EQ(s.lib.Connect(true).toStdString(), "");
+    ASSERT_EQ(s.lib.videoSockets.size(), 1);
+    EXPECT_EQ(s.lib.videoSockets[0]->destinations[0]->port, 6002);
+    EXPECT_GE(s.lib.videoSockets[0]->socket->socketOption(QAbstractSocket::SendBufferSizeSocketOption).toInt(),
+              131072);
+    s.lib.Connect(false);
+    EXPECT_TRUE(s.lib.videoSockets.isEmpty());
+}
+
+TEST(ConnectBadInput, TextsAndStates) {
+    struct Case {
+        const char* name;
+        int protocol;
+        const char* server;
+        bool station;
+        const char* text;
+        int state;
+    } cases[] = {
+        {"empty server", ProtoRtp, "", true,
+         "No server address filled in.\nPlease fill in the URL or ip-address at the server field.", StateIdle},
+        {"unresolvable", ProtoRtp, "no-such-host.invalid:5004", true, "Can not find server: Studio",
+         StateConnecting},
+        {"no fallback line", ProtoRtp, "", false, "No fallback line is set.\nPlease choose a station.", StateIdle},
+        {"sip without account", ProtoNacip, "studio@127.0.0.1", true, "", StateRegistered},
+        {"own protocol without account", ProtoZenu, "x", true, "", StateIdle},
+        {"unknown protocol", 99, "127.0.0.1:5004", true, "Connect error: -1", StateIdle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Station s;
+        s.Use(c.protocol, CodecL16, 48000, 2, c.server);
+        if (!c.station) s.lib.settings.station = nullptr;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(s.lib.Connect(true).toStdString(), c.text);
+        EXPECT_LT(t.elapsed(), 6000);
+        EXPECT_EQ(s.lib.callState.load(), c.state);
+        if (c.protocol == ProtoZenu) {
+            EXPECT_TRUE(s.lib.sockets.isEmpty());
+        }
+        if (c.protocol == ProtoNacip) {
+            EXPECT_TRUE(s.Has(2));
+        }
+        s.lib.Connect(false);
+        EXPECT_EQ(s.lib.callState.load(), StateIdle);
+    }
+}
+
+TEST(ConnectBadInput, OwnProtocolNeedsTheRendezvousServer) {
+    Station s;
+    s.Use(ProtoZenu, CodecOpusAudio, 48000, 2, "x");
+    s.lib.SetZenuUser("desk1", "pw", "Desk");
+    EXPECT_EQ(s.lib.Connect(true).toStdString(), "No rendezvous server is set.");
+    EXPECT_TRUE(s.lib.sockets.isEmpty());
+}
+
+TEST(ConnectSip, SipProbeSkipsATakenFirstPort) {
+    Station s;
+    const int first = zt::FreeUdpPortPair();
+    ASSERT_GT(first, 0);
+    QUdpSocket taken;
+    ASSERT_TRUE(taken.bind(QHostAddress::AnyIPv4, static_cast<quint16>(first)));
+    s.lib.rtpPorts = {first};
+    s.Use(ProtoNacip, CodecL16, 48000, 2, "studio@127.0.0.1");
+    EXPECT_EQ(s.lib.Connect(true).toStdString(), "");
+    EXPECT_GE(s.lib.rtpPort, first + 2);
+    EXPECT_EQ((s.lib.rtpPort - first) % 2, 0);
+}
+
+class ConnectKamailio : public kamailio_fixture::Registrar {};
+
+TEST_F(ConnectKamailio, RegistersWithDigestThenDisconnects) {
+    Station s;
+    s.Use(ProtoNacip, CodecL16, 48000, 2, "bob@" + HostPort());
+    s.Account("alice", kamailio_fixture::kPassword);
+    s.lib.registerAttempts = 3;
+    s.lib.SetPollInterval(100);
+    EXPECT_EQ(s.lib.Connect(true).toStdString(), "");
+    EXPECT_EQ(s.lib.callState.load(), StateRegistering);
+    EXPECT_TRUE(s.Has(201));
+    ASSERT_TRUE(s.PollUntil([&] { return s.Has(2); }, 8000)) << kam.Output();
+    EXPECT_EQ(s.lib.callState.load(), StateRegistered);
+    // The countdown display is cleared right before the server is ready.
+    for (size_t i = 0; i + 1 < s.calls.size(); ++i)
+        if (s.calls[i + 1].second == 2) {
+            EXPECT_EQ(s.calls[i], (std::pair<std::string, int>{"", 110}));
+        }
+    EXPECT_NE(Location().find("alice"), std::string::npos);
+    s.lib.Connect(false);
+    EXPECT_EQ(s.lib.callState.load(), StateIdle);
+}
+
+TEST_F(ConnectKamailio, WrongPasswordEndsInAFailureCode) {
+    Station s;
+    s.Use(ProtoNacip, CodecL16, 48000, 2, "bob@" + HostPort());
+    s.Account("alice", "wrong-password");
+    s.lib.registerAttempts = 3;
+    s.lib.SetPollInterval(100);
+    EXPECT_EQ(s.lib.Connect(true).toStdString(), "");
+    ASSERT_TRUE(s.PollUntil([&] { return s.Has(3) || s.Has(182) || s.Has(181); }, 20000));
+    s.lib.PollEngine();
+    EXPECT_FALSE(s.Has(2));
+    EXPECT_EQ(s.lib.callState.load(), StateRegistering);
+    // kamailio challenges every attempt anew; the countdown's end reports the failure.
+    ASSERT_GE(s.calls.size(), 2u);
+    EXPECT_EQ(Emitted(s.calls.end() - 2, s.calls.end()), (Emitted{{"", 182}, {"", 110}}));
+}
+
+// Outgoing calls to sipp as the called party: the refusals as codes; a busy call stays
+// in state 5 for the live panel to hang up.
+TEST(CallSipp, RefusalsGiveTheirCodes) {
+    using namespace std::chrono_literals;
+    if (!zt::PeerProcess::ProgramAvailable("sipp")) GTEST_SKIP() << "sipp not installed";
+    struct Case {
+        const char* scenario;
+        int code;
+        int state;
+    } cases[] = {
+        {"uas_486.xml", 11, StateCalling},
+        // A 6xx is a global failure to the engine: the call ends as cancelled.
+        {"uas_603.xml", 0, StateRegistered},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        zt::TempDir dir;
+        const int sippPort = zt::FreeUdpPort();
+        ASSERT_GT(sippPort, 0);
+        zt::PeerProcess sipp;
+        ASSERT_TRUE(sipp.Start({"sipp", "-nostdin", "-sf", std::string(ZENU_SIP_PEERS_DIR) + "/" + c.scenario, "-i",
+                                "127.0.0.1", "-p", std::to_string(sippPort), "-m", "1", "-timeout", "15s",
+                                "-bind_local"},
+                               dir.path(), {}, dir.path()))
+            << sipp.Error();
+        ASSERT_TRUE(sipp.WaitForUdpBound(sippPort, 5s));
+        Station s;
+        s.Use(ProtoNacip, CodecL16, 48000, 2, "bob@127.0.0.1:" + std::to_string(sippPort));
+        s.lib.SetPollInterval(100);
+        EXPECT_EQ(s.lib.Connect(true).toStdString(), "");
+        EXPECT_EQ(s.lib.callState.load(), StateRegistered);
+        EXPECT_EQ(s.lib.MicOnOff(true).toStdString(), "");
+        EXPECT_EQ(s.lib.callState.load(), StateCalling);
+        EXPECT_TRUE(s.Has(25));
+        EXPECT_EQ(s.lib.peerName, QStringLiteral("bob"));
+        ASSERT_TRUE(s.PollUntil([&] { return s.Has(c.code); }, 8000));
+        EXPECT_FALSE(s.Has(50));
+        EXPECT_EQ(s.lib.callState.load(), c.state);
+        s.calls.clear();
+        EXPECT_EQ(s.lib.MicOnOff(false).toStdString(), "");
+        EXPECT_EQ(s.lib.callState.load(), StateRegistered);
+        EXPECT_TRUE(s.Has(51));
+        EXPECT_EQ(s.calls.back(), (std::pair<std::string, int>{"Mic off", 0}));
+        EXPECT_FALSE(s.lib.live.load());
+        s.lib.Connect(false);
+        EXPECT_EQ(s.lib.callState.load(), StateIdle);
+        sipp.Stop();
+    }
+}
+
+}   // namespace
