@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <dirent.h>
+#include <signal.h>
 
 #include <cstring>
 #include <string>
@@ -136,8 +138,9 @@ TEST(ConnectRtp, VideoStationSendsVideoTwoPortsAbove) {
     EXPECT_EQ(s.lib.Connect(true).toStdString(), "");
     ASSERT_EQ(s.lib.videoSockets.size(), 1);
     EXPECT_EQ(s.lib.videoSockets[0]->destinations[0]->port, 6002);
-    EXPECT_GE(s.lib.videoSockets[0]->socket->socketOption(QAbstractSocket::SendBufferSizeSocketOption).toInt(),
-              131072);
+    EXPECT_GE(
+        s.lib.videoSockets[0]->socket->socketOption(QAbstractSocket::SendBufferSizeSocketOption).toInt(),
+        131072);
     s.lib.Connect(false);
     EXPECT_TRUE(s.lib.videoSockets.isEmpty());
 }
@@ -152,10 +155,12 @@ TEST(ConnectBadInput, TextsAndStates) {
         int state;
     } cases[] = {
         {"empty server", ProtoRtp, "", true,
-         "No server address filled in.\nPlease fill in the URL or ip-address at the server field.", StateIdle},
+         "No server address filled in.\nPlease fill in the URL or ip-address at the server field.",
+         StateIdle},
         {"unresolvable", ProtoRtp, "no-such-host.invalid:5004", true, "Can not find server: Studio",
          StateConnecting},
-        {"no fallback line", ProtoRtp, "", false, "No fallback line is set.\nPlease choose a station.", StateIdle},
+        {"no fallback line", ProtoRtp, "", false, "No fallback line is set.\nPlease choose a station.",
+         StateIdle},
         {"sip without account", ProtoNacip, "studio@127.0.0.1", true, "", StateRegistered},
         {"own protocol without account", ProtoZenu, "x", true, "", StateIdle},
         {"unknown protocol", 99, "127.0.0.1:5004", true, "Connect error: -1", StateIdle},
@@ -170,12 +175,8 @@ TEST(ConnectBadInput, TextsAndStates) {
         EXPECT_EQ(s.lib.Connect(true).toStdString(), c.text);
         EXPECT_LT(t.elapsed(), 6000);
         EXPECT_EQ(s.lib.callState.load(), c.state);
-        if (c.protocol == ProtoZenu) {
-            EXPECT_TRUE(s.lib.sockets.isEmpty());
-        }
-        if (c.protocol == ProtoNacip) {
-            EXPECT_TRUE(s.Has(2));
-        }
+        if (c.protocol == ProtoZenu) { EXPECT_TRUE(s.lib.sockets.isEmpty()); }
+        if (c.protocol == ProtoNacip) { EXPECT_TRUE(s.Has(2)); }
         s.lib.Connect(false);
         EXPECT_EQ(s.lib.callState.load(), StateIdle);
     }
@@ -202,6 +203,38 @@ TEST(ConnectSip, SipProbeSkipsATakenFirstPort) {
     EXPECT_EQ((s.lib.rtpPort - first) % 2, 0);
 }
 
+int CountEntries(const char* dir) {
+    int n = 0;
+    if (DIR* d = opendir(dir)) {
+        while (readdir(d)) ++n;
+        closedir(d);
+    }
+    return n;
+}
+
+// Fifty connect/disconnect cycles leave no socket and no thread behind.
+TEST(ConnectCycles, FiftyCyclesLeaveNoSocketOrThread) {
+    zt::UdpProbe peer;
+    ASSERT_TRUE(peer.Bind("127.0.0.1"));
+    Station s;
+    s.Use(ProtoRtp, CodecL16, 44100, 2, "127.0.0.1:" + std::to_string(peer.port()));
+    ASSERT_EQ(s.lib.Connect(true).toStdString(), "");
+    s.lib.Connect(false);
+    QCoreApplication::processEvents();
+    const int fds = CountEntries("/proc/self/fd");
+    const int threads = CountEntries("/proc/self/task");
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_EQ(s.lib.Connect(true).toStdString(), "") << i;
+        ASSERT_EQ(s.lib.callState.load(), StateStreaming);
+        ASSERT_EQ(s.lib.Connect(false).toStdString(), "");
+        ASSERT_EQ(s.lib.callState.load(), StateIdle);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CountEntries("/proc/self/fd"), fds);
+    EXPECT_EQ(CountEntries("/proc/self/task"), threads);
+    EXPECT_TRUE(s.lib.sockets.isEmpty());
+}
+
 class ConnectKamailio : public kamailio_fixture::Registrar {};
 
 TEST_F(ConnectKamailio, RegistersWithDigestThenDisconnects) {
@@ -217,9 +250,7 @@ TEST_F(ConnectKamailio, RegistersWithDigestThenDisconnects) {
     EXPECT_EQ(s.lib.callState.load(), StateRegistered);
     // The countdown display is cleared right before the server is ready.
     for (size_t i = 0; i + 1 < s.calls.size(); ++i)
-        if (s.calls[i + 1].second == 2) {
-            EXPECT_EQ(s.calls[i], (std::pair<std::string, int>{"", 110}));
-        }
+        if (s.calls[i + 1].second == 2) { EXPECT_EQ(s.calls[i], (std::pair<std::string, int>{"", 110})); }
     EXPECT_NE(Location().find("alice"), std::string::npos);
     s.lib.Connect(false);
     EXPECT_EQ(s.lib.callState.load(), StateIdle);
@@ -261,10 +292,10 @@ TEST(CallSipp, RefusalsGiveTheirCodes) {
         const int sippPort = zt::FreeUdpPort();
         ASSERT_GT(sippPort, 0);
         zt::PeerProcess sipp;
-        ASSERT_TRUE(sipp.Start({"sipp", "-nostdin", "-sf", std::string(ZENU_SIP_PEERS_DIR) + "/" + c.scenario, "-i",
-                                "127.0.0.1", "-p", std::to_string(sippPort), "-m", "1", "-timeout", "15s",
-                                "-bind_local"},
-                               dir.path(), {}, dir.path()))
+        ASSERT_TRUE(sipp.Start(
+            {"sipp", "-nostdin", "-sf", std::string(ZENU_SIP_PEERS_DIR) + "/" + c.scenario, "-i", "127.0.0.1",
+             "-p", std::to_string(sippPort), "-m", "1", "-timeout", "15s", "-bind_local"},
+            dir.path(), {}, dir.path()))
             << sipp.Error();
         ASSERT_TRUE(sipp.WaitForUdpBound(sippPort, 5s));
         Station s;
@@ -289,6 +320,51 @@ TEST(CallSipp, RefusalsGiveTheirCodes) {
         EXPECT_EQ(s.lib.callState.load(), StateIdle);
         sipp.Stop();
     }
+}
+
+// Two stations in two processes through kamailio, digest both ways: the far station
+// answers, either side hangs up, and the next call goes through again.
+TEST_F(ConnectKamailio, CallAnswerAndHangUpFromEitherSide) {
+    using namespace std::chrono_literals;
+    const std::string domain = "@" + HostPort();
+    zt::PeerProcess far;
+    ASSERT_TRUE(
+        far.Start({ZENU_CALL_STATION, "34", "alice", "bob" + domain, kamailio_fixture::kPassword, "--answer"},
+                  dir.path()))
+        << far.Error();
+    ASSERT_TRUE(far.WaitForLine("code 2 ", 10s)) << far.Output() << kam.Output();
+
+    Station s;
+    s.Use(ProtoNacip, CodecL16, 48000, 2, "bob");
+    s.Account(("alice" + domain).c_str(), kamailio_fixture::kPassword);
+    s.lib.SetPollInterval(100);
+    EXPECT_EQ(s.lib.Connect(true).toStdString(), "");
+    ASSERT_TRUE(s.PollUntil([&] { return s.Has(2); }, 8000));
+    ASSERT_EQ(s.lib.callState.load(), StateRegistered);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        s.calls.clear();
+        EXPECT_EQ(s.lib.MicOnOff(true).toStdString(), "");
+        EXPECT_EQ(s.lib.callState.load(), StateCalling);
+        ASSERT_TRUE(s.PollUntil([&] { return s.Has(50); }, 8000)) << far.Output();
+        EXPECT_TRUE(s.Has(5));
+        EXPECT_EQ(s.lib.callState.load(), StateStreaming);
+        EXPECT_FALSE(s.lib.sockets.isEmpty());
+        if (round == 0) {
+            EXPECT_EQ(s.lib.MicOnOff(false).toStdString(), "");
+            EXPECT_EQ(s.lib.callState.load(), StateRegistered);
+            EXPECT_TRUE(far.WaitForLine("code 101 ", 5s)) << far.Output();
+        } else {
+            ::kill(far.pid(), SIGUSR1);
+            ASSERT_TRUE(s.PollUntil([&] { return s.Has(101); }, 5000)) << far.Output();
+            EXPECT_EQ(s.lib.callState.load(), StateRegistered);
+            EXPECT_EQ(s.lib.MicOnOff(false).toStdString(), "");
+        }
+    }
+    s.lib.Connect(false);
+    EXPECT_EQ(s.lib.callState.load(), StateIdle);
+    far.Stop();
 }
 
 }   // namespace
