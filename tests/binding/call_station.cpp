@@ -50,8 +50,10 @@ int main(int argc, char** argv) {
     QObject::connect(&lib, &CLiveLib::UpdateCall, [&](QString text, int code) {
         std::printf("code %d %s\n", code, text.toLatin1().constData());
         // The live panel answers by switching the microphone on.
-        if (answer && (code == CodeIncomingCall || code == CodeAutoAnswer) && lib.callState.load() == StateRinging)
-            QTimer::singleShot(0, &lib, [&] { std::printf("answer %s\n", lib.MicOnOff(true).toLatin1().constData()); });
+        if (answer && (code == CodeIncomingCall || code == CodeAutoAnswer) &&
+            lib.callState.load() == StateRinging)
+            QTimer::singleShot(
+                0, &lib, [&] { std::printf("answer %s\n", lib.MicOnOff(true).toLatin1().constData()); });
         // ... and switches it off when the far end closes the call.
         if (code == CodeCallClosed) QTimer::singleShot(0, &lib, [&] { lib.MicOnOff(false); });
     });

@@ -12,6 +12,8 @@
 #include <signal.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +28,12 @@
 namespace {
 
 using Emitted = std::vector<std::pair<std::string, int>>;
+
+std::string Codes(const Emitted& calls) {
+    std::string out;
+    for (const auto& e : calls) out += std::to_string(e.second) + " '" + e.first + "'\n";
+    return out;
+}
 
 struct Station {
     CLiveLib lib;
@@ -365,6 +373,86 @@ TEST_F(ConnectKamailio, CallAnswerAndHangUpFromEitherSide) {
     s.lib.Connect(false);
     EXPECT_EQ(s.lib.callState.load(), StateIdle);
     far.Stop();
+}
+
+// baresip answering automatically; killed with -9 mid-call, its silence ends the call
+// after the no-data time-out, and the next call to a new baresip goes through.
+struct Baresip {
+    zt::TempDir dir;
+    zt::PeerProcess process;
+    int sipPort = zt::FreeUdpPort();
+    bool Start() {
+        using namespace std::chrono_literals;
+        const int rtp = zt::FreeUdpPortPair();
+        const std::string folder = dir.File("baresip");
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/config")
+            << "poll_method epoll\nsip_listen 127.0.0.1:" << sipPort
+            << "\naudio_player alsa,null\naudio_source ausine,440\nausrc_srate 48000\nauplay_srate 48000\n"
+               "ausrc_channels 2\nauplay_channels 2\nrtp_ports "
+            << rtp << "-" << rtp + 1
+            << "\nmodule_path /usr/lib/baresip/modules\nmodule g722.so\nmodule ausine.so\nmodule alsa.so\n"
+               "module account.so\nmodule menu.so\n";
+        std::ofstream(folder + "/accounts") << "<sip:zenu@127.0.0.1>;regint=0;answermode=auto\n";
+        std::ofstream(folder + "/contacts") << "";
+        return process.Start({"baresip", "-f", folder, "-n", "127.0.0.1"}, dir.path()) &&
+               process.WaitForUdpBound(sipPort, 10s);
+    }
+};
+
+TEST(CallBaresip, AutoAnswerThenVanishingPeerEndsTheCall) {
+    using namespace std::chrono_literals;
+    if (!zt::PeerProcess::ProgramAvailable("baresip")) GTEST_SKIP() << "baresip not installed";
+    Baresip first;
+    ASSERT_TRUE(first.Start()) << first.process.Output();
+    Station s;
+    s.Use(ProtoNacip, CodecG722, 16000, 1, "zenu@127.0.0.1:" + std::to_string(first.sipPort));
+    s.lib.rtpTimeOut = 2;   // seconds without data before the engine says so
+    s.lib.audioRunning = [] { return true; };
+    s.lib.SetPollInterval(100);
+    ASSERT_EQ(s.lib.Connect(true).toStdString(), "");
+    ASSERT_EQ(s.lib.MicOnOff(true).toStdString(), "");
+    // The audio device's part: blocks in and out of the engine between the ticks.
+    std::vector<int32_t> block(480 * 2);
+    auto device = [&] {
+        if (!s.lib.EnterHandover()) return;
+        LivelibEngine* e = s.lib.engine.load();
+        LivelibAudioOutput(&e, block.data(), 480);
+        LivelibAudioInput(&e, block.data(), 480, s.lib.callState.load() > StateConnected);
+        s.lib.LeaveHandover();
+    };
+    auto pollWithDevice = [&](auto done, int ms) {
+        return s.PollUntil(
+            [&] {
+                for (int i = 0; i < 2; ++i) device();
+                return done();
+            },
+            ms);
+    };
+    ASSERT_TRUE(pollWithDevice([&] { return s.Has(50); }, 8000)) << first.process.Output();
+    EXPECT_TRUE(s.Has(5));
+    EXPECT_EQ(s.lib.callState.load(), StateStreaming);
+
+    ::kill(first.process.pid(), SIGKILL);
+    first.process.Stop(100ms);
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(pollWithDevice([&] { return s.Has(20); }, 10000));
+    EXPECT_LT(t.elapsed(), 8000);
+    // The live panel's answer to code 20: the microphone off, which hangs up.
+    EXPECT_EQ(s.lib.MicOnOff(false).toStdString(), "");
+    EXPECT_EQ(s.lib.callState.load(), StateRegistered);
+
+    // The same station again: a new baresip on the vanished one's port.
+    Baresip second;
+    second.sipPort = first.sipPort;
+    ASSERT_TRUE(second.Start()) << second.process.Output();
+    s.lib.Connect(false);
+    s.calls.clear();
+    ASSERT_EQ(s.lib.Connect(true).toStdString(), "");
+    ASSERT_EQ(s.lib.MicOnOff(true).toStdString(), "");
+    ASSERT_TRUE(pollWithDevice([&] { return s.Has(50); }, 8000)) << second.process.Output() << Codes(s.calls);
+    EXPECT_EQ(s.lib.callState.load(), StateStreaming);
 }
 
 }   // namespace
