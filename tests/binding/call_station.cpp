@@ -4,7 +4,7 @@
 // an incoming call with --answer as the live panel does (microphone on, and off
 // again when the far end closes), and hangs up on SIGUSR1.
 //
-//   binding_call_station <protocol> <server> <user> <password> [--answer]
+//   binding_call_station <protocol> <server> <user> <password> [--answer] [--codec=N]
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -25,10 +25,15 @@ void OnUsr1(int) { gHangUp = 1; }
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s protocol server user password [--answer]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s protocol server user password [--answer] [--codec=N]\n", argv[0]);
         return 2;
     }
-    const bool answer = argc > 5 && std::strcmp(argv[5], "--answer") == 0;
+    bool answer = false;
+    int codec = CodecL16;
+    for (int i = 5; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--answer") == 0) answer = true;
+        if (std::strncmp(argv[i], "--codec=", 8) == 0) codec = std::atoi(argv[i] + 8);
+    }
     std::signal(SIGUSR1, &OnUsr1);
     setvbuf(stdout, nullptr, _IOLBF, 0);
 
@@ -37,7 +42,8 @@ int main(int argc, char** argv) {
     StationProfileInitDefaults(&lib.profile);
     std::snprintf(lib.profile.name, sizeof lib.profile.name, "Station");
     lib.profile.protocol = lib.settings.protocol = std::atoi(argv[1]);
-    lib.profile.codec = CodecL16;
+    lib.profile.codec = static_cast<int8_t>(codec);
+    lib.profile.bitrate = 192000;
     lib.profile.channels = 2;
     lib.profile.sampleRate = 48000;
     std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", argv[2]);

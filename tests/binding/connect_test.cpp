@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -453,6 +454,43 @@ TEST(CallBaresip, AutoAnswerThenVanishingPeerEndsTheCall) {
     ASSERT_EQ(s.lib.MicOnOff(true).toStdString(), "");
     ASSERT_TRUE(pollWithDevice([&] { return s.Has(50); }, 8000)) << second.process.Output() << Codes(s.calls);
     EXPECT_EQ(s.lib.callState.load(), StateStreaming);
+}
+
+// SRT from a sending station to a listening station in a second process: the
+// listener waits at 9, streams at 10 while the sender is connected, and falls back to 9.
+TEST(ConnectSrt, SenderToListenerInAnotherProcess) {
+    using namespace std::chrono_literals;
+    zt::TempDir dir;
+    const int srtPort = zt::FreeUdpPort();
+    ASSERT_GT(srtPort, 0);
+    zt::PeerProcess far;
+    ASSERT_TRUE(far.Start({ZENU_CALL_STATION, "43", "any:" + std::to_string(srtPort), "", "", "--codec=0"},
+                          dir.path()))
+        << far.Error();
+    ASSERT_TRUE(far.WaitForLine("state 9", 10s)) << far.Output();
+    EXPECT_NE(far.Output().find("code 2 "), std::string::npos);
+
+    Station s;
+    s.Use(ProtoSrtSend, CodecMp2, 48000, 2, "127.0.0.1:" + std::to_string(srtPort));
+    s.lib.profile.bitrate = s.lib.settings.bitrate = 192000;
+    s.lib.SetPollInterval(100);
+    ASSERT_EQ(s.lib.Connect(true).toStdString(), "") << far.Output();
+    EXPECT_EQ(s.lib.callState.load(), StateStreaming);
+    EXPECT_TRUE(s.Has(2));
+    s.PollUntil([] { return false; }, 500);
+    EXPECT_FALSE(s.Has(21));
+    EXPECT_TRUE(far.WaitForLine("state 10", 10s)) << far.Output();
+    s.lib.Connect(false);
+    EXPECT_EQ(s.lib.callState.load(), StateIdle);
+    // The listener notices the sender's close and waits again.
+    auto backToNine = [&] {
+        const std::string out = far.Output();
+        const size_t streamed = out.find("state 10");
+        return streamed != std::string::npos && out.find("state 9", streamed) != std::string::npos;
+    };
+    for (int i = 0; i < 100 && !backToNine(); ++i) std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(backToNine()) << far.Output();
+    far.Stop();
 }
 
 }   // namespace
