@@ -246,7 +246,11 @@ QString CLiveLib::Connect(bool on) {
             const QHostAddress& local = v6 ? bindAddressIPv6 : bindAddressIPv4;
             auto* socket = new QUdpSocket();
             if (protocol == ProtoMulticastReceive) {
-                socket->bind(local, static_cast<quint16>(rtpPort), QAbstractSocket::ShareAddress);
+                // Linux delivers a group's datagrams only to sockets bound to the wildcard
+                // (or the group): bound to the chosen interface's address it hears nothing.
+                // The join below picks the interface.
+                const QHostAddress any(v6 ? QHostAddress::AnyIPv6 : QHostAddress::AnyIPv4);
+                socket->bind(any, static_cast<quint16>(rtpPort), QAbstractSocket::ShareAddress);
                 const QNetworkInterface nic = QNetworkInterface::interfaceFromIndex(networkInterface.index);
                 const bool joined = nic.isValid() ? socket->joinMulticastGroup(peerAddress, nic)
                                                   : socket->joinMulticastGroup(peerAddress);

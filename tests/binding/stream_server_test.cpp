@@ -91,7 +91,8 @@ TEST_P(BindingToIcecast, ListenerHearsTheStation) {
     zt::AudioData audio;
     ASSERT_TRUE(zt::ReadAudioFile(wav, &audio));
     ASSERT_GT(audio.frames, static_cast<size_t>(audio.rate));
-    EXPECT_GT(zt::GoertzelDbfs(audio.samples.data(), audio.frames, audio.channels, 0, audio.rate, 1000.0), -24.0);
+    EXPECT_GT(zt::GoertzelDbfs(audio.samples.data(), audio.frames, audio.channels, 0, audio.rate, 1000.0),
+              -24.0);
 
     codes.clear();
     EXPECT_EQ(lib.Connect(false).toStdString(), "");
@@ -107,9 +108,11 @@ TEST_P(BindingToIcecast, WrongPasswordGivesTheLogonText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, BindingToIcecast,
-                         ::testing::Values(StreamCase{ProtoIcecast, "/live"}, StreamCase{ProtoShoutcast, "/live"}),
+                         ::testing::Values(StreamCase{ProtoIcecast, "/live"},
+                                           StreamCase{ProtoShoutcast, "/live"}),
                          [](const ::testing::TestParamInfo<StreamCase>& i) {
-                             return i.param.protocol == ProtoIcecast ? std::string("Icecast") : std::string("Shoutcast");
+                             return i.param.protocol == ProtoIcecast ? std::string("Icecast")
+                                                                     : std::string("Shoutcast");
                          });
 
 }   // namespace
