@@ -55,8 +55,9 @@ TEST(MulticastConnect, JoinsReceivesAndLeaves) {
         ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
         zt::TempDir logs;
         zt::PeerProcess child;
-        ASSERT_TRUE(child.Start({"unshare", "-rnm", exe, "--gtest_filter=MulticastConnect.JoinsReceivesAndLeaves"},
-                                logs.path(), {{kChildMark, "1"}}))
+        ASSERT_TRUE(
+            child.Start({"unshare", "-rnm", exe, "--gtest_filter=MulticastConnect.JoinsReceivesAndLeaves"},
+                        logs.path(), {{kChildMark, "1"}}))
             << child.Error();
         ASSERT_TRUE(child.WaitForExit(std::chrono::seconds(120))) << child.Output();
         EXPECT_EQ(child.Stop(), 0) << child.Output();

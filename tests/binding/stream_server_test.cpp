@@ -69,6 +69,9 @@ TEST_P(BindingToIcecast, ListenerHearsTheStation) {
         zt::BlockTone tone{rate, -12.0, 1000.0};
         std::vector<int32_t> block(480 * 2);
         int64_t position = 0;
+        // Paced by the clock, not by the sleeps: a loaded machine must not feed slower
+        // than real time, or the listener starves.
+        const auto start = std::chrono::steady_clock::now();
         while (run.load()) {
             zt::FillTone(tone, block.data(), 480, 2, position);
             position += 480;
@@ -77,7 +80,7 @@ TEST_P(BindingToIcecast, ListenerHearsTheStation) {
                 LivelibAudioInput(&e, block.data(), 480, true);
                 lib.LeaveHandover();
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(480 * 1000000LL / rate));
+            std::this_thread::sleep_until(start + std::chrono::microseconds(position * 1000000LL / rate));
         }
     });
     const std::string mount = GetParam().protocol == 2 ? st::Icecast::kIcyMount : GetParam().mount;
