@@ -26,8 +26,11 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "call_engine_api.h"
+#include "call_states.h"
 #include "engine_api.h"
 #include "livelib.h"
 #include "local_interfaces.h"
@@ -263,6 +266,47 @@ public:
     // Both channel counts and rates the engine and the hand-over run at.
     void AudioFormatsToSettings();
 
+    // ---- calls and event poll ----
+    // Settings the options fill; empty until then (a connect that needs one says so).
+    QString fallbackLine;   // host of the line used when no station was ever chosen (port 5010)
+    QString rendezvousServer;   // host of the protocol-37 rendezvous server (port 5052)
+    QByteArray fallbackServerText;   // what settings.server points at for the fallback line
+    CallEngineApi callApi;
+    QStringList serverParts;   // the server text split at "@"; the called user first
+    QString peerName;
+    int callTimerMs = 0;   // registration (10 s) or answer (20 s) countdown
+    int pollIntervalMs = 100;
+    int lastSipStatus = 0;
+    int registerFailures = 0;
+    int ringPollCount = 0;
+    int ledColour = 1;
+    // Steps of the calls a test may replace; unset, the audio steps run the device
+    // model's own (StartAudio, StopAudioIfIdle, ...) and the video and platform
+    // steps do nothing (those subsystems fill them).
+    std::function<QString(bool camera)> startAudio;
+    std::function<void()> stopAudioIfIdle;
+    std::function<void()> stopAudioIO;
+    std::function<void()> resetTimestamps;
+    std::function<void()> stopVideoInput;
+    std::function<bool()> audioRunningHook;
+    std::function<QString()> checkDiskSpaceLabel;   // empty: too little space
+    QString StartAudioForCall(bool camera);   // empty when running, else why not
+    std::function<void(int kind, const QString& name, int protocol)> showCallNotification;
+    QString Connect(bool on);
+    QString MicOnOff(bool on);
+    int Call();
+    void CallConnected(int reason);
+    QString ConnectErrorText(int error, const QString& server) const;
+    void PollEngine();
+    void SetPollInterval(int ms);
+    void PollSipEvents();
+    void UpdateStatusLed(bool reset);
+    void UpdateConnectionQuality(PeerReport* peer, NetStatistics* stats);
+public slots:
+    void CallDismiss();
+    void RedialTimeout();
+
+public:
 signals:
     void UpdateStatusLabel(QStringList badges);
     void UpdateCall(QString callerName, int code);

@@ -1,0 +1,119 @@
+// Connect of a multicast receive station (protocol 35) inside a private network
+// namespace: the group is joined on the chosen interface, a datagram sent to it
+// reaches the engine, and disconnecting leaves the group. The test runs itself again
+// under `unshare -rnm`; where namespaces are refused it is skipped.
+#include <QThread>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "clivelib.h"
+#include "ports.h"
+#include "process.h"
+#include "tempdir.h"
+#include "udp_probe.h"
+
+namespace {
+
+constexpr const char* kChildMark = "ZENU_BINDING_MULTICAST_CHILD";
+
+void Sh(const std::string& command) { ASSERT_EQ(std::system((command + " 2>&1").c_str()), 0) << command; }
+
+bool GroupListed(const char* device, const char* hexGroup) {
+    std::ifstream igmp("/proc/net/igmp");
+    std::string line, current;
+    while (std::getline(igmp, line)) {
+        if (!line.empty() && line[0] != '\t') {
+            std::istringstream fields(line);
+            std::string index;
+            fields >> index >> current;
+        } else if (current == device && line.find(hexGroup) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::vector<uint8_t>> gDelivered;
+int Tap(LivelibHandle, const uint8_t* bytes, int length) {
+    gDelivered.emplace_back(bytes, bytes + length);
+    return 0;
+}
+
+TEST(MulticastConnect, JoinsReceivesAndLeaves) {
+    if (!std::getenv(kChildMark)) {
+        if (!zt::PeerProcess::ProgramAvailable("unshare") || !zt::PeerProcess::ProgramAvailable("ip") ||
+            std::system("unshare -rnm true >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "no user and network namespaces here";
+        char exe[4096] = {};
+        ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+        zt::TempDir logs;
+        zt::PeerProcess child;
+        ASSERT_TRUE(
+            child.Start({"unshare", "-rnm", exe, "--gtest_filter=MulticastConnect.JoinsReceivesAndLeaves"},
+                        logs.path(), {{kChildMark, "1"}}))
+            << child.Error();
+        ASSERT_TRUE(child.WaitForExit(std::chrono::seconds(120))) << child.Output();
+        EXPECT_EQ(child.Stop(), 0) << child.Output();
+        EXPECT_NE(child.Output().find("[  PASSED  ] 1 test"), std::string::npos) << child.Output();
+        return;
+    }
+    Sh("ip link set lo up");
+    Sh("ip link add v0 type veth peer name v1");
+    Sh("ip addr add 10.9.0.1/24 dev v0");
+    Sh("ip addr add 10.9.0.2/24 dev v1");
+    Sh("ip link set v0 up");
+    Sh("ip link set v1 up");
+    Sh("ip route add 239.0.0.0/8 dev v0");
+
+    CLiveLib lib;
+    liveLib = &lib;
+    lib.setWorkerPendingThread(false);
+    lib.api.receiveDatagram = &Tap;
+    std::vector<int> codes;
+    QObject::connect(&lib, &CLiveLib::UpdateCall, [&codes](QString, int code) { codes.push_back(code); });
+    StationProfileInitDefaults(&lib.profile);
+    std::snprintf(lib.profile.name, sizeof lib.profile.name, "Group");
+    const int port = zt::FreeUdpPort();
+    std::snprintf(lib.profile.server, sizeof lib.profile.server, "239.1.2.3:%d", port);
+    lib.profile.protocol = lib.settings.protocol = ProtoMulticastReceive;
+    lib.settings.station = &lib.profile;
+    lib.settings.server = lib.profile.server;
+    lib.StartEngine(0);
+    lib.SelectNic(QNetworkInterface::interfaceFromName("v0").index());
+    ASSERT_EQ(lib.bindAddressIPv4, QHostAddress("10.9.0.1"));   // the interface's address
+
+    ASSERT_EQ(lib.Connect(true).toStdString(), "");
+    EXPECT_EQ(lib.callState.load(), StateStreaming);
+    EXPECT_TRUE(lib.serverConnected.load());
+    EXPECT_EQ(codes, (std::vector<int>{2, 50, 2}));
+    EXPECT_EQ(lib.rtpPort, port);
+    ASSERT_EQ(lib.sockets.size(), 1);
+    EXPECT_TRUE(GroupListed("v0", "030201EF"));   // host byte order in /proc/net/igmp
+
+    zt::UdpProbe source;
+    ASSERT_TRUE(source.Bind("10.9.0.1"));
+    std::vector<uint8_t> packet(100, 0x11);
+    packet[0] = 0x80;
+    ASSERT_TRUE(source.SendTo("239.1.2.3", port, packet.data(), static_cast<int>(packet.size())));
+    for (int spin = 0; spin < 500 && gDelivered.empty(); ++spin) {
+        lib.readPendingDatagrams();
+        if (gDelivered.empty()) QThread::msleep(10);
+    }
+    ASSERT_EQ(gDelivered.size(), 1u);
+    EXPECT_EQ(gDelivered[0], packet);
+
+    EXPECT_EQ(lib.Connect(false).toStdString(), "");
+    EXPECT_EQ(lib.callState.load(), StateIdle);
+    EXPECT_FALSE(GroupListed("v0", "030201EF"));
+    lib.StopEngine();
+    liveLib = nullptr;
+}
+
+}   // namespace
