@@ -45,6 +45,8 @@ CLiveLib::CLiveLib(QObject* parent) : QObject(parent) {
 }
 
 CLiveLib::~CLiveLib() {
+    // Receivers of our signals may be going with us: stop quietly.
+    blockSignals(true);
     StopAudioIO();   // audio devices and hand-over: no device thread outlives the engine
     if (worker) {
         worker->stop();

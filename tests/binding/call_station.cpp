@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
 
     CLiveLib lib;
     liveLib = &lib;
+    // The second station drives its engine itself; no sound devices here.
+    lib.startAudio = [](bool) { return QString(); };
     StationProfileInitDefaults(&lib.profile);
     std::snprintf(lib.profile.name, sizeof lib.profile.name, "Station");
     lib.profile.protocol = lib.settings.protocol = std::atoi(argv[1]);

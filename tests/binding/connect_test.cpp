@@ -43,6 +43,8 @@ struct Station {
 
     Station() {
         liveLib = &lib;
+        // Call control only: the audio devices are not part of these tests.
+        lib.startAudio = [](bool) { return QString(); };
         StationProfileInitDefaults(&lib.profile);
         std::snprintf(lib.profile.name, sizeof lib.profile.name, "Studio");
         lib.settings.station = &lib.profile;

@@ -68,6 +68,8 @@ struct PollFixture : ::testing::Test {
 
     void SetUp() override {
         gEvents.clear();
+        // Call control only: the audio devices are not part of these tests.
+        lib.startAudio = [](bool) { return QString(); };
         gResets = gRestarts = 0;
         lib.api.end = &EndFake;
         lib.api.restartSender = &RestartSender;

@@ -74,6 +74,8 @@ TEST(MulticastConnect, JoinsReceivesAndLeaves) {
 
     CLiveLib lib;
     liveLib = &lib;
+    // Call control only: the audio devices are not part of this test.
+    lib.startAudio = [](bool) { return QString(); };
     lib.setWorkerPendingThread(false);
     lib.api.receiveDatagram = &Tap;
     std::vector<int> codes;

@@ -29,6 +29,8 @@ protected:
             GTEST_SKIP() << "icecast2 or ffmpeg missing";
         ASSERT_TRUE(server.Start(dir)) << server.Log();
         liveLib = &lib;
+        // Call control only: the audio devices are not part of these tests.
+        lib.startAudio = [](bool) { return QString(); };
         StationProfileInitDefaults(&lib.profile);
         std::snprintf(lib.profile.name, sizeof lib.profile.name, "Studio");
         lib.profile.codec = CodecMp2;
