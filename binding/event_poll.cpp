@@ -259,8 +259,9 @@ void CLiveLib::UpdateStatusLed(bool reset) {
         const bool wanted = live.load() && callState.load() == StateStreaming;
         if (wanted != recording.load()) {
             const RecorderFormat f = RecordFormat();
-            const QString label = checkDiskSpaceLabel ? checkDiskSpaceLabel()
-                                                      : CheckDiskSpace(recordFolder, f.channels, f.bits, true);
+            const QString label = checkDiskSpaceLabel
+                                      ? checkDiskSpaceLabel()
+                                      : CheckDiskSpace(recordFolder, f.channels, f.bits, true);
             if (!label.isEmpty()) emit UpdateCall(QString(), CodeRecordOffRequest + (wanted ? 1 : 0));
         }
     }

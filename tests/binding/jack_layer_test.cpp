@@ -148,6 +148,8 @@ struct Tester {
 // Hands each captured block straight back for playback.
 class Loopback : public zd::BlockCallback {
 public:
+    // The host calls us from its process thread until it is stopped.
+    ~Loopback() override { zd::JackStop(); }
     int Input(const int32_t* block, int bytes, int64_t stamp) override {
         const int n = std::min<int>(bytes / 4, static_cast<int>(sizeof(block_) / 4));
         std::memcpy(block_, block, static_cast<size_t>(n) * 4);

@@ -127,23 +127,27 @@ PeerProcess::Env JackServer::Env() const {
 
 bool JackServer::Start(int rate, int period, int captureChannels, int playbackChannels) {
     dir_ = std::make_unique<TempDir>(UniqueTag("jack"));
-    name_ = UniqueTag("zt");
-    if (!daemon_.Start({"jackd", "-n", name_, "-r", "-d", "dummy", "-r", std::to_string(rate), "-p",
-                        std::to_string(period), "-C", std::to_string(captureChannels), "-P",
-                        std::to_string(playbackChannels)},
-                       dir_->path(), Env())) {
-        error_ = daemon_.Error();
-        return false;
+    // Real-time scheduling where the machine grants it (a loaded machine otherwise
+    // gives xruns that are not ours); without it where it is refused.
+    for (const char* mode : {"-R", "-r"}) {
+        name_ = UniqueTag("zt");
+        if (!daemon_.Start({"jackd", "-n", name_, mode, "-d", "dummy", "-r", std::to_string(rate), "-p",
+                            std::to_string(period), "-C", std::to_string(captureChannels), "-P",
+                            std::to_string(playbackChannels)},
+                           dir_->path(), Env())) {
+            error_ = daemon_.Error();
+            return false;
+        }
+        for (int i = 0; i < 100; ++i) {
+            int status = 0;
+            RunCapture("JACK_NO_START_SERVER=1 jack_lsp -s " + Quote(name_) + " >/dev/null 2>&1", &status);
+            if (status == 0) return true;
+            if (!daemon_.Running()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        error_ = "jackd did not come up: " + daemon_.Output();
+        Stop();
     }
-    for (int i = 0; i < 100; ++i) {
-        int status = 0;
-        RunCapture("JACK_NO_START_SERVER=1 jack_lsp -s " + Quote(name_) + " >/dev/null 2>&1", &status);
-        if (status == 0) return true;
-        if (!daemon_.Running()) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    error_ = "jackd did not come up: " + daemon_.Output();
-    Stop();
     return false;
 }
 
