@@ -238,7 +238,6 @@ public:
     QString audioError;   // why the last driver start failed
     // Hand-over state (device threads; audio_handover.cpp).
     std::atomic<bool> avOffsetSent{false};
-    int recordFrames = 0;
     int recordRate = 48000;   // the send recorder's sample rate
     PlayPosition play;   // the play-file side sets it under QuiesceAudio
     int playItemRate = 0;   // sample rate of the current playlist item; 0: none
