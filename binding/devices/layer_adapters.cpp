@@ -144,7 +144,9 @@ public:
     QString ChosenInputName() const override { return chosenIn_; }
     QString ChosenOutputName() const override { return chosenOut_; }
     void Release() override { driver_.releaseClients(); }
-    int Start(int) override { return driver_.StartDriver(&callback_, inputList_, outputList_, rate_) ? rate_ : 1; }
+    int Start(int) override {
+        return driver_.StartDriver(&callback_, inputList_, outputList_, rate_) ? rate_ : 1;
+    }
     int BufferFrames() const override { return driver_.renderBufferFrames(); }
     void Stop() override { driver_.stopThread(); }
     QString ErrorText() const override { return QString::fromStdString(driver_.errorText()); }
