@@ -1,0 +1,212 @@
+// The Linux layers reached through CLiveLib's device calls: the PulseAudio listing
+// for the shared interface, the engine's tone through the shared driver into a null
+// sink (recorded from its monitor), and the JACK listing and start.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "clivelib.h"
+#include "devices/jack/jack_host.h"
+#include "devices/layer_adapters.h"
+#include "engine_setup.h"
+#include "sound_servers.h"
+#include "tempdir.h"
+#include "tone.h"
+
+// libpulse has no frame pointers: leak stacks through it need the slow unwinder.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+namespace {
+
+void Pump(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+std::vector<float> ReadRawS16(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<int16_t> s;
+    int16_t v;
+    while (in.read(reinterpret_cast<char*>(&v), 2)) s.push_back(v);
+    return zt::FromInt16(s);
+}
+
+void SetupEngine(CLiveLib& lib) {
+    StationProfileInitDefaults(&lib.profile);
+    lib.profile.protocol = 32;
+    lib.profile.codec = CodecL16;
+    lib.profile.channels = 2;
+    lib.profile.sampleRate = 48000;
+    lib.settings.station = &lib.profile;
+    lib.settings.codec = CodecL16;
+    lib.settings.channels = 2;
+    lib.settings.sampleRate = 48000;
+}
+
+ZenuAudioDevice Find(const QList<ZenuAudioDevice>& list, const QString& name) {
+    for (const ZenuAudioDevice& d : list)
+        if (d.name == name) return d;
+    return ZenuAudioDevice{};
+}
+
+QStringList Names(const QList<ZenuAudioDevice>& list) {
+    QStringList names;
+    for (const ZenuAudioDevice& d : list) names << d.name;
+    return names;
+}
+
+class SharedLayer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        pulse = std::make_unique<zt::PulseServer>();
+        ASSERT_TRUE(pulse->Start({{"zw_a", 2, 48000, "Wiring_A"}, {"zw_b", 2, 48000, "Wiring_B"}}))
+            << pulse->Error();
+        pulse->ExportToEnvironment();
+        InstallLinuxAudioLayers();
+    }
+    static void TearDownTestSuite() { pulse.reset(); }
+    static std::unique_ptr<zt::PulseServer> pulse;
+};
+std::unique_ptr<zt::PulseServer> SharedLayer::pulse;
+
+TEST_F(SharedLayer, ListingHoldsSinksAndMonitorsAfterSources) {
+    CLiveLib lib;
+    AttachLinuxAudioLayers(&lib);
+    const QList<ZenuAudioDevice> outputs = lib.ListAudioDevices(1, kInterfaceShared, QString());
+    const QStringList out = Names(outputs);
+    EXPECT_TRUE(out.contains("zw_a")) << out.join(",").toStdString();
+    EXPECT_TRUE(out.contains("zw_b"));
+    EXPECT_FALSE(out.contains("zw_a.monitor"));
+    const QStringList in = Names(lib.ListAudioDevices(0, kInterfaceShared, QString()));
+    const int a = in.indexOf("zw_a.monitor"), b = in.indexOf("zw_b.monitor");
+    ASSERT_GE(a, 0) << in.join(",").toStdString();
+    ASSERT_GE(b, 0);
+    for (int i = 0; i < in.size(); ++i)
+        if (!in[i].endsWith(".monitor")) { EXPECT_LT(i, std::min(a, b)) << in[i].toStdString(); }
+    EXPECT_FALSE(in.contains("zw_a"));
+    // A name asks for that device with its channels and the mix rate.
+    const QList<ZenuAudioDevice> one = lib.ListAudioDevices(1, kInterfaceShared, "zw_b");
+    ASSERT_EQ(one.size(), 1);
+    EXPECT_EQ(one[0].name, QString("zw_b"));
+    ASSERT_EQ(one[0].channels.size(), 2);
+    EXPECT_EQ(one[0].channels[1].index, 1);
+    EXPECT_EQ(one[0].numbers, QList<int>{48000});
+    EXPECT_TRUE(lib.ListAudioDevices(1, kInterfaceShared, "no_such_sink").isEmpty());
+}
+
+// The level the engine itself hands out for the tone over the span recorded below.
+void EngineToneLevels(double* low, double* high) {
+    LivelibEngine* e = nullptr;
+    ASSERT_NE(LivelibStart(&e), nullptr);
+    StationProfile station{};
+    LivelibConfig config{};
+    zt::StreamFormat format;
+    format.protocol = 32;
+    format.codec = CodecL16;
+    zt::FillStation(format, &station);
+    ASSERT_TRUE(zt::ConfigureEngine(&e, &config, &station, zt::DeviceFormat{}));
+    LivelibSendDtmf(&e, 1, 4000);
+    std::vector<int32_t> out(48000 * 2 * 3);
+    for (int b = 0; b < 300; ++b) LivelibAudioOutput(&e, out.data() + b * 960, 480);
+    const std::vector<float> x = zt::FromInt32(out);
+    *low = zt::GoertzelDbfs(x.data() + 2 * 33600, 67200, 2, 0, 48000, 697);
+    *high = zt::GoertzelDbfs(x.data() + 2 * 33600, 67200, 2, 0, 48000, 1209);
+    LivelibEnd(&e);
+}
+
+// The engine's local tone (DTMF key 1: 697 Hz + 1209 Hz) through the shared driver
+// arrives in the sink's monitor at the level the engine produced.
+TEST_F(SharedLayer, EngineToneReachesTheSinkMonitor) {
+    double engineLow = 0, engineHigh = 0;
+    ASSERT_NO_FATAL_FAILURE(EngineToneLevels(&engineLow, &engineHigh));
+    CLiveLib lib;
+    AttachLinuxAudioLayers(&lib);
+    SetupEngine(lib);
+    const QList<ZenuAudioDevice> outputs = lib.ListAudioDevices(1, kInterfaceShared, QString());
+    const QList<ZenuAudioDevice> inputs = lib.ListAudioDevices(0, kInterfaceShared, QString());
+    const ZenuAudioDevice sink = Find(outputs, "zw_a"), source = Find(inputs, "zw_b.monitor");
+    ASSERT_EQ(sink.channels.size(), 2);
+    ASSERT_EQ(source.channels.size(), 2);
+    lib.NewAudioIO(kInterfaceShared, source, sink, 0, 0, 20);
+    EXPECT_EQ(lib.outputDevice.name, QString("zw_a"));
+    EXPECT_EQ(lib.inputDevice.name, QString("zw_b.monitor"));
+    EXPECT_EQ(lib.settings.outputRate, 48000);
+    EXPECT_EQ(lib.settings.outputChannels, 2);
+    ASSERT_EQ(lib.StartEngine(0), 0);
+    QString error;
+    ASSERT_TRUE(lib.StartAudio(error, 0)) << error.toStdString();
+    EXPECT_EQ(lib.runningDriver, AudioDriverKind::Shared);
+    Pump(300);
+    zt::TempDir dir("wiretone");
+    const std::string raw = dir.path() + "/monitor.raw";
+    LivelibEngine* e = lib.engine.load();
+    LivelibSendDtmf(&e, 1, 4000);
+    bool recorded = false;
+    std::thread rec([&] { recorded = pulse->Record("zw_a.monitor", 2, 48000, 2.0, raw); });
+    Pump(2600);
+    rec.join();
+    lib.StopAudioIO();
+    lib.StopEngine();
+    EXPECT_FALSE(lib.audioRunning.load());
+    ASSERT_TRUE(recorded);
+    const std::vector<float> x = ReadRawS16(raw);
+    const size_t frames = x.size() / 2;
+    ASSERT_GT(frames, 48000u);
+    const float* mid = x.data() + 2 * 24000;   // past the stream's start
+    const size_t n = frames - 24000;
+    for (int ch : {0, 1}) {
+        const double low = zt::GoertzelDbfs(mid, n, 2, ch, 48000, 697);
+        const double high = zt::GoertzelDbfs(mid, n, 2, ch, 48000, 1209);
+        // A little below the engine's level is allowed for a dropout on a loaded machine.
+        EXPECT_NEAR(low, engineLow, 1.5) << ch;
+        EXPECT_NEAR(high, engineHigh, 1.5) << ch;
+        EXPECT_LT(zt::GoertzelDbfs(mid, n, 2, ch, 48000, 1000), low - 30) << ch;
+    }
+}
+
+TEST(JackLayer, ListsServersAndStartsThroughTheLib) {
+    zt::JackServer jack;
+    ASSERT_TRUE(jack.Start(48000, 256, 4, 4)) << jack.Error();
+    jack.ExportToEnvironment();
+    InstallLinuxAudioLayers();
+    CLiveLib lib;
+    AttachLinuxAudioLayers(&lib);
+    SetupEngine(lib);
+    EXPECT_FALSE(lib.ListAudioDevices(0, kInterfaceAsio, QString()).isEmpty());
+    const QString server = QString::fromStdString(jack.Name());
+    const QList<ZenuAudioDevice> in = lib.ListAudioDevices(0, kInterfaceAsio, server);
+    const QList<ZenuAudioDevice> out = lib.ListAudioDevices(1, kInterfaceAsio, server);
+    ASSERT_EQ(in.size(), 1);
+    ASSERT_EQ(out.size(), 1);
+    EXPECT_EQ(in[0].channels.size(), 4);
+    EXPECT_EQ(out[0].channels.size(), 4);
+    ZenuAudioDevice input = in[0], output = out[0];
+    input.channels = input.channels.mid(0, 2);
+    output.channels = output.channels.mid(0, 2);
+    lib.NewAudioIO(kInterfaceAsio, input, output, 0, 0, 0);
+    EXPECT_EQ(lib.asioDriver, server);
+    ASSERT_EQ(lib.StartEngine(0), 0);
+    QString error;
+    ASSERT_TRUE(lib.StartAudio(error, 0)) << error.toStdString();
+    EXPECT_EQ(lib.runningDriver, AudioDriverKind::Jack);
+    EXPECT_EQ(lib.settings.inputRate, 48000);
+    Pump(300);
+    const zenu_devices::HostStatus status = zenu_devices::JackHostStatus();
+    EXPECT_EQ(status.inputBuffers, 2);
+    EXPECT_EQ(status.outputBuffers, 2);
+    EXPECT_GT(status.frameCounter, 0);   // the buffer switch runs
+    lib.StopAudioIO();
+    lib.StopEngine();
+    EXPECT_FALSE(lib.audioRunning.load());
+}
+
+}   // namespace
