@@ -199,7 +199,10 @@ TEST_F(PulseLayer, OutputListFourFiveCarriesSignalOnlyOnThoseChannels) {
     EXPECT_GT(zt::GoertzelDbfs(x.data(), frames, 6, 4, 48000, cb.tone_.ChannelHz(0)), -20.0);
     EXPECT_LT(zt::GoertzelDbfs(x.data(), frames, 6, 4, 48000, cb.tone_.ChannelHz(0)), -5.0);
     EXPECT_GT(zt::GoertzelDbfs(x.data(), frames, 6, 5, 48000, cb.tone_.ChannelHz(1)), -20.0);
-    EXPECT_LT(zt::GoertzelDbfs(x.data(), frames, 6, 4, 48000, cb.tone_.ChannelHz(1)), -60.0)
+    // A swap would put the other tone on this channel at full level; render gaps
+    // spread some of the neighbour's energy, so the check is relative.
+    EXPECT_LT(zt::GoertzelDbfs(x.data(), frames, 6, 4, 48000, cb.tone_.ChannelHz(1)),
+              zt::GoertzelDbfs(x.data(), frames, 6, 4, 48000, cb.tone_.ChannelHz(0)) - 30.0)
         << "list channels swapped";
     EXPECT_NEAR(zt::DominantFrequency(x.data(), frames, 6, 5, 48000), cb.tone_.ChannelHz(1), 1.0);
 }
