@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "clivelib.h"
+#include "sound_test_util.h"
 #include "devices/pulse_notify.h"
 #include "engine_setup.h"
 #include "process.h"
@@ -48,34 +49,8 @@ protected:
     static void TearDownTestSuite() { gPulse.reset(); }
 };
 
-void Pump(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
-std::vector<float> ReadRawS16(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<int16_t> s;
-    int16_t v;
-    while (in.read(reinterpret_cast<char*>(&v), 2)) s.push_back(v);
-    return zt::FromInt16(s);
-}
-
-void SetupEngine(CLiveLib& lib) {
-    StationProfileInitDefaults(&lib.profile);
-    lib.profile.protocol = 32;
-    lib.profile.codec = CodecL16;
-    lib.profile.channels = 2;
-    lib.profile.sampleRate = 48000;
-    lib.settings.station = &lib.profile;
-    lib.settings.codec = CodecL16;
-    lib.settings.channels = 2;
-    lib.settings.sampleRate = 48000;
-}
+using zbt::Pump;
+using zbt::ReadRawS16;
 
 ZenuAudioDevice Named(const QString& name) {
     ZenuAudioDevice d = ZenuAudioDevice::Default();
@@ -142,7 +117,7 @@ TEST_F(PulseDevices, EngineToneThroughQtAudioReachesTheSinkMonitor) {
         LivelibEnd(&e);
     }
     CLiveLib lib;
-    SetupEngine(lib);
+    zbt::SetupL16Station(lib);
     lib.NewAudioIO(kInterfaceQt, Named("zn_a.monitor"), Named("zn_a"), 0, 0, 0);
     EXPECT_FALSE(lib.outputDevice.info.isNull());
     EXPECT_EQ(lib.outputDevice.info.deviceName(), QString("zn_a"));
@@ -182,7 +157,7 @@ TEST_F(PulseDevices, EngineToneThroughQtAudioReachesTheSinkMonitor) {
 // drives the engine's send meters while live.
 TEST_F(PulseDevices, CaptureFromAMonitorDrivesTheSendMeters) {
     CLiveLib lib;
-    SetupEngine(lib);
+    zbt::SetupL16Station(lib);
     lib.NewAudioIO(kInterfaceQt, Named("zn_b.monitor"), Named("zn_b"), 0, 0, 0);
     EXPECT_EQ(lib.inputDevice.info.deviceName(), QString("zn_b.monitor"));
     ASSERT_EQ(lib.StartEngine(0), 0);
@@ -223,7 +198,7 @@ TEST_F(PulseDevices, FailureToOpenNamesBothDevices) {
                           {kInterfaceShared, "zn_b.monitor", "zn_b"}};
     for (const Case& c : cases) {
         CLiveLib lib;
-        SetupEngine(lib);
+        zbt::SetupL16Station(lib);
         lib.NewAudioIO(c.interfaceText, Named(c.input), Named(c.output), 0, 0, 0);
         ASSERT_EQ(lib.StartEngine(0), 0);
         QString error;

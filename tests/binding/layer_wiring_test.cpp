@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "clivelib.h"
+#include "sound_test_util.h"
 #include "devices/jack/jack_host.h"
 #include "devices/layer_adapters.h"
 #include "engine_setup.h"
@@ -23,34 +24,8 @@ extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=
 
 namespace {
 
-void Pump(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
-std::vector<float> ReadRawS16(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<int16_t> s;
-    int16_t v;
-    while (in.read(reinterpret_cast<char*>(&v), 2)) s.push_back(v);
-    return zt::FromInt16(s);
-}
-
-void SetupEngine(CLiveLib& lib) {
-    StationProfileInitDefaults(&lib.profile);
-    lib.profile.protocol = 32;
-    lib.profile.codec = CodecL16;
-    lib.profile.channels = 2;
-    lib.profile.sampleRate = 48000;
-    lib.settings.station = &lib.profile;
-    lib.settings.codec = CodecL16;
-    lib.settings.channels = 2;
-    lib.settings.sampleRate = 48000;
-}
+using zbt::Pump;
+using zbt::ReadRawS16;
 
 ZenuAudioDevice Find(const QList<ZenuAudioDevice>& list, const QString& name) {
     for (const ZenuAudioDevice& d : list)
@@ -130,7 +105,7 @@ TEST_F(SharedLayer, EngineToneReachesTheSinkMonitor) {
     ASSERT_NO_FATAL_FAILURE(EngineToneLevels(&engineLow, &engineHigh));
     CLiveLib lib;
     AttachLinuxAudioLayers(&lib);
-    SetupEngine(lib);
+    zbt::SetupL16Station(lib);
     const QList<ZenuAudioDevice> outputs = lib.ListAudioDevices(1, kInterfaceShared, QString());
     const QList<ZenuAudioDevice> inputs = lib.ListAudioDevices(0, kInterfaceShared, QString());
     const ZenuAudioDevice sink = Find(outputs, "zw_a"), source = Find(inputs, "zw_b.monitor");
@@ -180,7 +155,7 @@ TEST(JackLayer, ListsServersAndStartsThroughTheLib) {
     InstallLinuxAudioLayers();
     CLiveLib lib;
     AttachLinuxAudioLayers(&lib);
-    SetupEngine(lib);
+    zbt::SetupL16Station(lib);
     EXPECT_FALSE(lib.ListAudioDevices(0, kInterfaceAsio, QString()).isEmpty());
     const QString server = QString::fromStdString(jack.Name());
     const QList<ZenuAudioDevice> in = lib.ListAudioDevices(0, kInterfaceAsio, server);
