@@ -4,7 +4,7 @@
 zenu_layer_declare(util DIRS util)
 zenu_layer_declare(records DIRS config catalogue DEPENDS util)
 zenu_layer_declare(audio DIRS audio DEPENDS records)
-zenu_layer_declare(codecs DIRS codecs codecs/xdpc DEPENDS records)
+zenu_layer_declare(codecs DIRS codecs codecs/xdpc DEPENDS records util)
 zenu_layer_declare(files DIRS files DEPENDS codecs audio records util)
 zenu_layer_declare(stream DIRS stream DEPENDS records util)
 zenu_layer_declare(rtp DIRS rtp DEPENDS codecs audio records util)

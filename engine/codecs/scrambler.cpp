@@ -9,8 +9,7 @@ namespace {
 
 bool Reserve(Scrambler* s, int length) {
     if (s->buffer && s->bufferLength == length) return true;
-    std::free(s->buffer);
-    s->buffer = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(length)));
+    s->buffer = ZeroedBuffer<uint8_t>(static_cast<size_t>(length));
     s->bufferLength = s->buffer ? length : 0;
     return s->buffer != nullptr;
 }
@@ -35,14 +34,13 @@ uint16_t Crc16(const uint8_t* data, int length) {
 void ScramblerInit(Scrambler* s) {
     std::memset(s->keyText, 0, sizeof s->keyText);
     s->keyLength = 0;
-    s->buffer = nullptr;
+    s->buffer.reset();
     s->bufferLength = 0;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 
 void ScramblerFree(Scrambler* s) {
-    std::free(s->buffer);
-    s->buffer = nullptr;
+    s->buffer.reset();
     s->bufferLength = 0;
 }
 
@@ -68,7 +66,7 @@ const uint8_t* ScramblerEncode(Scrambler* s, const uint8_t* data, int n) {
     if (!Reserve(s, n + 4)) return nullptr;
     const uint16_t crc = Crc16(data, n);
     const uint8_t r = static_cast<uint8_t>(std::rand() & 0xFF);
-    uint8_t* out = s->buffer;
+    uint8_t* out = s->buffer.get();
     out[0] = 1;
     out[1] = static_cast<uint8_t>(r ^ KeyAt(s, 0));
     out[2] = static_cast<uint8_t>(out[1] ^ KeyAt(s, 1) ^ (crc & 0xFF));
@@ -81,7 +79,7 @@ const uint8_t* ScramblerEncode(Scrambler* s, const uint8_t* data, int n) {
 const uint8_t* ScramblerDecode(Scrambler* s, const uint8_t* in, int n) {
     if (s->keyLength <= 0 || !in || n <= 4 || in[0] != 1) return nullptr;
     if (!Reserve(s, n - 3)) return nullptr;
-    uint8_t* out = s->buffer;
+    uint8_t* out = s->buffer.get();
     const int count = n - 4;
     const int start = count % s->keyLength;
     for (int j = 0; j < count; j++)

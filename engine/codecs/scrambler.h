@@ -6,10 +6,12 @@
 
 #include <cstdint>
 
+#include "util/buffers.h"
+
 struct Scrambler {
     char keyText[24];   // Base64 of the key, cut at 24 characters; not terminated when full
     int32_t keyLength;   // 0 until a key is set
-    uint8_t* buffer;   // result buffer owned by the scrambler
+    Buffer<uint8_t> buffer;   // result buffer owned by the scrambler
     int32_t bufferLength;
 };
 

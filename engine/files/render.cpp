@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "audio/resampler.h"
 #include "catalogue/catalogue.h"
@@ -23,7 +25,7 @@ enum class Output { Raw, Pcm16, Pcm24, Mp2, Aac, None };
 struct Fade {
     int64_t length = 0;   // frames
     int shift = 0;
-    int32_t* table = nullptr;
+    Buffer<int32_t> table;
 };
 
 }   // namespace
@@ -60,34 +62,35 @@ struct Renderer {
     double envelope;
 
     SampleBlock silence;
+    Buffer<int32_t> silenceSamples;   // what silence points into
 
     // Rate conversion ahead of the coder.
     bool resampling;
-    ResamplerState* resampler;
+    std::unique_ptr<ResamplerState> resampler;
     int resampleMargin;
-    int32_t* rsIn;
+    Buffer<int32_t> rsIn;
     int rsInFrames;
     int rsInCapacity;
-    int32_t* rsOut;
+    Buffer<int32_t> rsOut;
     int rsOutCapacity;
 
     // Coder input at the output rate and the encoded output.
     CodecEncoder encoder;
     int codecFrame;   // frames per coder call
-    int32_t* codecIn;
+    Buffer<int32_t> codecIn;
     int codecInFrames;
-    int16_t* codecScratch;   // the coder's 16-bit input
-    uint8_t* out;
+    Buffer<int16_t> codecScratch;   // the coder's 16-bit input
+    Buffer<uint8_t> out;
     int64_t outCapacity;
     int64_t outLength;
     SampleBlock outBlock;
 
     uint8_t pcmHeader[kPcmHeaderBytes];
-    uint8_t* bwfHeader;
+    Buffer<uint8_t> bwfHeader;
     int bwfHeaderSize;
     uint32_t dataBytes;
 
-    uint8_t* levelBuffer;   // pad byte, 128-byte header, values, pad byte
+    Buffer<uint8_t> levelBuffer;   // pad byte, 128-byte header, values, pad byte
     int64_t levelCount;
     int64_t levelWrite;
 };
@@ -106,7 +109,7 @@ void BuildFade(Fade* f, uint32_t field, int sourceRate) {
     const int64_t n = f->length;
     while ((n >> f->shift) > 65535) ++f->shift;
     const int64_t entries = ((n - 1) >> f->shift) + 1;
-    f->table = static_cast<int32_t*>(std::calloc(static_cast<size_t>(entries), sizeof(int32_t)));
+    f->table = ZeroedBuffer<int32_t>(static_cast<size_t>(entries));
     if (!f->table) {
         f->length = 0;
         return;
@@ -155,7 +158,7 @@ void FillItem(PlaylistItem* item, const WavFile* w) {
         item->levelSize = 0;
         if (item->totalSamples > 0 && w->peaks && w->peakFrames > 0) {
             const size_t n = static_cast<size_t>(w->peakFrames) * static_cast<size_t>(w->channels);
-            item->levels = CopyBytes(w->peaks, n);
+            item->levels = CopyBytes(w->peaks.get(), n);
             if (item->levels) item->levelSize = static_cast<int32_t>(n);
         }
     }
@@ -164,7 +167,7 @@ void FillItem(PlaylistItem* item, const WavFile* w) {
         item->partCount = 0;
         if (item->totalSamples > 0 && w->partCount > 0) {
             item->parts = reinterpret_cast<ItemPart*>(
-                CopyBytes(reinterpret_cast<const uint8_t*>(w->parts), sizeof(ItemPart) * w->partCount));
+                CopyBytes(reinterpret_cast<const uint8_t*>(w->parts.get()), sizeof(ItemPart) * w->partCount));
             if (item->parts) item->partCount = w->partCount;
         }
     }
@@ -246,7 +249,7 @@ void FreeCoder(Renderer* r) {
 void EncodeCodecFrame(Renderer* r) {
     const int64_t room = r->outCapacity - r->outLength;
     if (room <= 0) return;
-    const int bytes = CodecEncode(&r->encoder, r->codecIn, r->out + r->outLength,
+    const int bytes = CodecEncode(&r->encoder, r->codecIn.get(), r->out.get() + r->outLength,
                                   static_cast<int>(room > (1 << 30) ? (1 << 30) : room));
     if (bytes > 0) r->outLength += bytes;
     r->codecInFrames = 0;
@@ -259,7 +262,7 @@ void EncodeOut(Renderer* r, const int32_t* s, int frames) {
         const int width = r->output == Output::Pcm16 ? 2 : 3;
         const int64_t need = static_cast<int64_t>(frames) * ch * width;
         if (r->outLength + need > r->outCapacity) return;
-        uint8_t* o = r->out + r->outLength;
+        uint8_t* o = r->out.get() + r->outLength;
         for (int64_t i = 0; i < static_cast<int64_t>(frames) * ch; ++i) {
             const uint32_t v = static_cast<uint32_t>(s[i]);
             if (width == 2) {
@@ -281,9 +284,9 @@ void EncodeOut(Renderer* r, const int32_t* s, int frames) {
 }
 
 void Resample(Renderer* r, int32_t* out, int frames, int* consumed) {
-    if (r->channels == 1) *consumed = ResampleMono(r->rsIn, out, frames, r->resampler);
-    else if (r->channels == 2) *consumed = ResampleStereo(r->rsIn, out, frames, r->resampler);
-    else *consumed = ResampleMulti(r->rsIn, out, frames, r->channels, r->resampler);
+    if (r->channels == 1) *consumed = ResampleMono(r->rsIn.get(), out, frames, r->resampler.get());
+    else if (r->channels == 2) *consumed = ResampleStereo(r->rsIn.get(), out, frames, r->resampler.get());
+    else *consumed = ResampleMulti(r->rsIn.get(), out, frames, r->channels, r->resampler.get());
 }
 
 // Converts what the resampler input holds, keeping its look-ahead.
@@ -298,13 +301,13 @@ void DrainResampler(Renderer* r) {
         if (frames > r->rsOutCapacity) frames = r->rsOutCapacity;
         if (frames <= 0) break;
         int consumed = 0;
-        Resample(r, r->rsOut, static_cast<int>(frames), &consumed);
+        Resample(r, r->rsOut.get(), static_cast<int>(frames), &consumed);
         if (consumed < 0) consumed = 0;
         if (consumed > r->rsInFrames) consumed = r->rsInFrames;
-        std::memmove(r->rsIn, r->rsIn + static_cast<int64_t>(consumed) * ch,
+        std::memmove(r->rsIn.get(), r->rsIn.get() + static_cast<int64_t>(consumed) * ch,
                      sizeof(int32_t) * static_cast<size_t>(r->rsInFrames - consumed) * ch);
         r->rsInFrames -= consumed;
-        EncodeOut(r, r->rsOut, static_cast<int>(frames));
+        EncodeOut(r, r->rsOut.get(), static_cast<int>(frames));
         if (consumed == 0) break;
     }
 }
@@ -318,7 +321,7 @@ void Feed(Renderer* r, const int32_t* s, int frames) {
     while (frames > 0) {
         int take = r->rsInCapacity - r->rsInFrames;
         if (take > frames) take = frames;
-        std::memcpy(r->rsIn + static_cast<int64_t>(r->rsInFrames) * ch, s, sizeof(int32_t) * take * ch);
+        std::memcpy(r->rsIn.get() + static_cast<int64_t>(r->rsInFrames) * ch, s, sizeof(int32_t) * take * ch);
         r->rsInFrames += take;
         s += static_cast<int64_t>(take) * ch;
         frames -= take;
@@ -333,7 +336,7 @@ SampleBlock* Convert(Renderer* r, SampleBlock* block) {
     r->outLength = 0;
     Feed(r, block->samples, block->length);
     LivelibLog(kLogDetail, "Convert.Output %d bytes", static_cast<int>(r->outLength));
-    r->outBlock.samples = reinterpret_cast<int32_t*>(r->out);
+    r->outBlock.samples = reinterpret_cast<int32_t*>(r->out.get());
     r->outBlock.length = static_cast<int32_t>(r->outLength);
     r->outBlock.inUse = 0;
     block->inUse = 0;
@@ -347,14 +350,15 @@ void ConvertAppendLast(Renderer* r) {
     if (r->resampling) {
         const int pad = r->resampleMargin * 2;
         if (r->rsInFrames + pad <= r->rsInCapacity) {
-            std::memset(r->rsIn + static_cast<int64_t>(r->rsInFrames) * ch, 0, sizeof(int32_t) * pad * ch);
+            std::memset(r->rsIn.get() + static_cast<int64_t>(r->rsInFrames) * ch, 0,
+                        sizeof(int32_t) * pad * ch);
             r->rsInFrames += pad;
         }
         DrainResampler(r);
         r->rsInFrames = 0;
     }
     if (r->codecFrame > 0 && r->codecInFrames > 0) {
-        std::memset(r->codecIn + r->codecInFrames * ch, 0,
+        std::memset(r->codecIn.get() + r->codecInFrames * ch, 0,
                     sizeof(int32_t) * static_cast<size_t>(r->codecFrame - r->codecInFrames) * ch);
         r->codecInFrames = r->codecFrame;
         EncodeCodecFrame(r);
@@ -380,7 +384,8 @@ void BuildBwfHeader(Renderer* r) {
     const int L = static_cast<int>(std::strlen(history));
     const int H = L & ~1;
     const int size = 712 + H;
-    uint8_t* b = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(size), 1));
+    Buffer<uint8_t> header = ZeroedBuffer<uint8_t>(static_cast<size_t>(size));
+    uint8_t* b = header.get();
     if (!b) return;
     const uint32_t frameBytes = static_cast<uint32_t>(j.bitRate) * 3 / 1000;
     int64_t frames = 0;
@@ -477,7 +482,7 @@ void BuildBwfHeader(Renderer* r) {
     PutLe16(f + 70, frameBytes);
     std::memcpy(f + 80, "data", 4);
     PutLe32(f + 84, r->dataBytes);
-    r->bwfHeader = b;
+    r->bwfHeader = std::move(header);
     r->bwfHeaderSize = size;
     LivelibLog(kLogInfo, "Frames to publish:%d", static_cast<int>(frames));
 }
@@ -606,7 +611,7 @@ void ApplyFades(Renderer* r, int32_t* s, int64_t n, int64_t blockStart) {
 void CollectLevels(Renderer* r, const int32_t* s, int64_t n) {
     const int ch = r->channels;
     const int64_t valuesPerGroup = ch == 2 ? 2 : ch;
-    uint8_t* values = r->levelBuffer + 1 + kLevelHeaderBytes;
+    uint8_t* values = r->levelBuffer.get() + 1 + kLevelHeaderBytes;
     const int64_t capacity = r->levelCount * ch;
     for (int64_t g = 0; g + kLevelBlockFrames <= n; g += kLevelBlockFrames) {
         if (r->levelWrite + valuesPerGroup > capacity) return;
@@ -631,18 +636,7 @@ void FreeRenderer(Renderer* r) {
     if (!r) return;
     FreeCoder(r);
     WavFileDestroy(r->reader);
-    std::free(r->fadeIn.table);
-    std::free(r->fadeOut.table);
-    std::free(r->silence.samples);
-    delete r->resampler;
-    std::free(r->rsIn);
-    std::free(r->rsOut);
-    std::free(r->codecIn);
-    std::free(r->codecScratch);
-    std::free(r->out);
-    std::free(r->bwfHeader);
-    std::free(r->levelBuffer);
-    std::free(r);
+    delete r;
 }
 
 bool AllocateConversion(Renderer* r) {
@@ -651,28 +645,24 @@ bool AllocateConversion(Renderer* r) {
     r->resampling = r->output != Output::Raw && inRate > 0 && outRate > 0 && inRate / 100 != outRate / 100;
     const int64_t ratio = r->resampling ? (outRate + inRate - 1) / inRate : 1;
     if (r->resampling) {
-        r->resampler = new (std::nothrow) ResamplerState;
+        r->resampler.reset(new (std::nothrow) ResamplerState);
         if (!r->resampler) return false;
-        ResamplerInit(r->resampler, static_cast<int>(inRate), static_cast<int>(outRate));
+        ResamplerInit(r->resampler.get(), static_cast<int>(inRate), static_cast<int>(outRate));
         const int step = static_cast<int>(outRate / 100);
         r->resampleMargin = (7680 + step - 1) / step + 2;
         r->rsInCapacity = kWavBlockFrames + 4 * r->resampleMargin;
-        r->rsIn =
-            static_cast<int32_t*>(std::calloc(static_cast<size_t>(r->rsInCapacity) * ch, sizeof(int32_t)));
+        r->rsIn = ZeroedBuffer<int32_t>(static_cast<size_t>(r->rsInCapacity) * ch);
         r->rsOutCapacity = static_cast<int>((r->rsInCapacity + 2) * ratio + 16);
-        r->rsOut =
-            static_cast<int32_t*>(std::calloc(static_cast<size_t>(r->rsOutCapacity) * ch, sizeof(int32_t)));
+        r->rsOut = ZeroedBuffer<int32_t>(static_cast<size_t>(r->rsOutCapacity) * ch);
         if (!r->rsIn || !r->rsOut) return false;
     }
     if (r->codecFrame > 0) {
-        r->codecIn = static_cast<int32_t*>(
-            std::calloc(static_cast<size_t>(r->codecFrame) * ch + 256, sizeof(int32_t)));
+        r->codecIn = ZeroedBuffer<int32_t>(static_cast<size_t>(r->codecFrame) * ch + 256);
         // HE-AACv2 codes a stereo pair from a mono file too.
         const int coderValues = r->codecFrame * (ch > 2 ? ch : 2);
-        r->codecScratch =
-            static_cast<int16_t*>(std::calloc(static_cast<size_t>(coderValues), sizeof(int16_t)));
+        r->codecScratch = ZeroedBuffer<int16_t>(static_cast<size_t>(coderValues));
         if (!r->codecIn || !r->codecScratch) return false;
-        r->encoder.pcm16 = r->codecScratch;
+        r->encoder.pcm16 = r->codecScratch.get();
         r->encoder.pcm16Capacity = coderValues;
     }
     // Room for one block at the output rate, the look-ahead and the last coder
@@ -680,7 +670,7 @@ bool AllocateConversion(Renderer* r) {
     r->outCapacity =
         ((kWavBlockFrames + 8 * (r->resampleMargin + 16)) * ratio + 2 * r->codecFrame + 4096) * ch * 4;
     if (r->outCapacity < 512 * 1024) r->outCapacity = 512 * 1024;
-    r->out = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(r->outCapacity)));
+    r->out = ZeroedBuffer<uint8_t>(static_cast<size_t>(r->outCapacity));
     return r->out != nullptr;
 }
 
@@ -694,7 +684,7 @@ void RenderCreate(Renderer** handle, RenderJob* job, TimeSource clock) {
     if (!handle) return;
     *handle = nullptr;
     if (!job) return;
-    Renderer* r = static_cast<Renderer*>(std::calloc(1, sizeof(Renderer)));
+    Renderer* r = new (std::nothrow) Renderer();
     if (!r) return;
     r->job = *job;
     r->callerJob = job;
@@ -796,8 +786,8 @@ void RenderCreate(Renderer** handle, RenderJob* job, TimeSource clock) {
     r->dataBytes = static_cast<uint32_t>(dataBytes > 0xFFFFFF00LL ? 0xFFFFFF00LL : dataBytes);
     r->bytesToWrite = r->dataBytes;
 
-    r->silence.samples = static_cast<int32_t*>(
-        std::calloc(static_cast<size_t>(kWavBlockFrames) * r->channels, sizeof(int32_t)));
+    r->silenceSamples = ZeroedBuffer<int32_t>(static_cast<size_t>(kWavBlockFrames) * r->channels);
+    r->silence.samples = r->silenceSamples.get();
     r->silence.channels = r->channels;
     r->silence.length = kWavBlockFrames;
     if (!r->silence.samples) {
@@ -819,10 +809,9 @@ void RenderCreate(Renderer** handle, RenderJob* job, TimeSource clock) {
     r->levelCount = total >> 8;
     if (r->levelCount > 0) {
         const size_t bytes = 2 + kLevelHeaderBytes + static_cast<size_t>(r->levelCount) * r->channels;
-        r->levelBuffer = static_cast<uint8_t*>(std::malloc(bytes));
+        r->levelBuffer = ZeroedBuffer<uint8_t>(bytes);
         if (r->levelBuffer) {
-            std::memset(r->levelBuffer, 0, bytes);
-            std::memset(r->levelBuffer + 1 + kLevelHeaderBytes, 127,
+            std::memset(r->levelBuffer.get() + 1 + kLevelHeaderBytes, 127,
                         static_cast<size_t>(r->levelCount) * r->channels);
         } else {
             r->levelCount = 0;
@@ -853,7 +842,7 @@ const uint8_t* RenderGetHeader(Renderer** handle, int32_t* size, char* extension
         if (!r->bwfHeader) return nullptr;
         setExtension(".bwf");
         if (size) *size = r->bwfHeaderSize;
-        return r->bwfHeader;
+        return r->bwfHeader.get();
     }
     if (r->job.mode != RenderPlain) return nullptr;
     if (r->output == Output::Mp2 || r->output == Output::Aac) {
@@ -917,7 +906,7 @@ SampleBlock* NextBlock(Renderer* r, bool withLevels) {
                 int64_t want = r->bytesToWrite;
                 if (r->outLength > want) r->outLength = want;
                 if (r->outLength < want && want <= r->outCapacity - 1) {
-                    std::memset(r->out + r->outLength, 0, static_cast<size_t>(want - r->outLength));
+                    std::memset(r->out.get() + r->outLength, 0, static_cast<size_t>(want - r->outLength));
                     r->outLength = want;
                 }
                 if ((r->dataBytes & 1) && r->outLength < r->outCapacity) r->out[r->outLength++] = 0;
@@ -953,22 +942,20 @@ const uint8_t* RenderGetLevelChunk(Renderer** handle, int32_t* size) {
     Renderer* r = handle ? *handle : nullptr;
     if (!r || r->levelCount <= 0 || !r->levelBuffer) return nullptr;
     const uint32_t values = static_cast<uint32_t>(r->levelCount * r->channels);
-    WavBuildLevelHeader(r->levelBuffer + 1, r->channels, static_cast<int>(r->levelCount));
+    WavBuildLevelHeader(r->levelBuffer.get() + 1, r->channels, static_cast<int>(r->levelCount));
     int32_t bytes = static_cast<int32_t>(kLevelHeaderBytes + values + (values & 1));
     r->levelBuffer[1 + kLevelHeaderBytes + values] = 0;
     // Data of odd length is followed by its pad byte; the plain WAV output has
     // already written it, so only the chunk follows there.
     if (size) *size = bytes;
-    return r->levelBuffer + 1;
+    return r->levelBuffer.get() + 1;
 }
 
 int RenderRewriteParts(Renderer** handle, const PlaylistItem* items, int count) {
     if (!handle) return 0;
     RenderDestroy(handle);
     if (!items || count <= 0) return 0;
-    PlaylistItem* copies =
-        static_cast<PlaylistItem*>(std::calloc(static_cast<size_t>(count), sizeof(PlaylistItem)));
-    if (!copies) return count;
+    std::vector<PlaylistItem> copies(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         copies[i] = items[i];
         copies[i].partCount = 0;
@@ -981,7 +968,7 @@ int RenderRewriteParts(Renderer** handle, const PlaylistItem* items, int count) 
     probe.firstItem = -1;
     probe.startMs = -1;
     probe.itemCount = count;
-    probe.items = copies;
+    probe.items = copies.data();
     Renderer* object = nullptr;
     RenderCreate(&object, &probe);
     RenderDestroy(&object);
@@ -1005,7 +992,6 @@ int RenderRewriteParts(Renderer** handle, const PlaylistItem* items, int count) 
         std::free(copies[i].parts);
         std::free(copies[i].levels);
     }
-    std::free(copies);
     return failures;
 }
 

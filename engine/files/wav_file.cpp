@@ -20,14 +20,10 @@ constexpr uint16_t kTagFloat = 3;
 constexpr uint16_t kTagExtensible = 0xFFFE;
 
 void FreeRegions(WavFile* w) {
-    std::free(w->peaks);
-    std::free(w->cuePoints);
-    std::free(w->plstEntries);
-    std::free(w->parts);
-    w->peaks = nullptr;
-    w->cuePoints = nullptr;
-    w->plstEntries = nullptr;
-    w->parts = nullptr;
+    w->peaks.reset();
+    w->cuePoints.reset();
+    w->plstEntries.reset();
+    w->parts.reset();
     w->peakFrames = w->cueCount = w->plstCount = w->partCount = 0;
 }
 
@@ -178,7 +174,7 @@ bool AppendLevelChunk(WavFile* w) {
     uint8_t header[kLevelHeaderBytes];
     WavBuildLevelHeader(header, w->channels, w->peakFrames);
     if (fseeko(w->file, length, SEEK_SET) != 0 || !WriteAll(w->file, header, sizeof header) ||
-        !WriteAll(w->file, w->peaks, values))
+        !WriteAll(w->file, w->peaks.get(), values))
         return false;
     length += kLevelHeaderBytes + values;
     if (values & 1) {
@@ -192,11 +188,12 @@ bool AppendLevelChunk(WavFile* w) {
 }   // namespace
 
 WavFile* WavFileCreate(const char* path) {
-    WavFile* w = static_cast<WavFile*>(std::calloc(1, sizeof(WavFile)));
+    WavFile* w = new (std::nothrow) WavFile();
     if (!w) return nullptr;
-    for (SampleBlock& b : w->blocks) {
-        b.samples = static_cast<int32_t*>(std::calloc(kBlockSamples, sizeof(int32_t)));
-        if (!b.samples) {
+    for (int i = 0; i < kWavRingBlocks; ++i) {
+        w->blockSamples[i] = ZeroedBuffer<int32_t>(kBlockSamples);
+        w->blocks[i].samples = w->blockSamples[i].get();
+        if (!w->blocks[i].samples) {
             WavFileDestroy(w);
             return nullptr;
         }
@@ -208,9 +205,7 @@ WavFile* WavFileCreate(const char* path) {
 void WavFileDestroy(WavFile* w) {
     if (!w) return;
     WavCloseFile(w);
-    for (SampleBlock& b : w->blocks) std::free(b.samples);
-    FreeRegions(w);
-    std::free(w);
+    delete w;
 }
 
 void WavCloseFile(WavFile* w) {
@@ -233,13 +228,11 @@ void WavParseHeader(WavFile* w, const char* path) {
     LivelibLog(kLogInfo, "parsing header of:%s", path ? path : "");
     if (!SafeStrCopy(w->path, path, sizeof w->path) || w->path[0] == '\0') return;
 
-    FILE* f = std::fopen(w->path, "rb");
+    FilePtr file(std::fopen(w->path, "rb"));
+    FILE* f = file.get();
     if (!f) return;
     const int64_t fileLength = FileLength(f);
-    if (fileLength <= 0) {
-        std::fclose(f);
-        return;
-    }
+    if (fileLength <= 0) return;
 
     uint16_t tag = 0, fmtChannels = 0, bits = 0;
     uint32_t rate = 0;
@@ -304,8 +297,7 @@ void WavParseHeader(WavFile* w, const char* path) {
             LivelibLog(kLogInfo, "found cue chunk at:%ld", static_cast<long>(chunkPos));
             if (bounded > 4) {
                 const int n = static_cast<int>((bounded - 4) / kCuePointBytes);
-                std::free(w->cuePoints);
-                w->cuePoints = static_cast<WavCuePoint*>(std::calloc(n ? n : 1, sizeof(WavCuePoint)));
+                w->cuePoints = ZeroedBuffer<WavCuePoint>(n ? n : 1);
                 uint8_t raw[kCuePointBytes];
                 fseeko(f, body + 4, SEEK_SET);
                 w->cueCount = 0;
@@ -325,8 +317,7 @@ void WavParseHeader(WavFile* w, const char* path) {
             LivelibLog(kLogInfo, "found playlist chunk at:%ld", static_cast<long>(chunkPos));
             if (bounded > 4) {
                 const int n = static_cast<int>((bounded - 4) / kPlstEntryBytes);
-                std::free(w->plstEntries);
-                w->plstEntries = static_cast<WavPlstEntry*>(std::calloc(n ? n : 1, sizeof(WavPlstEntry)));
+                w->plstEntries = ZeroedBuffer<WavPlstEntry>(n ? n : 1);
                 uint8_t raw[kPlstEntryBytes];
                 fseeko(f, body + 4, SEEK_SET);
                 w->plstCount = 0;
@@ -359,7 +350,7 @@ void WavParseHeader(WavFile* w, const char* path) {
     if (w->status == WavOk) {
         // Regions: each plst entry with its cue point.
         if (w->plstCount > 0 && w->cueCount > 0) {
-            w->parts = static_cast<ItemPart*>(std::calloc(w->plstCount, sizeof(ItemPart)));
+            w->parts = ZeroedBuffer<ItemPart>(w->plstCount);
             for (int i = 0; w->parts && i < w->plstCount; ++i) {
                 for (int c = 0; c < w->cueCount; ++c) {
                     if (w->cuePoints[c].id != w->plstEntries[i].cueId) continue;
@@ -413,8 +404,7 @@ void WavParseHeader(WavFile* w, const char* path) {
                 }
                 w->partCount = kept;
                 if (w->partCount == 0) {
-                    std::free(w->parts);
-                    w->parts = static_cast<ItemPart*>(std::calloc(1, sizeof(ItemPart)));
+                    w->parts = ZeroedBuffer<ItemPart>(1);
                     if (w->parts) {
                         w->parts[0].start = 0;
                         w->parts[0].end = w->totalSamples;
@@ -426,9 +416,9 @@ void WavParseHeader(WavFile* w, const char* path) {
                     const int64_t perChannel = (static_cast<int64_t>(w->totalSamples) >> 8) + 1;
                     const int64_t expected = perChannel * w->channels;
                     const int64_t take = levelBytes < expected ? levelBytes : expected;
-                    w->peaks = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(expected), 1));
+                    w->peaks = ZeroedBuffer<uint8_t>(static_cast<size_t>(expected));
                     if (w->peaks && fseeko(f, levelOffset, SEEK_SET) == 0) {
-                        const size_t got = std::fread(w->peaks, 1, static_cast<size_t>(take), f);
+                        const size_t got = std::fread(w->peaks.get(), 1, static_cast<size_t>(take), f);
                         (void)got;
                         w->peakFrames = static_cast<int32_t>(perChannel);
                     }
@@ -436,7 +426,7 @@ void WavParseHeader(WavFile* w, const char* path) {
             }
         }
     }
-    std::fclose(f);
+    file.reset();
     if (w->status != WavOk) {
         // A rejected file has no regions and no level values either.
         FreeRegions(w);
@@ -457,13 +447,12 @@ void WavParseHeader(WavFile* w, const char* path) {
 }
 
 void WavComputePeaks(WavFile* w) {
-    std::free(w->peaks);
-    w->peaks = nullptr;
+    w->peaks.reset();
     w->peakFrames = 0;
     if (!w->file || w->channels <= 0 || w->bytesPerFrame <= 0) return;
     const int channels = w->channels;
     const int groups = (w->totalSamples >> 8) + 1;
-    w->peaks = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(groups) * channels, 1));
+    w->peaks = ZeroedBuffer<uint8_t>(static_cast<size_t>(groups) * channels);
     if (!w->peaks) return;
     w->peakFrames = groups;
     if (fseeko(w->file, w->dataOffset, SEEK_SET) != 0) return;
@@ -582,13 +571,9 @@ int WavWriteParts(WavFile* w, const PlaylistItem* edited) {
             LivelibLog(kLogInfo, "new cue:%d", item->parts[k].start);
         }
         LivelibLog(kLogInfo, "Cuechunkp:%X", static_cast<unsigned>(w->cueChunkPos));
-        uint8_t* raw = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(w->cueCount) * kCuePointBytes));
-        if (!raw) return false;
-        SerializeCues(w->cuePoints, w->cueCount, raw);
-        const bool done = fseeko(f, w->cueChunkPos + 12, SEEK_SET) == 0 &&
-                          WriteAll(f, raw, static_cast<size_t>(w->cueCount) * kCuePointBytes);
-        std::free(raw);
-        return done;
+        std::vector<uint8_t> raw(static_cast<size_t>(w->cueCount) * kCuePointBytes);
+        SerializeCues(w->cuePoints.get(), w->cueCount, raw.data());
+        return fseeko(f, w->cueChunkPos + 12, SEEK_SET) == 0 && WriteAll(f, raw.data(), raw.size());
     };
     auto appendChunk = [&](const char* id, const uint8_t* body, uint32_t count, uint32_t bytes) {
         // Behind a cut chunk or stray bytes the regions would be lost on the next parse.
@@ -602,21 +587,15 @@ int WavWriteParts(WavFile* w, const PlaylistItem* edited) {
         return fseeko(f, length, SEEK_SET) == 0 && WriteAll(f, head, 12) && WriteAll(f, body, bytes);
     };
     auto appendPlst = [&]() {
-        WavPlstEntry* entries = static_cast<WavPlstEntry*>(std::calloc(q ? q : 1, sizeof(WavPlstEntry)));
-        uint8_t* raw = static_cast<uint8_t*>(std::calloc(q ? q : 1, kPlstEntryBytes));
-        bool done = entries && raw;
-        if (done) {
-            for (int k = 0; k < q; ++k) {
-                entries[k].cueId = static_cast<uint32_t>(2 * k + 1);
-                entries[k].length = static_cast<uint32_t>(item->parts[k].end - item->parts[k].start);
-            }
-            SerializePlst(entries, q, raw);
-            done = appendChunk("plst", raw, static_cast<uint32_t>(q),
-                               static_cast<uint32_t>(q) * kPlstEntryBytes);
+        std::vector<WavPlstEntry> entries(q ? q : 1, WavPlstEntry{});
+        std::vector<uint8_t> raw(static_cast<size_t>(q ? q : 1) * kPlstEntryBytes);
+        for (int k = 0; k < q; ++k) {
+            entries[k].cueId = static_cast<uint32_t>(2 * k + 1);
+            entries[k].length = static_cast<uint32_t>(item->parts[k].end - item->parts[k].start);
         }
-        std::free(entries);
-        std::free(raw);
-        return done;
+        SerializePlst(entries.data(), q, raw.data());
+        return appendChunk("plst", raw.data(), static_cast<uint32_t>(q),
+                           static_cast<uint32_t>(q) * kPlstEntryBytes);
     };
 
     if (p == q && p <= w->cueCount / 2 && p <= w->plstCount) {
@@ -627,17 +606,16 @@ int WavWriteParts(WavFile* w, const PlaylistItem* edited) {
         }
         if (!writeCuesInPlace(p)) fail("cue");
         if (ok) {
-            uint8_t* raw = static_cast<uint8_t*>(std::calloc(p ? p : 1, kPlstEntryBytes));
-            SerializePlst(w->plstEntries, p, raw);
-            if (!raw || fseeko(f, w->plstChunkPos + 12, SEEK_SET) != 0 ||
-                !WriteAll(f, raw, static_cast<size_t>(p) * kPlstEntryBytes))
+            std::vector<uint8_t> raw(static_cast<size_t>(p ? p : 1) * kPlstEntryBytes);
+            SerializePlst(w->plstEntries.get(), p, raw.data());
+            if (fseeko(f, w->plstChunkPos + 12, SEEK_SET) != 0 ||
+                !WriteAll(f, raw.data(), static_cast<size_t>(p) * kPlstEntryBytes))
                 fail("plst");
-            std::free(raw);
         }
     } else if (w->cueChunkPos == 0) {
-        WavCuePoint* points = static_cast<WavCuePoint*>(std::calloc(q > 0 ? 2 * q : 1, sizeof(WavCuePoint)));
-        uint8_t* raw = static_cast<uint8_t*>(std::calloc(q > 0 ? 2 * q : 1, kCuePointBytes));
-        if (points && raw) {
+        std::vector<WavCuePoint> points(q > 0 ? 2 * q : 1, WavCuePoint{});
+        std::vector<uint8_t> raw(static_cast<size_t>(q > 0 ? 2 * q : 1) * kCuePointBytes);
+        {
             for (int k = 0; k < q; ++k) {
                 for (int e = 0; e < 2; ++e) {
                     WavCuePoint& c = points[2 * k + e];
@@ -647,16 +625,12 @@ int WavWriteParts(WavFile* w, const PlaylistItem* edited) {
                     std::memcpy(&c.chunkId, "data", 4);
                 }
             }
-            SerializeCues(points, 2 * q, raw);
-            if (!appendChunk("cue ", raw, static_cast<uint32_t>(2 * q),
+            SerializeCues(points.data(), 2 * q, raw.data());
+            if (!appendChunk("cue ", raw.data(), static_cast<uint32_t>(2 * q),
                              static_cast<uint32_t>(2 * q) * kCuePointBytes) ||
                 !appendPlst())
                 fail("cue");
-        } else {
-            ok = false;
         }
-        std::free(points);
-        std::free(raw);
     } else if (w->plstChunkPos == 0 && 2 * q <= w->cueCount) {
         if (!writeCuesInPlace(q) || !appendPlst()) fail("plst");
     } else {

@@ -7,6 +7,7 @@
 
 #include "audio/spsc_ring.h"
 #include "files/render_job.h"
+#include "util/buffers.h"
 #include "util/byte_order.h"
 
 constexpr int kWavRingBlocks = 32;
@@ -57,15 +58,16 @@ struct WavFile {
     // before each read the taken index moves past the oldest blocks that came back,
     // so a block still held stops the ring and is never overwritten.
     SampleBlock blocks[kWavRingBlocks];
+    Buffer<int32_t> blockSamples[kWavRingBlocks];   // what the blocks point into
     SpscIndex ring;   // in blocks
     char path[kItemPathSize];
-    uint8_t* peaks;
+    Buffer<uint8_t> peaks;
     int32_t peakFrames;   // level values per channel
-    WavCuePoint* cuePoints;
+    Buffer<WavCuePoint> cuePoints;
     int32_t cueCount;
-    WavPlstEntry* plstEntries;
+    Buffer<WavPlstEntry> plstEntries;
     int32_t plstCount;
-    ItemPart* parts;
+    Buffer<ItemPart> parts;
     int32_t partCount;
     int32_t cueChunkPos;
     int32_t plstChunkPos;

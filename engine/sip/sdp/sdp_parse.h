@@ -8,8 +8,8 @@
 // that ends in CRLF. RFC 4566 ends every line with CRLF, so a complete body is
 // parsed unchanged.
 
-#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <osipparser2/sdp_message.h>
 
@@ -19,24 +19,13 @@ inline sdp_message_t* SdpParseBody(const char* body, size_t length) {
     if (!body) return nullptr;
     length = strnlen(body, length);
     const bool terminated = length >= 2 && body[length - 2] == '\r' && body[length - 1] == '\n';
-    char* copy = static_cast<char*>(std::malloc(length + 3));
-    if (!copy) return nullptr;
-    std::memcpy(copy, body, length);
-    size_t end = length;
-    if (!terminated) {
-        copy[end++] = '\r';
-        copy[end++] = '\n';
-    }
-    copy[end] = '\0';
+    std::string copy(body, length);
+    if (!terminated) copy += "\r\n";
     sdp_message_t* sdp = nullptr;
-    if (sdp_message_init(&sdp) != 0) {
-        std::free(copy);
-        return nullptr;
-    }
-    if (sdp_message_parse(sdp, copy) != 0) {
+    if (sdp_message_init(&sdp) != 0) return nullptr;
+    if (sdp_message_parse(sdp, copy.c_str()) != 0) {
         sdp_message_free(sdp);
         sdp = nullptr;
     }
-    std::free(copy);
     return sdp;
 }
