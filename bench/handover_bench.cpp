@@ -7,20 +7,13 @@
 
 #include <vector>
 
+#include "binding_station.h"
 #include "clivelib.h"
 
 namespace {
 
 void Setup(CLiveLib& lib, int channels, int bits) {
-    StationProfileInitDefaults(&lib.profile);
-    lib.profile.protocol = 32;
-    lib.profile.codec = CodecL16;
-    lib.profile.channels = 2;
-    lib.profile.sampleRate = 48000;
-    lib.settings.station = &lib.profile;
-    lib.settings.codec = CodecL16;
-    lib.settings.channels = 2;
-    lib.settings.sampleRate = 48000;
+    zbt::SetupL16Station(lib);
     lib.settings.inputChannels = channels;
     lib.settings.outputChannels = channels;
     lib.StartEngine(0);

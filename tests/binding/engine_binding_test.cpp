@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "binding_station.h"
 #include "clivelib.h"
 
 namespace {
@@ -598,15 +599,7 @@ TEST_F(EngineBinding, ConstructionDefaults) {
 // (AddressSanitizer reports a use after free otherwise).
 TEST(HandoverGuard, EngineReplacedWhileAnAudioThreadIsInside) {
     CLiveLib lib;
-    StationProfileInitDefaults(&lib.profile);
-    lib.profile.protocol = 32;
-    lib.profile.codec = CodecL16;
-    lib.profile.channels = 2;
-    lib.profile.sampleRate = 48000;
-    lib.settings.station = &lib.profile;
-    lib.settings.codec = CodecL16;
-    lib.settings.channels = 2;
-    lib.settings.sampleRate = 48000;
+    zbt::SetupL16Station(lib);
     lib.settings.inputChannels = 2;
     std::atomic<bool> run{true};
     std::atomic<int> blocks{0}, refused{0};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio_handover.h"
+#include "binding_station.h"
 #include "clivelib.h"
 
 // Qt 5 ends a QThread through its own futex-based mutex, which ThreadSanitizer does
@@ -133,15 +134,7 @@ TEST(HandoverConvert, PlayPositionLeadAndEnd) {
 void SetupEngine(CLiveLib& lib) {
     // No sockets here: the receive worker is not part of the hand-over.
     lib.setWorkerPendingThread(false);
-    StationProfileInitDefaults(&lib.profile);
-    lib.profile.protocol = 32;
-    lib.profile.codec = CodecL16;
-    lib.profile.channels = 2;
-    lib.profile.sampleRate = 48000;
-    lib.settings.station = &lib.profile;
-    lib.settings.codec = CodecL16;
-    lib.settings.channels = 2;
-    lib.settings.sampleRate = 48000;
+    zbt::SetupL16Station(lib);
     lib.settings.inputChannels = 2;
     lib.settings.outputChannels = 2;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "clivelib.h"
+#include "netns.h"
 #include "ports.h"
 #include "process.h"
 #include "tempdir.h"
@@ -23,22 +24,7 @@ namespace {
 
 constexpr const char* kChildMark = "ZENU_BINDING_MULTICAST_CHILD";
 
-void Sh(const std::string& command) { ASSERT_EQ(std::system((command + " 2>&1").c_str()), 0) << command; }
-
-bool GroupListed(const char* device, const char* hexGroup) {
-    std::ifstream igmp("/proc/net/igmp");
-    std::string line, current;
-    while (std::getline(igmp, line)) {
-        if (!line.empty() && line[0] != '\t') {
-            std::istringstream fields(line);
-            std::string index;
-            fields >> index >> current;
-        } else if (current == device && line.find(hexGroup) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
+using zt::Sh;
 
 std::vector<std::vector<uint8_t>> gDelivered;
 int Tap(LivelibHandle, const uint8_t* bytes, int length) {
@@ -47,23 +33,7 @@ int Tap(LivelibHandle, const uint8_t* bytes, int length) {
 }
 
 TEST(MulticastConnect, JoinsReceivesAndLeaves) {
-    if (!std::getenv(kChildMark)) {
-        if (!zt::PeerProcess::ProgramAvailable("unshare") || !zt::PeerProcess::ProgramAvailable("ip") ||
-            std::system("unshare -rnm true >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "no user and network namespaces here";
-        char exe[4096] = {};
-        ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
-        zt::TempDir logs;
-        zt::PeerProcess child;
-        ASSERT_TRUE(
-            child.Start({"unshare", "-rnm", exe, "--gtest_filter=MulticastConnect.JoinsReceivesAndLeaves"},
-                        logs.path(), {{kChildMark, "1"}}))
-            << child.Error();
-        ASSERT_TRUE(child.WaitForExit(std::chrono::seconds(120))) << child.Output();
-        EXPECT_EQ(child.Stop(), 0) << child.Output();
-        EXPECT_NE(child.Output().find("[  PASSED  ] 1 test"), std::string::npos) << child.Output();
-        return;
-    }
+    ZT_RUN_IN_NAMESPACE(kChildMark);
     Sh("ip link set lo up");
     Sh("ip link add v0 type veth peer name v1");
     Sh("ip addr add 10.9.0.1/24 dev v0");
@@ -97,7 +67,7 @@ TEST(MulticastConnect, JoinsReceivesAndLeaves) {
     EXPECT_EQ(codes, (std::vector<int>{2, 50, 2}));
     EXPECT_EQ(lib.rtpPort, port);
     ASSERT_EQ(lib.sockets.size(), 1);
-    EXPECT_TRUE(GroupListed("v0", "030201EF"));   // host byte order in /proc/net/igmp
+    EXPECT_TRUE(zt::GroupListed("v0", "030201EF"));   // host byte order in /proc/net/igmp
 
     zt::UdpProbe source;
     ASSERT_TRUE(source.Bind("10.9.0.1"));
@@ -113,7 +83,7 @@ TEST(MulticastConnect, JoinsReceivesAndLeaves) {
 
     EXPECT_EQ(lib.Connect(false).toStdString(), "");
     EXPECT_EQ(lib.callState.load(), StateIdle);
-    EXPECT_FALSE(GroupListed("v0", "030201EF"));
+    EXPECT_FALSE(zt::GroupListed("v0", "030201EF"));
     lib.StopEngine();
     liveLib = nullptr;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "clivelib.h"
+#include "netns.h"
 #include "ports.h"
 #include "process.h"
 #include "tempdir.h"
@@ -27,49 +28,7 @@ namespace {
 
 constexpr const char* kChildMark = "ZENU_BINDING_NETNS_CHILD";
 
-bool InNamespace() { return std::getenv(kChildMark) != nullptr; }
-
-bool NamespacesAllowed(std::string* why) {
-    if (!zt::PeerProcess::ProgramAvailable("unshare") || !zt::PeerProcess::ProgramAvailable("ip")) {
-        *why = "unshare or ip (util-linux, iproute2) is missing";
-        return false;
-    }
-    if (std::system("unshare -rnm true >/dev/null 2>&1") != 0) {
-        *why = "this machine refuses user and network namespaces (unshare -rnm)";
-        return false;
-    }
-    return true;
-}
-
-// Runs the current test in a child inside a fresh namespace; true when it passed.
-void RunThisTestInNamespace() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    char exe[4096] = {};
-    ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
-    zt::TempDir logs;
-    zt::PeerProcess child;
-    ASSERT_TRUE(child.Start({"unshare", "-rnm", exe,
-                             std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name()},
-                            logs.path(), {{kChildMark, "1"}}))
-        << child.Error();
-    ASSERT_TRUE(child.WaitForExit(std::chrono::seconds(180))) << child.Output();
-    const int status = child.Stop();
-    const std::string output = child.Output();
-    EXPECT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-}
-
-#define RUN_IN_NAMESPACE()                                     \
-    do {                                                       \
-        if (!InNamespace()) {                                  \
-            std::string why;                                   \
-            if (!NamespacesAllowed(&why)) GTEST_SKIP() << why; \
-            RunThisTestInNamespace();                          \
-            return;                                            \
-        }                                                      \
-    } while (0)
-
-void Sh(const std::string& command) { ASSERT_EQ(std::system((command + " 2>&1").c_str()), 0) << command; }
+using zt::Sh;
 
 // lo up, and a veth pair v0 (10.9.0.1, fd00:9::1) / v1 (10.9.0.2, fd00:9::2) without
 // link-local addresses, so the interfaces give exactly one address of each family.
@@ -91,7 +50,7 @@ int IndexOf(const char* name) {
 }
 
 TEST(Namespace, TwoDestinationsTimesTwoLocalAddressesGiveFourMarkedSockets) {
-    RUN_IN_NAMESPACE();
+    ZT_RUN_IN_NAMESPACE(kChildMark);
     SetUpLinks();
     CLiveLib lib;
     lib.setWorkerPendingThread(false);
@@ -143,7 +102,7 @@ TEST(Namespace, TwoDestinationsTimesTwoLocalAddressesGiveFourMarkedSockets) {
 }
 
 TEST(Namespace, IPv6DestinationsUseTheIPv6AddressesAndMarkTheTrafficClass) {
-    RUN_IN_NAMESPACE();
+    ZT_RUN_IN_NAMESPACE(kChildMark);
     SetUpLinks();
     CLiveLib lib;
     lib.setWorkerPendingThread(false);
@@ -167,21 +126,6 @@ TEST(Namespace, IPv6DestinationsUseTheIPv6AddressesAndMarkTheTrafficClass) {
     EXPECT_EQ(from, (std::vector<std::string>{"fd00:9::1", "fd00:9::2"}));
 }
 
-bool GroupListed(const char* device, const char* hexGroup) {
-    std::ifstream igmp("/proc/net/igmp");
-    std::string line, current;
-    while (std::getline(igmp, line)) {
-        if (!line.empty() && line[0] != '\t') {
-            std::istringstream fields(line);
-            std::string index;
-            fields >> index >> current;
-        } else if (current == device && line.find(hexGroup) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::vector<std::vector<uint8_t>> gDelivered;
 int Tap(LivelibHandle h, const uint8_t* bytes, int length) {
     gDelivered.emplace_back(bytes, bytes + length);
@@ -189,7 +133,7 @@ int Tap(LivelibHandle h, const uint8_t* bytes, int length) {
 }
 
 TEST(Namespace, MulticastReceiveJoinsAGroupAndCloseLeavesIt) {
-    RUN_IN_NAMESPACE();
+    ZT_RUN_IN_NAMESPACE(kChildMark);
     SetUpLinks();
     CLiveLib lib;
     lib.setWorkerPendingThread(false);
@@ -212,7 +156,7 @@ TEST(Namespace, MulticastReceiveJoinsAGroupAndCloseLeavesIt) {
     ASSERT_TRUE(lib.sockets[0]->socket->joinMulticastGroup(
         lib.peerAddress, QNetworkInterface::interfaceFromIndex(IndexOf("v0"))));
     // /proc/net/igmp prints the group in host byte order.
-    EXPECT_TRUE(GroupListed("v0", "030201EF"));
+    EXPECT_TRUE(zt::GroupListed("v0", "030201EF"));
 
     zt::UdpProbe source;
     ASSERT_TRUE(source.Bind("10.9.0.1"));
@@ -227,7 +171,7 @@ TEST(Namespace, MulticastReceiveJoinsAGroupAndCloseLeavesIt) {
     EXPECT_EQ(gDelivered[0], packet);
 
     lib.CloseSockets();
-    EXPECT_FALSE(GroupListed("v0", "030201EF"));
+    EXPECT_FALSE(zt::GroupListed("v0", "030201EF"));
 }
 
 // ---- DNS through dnsmasq on 127.0.0.1:53 (QDnsLookup of Qt 5 has no port setting) ----
@@ -279,7 +223,7 @@ struct Expected {
 };
 
 TEST(Namespace, ResolveDestinationsAgainstARealDnsServer) {
-    RUN_IN_NAMESPACE();
+    ZT_RUN_IN_NAMESPACE(kChildMark);
     SetUpLinks();
     zt::TempDir dir;
     DnsServer dns;
@@ -328,7 +272,7 @@ TEST(Namespace, ResolveDestinationsAgainstARealDnsServer) {
 }
 
 TEST(Namespace, ASecondResolutionDuringTheServiceWaitIsRefused) {
-    RUN_IN_NAMESPACE();
+    ZT_RUN_IN_NAMESPACE(kChildMark);
     SetUpLinks();
     zt::TempDir dir;
     DnsServer dns;

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "binding_station.h"
 #include "clivelib.h"
 #include "tone.h"
 
@@ -35,19 +36,6 @@ inline std::vector<float> ReadRawS16(const std::string& path) {
     int16_t v;
     while (in.read(reinterpret_cast<char*>(&v), 2)) s.push_back(v);
     return zt::FromInt16(s);
-}
-
-// A protocol-32 L16 48 kHz stereo station on the binding.
-inline void SetupL16Station(CLiveLib& lib) {
-    StationProfileInitDefaults(&lib.profile);
-    lib.profile.protocol = 32;
-    lib.profile.codec = CodecL16;
-    lib.profile.channels = 2;
-    lib.profile.sampleRate = 48000;
-    lib.settings.station = &lib.profile;
-    lib.settings.codec = CodecL16;
-    lib.settings.channels = 2;
-    lib.settings.sampleRate = 48000;
 }
 
 }   // namespace zbt
