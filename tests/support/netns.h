@@ -25,12 +25,12 @@ bool GroupListed(const char* device, const char* hexGroup);
 }   // namespace zt
 
 // In a test body: outside the namespace, runs the test in a child and returns.
-#define ZT_RUN_IN_NAMESPACE(mark)                                   \
-    do {                                                            \
-        if (!zt::InNamespace(mark)) {                               \
-            std::string why_;                                       \
+#define ZT_RUN_IN_NAMESPACE(mark)                                    \
+    do {                                                             \
+        if (!zt::InNamespace(mark)) {                                \
+            std::string why_;                                        \
             if (!zt::NamespacesAllowed(&why_)) GTEST_SKIP() << why_; \
-            zt::RunThisTestInNamespace(mark);                       \
-            return;                                                 \
-        }                                                           \
+            zt::RunThisTestInNamespace(mark);                        \
+            return;                                                  \
+        }                                                            \
     } while (0)
