@@ -191,6 +191,9 @@ void PackAndSend(RtpSender* s, uint8_t* p, bool repeat, const uint8_t* payload, 
         s->state.timestamp.fetch_add(static_cast<uint32_t>(increment), std::memory_order_relaxed);
     bool marker = count == 1;
     if (s->settings.sipFamily && IsAacCodec(codec)) marker = true;
+    // On the own protocol an unmarked payload type 22 is the rendezvous server's
+    // control packet, which receivers drop: XDPC audio there carries the marker.
+    if (s->settings.protocol == ProtoZenu) marker = true;
 
     p[0] = 0x80;
     p[1] = static_cast<uint8_t>((marker ? 0x80 : 0) | (pt & 0x7F));

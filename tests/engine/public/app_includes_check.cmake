@@ -26,8 +26,9 @@ if(NOT err MATCHES "rtp/receiver.h")
   message(FATAL_ERROR "the internal include failed for another reason:\n${err}")
 endif()
 
-if(NOT "zenu_engine" IN_LIST libs)
-  message(FATAL_ERROR "the application does not link zenu_engine: ${libs}")
+# The shell reaches the engine through the binding, which links zenu_engine.
+if(NOT "zenu_engine" IN_LIST libs AND NOT "zenu_binding" IN_LIST libs)
+  message(FATAL_ERROR "the application links neither zenu_engine nor the binding: ${libs}")
 endif()
 foreach(lib IN LISTS libs)
   if(lib MATCHES "^zenu_engine_")

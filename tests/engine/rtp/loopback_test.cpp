@@ -155,6 +155,7 @@ struct CodedCase {
     int wantCodec;
     int wantChannels;
     int wantRate;
+    int protocol = ProtoRtp;
 };
 
 class CodedLoopback : public testing::TestWithParam<CodedCase> {};
@@ -167,6 +168,7 @@ TEST_P(CodedLoopback, ToneArrivesWithItsFormat) {
     o.sampleRate = c.rate;
     o.channels = c.channels;
     o.bitrate = c.bitrate;
+    o.protocol = c.protocol;
     o.deviceRate = 48000;
     o.outputChannels = c.wantChannels;
     o.jitter = 40;
@@ -212,7 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CodedCase{"AacEld", CodecAacEld, 48000, 2, 96000, CodecAacEld, 2, 48000},
                     CodedCase{"G711A", CodecG711A, 48000, 1, 64000, CodecG711A, 1, 8000},
                     CodedCase{"G711U", CodecG711U, 48000, 1, 64000, CodecG711U, 1, 8000},
-                    CodedCase{"G722", CodecG722, 48000, 1, 64000, CodecG722, 1, 16000}),
+                    CodedCase{"G722", CodecG722, 48000, 1, 64000, CodecG722, 1, 16000},
+                    // The own protocol's format: payload type 22, which its control packets share.
+                    CodedCase{"XdpcOwnProtocol", CodecXdpc, 48000, 2, 48000, CodecXdpc, 2, 48000, ProtoZenu}),
     [](const testing::TestParamInfo<CodedCase>& info) { return std::string(info.param.name); });
 
 }   // namespace

@@ -43,7 +43,8 @@ ConcealmentWalk WalkConcealment(const std::vector<int32_t>& got) {
         // A concealed block: the previous block backwards ...
         bool backwards = m >= static_cast<size_t>(B);
         for (int i = 0; backwards && i < B; ++i)
-            for (int k = 0; k < C; ++k) backwards = backwards && got[(m + i) * C + k] == got[(m - 1 - i) * C + k];
+            for (int k = 0; k < C; ++k)
+                backwards = backwards && got[(m + i) * C + k] == got[(m - 1 - i) * C + k];
         // ... then the next block faded in from the block before the loss.
         bool faded = backwards;
         for (int i = 0; faded && i < B; ++i)
