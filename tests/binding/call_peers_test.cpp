@@ -159,7 +159,8 @@ TEST(CallRtpProcesses, L16At44100BothWaysAndDisconnect) {
     EXPECT_TRUE(s.Has(4));
 
     // Both tones cross: 440 Hz from here is heard there, 1 kHz from there here.
-    EXPECT_TRUE(s.PollUntil([&] { return s.HeardDb(1000.0) > -30.0 && LastHeard(far) > -30.0; }, 15000, 440.0))
+    EXPECT_TRUE(
+        s.PollUntil([&] { return s.HeardDb(1000.0) > -30.0 && LastHeard(far) > -30.0; }, 15000, 440.0))
         << "here " << s.HeardDb(1000.0) << " there " << LastHeard(far) << "\n"
         << far.Output();
     EXPECT_LT(s.HeardDb(440.0), s.HeardDb(1000.0) - 20.0);
@@ -201,7 +202,8 @@ TEST_F(CallSrt, SendingStationThroughSrtLiveTransmit) {
     const int srtPort = zt::FreeUdpPort();
     zt::UdpProbe sink;
     ASSERT_TRUE(sink.Bind("127.0.0.1"));
-    ASSERT_TRUE(StartTransmit("srt://:" + std::to_string(srtPort), "udp://127.0.0.1:" + std::to_string(sink.port())));
+    ASSERT_TRUE(
+        StartTransmit("srt://:" + std::to_string(srtPort), "udp://127.0.0.1:" + std::to_string(sink.port())));
     ASSERT_TRUE(transmit.WaitForUdpBound(srtPort, 5s)) << transmit.Output();
 
     Station s;
@@ -226,8 +228,8 @@ TEST_F(CallSrt, SendingStationThroughSrtLiveTransmit) {
             size_t start = 12 + 4 * (d.data[0] & 0x0F);
             if (d.data[0] & 0x10) start += 4 + 4 * ((d.data[start + 2] << 8) | d.data[start + 3]);
             start += 4;
-            if (start < d.data.size()) frames.append(reinterpret_cast<const char*>(d.data.data() + start),
-                                                     d.data.size() - start);
+            if (start < d.data.size())
+                frames.append(reinterpret_cast<const char*>(d.data.data() + start), d.data.size() - start);
             ++packets;
         }
         QThread::msleep(10);
@@ -273,16 +275,18 @@ TEST_F(CallSrt, ListeningStationHearsAStationRelayedBySrtLiveTransmit) {
     EXPECT_EQ(s.lib.callState.load(), StateConnected);
     EXPECT_TRUE(s.Has(2));
 
-    ASSERT_TRUE(StartTransmit("srt://:" + std::to_string(relayPort), "srt://127.0.0.1:" + std::to_string(listenPort)));
+    ASSERT_TRUE(StartTransmit("srt://:" + std::to_string(relayPort),
+                              "srt://127.0.0.1:" + std::to_string(listenPort)));
     ASSERT_TRUE(transmit.WaitForUdpBound(relayPort, 5s)) << transmit.Output();
     zt::PeerProcess far;
-    ASSERT_TRUE(far.Start({ZENU_CALL_STATION, "42", "127.0.0.1:" + std::to_string(relayPort), "", "", "--codec=0",
-                           "--live", "--tone=1000"},
+    ASSERT_TRUE(far.Start({ZENU_CALL_STATION, "42", "127.0.0.1:" + std::to_string(relayPort), "", "",
+                           "--codec=0", "--live", "--tone=1000"},
                           dir.path()))
         << far.Error();
-    EXPECT_TRUE(s.PollUntil([&] { return s.lib.callState.load() == StateStreaming && s.HeardDb(1000.0) > -30.0; },
-                            15000, 440.0))
-        << s.HeardDb(1000.0) << "\n" << Codes(s.calls) << far.Output() << transmit.Output();
+    EXPECT_TRUE(s.PollUntil(
+        [&] { return s.lib.callState.load() == StateStreaming && s.HeardDb(1000.0) > -30.0; }, 15000, 440.0))
+        << s.HeardDb(1000.0) << "\n"
+        << Codes(s.calls) << far.Output() << transmit.Output();
     far.Stop();
     s.lib.Connect(false);
     EXPECT_EQ(s.lib.callState.load(), StateIdle);
@@ -299,7 +303,8 @@ struct Rendezvous {
     bool Start() {
         for (int i = 0; i < 8; ++i) {
             address = "127.0.37." + std::to_string(2 + (getpid() + i * 37) % 250);
-            if (process.Start({ZENU_RENDEZVOUS, address, "5052"}, dir.path()) && process.WaitForLine("ready", 5s))
+            if (process.Start({ZENU_RENDEZVOUS, address, "5052"}, dir.path()) &&
+                process.WaitForLine("ready", 5s))
                 return true;
             process.Stop();
         }
@@ -339,7 +344,8 @@ TEST(CallOwnProtocol, TwoStationsPairedByTheRendezvousServer) {
     EXPECT_TRUE(s.lib.live.load());
     EXPECT_EQ(s.lib.callState.load(), StateCalling);
 
-    EXPECT_TRUE(s.PollUntil([&] { return s.HeardDb(1000.0) > -30.0 && LastHeard(far) > -30.0; }, 15000, 440.0))
+    EXPECT_TRUE(
+        s.PollUntil([&] { return s.HeardDb(1000.0) > -30.0 && LastHeard(far) > -30.0; }, 15000, 440.0))
         << "here " << s.HeardDb(1000.0) << " there " << LastHeard(far) << "\n"
         << far.Output() << server.process.Output();
     EXPECT_NE(server.process.Output().find("paired 1001 1002"), std::string::npos) << server.process.Output();
