@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -364,6 +365,60 @@ TEST(CallOwnProtocol, TwoStationsPairedByTheRendezvousServer) {
     EXPECT_TRUE(server.process.WaitForLine("left 1001", 5s)) << server.process.Output();
     EXPECT_TRUE(far.WaitForLine("code 0 ", 5s)) << far.Output();
     far.Stop();
+}
+
+// ---- repeated connects ----
+
+int CountEntries(const char* dir) {
+    int n = 0;
+    if (DIR* d = opendir(dir)) {
+        while (readdir(d)) ++n;
+        closedir(d);
+    }
+    return n;
+}
+
+// Fifty connect/disconnect cycles per protocol family leave no socket and no thread
+// behind: the own protocol's sockets on every local address, a SIP session without
+// account, an SRT listener.
+TEST(ConnectCyclesPeers, FiftyCyclesPerFamilyLeaveNothingBehind) {
+    Rendezvous server;
+    ASSERT_TRUE(server.Start()) << server.process.Output();
+    struct Case {
+        const char* name;
+        int protocol;
+        int codec;
+        std::string server;
+        int state;
+    } cases[] = {
+        {"own protocol", ProtoZenu, CodecMp2, "x", StateRegistered},
+        {"sip without account", ProtoNacip, CodecL16, "bob@127.0.0.1:" + std::to_string(zt::FreeUdpPort()),
+         StateRegistered},
+        {"srt listener", ProtoSrtReceive, CodecMp2, "any:" + std::to_string(zt::FreeUdpPort()),
+         StateConnected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Station s;
+        s.Use(c.protocol, c.codec, 48000, 2, c.server);
+        s.lib.SetZenuUser("1001", "pw", "Desk");
+        s.lib.rendezvousServer = QString::fromStdString(server.address);
+        ASSERT_EQ(s.lib.Connect(true).toStdString(), "");
+        s.lib.Connect(false);
+        QCoreApplication::processEvents();
+        const int fds = CountEntries("/proc/self/fd");
+        const int threads = CountEntries("/proc/self/task");
+        for (int i = 0; i < 50; ++i) {
+            ASSERT_EQ(s.lib.Connect(true).toStdString(), "") << i;
+            ASSERT_EQ(s.lib.callState.load(), c.state) << i;
+            ASSERT_EQ(s.lib.Connect(false).toStdString(), "") << i;
+            ASSERT_EQ(s.lib.callState.load(), StateIdle) << i;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CountEntries("/proc/self/fd"), fds);
+        EXPECT_EQ(CountEntries("/proc/self/task"), threads);
+        EXPECT_TRUE(s.lib.sockets.isEmpty());
+    }
 }
 
 // ---- bad stations on the real engine ----
