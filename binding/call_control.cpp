@@ -144,6 +144,9 @@ QString CLiveLib::Connect(bool on) {
     // A station file may carry a code the catalogue does not know; the engine would
     // take it for a stream server and report a connection that never existed.
     if (!ProtocolName(protocol)) return ConnectErrorText(-1, stationName);
+    // The same for a codec outside the catalogue (an imported station stores 255 for a
+    // name it could not read): the sender would run without a coder and send nothing.
+    if (!LivelibGetCodecInfo(settings.codec)) return ConnectErrorText(-1, stationName);
     auto engineConnect = [&](int stateOnSuccess) -> QString {
         const int error = engineSlot ? callApi.connectOn(&engineSlot) : -1;
         if (error != 0) return ConnectErrorText(error, stationName);

@@ -5,14 +5,23 @@
 // again when the far end closes), and hangs up on SIGUSR1.
 //
 //   binding_call_station <protocol> <server> <user> <password> [--answer] [--codec=N]
+//       [--rate=N] [--bind=ADDR] [--rendezvous=HOST] [--live] [--tone=HZ] [--listen=HZ]
+//
+// --tone plays the audio device's part in real time: a tone into the engine while
+// live, and every second "heard <dBFS>" of the received audio at the --listen
+// frequency. --live switches the microphone on right after the connect.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
+#include <vector>
+
 #include "clivelib.h"
+#include "tone.h"
 
 namespace {
 
@@ -29,10 +38,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     bool answer = false;
+    bool goLive = false;
     int codec = CodecL16;
+    int rate = 48000;
+    double toneHz = 0.0;
+    double listenHz = 0.0;
+    const char* bind = nullptr;
+    const char* rendezvous = nullptr;
     for (int i = 5; i < argc; ++i) {
         if (std::strcmp(argv[i], "--answer") == 0) answer = true;
+        if (std::strcmp(argv[i], "--live") == 0) goLive = true;
         if (std::strncmp(argv[i], "--codec=", 8) == 0) codec = std::atoi(argv[i] + 8);
+        if (std::strncmp(argv[i], "--rate=", 7) == 0) rate = std::atoi(argv[i] + 7);
+        if (std::strncmp(argv[i], "--tone=", 7) == 0) toneHz = std::atof(argv[i] + 7);
+        if (std::strncmp(argv[i], "--listen=", 9) == 0) listenHz = std::atof(argv[i] + 9);
+        if (std::strncmp(argv[i], "--bind=", 7) == 0) bind = argv[i] + 7;
+        if (std::strncmp(argv[i], "--rendezvous=", 13) == 0) rendezvous = argv[i] + 13;
     }
     std::signal(SIGUSR1, &OnUsr1);
     setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -47,13 +68,19 @@ int main(int argc, char** argv) {
     lib.profile.codec = static_cast<int8_t>(codec);
     lib.profile.bitrate = 192000;
     lib.profile.channels = 2;
-    lib.profile.sampleRate = 48000;
+    lib.profile.sampleRate = rate;
     std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", argv[2]);
     std::snprintf(lib.profile.user, sizeof lib.profile.user, "%s", argv[3]);
     std::snprintf(lib.profile.password, sizeof lib.profile.password, "%s", argv[4]);
     lib.settings.station = &lib.profile;
     lib.settings.server = lib.profile.server;
     lib.registerAttempts = 3;
+    if (bind) lib.bindAddressIPv4 = QHostAddress(QString::fromLatin1(bind));
+    if (rendezvous) {
+        lib.rendezvousServer = QString::fromLatin1(rendezvous);
+        lib.SetZenuUser(QString::fromLatin1(argv[3]), QString::fromLatin1(argv[4]),
+                        QStringLiteral("Station"));
+    }
 
     QObject::connect(&lib, &CLiveLib::UpdateCall, [&](QString text, int code) {
         std::printf("code %d %s\n", code, text.toLatin1().constData());
@@ -80,8 +107,39 @@ int main(int argc, char** argv) {
     });
     lib.SetPollInterval(100);
     poll.start(100);
+    // The audio device's part, paced by the clock: blocks of 10 ms in and out.
+    QTimer device;
+    QElapsedTimer deviceClock;
+    int64_t fed = 0;
+    std::vector<int32_t> in(480 * 2);
+    std::vector<int32_t> out(480 * 2);
+    std::vector<int32_t> heard;
+    const int inputRate = lib.settings.inputRate > 0 ? lib.settings.inputRate : 48000;
+    const zt::BlockTone tone{inputRate, -12.0, toneHz};
+    QObject::connect(&device, &QTimer::timeout, [&] {
+        while (fed * 1000 < deviceClock.elapsed() * inputRate) {
+            zt::FillTone(tone, in.data(), 480, 2, fed);
+            fed += 480;
+            if (!lib.EnterHandover()) continue;
+            LivelibEngine* e = lib.engine.load();
+            LivelibAudioInput(&e, in.data(), 480, lib.live.load());
+            LivelibAudioOutput(&e, out.data(), 480);
+            lib.LeaveHandover();
+            heard.insert(heard.end(), out.begin(), out.end());
+            if (heard.size() >= static_cast<size_t>(48000 * 2)) {
+                const std::vector<float> x = zt::FromInt32(heard);
+                std::printf("heard %.1f\n", zt::GoertzelDbfs(x.data(), x.size() / 2, 2, 0, 48000, listenHz));
+                heard.clear();
+            }
+        }
+    });
+    if (toneHz > 0.0) {
+        deviceClock.start();
+        device.start(10);
+    }
     const QString failed = lib.Connect(true);
     std::printf("connect '%s'\n", failed.toLatin1().constData());
+    if (goLive) std::printf("live '%s'\n", lib.MicOnOff(true).toLatin1().constData());
     const int rc = app.exec();
     lib.Connect(false);
     liveLib = nullptr;
