@@ -46,9 +46,10 @@ const QTemporaryDir& Folder() {
     if (!made) {
         made = true;
         QDir().mkpath(dir.path() + "/rec");
-        const std::string cmd = "ffmpeg -v error -y -f lavfi -i 'sine=frequency=1000:sample_rate=48000:duration=30' "
-                                "-ac 2 -c:a libmp3lame -b:a 192k '" +
-                                dir.path().toStdString() + "/source.mp3'";
+        const std::string cmd =
+            "ffmpeg -v error -y -f lavfi -i 'sine=frequency=1000:sample_rate=48000:duration=30' "
+            "-ac 2 -c:a libmp3lame -b:a 192k '" +
+            dir.path().toStdString() + "/source.mp3'";
         if (std::system(cmd.c_str()) != 0) made = false;
     }
     return dir;
@@ -58,7 +59,9 @@ void BM_ConvertToRecording(benchmark::State& state) {
     const QString folder = Folder().path();
     CLiveLib lib;
     InstallMediaServices(lib.media);
-    lib.media.openDecoder = [](const QString& path) { return std::unique_ptr<DecodedAudio>(new MpxDecoded(path)); };
+    lib.media.openDecoder = [](const QString& path) {
+        return std::unique_ptr<DecodedAudio>(new MpxDecoded(path));
+    };
     lib.recordFolder = folder + "/rec";
     for (auto _ : state) {
         const QString out = lib.ConvertToRecording(folder + "/source.mp3");
@@ -70,22 +73,24 @@ void BM_ConvertToRecording(benchmark::State& state) {
         QFile::remove(out);
         state.ResumeTiming();
     }
-    state.counters["audio_s_per_s"] = benchmark::Counter(30.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["audio_s_per_s"] =
+        benchmark::Counter(30.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ConvertToRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same file through a separate ffmpeg process (its start-up included).
 void BM_FfmpegDecodeToWav(benchmark::State& state) {
     const std::string folder = Folder().path().toStdString();
-    const std::string cmd = "ffmpeg -v error -nostdin -y -i '" + folder + "/source.mp3' -c:a pcm_s16le '" + folder +
-                            "/ffmpeg.wav'";
+    const std::string cmd = "ffmpeg -v error -nostdin -y -i '" + folder + "/source.mp3' -c:a pcm_s16le '" +
+                            folder + "/ffmpeg.wav'";
     for (auto _ : state) {
         if (std::system(cmd.c_str()) != 0) {
             state.SkipWithError("ffmpeg failed");
             break;
         }
     }
-    state.counters["audio_s_per_s"] = benchmark::Counter(30.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["audio_s_per_s"] =
+        benchmark::Counter(30.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FfmpegDecodeToWav)->Unit(benchmark::kMillisecond)->UseRealTime();
 

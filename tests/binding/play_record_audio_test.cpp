@@ -111,8 +111,8 @@ class PlayRecordAudio : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         pulse = std::make_unique<zt::PulseServer>();
-        ASSERT_TRUE(pulse->Start({{"zp_tone", 4, 48000, "Tone"}, {"zp_out", 2, 48000, "Out"},
-                                  {"zp_quiet", 2, 48000, "Quiet"}}))
+        ASSERT_TRUE(pulse->Start(
+            {{"zp_tone", 4, 48000, "Tone"}, {"zp_out", 2, 48000, "Out"}, {"zp_quiet", 2, 48000, "Quiet"}}))
             << pulse->Error();
         pulse->ExportToEnvironment();
         InstallLinuxAudioLayers();
@@ -174,15 +174,15 @@ TEST_P(RecordModes, TenSecondsFromASinkMonitor) {
     const std::string raw = toneDir.File("tone.raw");
     {
         const std::vector<int16_t> s = zt::ToInt16(zt::Tone(48000, 4, 13.0, 1000.0, kToneDbfs));
-        std::ofstream(raw, std::ios::binary).write(reinterpret_cast<const char*>(s.data()),
-                                                   std::streamsize(s.size() * 2));
+        std::ofstream(raw, std::ios::binary)
+            .write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size() * 2));
     }
     zt::UdpProbe peer;
     ASSERT_TRUE(peer.Bind("127.0.0.1"));
     zt::TempDir dir("rec");
     zt::PeerProcess source;
-    ASSERT_TRUE(source.Start({"pacat", "--playback", "--raw", "--format=s16le", "--rate=48000", "--channels=4",
-                              "--device=zp_tone", raw},
+    ASSERT_TRUE(source.Start({"pacat", "--playback", "--raw", "--format=s16le", "--rate=48000",
+                              "--channels=4", "--device=zp_tone", raw},
                              dir.path(), pulse->Env()))
         << source.Error();
     Station(48000, peer.port());
@@ -260,11 +260,14 @@ TEST_P(RecordModes, TenSecondsFromASinkMonitor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, RecordModes,
-    ::testing::Values(RecordCase{4, 16, {"take_001.wav"}, 2},   // the input and the returning stream side by side
-                      RecordCase{5, 24, {"take_001.out.wav", "take_001.in.wav"}, 2},
-                      RecordCase{6, 32, {"take_001.wav"}, 4},   // the device's own channels
-                      RecordCase{0, 16, {"take_001.wav"}, 2}),
-    [](const ::testing::TestParamInfo<RecordCase>& info) { return "Mode" + std::to_string(info.param.mode); });
+    ::testing::Values(
+        RecordCase{4, 16, {"take_001.wav"}, 2},   // the input and the returning stream side by side
+        RecordCase{5, 24, {"take_001.out.wav", "take_001.in.wav"}, 2},
+        RecordCase{6, 32, {"take_001.wav"}, 4},   // the device's own channels
+        RecordCase{0, 16, {"take_001.wav"}, 2}),
+    [](const ::testing::TestParamInfo<RecordCase>& info) {
+        return "Mode" + std::to_string(info.param.mode);
+    });
 
 // A 2 s 1 kHz file at 44.1 kHz, played into a 44.1 kHz L16 stream while the devices
 // run at 48 kHz: ffmpeg hears 1 kHz for 2 s.
@@ -279,8 +282,8 @@ TEST_F(PlayRecordAudio, FilePlayedIntoAStreamReachesFfmpegAtItsPitchAndLength) {
         << "v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=zenu\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
         << "m=audio " << port << " RTP/AVP 10\r\na=rtpmap:10 L16/44100/2\r\n";
     zt::PeerProcess ffmpeg;
-    ASSERT_TRUE(ffmpeg.Start({"ffmpeg", "-hide_banner", "-nostdin", "-protocol_whitelist", "file,udp,rtp", "-i",
-                              dir.File("stream.sdp"), "-t", "5", "-y", dir.File("heard.wav")},
+    ASSERT_TRUE(ffmpeg.Start({"ffmpeg", "-hide_banner", "-nostdin", "-protocol_whitelist", "file,udp,rtp",
+                              "-i", dir.File("stream.sdp"), "-t", "5", "-y", dir.File("heard.wav")},
                              dir.path()))
         << ffmpeg.Error();
     ASSERT_TRUE(ffmpeg.WaitForUdpBound(port, 10s)) << ffmpeg.Output();
