@@ -412,6 +412,7 @@ public:
     void UpdatePlayLength(int samples);
     QString GetPlayName() const;
     int StartStopPlay(int positionMs, bool noAdvanceFlag);
+    bool StartPlayAudio();   // the startAudio step when a test replaced it
     int AskMonoOrStereo(const PlaylistItem* items, int count);
     // The question box for a mixed playlist: 0 cancel, 1 mono, 2 stereo.
     std::function<int()> mixedChannelsBox;

@@ -166,6 +166,8 @@ int CLiveLib::StartStopPlay(int positionMs, bool noAdvanceFlag) {
         playApi.setPlayOn(&engineSlot, false);
         UpdatePlayLength(-1);
         emit redrawPlay();
+        if (stopAudioIfIdle) stopAudioIfIdle();
+        else StopAudioIfIdle();
         emit UpdateCall(GetPlayName(), kPlayEnds);
         return 0;
     }
@@ -203,11 +205,30 @@ int CLiveLib::StartStopPlay(int positionMs, bool noAdvanceFlag) {
     if (positionMs < 0) start = item.partCount != 0 && item.parts ? item.parts[0].start : 0;
     else start = int64_t(positionMs) * item.sampleRate / 1000;
     playPosition = playStart = int(start);
+    // The output hand-over counts the position while playing is set; it is clear here.
+    play.remaining = playRemaining;
+    play.position = play.start = playPosition;
+    playItemRate = item.sampleRate;
+    if (resetTimestamps) resetTimestamps();
+    else ResetTimestamps();
+    if (!StartPlayAudio()) return 1;
+    // A device that came up at another rate reconfigured the engine, which ends
+    // its player: the same request again, now converted to the new rate.
+    if (!playApi.getPlayInfo(&engineSlot)) {
+        playApi.startPlay(&engineSlot, &request);
+        if (!playApi.getPlayInfo(&engineSlot)) return 1;
+    }
     playing = true;
     emit StartStopTimer(kPlayTimerStart, 50);
     playApi.setPlayOn(&engineSlot, true);
     emit UpdateCall(GetPlayName(), kPlayBegins);
     return 0;
+}
+
+bool CLiveLib::StartPlayAudio() {
+    if (startAudio) return startAudio(false).isEmpty();
+    QString dropped;
+    return StartAudio(dropped, 0);
 }
 
 bool CLiveLib::myplayTimer() {

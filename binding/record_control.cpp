@@ -145,6 +145,8 @@ int CLiveLib::StartStopRecord(bool on) {
         }
         recordTime[0] = recordTime[1] = 0;
         recordFrames = 0;
+        if (resetTimestamps) resetTimestamps();
+        else ResetTimestamps();
         recording = true;
         if (engineSlot) api.setOption(&engineSlot, OptRemoteRecord, 1);
         if (!recordTimer) {
@@ -165,10 +167,13 @@ int CLiveLib::StartStopRecord(bool on) {
         recordTimer->wait();
     }
     QuiesceAudio();
+    if (stopAudioIfIdle) stopAudioIfIdle();
+    else StopAudioIfIdle();
     emit UpdateCall(GetRecordName(), kRecordEnds);
     if (inRecorder) inRecorder->Stop();
     const int kept = outRecorder->Stop();
     if (kept) {
+        if (!playing.load() && autoLoadRecording) LoadPlayFile(outRecorder->FileName());
         // The next file waits under the next free number.
         OpenRecorder(recordFolder, recordBaseName, recordNumber + 1, recordPattern);
     } else {

@@ -245,7 +245,7 @@ void Recorder::UpdatePeaks(const int32_t* mapped, int frames) {
                 largestMax_ = channelMax_[c];
                 peakOfPeaks_ = uint32_t(peakFramesClosed_ * kPeakFrames);
             }
-            if (peakPos_ == kPeakBlockSize) {
+            if (peakPos_ == peakBlockPoints_) {
                 // The timer thread keeps a spare block ready; without one (or
                 // past the last block) the point is lost, never allocated here.
                 uint8_t* spare = peakBlockCount_ < kPeakBlocks
@@ -256,7 +256,7 @@ void Recorder::UpdatePeaks(const int32_t* mapped, int frames) {
                     peakPos_ = 0;
                 }
             }
-            if (peakPos_ < kPeakBlockSize)
+            if (peakPos_ < peakBlockPoints_)
                 peakBlocks_[peakBlockCount_ - 1][size_t(peakPos_++)] = PeakPoint(channelMax_[c]);
             channelMax_[c] = 0;
         }
@@ -402,13 +402,13 @@ int Recorder::Stop() {
         if (videoFile) QFile::remove(VideoFileName());
         return 0;
     }
-    uint64_t p = uint64_t(peakBlockCount_ - 1) * kPeakBlockSize + uint64_t(peakPos_);
+    uint64_t p = uint64_t(peakBlockCount_ - 1) * uint64_t(peakBlockPoints_) + uint64_t(peakPos_);
     Put32(levl_ + 4, uint32_t(120 + p));
     Put32(levl_ + 28, uint32_t(p / uint64_t(channels_)));
     Put32(levl_ + 32, peakOfPeaks_);
     file_.write(reinterpret_cast<const char*>(levl_), kLevlHeaderSize);
     for (int i = 0; i < peakBlockCount_; ++i) {
-        int used = i + 1 < peakBlockCount_ ? kPeakBlockSize : peakPos_;
+        int used = i + 1 < peakBlockCount_ ? peakBlockPoints_ : peakPos_;
         file_.write(reinterpret_cast<const char*>(peakBlocks_[i].get()), used);
     }
     WriteSizes(kLevlHeaderSize + p);

@@ -10,6 +10,7 @@
 // Flush or WriteSamples (recording flag cleared, timer stopped, audio threads
 // out of the hand-over).
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -78,6 +79,9 @@ public:
     // Tests use a small limit; a recording that reaches it ends there and
     // limitReached says so (the caller continues in a new numbered file).
     void SetSizeLimit(uint64_t bytes) { sizeLimit_ = bytes; }
+    // Tests fill the 99 peak blocks with fewer points each (1..kPeakBlockSize),
+    // set before Start.
+    void SetPeakBlockPoints(int points) { peakBlockPoints_ = std::clamp(points, 1, kPeakBlockSize); }
     bool LimitReached() const override { return limitReached_.load(std::memory_order_acquire); }
     // Frames the audio thread could not place (ring full or limit reached).
     uint64_t DroppedFrames() const { return dropped_.load(std::memory_order_relaxed); }
@@ -121,6 +125,7 @@ private:
     // timer thread so the audio thread never allocates.
     std::unique_ptr<uint8_t[]> peakBlocks_[kPeakBlocks];
     std::atomic<uint8_t*> spareBlock_{nullptr};
+    int peakBlockPoints_ = kPeakBlockSize;   // points a block holds
     int peakBlockCount_ = 0;
     int peakPos_ = 0;
     int frameCounter_ = 0;

@@ -45,7 +45,14 @@ void FakeStartPlay(LivelibHandle, const PlayRequest* r) {
 }
 void FakeSetPlayOn(LivelibHandle, bool on) { gPlayOn.push_back(on); }
 int FakePlayTimer(LivelibHandle, bool) { return gPlayTimerResult; }
-PlayRequest* FakeInfo(LivelibHandle) { return &gInfo; }
+bool gPlayerGone = false;   // the engine was reconfigured since the last start
+int gStartPlays = 0;
+void FakeStartPlayCounted(LivelibHandle h, const PlayRequest* r) {
+    FakeStartPlay(h, r);
+    gPlayerGone = false;
+    ++gStartPlays;
+}
+PlayRequest* FakeInfo(LivelibHandle) { return gPlayerGone ? nullptr : &gInfo; }
 
 class PlayControl : public ::testing::Test {
 protected:
@@ -53,12 +60,20 @@ protected:
         gProbeStatus = 0;
         gPlayTimerResult = 1;
         gPlayOn.clear();
+        gPlayerGone = false;
+        gStartPlays = 0;
         InstallMediaServices(lib.media);
         lib.playApi.probe = FakeProbe;
-        lib.playApi.startPlay = FakeStartPlay;
+        lib.playApi.startPlay = FakeStartPlayCounted;
         lib.playApi.setPlayOn = FakeSetPlayOn;
         lib.playApi.playTimer = FakePlayTimer;
         lib.playApi.getPlayInfo = FakeInfo;
+        // No sound devices here: the audio steps only count.
+        lib.startAudio = [this](bool) {
+            ++audioStarts;
+            return QString();
+        };
+        lib.stopAudioIfIdle = [this] { ++audioStops; };
         QObject::connect(&lib, &CLiveLib::NewPlayFileEditor, [this](QString f, int) {
             editorFiles.push_back(QFileInfo(f).fileName().toStdString());
         });
@@ -84,6 +99,7 @@ protected:
     zt::TempDir dir;
     CLiveLib lib;
     std::vector<std::string> editorFiles;
+    int audioStarts = 0, audioStops = 0;
 };
 
 struct LoadCase {
@@ -158,6 +174,39 @@ TEST_F(PlayControl, ItemEndAdvanceWrapAndNoAdvance) {
         gPlayTimerResult = 1;
     }
     EXPECT_EQ(gPlayOn.back(), 0);
+    EXPECT_EQ(audioStarts, 4);
+    EXPECT_EQ(audioStops, 4);
+}
+
+// A device that cannot start leaves the player out of the mix.
+TEST_F(PlayControl, FailedAudioStartKeepsThePlayerOff) {
+    ASSERT_EQ(lib.LoadPlayFile(F("a.wav")), 0);
+    FakeEngineUp();
+    lib.startAudio = [](bool) { return QString("no device"); };
+    EXPECT_EQ(lib.StartStopPlay(-1, false), 1);
+    EXPECT_FALSE(lib.playing.load());
+    for (int on : gPlayOn) EXPECT_EQ(on, 0);
+}
+
+// A device that comes up at another rate reconfigures the engine, which ends the
+// player the start had just made: the start asks again and playback goes on.
+TEST_F(PlayControl, RateChangeAtAudioStartKeepsThePlayback) {
+    ASSERT_EQ(lib.LoadPlayFile(F("three.zpl")), 0);
+    FakeEngineUp();
+    lib.NewPlaylistStart(1);
+    lib.startAudio = [](bool) {
+        gPlayerGone = true;
+        return QString();
+    };
+    ASSERT_EQ(lib.StartStopPlay(500, false), 0);
+    EXPECT_EQ(gStartPlays, 2);
+    EXPECT_EQ(gInfo.itemIndex, 1);
+    EXPECT_EQ(gInfo.startMs, 500);
+    EXPECT_TRUE(lib.playing.load());
+    EXPECT_TRUE(lib.myplayTimer());
+    EXPECT_EQ(lib.playItemRate, 48000);
+    EXPECT_EQ(lib.play.start, 24000);
+    EXPECT_EQ(lib.play.remaining, 96000);
 }
 
 TEST_F(PlayControl, StopWithoutItemsIsRefused) {

@@ -281,3 +281,29 @@ TEST_F(RecordControl, StartRefusedWithLowDisk) {
     EXPECT_FALSE(lib.recording.load());
     EXPECT_EQ(boxes.size(), 1u);
 }
+
+// A kept recording becomes the play file when asked for and nothing plays; a
+// discarded one is not loaded.
+TEST_F(RecordControl, FinishedRecordingIsLoadedAsPlayFile) {
+    zt::TempDir dir;
+    const QString folder = QString::fromStdString(dir.path());
+    lib.freeBytes = [](const QString&) { return int64_t(30000000000); };
+    lib.autoLoadRecording = true;
+    lib.playApi.probe = [](RenderJob* job) {
+        job->totalSamples = 48000;
+        for (int i = 0; i < job->itemCount; ++i) job->items[i].sampleRate = 48000;
+    };
+    lib.settings.inputChannels = 2;
+    ASSERT_EQ(lib.OpenRecorder(folder, "rec", -1, "%b_%n"), 0);
+    ASSERT_EQ(lib.StartStopRecord(true), 0);
+    ASSERT_EQ(lib.StartStopRecord(false), 0);   // nothing written: discarded
+    EXPECT_TRUE(lib.playFilePath.isEmpty());
+    {
+        DeviceThread device(lib, 2);
+        ASSERT_EQ(lib.StartStopRecord(true), 0);
+        while (device.frames() < 4800) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(lib.StartStopRecord(false), 0);
+    }
+    EXPECT_EQ(QFileInfo(lib.playFilePath).fileName(), "rec_001.wav");
+    EXPECT_EQ(lib.playItems.size(), 1u);
+}

@@ -175,6 +175,43 @@ INSTANTIATE_TEST_SUITE_P(Widths, RecorderLayoutTest,
                                            LayoutCase{8, 16, 9000},
                                            LayoutCase{2, 16, 200}));   // no peak point
 
+// The peak store ends with its 99th block: later points are left out (the levl
+// chunk covers the start of the recording), the audio goes on whole, and nothing
+// is stored past the last block. Small blocks stand in for the 1 MiB ones.
+TEST(RecorderTest, PeakStoreEndsWithItsLastBlock) {
+    zt::TempDir dir;
+    Recorder r(Q(dir.path()), "long", -1, "%b_%n");
+    ASSERT_FALSE(r.folderError);
+    r.SetPeakBlockPoints(64);
+    r.Start(Format(2, 16));
+    const size_t kept = 99 * 64;
+    const int frames = int(kept / 2 + 500) * 256 + 77;
+    const std::vector<int32_t> s = Pattern(frames, 2, 11);
+    for (int at = 0; at < frames;) {
+        const int n = std::min(frames - at, 480);
+        r.WriteSamples(s.data() + size_t(at) * 2, n, 2);
+        r.Flush();
+        at += n;
+    }
+    EXPECT_EQ(r.DroppedFrames(), 0u);
+    ASSERT_EQ(r.Stop(), 1);
+    const std::vector<uint8_t> b = ReadBytes(r.FileName().toStdString());
+    const size_t n = size_t(frames) * 4;
+    ASSERT_EQ(b.size(), 656 + n + 128 + kept);
+    EXPECT_EQ(Get32(b, 4), b.size() - 8);
+    EXPECT_EQ(Get32(b, 652), n);
+    const std::vector<uint8_t> data = Packed(s, 16);
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), b.begin() + 656));
+    const size_t levl = 656 + n;
+    EXPECT_EQ(std::string(b.begin() + levl, b.begin() + levl + 4), "levl");
+    EXPECT_EQ(Get32(b, levl + 4), 120 + kept);
+    EXPECT_EQ(Get32(b, levl + 28), kept / 2);
+    std::vector<uint8_t> peaks = ExpectedPeaks(s, 2);
+    ASSERT_GT(peaks.size(), kept);
+    peaks.resize(kept);
+    EXPECT_TRUE(std::equal(peaks.begin(), peaks.end(), b.begin() + levl + 128));
+}
+
 // Independent readers agree on the format, the duration and the chunks.
 TEST(RecorderTest, ReadersSeeFormatBextAndLevl) {
     zt::TempDir dir;

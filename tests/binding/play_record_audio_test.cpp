@@ -1,0 +1,379 @@
+// Play and record control over the real audio path: a private PulseAudio server
+// with null sinks behind the shared layer, the real engine and the media
+// recorders; the files read back by soxi, ffprobe and libsndfile. A 44.1 kHz file
+// played into a protocol-32 stream that ffmpeg receives, and a JACK server that
+// runs at another rate than the station asks for.
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "clivelib.h"
+#include "devices/layer_adapters.h"
+#include "files/render.h"
+#include "media_install.h"
+#include "ports.h"
+#include "process.h"
+#include "recorder.h"
+#include "sound_servers.h"
+#include "sound_test_util.h"
+#include "tempdir.h"
+#include "tone.h"
+#include "udp_probe.h"
+
+// libpulse has no frame pointers: leak stacks through it need the slow unwinder.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+namespace {
+
+using namespace std::chrono_literals;
+using zbt::Pump;
+
+constexpr double kToneDbfs = -12.0;
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+// The renderer run once over the job, as the play control's probe.
+void Probe(RenderJob* job) {
+    Renderer* r = nullptr;
+    RenderCreate(&r, job);
+    RenderDestroy(&r);
+}
+
+ZenuAudioDevice Find(const QList<ZenuAudioDevice>& list, const QString& name) {
+    for (const ZenuAudioDevice& d : list)
+        if (d.name == name) return d;
+    return ZenuAudioDevice{};
+}
+
+// The levl points of a recording, and the points its own data gives
+// (max |sample| >> 23 per 256 frames and channel, samples left-justified).
+struct LevlCheck {
+    std::vector<uint8_t> stored, fromData;
+};
+LevlCheck ReadLevl(const std::string& path) {
+    LevlCheck out;
+    const std::vector<uint8_t> b = ReadBytes(path);
+    if (b.size() < 656) return out;
+    const int channels = b[634] | b[635] << 8;
+    const int width = (b[646] | b[647] << 8) / 8;
+    const size_t n = Get32(b, 652);
+    if (channels <= 0 || width <= 0 || 656 + n + 128 > b.size()) return out;
+    const size_t levl = 656 + n;
+    if (std::string(b.begin() + levl, b.begin() + levl + 4) != "levl") return out;
+    const size_t points = Get32(b, levl + 4) - 120;
+    if (levl + 128 + points > b.size()) return out;
+    out.stored.assign(b.begin() + levl + 128, b.begin() + levl + 128 + points);
+    const size_t frames = n / (size_t(channels) * width);
+    for (size_t f0 = 0; f0 + 256 <= frames; f0 += 256)
+        for (int c = 0; c < channels; ++c) {
+            int64_t m = 0;
+            for (size_t f = f0; f < f0 + 256; ++f) {
+                const uint8_t* s = b.data() + 656 + (f * channels + c) * width;
+                uint32_t v = 0;
+                for (int k = 0; k < width; ++k) v |= uint32_t(s[k]) << (8 * (4 - width + k));
+                const int64_t x = int32_t(v);
+                m = std::max(m, x < 0 ? -x : x);
+            }
+            out.fromData.push_back(uint8_t(std::min<int64_t>(255, m >> 23)));
+        }
+    return out;
+}
+
+class PlayRecordAudio : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        pulse = std::make_unique<zt::PulseServer>();
+        ASSERT_TRUE(pulse->Start(
+            {{"zp_tone", 4, 48000, "Tone"}, {"zp_out", 2, 48000, "Out"}, {"zp_quiet", 2, 48000, "Quiet"}}))
+            << pulse->Error();
+        pulse->ExportToEnvironment();
+        InstallLinuxAudioLayers();
+    }
+    static void TearDownTestSuite() { pulse.reset(); }
+
+    void SetUp() override {
+        liveLib = &lib;
+        AttachLinuxAudioLayers(&lib);
+        InstallMediaServices(lib.media);
+        lib.playApi.probe = Probe;
+        lib.freeBytes = [](const QString&) { return int64_t(30000000000); };
+    }
+    void TearDown() override {
+        lib.Connect(false);
+        lib.StopAudioIO();
+        lib.StopEngine();
+        liveLib = nullptr;
+    }
+
+    // A protocol-32 (plain RTP) L16 station sending to 127.0.0.1:port.
+    void Station(int rate, int port) {
+        zbt::SetupL16Station(lib);
+        static_assert(ProtoRtp == 32, "plain RTP");
+        lib.profile.sampleRate = lib.settings.sampleRate = rate;
+        server = "127.0.0.1:" + QByteArray::number(port);
+        lib.settings.server = server.constData();
+        std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", server.constData());
+    }
+    void Devices(const QString& input, const QString& output) {
+        const ZenuAudioDevice in = Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), input);
+        const ZenuAudioDevice out = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), output);
+        ASSERT_FALSE(in.channels.isEmpty()) << input.toStdString();
+        ASSERT_FALSE(out.channels.isEmpty()) << output.toStdString();
+        lib.NewAudioIO(kInterfaceShared, in, out, 0, 0, 20);
+    }
+
+    static std::unique_ptr<zt::PulseServer> pulse;
+    CLiveLib lib;
+    QByteArray server;
+};
+std::unique_ptr<zt::PulseServer> PlayRecordAudio::pulse;
+
+struct RecordCase {
+    int mode;   // "Options/ReturnStreamRecording"
+    int bits;
+    std::vector<const char*> files;
+    int channels;
+};
+
+class RecordModes : public PlayRecordAudio, public ::testing::WithParamInterface<RecordCase> {};
+
+// Ten seconds from a null sink's monitor (4 channels, a 1 kHz tone on each) through
+// the shared layer, the capture and playback hand-over and the recorders.
+TEST_P(RecordModes, TenSecondsFromASinkMonitor) {
+    if (!zt::PeerProcess::ProgramAvailable("pacat")) GTEST_SKIP() << "pacat not installed";
+    const RecordCase c = GetParam();
+    zt::TempDir toneDir("tone");
+    const std::string raw = toneDir.File("tone.raw");
+    {
+        const std::vector<int16_t> s = zt::ToInt16(zt::Tone(48000, 4, 13.0, 1000.0, kToneDbfs));
+        std::ofstream(raw, std::ios::binary)
+            .write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size() * 2));
+    }
+    zt::UdpProbe peer;
+    ASSERT_TRUE(peer.Bind("127.0.0.1"));
+    zt::TempDir dir("rec");
+    zt::PeerProcess source;
+    ASSERT_TRUE(source.Start({"pacat", "--playback", "--raw", "--format=s16le", "--rate=48000",
+                              "--channels=4", "--device=zp_tone", raw},
+                             dir.path(), pulse->Env()))
+        << source.Error();
+    Station(48000, peer.port());
+    ASSERT_NO_FATAL_FAILURE(Devices("zp_tone.monitor", "zp_out"));
+    EXPECT_EQ(lib.settings.inputChannels, 4);
+    lib.recordMode = lib.returnStreamRecording = c.mode;
+    lib.recordNrBits = c.bits;
+    ASSERT_EQ(lib.Connect(true).toStdString(), "");
+    ASSERT_EQ(lib.MicOnOff(true).toStdString(), "");
+    ASSERT_TRUE(lib.audioRunning.load());
+    ASSERT_EQ(lib.OpenRecorder(QString::fromStdString(dir.path()), "take", -1, "%b_%n"), 0);
+    Pump(1500);
+    ASSERT_EQ(lib.StartStopRecord(true), 0);
+    Pump(10000);
+    const int handed = lib.recordFrames;   // capture frames the hand-over gave the recorder
+    const Recorder* writer = dynamic_cast<const Recorder*>(lib.outRecorder.get());
+    ASSERT_NE(writer, nullptr);
+    EXPECT_EQ(writer->DroppedFrames(), 0u);
+    ASSERT_EQ(lib.StartStopRecord(false), 0);
+    lib.Connect(false);
+    source.Stop();
+    for (const char* name : c.files) {
+        SCOPED_TRACE(name);
+        const std::string f = dir.File(name);
+        ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(f)));
+        // The device's pace on a loaded machine bounds the length (a capture stall
+        // restarts the stream); the recorder keeps every frame it was handed.
+        EXPECT_NEAR(std::stod(Shell("soxi -D '" + f + "'")), 10.0, 0.5);
+        if (std::string(name).find(".in.") == std::string::npos) {
+            EXPECT_EQ(Shell("soxi -s '" + f + "'"), std::to_string(handed) + "\n");
+        }
+        EXPECT_EQ(Shell("soxi -c '" + f + "'"), std::to_string(c.channels) + "\n");
+        EXPECT_EQ(Shell("soxi -b '" + f + "'"), std::to_string(c.bits) + "\n");
+        const std::string probe =
+            Shell("ffprobe -v error -show_entries stream=channels,duration -of default=nw=1 '" + f + "'");
+        const size_t at = probe.find("duration=");
+        ASSERT_NE(at, std::string::npos) << probe;
+        EXPECT_NEAR(std::stod(probe.substr(at + 9)), 10.0, 0.5) << probe;
+        EXPECT_NE(probe.find("channels=" + std::to_string(c.channels)), std::string::npos) << probe;
+        const std::string info = Shell("sndfile-info '" + f + "'");
+        EXPECT_NE(info.find("bext"), std::string::npos) << info;
+        EXPECT_NE(info.find("levl"), std::string::npos) << info;
+        EXPECT_EQ(info.find("rror"), std::string::npos) << info;
+        // The levl points are those of the samples in the file (a 16-bit file
+        // lost the low bits the points were taken from: one step either way).
+        const LevlCheck levl = ReadLevl(f);
+        ASSERT_FALSE(levl.stored.empty());
+        ASSERT_EQ(levl.stored.size(), levl.fromData.size());
+        size_t off = 0;
+        for (size_t i = 0; i < levl.stored.size(); ++i) {
+            const int d = std::abs(int(levl.stored[i]) - int(levl.fromData[i]));
+            EXPECT_LE(d, 1) << "point " << i;
+            off += d != 0;
+        }
+        EXPECT_LE(off, levl.stored.size() / 100);
+        zt::AudioData a;
+        ASSERT_TRUE(zt::ReadAudioFile(f, &a));
+        ASSERT_GT(a.frames, 48000u * 9);
+        const float* mid = a.samples.data() + size_t(a.channels) * 24000;
+        const size_t n = a.frames - 48000;
+        if (std::string(name).find(".in.") != std::string::npos) {
+            // Nothing returns on this stream.
+            EXPECT_LT(zt::RmsDbfs(mid, n, a.channels, -1), -60.0);
+            return;
+        }
+        EXPECT_NEAR(zt::GoertzelDbfs(mid, n, a.channels, 0, 48000, 1000.0), kToneDbfs, 3.0);
+        EXPECT_GT(*std::max_element(levl.stored.begin(), levl.stored.end()), 20);
+        if (c.mode == 6) {
+            for (int ch = 1; ch < 4; ++ch) {
+                EXPECT_NEAR(zt::GoertzelDbfs(mid, n, a.channels, ch, 48000, 1000.0), kToneDbfs, 3.0) << ch;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, RecordModes,
+    ::testing::Values(
+        RecordCase{4, 16, {"take_001.wav"}, 2},   // the input and the returning stream side by side
+        RecordCase{5, 24, {"take_001.out.wav", "take_001.in.wav"}, 2},
+        RecordCase{6, 32, {"take_001.wav"}, 4},   // the device's own channels
+        RecordCase{0, 16, {"take_001.wav"}, 2}),
+    [](const ::testing::TestParamInfo<RecordCase>& info) {
+        return "Mode" + std::to_string(info.param.mode);
+    });
+
+// A 2 s 1 kHz file at 44.1 kHz, played into a 44.1 kHz L16 stream while the devices
+// run at 48 kHz: ffmpeg hears 1 kHz for 2 s.
+TEST_F(PlayRecordAudio, FilePlayedIntoAStreamReachesFfmpegAtItsPitchAndLength) {
+    if (!zt::PeerProcess::ProgramAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
+    zt::TempDir dir("play");
+    const std::string wav = dir.File("tone44.wav");
+    ASSERT_TRUE(zt::WriteWav(wav, zt::Tone(44100, 2, 2.0, 1000.0, kToneDbfs), 44100, 2, 16));
+    const int port = zt::FreeUdpPortPair();
+    ASSERT_GT(port, 0);
+    std::ofstream(dir.File("stream.sdp"))
+        << "v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=zenu\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
+        << "m=audio " << port << " RTP/AVP 10\r\na=rtpmap:10 L16/44100/2\r\n";
+    zt::PeerProcess ffmpeg;
+    ASSERT_TRUE(ffmpeg.Start({"ffmpeg", "-hide_banner", "-nostdin", "-protocol_whitelist", "file,udp,rtp",
+                              "-i", dir.File("stream.sdp"), "-t", "5", "-y", dir.File("heard.wav")},
+                             dir.path()))
+        << ffmpeg.Error();
+    ASSERT_TRUE(ffmpeg.WaitForUdpBound(port, 10s)) << ffmpeg.Output();
+
+    Station(44100, port);
+    ASSERT_NO_FATAL_FAILURE(Devices("zp_quiet.monitor", "zp_out"));
+    ASSERT_EQ(lib.Connect(true).toStdString(), "");
+    ASSERT_EQ(lib.MicOnOff(true).toStdString(), "");
+    EXPECT_EQ(lib.settings.inputRate, 48000);
+    ASSERT_EQ(lib.LoadPlayFile(QString::fromStdString(wav)), 0);
+    ASSERT_EQ(lib.playItems.size(), 1u);
+    EXPECT_EQ(lib.playItems[0].sampleRate, 44100);
+    Pump(500);
+    ASSERT_EQ(lib.StartStopPlay(-1, false), 0);
+    EXPECT_TRUE(lib.playing.load());
+    // The play timer thread's steps, every 50 ms, until the player runs dry.
+    QElapsedTimer t;
+    t.start();
+    bool ended = false;
+    while (!ended && t.elapsed() < 8000) {
+        ended = !lib.myplayTimer();
+        Pump(50);
+    }
+    ASSERT_TRUE(ended);
+    lib.myplayFileEnd();
+    EXPECT_EQ(lib.StartStopPlay(-2, false), 0);
+    const bool exited = ffmpeg.WaitForExit(10s);
+    if (!exited) ffmpeg.Stop();
+    ASSERT_TRUE(exited) << ffmpeg.Output();
+
+    zt::AudioData a;
+    ASSERT_TRUE(zt::ReadAudioFile(dir.File("heard.wav"), &a)) << ffmpeg.Output();
+    ASSERT_EQ(a.rate, 44100);
+    ASSERT_EQ(a.channels, 2);
+    // The tone's span: from the first to the last sample above -40 dBFS.
+    const auto first = zt::FirstOnset(a.samples.data(), a.frames, 2, 0, -40.0);
+    ASSERT_TRUE(first.has_value());
+    size_t last = a.frames;
+    while (last > *first && std::fabs(a.samples[2 * (last - 1)]) < 0.01f) --last;
+    EXPECT_NEAR(double(last - *first) / 44100.0, 2.0, 0.1);
+    const float* mid = a.samples.data() + 2 * (*first + 22050);
+    const size_t n = (last - *first) - 44100;
+    for (int ch : {0, 1}) {
+        EXPECT_NEAR(zt::DominantFrequency(mid, n, 2, ch, 44100), 1000.0, 1.0) << ch;
+        EXPECT_NEAR(zt::GoertzelDbfs(mid, n, 2, ch, 44100, 1000.0), kToneDbfs, 1.5) << ch;
+    }
+}
+
+// A JACK server at 44.1 kHz under a 48 kHz station: the audio start reconfigures
+// the engine, and the file the start had just given to the player still plays.
+TEST(PlayOverJack, RateChangeAtAudioStartKeepsTheFirstPlayback) {
+    zt::JackServer jack;
+    ASSERT_TRUE(jack.Start(44100, 256, 2, 2)) << jack.Error();
+    jack.ExportToEnvironment();
+    InstallLinuxAudioLayers();
+    zt::TempDir dir("jackplay");
+    const std::string wav = dir.File("tone48.wav");
+    ASSERT_TRUE(zt::WriteWav(wav, zt::Tone(48000, 2, 2.0, 1000.0, kToneDbfs), 48000, 2, 16));
+    CLiveLib lib;
+    liveLib = &lib;
+    AttachLinuxAudioLayers(&lib);
+    lib.playApi.probe = Probe;
+    zbt::SetupL16Station(lib);
+    const QString name = QString::fromStdString(jack.Name());
+    const QList<ZenuAudioDevice> in = lib.ListAudioDevices(0, kInterfaceAsio, name);
+    const QList<ZenuAudioDevice> out = lib.ListAudioDevices(1, kInterfaceAsio, name);
+    ASSERT_EQ(in.size(), 1);
+    ASSERT_EQ(out.size(), 1);
+    lib.NewAudioIO(kInterfaceAsio, in[0], out[0], 0, 0, 0);
+    lib.settings.inputRate = lib.settings.outputRate = 48000;   // the station's rate
+    ASSERT_EQ(lib.StartEngine(0), 0);
+    ASSERT_EQ(lib.LoadPlayFile(QString::fromStdString(wav)), 0);
+    ASSERT_EQ(lib.StartStopPlay(-1, false), 0);
+    EXPECT_EQ(lib.runningDriver, AudioDriverKind::Jack);
+    EXPECT_EQ(lib.settings.inputRate, 44100);   // the engine was reconfigured
+    EXPECT_NE(LivelibGetPlayInfo(&lib.engineSlot), nullptr);
+    QElapsedTimer t;
+    t.start();
+    bool ended = false;
+    while (!ended && t.elapsed() < 8000) {
+        ended = !lib.myplayTimer();
+        if (!ended) Pump(50);
+    }
+    EXPECT_TRUE(ended);
+    // Not at once: the 2 s file plays (generous for a loaded machine).
+    EXPECT_GT(t.elapsed(), 1000);
+    lib.StartStopPlay(-2, false);
+    lib.StopAudioIO();
+    lib.StopEngine();
+    liveLib = nullptr;
+}
+
+}   // namespace
