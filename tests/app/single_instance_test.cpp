@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/scheme_registration.h"
 #include "process.h"
 #include "single_instance.h"
 #include "tempdir.h"
@@ -192,6 +193,30 @@ TEST_F(SingleInstance, ASecondPortableStartFromTheSameDriveEndsAtOnce) {
     zt::PeerProcess i;
     StartFirst(i, installed);
     EXPECT_TRUE(p.Running());
+}
+
+// A "zenu:" link opened through the desktop's handler lookup (gio reads
+// mimeapps.list and runs the entry's Exec line) reaches the running instance.
+TEST_F(SingleInstance, SchemeLinkReachesTheRunningOne) {
+    if (!zt::PeerProcess::ProgramAvailable("gio")) GTEST_SKIP() << "gio (libglib2.0-bin) is needed";
+    auto env = User("u");
+    const SchemeFolders folders{QString::fromStdString(env["XDG_DATA_HOME"]),
+                                QString::fromStdString(env["XDG_CONFIG_HOME"])};
+    ASSERT_EQ(RegisterUrlScheme(ZENU_SUBSCRIBE_BIN, folders), SchemeResult::Written);
+    zt::PeerProcess a;
+    StartFirst(a, env);
+
+    const std::string link = "zenu://studio.example:5004?Name=Studio%20\xc3\x84";
+    env["XDG_DATA_DIRS"] = dir_.File("none");
+    env["XDG_CONFIG_DIRS"] = dir_.File("none");
+    env["XDG_CURRENT_DESKTOP"] = "";
+    zt::PeerProcess open;
+    ASSERT_TRUE(open.Start({"gio", "open", link}, dir_.path(), env)) << open.Error();
+    ASSERT_TRUE(open.WaitForExit(kStart)) << open.Output();
+    // The program gio started is in gio's process group, which Stop() ends: wait first.
+    EXPECT_TRUE(a.WaitForLine("hand-over bytes " + Hex(link) + "$", kStart)) << a.Output();
+    EXPECT_TRUE(a.WaitForLine(": station link " + RegexQuote(link) + "$", 10s)) << a.Output();
+    EXPECT_EQ(open.Stop(), 0) << open.Output();
 }
 
 // The restart after a restore: the new process is a first instance of its own
