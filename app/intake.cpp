@@ -1,6 +1,9 @@
 #include "intake.h"
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
@@ -10,6 +13,7 @@
 
 #include <utility>
 
+#include "clivelib.h"
 #include "single_instance.h"
 
 // Off unless asked for (QT_LOGGING_RULES="zenu.intake.info=true"): the trace of what
@@ -23,6 +27,11 @@ IntentKind ClassifyIntent(const QString& text) {
     if (text.contains(QLatin1String("Backup")) && text.contains(QLatin1String(".zip")))
         return IntentKind::Restore;
     return IntentKind::Import;
+}
+
+bool EngineIdle(const CLiveLib& lib) {
+    if (lib.recording || lib.playing) return false;
+    return lib.callState <= 9 || (!lib.live && !lib.serverConnected);
 }
 
 Intake::Intake(IntakeHooks hooks, QObject* parent) : QObject(parent), hooks_(std::move(hooks)) {
@@ -123,6 +132,17 @@ void Intake::Drop(const QMimeData& data) {
         qCInfo(lcIntake).noquote() << "dropped" << pending_;
         if (CanRunNow()) RunPendingUrl();
     }
+}
+
+void Intake::HandleDragEnter(QDragEnterEvent& event) const {
+    if (AcceptDrag()) event.acceptProposedAction();
+    else event.ignore();
+}
+
+void Intake::HandleDragMove(QDragMoveEvent& event) const { event.acceptProposedAction(); }
+
+void Intake::HandleDrop(QDropEvent& event) {
+    if (event.mimeData()) Drop(*event.mimeData());
 }
 
 void Intake::DoBackupData(const QString& file) {

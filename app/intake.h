@@ -16,6 +16,10 @@
 
 #include <functional>
 
+class CLiveLib;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLocalServer;
 class QMimeData;
 
@@ -24,6 +28,10 @@ enum class IntentKind { None, StationLink, Phonebook, Restore, Import };
 // The dispatch rule: "zenu" at the start (case-sensitive); ".csv" anywhere, in any
 // case; "Backup" and ".zip" both, case-sensitive; else an import. Empty: None.
 IntentKind ClassifyIntent(const QString& text);
+
+// Not recording, not playing, and either not streaming (call state 9 or lower) or
+// neither live nor connected to a server.
+bool EngineIdle(const CLiveLib& lib);
 
 enum class BoxKind { Question, Information, Critical };
 
@@ -74,6 +82,10 @@ public:
     // Drops: entering is accepted only while idle; each dropped file runs in turn.
     bool AcceptDrag() const;
     void Drop(const QMimeData& data);
+    // The main window's drag and drop events, handled by the rules above.
+    void HandleDragEnter(QDragEnterEvent& event) const;
+    void HandleDragMove(QDragMoveEvent& event) const;
+    void HandleDrop(QDropEvent& event);
 
     void DoBackupData(const QString& file);
     void DoRestoreData(const QString& file);

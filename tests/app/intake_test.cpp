@@ -1,6 +1,8 @@
 // The intake: the dispatch rule, when a pending URL runs, drops, the restore
 // hand-off and the hand-over read from a real local socket.
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QMimeData>
@@ -14,6 +16,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "clivelib.h"
 #include "intake.h"
 #include "single_instance.h"
 #include "tempdir.h"
@@ -263,6 +266,51 @@ TEST(IntakeDrop, SeveralFilesRunInTurnWhileTheEngineStaysIdle) {
     busy.CompleteStartup();
     busy.Drop(data);
     EXPECT_EQ(r.log, QStringList({"import /d/one.wav"}));
+}
+
+TEST(IntakeDrop, DragEventsFollowTheIdleRule) {
+    Recorder r;
+    Intake intake(r.Hooks());
+    intake.CompleteStartup();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/d/a.wav"), QUrl::fromLocalFile("/d/b.wav")});
+    for (const bool idle : {true, false}) {
+        r.idle = idle;
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.setAccepted(!idle);   // start from the opposite, so the handler must decide
+        intake.HandleDragEnter(enter);
+        EXPECT_EQ(enter.isAccepted(), idle);
+        QDragMoveEvent move(QPoint(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        move.setAccepted(false);
+        intake.HandleDragMove(move);
+        EXPECT_TRUE(move.isAccepted());
+    }
+    r.idle = true;
+    QDropEvent drop(QPointF(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    intake.HandleDrop(drop);
+    EXPECT_EQ(r.log, QStringList({"import /d/a.wav", "import /d/b.wav"}));
+}
+
+TEST(IntakeEngineIdle, IdleUnlessRecordingPlayingOrStreaming) {
+    const struct {
+        bool recording, playing, live, server;
+        int callState;
+        bool idle;
+    } cases[] = {
+        {false, false, false, false, 0, true},  {true, false, false, false, 0, false},
+        {false, true, false, false, 0, false},  {false, false, true, true, 9, true},
+        {false, false, true, false, 10, false}, {false, false, false, true, 10, false},
+        {false, false, false, false, 10, true},   // a stream state left over after the call ended
+    };
+    for (const auto& c : cases) {
+        CLiveLib lib;
+        lib.recording = c.recording;
+        lib.playing = c.playing;
+        lib.live = c.live;
+        lib.serverConnected = c.server;
+        lib.callState = c.callState;
+        EXPECT_EQ(EngineIdle(lib), c.idle) << c.recording << c.playing << c.live << c.server << c.callState;
+    }
 }
 
 // The sending side of a hand-over, written in pieces from another thread while
