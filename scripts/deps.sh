@@ -24,6 +24,8 @@ PACKAGES=(
   sndfile-programs mediainfo xvfb xauth procps iproute2
   # the DNS server of the destination tests; -base is the program without its system service
   dnsmasq-base
+  # the checks of the "zenu" scheme's desktop entry and default handler
+  desktop-file-utils xdg-utils
 )
 
 missing=()
