@@ -1,10 +1,10 @@
 // Process entry. The windows of the application are built on this shell.
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
-#include "livelib.h"
+#include "globals.h"
+#include "mainwindow.h"
+#include "media_install.h"
 
 int main(int argc, char* argv[]) {
     QApplication::setStyle("fusion");
@@ -14,17 +14,9 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName("Orvell");
     QApplication::setApplicationName("ZENU Subscribe");
 
-    LivelibEngine* engine = nullptr;
-    LivelibStart(&engine);
-
-    QMainWindow window;
-    window.setWindowTitle("ZENU Subscribe");
-    window.setCentralWidget(
-        new QLabel(engine ? QObject::tr("Engine running") : QObject::tr("The engine could not start")));
-    window.resize(640, 400);
+    for (int i = 0; i < argc; ++i) cmdArguments.append(QByteArray(argv[i]));
+    MainWindow window;
+    InstallMediaServices(liveLib->media);
     window.show();
-    const int code = app.exec();
-
-    LivelibEnd(&engine);
-    return code;
+    return app.exec();
 }
