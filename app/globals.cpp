@@ -29,6 +29,8 @@ const QString VideoDriverNdi = QStringLiteral("NDI") + QChar(0x00AE);
 
 StationIconLookup stationIconLookup = nullptr;
 
+void initShellResources() { Q_INIT_RESOURCE(app); }
+
 QByteArray makeUserAgent(const QString& version) {
     return QStringLiteral("ZENU Subscribe(_%1_)Linux").arg(version).toUtf8();
 }

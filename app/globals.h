@@ -43,6 +43,10 @@ extern const QString VideoDriverBlackmagic;
 extern const QString VideoDriverDirect3D;
 extern const QString VideoDriverNdi;
 
+// Registers the shell's resources (logo, style sheets, fonts); they live in a static
+// library, whose resource table the linker would otherwise leave out.
+void initShellResources();
+
 // "ZENU Subscribe(_<version>_)Linux": servers see the platform the program runs on.
 QByteArray makeUserAgent(const QString& version);
 

@@ -67,6 +67,7 @@ QString MainWindow::localServerPath() {
 }
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    initShellResources();
     trace("construct", "palette");
     savedPalette = QApplication::palette();
 
@@ -97,8 +98,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     openSettingsStore();
 
     trace("construct", "flags");
-    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // Only the hints named here: no maximise button (the size is fixed).
+    setWindowFlags((windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QDir::addSearchPath("product", ":/");
 
     trace("construct", "form");
