@@ -302,8 +302,6 @@ void MainWindow::hideEvent(QHideEvent* event) {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    raise();
-    activateWindow();
     if (!shownOnce) {
         shownOnce = true;
         trace("window", "shown");

@@ -24,6 +24,9 @@ PACKAGES=(
   sndfile-programs mediainfo xvfb xauth procps iproute2
   # the DNS server of the destination tests; -base is the program without its system service
   dnsmasq-base
+  # shell: the face standing in for "Neo Sans" (built into the resources) and the
+  # metric-compatible Arial and Courier New the style sheets name
+  fonts-dejavu-core fonts-liberation
 )
 
 missing=()

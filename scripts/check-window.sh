@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Starts the program under a virtual X display and checks that its main window shows
+# within a time limit with nothing on stderr but the window's own trace; a screenshot
+# of the display is written for review.
+# Usage: check-window.sh <out dir> <seconds> <command...>
+#   e.g. check-window.sh build/window-check 5 bash scripts/run.sh
+set -euo pipefail
+out=$1 limit=$2
+shift 2
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+if [ -z "${ZENU_CHECK_INSIDE_X:-}" ]; then
+  export ZENU_CHECK_INSIDE_X=1
+  exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" bash "$0" "$out" "$limit" "$@"
+fi
+
+# A home of its own: no settings or hand-over socket of a real user are touched.
+home="$out/home"
+rm -rf "$home"
+mkdir -p "$home/config" "$home/data" "$home/runtime"
+chmod 700 "$home/runtime"
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/runtime"
+export QT_LOGGING_RULES="zenu.shell.debug=true"
+unset QT_QPA_PLATFORM
+
+err="$out/stderr.log"
+"$@" >"$out/stdout.log" 2>"$err" &
+pid=$!
+stop() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+trap stop EXIT
+
+shown=""
+deadline=$((SECONDS + limit))
+start=$(date +%s%N)
+while [ $SECONDS -le $deadline ]; do
+  if grep -q "^zenu.shell: window shown" "$err"; then shown=$((($(date +%s%N) - start) / 1000000)); break; fi
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+if [ -z "$shown" ]; then
+  echo "check-window: no window within ${limit} s" >&2
+  cat "$err" >&2
+  exit 1
+fi
+sleep 1   # let the first frame be painted
+ffmpeg -loglevel error -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 -y "$out/screen.png"
+stop
+trap - EXIT
+
+# A window that maps but never paints is all black: the window's own area (top left,
+# there is no window manager) must hold some light pixels.
+ffmpeg -loglevel error -i "$out/screen.png" -f rawvideo -pix_fmt rgb24 -y "$out/screen.rgb"
+lit=$(python3 -c '
+import sys
+d = open(sys.argv[1], "rb").read(); w = 1280
+print(sum(1 for y in range(0, 480, 2) for x in range(0, 320, 2) if max(d[(y*w+x)*3:(y*w+x)*3+3]) > 100))' "$out/screen.rgb")
+rm -f "$out/screen.rgb"
+if [ "$lit" -lt 200 ]; then
+  echo "check-window: the window shows nothing (${lit} light points)" >&2
+  exit 1
+fi
+
+if grep -v "^zenu.shell: " "$err" | grep -q .; then
+  echo "check-window: the program wrote to stderr:" >&2
+  grep -v "^zenu.shell: " "$err" >&2
+  exit 1
+fi
+echo "check-window: window shown after ${shown} ms; screenshot $out/screen.png"
