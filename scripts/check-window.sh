@@ -2,7 +2,8 @@
 # Starts the program under a virtual X display and checks that its main window shows
 # within a time limit with nothing on stderr but the window's own trace; a screenshot
 # of the display is written for review.
-# Usage: check-window.sh <out dir> <seconds> <command...>
+# Usage: check-window.sh <out dir> <seconds> <command...>; the command is or execs
+# the program zenu-subscribe.
 #   e.g. check-window.sh build/window-check 5 bash scripts/run.sh
 set -euo pipefail
 out=$1 limit=$2
@@ -30,6 +31,16 @@ pid=$!
 stop() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
 trap stop EXIT
 
+# run.sh installs and builds first, then execs the program in the same process: the
+# time limit starts when the process has become the program.
+until [ "$(cat /proc/$pid/comm 2>/dev/null)" = "zenu-subscribe" ]; do
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "check-window: the command ended before the program started" >&2
+    cat "$err" >&2
+    exit 1
+  fi
+  sleep 0.02
+done
 shown=""
 deadline=$((SECONDS + limit))
 start=$(date +%s%N)

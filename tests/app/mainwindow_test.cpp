@@ -193,6 +193,32 @@ TEST_F(MainWindowTest, UpdateCallReachesThePanelQueued) {
     EXPECT_EQ(FakePanel::last->calls, QList<int>{7});
 }
 
+class RecordingNotice : public CallNotice {
+public:
+    void releaseWindows() override { ++released; }
+    int released = 0;
+};
+
+TEST_F(MainWindowTest, CallNoticeSignalsAndReleaseWithTheWindow) {
+    RecordingNotice notice;
+    callNotice = &notice;
+    {
+        MainWindow window;
+        settle();
+        ASSERT_FALSE(window.isVisible());
+        emit notice.Pickup("Studio");
+        EXPECT_FALSE(window.isVisible()) << "the pick-up is queued";
+        settle();
+        EXPECT_TRUE(window.isVisible());
+        window.hide();
+        emit notice.Open();
+        EXPECT_TRUE(window.isVisible()) << "opening the notification brings the window";
+        EXPECT_EQ(notice.released, 0);
+    }
+    EXPECT_EQ(notice.released, 1) << "the pop-up goes with the main window, before the application";
+    callNotice = nullptr;
+}
+
 // The stored main-window rectangle decides whether the group "Geometry" survives.
 TEST_F(MainWindowTest, GeometryGroupDroppedWhenUnusable) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
