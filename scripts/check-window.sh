@@ -11,10 +11,22 @@ shift 2
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-if [ -z "${ZENU_CHECK_INSIDE_X:-}" ]; then
-  export ZENU_CHECK_INSIDE_X=1
-  exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" bash "$0" "$out" "$limit" "$@"
+# Xvfb picks a free display itself and writes its number (-displayfd): two checks
+# started at once never race for the same display, as xvfb-run -a can.
+: >"$out/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+xvfb=$!
+for _ in $(seq 200); do
+  [ -s "$out/display" ] && break
+  sleep 0.05
+done
+if ! [ -s "$out/display" ]; then
+  echo "check-window: Xvfb did not start" >&2
+  cat "$out/xvfb.log" >&2
+  kill "$xvfb" 2>/dev/null || true
+  exit 1
 fi
+export DISPLAY=":$(head -n 1 "$out/display")"
 
 # A home of its own: no settings or hand-over socket of a real user are touched.
 home="$out/home"
@@ -28,8 +40,16 @@ unset QT_QPA_PLATFORM
 err="$out/stderr.log"
 "$@" >"$out/stdout.log" 2>"$err" &
 pid=$!
-stop() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
-trap stop EXIT
+stop() {
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+finish() {
+  stop
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+}
+trap finish EXIT
 
 # run.sh installs and builds first, then execs the program in the same process: the
 # time limit starts when the process has become the program.
@@ -57,7 +77,6 @@ fi
 sleep 1   # let the first frame be painted
 ffmpeg -loglevel error -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 -y "$out/screen.png"
 stop
-trap - EXIT
 
 # A window that maps but never paints is all black: the window's own area (top left,
 # there is no window manager) must hold some light pixels.
