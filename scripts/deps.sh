@@ -26,6 +26,9 @@ PACKAGES=(
   dnsmasq-base
   # the checks of the "zenu" scheme's desktop entry and default handler
   desktop-file-utils xdg-utils
+  # shell: the face standing in for "Neo Sans" (built into the resources) and the
+  # metric-compatible Arial and Courier New the style sheets name
+  fonts-dejavu-core fonts-liberation
 )
 
 missing=()

@@ -1,0 +1,358 @@
+#include "mainwindow.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLocalServer>
+#include <QMenu>
+#include <QNetworkProxyFactory>
+#include <QNetworkProxyQuery>
+#include <QScreen>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QTranslator>
+#include <QUrl>
+
+#include "clivelib.h"
+#include "globals.h"
+#include "mainwindow_form.h"
+
+Q_LOGGING_CATEGORY(lcShell, "zenu.shell", QtInfoMsg)
+
+LivePanelFactory livePanelFactory = nullptr;
+CallNotice* callNotice = nullptr;
+
+namespace {
+
+// The logo screen stays behind the page stack until the live panel is shown.
+const char kLogoScreenSheet[] =
+    "QStackedWidget { border-image: url(:/LogoScreen); background-color: black; }";
+
+// Any address answers with the proxy the web requests should use; the https
+// scheme makes the generic Unix factory look at https_proxy as the requests do.
+const char kProxyProbe[] = "https://proxy-probe.zenu.invalid/";
+
+void trace(const char* phase, const char* step) { qCDebug(lcShell, "%s %s", phase, step); }
+
+// The settings file holds protected credentials: user-only access. A new file is
+// created 0600 before the store writes; the store's atomic save keeps the mode.
+void restrictToUser(const QString& path) {
+    if (path.isEmpty()) return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
+}
+
+}   // namespace
+
+QString MainWindow::localServerPath() {
+    QString dir = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        return QDir::tempPath() + QStringLiteral("/com.orvell.zens-%1").arg(::getuid());
+    return dir + QStringLiteral("/com.orvell.zens");
+}
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    initShellResources();
+    trace("construct", "palette");
+    savedPalette = QApplication::palette();
+
+    trace("construct", "liveLib");
+    liveLib = new CLiveLib(this);
+
+    trace("construct", "screen");
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        connect(screen, &QScreen::availableGeometryChanged, this, &MainWindow::availableGeometryChanged);
+
+    trace("construct", "userAgent");
+    userAgent = makeUserAgent(appVersion);
+
+    trace("construct", "localServer");
+    localServer = new QLocalServer(this);
+    connect(localServer, &QLocalServer::newConnection, this, &MainWindow::receiveICPMessage);
+    localServer->setSocketOptions(QLocalServer::UserAccessOption);
+    // Only one instance gets this far (the instance lock is held): a socket left by a
+    // crashed instance would make listen fail.
+    QLocalServer::removeServer(localServerPath());
+    localServer->listen(localServerPath());   // a failure is not reported
+
+    trace("construct", "language");
+    currentLanguage = QLocale::English;
+    setAcceptDrops(true);
+
+    trace("construct", "settings");
+    openSettingsStore();
+
+    trace("construct", "flags");
+    // Only the hints named here: no maximise button (the size is fixed).
+    setWindowFlags((windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    QDir::addSearchPath("product", ":/");
+
+    trace("construct", "form");
+    ui = new MainWindowForm;
+    ui->setupUi(this);
+    setFixedSize(minimumSize());
+
+    trace("construct", "fonts");
+    addApplicationFonts();
+    setWindowTitle("ZENU Subscribe");
+
+    trace("construct", "geometry");
+    restoreStoredGeometry();
+
+    trace("construct", "menus");
+    createMenus();
+
+    trace("construct", "proxies");
+    querySystemProxies();
+
+    trace("construct", "dialogs");
+    // about, chooseaudioio, choosevideoio and Options come with their subsystems.
+    applyOptions();
+
+    trace("construct", "commandLine");
+    CheckCommandLine(cmdArguments);
+
+    trace("construct", "stationList");
+    connect(liveLib, &CLiveLib::DefaultRecordingFolderError, this, &MainWindow::DefaultRecordingFolderError,
+            Qt::QueuedConnection);
+    connect(liveLib, &CLiveLib::ShowVideoPlay, this, &MainWindow::ShowVideoPlay);
+    connect(liveLib, &CLiveLib::LiveActive, this, &MainWindow::LiveActive);
+
+    trace("construct", "pageStack");
+    pages = new QStackedWidget;
+    pages->setObjectName("pageStack");
+    pages->setStyleSheet(kLogoScreenSheet);
+    setCentralWidget(pages);
+
+    trace("construct", "liveWindow");
+    createLiveWindow();
+
+    trace("construct", "update");
+    trace("construct", "callNotice");
+    if (callNotice) {
+        connect(callNotice, &CallNotice::Open, this, &MainWindow::ActivateMainWindow);
+        connect(callNotice, &CallNotice::Dismiss, liveLib, &CLiveLib::CallDismiss);
+        connect(callNotice, &CallNotice::Pickup, this, &MainWindow::Pickup, Qt::QueuedConnection);
+        // The pop-up and the ring tone go while the application object still exists.
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::releaseCallNotice);
+    }
+
+    trace("construct", "keyCommands");
+    qApp->installEventFilter(this);
+
+    trace("construct", "restoreEdit");
+    RestoreUnsavedEdit();
+    trace("construct", "done");
+}
+
+void MainWindow::openSettingsStore() {
+    delete appSettings;
+    if (portableMode) {
+        inipath = portableDrive + "/Windows/";
+        appSettings = new QSettings(inipath + "ZenuLiveSettings.ini", QSettings::IniFormat);
+    } else {
+        appSettings =
+            new QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvell", "ZENU Subscribe");
+        inipath = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/";
+        migrateDataFolder();
+    }
+    appSettings->setFallbacksEnabled(false);
+    restrictToUser(appSettings->fileName());
+    if (!inipath.isEmpty()) QDir().mkpath(inipath);   // a failure shows where files are used
+}
+
+QString MainWindow::installMode() { return QString(); }
+
+void MainWindow::migrateDataFolder() {
+    // The installer's mode lives in the Windows registry. No standard location here
+    // contains "ProgramData", so the all-users branch would move the data folder to
+    // "/": an empty mode keeps the per-user folder.
+    const QString mode = installMode();
+    if (mode.isEmpty()) return;
+    qCWarning(lcShell, "installer mode %s ignored", qUtf8Printable(mode));
+}
+
+void MainWindow::addApplicationFonts() {
+    static const char* const kFonts[] = {":/files/Neo Sans.ttf", ":/files/Neo Sans Medium.ttf",
+                                         ":/files/Neo Sans Bold.ttf"};
+    QString family;
+    for (const char* file : kFonts) {
+        const int id = QFontDatabase::addApplicationFont(file);
+        if (id >= 0 && family.isEmpty()) {
+            const QStringList families = QFontDatabase::applicationFontFamilies(id);
+            if (!families.isEmpty()) family = families.first();
+        }
+    }
+    // The style sheets name "Neo Sans"; the shipped free face stands in under that name.
+    if (!family.isEmpty() && family != "Neo Sans") QFont::insertSubstitution("Neo Sans", family);
+    baseFontPixelSize = static_cast<float>(static_cast<double>(logicalDpiY()) * 13.0 / 96.0);
+    QFont font("Neo Sans");
+    font.setPixelSize(static_cast<int>(baseFontPixelSize));
+    QApplication::setFont(font);
+}
+
+void MainWindow::restoreStoredGeometry() {
+    const QRect current = geometry();
+    storedGeometry = appSettings->value("Geometry/MainWindow", current).toRect();
+    if (!QGuiApplication::screenAt(storedGeometry.topLeft()) || storedGeometry == current) {
+        // Nothing usable stored: every window opens at its default place.
+        appSettings->remove("Geometry");
+        storedGeometry = current;
+        return;
+    }
+    setGeometry(storedGeometry);
+}
+
+void MainWindow::querySystemProxies() {
+    systemProxies = QNetworkProxyFactory::systemProxyForQuery(
+        QNetworkProxyQuery(QUrl(kProxyProbe), QNetworkProxyQuery::UrlRequest));
+}
+
+void MainWindow::createLiveWindow() {
+    live = livePanelFactory ? livePanelFactory(this) : nullptr;
+    if (live) {
+        live->setObjectName(live->objectName().isEmpty() ? QStringLiteral("livePanel") : live->objectName());
+        // The panel's own signals and slots come with the live window; connect those it has.
+        auto wire = [](QObject* sender, const char* signal, QObject* receiver, const char* slot,
+                       Qt::ConnectionType type) {
+            const QMetaObject* meta = receiver->metaObject();
+            if (meta->indexOfMethod(QMetaObject::normalizedSignature(slot + 1)) < 0) return;
+            if (sender->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(signal + 1)) < 0) return;
+            QObject::connect(sender, signal, receiver, slot, type);
+        };
+        wire(qApp, SIGNAL(applicationStateChanged(Qt::ApplicationState)), live,
+             SLOT(applicationStateChanged(Qt::ApplicationState)), Qt::AutoConnection);
+        wire(live, SIGNAL(ActivateMainWindow()), this, SLOT(ActivateMainWindow()), Qt::AutoConnection);
+        wire(liveLib, SIGNAL(PlayListFileNrUpdated(int)), live, SLOT(PlayListFileNrUpdated(int)),
+             Qt::AutoConnection);
+        wire(liveLib, SIGNAL(UpdateCall(QString, int)), live, SLOT(UpdateCall(QString, int)),
+             Qt::QueuedConnection);
+        wire(liveLib, SIGNAL(StopPlay()), live, SLOT(StopPlay()), Qt::AutoConnection);
+        wire(liveLib, SIGNAL(redrawPlay()), live, SLOT(redrawPlay()), Qt::AutoConnection);
+        wire(liveLib, SIGNAL(redrawRecord()), live, SLOT(redrawRecord()), Qt::AutoConnection);
+        wire(liveLib, SIGNAL(RecordFileIncremented(int)), live, SLOT(RecordFileIncremented(int)),
+             Qt::AutoConnection);
+        pages->insertWidget(0, live);
+        pages->setCurrentIndex(0);
+        live->hide();   // the logo screen stays until start-up completes
+    }
+    QTimer::singleShot(0, this, &MainWindow::completeStartup);
+}
+
+void MainWindow::completeStartup() {
+    if (startupCompleted) return;
+    startupCompleted = true;
+    trace("startup", "applyOptions");
+    applyOptions();
+    trace("startup", "phonebooks");
+    if (live) {
+        trace("startup", "refreshControls");
+        live->refreshControls();
+        if (live->isHidden()) {
+            trace("startup", "showLive");
+            live->show();
+            pages->setStyleSheet(QString());
+        }
+    }
+    trace("startup", "videoIn");
+    CheckVideoInUpdate();
+    if (!pendingURL.isEmpty()) {
+        trace("startup", "pendingUrl");
+        runPendingURL();
+    }
+    firstStart = false;
+    trace("startup", "done");
+}
+
+void MainWindow::availableGeometryChanged(const QRect& area) {
+    if (live) live->availableGeometryChanged(area);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!live || live->confirmDisconnect(0)) {
+        trace("close", "accepted");
+        event->accept();
+    } else {
+        trace("close", "refused");
+        event->ignore();
+    }
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+    storedGeometry = geometry();
+    if (appSettings) appSettings->setValue("Geometry/MainWindow", storedGeometry);
+    QMainWindow::hideEvent(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shownOnce) {
+        shownOnce = true;
+        trace("window", "shown");
+    }
+}
+
+void MainWindow::releaseCallNotice() {
+    if (callNotice) callNotice->releaseWindows();
+}
+
+MainWindow::~MainWindow() {
+    releaseCallNotice();
+    qApp->removeEventFilter(this);
+    auto drop = [](QWidget*& window, const char* name) {
+        if (!window) return;
+        trace("teardown", name);
+        delete window;
+        window = nullptr;
+    };
+    drop(keyCommands, "KeyCommands");
+    drop(upload, "Upload");
+    drop(editor, "Edit");
+    drop(softwareUpdate, "swupdate");
+    stationPinCode = nullptr;   // parented by the station list, which deletes it
+    drop(stationList, "choosestation");
+    drop(audioIO, "chooseaudioio");
+    drop(chooseUrl, "ChooseURL");
+    if (live) {
+        trace("teardown", "livePanel");
+        delete live;   // switches the microphone off, disconnects, ends its timers
+        live = nullptr;
+    }
+    drop(aboutBox, "about");
+    drop(addStation, "addstation");
+    drop(options, "Options");
+    drop(chooseName, "choosename");
+    drop(askToCall, "asktocall");
+    drop(player, "Player");
+    trace("teardown", "localServer");
+    delete localServer;
+    localServer = nullptr;
+    trace("teardown", "pageStack");
+    delete pages;
+    pages = nullptr;
+    trace("teardown", "settings");
+    delete appSettings;
+    appSettings = nullptr;
+    trace("teardown", "form");
+    delete ui;
+    ui = nullptr;
+    // The base deletes the remaining children; CLiveLib, created first, outlives every
+    // window that calls it.
+    trace("teardown", "liveLib");
+}

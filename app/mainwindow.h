@@ -1,0 +1,120 @@
+#pragma once
+// The main window: the hub that owns the one CLiveLib, the settings store, the
+// hand-over server, the long-lived dialogs and the live panel. Threads: GUI thread
+// only; the connections marked queued below are delivered by the event loop.
+//
+// Its own trace goes to the logging category "zenu.shell" (debug level, off by
+// default): one line per construction step, start-up step and teardown step.
+
+#include <QByteArray>
+#include <QList>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QMainWindow>
+#include <QPalette>
+#include <QRect>
+#include <QString>
+
+#include "shell_hooks.h"
+
+class QLocalServer;
+class QMenu;
+class QStackedWidget;
+class QTranslator;
+class MainWindowForm;
+
+Q_DECLARE_LOGGING_CATEGORY(lcShell)
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The end of start-up, queued once by createLiveWindow; a second call does nothing.
+    void completeStartup();
+    void createLiveWindow();
+    // Moves the data folder by the installer's mode. Linux has no installer key, so
+    // the mode is always empty and nothing moves.
+    void migrateDataFolder();
+    static QString installMode();
+
+    // Command-line and instance-message intake.
+    void CheckCommandLine(const QList<QByteArray>& arguments);
+    void runPendingURL();
+    // Options applied to every subsystem.
+    void applyOptions();
+    void createMenus();
+    void CheckVideoInUpdate();
+    void RestoreUnsavedEdit();
+
+    // The full path the hand-over server listens on: per user, in the runtime folder.
+    static QString localServerPath();
+
+    ShellLivePanel* livePanel() const { return live; }
+    QStackedWidget* pageStack() const { return pages; }
+    QLocalServer* handOverServer() const { return localServer; }
+    bool firstStartPending() const { return firstStart; }
+    QString pendingUrl() const { return pendingURL; }
+
+public slots:
+    void receiveICPMessage();
+    void availableGeometryChanged(const QRect& area);
+    void DefaultRecordingFolderError(QString folder);
+    void ShowVideoPlay(bool show);
+    void LiveActive(bool on);
+    void ActivateMainWindow();
+    void Pickup(QString name);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void openSettingsStore();
+    void addApplicationFonts();
+    void restoreStoredGeometry();
+    void querySystemProxies();
+    void releaseCallNotice();
+
+    QString pendingURL;
+    QRect storedGeometry;
+    QPalette savedPalette;
+    bool firstStart = true;
+    bool startupCompleted = false;
+    bool shownOnce = false;
+    MainWindowForm* ui = nullptr;
+    ShellLivePanel* live = nullptr;
+    QStackedWidget* pages = nullptr;
+    QLocalServer* localServer = nullptr;
+
+    // Dialogs made at construction. Their windows land with their subsystems; until
+    // then the slots stay empty and the wiring of each skips them.
+    QWidget* aboutBox = nullptr;   // about (no parent)
+    QWidget* audioIO = nullptr;   // chooseaudioio
+    QWidget* videoIO = nullptr;   // choosevideoio
+    QWidget* options = nullptr;   // Options
+    QWidget* stationList = nullptr;   // choosestation
+    QWidget* softwareUpdate = nullptr;   // swupdate
+    QWidget* keyCommands = nullptr;   // KeyCommands (no parent)
+    // Dialogs made on first use.
+    QWidget* addStation = nullptr;   // addstation
+    QWidget* chooseUrl = nullptr;   // ChooseURL
+    QWidget* chooseName = nullptr;   // choosename
+    QWidget* askToCall = nullptr;   // asktocall
+    QWidget* stationPinCode = nullptr;   // stationpincode (parented by the station list)
+    QWidget* upload = nullptr;   // Upload
+    QWidget* editor = nullptr;   // Edit
+    QWidget* player = nullptr;   // Player
+    QWidget* cameraWindow = nullptr;
+    QWidget* videoPlayWindow = nullptr;
+
+    QMenu* fileMenu = nullptr;
+    QMenu* addPhonebookMenu = nullptr;
+    QMenu* toolsMenu = nullptr;
+    int currentLanguage = QLocale::English;   // 31
+    QTranslator* translator = nullptr;
+    QTranslator* qtTranslator = nullptr;
+    bool hasCameraWindow = false;
+};

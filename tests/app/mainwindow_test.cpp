@@ -1,0 +1,395 @@
+// The main window's construction order, start-up completion, geometry handling, close
+// check and teardown order, read from the window's own trace.
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QImage>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QScreen>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "clivelib.h"
+#include "globals.h"
+#include "mainwindow.h"
+#include "shell_fixture.h"
+
+namespace {
+
+// The live panel as the main window sees it: answers the close check as told and
+// notes what it saw when it went.
+class FakePanel : public ShellLivePanel {
+    Q_OBJECT
+public:
+    using ShellLivePanel::ShellLivePanel;
+    bool confirmDisconnect(int reason) override {
+        asked.append(reason);
+        return allowClose;
+    }
+    void refreshControls() override { ++refreshed; }
+    ~FakePanel() override {
+        liveLibAtTeardown = liveLib != nullptr;
+        settingsAtTeardown = appSettings != nullptr;
+        if (trace) trace->add("panel destroyed");
+    }
+
+    static inline bool allowClose = true;
+    static inline bool liveLibAtTeardown = false;
+    static inline bool settingsAtTeardown = false;
+    static inline zat::ShellTrace* trace = nullptr;
+    static inline FakePanel* last = nullptr;
+    QList<int> asked;
+    int refreshed = 0;
+    QList<int> calls;
+
+public slots:
+    void UpdateCall(QString, int code) { calls.append(code); }
+};
+
+ShellLivePanel* makeFakePanel(MainWindow* parent) {
+    FakePanel::last = new FakePanel(parent);
+    return FakePanel::last;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FakePanel::allowClose = true;
+        FakePanel::last = nullptr;
+        FakePanel::trace = &trace;
+        livePanelFactory = makeFakePanel;
+        cmdArguments = {QByteArray("zenu-subscribe")};
+        portableMode = false;
+        portableDrive.clear();
+    }
+    void TearDown() override {
+        livePanelFactory = nullptr;
+        FakePanel::trace = nullptr;
+        cmdArguments.clear();
+    }
+    static void settle() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+
+    zat::XdgHome home;
+    zat::ShellTrace trace;
+};
+
+TEST_F(MainWindowTest, ConstructsInOrderAndCompletesStartupOnce) {
+    auto window = std::make_unique<MainWindow>();
+    const QStringList construct = trace.phase("construct");
+    const QStringList expected = {"palette",     "liveLib",     "screen",     "userAgent", "localServer",
+                                  "language",    "settings",    "flags",      "form",      "fonts",
+                                  "geometry",    "menus",       "proxies",    "dialogs",   "commandLine",
+                                  "stationList", "pageStack",   "liveWindow", "update",    "callNotice",
+                                  "keyCommands", "restoreEdit", "done"};
+    EXPECT_EQ(construct, expected);
+    EXPECT_TRUE(trace.phase("startup").isEmpty()) << "start-up completion waits for the event loop";
+    ASSERT_NE(FakePanel::last, nullptr);
+    EXPECT_TRUE(FakePanel::last->isHidden());
+    EXPECT_FALSE(window->pageStack()->styleSheet().isEmpty()) << "the logo screen shows while constructing";
+    EXPECT_TRUE(window->firstStartPending());
+
+    settle();
+    window->completeStartup();   // a second call does nothing
+    settle();
+    const QStringList startup = trace.phase("startup");
+    EXPECT_EQ(startup,
+              (QStringList{"applyOptions", "phonebooks", "refreshControls", "showLive", "videoIn", "done"}));
+    EXPECT_EQ(FakePanel::last->refreshed, 1);
+    EXPECT_FALSE(FakePanel::last->isHidden());
+    EXPECT_EQ(window->pageStack()->currentWidget(), FakePanel::last);
+    EXPECT_TRUE(window->pageStack()->styleSheet().isEmpty());
+    EXPECT_FALSE(window->firstStartPending());
+}
+
+TEST_F(MainWindowTest, WindowFlagsSizeTitleAndUserAgent) {
+    MainWindow window;
+    const Qt::WindowFlags wanted = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    EXPECT_EQ(int(wanted), 0x0A007000);
+    EXPECT_EQ(window.windowFlags() & wanted, wanted);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window.size(), QSize(320, 480));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "fixed size";
+    EXPECT_EQ(window.windowTitle(), "ZENU Subscribe");
+    EXPECT_EQ(userAgent, QByteArray("ZENU Subscribe(_5.3.0_)Linux"));
+    EXPECT_TRUE(window.acceptDrops());
+    EXPECT_EQ(liveLib->parent(), &window);
+    EXPECT_FLOAT_EQ(baseFontPixelSize, float(window.logicalDpiY() * 13.0 / 96.0));
+    EXPECT_EQ(QApplication::font().pixelSize(), int(baseFontPixelSize));
+}
+
+TEST_F(MainWindowTest, TeardownOrderAndCLiveLibGoesLast) {
+    auto window = std::make_unique<MainWindow>();
+    settle();
+    bool liveLibGone = false;
+    QObject::connect(liveLib, &QObject::destroyed, [&] {
+        liveLibGone = true;
+        trace.add("liveLib destroyed");
+    });
+    QPointer<QLocalServer> server = window->handOverServer();
+    window.reset();
+    EXPECT_TRUE(liveLibGone);
+    EXPECT_EQ(liveLib, nullptr);
+    EXPECT_EQ(appSettings, nullptr);
+    EXPECT_TRUE(server.isNull());
+    EXPECT_TRUE(FakePanel::liveLibAtTeardown) << "the panel goes while CLiveLib still exists";
+    EXPECT_TRUE(FakePanel::settingsAtTeardown);
+    QStringList order;
+    for (const QString& line : trace.lines())
+        if (line.startsWith("teardown ") || line.endsWith(" destroyed")) order.append(line);
+    EXPECT_EQ(order, (QStringList{"teardown livePanel", "panel destroyed", "teardown localServer",
+                                  "teardown pageStack", "teardown settings", "teardown form",
+                                  "teardown liveLib", "liveLib destroyed"}));
+}
+
+TEST_F(MainWindowTest, CloseRefusedWhileTheLivePanelSaysNo) {
+    MainWindow window;
+    window.show();
+    settle();
+    ASSERT_NE(FakePanel::last, nullptr);
+    FakePanel::allowClose = false;
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(FakePanel::last->asked, QList<int>{0});
+    EXPECT_EQ(trace.phase("close"), QStringList{"refused"});
+
+    FakePanel::allowClose = true;
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(FakePanel::last->asked, (QList<int>{0, 0}));
+}
+
+TEST_F(MainWindowTest, CloseAcceptedWithoutLivePanel) {
+    livePanelFactory = nullptr;
+    MainWindow window;
+    window.show();
+    settle();
+    EXPECT_EQ(window.livePanel(), nullptr);
+    EXPECT_FALSE(window.pageStack()->styleSheet().isEmpty()) << "no panel: the logo screen stays";
+    EXPECT_TRUE(window.close());
+}
+
+TEST_F(MainWindowTest, UpdateCallReachesThePanelQueued) {
+    MainWindow window;
+    settle();
+    ASSERT_NE(FakePanel::last, nullptr);
+    emit liveLib->UpdateCall("Studio", 7);
+    EXPECT_TRUE(FakePanel::last->calls.isEmpty()) << "queued: delivered by the event loop";
+    settle();
+    EXPECT_EQ(FakePanel::last->calls, QList<int>{7});
+}
+
+class RecordingNotice : public CallNotice {
+public:
+    void releaseWindows() override { ++released; }
+    int released = 0;
+};
+
+TEST_F(MainWindowTest, CallNoticeSignalsAndReleaseWithTheWindow) {
+    RecordingNotice notice;
+    callNotice = &notice;
+    {
+        MainWindow window;
+        settle();
+        ASSERT_FALSE(window.isVisible());
+        emit notice.Pickup("Studio");
+        EXPECT_FALSE(window.isVisible()) << "the pick-up is queued";
+        settle();
+        EXPECT_TRUE(window.isVisible());
+        window.hide();
+        emit notice.Open();
+        EXPECT_TRUE(window.isVisible()) << "opening the notification brings the window";
+        EXPECT_EQ(notice.released, 0);
+    }
+    EXPECT_EQ(notice.released, 1) << "the pop-up goes with the main window, before the application";
+    callNotice = nullptr;
+}
+
+// The stored main-window rectangle decides whether the group "Geometry" survives.
+TEST_F(MainWindowTest, GeometryGroupDroppedWhenUnusable) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    struct Case {
+        const char* name;
+        bool store;
+        QRect stored;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"nothing stored", false, QRect(), false},
+        {"corner on no screen", true, QRect(screen.right() + 500, screen.bottom() + 500, 320, 480), false},
+        {"corner left of every screen", true, QRect(-4000, 10, 320, 480), false},
+        {"usable place", true, QRect(screen.left() + 40, screen.top() + 30, 320, 480), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QSettings seed;
+            seed.clear();
+            if (c.store) seed.setValue("Geometry/MainWindow", c.stored);
+            seed.setValue("Geometry/Player", QRect(10, 10, 400, 300));
+            seed.setValue("Options/Other", 5);
+            seed.sync();
+        }
+        MainWindow window;
+        if (c.kept) {
+            EXPECT_TRUE(appSettings->contains("Geometry/Player"));
+            EXPECT_EQ(window.geometry().topLeft(), c.stored.topLeft());
+            EXPECT_EQ(window.size(), QSize(320, 480)) << "the size stays fixed";
+        } else {
+            EXPECT_FALSE(appSettings->contains("Geometry/Player"));
+            EXPECT_FALSE(appSettings->contains("Geometry/MainWindow"));
+        }
+        EXPECT_EQ(appSettings->value("Options/Other").toInt(), 5) << "only the group Geometry goes";
+    }
+}
+
+TEST_F(MainWindowTest, HidingStoresTheGeometry) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint place(screen.left() + 25, screen.top() + 35);
+    QPoint stored;
+    {
+        MainWindow window;
+        window.move(place);
+        window.show();
+        settle();
+        window.hide();
+        stored = window.geometry().topLeft();
+        EXPECT_EQ(appSettings->value("Geometry/MainWindow").toRect().topLeft(), stored);
+    }
+    MainWindow again;
+    EXPECT_EQ(again.geometry().topLeft(), stored);
+}
+
+TEST_F(MainWindowTest, SettingsStoreIsUserOnlyAndDataFolderPerUser) {
+    MainWindow window;
+    appSettings->setValue("Options/pbURL", "https://user:secret@phonebook.invalid/");
+    appSettings->sync();
+    const QString file = home.config() + "/Orvell/ZENU Subscribe.conf";
+    EXPECT_EQ(appSettings->fileName(), file);
+    EXPECT_EQ(appSettings->format(), QSettings::NativeFormat);
+    EXPECT_FALSE(appSettings->fallbacksEnabled());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // The installer migration does nothing here: the folder stays per user.
+    EXPECT_EQ(inipath, home.data() + "/Orvell/ZENU Subscribe/");
+    EXPECT_TRUE(QFileInfo(inipath).isDir());
+    EXPECT_TRUE(MainWindow::installMode().isEmpty());
+}
+
+TEST_F(MainWindowTest, ExistingSettingsFileMadeUserOnly) {
+    const QString file = home.config() + "/Orvell/ZENU Subscribe.conf";
+    QDir().mkpath(home.config() + "/Orvell");
+    {
+        QFile seed(file);
+        ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+        seed.write("[Options]\nAutoCheckUpdates=true\n");
+    }
+    ::chmod(QFile::encodeName(file).constData(), 0644);
+    MainWindow window;
+    EXPECT_TRUE(appSettings->value("Options/AutoCheckUpdates").toBool());
+    appSettings->setValue("Options/Changed", 1);
+    appSettings->sync();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(MainWindowTest, PortableModeUsesTheDrivesIniFile) {
+    const QString root = home.root + "/stick";
+    QDir().mkpath(root);
+    portableMode = true;
+    portableDrive = root;
+    {
+        MainWindow window;
+        EXPECT_EQ(inipath, root + "/Windows/");
+        EXPECT_EQ(appSettings->format(), QSettings::IniFormat);
+        EXPECT_EQ(appSettings->fileName(), root + "/Windows/ZenuLiveSettings.ini");
+        appSettings->setValue("Options/Name", "x");
+        appSettings->sync();
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(root + "/Windows/ZenuLiveSettings.ini").constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(QFileInfo::exists(home.config() + "/Orvell/ZENU Subscribe.conf"));
+}
+
+TEST_F(MainWindowTest, CommandLineAddressRunsOnlyAfterStartup) {
+    cmdArguments = {QByteArray("zenu-subscribe"),
+                    QByteArray("zenu://studio.invalid:5004?Name=Studio%20\xc3\x84")};
+    MainWindow window;
+    EXPECT_EQ(window.pendingUrl(), QString::fromUtf8("zenu://studio.invalid:5004?Name=Studio%20\xc3\x84"));
+    EXPECT_TRUE(trace.phase("pending").isEmpty());
+    settle();
+    const QStringList startup = trace.phase("startup");
+    ASSERT_GE(startup.size(), 2);
+    EXPECT_EQ(startup.at(startup.size() - 2), "pendingUrl") << "after the live panel is shown";
+    EXPECT_TRUE(startup.indexOf("showLive") < startup.indexOf("pendingUrl"));
+    EXPECT_TRUE(window.pendingUrl().isEmpty());
+}
+
+TEST_F(MainWindowTest, HandOverServerIsPerUserAndReplacesAStaleSocket) {
+    const QString path = home.runtime() + "/com.orvell.zens";
+    EXPECT_EQ(MainWindow::localServerPath(), path);
+    {
+        // A socket file left by an instance that died: bound, never unlinked.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        ASSERT_LT(size_t(name.size()), sizeof(address.sun_path));
+        memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        ::close(fd);
+        ASSERT_TRUE(QFileInfo::exists(path));
+    }
+    MainWindow window;
+    settle();
+    ASSERT_TRUE(window.handOverServer()->isListening());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u) << "no access for group or others";
+
+    QLocalSocket client;
+    client.connectToServer(path);
+    ASSERT_TRUE(client.waitForConnected(1000));
+}
+
+TEST_F(MainWindowTest, ScreenshotOfTheMainWindow) {
+    livePanelFactory = nullptr;
+    MainWindow window;
+    window.show();
+    settle();
+    const QImage shot = window.grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(320, 480) * window.devicePixelRatio());
+    // The logo screen is drawn: a dark ground with the light logo on it.
+    const QColor corner = shot.pixelColor(2, 2);
+    EXPECT_LT(corner.lightness(), 80);
+    int light = 0;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2)
+            if (shot.pixelColor(x, y).lightness() > 200) ++light;
+    EXPECT_GT(light, 100);
+    const QString out = QStringLiteral(ZENU_SCREENSHOT_DIR) + "/mainwindow.png";
+    QDir().mkpath(QStringLiteral(ZENU_SCREENSHOT_DIR));
+    EXPECT_TRUE(shot.save(out));
+}
+
+}   // namespace
+
+#include "mainwindow_test.moc"

@@ -1,0 +1,18 @@
+// GoogleTest entry for the shell's window tests: an offscreen QApplication with the
+// program's own names, as main builds it.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+// Qt 5.15's offscreen platform never deletes the screens it adds.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libqoffscreen.so\n"; }
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication::setStyle("fusion");
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("Orvell");
+    QApplication::setApplicationName("ZENU Subscribe");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
