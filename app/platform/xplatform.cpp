@@ -49,7 +49,8 @@ static void InitPlatformResources() { Q_INIT_RESOURCE(platform); }
 
 xplatform::xplatform() : QObject(nullptr) { InitPlatformResources(); }
 
-xplatform::~xplatform() = default;
+// Normally nothing is left here: the post routine released it with the application.
+xplatform::~xplatform() { releaseWindows(); }
 
 int xplatform::notificationState() { return notificationStateValue; }
 

@@ -1,7 +1,7 @@
 // One secure-store operation in a process of its own, so that it can run on a private
 // session bus (dbus-run-session) with its own keyring daemon.
 // Usage: secure_store_probe file|secret-service <timeout ms> <key file> enc|dec <text>
-// Prints the result on stdout and the store's last error on stderr; exit 0 when the
+// Prints the result on stdout as "value:..." and the store's last error on stderr; exit 0 when the
 // result is not empty. The time the operation took goes to stderr as "ms:N".
 #include <QByteArray>
 #include <QCoreApplication>
@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     const QByteArray result = std::strcmp(argv[4], "enc") == 0 ? store.encrypt(text) : store.decrypt(text);
-    std::printf("%s\n", result.constData());
+    std::printf("value:%s\n", result.constData());
+    std::fflush(stdout);
     std::fprintf(stderr, "ms:%lld\n", static_cast<long long>(clock.elapsed()));
     std::fprintf(stderr, "error:%s\n", store.lastError().toLocal8Bit().constData());
     return result.isEmpty() ? 1 : 0;
