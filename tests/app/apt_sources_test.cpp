@@ -16,7 +16,7 @@ namespace {
 struct Case {
     const char* what;
     std::map<std::string, std::string> files;   // path under the apt folder, content
-    const char* expected;                        // nullptr: no main source found
+    const char* expected;   // nullptr: no main source found
 };
 
 const char* const kKeyBlock =
@@ -44,7 +44,8 @@ const Case kCases[] = {
      "Types: deb\nURIs: file:/srv/mirror/debian\nSuites: bookworm bookworm-updates\nComponents: non-free\n"},
     {"inline key block kept whole",
      {{"sources.list.d/debian.sources",
-       std::string("Types: deb\nURIs: http://mirror.lan/debian\nSuites: bookworm\nComponents: main\n") + kKeyBlock}},
+       std::string("Types: deb\nURIs: http://mirror.lan/debian\nSuites: bookworm\nComponents: main\n") +
+           kKeyBlock}},
      "Types: deb\nURIs: http://mirror.lan/debian\nSuites: bookworm bookworm-updates\nComponents: non-free\n"
      "Signed-By: \n -----BEGIN PGP PUBLIC KEY BLOCK-----\n .\n mQINBGPLtestkeyAAAA\n"
      " -----END PGP PUBLIC KEY BLOCK-----\n"},
@@ -52,18 +53,22 @@ const Case kCases[] = {
      {{"sources.list",
        "# deb cdrom:[Debian GNU/Linux 12 _Bookworm_]/ bookworm main\n"
        "deb-src http://src.lan/debian bookworm main\n"
-       "deb [arch=amd64 signed-by=/etc/apt/keyrings/lan.gpg] http://mirror.lan/debian bookworm main contrib\n"}},
+       "deb [arch=amd64 signed-by=/etc/apt/keyrings/lan.gpg] http://mirror.lan/debian bookworm main "
+       "contrib\n"}},
      "Types: deb\nURIs: http://mirror.lan/debian\nSuites: bookworm bookworm-updates\nComponents: non-free\n"
      "Signed-By: /etc/apt/keyrings/lan.gpg\n"},
     {"one-line file in sources.list.d, no keyring named",
-     {{"sources.list.d/local.list", "deb [ arch=amd64 ] file:/srv/mirror/debian bookworm contrib main # ours\n"}},
+     {{"sources.list.d/local.list",
+       "deb [ arch=amd64 ] file:/srv/mirror/debian bookworm contrib main # ours\n"}},
      "Types: deb\nURIs: file:/srv/mirror/debian\nSuites: bookworm bookworm-updates\nComponents: non-free\n"},
     {"sources.list is read before sources.list.d",
      {{"sources.list", "deb http://first.lan/debian bookworm main\n"},
-      {"sources.list.d/a.sources", "Types: deb\nURIs: http://second.lan/debian\nSuites: bookworm\nComponents: main\n"}},
+      {"sources.list.d/a.sources",
+       "Types: deb\nURIs: http://second.lan/debian\nSuites: bookworm\nComponents: main\n"}},
      "Types: deb\nURIs: http://first.lan/debian\nSuites: bookworm bookworm-updates\nComponents: non-free\n"},
     {"sources.list.d by name, .list and .sources alike",
-     {{"sources.list.d/b.sources", "Types: deb\nURIs: http://b.lan/debian\nSuites: bookworm\nComponents: main\n"},
+     {{"sources.list.d/b.sources",
+       "Types: deb\nURIs: http://b.lan/debian\nSuites: bookworm\nComponents: main\n"},
       {"sources.list.d/a.list", "deb http://a.lan/debian bookworm main\n"},
       {"sources.list.d/0.list.disabled", "deb http://never.lan/debian bookworm main\n"}},
      "Types: deb\nURIs: http://a.lan/debian\nSuites: bookworm bookworm-updates\nComponents: non-free\n"},
