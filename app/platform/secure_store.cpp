@@ -1,5 +1,6 @@
 #include "secure_store.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -66,7 +68,7 @@ bool MakePrivateFolder(const QString& path) {
 }
 
 bool ReadKeyFile(const QByteArray& path, QByteArray* key, QString* why) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         *why = QString::fromLocal8Bit(strerror(errno));
         return false;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 namespace zt {
@@ -29,9 +30,14 @@ std::string SessionBus::FakeScript() { return ZENU_TEST_PEERS_DIR "/desktop/fake
 
 bool SessionBus::Start() {
     const std::string socket = dir_->File("bus");
-    if (!daemon_.Start(
-            {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + socket},
-            dir_->path())) {
+    // No service folders: nothing installed on the machine is started on this bus by
+    // activation, so only the stand-ins a test starts answer.
+    const std::string config = dir_->File("session.conf");
+    std::ofstream(config) << "<busconfig><type>session</type><listen>unix:path=" << socket
+                          << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                             "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                             "<allow own=\"*\"/></policy></busconfig>\n";
+    if (!daemon_.Start({"dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile"}, dir_->path())) {
         error_ = daemon_.Error();
         return false;
     }
