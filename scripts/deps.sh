@@ -29,6 +29,8 @@ PACKAGES=(
   # shell: the face standing in for "Neo Sans" (built into the resources) and the
   # metric-compatible Arial and Courier New the style sheets name
   fonts-dejavu-core fonts-liberation
+  # platform layer: Secret Service client; its tests' private session bus, keyring and stand-ins
+  libsecret-1-dev dbus-daemon dbus-bin gnome-keyring python3-dbus python3-gi
 )
 
 missing=()
@@ -43,46 +45,16 @@ SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
 # fdk-aac lives in Debian's non-free component; keep that in a sources file of its own,
-# pointing at the same archive (and Signed-By) the machine's main component comes from,
-# or apt refuses the duplicate origin.
-main_archive() {
-  local codename=$1 f
-  # deb822 stanzas: the one whose Suites name the release itself and whose Components have main.
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    awk -v rel="$codename" '
-      function flush() { if (uris != "" && suites ~ ("(^| )" rel "( |$)") && comps ~ /(^| )main( |$)/) { print uris "|" key; found = 1; exit } uris = suites = comps = key = "" }
-      /^[ \t]*$/ { flush(); next }
-      /^URIs:/ { sub(/^URIs:[ \t]*/, ""); split($0, u, " "); uris = u[1] }
-      /^Suites:/ { sub(/^Suites:[ \t]*/, ""); suites = $0 }
-      /^Components:/ { sub(/^Components:[ \t]*/, ""); comps = $0 }
-      /^Signed-By:/ { sub(/^Signed-By:[ \t]*/, ""); key = $0 }
-      END { if (!found) flush() }' "$f"
-  done | head -n 1
-  # One-line sources: "deb [options] URI suite components".
-  if [ -f /etc/apt/sources.list ]; then
-    awk -v rel="$codename" '$1 == "deb" { i = 2; if ($2 ~ /^\[/) { while (i <= NF && $i !~ /\]$/) i++; i++ } if ($(i+1) == rel) { print $i "|"; exit } }' /etc/apt/sources.list
-  fi
-}
-
+# pointing at the same archive (and Signed-By) the machine's main component comes from.
+. "$(dirname "${BASH_SOURCE[0]}")/apt_sources.sh"
 nonfree=/etc/apt/sources.list.d/zenu-non-free.sources
 if [ ! -f "$nonfree" ]; then
   codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-  found=$(main_archive "$codename" | head -n 1)
-  uri=${found%%|*}
-  key=${found#*|}
-  if [ -z "$uri" ]; then
+  if ! text=$(nonfree_sources "$codename"); then
     echo "deps.sh: no apt source for ${codename} main found; add Debian's non-free component by hand" >&2
     exit 1
   fi
-  [ -z "$key" ] && [ -f /usr/share/keyrings/debian-archive-keyring.gpg ] && key=/usr/share/keyrings/debian-archive-keyring.gpg
-  {
-    echo "Types: deb"
-    echo "URIs: ${uri}"
-    echo "Suites: ${codename} ${codename}-updates"
-    echo "Components: non-free"
-    [ -n "$key" ] && echo "Signed-By: $key"
-  } | $SUDO tee "$nonfree" >/dev/null
+  printf '%s\n' "$text" | $SUDO tee "$nonfree" >/dev/null
 fi
 
 export DEBIAN_FRONTEND=noninteractive
