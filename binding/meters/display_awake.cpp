@@ -20,14 +20,9 @@ DisplayAwake::DisplayAwake(QObject* parent) : DisplayAwake(QDBusConnection::sess
 DisplayAwake::DisplayAwake(const QDBusConnection& bus, QObject* parent) : QObject(parent), bus_(bus) {}
 
 DisplayAwake::~DisplayAwake() {
-    if (state_ == State::Pending && pending_) {
-        pending_->waitForFinished();
-        QDBusPendingReply<uint> reply = *pending_;
-        if (!reply.isError()) {
-            cookie_ = reply.value();
-            state_ = State::Held;
-        }
-    }
+    // An outstanding Inhibit is waited for (onInhibitReply runs inside the wait), so
+    // that its cookie is given back rather than left with the screen saver.
+    if (state_ == State::Pending && pending_) pending_->waitForFinished();
     if (state_ == State::Held) sendUnInhibit();
 }
 
