@@ -24,6 +24,8 @@ PACKAGES=(
   sndfile-programs mediainfo xvfb xauth procps iproute2
   # the DNS server of the destination tests; -base is the program without its system service
   dnsmasq-base
+  # display-awake tests: a private session bus and the stand-in screen saver (/usr/bin/python3)
+  dbus-daemon python3-dbus python3-gi
 )
 
 missing=()
