@@ -46,7 +46,8 @@ void BM_GetLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_GetLevels);
 
-// One refresh as the timer runs it, on a shown meter of the given size.
+// One refresh as the timer runs it, on a shown meter of the given size; the timer
+// leaves it kMeterRefreshMs.
 void BM_MeterRefresh8Rows(benchmark::State& state) {
     CLiveLib lib;
     StartEngine(lib, 8);
@@ -58,10 +59,6 @@ void BM_MeterRefresh8Rows(benchmark::State& state) {
         meter.show();
         for (int i = 0; i < 6; ++i) meter.myTimer();   // past the full repaints of the count change
         for (auto _ : state) meter.myTimer();
-        // Share of the 30 ms refresh period one refresh takes, in percent.
-        state.counters["period_%"] =
-            benchmark::Counter(state.iterations() * (kMeterRefreshMs / 1000.0) / 100.0,
-                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
     liveLib = nullptr;
     lib.StopEngine();

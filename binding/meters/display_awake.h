@@ -23,6 +23,7 @@ public:
     // Called at every refresh of the levels: true while an engine exists.
     void request(bool engineRunning);
     bool held() const { return state_ == State::Held; }
+    bool waitingForReply() const { return state_ == State::Pending; }
     int inhibitCalls() const { return inhibitCalls_; }
 
 private:

@@ -115,6 +115,7 @@ TEST_F(ScreenSaverMock, MeterTakesOneInhibitPerEngineLifetime) {
             Pump(5);
         }
         EXPECT_EQ(Query(), (Counts{1, 0, 1, 0}));
+        for (int i = 0; i < 500 && meter.displayAwake()->waitingForReply(); ++i) Pump(10);
         EXPECT_TRUE(meter.displayAwake()->held());
         EXPECT_TRUE(mock.WaitForLine("Inhibit ZENU Subscribe / levels shown", std::chrono::seconds(5)));
 
@@ -169,10 +170,11 @@ TEST_F(ScreenSaverMock, ARefusedInhibitIsNotRepeatedEveryRefresh) {
         Pump(5);
     }
     EXPECT_EQ(Query(), (Counts{1, 0, 0, 0}));
+    for (int i = 0; i < 500 && awake.waitingForReply(); ++i) Pump(10);
+    EXPECT_FALSE(awake.waitingForReply());
     EXPECT_FALSE(awake.held());
     awake.request(false);   // the next engine asks again
     awake.request(true);
-    Pump(50);
     EXPECT_EQ(Query(), (Counts{2, 0, 0, 0}));
 }
 
@@ -185,6 +187,7 @@ TEST(DisplayAwakeWithoutService, OneAttemptAndNothingHeld) {
         awake.request(true);
         Pump(10);
     }
+    for (int i = 0; i < 500 && awake.waitingForReply(); ++i) Pump(10);
     EXPECT_FALSE(awake.held());
     EXPECT_EQ(awake.inhibitCalls(), 1);
 }

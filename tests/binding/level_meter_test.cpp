@@ -145,6 +145,7 @@ TEST_F(MeterTest, RefreshMapsLevelsPeaksClipAndQuality) {
     ASSERT_NE(meter.refreshTimer(), nullptr);
     EXPECT_TRUE(meter.refreshTimer()->isActive());
     EXPECT_EQ(meter.refreshTimer()->interval(), 30);
+    meter.refreshTimer()->stop();   // refreshes driven here only
 
     gLevels.sendLevel[0] = 8;
     gLevels.sendPeak[0] = 0 | kPeakClipBit;
@@ -190,6 +191,7 @@ TEST_F(MeterTest, ChannelCountsAreBoundedToEightRows) {
         int sendRows, receiveRows;
     } cases[] = {{1, 6, 1, 6}, {12, 64, 8, 8}, {0, -1, 8, 8}, {3, 8, 3, 8}, {INT_MAX, 2, 8, 2}};
     LevelMeter meter;
+    meter.refreshTimer()->stop();
     meter.resize(320, 60);
     for (int i = 0; i < 8; ++i) gLevels.sendLevel[i] = i;
     for (const auto& c : cases) {
@@ -216,6 +218,7 @@ TEST_F(MeterTest, ChannelCountsAreBoundedToEightRows) {
 
 TEST_F(MeterTest, ChannelChangeGivesFourFullRepaintsThenStrips) {
     RecordingMeter meter;
+    meter.refreshTimer()->stop();   // refreshes driven here only
     meter.resize(320, 60);
     meter.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&meter));
@@ -270,6 +273,7 @@ TEST_F(MeterTest, RenderedMeterShowsEachThemesColours) {
     for (const Theme& t : themes) {
         SCOPED_TRACE(t.name);
         LevelMeter meter;
+        meter.refreshTimer()->stop();
         meter.resize(320, 60);
         if (t.a) meter.setColors(t.a, t.b, t.c, t.d);
         meter.myTimer();
