@@ -47,6 +47,8 @@
 #include "timer_thread.h"
 #include "audio_handover.h"
 #include "util/safe_str.h"
+// ---- mixer, cue and levels ----
+#include "level_record.h"
 
 class PlayVideo;   // video subsystem
 // ---- audio devices and hand-over ----
@@ -433,4 +435,26 @@ public slots:
 private slots:
     void PeriodicDiskCheck();
     void RollOverRecording();
+
+    // ---- mixer, cue and levels (mixer_levels.cpp; GUI thread) ----
+public:
+    // The engine's level reads; a test may replace them.
+    struct LevelApi {
+        void (*getSendLevels)(LivelibHandle, int*, int*, int) = &LivelibGetSendLevels;
+        void (*getReceiveLevels)(LivelibHandle, int*, int*) = &LivelibGetReceiveLevels;
+    } levelApi;
+    bool CueOn() const { return cueOn; }
+    bool FixedCue() const { return fixedCue; }
+    int CueLevel() const { return cueLevelDb; }
+    // Each setter stores its value; a running engine gets it at once, else the next
+    // engine start applies it.
+    void SetCueOn(bool on);
+    void SetFixedCue(bool on);
+    void SetCueLevel(int db);
+    void SetLoCut(bool on);
+    // Fills both records (silent where the protocol or call state has no audio that
+    // way); 1 with an engine, 0 without.
+    int GetLevels(LevelRecord* send, LevelRecord* receive);
+public slots:
+    void SetXTalkCompensation(bool on);
 };

@@ -29,7 +29,8 @@ PACKAGES=(
   # shell: the face standing in for "Neo Sans" (built into the resources) and the
   # metric-compatible Arial and Courier New the style sheets name
   fonts-dejavu-core fonts-liberation
-  # platform layer: Secret Service client; its tests' private session bus, keyring and stand-ins
+  # platform layer: Secret Service client; the private session bus, keyring and stand-ins
+  # of its tests and of the display-awake tests
   libsecret-1-dev dbus-daemon dbus-bin gnome-keyring python3-dbus python3-gi
 )
 
