@@ -300,8 +300,7 @@ OpenResult OpenStream(pa_threaded_mainloop* loop, pa_context* c, const PulseEndp
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = static_cast<uint32_t>(-1);
     attr.fragsize = static_cast<uint32_t>(frames) * bpf;
-    // Two periods queued for playback: the render side writes once per capture wake-up.
-    attr.tlength = static_cast<uint32_t>(frames * 2) * bpf;
+    attr.tlength = static_cast<uint32_t>(frames * 2 + int64_t(f.rate) * kPulseRenderSlackMs / 1000) * bpf;
     // No remix or remap: channel k of the stream is channel k of the device.
     const pa_stream_flags_t flags = static_cast<pa_stream_flags_t>(
         PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED | PA_STREAM_DONT_MOVE |
@@ -398,6 +397,8 @@ bool PulseDriver::initRenderDevice(const std::string& name, PulseFormat* format)
     pa_threaded_mainloop_lock(loop_);
     OpenResult r;
     if (connectContext()) r = OpenStream(loop_, context_, *e, *format, frames, false);
+    renderUnderflows_ = 0;
+    if (r.stream) pa_stream_set_underflow_callback(r.stream, &PulseDriver::UnderflowCallback, this);
     pa_threaded_mainloop_unlock(loop_);
     if (!r.stream) {
         errorText_ = "Wasapi::initRenderDevice: Could not initialize audio render client.";
@@ -435,6 +436,10 @@ void PulseDriver::ReadCallback(pa_stream* s, size_t, void* user) {
         pa_stream_drop(s);
     }
     self->ringWake_.notify_one();
+}
+
+void PulseDriver::UnderflowCallback(pa_stream*, void* user) {
+    static_cast<PulseDriver*>(user)->renderUnderflows_.fetch_add(1);
 }
 
 bool PulseDriver::StartDriver(BlockCallback* callback, const std::vector<LayerChannel>& inputList,
@@ -583,6 +588,7 @@ void PulseDriver::releaseClients() {
     for (pa_stream** s : {&capture_, &render_}) {
         if (!*s) continue;
         pa_stream_set_read_callback(*s, nullptr, nullptr);
+        pa_stream_set_underflow_callback(*s, nullptr, nullptr);
         pa_stream_set_state_callback(*s, nullptr, nullptr);
         pa_stream_disconnect(*s);
         pa_stream_unref(*s);
