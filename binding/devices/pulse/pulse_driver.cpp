@@ -540,28 +540,34 @@ void PulseDriver::run() {
             std::min<int64_t>(want, static_cast<int64_t>(writable / (static_cast<size_t>(devOut) * 4)));
         while (n > 0) {
             const int frames = static_cast<int>(std::min<int64_t>(n, outPiece));
-            int bytes, delivered;
-            if (scatter) {
-                bytes = frames * nOut * 4;
-                delivered = callback_->Output(renderScratch_.data(), bytes);
-                ScatterChannels(renderScratch_.data(), outputList_.data(), nOut, frames, deviceBlock_.data(),
-                                devOut);
-            } else {
-                bytes = frames * devOut * 4;
-                delivered = callback_->Output(deviceBlock_.data(), bytes);
+            const int width = scatter ? nOut : devOut;
+            int32_t* target = scatter ? renderScratch_.data() : deviceBlock_.data();
+            // Zeroed first: a block the hand-over leaves alone (engine being replaced)
+            // plays silence rather than the previous period again.
+            std::fill(target, target + static_cast<size_t>(frames) * width, 0);
+            const int bytes = frames * width * 4;
+            const int delivered = callback_->Output(target, bytes);
+            // The hand-over fills at most its output latency's worth; only what it
+            // filled is played, the rest is asked for again.
+            const int got = delivered >= bytes ? frames : std::max(0, delivered) / (width * 4);
+            if (got == 0) {
+                errorText_ = "Wasapi::run: Render Buffer handling UnderrunError";
+                break;
             }
-            if (delivered < bytes) errorText_ = "Wasapi::run: Render Buffer handling UnderrunError";
+            if (scatter)
+                ScatterChannels(renderScratch_.data(), outputList_.data(), nOut, got, deviceBlock_.data(),
+                                devOut);
             pa_threaded_mainloop_lock(loop_);
             const int rc =
-                pa_stream_write(render_, deviceBlock_.data(), static_cast<size_t>(frames) * devOut * 4,
-                                nullptr, 0, PA_SEEK_RELATIVE);
+                pa_stream_write(render_, deviceBlock_.data(), static_cast<size_t>(got) * devOut * 4, nullptr,
+                                0, PA_SEEK_RELATIVE);
             pa_threaded_mainloop_unlock(loop_);
             if (rc < 0) {
                 errorText_ = "Wasapi::run: Render Could not release buffer";
                 running_ = false;
                 return;
             }
-            n -= frames;
+            n -= got;
         }
     }
     errorText_.clear();
