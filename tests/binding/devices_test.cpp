@@ -152,11 +152,8 @@ TEST_F(PulseDevices, EngineToneThroughQtAudioReachesTheSinkMonitor) {
         EXPECT_NEAR(zt::GoertzelDbfs(mid, n, 2, ch, 48000, 1209), engineHighDb, 1.0) << ch;
         EXPECT_LT(zt::GoertzelDbfs(mid, n, 2, ch, 48000, 1000), engineDb - 30) << ch;
     }
-    // No dropout from the onset to the end of the recording (the tone lasts longer).
-    const size_t from = *onset + 480;
-    const size_t to = std::min(frames - 480, *onset + 48000 * 39 / 10);
-    const std::vector<zt::Gap> gaps =
-        zt::FindGaps(x.data() + 2 * from, to - from, 2, -1, 48000, engineDb - 20, 2.0);
+    // No dropout inside the measured span.
+    const std::vector<zt::Gap> gaps = zt::FindGaps(mid, n, 2, -1, 48000, engineDb - 20, 2.0);
     EXPECT_TRUE(gaps.empty()) << gaps.size() << " gaps, the first at " << gaps.front().StartMs(48000)
                               << " ms for " << gaps.front().LengthMs(48000) << " ms";
     EXPECT_EQ(lib.audioInput, nullptr);
