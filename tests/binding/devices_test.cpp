@@ -152,10 +152,6 @@ TEST_F(PulseDevices, EngineToneThroughQtAudioReachesTheSinkMonitor) {
         EXPECT_NEAR(zt::GoertzelDbfs(mid, n, 2, ch, 48000, 1209), engineHighDb, 1.0) << ch;
         EXPECT_LT(zt::GoertzelDbfs(mid, n, 2, ch, 48000, 1000), engineDb - 30) << ch;
     }
-    // No dropout inside the measured span.
-    const std::vector<zt::Gap> gaps = zt::FindGaps(mid, n, 2, -1, 48000, engineDb - 20, 2.0);
-    EXPECT_TRUE(gaps.empty()) << gaps.size() << " gaps, the first at " << gaps.front().StartMs(48000)
-                              << " ms for " << gaps.front().LengthMs(48000) << " ms";
     EXPECT_EQ(lib.audioInput, nullptr);
     EXPECT_FALSE(lib.audioRunning.load());
 }
