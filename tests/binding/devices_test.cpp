@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "clivelib.h"
@@ -130,20 +131,22 @@ TEST_F(PulseDevices, EngineToneThroughQtAudioReachesTheSinkMonitor) {
     zt::TempDir dir("qtone");
     const std::string raw = dir.path() + "/monitor.raw";
     LivelibEngine* e = lib.engine.load();
-    LivelibSendDtmf(&e, 1, 4000);
-    bool recorded = false;
-    std::thread rec([&] { recorded = gPulse->Record("zn_a.monitor", 2, 48000, 2.0, raw); });
-    Pump(2600);
-    rec.join();
+    // The tone starts once the monitor is recording: an idle null sink takes up
+    // a new stream only after its current (long) block, so a tone sent at once
+    // could be half over before the recording begins.
+    const bool recorded = zbt::RecordWhilePumping(*gPulse, "zn_a.monitor", 2, 48000, 4.0, raw,
+                                                  [&] { LivelibSendDtmf(&e, 1, 4000); });
     lib.StopAudioIO();
     lib.StopEngine();
     ASSERT_TRUE(recorded);
     const std::vector<float> x = ReadRawS16(raw);
     const size_t frames = x.size() / 2;
-    ASSERT_GT(frames, 48000u);
-    // Skip the start while the stream fills.
-    const float* mid = x.data() + 2 * 24000;
-    const size_t n = frames - 24000;
+    // Measured where the engine's own level was: 0.7 s to 2.1 s into the tone.
+    const std::optional<size_t> onset = zt::FirstOnset(x.data(), frames, 2, 0, engineDb - 20);
+    ASSERT_TRUE(onset.has_value());
+    ASSERT_LE(*onset + 33600 + 67200, frames) << "tone began " << *onset << " frames into the recording";
+    const float* mid = x.data() + 2 * (*onset + 33600);
+    const size_t n = 67200;
     for (int ch : {0, 1}) {
         EXPECT_NEAR(zt::GoertzelDbfs(mid, n, 2, ch, 48000, 697), engineDb, 1.0) << ch;
         EXPECT_NEAR(zt::GoertzelDbfs(mid, n, 2, ch, 48000, 1209), engineHighDb, 1.0) << ch;

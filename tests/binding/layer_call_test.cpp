@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -173,9 +174,16 @@ TEST(LayerCall, ToneFromOneStationsCaptureArrivesAtTheOthersPlayback) {
     const size_t frames = x.size() / 2;
     ASSERT_GT(frames, static_cast<size_t>(kRate));
     EXPECT_NEAR(zt::DominantFrequency(x.data(), frames, 2, 0, kRate), kToneHz, 2.0);
-    // Arrival, not level: the null-sink monitors deliver in bursts at start, and
-    // the received level (about -32 dBFS of -12 sent) is still under study.
-    EXPECT_GT(zt::GoertzelDbfs(x.data(), frames, 2, 0, kRate, kToneHz), -40.0);
+    // The level in 100 ms windows: the receiver's jitter buffer slips a few
+    // samples now and then, which a coherent measure over seconds reads as a
+    // loss of 5-20 dB although every window holds the tone at its level.
+    std::vector<double> levels;
+    for (size_t at = 0; at + 4800 <= frames; at += 4800)
+        levels.push_back(zt::GoertzelDbfs(x.data() + 2 * at, 4800, 2, 0, kRate, kToneHz));
+    std::sort(levels.begin(), levels.end());
+    EXPECT_NEAR(levels[levels.size() / 2], -12.0, 1.0);
+    // Most windows carry the tone whole: neither dropouts nor a falling level.
+    EXPECT_GT(levels[levels.size() / 4], -13.5);
 }
 
 }   // namespace

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "clivelib.h"
@@ -124,20 +125,22 @@ TEST_F(SharedLayer, EngineToneReachesTheSinkMonitor) {
     zt::TempDir dir("wiretone");
     const std::string raw = dir.path() + "/monitor.raw";
     LivelibEngine* e = lib.engine.load();
-    LivelibSendDtmf(&e, 1, 4000);
-    bool recorded = false;
-    std::thread rec([&] { recorded = pulse->Record("zw_a.monitor", 2, 48000, 2.0, raw); });
-    Pump(2600);
-    rec.join();
+    // The tone starts once the monitor records (an idle null sink takes a new
+    // stream up only after its current block) and is measured where the engine's
+    // own level was, 0.7 s to 2.1 s into it.
+    const bool recorded = zbt::RecordWhilePumping(*pulse, "zw_a.monitor", 2, 48000, 4.0, raw,
+                                                  [&] { LivelibSendDtmf(&e, 1, 4000); });
     lib.StopAudioIO();
     lib.StopEngine();
     EXPECT_FALSE(lib.audioRunning.load());
     ASSERT_TRUE(recorded);
     const std::vector<float> x = ReadRawS16(raw);
     const size_t frames = x.size() / 2;
-    ASSERT_GT(frames, 48000u);
-    const float* mid = x.data() + 2 * 24000;   // past the stream's start
-    const size_t n = frames - 24000;
+    const std::optional<size_t> onset = zt::FirstOnset(x.data(), frames, 2, 0, engineLow - 20);
+    ASSERT_TRUE(onset.has_value());
+    ASSERT_LE(*onset + 33600 + 67200, frames) << "tone began " << *onset << " frames into the recording";
+    const float* mid = x.data() + 2 * (*onset + 33600);
+    const size_t n = 67200;
     for (int ch : {0, 1}) {
         const double low = zt::GoertzelDbfs(mid, n, 2, ch, 48000, 697);
         const double high = zt::GoertzelDbfs(mid, n, 2, ch, 48000, 1209);

@@ -3,10 +3,14 @@
 // Helpers of the binding tests that play through real sound servers. Test
 // thread only.
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -15,6 +19,7 @@
 
 #include "binding_station.h"
 #include "clivelib.h"
+#include "sound_servers.h"
 #include "tone.h"
 
 namespace zbt {
@@ -27,6 +32,32 @@ inline void Pump(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+// Records `seconds` of a source with parec while the Qt event loop keeps running
+// (Qt audio is fed from it, so a blocked loop would starve the stream). `started`
+// runs once parec has received its first data: an idle null sink only renders
+// its monitor from then on, so what is sent after that lands in the recording.
+inline bool RecordWhilePumping(const zt::PulseServer& pulse, const std::string& source, int channels,
+                               int rate, double seconds, const std::string& rawPath,
+                               const std::function<void()>& started) {
+    std::atomic<bool> done{false};
+    bool recorded = false;
+    std::thread rec([&] {
+        recorded = pulse.Record(source, channels, rate, seconds, rawPath);
+        done.store(true);
+    });
+    bool signalled = false;
+    while (!done.load()) {
+        struct stat st {};
+        if (!signalled && stat(rawPath.c_str(), &st) == 0 && st.st_size > 0) {
+            signalled = true;
+            started();
+        }
+        Pump(5);
+    }
+    rec.join();
+    return recorded && signalled;
 }
 
 // A parec recording (raw s16le) as floats.

@@ -300,8 +300,7 @@ OpenResult OpenStream(pa_threaded_mainloop* loop, pa_context* c, const PulseEndp
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = static_cast<uint32_t>(-1);
     attr.fragsize = static_cast<uint32_t>(frames) * bpf;
-    // Two periods queued for playback: the render side writes once per capture wake-up.
-    attr.tlength = static_cast<uint32_t>(frames * 2) * bpf;
+    attr.tlength = static_cast<uint32_t>(frames * 2 + int64_t(f.rate) * kPulseRenderSlackMs / 1000) * bpf;
     // No remix or remap: channel k of the stream is channel k of the device.
     const pa_stream_flags_t flags = static_cast<pa_stream_flags_t>(
         PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED | PA_STREAM_DONT_MOVE |
@@ -398,6 +397,8 @@ bool PulseDriver::initRenderDevice(const std::string& name, PulseFormat* format)
     pa_threaded_mainloop_lock(loop_);
     OpenResult r;
     if (connectContext()) r = OpenStream(loop_, context_, *e, *format, frames, false);
+    renderUnderflows_ = 0;
+    if (r.stream) pa_stream_set_underflow_callback(r.stream, &PulseDriver::UnderflowCallback, this);
     pa_threaded_mainloop_unlock(loop_);
     if (!r.stream) {
         errorText_ = "Wasapi::initRenderDevice: Could not initialize audio render client.";
@@ -435,6 +436,10 @@ void PulseDriver::ReadCallback(pa_stream* s, size_t, void* user) {
         pa_stream_drop(s);
     }
     self->ringWake_.notify_one();
+}
+
+void PulseDriver::UnderflowCallback(pa_stream*, void* user) {
+    static_cast<PulseDriver*>(user)->renderUnderflows_.fetch_add(1);
 }
 
 bool PulseDriver::StartDriver(BlockCallback* callback, const std::vector<LayerChannel>& inputList,
@@ -535,28 +540,34 @@ void PulseDriver::run() {
             std::min<int64_t>(want, static_cast<int64_t>(writable / (static_cast<size_t>(devOut) * 4)));
         while (n > 0) {
             const int frames = static_cast<int>(std::min<int64_t>(n, outPiece));
-            int bytes, delivered;
-            if (scatter) {
-                bytes = frames * nOut * 4;
-                delivered = callback_->Output(renderScratch_.data(), bytes);
-                ScatterChannels(renderScratch_.data(), outputList_.data(), nOut, frames, deviceBlock_.data(),
-                                devOut);
-            } else {
-                bytes = frames * devOut * 4;
-                delivered = callback_->Output(deviceBlock_.data(), bytes);
+            const int width = scatter ? nOut : devOut;
+            int32_t* target = scatter ? renderScratch_.data() : deviceBlock_.data();
+            // Zeroed first: a block the hand-over leaves alone (engine being replaced)
+            // plays silence rather than the previous period again.
+            std::fill(target, target + static_cast<size_t>(frames) * width, 0);
+            const int bytes = frames * width * 4;
+            const int delivered = callback_->Output(target, bytes);
+            // The hand-over fills at most its output latency's worth; only what it
+            // filled is played, the rest is asked for again.
+            const int got = delivered >= bytes ? frames : std::max(0, delivered) / (width * 4);
+            if (got == 0) {
+                errorText_ = "Wasapi::run: Render Buffer handling UnderrunError";
+                break;
             }
-            if (delivered < bytes) errorText_ = "Wasapi::run: Render Buffer handling UnderrunError";
+            if (scatter)
+                ScatterChannels(renderScratch_.data(), outputList_.data(), nOut, got, deviceBlock_.data(),
+                                devOut);
             pa_threaded_mainloop_lock(loop_);
             const int rc =
-                pa_stream_write(render_, deviceBlock_.data(), static_cast<size_t>(frames) * devOut * 4,
-                                nullptr, 0, PA_SEEK_RELATIVE);
+                pa_stream_write(render_, deviceBlock_.data(), static_cast<size_t>(got) * devOut * 4, nullptr,
+                                0, PA_SEEK_RELATIVE);
             pa_threaded_mainloop_unlock(loop_);
             if (rc < 0) {
                 errorText_ = "Wasapi::run: Render Could not release buffer";
                 running_ = false;
                 return;
             }
-            n -= frames;
+            n -= got;
         }
     }
     errorText_.clear();
@@ -583,6 +594,7 @@ void PulseDriver::releaseClients() {
     for (pa_stream** s : {&capture_, &render_}) {
         if (!*s) continue;
         pa_stream_set_read_callback(*s, nullptr, nullptr);
+        pa_stream_set_underflow_callback(*s, nullptr, nullptr);
         pa_stream_set_state_callback(*s, nullptr, nullptr);
         pa_stream_disconnect(*s);
         pa_stream_unref(*s);

@@ -35,6 +35,11 @@ constexpr int64_t kPulseMinPeriod100ns = 30000;   // 3 ms
 // Scratch blocks are part of the object; an opening whose period of the
 // channels in use does not fit is refused rather than overrun.
 constexpr int kPulseScratchBytes = 524288;
+// Playback queue: two periods plus a slack. The render side writes once per
+// capture wake-up, and the monitors and the server deliver in bursts; with two
+// periods alone a loaded machine underran the sink several times a second, and
+// scheduling delays are a matter of time, not of periods.
+constexpr int kPulseRenderSlackMs = 60;
 // The capture wait before the record stream is restarted.
 constexpr int kCaptureTimeoutMs = 3000;
 
@@ -89,6 +94,8 @@ public:
     int captureRestarts() const { return captureRestarts_.load(); }
     int64_t capturedFrames() const { return capturedFrames_.load(); }
     int64_t droppedCaptureFrames() const { return droppedFrames_.load(); }
+    // Times the playback stream ran dry since it was opened.
+    int renderUnderflows() const { return renderUnderflows_.load(); }
 
 signals:
     void finishedThread();
@@ -107,6 +114,7 @@ private:
                                 bool capture) const;
     void restartCapture();
     static void ReadCallback(pa_stream* s, size_t bytes, void* self);
+    static void UnderflowCallback(pa_stream* s, void* self);
 
     std::string server_;
     std::string errorText_;
@@ -130,6 +138,7 @@ private:
     std::atomic<int> captureRestarts_{0};
     std::atomic<int64_t> capturedFrames_{0};
     std::atomic<int64_t> droppedFrames_{0};
+    std::atomic<int> renderUnderflows_{0};
     BlockCallback* callback_ = nullptr;
     std::vector<LayerChannel> inputList_, outputList_;
     int inputRate_ = 48000;
