@@ -75,7 +75,8 @@ void WriteChannelArray(QSettings& s, const QString& key, const QList<AudioChanne
 bool ReadLegacyChannels(QSettings& s, const QString& prefix, ZenuAudioDevice* device, int* mode) {
     if (!s.contains(prefix + "Chn1")) return false;
     device->channels.clear();
-    device->channels.append(AudioChannel{s.value(prefix + "Chn1", 0).toInt(), s.value(prefix + "Chn1Name").toString()});
+    device->channels.append(
+        AudioChannel{s.value(prefix + "Chn1", 0).toInt(), s.value(prefix + "Chn1Name").toString()});
     if (*mode >= 2) {
         *mode = *mode == 2 ? 0 : 1;
     } else {
@@ -104,7 +105,8 @@ QStringList chooseaudioio::ModeTexts() {
 QStringList chooseaudioio::StreamChannelLabels(const QString& modeText) {
     if (modeText == "Mono") return {tr("Mono")};
     if (modeText == "5.1") return {tr("L"), tr("R"), tr("C"), tr("LFE"), tr("SL"), tr("SR")};
-    if (modeText == "7.1") return {tr("L"), tr("R"), tr("C"), tr("LFE"), tr("SLs"), tr("SRs"), tr("SLr"), tr("SRr")};
+    if (modeText == "7.1")
+        return {tr("L"), tr("R"), tr("C"), tr("LFE"), tr("SLs"), tr("SRs"), tr("SLr"), tr("SRr")};
     int count = 0;
     if (modeText == "4-Channel") count = 4;
     if (modeText == "6-Channel") count = 6;
@@ -128,8 +130,8 @@ QList<ZenuAudioDevice> chooseaudioio::ChannelRecords(const QList<ZenuAudioDevice
 }
 
 chooseaudioio::chooseaudioio(QWidget* parent) : QDialog(parent) {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     selectedIcon = QIcon("theme:Selected");
     QPixmap blank(24, 24);
     blank.fill(QColor(0, 0, 0, 0));
@@ -203,8 +205,8 @@ void chooseaudioio::showEvent(QShowEvent* event) {
 
 void chooseaudioio::showProcedure() {
     selectedIcon = QIcon("theme:Selected");
-    snapshot = Snapshot{audioInterface, inputDevice, outputDevice, monoInput,
-                        monoOutput, wasapiLatency, inputsMode, outputsMode};
+    snapshot = Snapshot{audioInterface, inputDevice,   outputDevice, monoInput,
+                        monoOutput,     wasapiLatency, inputsMode,   outputsMode};
     if (audioInterface == kInterfaceQt && liveLib) {
         inputDevice = liveLib->inputDevice;
         outputDevice = liveLib->outputDevice;
@@ -218,15 +220,14 @@ void chooseaudioio::showProcedure() {
         connect(form->OutputMatrix, &matrixSelection::newSelectionAccepted, this, &chooseaudioio::testAll);
         form->label_input_fs->hide();
         form->label_output_fs->hide();
-        if (wasapiLatency >= 1)
-            form->radioButtonCustom->setChecked(true);
-        else
-            form->radioButtonDefault->setChecked(true);
+        if (wasapiLatency >= 1) form->radioButtonCustom->setChecked(true);
+        else form->radioButtonDefault->setChecked(true);
         form->valueLatency->setText(QString::number(wasapiLatency < 0 ? -wasapiLatency : wasapiLatency));
-        geometry = QSettings().value("Geometry/ChooseAudioIO", QRect(QPoint(0, 20), QPoint(800, 600))).toRect();
+        geometry =
+            QSettings().value("Geometry/ChooseAudioIO", QRect(QPoint(0, 20), QPoint(800, 600))).toRect();
         for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
-                 form->radioButtonDefault, form->radioButtonCustom, form->mono, form->left, form->right, form->mix,
-                 form->left_out, form->right_out, form->both_out})
+                 form->radioButtonDefault, form->radioButtonCustom, form->mono, form->left, form->right,
+                 form->mix, form->left_out, form->right_out, form->both_out})
             connect(b, &QAbstractButton::clicked, this, &chooseaudioio::on_RadioButtonToggled);
         formBuilt = true;
     }
@@ -250,27 +251,20 @@ void chooseaudioio::showProcedure() {
     }
     if (!AsioDrivers().isEmpty() && LayerHooks().listJack)
         form->asio->addItem(InterfaceDisplayText(kInterfaceAsio), QString(kInterfaceAsio));
-    if (monoInput == 3)
-        form->mix->setChecked(true);
-    else if (monoInput == 2)
-        form->right->setChecked(true);
-    else if (monoInput == 1)
-        form->left->setChecked(true);
-    else
-        form->mono->setChecked(true);
-    if (monoOutput == 0)
-        form->both_out->setChecked(true);
-    else if (monoOutput == 1)
-        form->left_out->setChecked(true);
-    else
-        form->right_out->setChecked(true);
+    if (monoInput == 3) form->mix->setChecked(true);
+    else if (monoInput == 2) form->right->setChecked(true);
+    else if (monoInput == 1) form->left->setChecked(true);
+    else form->mono->setChecked(true);
+    if (monoOutput == 0) form->both_out->setChecked(true);
+    else if (monoOutput == 1) form->left_out->setChecked(true);
+    else form->right_out->setChecked(true);
     form->asioframe->setVisible(form->asio->count() >= 2);
     form->asio->setCurrentIndex(form->asio->findData(audioInterface));
     form->asio->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{form->frameWasapiLatency, form->asiocontrolpanel,
-                                                      form->asiodevices, form->UseInputsModes, form->UseOutputsModes,
-                                                      form->InputMatrix, form->OutputMatrix, form->vela_frame,
-                                                      form->tarvo_frame})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{form->frameWasapiLatency, form->asiocontrolpanel, form->asiodevices,
+                                         form->UseInputsModes, form->UseOutputsModes, form->InputMatrix,
+                                         form->OutputMatrix, form->vela_frame, form->tarvo_frame})
         w->hide();
     form->AudioInput->setVisible(!multiChannel);
     form->AudioOutput->setVisible(!multiChannel);
@@ -388,7 +382,8 @@ void chooseaudioio::DeviceChanged(QString, QString name, int newState) {
         refreshTimer->start(500);
         return;
     }
-    if (!(audioInterface == kInterfaceQt || audioInterface == kInterfaceOff || audioInterface.contains("Wasapi")))
+    if (!(audioInterface == kInterfaceQt || audioInterface == kInterfaceOff ||
+          audioInterface.contains("Wasapi")))
         return;
     if (newState == 1) {
         if (liveLib && liveLib->live.load()) {
@@ -404,8 +399,9 @@ void chooseaudioio::DeviceChanged(QString, QString name, int newState) {
                          : newState == 8 ? tr("unplugged")
                                          : QString();
     if (!notificationBox) {
-        notificationBox = new QMessageBox(QMessageBox::Critical, tr("Error"), QString(), QMessageBox::NoButton,
-                                          nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        notificationBox =
+            new QMessageBox(QMessageBox::Critical, tr("Error"), QString(), QMessageBox::NoButton, nullptr,
+                            Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     }
     QString subject;
     const bool shown = notificationBox->isVisible();
@@ -477,8 +473,8 @@ void chooseaudioio::updatedevices() {
         form->AudioOutput->show();
         form->AudioInput->setHeaderLabels({tr("Input device")});
         form->AudioOutput->setHeaderLabels({tr("Output device")});
-        for (QWidget* w : std::initializer_list<QWidget*>{form->inputdevices, form->outputdevices, form->InputMatrix,
-                                                          form->OutputMatrix})
+        for (QWidget* w : std::initializer_list<QWidget*>{form->inputdevices, form->outputdevices,
+                                                          form->InputMatrix, form->OutputMatrix})
             w->hide();
     }
     form->checkCue->setEnabled(false);
@@ -492,10 +488,10 @@ void chooseaudioio::updatedevices() {
         QList<ZenuAudioDevice>* records;
         ZenuAudioDevice* device;
     };
-    for (const Side& side : {Side{0, form->UseInputsModes, form->inputdevices, form->InputMatrix, form->AudioInput,
-                                  &inputNames, &inputRecords, &inputDevice},
-                             Side{1, form->UseOutputsModes, form->outputdevices, form->OutputMatrix, form->AudioOutput,
-                                  &outputNames, &outputRecords, &outputDevice}}) {
+    for (const Side& side : {Side{0, form->UseInputsModes, form->inputdevices, form->InputMatrix,
+                                  form->AudioInput, &inputNames, &inputRecords, &inputDevice},
+                             Side{1, form->UseOutputsModes, form->outputdevices, form->OutputMatrix,
+                                  form->AudioOutput, &outputNames, &outputRecords, &outputDevice}}) {
         side.modes->setVisible(multiChannel);
         if (multiChannel) {
             side.devices->clear();
@@ -602,7 +598,8 @@ void chooseaudioio::on_asiocontrolpanel_clicked() {
     const QString name = selected.isEmpty() ? QString() : selected.first()->text(0);
     const std::string message = zenu_devices::OpenJackControlPanel(name.toLatin1().toStdString());
     if (message.empty()) return;
-    QMessageBox box(QMessageBox::Information, tr("ASIO"), QString::fromStdString(message), QMessageBox::NoButton, this);
+    QMessageBox box(QMessageBox::Information, tr("ASIO"), QString::fromStdString(message),
+                    QMessageBox::NoButton, this);
     prepareMessageBox(&box);
     box.exec();
 }
@@ -636,7 +633,8 @@ void chooseaudioio::updateDevicePanels() {
         return list[i].name + FirstChannel(list[i]).name;
     };
     int i = CurrentIndex(form->AudioInput);
-    if (form->AudioInput->isVisibleTo(this) && i >= 0 && i < inputRecords.size()) both(recordText(inputRecords, i));
+    if (form->AudioInput->isVisibleTo(this) && i >= 0 && i < inputRecords.size())
+        both(recordText(inputRecords, i));
     i = CurrentIndex(form->inputdevices);
     if (i >= 0 && i < inputNames.size()) both(inputNames[i]);
     if (multiChannel && form->InputMatrix->currentItem() && !inputRecords.isEmpty())
@@ -664,11 +662,13 @@ void chooseaudioio::checkSampleRates() {
     form->label_output_fs->hide();
     if (!form->asio->currentData().toString().contains("Wasapi Shared")) return;
     int inRate = 0, outRate = 0;
-    if (form->inputdevices->currentItem() && !inputRecords.isEmpty() && !inputRecords.first().numbers.isEmpty()) {
+    if (form->inputdevices->currentItem() && !inputRecords.isEmpty() &&
+        !inputRecords.first().numbers.isEmpty()) {
         inRate = inputRecords.first().numbers.first();
         form->label_input_fs->setText(tr("! Input FS = %1 Hz").arg(inRate));
     }
-    if (form->outputdevices->currentItem() && !outputRecords.isEmpty() && !outputRecords.first().numbers.isEmpty()) {
+    if (form->outputdevices->currentItem() && !outputRecords.isEmpty() &&
+        !outputRecords.first().numbers.isEmpty()) {
         outRate = outputRecords.first().numbers.first();
         form->label_output_fs->setText(tr("! Output FS = %1 Hz").arg(outRate));
     }
@@ -694,8 +694,8 @@ void chooseaudioio::readDeviceChoice() {
             QComboBox* modes;
             matrixSelection* matrix;
         };
-        for (const Side& s : {Side{form->inputdevices, &inputRecords, &inputDevice, &inputsMode, form->UseInputsModes,
-                                   form->InputMatrix},
+        for (const Side& s : {Side{form->inputdevices, &inputRecords, &inputDevice, &inputsMode,
+                                   form->UseInputsModes, form->InputMatrix},
                               Side{form->outputdevices, &outputRecords, &outputDevice, &outputsMode,
                                    form->UseOutputsModes, form->OutputMatrix}}) {
             const QList<QTreeWidgetItem*> selected = s.list->selectedItems();
@@ -728,7 +728,9 @@ void chooseaudioio::readDeviceChoice() {
     }
 }
 
-void chooseaudioio::on_pushButtonTARVOD_clicked() { startControlApp("Tarvo-D Control", "Audio/TarvoControlUrl"); }
+void chooseaudioio::on_pushButtonTARVOD_clicked() {
+    startControlApp("Tarvo-D Control", "Audio/TarvoControlUrl");
+}
 void chooseaudioio::on_pushButtonVELA_clicked() { startControlApp("Vela Control", "Audio/VelaControlUrl"); }
 
 void chooseaudioio::startControlApp(const QString& appName, const QString& urlKey) {

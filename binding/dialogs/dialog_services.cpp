@@ -26,7 +26,8 @@ void restoreGeometryOnScreen(QWidget* widget, QRect& rect) {
 
 void prepareMessageBox(QMessageBox* box) {
     if (box->buttons().isEmpty()) box->setStandardButtons(QMessageBox::Ok);
-    for (QAbstractButton* b : box->buttons()) b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    for (QAbstractButton* b : box->buttons())
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
 QStringList ControlAppFolders(const QString& appName) {

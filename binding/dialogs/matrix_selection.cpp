@@ -17,8 +17,8 @@ matrixSelection::matrixSelection(QWidget* parent) : QTableWidget(parent) {
     connect(this, &QTableWidget::cellPressed, this, &matrixSelection::check);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &matrixSelection::newselection);
     setIconSize(QSize(24, 24));
-    selectedPixmap = QPixmap("theme:Selected")
-                         .scaled(24, 24, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    selectedPixmap =
+        QPixmap("theme:Selected").scaled(24, 24, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     blankPixmap = QPixmap(1, 1);
     blankPixmap.fill(Qt::transparent);
 }
