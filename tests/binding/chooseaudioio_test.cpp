@@ -24,18 +24,24 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <thread>
+#include <vector>
 #include <memory>
 #include <string>
 
 #include "clivelib.h"
 #include "devices/layer_adapters.h"
+#include "devices/layer_hooks.h"
 #include "dialogs/chooseaudioio.h"
 #include "dialogs/dialog_services.h"
 #include "dialogs/matrix_selection.h"
 #include "modal_closer.h"
 #include "sound_servers.h"
 #include "sound_test_util.h"
+#include "tempdir.h"
+#include "tone.h"
 
 namespace {
 
@@ -92,7 +98,8 @@ void CloseButton(QWidget& w) {
 class AudioDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pulse_.Start({{"s48", 2, 48000, "s48"}, {"s44", 2, 44100, "s44"}, {"six", 6, 48000, "six"}}))
+        ASSERT_TRUE(
+            pulse_.Start({{"s48", 2, 48000, "s48"}, {"s44", 2, 44100, "s44"}, {"six", 6, 48000, "six"}}))
             << pulse_.Error();
         pulse_.ExportToEnvironment();
         InstallLinuxAudioLayers();
@@ -201,9 +208,7 @@ TEST_F(AudioDialog, OlderJackChannelKeysAreMigratedByMode) {
         ASSERT_EQ(d->inputDevice.channels.size(), c.channels);
         EXPECT_EQ(d->inputDevice.channels[0].index, 3);
         EXPECT_EQ(d->inputDevice.channels[0].name, "capture_4");
-        if (c.channels == 2) {
-            EXPECT_EQ(d->inputDevice.channels[1].name, "capture_5");
-        }
+        if (c.channels == 2) { EXPECT_EQ(d->inputDevice.channels[1].name, "capture_5"); }
         EXPECT_EQ(lib_->audioInterface, "ASIO");
         EXPECT_EQ(ChannelNames(lib_->inputDevice), ChannelNames(d->inputDevice));
     }
@@ -246,8 +251,9 @@ struct LatencyCase {
 };
 
 TEST_F(AudioDialog, LatencyChoiceIsStoredInItsSign) {
-    for (const LatencyCase& c : {LatencyCase{true, "20", 20, false, "20"}, LatencyCase{false, "20", -20, true, "20"},
-                                 LatencyCase{true, "abc", 0, true, "0"}}) {
+    for (const LatencyCase& c :
+         {LatencyCase{true, "20", 20, false, "20"}, LatencyCase{false, "20", -20, true, "20"},
+          LatencyCase{true, "abc", 0, true, "0"}}) {
         SCOPED_TRACE(c.text);
         QSettings().clear();
         {
@@ -350,8 +356,9 @@ TEST_F(AudioDialog, SharedModeRateMismatchDisablesOkAndSaysSo) {
     auto d = MakeDialog();
     ShowAndRefresh(*d);
     ASSERT_TRUE(WaitFor([&] { return !closer.Closed().isEmpty(); }, 3000));
-    EXPECT_EQ(closer.Closed().first(),
-              "Samplerates not Equal|For Wasapi Shared, samplerates of input and output have to be the same !");
+    EXPECT_EQ(
+        closer.Closed().first(),
+        "Samplerates not Equal|For Wasapi Shared, samplerates of input and output have to be the same !");
     EXPECT_FALSE(W<QPushButton>(*d, "OK")->isEnabled());
     EXPECT_FALSE(W<QPushButton>(*d, "checkCue")->isEnabled());
     EXPECT_TRUE(W<QLabel>(*d, "label_input_fs")->isVisible());
@@ -408,7 +415,8 @@ TEST_F(AudioDialog, SixChannelsNeedEveryColumnChosenAndOkWritesTheArrays) {
     s.setValue("Audio/Input", "s48.monitor");
     s.setValue("Audio/Output", "six");
     s.setValue("Audio/UseOutputsMode", 1);   // Stereo: two columns
-    for (const char* k : {"Audio/InputChn1", "Audio/InputChn1Name", "Audio/OutputChn1", "Audio/OutputChn2Name"})
+    for (const char* k :
+         {"Audio/InputChn1", "Audio/InputChn1Name", "Audio/OutputChn1", "Audio/OutputChn2Name"})
         s.setValue(k, 1);
     s.sync();
     auto d = MakeDialog();
@@ -444,7 +452,8 @@ TEST_F(AudioDialog, SixChannelsNeedEveryColumnChosenAndOkWritesTheArrays) {
     r.endArray();
     EXPECT_EQ(r.beginReadArray("Audio/InputMChns"), 2);
     r.endArray();
-    for (const char* k : {"Audio/InputChn1", "Audio/InputChn1Name", "Audio/OutputChn1", "Audio/OutputChn2Name"})
+    for (const char* k :
+         {"Audio/InputChn1", "Audio/InputChn1Name", "Audio/OutputChn1", "Audio/OutputChn2Name"})
         EXPECT_FALSE(r.contains(k)) << k;
     EXPECT_EQ(lib_->outputDevice.name, "six");
     ASSERT_EQ(lib_->outputDevice.channels.size(), 2);
@@ -471,7 +480,9 @@ TEST_F(AudioDialog, ABurstOfDeviceTriggersGivesOneRefresh) {
     Pump(1200);
     EXPECT_EQ(d->refreshes, before + 1);
     // A real device arriving while the dialog is shown refreshes the lists.
-    ASSERT_EQ(pulse_.Pactl("load-module module-null-sink sink_name=late sink_properties=device.description=late"), 0);
+    ASSERT_EQ(
+        pulse_.Pactl("load-module module-null-sink sink_name=late sink_properties=device.description=late"),
+        0);
     ASSERT_TRUE(WaitFor([&] { return Texts(W<QTreeWidget>(*d, "outputdevices")).contains("late"); }, 5000));
     EXPECT_EQ(d->refreshes, before + 2);
 }
@@ -494,9 +505,10 @@ TEST_F(AudioDialog, DriverTypeChangeEmptiesTheListsAtOnceAndFillsThemLater) {
 
 TEST_F(AudioDialog, UnpluggedDeviceWhileHiddenIsReportedInOneBox) {
     std::string module;
-    ASSERT_EQ(pulse_.Pactl("load-module module-null-sink sink_name=gone sink_properties=device.description=gone",
-                           &module),
-              0);
+    ASSERT_EQ(
+        pulse_.Pactl("load-module module-null-sink sink_name=gone sink_properties=device.description=gone",
+                     &module),
+        0);
     while (!module.empty() && module.back() == '\n') module.pop_back();
     QSettings().setValue("Audio/Output", "gone");
     auto d = MakeDialog();
@@ -552,14 +564,27 @@ TEST_F(AudioDialog, JackDriverListsItsPortsAndKeepsTheMatrix) {
     zt::JackServer jack;
     ASSERT_TRUE(jack.Start(48000, 256, 2, 2)) << jack.Error();
     jack.ExportToEnvironment();
-    const QList<ZenuAudioDevice> drivers = lib_->ListAudioDevices(0, kInterfaceAsio, QString());
-    ASSERT_FALSE(drivers.isEmpty());
-    const QString driver = drivers.first().name;
-    if (lib_->ListAudioDevices(0, kInterfaceAsio, driver).isEmpty())
-        GTEST_SKIP() << "the JACK listing names no server this test can reach";
+    // The JACK listing names the configured servers ("default" unless configured);
+    // this private server stands in for them, its ports listed by the real probe.
+    const QString driver = QString::fromStdString(jack.Name());
+    AudioLayerHooks& hooks = LayerHooks();
+    const auto realList = hooks.listJack;
+    hooks.listJack = [&](int mode, const QString& name) {
+        if (!name.isEmpty()) return realList(mode, name);
+        ZenuAudioDevice server;
+        server.name = driver;
+        return QList<ZenuAudioDevice>{server};
+    };
+    struct Restore {
+        AudioLayerHooks& hooks;
+        std::function<QList<ZenuAudioDevice>(int, const QString&)> list;
+        ~Restore() { hooks.listJack = list; }
+    } restore{hooks, realList};
+    ASSERT_EQ(lib_->ListAudioDevices(0, kInterfaceAsio, driver).size(), 1);
     QSettings s;
     s.setValue("Audio/Interface", "ASIO");
     s.setValue("Audio/Input", driver);
+    s.setValue("Audio/Output", driver);
     s.setValue("Audio/UseInputsMode", 5);
     s.sync();
     auto d = MakeDialog();
@@ -579,6 +604,89 @@ TEST_F(AudioDialog, JackDriverListsItsPortsAndKeepsTheMatrix) {
     EXPECT_EQ(modes->currentText(), "Stereo");
     EXPECT_TRUE(m->isVisible());
     Screenshot(*d, "chooseaudioio_jack");
+    // The stereo matrix is complete; OK stores the driver's channels by name.
+    QSettings().setValue("Audio/InputChn1", 0);
+    ASSERT_TRUE(W<QPushButton>(*d, "OK")->isEnabled());
+    W<QPushButton>(*d, "OK")->click();
+    QSettings r;
+    ASSERT_EQ(r.beginReadArray("Audio/InputMChns"), 2);
+    r.setArrayIndex(1);
+    EXPECT_EQ(r.value("Name").toString(), "capture_2");
+    EXPECT_EQ(r.value("Chn").toInt(), 1);
+    r.endArray();
+    EXPECT_FALSE(r.contains("Audio/InputChn1"));
+    EXPECT_EQ(lib_->asioDriver, driver);
+    EXPECT_EQ(ChannelNames(lib_->outputDevice), (QStringList{"playback_1", "playback_2"}));
+}
+
+// The test switch through the real engine: with the cue on, the tone played into
+// the "mic" sink (captured from its monitor) is heard on the "hp" sink; off, not.
+TEST_F(AudioDialog, TestSwitchRoutesTheMicToTheHeadphones) {
+    for (const char* sink : {"mic", "hp"})
+        ASSERT_EQ(pulse_.Pactl(std::string("load-module module-null-sink rate=48000 sink_name=") + sink), 0);
+    QSettings s;
+    s.setValue("Audio/Interface", "Wasapi Shared Mode");
+    s.setValue("Audio/Input", "mic.monitor");
+    s.setValue("Audio/Output", "hp");
+    s.setValue("Audio/WasapiLatency", 20);
+    s.sync();
+    zbt::SetupL16Station(*lib_);
+    auto d = MakeDialog();
+    // What the live panel's microphone-and-cue switch does with the engine.
+    QObject::connect(d.get(), &chooseaudioio::live_cue, [this](bool on) {
+        if (on) {
+            if (lib_->StartEngine(0) != 0) return false;
+            QString error;
+            if (!lib_->StartAudio(error, 0)) return false;
+            lib_->live = true;   // the device block reaches the engine only while live
+            lib_->cueOn = true;
+            lib_->ApplyCueGain();
+        } else {
+            lib_->cueOn = false;
+            lib_->live = false;
+            lib_->StopAudioIO();
+            lib_->StopEngine();
+        }
+        return lib_->cueOn == on;
+    });
+    ShowAndRefresh(*d);
+    zt::TempDir dir("cuetest");
+    const std::string tone = dir.path() + "/tone.raw";
+    {
+        const std::vector<int16_t> t = zt::ToInt16(zt::Tone(48000, 2, 30.0, 1000.0, -12.0));
+        std::ofstream out(tone, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(t.data()), std::streamsize(t.size() * 2));
+    }
+    zt::PeerProcess player;
+    ASSERT_TRUE(
+        player.Start({"pacat", "--device=mic", "--format=s16le", "--rate=48000", "--channels=2", tone},
+                     dir.path(), pulse_.Env()))
+        << player.Error();
+    auto heard = [&](const char* name, const char* source = "hp.monitor") {
+        const std::string raw = dir.path() + "/" + name + ".raw";
+        bool recorded = false;
+        std::thread rec([&] { recorded = pulse_.Record(source, 2, 48000, 2.0, raw); });
+        Pump(2600);
+        rec.join();
+        EXPECT_TRUE(recorded);
+        const std::vector<float> x = zbt::ReadRawS16(raw);
+        const size_t frames = x.size() / 2;
+        if (frames < 48000) return -200.0;
+        return zt::GoertzelDbfs(x.data() + 2 * 24000, frames - 24000, 2, 0, 48000, 1000);
+    };
+    QPushButton* test = W<QPushButton>(*d, "checkCue");
+    ASSERT_TRUE(test->isEnabled());
+    test->click();
+    ASSERT_TRUE(test->isChecked());
+    EXPECT_TRUE(lib_->audioRunning.load());
+    EXPECT_EQ(lib_->inputDevice.name, "mic.monitor");
+    EXPECT_GT(heard("mic", "mic.monitor"), -13.0);   // the tone is there to be captured
+    EXPECT_GT(heard("on"), -24.0);   // -12 dBFS sent; allow for a dropout
+    test->click();
+    EXPECT_FALSE(test->isChecked());
+    EXPECT_FALSE(lib_->audioRunning.load());
+    EXPECT_LT(heard("off"), -60.0);
+    player.Stop();
 }
 
 // ---- control apps of the USB interfaces ----
