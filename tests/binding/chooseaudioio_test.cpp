@@ -662,6 +662,13 @@ TEST_F(AudioDialog, TestSwitchRoutesTheMicToTheHeadphones) {
         player.Start({"pacat", "--device=mic", "--format=s16le", "--rate=48000", "--channels=2", tone},
                      dir.path(), pulse_.Env()))
         << player.Error();
+    // Level (RMS, dBFS) and main frequency of 2 s of a source, past the first half second.
+    // RMS rather than a coherent measure: a dropout on a loaded machine breaks the
+    // tone's phase without taking the tone away.
+    struct Heard {
+        double rms = -200.0;
+        double hz = 0.0;
+    };
     auto heard = [&](const char* name, const char* source = "hp.monitor") {
         const std::string raw = dir.path() + "/" + name + ".raw";
         bool recorded = false;
@@ -671,8 +678,11 @@ TEST_F(AudioDialog, TestSwitchRoutesTheMicToTheHeadphones) {
         EXPECT_TRUE(recorded);
         const std::vector<float> x = zbt::ReadRawS16(raw);
         const size_t frames = x.size() / 2;
-        if (frames < 48000) return -200.0;
-        return zt::GoertzelDbfs(x.data() + 2 * 24000, frames - 24000, 2, 0, 48000, 1000);
+        Heard h;
+        if (frames < 48000) return h;
+        h.rms = zt::RmsDbfs(x.data() + 2 * 24000, frames - 24000, 2, 0);
+        h.hz = zt::DominantFrequency(x.data() + 2 * 24000, frames - 24000, 2, 0, 48000);
+        return h;
     };
     QPushButton* test = W<QPushButton>(*d, "checkCue");
     ASSERT_TRUE(test->isEnabled());
@@ -680,12 +690,15 @@ TEST_F(AudioDialog, TestSwitchRoutesTheMicToTheHeadphones) {
     ASSERT_TRUE(test->isChecked());
     EXPECT_TRUE(lib_->audioRunning.load());
     EXPECT_EQ(lib_->inputDevice.name, "mic.monitor");
-    EXPECT_GT(heard("mic", "mic.monitor"), -13.0);   // the tone is there to be captured
-    EXPECT_GT(heard("on"), -24.0);   // -12 dBFS sent; allow for a dropout
+    const Heard mic = heard("mic", "mic.monitor");   // the tone is there to be captured
+    EXPECT_GT(mic.rms, -16.0);
+    const Heard on = heard("on");
+    EXPECT_GT(on.rms, mic.rms - 10.0);   // a few dropouts allowed
+    EXPECT_NEAR(on.hz, 1000.0, 20.0);
     test->click();
     EXPECT_FALSE(test->isChecked());
     EXPECT_FALSE(lib_->audioRunning.load());
-    EXPECT_LT(heard("off"), -60.0);
+    EXPECT_LT(heard("off").rms, -60.0);
     player.Stop();
 }
 
