@@ -95,10 +95,14 @@ QString AudioDeviceNotifications::RoleText(int role) {
 void AudioDeviceNotifications::OnContextState() {
     const pa_context_state_t s = pa_context_get_state(context_);
     if (s == PA_CONTEXT_READY && !ready_) {
-        pa_context_subscribe(context_,
-                             pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE |
-                                                    PA_SUBSCRIPTION_MASK_SERVER | PA_SUBSCRIPTION_MASK_CARD),
-                             nullptr, nullptr);
+        // The operation holds a reference to the context: unreferenced, it keeps
+        // the context and its pending queries alive past the destructor.
+        if (pa_operation* o = pa_context_subscribe(
+                context_,
+                pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE |
+                                       PA_SUBSCRIPTION_MASK_SERVER | PA_SUBSCRIPTION_MASK_CARD),
+                nullptr, nullptr))
+            pa_operation_unref(o);
         // Names and defaults as they stand, for later removals and default changes.
         if (pa_operation* o = pa_context_get_sink_info_list(context_, &SinkInfo, &quiet_))
             pa_operation_unref(o);

@@ -1,0 +1,783 @@
+// The audio I/O dialog against a private PulseAudio (stereo 44.1k and 48k null sinks
+// and a 6-channel one) and a JACK dummy server: its settings and their older keys,
+// OK / Cancel / the close button, the test switch, the refresh, the shared-mode rate
+// check, the channel matrices, device notifications and the control-app lookup.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <vector>
+#include <memory>
+#include <string>
+
+#include "clivelib.h"
+#include "devices/layer_adapters.h"
+#include "devices/layer_hooks.h"
+#include "dialogs/chooseaudioio.h"
+#include "dialogs/dialog_services.h"
+#include "dialogs/matrix_selection.h"
+#include "modal_closer.h"
+#include "sound_servers.h"
+#include "sound_test_util.h"
+#include "tempdir.h"
+#include "tone.h"
+
+namespace {
+
+using zbt::Pump;
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        Pump(10);
+    }
+    return true;
+}
+
+template <typename T>
+T* W(QWidget& dialog, const char* name) {
+    T* w = dialog.findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+QStringList Texts(QTreeWidget* list) {
+    QStringList t;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) t << list->topLevelItem(i)->text(0);
+    return t;
+}
+
+QStringList ChannelNames(const ZenuAudioDevice& d) {
+    QStringList n;
+    for (const AudioChannel& c : d.channels) n << c.name;
+    return n;
+}
+
+void Screenshot(QWidget& w, const QString& name) {
+    QDir().mkpath(ZENU_SCREENSHOT_DIR);
+    EXPECT_TRUE(w.grab().save(QDir(ZENU_SCREENSHOT_DIR).filePath(name + ".png")));
+}
+
+void PressCell(matrixSelection* m, int row, int column) {
+    const QRect r = m->visualRect(m->model()->index(row, column));
+    QTest::mousePress(m->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseRelease(m->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// The close button of the window: a spontaneous close event.
+void CloseButton(QWidget& w) {
+    QCloseEvent e;
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    // sendEvent would clear the flag; the window system delivers it as it is.
+    static_cast<QObject&>(w).event(&e);
+}
+
+class AudioDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(
+            pulse_.Start({{"s48", 2, 48000, "s48"}, {"s44", 2, 44100, "s44"}, {"six", 6, 48000, "six"}}))
+            << pulse_.Error();
+        pulse_.ExportToEnvironment();
+        InstallLinuxAudioLayers();
+        lib_ = std::make_unique<CLiveLib>();
+        AttachLinuxAudioLayers(lib_.get());
+        liveLib = lib_.get();
+        QSettings().clear();
+    }
+    void TearDown() override {
+        liveLib = nullptr;
+        lib_.reset();
+    }
+
+    // A dialog as the main window owns it: hideme hides it.
+    std::unique_ptr<chooseaudioio> MakeDialog() {
+        auto d = std::make_unique<chooseaudioio>();
+        QObject::connect(d.get(), &chooseaudioio::hideme, d.get(), &QWidget::hide);
+        return d;
+    }
+    // Shows the dialog and waits for its first refresh.
+    void ShowAndRefresh(chooseaudioio& d) {
+        const int before = d.refreshes;
+        d.show();
+        ASSERT_TRUE(WaitFor([&] { return d.refreshes > before; }, 5000));
+        Pump(50);
+    }
+
+    zt::PulseServer pulse_;
+    std::unique_ptr<CLiveLib> lib_;
+};
+
+TEST_F(AudioDialog, WithoutStoredKeysAppliesOffAndShowsTheDefaults) {
+    auto d = MakeDialog();
+    EXPECT_EQ(d->audioInterface, "Off");
+    EXPECT_EQ(d->inputDevice.name, "System default");
+    EXPECT_EQ(d->outputDevice.name, "System default");
+    EXPECT_EQ(d->monoInput, 0);
+    EXPECT_EQ(d->monoOutput, 0);
+    EXPECT_EQ(d->wasapiLatency, -10);
+    // Construction applied the choice to the lib.
+    EXPECT_EQ(lib_->audioInterface, "Off");
+    EXPECT_EQ(lib_->wasapiLatency, -10);
+    EXPECT_EQ(lib_->inputDevice.name, "System default");
+    ShowAndRefresh(*d);
+    EXPECT_EQ(W<QComboBox>(*d, "asio")->currentData().toString(), "Standard Windows");
+    EXPECT_TRUE(W<QRadioButton>(*d, "radioButtonDefault")->isChecked());
+    EXPECT_EQ(W<QLineEdit>(*d, "valueLatency")->text(), "10");
+    EXPECT_EQ(d->windowTitle(), "Select audio I/O");
+    EXPECT_FALSE(d->windowFlags() & Qt::WindowContextHelpButtonHint);
+    // Qt audio over the private server: the sinks, their monitors and the default.
+    QTreeWidget* in = W<QTreeWidget>(*d, "AudioInput");
+    QTreeWidget* out = W<QTreeWidget>(*d, "AudioOutput");
+    EXPECT_TRUE(in->isVisible());
+    EXPECT_FALSE(W<QTreeWidget>(*d, "inputdevices")->isVisible());
+    EXPECT_TRUE(Texts(out).contains("System default"));
+    EXPECT_TRUE(Texts(out).contains("s44"));
+    ASSERT_NE(in->currentItem(), nullptr);
+    EXPECT_EQ(in->currentItem()->text(0), "System default");
+    EXPECT_TRUE(W<QPushButton>(*d, "OK")->isEnabled());
+    EXPECT_TRUE(W<QPushButton>(*d, "checkCue")->isEnabled());
+    // The stored default (0,20)-(800,600) is 801 wide: wider than the 800-wide
+    // offscreen screen, so it is halved and centred.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_EQ(screen.width(), 800);
+    EXPECT_EQ(d->geometry.size(), QSize(400, 581));
+    EXPECT_TRUE(screen.contains(d->geometry));
+    EXPECT_EQ(d->QWidget::geometry().topLeft(), d->geometry.topLeft());   // the form's minimum may widen it
+    Screenshot(*d, "chooseaudioio_qt");
+    d->hide();
+    EXPECT_EQ(QSettings().value("Geometry/ChooseAudioIO").toRect(), d->geometry);
+}
+
+struct LegacyCase {
+    int storedMode;
+    int channels;
+    int mode;
+};
+
+TEST_F(AudioDialog, OlderJackChannelKeysAreMigratedByMode) {
+    for (const LegacyCase& c : {LegacyCase{0, 2, 1}, LegacyCase{1, 2, 1}, LegacyCase{2, 1, 0},
+                                LegacyCase{3, 1, 1}, LegacyCase{6, 1, 1}}) {
+        SCOPED_TRACE(c.storedMode);
+        QSettings s;
+        s.clear();
+        s.setValue("Audio/ASIODriver", "default");   // no "Audio/Interface": the older layout
+        s.setValue("Audio/Input", "default");
+        s.setValue("Audio/UseInputsMode", c.storedMode);
+        s.setValue("Audio/InputChn1", 3);
+        s.setValue("Audio/InputChn1Name", "capture_4");
+        s.setValue("Audio/InputChn2", 4);
+        s.setValue("Audio/InputChn2Name", "capture_5");
+        // Both layouts stored: the older keys win.
+        s.beginWriteArray("Audio/InputMChns", 3);
+        for (int i = 0; i < 3; ++i) {
+            s.setArrayIndex(i);
+            s.setValue("Chn", i);
+            s.setValue("Name", QString("x%1").arg(i));
+        }
+        s.endArray();
+        s.sync();
+        auto d = MakeDialog();
+        EXPECT_EQ(d->audioInterface, "ASIO");
+        EXPECT_TRUE(d->multiChannel);
+        EXPECT_TRUE(d->asioMode);
+        EXPECT_EQ(d->inputsMode, c.mode);
+        ASSERT_EQ(d->inputDevice.channels.size(), c.channels);
+        EXPECT_EQ(d->inputDevice.channels[0].index, 3);
+        EXPECT_EQ(d->inputDevice.channels[0].name, "capture_4");
+        if (c.channels == 2) { EXPECT_EQ(d->inputDevice.channels[1].name, "capture_5"); }
+        EXPECT_EQ(lib_->audioInterface, "ASIO");
+        EXPECT_EQ(ChannelNames(lib_->inputDevice), ChannelNames(d->inputDevice));
+    }
+}
+
+TEST_F(AudioDialog, StoredChannelArraysAndThePrimaryRule) {
+    QSettings s;
+    s.setValue("Audio/Interface", "Wasapi Shared Mode");
+    s.setValue("Audio/Input", "Primary Sound Capture Driver");
+    s.setValue("Audio/Output", "six");
+    s.setValue("Audio/InputChn1", 7);   // older keys count only for the JACK host
+    s.beginWriteArray("Audio/OutputMChns", 2);
+    s.setArrayIndex(0);
+    s.setValue("Chn", 4);
+    s.setValue("Name", "5");
+    s.setArrayIndex(1);
+    s.setValue("Chn", 5);
+    s.setValue("Name", "6");
+    s.endArray();
+    s.sync();
+    auto d = MakeDialog();
+    EXPECT_EQ(d->audioInterface, "Wasapi Shared Mode");
+    EXPECT_TRUE(d->multiChannel);
+    EXPECT_FALSE(d->asioMode);
+    EXPECT_EQ(d->inputDevice.name, "System default");
+    EXPECT_EQ(ChannelNames(d->inputDevice), (QStringList{"L", "R"}));
+    EXPECT_EQ(d->outputDevice.name, "six");
+    ASSERT_EQ(d->outputDevice.channels.size(), 2);
+    EXPECT_EQ(d->outputDevice.channels[0].index, 4);
+    EXPECT_EQ(d->outputDevice.channels[1].index, 5);
+    EXPECT_EQ(lib_->outputDevice.channels.size(), 2);
+}
+
+struct LatencyCase {
+    bool custom;
+    const char* text;
+    int stored;
+    bool defaultNext;
+    const char* shownNext;
+};
+
+TEST_F(AudioDialog, LatencyChoiceIsStoredInItsSign) {
+    for (const LatencyCase& c :
+         {LatencyCase{true, "20", 20, false, "20"}, LatencyCase{false, "20", -20, true, "20"},
+          LatencyCase{true, "abc", 0, true, "0"}}) {
+        SCOPED_TRACE(c.text);
+        QSettings().clear();
+        {
+            auto d = MakeDialog();
+            ShowAndRefresh(*d);
+            (c.custom ? W<QRadioButton>(*d, "radioButtonCustom") : W<QRadioButton>(*d, "radioButtonDefault"))
+                ->setChecked(true);
+            W<QLineEdit>(*d, "valueLatency")->setText(c.text);
+            d->on_OK_clicked();
+            EXPECT_FALSE(d->isVisible());
+            EXPECT_EQ(QSettings().value("Audio/WasapiLatency").toInt(), c.stored);
+            EXPECT_EQ(lib_->wasapiLatency, c.stored);
+        }
+        auto next = MakeDialog();
+        EXPECT_EQ(next->wasapiLatency, c.stored);
+        ShowAndRefresh(*next);
+        EXPECT_EQ(W<QRadioButton>(*next, "radioButtonDefault")->isChecked(), c.defaultNext);
+        EXPECT_EQ(W<QLineEdit>(*next, "valueLatency")->text(), c.shownNext);
+    }
+}
+
+TEST_F(AudioDialog, TestSwitchAppliesAndCancelRestoresTheSnapshot) {
+    QSettings().setValue("Audio/MonoInput", 1);
+    auto d = MakeDialog();
+    QList<bool> cue;
+    bool answer = true;
+    QObject::connect(d.get(), &chooseaudioio::live_cue, [&](bool on) {
+        cue << on;
+        return answer;
+    });
+    ShowAndRefresh(*d);
+    QPushButton* test = W<QPushButton>(*d, "checkCue");
+    QPushButton* ok = W<QPushButton>(*d, "OK");
+    QPushButton* cancel = W<QPushButton>(*d, "Cancel");
+    EXPECT_TRUE(W<QRadioButton>(*d, "left")->isChecked());
+    W<QRadioButton>(*d, "right")->click();
+    W<QRadioButton>(*d, "radioButtonCustom")->click();
+    W<QLineEdit>(*d, "valueLatency")->setText("30");
+    ASSERT_TRUE(test->isEnabled());
+    test->click();   // on: the choice is applied at once
+    EXPECT_TRUE(test->isChecked());
+    EXPECT_EQ(cue, (QList<bool>{true}));
+    EXPECT_EQ(lib_->monoInput, 2);
+    EXPECT_EQ(lib_->wasapiLatency, 30);
+    EXPECT_EQ(QSettings().value("Audio/MonoInput").toInt(), 2);
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_FALSE(cancel->isEnabled());
+    // A changed choice ends the test.
+    W<QRadioButton>(*d, "mix")->click();
+    EXPECT_FALSE(test->isChecked());
+    EXPECT_EQ(cue, (QList<bool>{true, false}));
+    EXPECT_TRUE(cancel->isEnabled());
+    EXPECT_TRUE(ok->isEnabled());
+    // The live panel refuses: the switch goes back off without a word.
+    answer = false;
+    test->click();
+    EXPECT_FALSE(test->isChecked());
+    EXPECT_EQ(cue, (QList<bool>{true, false, true}));
+    EXPECT_TRUE(cancel->isEnabled());
+    EXPECT_EQ(lib_->monoInput, 3);   // applied before asking
+    QSignalSpy hidden(d.get(), &chooseaudioio::hideme);
+    cancel->click();
+    EXPECT_EQ(hidden.count(), 1);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->monoInput, 1);
+    EXPECT_EQ(lib_->monoInput, 1);
+    EXPECT_EQ(lib_->wasapiLatency, -10);
+    EXPECT_EQ(QSettings().value("Audio/MonoInput").toInt(), 1);
+    EXPECT_EQ(QSettings().value("Audio/WasapiLatency").toInt(), -10);
+}
+
+TEST_F(AudioDialog, CloseButtonRestoresTheSnapshotAndAProgramCloseDoesNot) {
+    auto d = MakeDialog();
+    QObject::connect(d.get(), &chooseaudioio::live_cue, [](bool) { return true; });
+    ShowAndRefresh(*d);
+    W<QRadioButton>(*d, "right_out")->click();
+    W<QPushButton>(*d, "checkCue")->click();
+    EXPECT_EQ(lib_->monoOutput, 2);
+    CloseButton(*d);   // works while the test runs
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_FALSE(W<QPushButton>(*d, "checkCue")->isChecked());   // the hide ends the test
+    EXPECT_EQ(lib_->monoOutput, 0);
+    EXPECT_EQ(QSettings().value("Audio/MonoOutput").toInt(), 0);
+
+    ShowAndRefresh(*d);
+    W<QRadioButton>(*d, "left_out")->click();
+    W<QPushButton>(*d, "checkCue")->click();
+    EXPECT_EQ(lib_->monoOutput, 1);
+    EXPECT_TRUE(d->close());   // asked for by the program: accepted as it is
+    EXPECT_EQ(lib_->monoOutput, 1);
+}
+
+TEST_F(AudioDialog, SharedModeRateMismatchDisablesOkAndSaysSo) {
+    QSettings s;
+    s.setValue("Audio/Interface", "Wasapi Shared Mode");
+    s.setValue("Audio/Input", "s44.monitor");
+    s.setValue("Audio/Output", "s48");
+    s.sync();
+    zt::ModalCloser closer;
+    auto d = MakeDialog();
+    ShowAndRefresh(*d);
+    ASSERT_TRUE(WaitFor([&] { return !closer.Closed().isEmpty(); }, 3000));
+    EXPECT_EQ(
+        closer.Closed().first(),
+        "Samplerates not Equal|For Wasapi Shared, samplerates of input and output have to be the same !");
+    EXPECT_FALSE(W<QPushButton>(*d, "OK")->isEnabled());
+    EXPECT_FALSE(W<QPushButton>(*d, "checkCue")->isEnabled());
+    EXPECT_TRUE(W<QLabel>(*d, "label_input_fs")->isVisible());
+    EXPECT_EQ(W<QLabel>(*d, "label_input_fs")->text(), "! Input FS = 44100 Hz");
+    EXPECT_EQ(W<QLabel>(*d, "label_output_fs")->text(), "! Output FS = 48000 Hz");
+    EXPECT_TRUE(W<QFrame>(*d, "frameWasapiLatency")->isVisible());
+    Screenshot(*d, "chooseaudioio_rate_mismatch");
+
+    // The same rates on both sides: no box, OK enabled.
+    const int boxes = closer.Closed().size();
+    QTreeWidget* in = W<QTreeWidget>(*d, "inputdevices");
+    const QList<QTreeWidgetItem*> hit = in->findItems("s48.monitor", Qt::MatchExactly);
+    ASSERT_EQ(hit.size(), 1);
+    in->setCurrentItem(hit.first());
+    Pump(100);
+    EXPECT_EQ(closer.Closed().size(), boxes);
+    EXPECT_FALSE(W<QLabel>(*d, "label_input_fs")->isVisible());
+    EXPECT_TRUE(W<QPushButton>(*d, "OK")->isEnabled());
+}
+
+TEST_F(AudioDialog, TwoChannelDevicesHideTheMatrices) {
+    QSettings s;
+    s.setValue("Audio/Interface", "Wasapi Shared Mode");
+    s.setValue("Audio/Input", "s48.monitor");
+    s.setValue("Audio/Output", "s48");
+    s.setValue("Audio/UseInputsMode", 0);
+    s.sync();
+    auto d = MakeDialog();
+    ShowAndRefresh(*d);
+    for (const char* name : {"UseInputsModes", "UseOutputsModes"}) {
+        QComboBox* modes = W<QComboBox>(*d, name);
+        EXPECT_EQ(modes->currentText(), "Stereo") << name;
+        EXPECT_FALSE(modes->isEnabled()) << name;
+        EXPECT_FALSE(modes->isVisible()) << name;
+    }
+    EXPECT_FALSE(W<matrixSelection>(*d, "InputMatrix")->isVisible());
+    EXPECT_FALSE(W<matrixSelection>(*d, "OutputMatrix")->isVisible());
+    EXPECT_TRUE(W<QFrame>(*d, "MonoInputframe")->isVisible());
+    EXPECT_TRUE(W<QFrame>(*d, "MonoOutputframe")->isVisible());
+    EXPECT_EQ(ChannelNames(d->inputDevice), (QStringList{"L", "R"}));
+    EXPECT_EQ(ChannelNames(d->outputDevice), (QStringList{"L", "R"}));
+    EXPECT_TRUE(W<QPushButton>(*d, "OK")->isEnabled());
+    Screenshot(*d, "chooseaudioio_shared_stereo");
+    d->on_OK_clicked();
+    EXPECT_EQ(lib_->outputDevice.name, "s48");
+    EXPECT_EQ(lib_->outputDevice.channels.size(), 2);
+    EXPECT_EQ(lib_->outputDevice.channels[1].index, 1);
+    EXPECT_EQ(QSettings().value("Audio/UseInputsMode").toInt(), 1);
+}
+
+TEST_F(AudioDialog, SixChannelsNeedEveryColumnChosenAndOkWritesTheArrays) {
+    QSettings s;
+    s.setValue("Audio/Interface", "Wasapi Shared Mode");
+    s.setValue("Audio/Input", "s48.monitor");
+    s.setValue("Audio/Output", "six");
+    s.setValue("Audio/UseOutputsMode", 1);   // Stereo: two columns
+    for (const char* k :
+         {"Audio/InputChn1", "Audio/InputChn1Name", "Audio/OutputChn1", "Audio/OutputChn2Name"})
+        s.setValue(k, 1);
+    s.sync();
+    auto d = MakeDialog();
+    ShowAndRefresh(*d);
+    matrixSelection* m = W<matrixSelection>(*d, "OutputMatrix");
+    QComboBox* modes = W<QComboBox>(*d, "UseOutputsModes");
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_TRUE(modes->isVisible());
+    EXPECT_TRUE(modes->isEnabled());
+    EXPECT_EQ(m->rowCount(), 6);
+    EXPECT_EQ(m->columnCount(), 2);
+    EXPECT_FALSE(W<QFrame>(*d, "MonoOutputframe")->isVisible());
+    QPushButton* ok = W<QPushButton>(*d, "OK");
+    EXPECT_FALSE(ok->isEnabled());   // stored L/R name no row of "1".."6"
+    PressCell(m, 4, 0);
+    EXPECT_FALSE(ok->isEnabled());
+    PressCell(m, 5, 1);
+    EXPECT_TRUE(ok->isEnabled());
+    PressCell(m, 5, 1);   // unmarked again
+    EXPECT_FALSE(ok->isEnabled());
+    PressCell(m, 5, 1);
+    Screenshot(*d, "chooseaudioio_six_channels");
+    ok->click();
+    EXPECT_FALSE(d->isVisible());
+    QSettings r;
+    ASSERT_EQ(r.beginReadArray("Audio/OutputMChns"), 2);
+    r.setArrayIndex(0);
+    EXPECT_EQ(r.value("Chn").toInt(), 4);
+    EXPECT_EQ(r.value("Name").toString(), "5");
+    r.setArrayIndex(1);
+    EXPECT_EQ(r.value("Chn").toInt(), 5);
+    EXPECT_EQ(r.value("Name").toString(), "6");
+    r.endArray();
+    EXPECT_EQ(r.beginReadArray("Audio/InputMChns"), 2);
+    r.endArray();
+    for (const char* k :
+         {"Audio/InputChn1", "Audio/InputChn1Name", "Audio/OutputChn1", "Audio/OutputChn2Name"})
+        EXPECT_FALSE(r.contains(k)) << k;
+    EXPECT_EQ(lib_->outputDevice.name, "six");
+    ASSERT_EQ(lib_->outputDevice.channels.size(), 2);
+    EXPECT_EQ(lib_->outputDevice.channels[0].index, 4);
+    EXPECT_EQ(lib_->outputDevice.channels[1].index, 5);
+    EXPECT_EQ(lib_->monoOutput, 0);   // the matrix maps the output
+
+    // The next show marks the stored mapping again.
+    ShowAndRefresh(*d);
+    EXPECT_TRUE(m->IsMarked(4, 0));
+    EXPECT_TRUE(m->IsMarked(5, 1));
+    EXPECT_TRUE(ok->isEnabled());
+}
+
+TEST_F(AudioDialog, ABurstOfDeviceTriggersGivesOneRefresh) {
+    QSettings().setValue("Audio/Interface", "Wasapi Shared Mode");
+    auto d = MakeDialog();
+    ShowAndRefresh(*d);
+    const int before = d->refreshes;
+    for (int i = 0; i < 5; ++i) {
+        d->DeviceChanged(QString(), "s44", 1);
+        Pump(40);
+    }
+    Pump(1200);
+    EXPECT_EQ(d->refreshes, before + 1);
+    // A real device arriving while the dialog is shown refreshes the lists.
+    ASSERT_EQ(
+        pulse_.Pactl("load-module module-null-sink sink_name=late sink_properties=device.description=late"),
+        0);
+    ASSERT_TRUE(WaitFor([&] { return Texts(W<QTreeWidget>(*d, "outputdevices")).contains("late"); }, 5000));
+    EXPECT_EQ(d->refreshes, before + 2);
+}
+
+TEST_F(AudioDialog, DriverTypeChangeEmptiesTheListsAtOnceAndFillsThemLater) {
+    auto d = MakeDialog();
+    ShowAndRefresh(*d);
+    QTreeWidget* single = W<QTreeWidget>(*d, "AudioInput");
+    ASSERT_GT(single->topLevelItemCount(), 0);
+    QComboBox* type = W<QComboBox>(*d, "asio");
+    const int refreshes = d->refreshes;
+    type->setCurrentIndex(type->findData("Wasapi Shared Mode"));
+    EXPECT_EQ(single->topLevelItemCount(), 0);
+    EXPECT_EQ(d->refreshes, refreshes);
+    ASSERT_TRUE(WaitFor([&] { return d->refreshes > refreshes; }, 3000));
+    EXPECT_TRUE(Texts(W<QTreeWidget>(*d, "inputdevices")).contains("s44.monitor"));
+    EXPECT_TRUE(W<QTreeWidget>(*d, "inputdevices")->isVisible());
+    EXPECT_FALSE(single->isVisible());
+}
+
+TEST_F(AudioDialog, UnpluggedDeviceWhileHiddenIsReportedInOneBox) {
+    std::string module;
+    ASSERT_EQ(
+        pulse_.Pactl("load-module module-null-sink sink_name=gone sink_properties=device.description=gone",
+                     &module),
+        0);
+    while (!module.empty() && module.back() == '\n') module.pop_back();
+    QSettings().setValue("Audio/Output", "gone");
+    auto d = MakeDialog();
+    ASSERT_EQ(d->outputDevice.name, "gone");
+    Pump(300);   // the subscription has read the names
+    zt::ModalCloser closer;
+    closer.Pause(true);
+    // While the first box is open a second notification only changes its text.
+    QString secondText;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !secondText.isEmpty()) return;
+        d->DeviceChanged(QString(), "elsewhere", 8);
+        secondText = box->text();
+        closer.Pause(false);
+    });
+    poll.start(50);
+    ASSERT_EQ(pulse_.Pactl("unload-module " + module), 0);
+    ASSERT_TRUE(WaitFor([&] { return !closer.Closed().isEmpty(); }, 5000));
+    ASSERT_EQ(closer.Closed().size(), 1);
+    EXPECT_EQ(secondText, "Your currently selected audio device is unplugged:\nSystem default\ngone");
+    // A device that is neither choice gives no box.
+    d->DeviceChanged(QString(), "elsewhere", 4);
+    Pump(100);
+    EXPECT_EQ(closer.Closed().size(), 1);
+}
+
+TEST_F(AudioDialog, RemovedOutputTextAndActiveAgainWhileLive) {
+    QSettings().setValue("Audio/Output", "s44");
+    auto d = MakeDialog();
+    zt::ModalCloser closer;
+    d->DeviceChanged(QString(), "s44", 4);
+    ASSERT_EQ(closer.Closed().size(), 1);
+    EXPECT_EQ(closer.Closed().first(), "Error|Your currently selected audio output is removed:\ns44");
+    d->DeviceChanged(QString(), "System default", 2);
+    ASSERT_EQ(closer.Closed().size(), 2);
+    EXPECT_EQ(closer.Closed()[1], "Error|Your currently selected audio input is disabled:\nSystem default");
+
+    QList<int> codes;
+    QObject::connect(lib_.get(), &CLiveLib::UpdateCall, [&](QString, int code) { codes << code; });
+    lib_->live = true;
+    QElapsedTimer t;
+    t.start();
+    d->DeviceChanged(QString(), "s44", 1);
+    EXPECT_GE(t.elapsed(), 900);
+    EXPECT_EQ(codes, (QList<int>{23, 22}));
+    EXPECT_EQ(closer.Closed().size(), 2);
+    lib_->live = false;
+}
+
+TEST_F(AudioDialog, JackDriverListsItsPortsAndKeepsTheMatrix) {
+    zt::JackServer jack;
+    ASSERT_TRUE(jack.Start(48000, 256, 2, 2)) << jack.Error();
+    jack.ExportToEnvironment();
+    // The JACK listing names the configured servers ("default" unless configured);
+    // this private server stands in for them, its ports listed by the real probe.
+    const QString driver = QString::fromStdString(jack.Name());
+    AudioLayerHooks& hooks = LayerHooks();
+    const auto realList = hooks.listJack;
+    hooks.listJack = [&](int mode, const QString& name) {
+        if (!name.isEmpty()) return realList(mode, name);
+        ZenuAudioDevice server;
+        server.name = driver;
+        return QList<ZenuAudioDevice>{server};
+    };
+    struct Restore {
+        AudioLayerHooks& hooks;
+        std::function<QList<ZenuAudioDevice>(int, const QString&)> list;
+        ~Restore() { hooks.listJack = list; }
+    } restore{hooks, realList};
+    ASSERT_EQ(lib_->ListAudioDevices(0, kInterfaceAsio, driver).size(), 1);
+    QSettings s;
+    s.setValue("Audio/Interface", "ASIO");
+    s.setValue("Audio/Input", driver);
+    s.setValue("Audio/Output", driver);
+    s.setValue("Audio/UseInputsMode", 5);
+    s.sync();
+    auto d = MakeDialog();
+    ShowAndRefresh(*d);
+    EXPECT_TRUE(W<QTreeWidget>(*d, "asiodevices")->isVisible());
+    EXPECT_TRUE(W<QPushButton>(*d, "asiocontrolpanel")->isVisible());
+    EXPECT_FALSE(W<QTreeWidget>(*d, "inputdevices")->isVisible());
+    matrixSelection* m = W<matrixSelection>(*d, "InputMatrix");
+    QComboBox* modes = W<QComboBox>(*d, "UseInputsModes");
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(modes->currentText(), "Stereo");
+    EXPECT_TRUE(modes->isEnabled());
+    // Choosing another mode runs the choice again, which sets Stereo again.
+    modes->setCurrentIndex(0);
+    QMetaObject::invokeMethod(modes, "activated", Q_ARG(int, 0));
+    EXPECT_EQ(modes->currentText(), "Stereo");
+    EXPECT_TRUE(m->isVisible());
+    Screenshot(*d, "chooseaudioio_jack");
+    // The stereo matrix is complete; OK stores the driver's channels by name.
+    QSettings().setValue("Audio/InputChn1", 0);
+    ASSERT_TRUE(W<QPushButton>(*d, "OK")->isEnabled());
+    W<QPushButton>(*d, "OK")->click();
+    QSettings r;
+    ASSERT_EQ(r.beginReadArray("Audio/InputMChns"), 2);
+    r.setArrayIndex(1);
+    EXPECT_EQ(r.value("Name").toString(), "capture_2");
+    EXPECT_EQ(r.value("Chn").toInt(), 1);
+    r.endArray();
+    EXPECT_FALSE(r.contains("Audio/InputChn1"));
+    EXPECT_EQ(lib_->asioDriver, driver);
+    EXPECT_EQ(ChannelNames(lib_->outputDevice), (QStringList{"playback_1", "playback_2"}));
+}
+
+// The test switch through the real engine: with the cue on, the tone played into
+// the "mic" sink (captured from its monitor) is heard on the "hp" sink; off, not.
+TEST_F(AudioDialog, TestSwitchRoutesTheMicToTheHeadphones) {
+    for (const char* sink : {"mic", "hp"})
+        ASSERT_EQ(pulse_.Pactl(std::string("load-module module-null-sink rate=48000 sink_name=") + sink), 0);
+    QSettings s;
+    s.setValue("Audio/Interface", "Wasapi Shared Mode");
+    s.setValue("Audio/Input", "mic.monitor");
+    s.setValue("Audio/Output", "hp");
+    s.setValue("Audio/WasapiLatency", 20);
+    s.sync();
+    zbt::SetupL16Station(*lib_);
+    auto d = MakeDialog();
+    // What the live panel's microphone-and-cue switch does with the engine.
+    QObject::connect(d.get(), &chooseaudioio::live_cue, [this](bool on) {
+        if (on) {
+            if (lib_->StartEngine(0) != 0) return false;
+            QString error;
+            if (!lib_->StartAudio(error, 0)) return false;
+            lib_->live = true;   // the device block reaches the engine only while live
+            lib_->cueOn = true;
+            lib_->ApplyCueGain();
+        } else {
+            lib_->cueOn = false;
+            lib_->live = false;
+            lib_->StopAudioIO();
+            lib_->StopEngine();
+        }
+        return lib_->cueOn == on;
+    });
+    ShowAndRefresh(*d);
+    zt::TempDir dir("cuetest");
+    const std::string tone = dir.path() + "/tone.raw";
+    {
+        const std::vector<int16_t> t = zt::ToInt16(zt::Tone(48000, 2, 30.0, 1000.0, -12.0));
+        std::ofstream out(tone, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(t.data()), std::streamsize(t.size() * 2));
+    }
+    zt::PeerProcess player;
+    ASSERT_TRUE(
+        player.Start({"pacat", "--device=mic", "--format=s16le", "--rate=48000", "--channels=2", tone},
+                     dir.path(), pulse_.Env()))
+        << player.Error();
+    // Level (RMS, dBFS) and main frequency of 2 s of a source, past the first half second.
+    // RMS rather than a coherent measure: a dropout on a loaded machine breaks the
+    // tone's phase without taking the tone away.
+    struct Heard {
+        double rms = -200.0;
+        double hz = 0.0;
+    };
+    auto heard = [&](const char* name, const char* source = "hp.monitor") {
+        const std::string raw = dir.path() + "/" + name + ".raw";
+        bool recorded = false;
+        std::thread rec([&] { recorded = pulse_.Record(source, 2, 48000, 2.0, raw); });
+        Pump(2600);
+        rec.join();
+        EXPECT_TRUE(recorded);
+        const std::vector<float> x = zbt::ReadRawS16(raw);
+        const size_t frames = x.size() / 2;
+        Heard h;
+        if (frames < 48000) return h;
+        h.rms = zt::RmsDbfs(x.data() + 2 * 24000, frames - 24000, 2, 0);
+        h.hz = zt::DominantFrequency(x.data() + 2 * 24000, frames - 24000, 2, 0, 48000);
+        return h;
+    };
+    QPushButton* test = W<QPushButton>(*d, "checkCue");
+    ASSERT_TRUE(test->isEnabled());
+    test->click();
+    ASSERT_TRUE(test->isChecked());
+    EXPECT_TRUE(lib_->audioRunning.load());
+    EXPECT_EQ(lib_->inputDevice.name, "mic.monitor");
+    const Heard mic = heard("mic", "mic.monitor");   // the tone is there to be captured
+    EXPECT_GT(mic.rms, -16.0);
+    const Heard on = heard("on");
+    EXPECT_GT(on.rms, mic.rms - 10.0);   // a few dropouts allowed
+    EXPECT_NEAR(on.hz, 1000.0, 20.0);
+    test->click();
+    EXPECT_FALSE(test->isChecked());
+    EXPECT_FALSE(lib_->audioRunning.load());
+    EXPECT_LT(heard("off").rms, -60.0);
+    player.Stop();
+}
+
+// ---- control apps of the USB interfaces ----
+
+class UrlSink : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+TEST(ControlApp, OnlySystemFoldersThenPathAreSearched) {
+    const QStringList folders = ControlAppFolders("Tarvo-D Control");
+    EXPECT_EQ(folders, (QStringList{"/opt/Tarvo-D Control", "/usr/local/bin", "/usr/bin"}));
+    for (const QString& f : folders) EXPECT_FALSE(f.startsWith(QDir::homePath())) << f.toStdString();
+
+    QTemporaryDir a, b, path;
+    auto put = [](const QString& dir, bool executable) {
+        QFile f(QDir(dir).filePath("Tarvo-D Control"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                    : QFile::ReadOwner | QFile::WriteOwner);
+    };
+    put(a.path(), false);   // not executable: skipped
+    put(b.path(), true);
+    put(path.path(), true);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", path.path().toUtf8());
+    struct Case {
+        QStringList folders;
+        QString expected;
+    };
+    for (const Case& c : {Case{{a.path(), b.path()}, QDir(b.path()).filePath("Tarvo-D Control")},
+                          Case{{a.path()}, QDir(path.path()).filePath("Tarvo-D Control")},
+                          Case{{}, QDir(path.path()).filePath("Tarvo-D Control")}})
+        EXPECT_EQ(FindControlApp("Tarvo-D Control", c.folders), c.expected);
+    qputenv("PATH", QByteArray("/nonexistent"));
+    EXPECT_EQ(FindControlApp("Tarvo-D Control", {a.path()}), QString());
+    qputenv("PATH", oldPath);
+}
+
+TEST_F(AudioDialog, ControlAppStartsWithZenuOrTheMakersPageOpens) {
+    UrlSink sink;
+    QDesktopServices::setUrlHandler("https", &sink, "open");
+    QSettings().setValue("Audio/TarvoControlUrl", "https://tarvo.example/control");
+    auto d = MakeDialog();
+    ShowAndRefresh(*d);
+    const QByteArray oldPath = qgetenv("PATH");
+    QTemporaryDir bin;
+    qputenv("PATH", bin.path().toUtf8());
+    QElapsedTimer t;
+    t.start();
+    QMetaObject::invokeMethod(d.get(), "on_pushButtonTARVOD_clicked");
+    EXPECT_LT(t.elapsed(), 10000);   // no wait for a program that is not there
+    ASSERT_EQ(sink.urls.size(), 1);
+    EXPECT_EQ(sink.urls.first(), QUrl("https://tarvo.example/control"));
+
+    // Installed on PATH: started with the single argument "zenu", no page.
+    const QString args = QDir(bin.path()).filePath("args.txt");
+    QFile app(QDir(bin.path()).filePath("Tarvo-D Control"));
+    ASSERT_TRUE(app.open(QIODevice::WriteOnly));
+    app.write(QString("#!/bin/sh\necho \"$#:$1\" > '%1'\n").arg(args).toUtf8());
+    app.close();
+    app.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QMetaObject::invokeMethod(d.get(), "on_pushButtonTARVOD_clicked");
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(args); }, 5000));
+    Pump(100);
+    QFile out(args);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll().trimmed(), "1:zenu");
+    EXPECT_EQ(sink.urls.size(), 1);
+    qputenv("PATH", oldPath);
+    QDesktopServices::unsetUrlHandler("https");
+}
+
+}   // namespace
+
+#include "chooseaudioio_test.moc"
