@@ -35,28 +35,6 @@ QByteArray makeUserAgent(const QString& version) {
     return QStringLiteral("ZENU Subscribe(_%1_)Linux").arg(version).toUtf8();
 }
 
-void restoreGeometryOnScreen(QWidget* widget, QRect* rect) {
-    if (!widget || !rect) return;
-    QScreen* screen = QGuiApplication::screenAt(rect->topLeft());
-    if (!screen) return;
-    if (rect->width() < 10) rect->setWidth(10);
-    if (rect->height() < 10) rect->setHeight(10);
-    const QRect area = screen->geometry();
-    if (!area.contains(*rect, true)) {
-        if (rect->width() > area.width()) rect->setWidth(area.width() / 2);
-        if (rect->height() > area.height()) rect->setHeight(area.height() / 2);
-        rect->moveCenter(area.center());
-    }
-    widget->setGeometry(*rect);
-}
-
-void prepareMessageBox(QMessageBox* box) {
-    if (!box) return;
-    if (box->buttons().isEmpty()) box->setStandardButtons(QMessageBox::Ok);
-    for (QAbstractButton* button : box->buttons())
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-}
-
 void applySystemProxy(QNetworkAccessManager* manager) {
     if (!manager || systemProxies.isEmpty()) return;
     if (systemProxies.first().type() == QNetworkProxy::NoProxy) return;

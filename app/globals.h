@@ -5,6 +5,7 @@
 //
 // liveLib and userAgent are defined by the binding (clivelib.h), which reads them too.
 
+#include "dialogs/dialog_services.h"
 #include <QByteArray>
 #include <QIcon>
 #include <QList>
@@ -50,13 +51,8 @@ void initShellResources();
 // "ZENU Subscribe(_<version>_)Linux": servers see the platform the program runs on.
 QByteArray makeUserAgent(const QString& version);
 
-// Places a widget at a stored rectangle when a screen holds its top-left corner:
-// at least 10 x 10; a rectangle the screen does not strictly contain is centred on
-// it, halved in the dimension where it is larger than the screen. The rectangle
-// holds the value used afterwards.
-void restoreGeometryOnScreen(QWidget* widget, QRect* rect);
-// Ok when the box has no button; every button expands.
-void prepareMessageBox(QMessageBox* box);
+// restoreGeometryOnScreen and prepareMessageBox: the binding's dialogs use them
+// too, so they live below the shell (dialogs/dialog_services.h).
 // The first system proxy unless the list is empty or it says "no proxy".
 void applySystemProxy(QNetworkAccessManager* manager);
 // The file's text up to its first NUL byte; empty when it cannot be read.

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 void restoreGeometryOnScreen(QWidget* widget, QRect& rect) {
-    if (rect.isNull()) return;
+    if (!widget || rect.isNull()) return;
     QScreen* screen = QGuiApplication::screenAt(rect.topLeft());
     if (!screen) return;
     if (rect.width() < 10) rect.setWidth(10);
@@ -25,6 +25,7 @@ void restoreGeometryOnScreen(QWidget* widget, QRect& rect) {
 }
 
 void prepareMessageBox(QMessageBox* box) {
+    if (!box) return;
     if (box->buttons().isEmpty()) box->setStandardButtons(QMessageBox::Ok);
     for (QAbstractButton* b : box->buttons())
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

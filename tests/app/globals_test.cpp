@@ -40,8 +40,8 @@ TEST(RestoreGeometryOnScreen, PlacesClampsAndCentres) {
          QRect(s.left() + 10, s.top() + 10, s.width() + 1000, s.height() + 900), centred(s.size() / 2)},
         {"only wider: width halved", QRect(s.left() + 10, s.top() + 10, s.width() + 1, 100),
          centred(QSize(s.width() / 2, 100))},
-        {"touching the edge is not contained: centred", QRect(s.left(), s.top() + 10, 100, 50),
-         centred(QSize(100, 50))},
+        {"touching the edge lies wholly inside: in place", QRect(s.left(), s.top() + 10, 100, 50),
+         QRect(s.left(), s.top() + 10, 100, 50)},
         {"running over the right edge: centred", QRect(s.right() - 50, s.top() + 10, 100, 50),
          centred(QSize(100, 50))},
     };
@@ -49,7 +49,7 @@ TEST(RestoreGeometryOnScreen, PlacesClampsAndCentres) {
         SCOPED_TRACE(c.name);
         QWidget widget;
         QRect rect = c.in;
-        restoreGeometryOnScreen(&widget, &rect);
+        restoreGeometryOnScreen(&widget, rect);
         EXPECT_EQ(rect, c.out);
         EXPECT_EQ(widget.geometry(), c.out);
     }
@@ -58,11 +58,12 @@ TEST(RestoreGeometryOnScreen, PlacesClampsAndCentres) {
 TEST(RestoreGeometryOnScreen, NoScreenOrNoRectangleLeavesTheWidget) {
     QWidget widget;
     widget.setGeometry(15, 25, 200, 100);
-    restoreGeometryOnScreen(&widget, nullptr);
+    QRect none;
+    restoreGeometryOnScreen(&widget, none);
     EXPECT_EQ(widget.geometry(), QRect(15, 25, 200, 100));
     const QRect s = screenArea();
     QRect away(s.right() + 1000, s.bottom() + 1000, 3, 3);
-    restoreGeometryOnScreen(&widget, &away);
+    restoreGeometryOnScreen(&widget, away);
     EXPECT_EQ(widget.geometry(), QRect(15, 25, 200, 100));
     EXPECT_EQ(away, QRect(s.right() + 1000, s.bottom() + 1000, 3, 3)) << "not clamped either";
 }
