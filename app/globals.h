@@ -5,7 +5,6 @@
 //
 // liveLib and userAgent are defined by the binding (clivelib.h), which reads them too.
 
-#include "dialogs/dialog_services.h"
 #include <QByteArray>
 #include <QIcon>
 #include <QList>
@@ -13,6 +12,7 @@
 #include <QString>
 
 #include "clivelib.h"
+#include "dialogs/dialog_services.h"
 
 class QAbstractButton;
 class QMessageBox;
