@@ -396,7 +396,7 @@ public:
         void (*setPlayOn)(LivelibHandle, bool) = &LivelibSetPlayOn;
         int (*playTimer)(LivelibHandle, bool) = &LivelibPlayTimer;
         PlayRequest* (*getPlayInfo)(LivelibHandle) = &LivelibGetPlayInfo;
-        void (*probe)(RenderJob*) = nullptr;   // none: nothing can be probed
+        void (*probe)(RenderJob*) = &LivelibProbeRenderJob;   // null: nothing can be probed
     } playApi;
     RenderJob playJob{};
     // Owns each item's parts and levels (malloc, as the engine fills them).

@@ -10,6 +10,7 @@
 #include "audio/resampler.h"
 #include "catalogue/catalogue.h"
 #include "files/file_player.h"
+#include "files/render.h"
 #include "livelib.h"
 #include "rtp/receiver.h"
 #include "rtp/sender.h"
@@ -707,6 +708,14 @@ int LivelibPlayTimer(LivelibHandle handle, bool queryOnly) {
     LivelibEngine* e = Engine(handle);
     if (!e || !e->filePlayer) return 0;
     return FilePlayerStep(e->filePlayer, queryOnly);
+}
+
+void LivelibProbeRenderJob(RenderJob* job) {
+    if (!job) return;
+    job->mode = RenderProbe;
+    Renderer* probe = nullptr;
+    RenderCreate(&probe, job);
+    RenderDestroy(&probe);
 }
 
 PlayRequest* LivelibGetPlayInfo(LivelibHandle handle) {

@@ -60,3 +60,7 @@ void LivelibStartPlay(LivelibHandle handle, const PlayRequest* request);
 void LivelibSetPlayOn(LivelibHandle handle, bool on);
 int LivelibPlayTimer(LivelibHandle handle, bool queryOnly);
 PlayRequest* LivelibGetPlayInfo(LivelibHandle handle);
+// Runs the renderer once over the job (its mode is taken as a probe): fills each
+// item's length, rate, channels, regions and level values from its file, and the
+// job's totals and file status. Needs no engine; any thread.
+void LivelibProbeRenderJob(RenderJob* job);

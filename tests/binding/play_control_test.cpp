@@ -13,6 +13,7 @@
 #include "clivelib.h"
 #include "media_install.h"
 #include "tempdir.h"
+#include "tone.h"
 
 namespace {
 
@@ -277,3 +278,22 @@ TEST_F(PlayControl, NewProfileDeviceRates) {
 }
 
 }   // namespace
+
+// Without a test probe the binding probes through the engine's public entry: a
+// real WAV file gives its length, rate and channels, a damaged one its status.
+TEST(PlayControlProbe, RealFilesAreProbedThroughTheEngine) {
+    zt::TempDir dir("probe");
+    const std::string good = dir.path() + "/tone.wav";
+    ASSERT_TRUE(zt::WriteWav(good, zt::Tone(44100, 2, 1.5, 1000, -12), 44100, 2, 16));
+    const std::string bad = dir.path() + "/empty.wav";
+    std::ofstream(bad) << "RIFF";
+    CLiveLib lib;
+    lib.startAudio = [](bool) { return QString(); };
+    ASSERT_NE(lib.playApi.probe, nullptr);
+    EXPECT_EQ(lib.LoadPlayFile(QString::fromStdString(good)), 0);
+    ASSERT_EQ(lib.playItems.size(), 1u);
+    EXPECT_EQ(lib.playItems[0].totalSamples, 66150);
+    EXPECT_EQ(lib.playItems[0].sampleRate, 44100);
+    EXPECT_EQ(lib.playItems[0].channels, 2);
+    EXPECT_NE(lib.LoadPlayFile(QString::fromStdString(bad)), 0);
+}
