@@ -3,19 +3,30 @@
 
 #include <QApplication>
 
+#include "decipher.h"
 #include "devices/layer_adapters.h"
 #include "globals.h"
 #include "mainwindow.h"
 #include "media_install.h"
+#include "platform/xplatform.h"
 #include "process_entry.h"
 
 namespace {
+
+void Prepare(ProcessStart&) {
+    initStringDecipherer();
+    // The platform layer reads the globals when asked, once the main window set them.
+    xplatformInstance.dataFolder = [] { return inipath; };
+    xplatformInstance.portableMode = [] { return portableMode; };
+    InstallLinuxAudioLayers();
+}
 
 void RunMainWindow(ProcessStart& start) {
     cmdArguments = start.arguments;
     portableMode = start.portableMode;
     portableDrive = start.portableRoot;
     MainWindow window;
+    window.setProcessStart(&start);
     InstallMediaServices(liveLib->media);
     AttachLinuxAudioLayers(liveLib);
     window.show();
@@ -26,7 +37,7 @@ void RunMainWindow(ProcessStart& start) {
 
 int main(int argc, char* argv[]) {
     EntryHooks hooks;
-    hooks.prepare = [](ProcessStart&) { InstallLinuxAudioLayers(); };
+    hooks.prepare = Prepare;
     hooks.runWindow = RunMainWindow;
     return ProcessMain(argc, argv, hooks);
 }

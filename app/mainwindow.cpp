@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <QFontDatabase>
 #include <QLocalServer>
 #include <QMenu>
+#include <QMessageBox>
 #include <QNetworkProxyFactory>
 #include <QNetworkProxyQuery>
 #include <QScreen>
@@ -24,23 +27,23 @@
 #include <QUrl>
 
 #include "clivelib.h"
+#include "decipher.h"
 #include "globals.h"
+#include "intake.h"
 #include "mainwindow_form.h"
+#include "platform/xplatform.h"
+#include "process_entry.h"
+#include "single_instance.h"
 
 Q_LOGGING_CATEGORY(lcShell, "zenu.shell", QtInfoMsg)
 
 LivePanelFactory livePanelFactory = nullptr;
-CallNotice* callNotice = nullptr;
 
 namespace {
 
 // The logo screen stays behind the page stack until the live panel is shown.
 const char kLogoScreenSheet[] =
     "QStackedWidget { border-image: url(:/LogoScreen); background-color: black; }";
-
-// Any address answers with the proxy the web requests should use; the https
-// scheme makes the generic Unix factory look at https_proxy as the requests do.
-const char kProxyProbe[] = "https://proxy-probe.zenu.invalid/";
 
 void trace(const char* phase, const char* step) { qCDebug(lcShell, "%s %s", phase, step); }
 
@@ -59,13 +62,6 @@ void restrictToUser(const QString& path) {
 
 }   // namespace
 
-QString MainWindow::localServerPath() {
-    QString dir = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
-    if (dir.isEmpty() || !QFileInfo(dir).isDir())
-        return QDir::tempPath() + QStringLiteral("/com.orvell.zens-%1").arg(::getuid());
-    return dir + QStringLiteral("/com.orvell.zens");
-}
-
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     initShellResources();
     trace("construct", "palette");
@@ -82,13 +78,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     userAgent = makeUserAgent(appVersion);
 
     trace("construct", "localServer");
+    createIntake();
     localServer = new QLocalServer(this);
     connect(localServer, &QLocalServer::newConnection, this, &MainWindow::receiveICPMessage);
-    localServer->setSocketOptions(QLocalServer::UserAccessOption);
-    // Only one instance gets this far (the instance lock is held): a socket left by a
-    // crashed instance would make listen fail.
-    QLocalServer::removeServer(localServerPath());
-    localServer->listen(localServerPath());   // a failure is not reported
+    // Only one instance gets this far (the instance lock is held). A failure is not
+    // shown: the program runs on without hand-over.
+    ListenForHandOver(*localServer, InstanceServerPath());
 
     trace("construct", "language");
     currentLanguage = QLocale::English;
@@ -145,13 +140,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
     trace("construct", "update");
     trace("construct", "callNotice");
-    if (callNotice) {
-        connect(callNotice, &CallNotice::Open, this, &MainWindow::ActivateMainWindow);
-        connect(callNotice, &CallNotice::Dismiss, liveLib, &CLiveLib::CallDismiss);
-        connect(callNotice, &CallNotice::Pickup, this, &MainWindow::Pickup, Qt::QueuedConnection);
-        // The pop-up and the ring tone go while the application object still exists.
-        connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::releaseCallNotice);
-    }
+    liveLib->showCallNotification = [](int kind, const QString& name, int protocol) {
+        xplatformInstance.showCallNotification(kind, name, protocol);
+    };
+    connect(&xplatformInstance, &xplatform::Open, this, &MainWindow::ActivateMainWindow);
+    connect(&xplatformInstance, &xplatform::Dismiss, liveLib, &CLiveLib::CallDismiss);
+    connect(&xplatformInstance, &xplatform::Pickup, this, &MainWindow::Pickup, Qt::QueuedConnection);
+    // The pop-up and the ring tone go while the application object still exists.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::releaseCallNotice);
 
     trace("construct", "keyCommands");
     qApp->installEventFilter(this);
@@ -160,6 +156,40 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     RestoreUnsavedEdit();
     trace("construct", "done");
 }
+
+void MainWindow::createIntake() {
+    IntakeHooks hooks;
+    hooks.engineIdle = [] { return liveLib && EngineIdle(*liveLib); };
+    // The station list, the phonebook import, the file import and the archive come
+    // with their windows; until then the hooks stay empty and their intents do nothing.
+    hooks.stationListExists = [this] { return stationList != nullptr; };
+    hooks.restartProgram = [this] {
+        if (processStart) processStart->restartRequested = true;
+        QApplication::quit();
+    };
+    hooks.showBox = [](BoxKind kind, const QString& title, const QString& text) {
+        const QMessageBox::Icon icon = kind == BoxKind::Question   ? QMessageBox::Question
+                                       : kind == BoxKind::Critical ? QMessageBox::Critical
+                                                                   : QMessageBox::Information;
+        QMessageBox box(icon, title, text,
+                        kind == BoxKind::Question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+        prepareMessageBox(&box);
+        return box.exec() == QMessageBox::Yes;
+    };
+    hooks.raiseWindow = [this] { ActivateMainWindow(); };
+    intake = new Intake(std::move(hooks), this);
+}
+
+bool MainWindow::firstStartPending() const { return intake->FirstStart(); }
+QString MainWindow::pendingUrl() const { return intake->PendingUrl(); }
+
+void MainWindow::CheckCommandLine(const QList<QByteArray>& arguments) { intake->CheckCommandLine(arguments); }
+void MainWindow::runPendingURL() { intake->RunPendingUrl(); }
+void MainWindow::receiveICPMessage() { intake->ReceiveHandOver(*localServer); }
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) { intake->HandleDragEnter(*event); }
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) { intake->HandleDragMove(*event); }
+void MainWindow::dropEvent(QDropEvent* event) { intake->HandleDrop(*event); }
 
 void MainWindow::openSettingsStore() {
     delete appSettings;
@@ -220,8 +250,8 @@ void MainWindow::restoreStoredGeometry() {
 }
 
 void MainWindow::querySystemProxies() {
-    systemProxies = QNetworkProxyFactory::systemProxyForQuery(
-        QNetworkProxyQuery(QUrl(kProxyProbe), QNetworkProxyQuery::UrlRequest));
+    systemProxies = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(
+        QUrl(QString::fromUtf8(decipherString(kProxyProbeCipher))), QNetworkProxyQuery::UrlRequest));
 }
 
 void MainWindow::createLiveWindow() {
@@ -272,11 +302,8 @@ void MainWindow::completeStartup() {
     }
     trace("startup", "videoIn");
     CheckVideoInUpdate();
-    if (!pendingURL.isEmpty()) {
-        trace("startup", "pendingUrl");
-        runPendingURL();
-    }
-    firstStart = false;
+    if (!intake->PendingUrl().isEmpty()) trace("startup", "pendingUrl");
+    intake->CompleteStartup();
     trace("startup", "done");
 }
 
@@ -308,9 +335,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     }
 }
 
-void MainWindow::releaseCallNotice() {
-    if (callNotice) callNotice->releaseWindows();
-}
+void MainWindow::releaseCallNotice() { xplatformInstance.releaseWindows(); }
 
 MainWindow::~MainWindow() {
     releaseCallNotice();

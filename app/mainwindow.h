@@ -17,6 +17,12 @@
 
 #include "shell_hooks.h"
 
+struct ProcessStart;
+
+class Intake;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLocalServer;
 class QMenu;
 class QStackedWidget;
@@ -48,14 +54,16 @@ public:
     void CheckVideoInUpdate();
     void RestoreUnsavedEdit();
 
-    // The full path the hand-over server listens on: per user, in the runtime folder.
-    static QString localServerPath();
+    // The process entry's record: a restore's restart is asked for there. Null in
+    // tests, where a restart only ends the event loop.
+    void setProcessStart(ProcessStart* start) { processStart = start; }
 
     ShellLivePanel* livePanel() const { return live; }
     QStackedWidget* pageStack() const { return pages; }
     QLocalServer* handOverServer() const { return localServer; }
-    bool firstStartPending() const { return firstStart; }
-    QString pendingUrl() const { return pendingURL; }
+    Intake* intakeHandler() const { return intake; }
+    bool firstStartPending() const;
+    QString pendingUrl() const;
 
 public slots:
     void receiveICPMessage();
@@ -70,6 +78,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void openSettingsStore();
@@ -77,17 +88,18 @@ private:
     void restoreStoredGeometry();
     void querySystemProxies();
     void releaseCallNotice();
+    void createIntake();
 
-    QString pendingURL;
     QRect storedGeometry;
     QPalette savedPalette;
-    bool firstStart = true;
     bool startupCompleted = false;
     bool shownOnce = false;
     MainWindowForm* ui = nullptr;
     ShellLivePanel* live = nullptr;
     QStackedWidget* pages = nullptr;
     QLocalServer* localServer = nullptr;
+    Intake* intake = nullptr;
+    ProcessStart* processStart = nullptr;
 
     // Dialogs made at construction. Their windows land with their subsystems; until
     // then the slots stay empty and the wiring of each skips them.

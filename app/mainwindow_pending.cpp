@@ -1,9 +1,7 @@
-// Members of the main window whose Parts land with later work: command-line intake,
-// applying options, menus, window switching and the editor's recovery. Each keeps
-// the smallest behaviour the start-up needs; their own files replace this one.
+// Members of the main window whose Parts land with later work: applying options,
+// menus, window switching and the editor's recovery. Each keeps the smallest
+// behaviour the start-up needs; their own files replace this one.
 
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMainWindow>
 
 #include "globals.h"
@@ -14,27 +12,6 @@ void MainWindowForm::setupUi(QMainWindow* window) {
     window->setObjectName("MainWindow");
     window->setMinimumSize(320, 480);
     window->resize(320, 480);
-}
-
-void MainWindow::CheckCommandLine(const QList<QByteArray>& arguments) {
-    // Only stored here: it runs once start-up has completed.
-    if (arguments.size() > 1) pendingURL = QString::fromLocal8Bit(arguments.at(1));
-}
-
-void MainWindow::runPendingURL() {
-    qCDebug(lcShell, "pending %s", qUtf8Printable(pendingURL));
-    pendingURL.clear();
-}
-
-void MainWindow::receiveICPMessage() {
-    while (QLocalSocket* socket = localServer->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (socket->bytesAvailable() == 0) socket->waitForReadyRead(1000);
-        const QByteArray message = socket->readAll();
-        if (message.isEmpty()) continue;
-        pendingURL = QString::fromLocal8Bit(message);
-        if (!firstStart) runPendingURL();
-    }
 }
 
 void MainWindow::applyOptions() {}

@@ -1,6 +1,6 @@
 #pragma once
-// What the main window needs from windows and services built elsewhere, kept to the
-// calls it makes. Threads: GUI thread only.
+// What the main window needs from windows built elsewhere, kept to the calls it
+// makes. Threads: GUI thread only.
 
 #include <QObject>
 #include <QRect>
@@ -25,23 +25,3 @@ public:
 // is installed, and the window then keeps its logo screen.
 using LivePanelFactory = ShellLivePanel* (*)(MainWindow* parent);
 extern LivePanelFactory livePanelFactory;
-
-// The incoming-call notification of the platform layer. Its pop-up and ring tone are
-// widgets and multimedia objects: they must go while the application object still
-// exists, so the main window calls releaseWindows when it goes and when the
-// application quits, whatever owns the notification object itself.
-class CallNotice : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    virtual void releaseWindows() = 0;
-
-signals:
-    void Open();
-    void Dismiss();
-    void Pickup(QString name);
-};
-
-// The process's notification object (the platform layer sets it before main
-// builds the main window); null: no call notification.
-extern CallNotice* callNotice;

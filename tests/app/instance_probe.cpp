@@ -11,12 +11,6 @@
 #include "intake.h"
 #include "process_entry.h"
 
-// Qt 5.15's offscreen platform never deletes the screens it adds; fontconfig keeps
-// a cache entry to the end.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libqoffscreen.so\nleak:libfontconfig.so\n";
-}
-
 int main(int argc, char* argv[]) {
     EntryHooks hooks;
     hooks.runWindow = [](ProcessStart& start) {

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMimeData>
 #include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
@@ -24,7 +25,10 @@
 #include "clivelib.h"
 #include "globals.h"
 #include "mainwindow.h"
+#include "platform/callwarning.h"
+#include "platform/xplatform.h"
 #include "shell_fixture.h"
+#include "single_instance.h"
 
 namespace {
 
@@ -193,30 +197,31 @@ TEST_F(MainWindowTest, UpdateCallReachesThePanelQueued) {
     EXPECT_EQ(FakePanel::last->calls, QList<int>{7});
 }
 
-class RecordingNotice : public CallNotice {
-public:
-    void releaseWindows() override { ++released; }
-    int released = 0;
-};
-
 TEST_F(MainWindowTest, CallNoticeSignalsAndReleaseWithTheWindow) {
-    RecordingNotice notice;
-    callNotice = &notice;
+    // No session bus: the platform layer falls back to its own pop-up.
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zenu-bus");
     {
         MainWindow window;
         settle();
         ASSERT_FALSE(window.isVisible());
-        emit notice.Pickup("Studio");
+        emit xplatformInstance.Pickup("Studio");
         EXPECT_FALSE(window.isVisible()) << "the pick-up is queued";
         settle();
         EXPECT_TRUE(window.isVisible());
         window.hide();
-        emit notice.Open();
+        emit xplatformInstance.Open();
         EXPECT_TRUE(window.isVisible()) << "opening the notification brings the window";
-        EXPECT_EQ(notice.released, 0);
+        ASSERT_TRUE(liveLib->showCallNotification) << "the binding's notification goes to the platform layer";
+        liveLib->showCallNotification(1, "Studio", 34);
+        ASSERT_NE(xplatformInstance.popup(), nullptr);
+        EXPECT_TRUE(xplatformInstance.popup()->isVisible());
     }
-    EXPECT_EQ(notice.released, 1) << "the pop-up goes with the main window, before the application";
-    callNotice = nullptr;
+    EXPECT_EQ(xplatformInstance.popup(), nullptr)
+        << "the pop-up goes with the main window, before the application";
+    EXPECT_EQ(xplatformInstance.sound(), nullptr);
+    xplatformInstance.showCallNotification(0, {}, 34);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
 }
 
 // The stored main-window rectangle decides whether the group "Geometry" survives.
@@ -344,7 +349,7 @@ TEST_F(MainWindowTest, CommandLineAddressRunsOnlyAfterStartup) {
 
 TEST_F(MainWindowTest, HandOverServerIsPerUserAndReplacesAStaleSocket) {
     const QString path = home.runtime() + "/com.orvell.zens";
-    EXPECT_EQ(MainWindow::localServerPath(), path);
+    EXPECT_EQ(InstanceServerPath(), path);
     {
         // A socket file left by an instance that died: bound, never unlinked.
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -365,9 +370,32 @@ TEST_F(MainWindowTest, HandOverServerIsPerUserAndReplacesAStaleSocket) {
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0077, 0u) << "no access for group or others";
 
+    // The hand-over reaches the intake whole, as raw bytes.
+    const QByteArray sent = "/tmp/Studio \xc3\x84.wav";
     QLocalSocket client;
     client.connectToServer(path);
     ASSERT_TRUE(client.waitForConnected(1000));
+    client.write(sent.left(6));
+    ASSERT_TRUE(client.waitForBytesWritten(1000));
+    client.write(sent.mid(6));
+    ASSERT_TRUE(client.waitForBytesWritten(1000));
+    client.disconnectFromServer();
+    for (int i = 0; i < 50 && window.pendingUrl().isEmpty(); ++i) QTest::qWait(20);
+    EXPECT_EQ(window.pendingUrl(), QString::fromLocal8Bit(sent));
+}
+
+TEST_F(MainWindowTest, DropsGoToTheIntake) {
+    MainWindow window;
+    EXPECT_TRUE(window.acceptDrops());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/one.wav"), QUrl::fromLocalFile("/tmp/Phonebook.CSV")});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "the engine is idle";
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    // Before start-up completes nothing runs: the last file dropped waits.
+    EXPECT_EQ(window.pendingUrl(), "/tmp/Phonebook.CSV");
 }
 
 TEST_F(MainWindowTest, ScreenshotOfTheMainWindow) {

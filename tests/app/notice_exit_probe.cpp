@@ -1,36 +1,23 @@
-// The program's start-up with a call notification of static lifetime, as the platform
-// layer keeps it: the call pop-up is up when the program quits. The pop-up must go
-// while the application object still exists, so the program ends with code 0.
-// "--unregistered" leaves the notification unknown to the main window.
+// The program's start-up with the platform layer's call notification, which lives to
+// the end of the process: the call pop-up and the ring are up when the program quits.
+// They must go while the application object still exists, so the program ends with
+// code 0. "--unreleased" adds a pop-up of static lifetime that nothing releases, the
+// fault the release guards against.
 
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
 
 #include <cstring>
+#include <memory>
 
 #include "globals.h"
 #include "mainwindow.h"
+#include "platform/xplatform.h"
 
 namespace {
 
-class StaticNotice : public CallNotice {
-public:
-    void ring() {
-        popup = new QDialog;
-        popup->setWindowTitle("Incoming call");
-        popup->show();
-    }
-    void releaseWindows() override {
-        delete popup;
-        popup = nullptr;
-    }
-    ~StaticNotice() override { delete popup; }
-
-    QDialog* popup = nullptr;
-};
-
-StaticNotice notice;   // built before main, destroyed after it
+std::unique_ptr<QDialog> unreleased;   // destroyed after main
 
 }   // namespace
 
@@ -39,12 +26,18 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Orvell");
     QApplication::setApplicationName("ZENU Subscribe");
-    const bool registered = !(argc > 1 && std::strcmp(argv[1], "--unregistered") == 0);
-    if (registered) callNotice = &notice;
+    const bool release = !(argc > 1 && std::strcmp(argv[1], "--unreleased") == 0);
     cmdArguments = {QByteArray(argv[0])};
     MainWindow window;
     window.show();
-    QTimer::singleShot(0, [] { notice.ring(); });
+    QTimer::singleShot(0, [release] {
+        liveLib->showCallNotification(1, "Studio", 34);
+        if (!release) {
+            unreleased = std::make_unique<QDialog>();
+            unreleased->setWindowTitle("Incoming call");
+            unreleased->show();
+        }
+    });
     QTimer::singleShot(200, [&] {
         window.close();
         QApplication::quit();

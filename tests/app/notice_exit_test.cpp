@@ -18,11 +18,11 @@ TEST(CallNoticeAtExit, ExitCodeZeroAfterAnIncomingCall) {
         std::vector<std::string> args;
         bool cleanExit;
     };
-    // The second case runs the same program without the release at quit: it shows
-    // that the fixture finds the fault.
+    // The second case adds a pop-up that nothing releases: it shows that the fixture
+    // finds the fault.
     const Case cases[] = {
         {"released with the application", {}, true},
-        {"not released", {"--unregistered"}, false},
+        {"not released", {"--unreleased"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -31,6 +31,7 @@ TEST(CallNoticeAtExit, ExitCodeZeroAfterAnIncomingCall) {
                                           {"XDG_CONFIG_HOME", dir.File("config")},
                                           {"XDG_DATA_HOME", dir.File("data")},
                                           {"XDG_RUNTIME_DIR", dir.path()},
+                                          {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir.File("no-bus")},
                                           {"ASAN_OPTIONS", "detect_leaks=0"}};
         std::vector<std::string> argv = {ZENU_NOTICE_PROBE};
         argv.insert(argv.end(), c.args.begin(), c.args.end());

@@ -105,10 +105,14 @@ protected:
     zt::TempDir dir_;
 };
 
+// The running side is the entry with a station list stand-in (the program's own
+// station list window is not built yet, and until it exists an intent only waits);
+// the second start is the program itself. The program's own hand-over is checked by
+// the crash and two-user cases below.
 TEST_F(SingleInstance, SecondStartHandsItsFirstArgumentOverAsExactBytes) {
     const auto env = User("u");
     zt::PeerProcess a;
-    StartFirst(a, env);
+    StartFirst(a, env, ZENU_INSTANCE_PROBE_BIN);
 
     const struct {
         std::vector<std::string> args;
@@ -204,7 +208,7 @@ TEST_F(SingleInstance, SchemeLinkReachesTheRunningOne) {
                                 QString::fromStdString(env["XDG_CONFIG_HOME"])};
     ASSERT_EQ(RegisterUrlScheme(ZENU_SUBSCRIBE_BIN, folders), SchemeResult::Written);
     zt::PeerProcess a;
-    StartFirst(a, env);
+    StartFirst(a, env, ZENU_INSTANCE_PROBE_BIN);   // with a station list stand-in, as above
 
     const std::string link = "zenu://studio.example:5004?Name=Studio%20\xc3\x84";
     env["XDG_DATA_DIRS"] = dir_.File("none");
