@@ -1,11 +1,11 @@
 #include "decipher.h"
 
-#include <openssl/evp.h>
-
 #include <QSettings>
 #include <QtGlobal>
 
 #include <memory>
+
+#include "platform/aes_cbc.h"
 
 namespace {
 
@@ -38,25 +38,9 @@ bool IsHex(const QByteArray& text) {
     return true;
 }
 
-using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
-
 // One AES-256-CBC pass with PKCS #7 padding; false when the data does not decipher.
 bool Run(bool encrypt, const QByteArray& key, const QByteArray& in, QByteArray* out) {
-    CipherCtx ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!ctx) return false;
-    const auto* k = reinterpret_cast<const unsigned char*>(key.constData());
-    const auto* iv = reinterpret_cast<const unsigned char*>(kIv);
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k, iv, encrypt ? 1 : 0) != 1) return false;
-    out->resize(in.size() + 16);
-    int n = 0;
-    int tail = 0;
-    auto* o = reinterpret_cast<unsigned char*>(out->data());
-    if (EVP_CipherUpdate(ctx.get(), o, &n, reinterpret_cast<const unsigned char*>(in.constData()),
-                         in.size()) != 1)
-        return false;
-    if (EVP_CipherFinal_ex(ctx.get(), o + n, &tail) != 1) return false;
-    out->resize(n + tail);
-    return true;
+    return AesCbcPass(encrypt, true, key, reinterpret_cast<const unsigned char*>(kIv), in, out);
 }
 
 }   // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-// Desktop notifications over the session bus (org.freedesktop.Notifications, Desktop
-// Notifications Specification 1.2). Only servers that show action buttons count: an
+// Desktop notifications over the session bus (org.freedesktop.Notifications, desktop
+// notification protocol, version 1.2). Only servers that show action buttons count: an
 // incoming call must be answerable from the notification. Every call is bounded by a
 // short time-out so a bus without a server never stalls the GUI.
 // Thread ownership: the GUI thread.

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <QDir>
@@ -19,35 +18,19 @@
 #include <memory>
 #include <string>
 
+#include "platform/aes_cbc.h"
 #include "secret_key.h"
 
 namespace {
 
 constexpr int kBlock = 16;
 
-using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
-
 // AES-256-CBC without padding over whole blocks. The vector is fixed (zero) because a
 // value is exactly its blocks; the random prefix makes equal values differ.
 bool Cipher(bool encrypt, const QByteArray& key, const QByteArray& in, QByteArray* out) {
     if (in.isEmpty() || in.size() % kBlock != 0) return false;
-    CipherCtx ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!ctx) return false;
     const unsigned char iv[kBlock] = {};
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr,
-                          reinterpret_cast<const unsigned char*>(key.constData()), iv, encrypt ? 1 : 0) != 1)
-        return false;
-    EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
-    out->resize(in.size());
-    int n = 0;
-    int tail = 0;
-    auto* o = reinterpret_cast<unsigned char*>(out->data());
-    if (EVP_CipherUpdate(ctx.get(), o, &n, reinterpret_cast<const unsigned char*>(in.constData()),
-                         in.size()) != 1)
-        return false;
-    if (EVP_CipherFinal_ex(ctx.get(), o + n, &tail) != 1) return false;
-    out->resize(n + tail);
-    return true;
+    return AesCbcPass(encrypt, false, key, iv, in, out);
 }
 
 // Exactly 8 characters of the signed decimal text of a random 64-bit number; a short

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "clivelib.h"
+#include "engine_tone.h"
 #include "sound_test_util.h"
 #include "devices/pulse_notify.h"
 #include "engine_setup.h"
@@ -95,28 +96,8 @@ TEST_F(PulseDevices, QtListHoldsSinksAndMonitorsWithSystemDefaultLast) {
 // The engine's local tone (DTMF key 1: 697 Hz + 1209 Hz) played through Qt audio
 // arrives in the sink's monitor at the level the engine produced.
 TEST_F(PulseDevices, EngineToneThroughQtAudioReachesTheSinkMonitor) {
-    // The level the engine itself hands out for the tone.
     double engineDb = 0, engineHighDb = 0;
-    {
-        LivelibEngine* e = nullptr;
-        ASSERT_NE(LivelibStart(&e), nullptr);
-        StationProfile station{};
-        LivelibConfig config{};
-        zt::StreamFormat format;
-        format.protocol = 32;
-        format.codec = CodecL16;
-        zt::FillStation(format, &station);
-        ASSERT_TRUE(zt::ConfigureEngine(&e, &config, &station, zt::DeviceFormat{}));
-        LivelibSendDtmf(&e, 1, 4000);
-        std::vector<int32_t> out(48000 * 2 * 3);
-        for (int b = 0; b < 300; ++b) LivelibAudioOutput(&e, out.data() + b * 960, 480);
-        // The integer oscillators lose a little level over time: measure over about
-        // the span the recording below covers, 0.7 s to 2.1 s after the tone began.
-        const std::vector<float> x = zt::FromInt32(out);
-        engineDb = zt::GoertzelDbfs(x.data() + 2 * 33600, 67200, 2, 0, 48000, 697);
-        engineHighDb = zt::GoertzelDbfs(x.data() + 2 * 33600, 67200, 2, 0, 48000, 1209);
-        LivelibEnd(&e);
-    }
+    ASSERT_NO_FATAL_FAILURE(zbt::EngineToneLevels(&engineDb, &engineHighDb));
     CLiveLib lib;
     zbt::SetupL16Station(lib);
     lib.NewAudioIO(kInterfaceQt, Named("zn_a.monitor"), Named("zn_a"), 0, 0, 0);

@@ -16,6 +16,7 @@
 #include "devices/jack/jack_host.h"
 #include "devices/layer_adapters.h"
 #include "engine_setup.h"
+#include "engine_tone.h"
 #include "sound_servers.h"
 #include "tempdir.h"
 #include "tone.h"
@@ -79,31 +80,11 @@ TEST_F(SharedLayer, ListingHoldsSinksAndMonitorsAfterSources) {
     EXPECT_TRUE(lib.ListAudioDevices(1, kInterfaceShared, "no_such_sink").isEmpty());
 }
 
-// The level the engine itself hands out for the tone over the span recorded below.
-void EngineToneLevels(double* low, double* high) {
-    LivelibEngine* e = nullptr;
-    ASSERT_NE(LivelibStart(&e), nullptr);
-    StationProfile station{};
-    LivelibConfig config{};
-    zt::StreamFormat format;
-    format.protocol = 32;
-    format.codec = CodecL16;
-    zt::FillStation(format, &station);
-    ASSERT_TRUE(zt::ConfigureEngine(&e, &config, &station, zt::DeviceFormat{}));
-    LivelibSendDtmf(&e, 1, 4000);
-    std::vector<int32_t> out(48000 * 2 * 3);
-    for (int b = 0; b < 300; ++b) LivelibAudioOutput(&e, out.data() + b * 960, 480);
-    const std::vector<float> x = zt::FromInt32(out);
-    *low = zt::GoertzelDbfs(x.data() + 2 * 33600, 67200, 2, 0, 48000, 697);
-    *high = zt::GoertzelDbfs(x.data() + 2 * 33600, 67200, 2, 0, 48000, 1209);
-    LivelibEnd(&e);
-}
-
 // The engine's local tone (DTMF key 1: 697 Hz + 1209 Hz) through the shared driver
 // arrives in the sink's monitor at the level the engine produced.
 TEST_F(SharedLayer, EngineToneReachesTheSinkMonitor) {
     double engineLow = 0, engineHigh = 0;
-    ASSERT_NO_FATAL_FAILURE(EngineToneLevels(&engineLow, &engineHigh));
+    ASSERT_NO_FATAL_FAILURE(zbt::EngineToneLevels(&engineLow, &engineHigh));
     CLiveLib lib;
     AttachLinuxAudioLayers(&lib);
     zbt::SetupL16Station(lib);
