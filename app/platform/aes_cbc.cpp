@@ -4,8 +4,8 @@
 
 #include <memory>
 
-bool AesCbcPass(bool encrypt, bool padding, const QByteArray& key, const unsigned char* iv, const QByteArray& in,
-                QByteArray* out) {
+bool AesCbcPass(bool encrypt, bool padding, const QByteArray& key, const unsigned char* iv,
+                const QByteArray& in, QByteArray* out) {
     using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
     CipherCtx ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     if (!ctx) return false;
