@@ -204,6 +204,19 @@ int OpenListener(SrtTransport* t, int port) {
     return kSrtOk;
 }
 
+// The caller holds the lock.
+int EndBrokenStream(SrtTransport* t) {
+    CloseStreamSocket(t);
+    std::fprintf(stderr, "streaming socket broken\n");
+    return kSrtStreamBroken;
+}
+
+// The library closes a broken socket by itself after a while and drops it from the
+// poll container, so a break not yet seen by then shows only in the socket's state.
+bool StreamGone(SRT_SOCKSTATUS state) {
+    return state == SRTS_BROKEN || state == SRTS_CLOSING || state == SRTS_CLOSED || state == SRTS_NONEXIST;
+}
+
 // One readable socket: an SrtResult, or kPollAgain when nothing was read yet.
 constexpr int kPollAgain = -1;
 
@@ -253,11 +266,7 @@ int HandleReadable(SrtTransport* t, SRTSOCKET s, uint8_t* buffer, int32_t* lengt
         return kSrtOk;
     }
     case SRTS_BROKEN:
-        if (s == t->streamSocket) {
-            CloseStreamSocket(t);
-            std::fprintf(stderr, "streaming socket broken\n");
-            return kSrtStreamBroken;
-        }
+        if (s == t->streamSocket) return EndBrokenStream(t);
         if (srt_epoll_remove_usock(t->pollId, s) == 0) --t->watched;
         srt_close(s);
         if (isListener) {
@@ -359,6 +368,8 @@ int SrtTransportReceive(SrtTransport* transport, uint8_t* buffer, int32_t* lengt
     std::lock_guard<std::mutex> guard(t->lock);
     // The caller's socket is not polled: nothing is received on the sending side.
     if (t->pollId < 0 || t->watched <= 0) return kSrtFailed;
+    if (t->streamSocket != SRT_INVALID_SOCK && StreamGone(srt_getsockstate(t->streamSocket)))
+        return EndBrokenStream(t);
     for (int pass = 0; pass < kReceivePasses; ++pass) {
         SRTSOCKET readable[2];
         SRTSOCKET writable[2];

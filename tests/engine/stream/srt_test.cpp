@@ -300,6 +300,24 @@ TEST_F(SrtLoopback, ClosedCallerBreaksTheStreamAndTheNextCallerIsAccepted) {
     EXPECT_EQ(again.packets[0], p);
 }
 
+// The library closes a broken socket by itself when the receive side is slow to
+// look at it (a loaded machine): that too ends the stream and frees the listener.
+TEST_F(SrtLoopback, BreakSeenLateStillEndsTheStreamAndTheNextCallerIsAccepted) {
+    SrtTransportClose(caller->srt);
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    const Received r = Pump(listener->srt, 100, std::chrono::seconds(2), true);
+    EXPECT_EQ(r.broken, 1);
+    EXPECT_EQ(SrtTransportIsConnected(listener->srt), 0);
+
+    ASSERT_EQ(SrtTransportOpen(caller->srt), 0);
+    const Packet p = RtpPacket(600, 300);
+    ASSERT_EQ(SrtTransportSend(caller->srt, p.data(), static_cast<int32_t>(p.size())),
+              static_cast<int>(p.size()));
+    const Received again = Pump(listener->srt, 1, std::chrono::seconds(3));
+    ASSERT_EQ(again.packets.size(), 1u);
+    EXPECT_EQ(again.packets[0], p);
+}
+
 TEST_F(SrtLoopback, ListenerCloseAndReopenServesANewCaller) {
     SrtTransportClose(listener->srt);
     ASSERT_EQ(SrtTransportOpen(listener->srt), 0);
