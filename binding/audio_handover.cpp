@@ -31,7 +31,8 @@ int CLiveLib::AudioInputBuffer(int* buff, int size) { return AudioInputBuffer(bu
 int CLiveLib::AudioInputBuffer(int* buff, int size, qlonglong timestamp) {
     if (stopping.load() || size <= 0 || buff == nullptr) return size;
     if (!EnterHandover()) return size;   // no engine, or it is being replaced
-    if (!audioRunning.load(std::memory_order_relaxed)) {
+    // Acquire: the driver kind and the formats are set before the flag goes up.
+    if (!audioRunning.load(std::memory_order_acquire)) {
         LeaveHandover();
         return 0;
     }
@@ -68,7 +69,7 @@ int CLiveLib::AudioInputBuffer(int* buff, int size, qlonglong timestamp) {
     const bool isLive = live.load();
     const bool active = callState.load() > 9 && (isLive || playing.load() || serverConnected.load());
     // A device block larger than the hand-over block goes over in parts.
-    const int partFrames = kHandoverBlockSamples / channels;
+    const int partFrames = std::min(kHandoverBlockSamples / channels, kLivelibMaxBlockFrames);
     if (totalFrames > partFrames) splitCaptureBlocks.fetch_add(1, std::memory_order_relaxed);
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(buff);
     UsingMark mark(handoverUsing);
@@ -78,8 +79,7 @@ int CLiveLib::AudioInputBuffer(int* buff, int size, qlonglong timestamp) {
                         captureBlock.get());
         RecordBlock* block = LivelibAudioInput(&e, captureBlock.get(), frames, active);
         if (recording.load() && isLive && sendRecorder && block && block->samples) {
-            recordFrames += frames;
-            const int seconds = recordFrames / std::max(1, recordRate);
+            const int seconds = (recordFrames += frames) / std::max(1, recordRate);
             const int minutes = seconds / 60, secs = seconds % 60;
             const bool changed = recordTime[0] != minutes || recordTime[1] != secs;
             recordTime[0] = minutes;
@@ -97,7 +97,7 @@ int CLiveLib::AudioOutputBuffer(int* buff, int size) {
     if (stopping.load()) return size;   // the block is left as the driver gave it
     if (size <= 0 || buff == nullptr) return 0;
     if (!EnterHandover()) return size;
-    if (!audioRunning.load(std::memory_order_relaxed)) {
+    if (!audioRunning.load(std::memory_order_acquire)) {
         LeaveHandover();
         return 0;
     }
@@ -114,19 +114,14 @@ int CLiveLib::AudioOutputBuffer(int* buff, int size) {
     UsingMark mark(handoverUsing);
     const bool recordReturn = recording.load() && returnRecorder && live.load();
     uint8_t* bytes = reinterpret_cast<uint8_t*>(buff);
-    const int partFrames = kHandoverBlockSamples / channels;
-    if (bytesPerSample != 4 && totalFrames > partFrames)
-        splitPlaybackBlocks.fetch_add(1, std::memory_order_relaxed);
+    const int partFrames = std::min(kHandoverBlockSamples / channels, kLivelibMaxBlockFrames);
+    if (totalFrames > partFrames) splitPlaybackBlocks.fetch_add(1, std::memory_order_relaxed);
     for (int done = 0; done < totalFrames;) {
-        int frames = totalFrames - done;
+        const int frames = std::min(partFrames, totalFrames - done);
         uint8_t* out = bytes + int64_t(done) * channels * bytesPerSample;
         // 32-bit devices take the engine's samples in place; narrower ones go through
         // the playback block, one part at a time.
-        int32_t* target = reinterpret_cast<int32_t*>(out);
-        if (bytesPerSample != 4) {
-            frames = std::min(frames, partFrames);
-            target = playbackBlock.get();
-        }
+        int32_t* target = bytesPerSample == 4 ? reinterpret_cast<int32_t*>(out) : playbackBlock.get();
         int32_t* received = LivelibAudioOutput(&e, target, frames);
         if (recordReturn && received) returnRecorder->WriteSamples(received, frames, channels);
         MuteForMonoOutput(target, frames, channels, mono);

@@ -8,7 +8,8 @@
 #include <cstdint>
 
 // Capacity of the hand-over's capture and playback blocks, in 32-bit samples. A
-// device block with more samples is handed over in parts of at most this many.
+// device block with more samples, or more frames than one engine call takes
+// (kLivelibMaxBlockFrames), is handed over in parts.
 constexpr int kHandoverBlockSamples = 131072;
 
 // Device bytes (little-endian, `bits` 16, 24 or 32) to engine samples (audio in the

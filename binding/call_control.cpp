@@ -2,7 +2,7 @@
 // only; Connect holds the worker lock for its whole run (and sendLock when
 // disconnecting), so the receive pass waits meanwhile.
 #include <QCoreApplication>
-#include <QMutexLocker>
+#include <mutex>
 #include <QNetworkInterface>
 
 #include "clivelib.h"
@@ -78,8 +78,8 @@ int CLiveLib::Call() {
 QString CLiveLib::Connect(bool on) {
     const QString stationName = Latin1(profile.name);
     if (!on) {
-        QMutexLocker held(&workerLock);
-        QMutexLocker send(&sendLock);
+        std::lock_guard<std::recursive_mutex> held(workerLock);
+        std::unique_lock<std::mutex> send(sendLock);
         // Call forwarding is a no-op on this platform.
         const int protocol = settings.protocol;
         auto off = [this] {
@@ -118,7 +118,7 @@ QString CLiveLib::Connect(bool on) {
         return QString();
     }
 
-    QMutexLocker held(&workerLock);
+    std::lock_guard<std::recursive_mutex> held(workerLock);
     serverConnected = false;
     formatChangeSeen = false;
     ledColour = 1;
@@ -288,7 +288,7 @@ QString CLiveLib::Connect(bool on) {
                     target->address = peerAddress;
                     target->port = destinationPorts.first() + 2;
                     entry->destinations.append(target);
-                    QMutexLocker list(&socketListLock);
+                    std::lock_guard<std::recursive_mutex> list(socketListLock);
                     videoSockets.append(entry);
                 }
             }

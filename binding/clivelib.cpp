@@ -1,6 +1,6 @@
 #include "clivelib.h"
 
-#include <QMutexLocker>
+#include <mutex>
 #include <QNetworkInterface>
 
 #include <chrono>
@@ -56,7 +56,7 @@ CLiveLib::~CLiveLib() {
     }
     CloseSockets();
     if (engineSlot) {
-        QMutexLocker held(&workerLock);
+        std::lock_guard<std::recursive_mutex> held(workerLock);
         stopping.store(true);
         WaitHandoverQuiet();
         engine.store(nullptr);
@@ -186,7 +186,7 @@ void CLiveLib::PushMicFilterAndGains() {
 int CLiveLib::StartEngine(int mode) {
     // A receive pass hands datagrams to the engine under the worker lock; the engine is
     // never replaced beneath one.
-    QMutexLocker held(&workerLock);
+    std::lock_guard<std::recursive_mutex> held(workerLock);
     stopping.store(true);
     settings.state.store(1);
     WaitHandoverQuiet();
@@ -305,7 +305,7 @@ int CLiveLib::StartEngine(int mode) {
 }
 
 void CLiveLib::StopEngine() {
-    QMutexLocker held(&workerLock);
+    std::lock_guard<std::recursive_mutex> held(workerLock);
     stopping.store(true);
     WaitHandoverQuiet();
     if (engineSlot) {

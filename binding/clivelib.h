@@ -16,9 +16,7 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
-#include <QMutex>
 #include <QObject>
-#include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
 #include <QUdpSocket>
@@ -27,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "call_engine_api.h"
@@ -138,8 +137,9 @@ public:
     int recordNumber = 0;
     RecordSink* sendRecorder = nullptr;
     RecordSink* returnRecorder = nullptr;
-    int playTimeLeft[2] = {0, 0};
-    int recordTime[2] = {0, 0};
+    // Written by the audio thread as blocks go by, read for display.
+    std::atomic<int> playTimeLeft[2] = {0, 0};
+    std::atomic<int> recordTime[2] = {0, 0};
     int64_t connectionTimeMs = 0;
     bool callForwardOn = false;
     QString callForwardNumber, callForwardOffNumber;
@@ -165,12 +165,13 @@ public:
     int monoInput = 0;
 
     // ---- media sockets and worker ----
-    QRecursiveMutex workerLock;
+    // Standard locks rather than Qt's: ThreadSanitizer sees through them.
+    std::recursive_mutex workerLock;
     TimerThread* worker = nullptr;
-    QRecursiveMutex socketListLock;
+    std::recursive_mutex socketListLock;
     QList<MediaSocket*> sockets;
     QList<MediaSocket*> videoSockets;
-    QMutex sendLock;
+    std::mutex sendLock;
     QHostAddress peerAddress;
     QList<int> destinationPorts;
     int rtpPort = 0;
@@ -243,7 +244,7 @@ public:
     QString audioError;   // why the last driver start failed
     // Hand-over state (device threads; audio_handover.cpp).
     std::atomic<bool> avOffsetSent{false};
-    int recordFrames = 0;
+    std::atomic<int> recordFrames{0};
     int recordRate = 48000;   // the send recorder's sample rate
     PlayPosition play;   // the play-file side sets it under QuiesceAudio
     int playItemRate = 0;   // sample rate of the current playlist item; 0: none

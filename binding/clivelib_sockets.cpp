@@ -1,5 +1,5 @@
 // Media sockets, the receive worker and the send path of CLiveLib.
-#include <QMutexLocker>
+#include <mutex>
 #include <QNetworkInterface>
 
 #include <arpa/inet.h>
@@ -75,7 +75,7 @@ void CLiveLib::setWorkerPendingThread(bool on) {
 void CLiveLib::udperror(QAbstractSocket::SocketError) {}
 
 void CLiveLib::readPendingDatagrams() {
-    QMutexLocker held(&workerLock);
+    std::lock_guard<std::recursive_mutex> held(workerLock);
     LivelibEngine* e = engine.load();
 
     if (settings.protocol == ProtoSrtSend || settings.protocol == ProtoSrtReceive) {
@@ -91,7 +91,7 @@ void CLiveLib::readPendingDatagrams() {
     ringIndex = 0;
     for (DatagramSlot& slot : ring) slot.size = 0;
     {
-        QMutexLocker list(&socketListLock);
+        std::lock_guard<std::recursive_mutex> list(socketListLock);
         for (int index = 0; index < sockets.size(); ++index) {
             QUdpSocket* socket = sockets[index]->socket;
             const int fd = socket ? static_cast<int>(socket->socketDescriptor()) : -1;
@@ -138,7 +138,7 @@ void CLiveLib::readPendingDatagrams() {
 void CLiveLib::SendDatagram(const uint8_t* data, int length) {
     if (!data || length <= 0) return;
     if (settings.protocol != ProtoZenu && callState.load() != 10) return;
-    QMutexLocker list(&socketListLock);
+    std::lock_guard<std::recursive_mutex> list(socketListLock);
     for (MediaSocket* entry : sockets) {
         const int fd = entry->socket ? static_cast<int>(entry->socket->socketDescriptor()) : -1;
         if (fd < 0) continue;
@@ -199,12 +199,12 @@ void CLiveLib::AppendSocket(QUdpSocket* socket, const QHostAddress& address, int
     destination->address = address;
     destination->port = port;
     entry->destinations.append(destination);
-    QMutexLocker list(&socketListLock);
+    std::lock_guard<std::recursive_mutex> list(socketListLock);
     sockets.append(entry);
 }
 
 bool CLiveLib::OpenSockets(const QList<MediaDestination*>& destinations, int firstPort) {
-    QMutexLocker held(&workerLock);
+    std::lock_guard<std::recursive_mutex> held(workerLock);
     RefreshLocalAddresses();
     int port = firstPort;
     for (const MediaDestination* destination : destinations) {
@@ -237,7 +237,7 @@ void CLiveLib::RebuildSockets(bool on, int reason) {
         return;
     }
     CloseSockets();
-    QMutexLocker held(&workerLock);
+    std::lock_guard<std::recursive_mutex> held(workerLock);
     const bool v6 = peerAddress.protocol() == QAbstractSocket::IPv6Protocol;
     // A failed bind keeps the socket; it then sends from a free port of the system.
     auto bindOrAny = [this](const QHostAddress& local, int port) {
@@ -267,10 +267,10 @@ void CLiveLib::RebuildSockets(bool on, int reason) {
 }
 
 void CLiveLib::CloseSockets() {
-    QMutexLocker held(&workerLock);
+    std::lock_guard<std::recursive_mutex> held(workerLock);
     QList<MediaSocket*> audio, video;
     {
-        QMutexLocker list(&socketListLock);
+        std::lock_guard<std::recursive_mutex> list(socketListLock);
         audio.swap(sockets);
         video.swap(videoSockets);
     }

@@ -180,7 +180,7 @@ void CLiveLib::PollSipEvents() {
         SetDestinationPorts(settings.remotePorts);
         peerAddress = address;
         {
-            QMutexLocker list(&socketListLock);
+            std::lock_guard<std::recursive_mutex> list(socketListLock);
             const int port = destinationPorts.isEmpty() ? 0 : destinationPorts.first();
             for (MediaSocket* entry : sockets)
                 for (MediaDestination* destination : entry->destinations) {

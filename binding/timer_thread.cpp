@@ -1,6 +1,6 @@
 #include "timer_thread.h"
 
-#include <QMutexLocker>
+#include <chrono>
 
 TimerThread::TimerThread(QObject* parent) : QThread(parent) {}
 
@@ -16,23 +16,24 @@ void TimerThread::start(int ms) {
 
 void TimerThread::stop() {
     // Under wakeLock_, so the store cannot fall between run's check and its wait.
-    QMutexLocker guard(&wakeLock_);
+    std::lock_guard<std::mutex> guard(wakeLock_);
     interval.store(0);
-    wake_.wakeAll();
+    wake_.notify_all();
 }
 
 void TimerThread::run() {
     for (;;) {
         {
-            QMutexLocker guard(&wakeLock_);
+            std::unique_lock<std::mutex> guard(wakeLock_);
             const int ms = interval.load();
             if (ms == 0) return;
             // Woken early only by stop(); a new non-zero interval applies from the next sleep.
-            wake_.wait(&wakeLock_, static_cast<unsigned long>(ms > 0 ? ms : 0));
-            if (interval.load() == 0) return;
+            if (wake_.wait_for(guard, std::chrono::milliseconds(ms > 0 ? ms : 0),
+                               [this] { return interval.load() == 0; }))
+                return;
         }
         if (lock) {
-            QMutexLocker held(lock);
+            std::lock_guard<std::recursive_mutex> held(*lock);
             if (interval.load() == 0) return;   // stopped while waiting for the lock
             emit timeout();
         } else {

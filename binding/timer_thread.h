@@ -4,12 +4,11 @@
 // by the GUI thread; run and timeout belong to the thread itself. `lock`, when set,
 // is held around every timeout emission (the worker lock of CLiveLib).
 
-#include <QMutex>
-#include <QRecursiveMutex>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class TimerThread : public QThread {
     Q_OBJECT
@@ -18,7 +17,7 @@ public:
     ~TimerThread() override;   // stops and joins
 
     std::atomic<int> interval{0};   // ms; 0 ends run
-    QRecursiveMutex* lock = nullptr;   // not owned
+    std::recursive_mutex* lock = nullptr;   // not owned
 
 public slots:
     // interval = ms and the thread starts at normal priority; a running thread only
@@ -34,6 +33,7 @@ protected:
     void run() override;
 
 private:
-    QMutex wakeLock_;
-    QWaitCondition wake_;
+    // Standard locks rather than Qt's: ThreadSanitizer sees through them.
+    std::mutex wakeLock_;
+    std::condition_variable wake_;
 };

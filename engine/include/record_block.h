@@ -15,6 +15,10 @@ enum RecordMode : int {
     RecordDeviceInput = 6,   // the unconverted device block
 };
 
+// The most frames one LivelibAudioInput or LivelibAudioOutput call takes; a larger
+// device block goes over in several calls.
+constexpr int kLivelibMaxBlockFrames = 16384;
+
 struct RecordBlock {
     int32_t* samples;
     int channels;

@@ -17,7 +17,7 @@ struct LivelibEngine;
 struct DecodeBuffer;
 
 constexpr int kMaxEngineChannels = 8;
-constexpr int kSampleBufferFrames = 16384;
+constexpr int kSampleBufferFrames = kLivelibMaxBlockFrames;
 constexpr int kSampleBufferSamples = kSampleBufferFrames * kMaxEngineChannels;
 constexpr int kCaptureDelaySamples = 131072;
 constexpr int kMeterCount = 8;

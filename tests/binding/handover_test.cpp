@@ -173,41 +173,62 @@ TEST(HandoverSlots, ThirtyTwoBitOutputGetsOneLatencyPeriod) {
     lib.StopEngine();
 }
 
-// A device block larger than the hand-over buffers is handed over in parts and
-// counted; AddressSanitizer reports any write past the buffers' end.
-TEST(HandoverSlots, OversizedBlocksGoOverInParts) {
-    struct Case {
-        int bits;
-        int frames;
-        bool split;
-    };
-    const Case cases[] = {{16, 70000, true}, {24, 70000, true}, {32, 70000, true}, {16, 4800, false}};
-    for (const Case& c : cases) {
-        CLiveLib lib;
-        SetupEngine(lib);
-        ASSERT_EQ(lib.StartEngine(0), 0);
-        lib.audioRunning.store(true);
-        lib.live.store(true);
-        lib.inputBits.store(c.bits);
-        lib.outputBits.store(c.bits);
-        lib.settings.outputLatencyMs = 0;   // no clamp: the whole block is asked for
-        const int bytes = c.frames * 2 * (c.bits / 8);
-        std::vector<uint8_t> block(static_cast<size_t>(bytes) + 64, 0x11);
-        EXPECT_EQ(lib.AudioInputBuffer(reinterpret_cast<int*>(block.data()), bytes), bytes) << c.bits;
-        EXPECT_EQ(lib.AudioOutputBuffer(reinterpret_cast<int*>(block.data()), bytes), bytes) << c.bits;
-        EXPECT_EQ(block[static_cast<size_t>(bytes)], 0x11);   // the device's block, not past it
-        EXPECT_EQ(lib.splitCaptureBlocks.load(), c.split ? 1u : 0u) << c.bits;
-        EXPECT_EQ(lib.splitPlaybackBlocks.load(), (c.split && c.bits != 32) ? 1u : 0u) << c.bits;
-        lib.audioRunning.store(false);
-        lib.StopEngine();
-    }
-}
-
+// Counts what the hand-over gives a recorder.
 class CountingSink : public RecordSink {
 public:
     void WriteSamples(const int32_t*, int frames, int) override { frames_.fetch_add(frames); }
     std::atomic<int> frames_{0};
 };
+
+// A device block larger than the hand-over buffers, or than one engine call takes,
+// is handed over in parts and counted: every frame reaches the engine and the
+// recorders. AddressSanitizer reports any write past the buffers' end.
+TEST(HandoverSlots, OversizedBlocksGoOverInParts) {
+    struct Case {
+        int bits;
+        int channels;
+        int frames;
+        bool split;
+    };
+    const Case cases[] = {{16, 2, 70000, true},
+                          {24, 2, 70000, true},
+                          {32, 2, 70000, true},
+                          {16, 4, 40000, true},
+                          {16, 2, 4800, false},
+                          {32, 2, kLivelibMaxBlockFrames, false},
+                          {32, 2, kLivelibMaxBlockFrames + 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << " bit, " << c.channels << " ch, " << c.frames);
+        CLiveLib lib;
+        SetupEngine(lib);
+        ASSERT_EQ(lib.StartEngine(0), 0);
+        lib.settings.inputChannels = c.channels;
+        lib.audioRunning.store(true);
+        lib.live.store(true);
+        lib.inputBits.store(c.bits);
+        lib.outputBits.store(c.bits);
+        lib.settings.outputLatencyMs = 0;   // no clamp: the whole block is asked for
+        CountingSink sent, returned;
+        lib.sendRecorder = &sent;
+        lib.returnRecorder = &returned;
+        lib.recording.store(true);
+        const int inBytes = c.frames * c.channels * (c.bits / 8);
+        const int outBytes = c.frames * 2 * (c.bits / 8);
+        std::vector<uint8_t> block(static_cast<size_t>(std::max(inBytes, outBytes)) + 64, 0x11);
+        EXPECT_EQ(lib.AudioInputBuffer(reinterpret_cast<int*>(block.data()), inBytes), inBytes);
+        EXPECT_EQ(lib.AudioOutputBuffer(reinterpret_cast<int*>(block.data()), outBytes), outBytes);
+        EXPECT_EQ(block[static_cast<size_t>(outBytes)], 0x11);   // the device's block, not past it
+        EXPECT_EQ(block[static_cast<size_t>(outBytes) - 1], 0);   // the engine's silence up to its end
+        EXPECT_EQ(sent.frames_.load(), c.frames);
+        EXPECT_EQ(returned.frames_.load(), c.frames);
+        EXPECT_EQ(lib.splitCaptureBlocks.load(), c.split ? 1u : 0u);
+        EXPECT_EQ(lib.splitPlaybackBlocks.load(), c.split ? 1u : 0u);
+        lib.recording.store(false);
+        lib.sendRecorder = lib.returnRecorder = nullptr;
+        lib.audioRunning.store(false);
+        lib.StopEngine();
+    }
+}
 
 // StartEngine/StopEngine loops while a device thread calls both slots, with the
 // recorders swapped under QuiesceAudio: clean under ASan and ThreadSanitizer.

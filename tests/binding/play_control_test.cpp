@@ -139,8 +139,8 @@ TEST_F(PlayControl, MissingFileKeepsTheCurrentPlayFile) {
 TEST_F(PlayControl, NamesLengthAndCurrentItem) {
     ASSERT_EQ(lib.LoadPlayFile(F("a.wav")), 0);
     EXPECT_EQ(lib.GetPlayName(), "a");
-    EXPECT_EQ(lib.playTimeLeft[0], 0);
-    EXPECT_EQ(lib.playTimeLeft[1], 3);   // 2 s, shown rounded up
+    EXPECT_EQ(lib.playTimeLeft[0].load(), 0);
+    EXPECT_EQ(lib.playTimeLeft[1].load(), 3);   // 2 s, shown rounded up
     ASSERT_EQ(lib.LoadPlayFile(F("three.zpl")), 0);
     EXPECT_EQ(lib.GetPlayName(), "three/First");
     lib.NewPlaylistStart(1);

@@ -1,7 +1,7 @@
 // TimerThread: stop during a sleep, interval changes, and the optional lock. Bounds are
 // generous; nothing here depends on the scheduler beyond them.
 #include <QElapsedTimer>
-#include <QMutexLocker>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ TEST(TimerThread, StartOnARunningThreadOnlyChangesTheInterval) {
 }
 
 TEST(TimerThread, TimeoutRunsUnderTheLockAndAStopWhileBlockedOnItEmitsNothing) {
-    QRecursiveMutex lock;
+    std::recursive_mutex lock;
     TimerThread timer;
     timer.lock = &lock;
     std::atomic<int> ticks{0};
@@ -77,7 +77,7 @@ TEST(TimerThread, TimeoutRunsUnderTheLockAndAStopWhileBlockedOnItEmitsNothing) {
         // The emitting thread holds the lock: another thread cannot take it now.
         std::atomic<bool> taken{false};
         std::thread other([&] {
-            if (lock.tryLock()) {
+            if (lock.try_lock()) {
                 taken = true;
                 lock.unlock();
             }
@@ -91,7 +91,7 @@ TEST(TimerThread, TimeoutRunsUnderTheLockAndAStopWhileBlockedOnItEmitsNothing) {
     EXPECT_TRUE(heldInside.load());
 
     const int before = [&] {
-        QMutexLocker hold(&lock);   // the thread wakes and waits here
+        std::lock_guard<std::recursive_mutex> hold(lock);   // the thread wakes and waits here
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         timer.stop();
         return ticks.load();

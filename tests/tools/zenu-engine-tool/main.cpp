@@ -500,7 +500,7 @@ int main(int argc, char** argv) {
             if (!sipFailure) {
                 // The call's media destination on the binding's socket.
                 {
-                    QMutexLocker list(&lib.socketListLock);
+                    std::lock_guard<std::recursive_mutex> list(lib.socketListLock);
                     MediaDestination* d = lib.sockets[0]->destinations[0];
                     d->address = callAddress;
                     d->port = callPort;
