@@ -154,6 +154,7 @@ QString defaultEntryText() { return QCoreApplication::translate("Options", "Defa
 }   // namespace
 
 Options::Options(QWidget* parent) : QDialog(parent) {
+    grabGesture(Qt::TapAndHoldGesture);
     QSettings& s = store();
 
     // Geometry: the dialog's own rectangle centred on the main window by default.
@@ -214,8 +215,8 @@ Options::Options(QWidget* parent) : QDialog(parent) {
     if (folder.size() >= 2 && QDir().mkpath(folder)) {
         recordingFolder = folder;
     } else {
-        recordingFolder = xplatformInstance.standardPath(
-            xplatform::kMusicFolder, portableMode ? QStringLiteral("Audio") : QString());
+        recordingFolder = xplatformInstance.standardPath(xplatform::kMusicFolder,
+                                                         portableMode ? QStringLiteral("Audio") : QString());
         QDir().mkpath(recordingFolder);
     }
 
@@ -306,7 +307,8 @@ void Options::writeMembers() {
         if (k.stored) s.setValue(key(k.key), this->*k.member);
     // saveFtpServers writes the default server's two credentials.
     for (const CredentialKey& c : kCredentials)
-        if (c.member != &V::ftpUser && c.member != &V::ftpPassword) writeProtected(key(c.key), this->*c.member);
+        if (c.member != &V::ftpUser && c.member != &V::ftpPassword)
+            writeProtected(key(c.key), this->*c.member);
     s.setValue(QStringLiteral("Options/AutoAnswer"), autoAnswer ? 1 : 0);
     s.setValue(QStringLiteral("Options/EnableIPV6"), enableIpv6 ? 1 : 0);
     s.setValue(QStringLiteral("Options/RTPPort"), rtpPorts);
@@ -566,7 +568,9 @@ void Options::saveExtraIdentities() {
 
 // ---- credential getters ----
 
-void Options::GetFTPUploadCredentials(QString* user, QString* pw) { GetFTPUploadCredentials(user, pw, false); }
+void Options::GetFTPUploadCredentials(QString* user, QString* pw) {
+    GetFTPUploadCredentials(user, pw, false);
+}
 
 void Options::GetFTPUploadCredentials(QString* user, QString* pw, bool defaultEntry) {
     if (user) *user = defaultEntry ? ftpUser : unprotectString(*user);

@@ -12,6 +12,8 @@
 
 // Raised by unprotectBytes; read and cleared by the owners of stored credentials.
 extern bool reprotectPending;
+// The same flag under the name the station list and the shell use.
+inline bool& reprotectNeeded = reprotectPending;
 
 QString protectString(const QString& plain);
 // Empty for an empty or unreadable value.

@@ -40,7 +40,8 @@ TEST_F(ApplyOptions, MembersReachTheBinding) {
     settings->setValue("Options/RecordNrBits", 24);
     settings->setValue("Options/ShowConnectionQuality", false);
     settings->setValue("Options/SIP/NrExtraIdentities", 1);
-    settings->setValue("Options/SIP/Server0", "l2,sip.other,L2," + protectString("u2") + "," + protectString("p2"));
+    settings->setValue("Options/SIP/Server0",
+                       "l2,sip.other,L2," + protectString("u2") + "," + protectString("p2"));
     auto o = std::make_unique<Options>();
     // The identity switch is hidden; provisioning may turn the others on for this run.
     o->switches.extraIdsOn = true;

@@ -59,7 +59,8 @@ QString TripletForm(const QByteArray& plain) {
     const int n = plain.size();
     QString out;
     for (int i = 0; i < n; ++i) {
-        const int value = static_cast<uint8_t>(plain[i]) ^ static_cast<uint8_t>(k[(n % k.size() + i) % k.size()]);
+        const int value =
+            static_cast<uint8_t>(plain[i]) ^ static_cast<uint8_t>(k[(n % k.size() + i) % k.size()]);
         out += QString::asprintf("%03d", value);
     }
     return out;

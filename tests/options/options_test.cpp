@@ -37,7 +37,8 @@ TEST_F(OptionsConfig, EmptyStoreDefaults) {
         {"Options/DisplayTheme", [](const Options& m) { return QVariant(m.displayTheme); }, 0},
         {"Options/LanguageSet", [](const Options& m) { return QVariant(m.languageSet); }, 31},
         {"Options/ShowClock", [](const Options& m) { return QVariant(m.showClock); }, false},
-        {"Options/ShowConnectionQuality", [](const Options& m) { return QVariant(m.showConnectionQuality); }, true},
+        {"Options/ShowConnectionQuality", [](const Options& m) { return QVariant(m.showConnectionQuality); },
+         true},
         {"Options/KeepScreenOn", [](const Options& m) { return QVariant(m.keepScreenOn); }, true},
         {"Options/ScreenProxLock", [](const Options& m) { return QVariant(m.screenProxLock); }, true},
         {"Options/ButtonGuard", [](const Options& m) { return QVariant(m.buttonGuard); }, false},
@@ -47,7 +48,8 @@ TEST_F(OptionsConfig, EmptyStoreDefaults) {
         {"Options/XTalkCompensation", [](const Options& m) { return QVariant(m.xTalkCompensation); }, false},
         {"Options/AutoCheckUpdates", [](const Options& m) { return QVariant(m.autoCheckUpdates); }, true},
         {"Options/ConfigLoaded", [](const Options& m) { return QVariant(m.configLoaded); }, "Not yet loaded"},
-        {"Options/ReturnStreamRecording", [](const Options& m) { return QVariant(m.returnStreamRecording); }, 0},
+        {"Options/ReturnStreamRecording", [](const Options& m) { return QVariant(m.returnStreamRecording); },
+         0},
         {"Options/RecordNrChannels", [](const Options& m) { return QVariant(m.recordNrChannels); }, 0},
         {"Options/RecordNrBits", [](const Options& m) { return QVariant(m.recordNrBits); }, 16},
         {"Options/AutoRecordOn", [](const Options& m) { return QVariant(m.autoRecordOn); }, false},
@@ -74,7 +76,8 @@ TEST_F(OptionsConfig, EmptyStoreDefaults) {
         {"Options/Nic", [](const Options& m) { return QVariant(m.nicIndex); }, -1},
         {"(presence)", [](const Options& m) { return QVariant(m.presenceOn); }, false},
         {"(presence limit)", [](const Options& m) { return QVariant(m.presenceLimit); }, 0},
-        {"Options/AutoConnectAtStartup", [](const Options& m) { return QVariant(m.autoConnectAtStartup); }, false},
+        {"Options/AutoConnectAtStartup", [](const Options& m) { return QVariant(m.autoConnectAtStartup); },
+         false},
         {"Options/AutoCallForward", [](const Options& m) { return QVariant(m.autoCallForward); }, false},
         {"Options/CFNumber", [](const Options& m) { return QVariant(m.cfNumber); }, ""},
         {"Options/CFNumberOff", [](const Options& m) { return QVariant(m.cfNumberOff); }, ""},
@@ -181,7 +184,8 @@ TEST_F(OptionsConfig, ConstructionRules) {
          [](const Options& o) { EXPECT_EQ(o.rtpPorts, "6000"); }},
         {"fade type above 2", [](QSettings& s) { s.setValue("Options/FadeType", 7); },
          [](const Options& o) { EXPECT_EQ(o.fadeType, 2); }},
-        {"geometry above the top edge", [](QSettings& s) { s.setValue("Geometry/Options", QRect(QPoint(30, 5), QPoint(500, 600))); },
+        {"geometry above the top edge",
+         [](QSettings& s) { s.setValue("Geometry/Options", QRect(QPoint(30, 5), QPoint(500, 600))); },
          [](const Options& o) {
              EXPECT_EQ(o.savedGeometry.top(), 20);
              EXPECT_EQ(o.savedGeometry.bottom(), 600);
@@ -263,7 +267,18 @@ TEST_F(OptionsConfig, OkStoresByTheMemberRules) {
     // The same phonebook address keeps the last one loaded.
     EXPECT_TRUE(settings->contains("Last phonebook URL"));
 
-    // Second OK: the update check was already on.
+    // Presence comes from its switch at OK and is never stored.
+    EXPECT_FALSE(o->presenceOn);
+    o->refresh();
+    o->switches.presenceOn = true;
+    o->switches.presenceLastFive = true;
+    o->on_OK_clicked();
+    EXPECT_TRUE(o->presenceOn);
+    EXPECT_EQ(o->presenceLimit, 5);
+    o->on_presence_toggled(false);
+    EXPECT_FALSE(o->presenceOn);
+
+    // Another OK: the update check was already on.
     o->refresh();
     o->fields.pbUrl = "https://pb.example/b";
     o->on_OK_clicked();
@@ -341,8 +356,9 @@ TEST_F(ServerList, DefaultEntryEditsTheDefaultServerMembers) {
 
 TEST_F(ServerList, RemovingEveryEntryRemovesTheRecordsAndTheirCredentials) {
     for (int i = 0; i < 3; ++i)
-        settings->setValue(QString("Upload/FTP/Server%1").arg(i),
-                           QString("s%1,ftp://h%1,,%2,%3").arg(i).arg(protectString("u")).arg(protectString("p")));
+        settings->setValue(
+            QString("Upload/FTP/Server%1").arg(i),
+            QString("s%1,ftp://h%1,,%2,%3").arg(i).arg(protectString("u")).arg(protectString("p")));
     settings->setValue("Upload/FTP/NrServers", 3);
     auto o = Make();
     o->refresh();
@@ -378,7 +394,8 @@ TEST_F(ServerList, FixedListIsNeitherShownNorWritten) {
 }
 
 TEST_F(ServerList, TripletCredentialsAreRewrittenWhenTheEntryIsShown) {
-    const QString record = "old,ftp://old.example,dir," + zot::TripletForm("olduser") + "," + zot::TripletForm("oldpw");
+    const QString record =
+        "old,ftp://old.example,dir," + zot::TripletForm("olduser") + "," + zot::TripletForm("oldpw");
     settings->setValue("Upload/FTP/NrServers", 1);
     settings->setValue("Upload/FTP/Server0", record);
     auto o = Make();
@@ -528,7 +545,9 @@ TEST_F(OptionsConfig, CredentialGetters) {
     struct Book {
         QString url;
         bool filled;
-    } books[] = {{"", true}, {"https://pb.example/Book", true}, {"https://pb.example/book", false},
+    } books[] = {{"", true},
+                 {"https://pb.example/Book", true},
+                 {"https://pb.example/book", false},
                  {"https://other.example", false}};
     for (const Book& b : books) {
         SCOPED_TRACE(b.url.toStdString());
@@ -577,6 +596,20 @@ TEST_F(OptionsConfig, UnreadableCredentialIsKeptUntilANewOneIsTyped) {
     EXPECT_EQ(Stored("Upload/FTP/Password").toString(), ftpPw);
     EXPECT_EQ(splitRecord(Stored("Upload/FTP/Server0").toString()).value(4), entryPw);
 
+    // An extra identity whose credentials cannot be read keeps them the same way.
+    const QString idPw = settings->value("Options/SIP/Server0").toString();
+    EXPECT_EQ(idPw, "new,,,,");
+    o->refresh();
+    UseKeyFile("first.key");
+    const QString identity = "id,sip.example,," + protectString("idu") + "," + protectString("idp");
+    settings->setValue("Options/SIP/Server0", identity);
+    UseKeyFile("other-machine.key");
+    o->refresh();
+    EXPECT_TRUE(o->identities.unreadable[0]);
+    EXPECT_TRUE(o->identities.unreadable[1]);
+    o->on_OK_clicked();
+    EXPECT_EQ(Stored("Options/SIP/Server0").toString(), identity);
+
     // The user types a new one: it replaces the old value.
     o->refresh();
     o->fields.sipPassword = "typed-anew";
@@ -608,10 +641,10 @@ TEST_F(OptionsConfig, OlderFormsAreWrittenAgainAtConstruction) {
 
 TEST_F(OptionsConfig, NoCredentialReachesTheSettingsFileOrABackupInClear) {
     if (QProcess::execute("zip", {"-v"}) < 0) GTEST_SKIP() << "zip not installed";
-    const QStringList plain = {"sipUser-9f1", "sipPw-9f2", "pbUser-9f3", "pbPw-9f4", "aftUser-9f5",
-                               "aftPw-9f6", "diraUser-9f7", "diraPw-9f8", "ftpUser-9f9", "ftpPw-9fa",
-                               "entryUser-9fb", "entryPw-9fc", "idUser-9fd", "idPw-9fe", "oldPb-9ff",
-                               "oldPbPw-a01", "zenuUser-a02", "zenuPw-a03"};
+    const QStringList plain = {"sipUser-9f1",   "sipPw-9f2",    "pbUser-9f3", "pbPw-9f4",    "aftUser-9f5",
+                               "aftPw-9f6",     "diraUser-9f7", "diraPw-9f8", "ftpUser-9f9", "ftpPw-9fa",
+                               "entryUser-9fb", "entryPw-9fc",  "idUser-9fd", "idPw-9fe",    "oldPb-9ff",
+                               "oldPbPw-a01",   "zenuUser-a02", "zenuPw-a03"};
     for (bool p : {false, true}) {
         SCOPED_TRACE(p ? "portable" : "secure store");
         portable = p;
