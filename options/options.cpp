@@ -476,7 +476,14 @@ void Options::saveFtpServers() {
 QString Options::unprotectIdentityRecord(const QString& record) {
     const QStringList f = splitRecord(record);
     if (f.size() < kRecordFields) return QStringLiteral(",,,,");
-    return joinRecord({f[0], f[1], f[2], unprotectString(f[3]), unprotectString(f[4])});
+    // The engine's line is not quoted: it splits at the first four commas, so the
+    // password may hold commas; the name and display name, which it does not use,
+    // must not, or the server and account would shift.
+    QString name = f[0], displayName = f[2];
+    name.replace(QLatin1Char(','), QLatin1Char(' '));
+    displayName.replace(QLatin1Char(','), QLatin1Char(' '));
+    return QStringList{name, f[1], displayName, unprotectString(f[3]), unprotectString(f[4])}.join(
+        QLatin1Char(','));
 }
 
 void Options::loadExtraIdentities() {

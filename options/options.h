@@ -139,6 +139,8 @@ public:
     void saveFtpServers();
     void loadExtraIdentities();
     void saveExtraIdentities();
+    // The plain line the engine binding hands to the engine: five fields, credentials
+    // in clear, ",,,," for a record of fewer than five fields.
     static QString unprotectIdentityRecord(const QString& record);
 
     // The combo boxes' selection, as the user or the form changes it; each runs the

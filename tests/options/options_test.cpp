@@ -294,6 +294,26 @@ TEST_F(OptionsConfig, OkStoresByTheMemberRules) {
     EXPECT_EQ(next->zenuUser, "acct");
 }
 
+TEST_F(OptionsConfig, GeometryDefaultsToTheCentreOfTheMainWindow) {
+    QWidget main;
+    main.setGeometry(100, 200, 1000, 800);
+    Options o(&main);
+    EXPECT_EQ(o.savedGeometry.center(), main.geometry().center());
+    EXPECT_GE(o.savedGeometry.top(), 20);
+}
+
+TEST_F(OptionsConfig, NewDefaultFolderFillsTheFieldOnly) {
+    auto o = Make();
+    const QString before = o->recordingFolder;
+    o->NewDefaultFolder(root + "/proposed");
+    EXPECT_TRUE(o->isVisible());
+    EXPECT_EQ(o->fields.recordingFolder, root + "/proposed");
+    EXPECT_EQ(o->recordingFolder, before);
+    o->on_OK_clicked();
+    EXPECT_EQ(o->recordingFolder, root + "/proposed");
+    EXPECT_EQ(Stored("Options/DefaultRecordingFolder").toString(), root + "/proposed");
+}
+
 TEST_F(OptionsConfig, CloseStoresTheGeometry) {
     auto o = Make();
     o->setGeometry(100, 120, 500, 400);
@@ -489,6 +509,10 @@ TEST_F(OptionsConfig, IdentityList) {
     EXPECT_EQ(unprotectString(stored[3]), "ext");
     EXPECT_NE(stored[3], "ext");
     EXPECT_EQ(Options::unprotectIdentityRecord("a,b"), ",,,,");
+    // The engine splits its line at the first four commas: only the password may hold one.
+    EXPECT_EQ(Options::unprotectIdentityRecord(
+                  joinRecord({"Studio, 2", "sip.example", "S,2", protectString("u"), protectString("p,w")})),
+              "Studio  2,sip.example,S 2,u,p,w");
 
     // Removing the last entry empties the fields; OK stores none and turns the switch off.
     o->refresh();
