@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
+
+#include "scrambler_api.h"
 
 namespace {
 
@@ -93,4 +96,28 @@ const uint8_t* ScramblerDecode(Scrambler* s, const uint8_t* in, int n) {
         return nullptr;
     }
     return out;
+}
+
+// ---- flat functions for callers outside the engine (include/scrambler_api.h) ----
+
+Scrambler* LivelibScramblerCreate(const uint8_t* key, int length) {
+    Scrambler* s = new (std::nothrow) Scrambler;
+    if (!s) return nullptr;
+    ScramblerInit(s);
+    ScramblerSetKey(s, key, length);
+    return s;
+}
+
+void LivelibScramblerDestroy(Scrambler* scrambler) {
+    if (!scrambler) return;
+    ScramblerFree(scrambler);
+    delete scrambler;
+}
+
+const uint8_t* LivelibScramble(Scrambler* scrambler, const uint8_t* data, int n) {
+    return scrambler ? ScramblerEncode(scrambler, data, n) : nullptr;
+}
+
+const uint8_t* LivelibUnscramble(Scrambler* scrambler, const uint8_t* scrambled, int n) {
+    return scrambler ? ScramblerDecode(scrambler, scrambled, n) : nullptr;
 }

@@ -169,6 +169,11 @@ void unlock(Context* ctx) { ctx->mu.unlock(); }
 int set_option(Context* ctx, int option, const void* value) {
     if (!ctx) return OSIP_BADPARAMETER;
     std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
+    // The display name is text: reading it as an int would read past a short name.
+    if (option == EXOSIP_OPT_SET_DEFAULT_CONTACT_DISPLAYNAME) {
+        ctx->contactDisplayName = OneLine(value ? static_cast<const char*>(value) : "");
+        return 0;
+    }
     int v = value ? *static_cast<const int*>(value) : 0;
     switch (option) {
     case EXOSIP_OPT_UDP_KEEP_ALIVE: ctx->keepAliveMs = v; return 0;
@@ -177,9 +182,6 @@ int set_option(Context* ctx, int option, const void* value) {
     case EXOSIP_OPT_ENABLE_IPV6: ctx->ipv6 = v; return 0;
     case EXOSIP_OPT_DNS_CAPABILITIES: return 0;   // A and AAAA look-ups only
     case EXOSIP_OPT_SET_DSCP: ctx->dscp = v; return 0;
-    case EXOSIP_OPT_SET_DEFAULT_CONTACT_DISPLAYNAME:
-        ctx->contactDisplayName = OneLine(value ? static_cast<const char*>(value) : "");
-        return 0;
     case EXOSIP_OPT_SET_SESSIONTIMERS_FORCE: ctx->sessionTimersForce = v; return 0;
     case EXOSIP_OPT_ENABLE_OUTBOUND: ctx->outbound = v; return 0;
     case EXOSIP_OPT_SET_TLS_VERIFY_CERTIFICATE: return 0;

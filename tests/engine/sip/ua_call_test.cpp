@@ -582,7 +582,9 @@ TEST(Masquerade, ContactAndViaCarryThePublicAddress) {
     ASSERT_TRUE(a.Start(IPPROTO_UDP, AF_INET));
     ASSERT_TRUE(b.Start(IPPROTO_UDP, AF_INET));
     masquerade_contact(a.ctx, "192.0.2.10", 5099);
-    const char* name = "\"Studio 1\"";
+    // Text at an odd address, as a caller's string may lie: it is never read as an int.
+    const std::string text = "x\"Studio 1\"";
+    const char* name = text.c_str() + 1;
     set_option(a.ctx, EXOSIP_OPT_SET_DEFAULT_CONTACT_DISPLAYNAME, name);
     {
         zt::AgentLock held(a.ctx);

@@ -1,0 +1,14 @@
+// GoogleTest entry for the options tests: an offscreen QApplication with the
+// program's own names, as main builds it.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("Orvell");
+    QApplication::setApplicationName("ZENU Subscribe");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
