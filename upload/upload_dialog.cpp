@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "catalogue/catalogue.h"
+#include "livelib.h"
 #include "dialogs/dialog_services.h"
 #include "playlist_file.h"
 
@@ -174,10 +175,11 @@ Upload::Upload(const UploadServices& services, QWidget* parent) : QDialog(parent
     form_.progressBar->reset();
     state_ = 0;
     form_.codec->addItems({"AAC-HE", "MP2", "WAVE"});
-    for (QWidget* w : {static_cast<QWidget*>(form_.reporter_label), static_cast<QWidget*>(form_.reporter),
-                       static_cast<QWidget*>(form_.country_label), static_cast<QWidget*>(form_.country),
-                       static_cast<QWidget*>(form_.organisation_label), static_cast<QWidget*>(form_.organisation),
-                       static_cast<QWidget*>(form_.department_label), static_cast<QWidget*>(form_.department)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(form_.reporter_label), static_cast<QWidget*>(form_.reporter),
+          static_cast<QWidget*>(form_.country_label), static_cast<QWidget*>(form_.country),
+          static_cast<QWidget*>(form_.organisation_label), static_cast<QWidget*>(form_.organisation),
+          static_cast<QWidget*>(form_.department_label), static_cast<QWidget*>(form_.department)}) {
         w->hide();
     }
     form_.description->setVisible(bwf_);
@@ -251,7 +253,8 @@ void Upload::init(const QString& file) {
     job_.firstItem = -1;
     job_.items = items_.empty() ? nullptr : items_.data();
     job_.itemCount = int(items_.size());
-    if (!items_.empty() && services_.renderer.probe) services_.renderer.probe(&job_);
+    auto probe = services_.renderer.probe ? services_.renderer.probe : &LivelibProbeRenderJob;
+    if (!items_.empty()) probe(&job_);
 
     QFileInfo info(file);
     name_ = info.fileName().section('.', 0, 0);
@@ -428,7 +431,7 @@ bool Upload::createTransferFile(int codec) {
     int32_t headerSize = 0;
     char extension[5] = {0};
     const uint8_t* header = api.header(&r, &headerSize, extension);
-    if (!header || extension[0] == 0) {
+    if (extension[0] == 0) {
         // A source without samples gives no header: nothing to send.
         setStatus(tr("Can not create the file to transfer"));
         api.destroy(&r);
@@ -445,7 +448,7 @@ bool Upload::createTransferFile(int codec) {
         state_ = 0;
         return false;
     }
-    if (headerSize > 0) out.write(reinterpret_cast<const char*>(header), headerSize);
+    if (header && headerSize > 0) out.write(reinterpret_cast<const char*>(header), headerSize);
     RenderJob* status = api.status(&r);
     form_.progressBar->setRange(0, status ? status->totalSamples : 0);
     int32_t size = 0;
@@ -549,7 +552,8 @@ void Upload::on_Send_clicked() {
     }
 }
 
-void Upload::sendSftp(const QString& url, const QString& directory, const QString& user, const QString& password) {
+void Upload::sendSftp(const QString& url, const QString& directory, const QString& user,
+                      const QString& password) {
     if (!sftp_) sftp_ = std::make_unique<transfer::SftpClient>();
     sftp_->SetConnectTimeoutMs(15000);
     sftp_->SetIdleTimeoutMs(15000);
@@ -577,10 +581,11 @@ void Upload::sendSftp(const QString& url, const QString& directory, const QStrin
         if (services_.acceptHostKey) {
             accept = services_.acceptHostKey(host, fingerprint);
         } else {
-            QMessageBox box(QMessageBox::Question, tr("FTP"),
-                            tr("The server %1 is not known yet. Its host key fingerprint is\n%2\nTrust this key?")
-                                .arg(host, fingerprint),
-                            QMessageBox::Yes | QMessageBox::No, this);
+            QMessageBox box(
+                QMessageBox::Question, tr("FTP"),
+                tr("The server %1 is not known yet. Its host key fingerprint is\n%2\nTrust this key?")
+                    .arg(host, fingerprint),
+                QMessageBox::Yes | QMessageBox::No, this);
             prepareMessageBox(&box);
             accept = box.exec() == QMessageBox::Yes;
         }
@@ -615,7 +620,8 @@ void Upload::sendSftp(const QString& url, const QString& directory, const QStrin
     }
 }
 
-void Upload::sendFtp(const QString& record, const QString& directory, const QString& user, const QString& password) {
+void Upload::sendFtp(const QString& record, const QString& directory, const QString& user,
+                     const QString& password) {
     ftp_ = std::make_unique<transfer::FtpClient>();
     ftp_->SetHostname(Field(record, 1).toStdString());
     ftp_->SetUsername(user.toStdString());
@@ -632,7 +638,8 @@ void Upload::sendFtp(const QString& record, const QString& directory, const QStr
         ftp_->Disconnect();
         return;
     }
-    task_ = ftp_->PutFileAsync(QFileInfo(transferFile_).absoluteFilePath().toStdString(), transferName_.toStdString());
+    task_ = ftp_->PutFileAsync(QFileInfo(transferFile_).absoluteFilePath().toStdString(),
+                               transferName_.toStdString());
     if (task_) task_->SetKeepProgress(true);
     if (task_ && task_->Run()) {
         startPolling(transferName_);

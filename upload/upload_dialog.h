@@ -125,7 +125,8 @@ protected:
 private:
     void freeItems();
     void sendSftp(const QString& url, const QString& directory, const QString& user, const QString& password);
-    void sendFtp(const QString& record, const QString& directory, const QString& user, const QString& password);
+    void sendFtp(const QString& record, const QString& directory, const QString& user,
+                 const QString& password);
     void startPolling(const QString& what);
     void notLaunched();
     void removeKeptFile();

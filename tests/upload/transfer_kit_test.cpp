@@ -29,7 +29,9 @@ std::string RandomBytes(size_t n, unsigned seed) {
     return s;
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 bool WaitFinished(const Task& task, std::chrono::milliseconds limit) {
     auto end = std::chrono::steady_clock::now() + limit;
@@ -39,7 +41,8 @@ bool WaitFinished(const Task& task, std::chrono::milliseconds limit) {
 
 bool WaitStatus(const Task& task, int status, std::chrono::milliseconds limit) {
     auto end = std::chrono::steady_clock::now() + limit;
-    while (task.Status() != status && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
+    while (task.Status() != status && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(5ms);
     return task.Status() == status;
 }
 
@@ -250,23 +253,24 @@ TEST_F(TransferKitTest, ThrottledPutReportsPercentAndCancelAborts) {
     FtpClient ftp;
     ftp.SetMaxSendRate(300000);
     ASSERT_TRUE(FtpLogin(ftp));
+    ASSERT_TRUE(ftp.ChangeRemoteDir("in"));
     SftpClient sftp;
     sftp.SetMaxSendRate(300000);
     ASSERT_TRUE(SftpLogin(sftp));
     std::unique_ptr<Task> tasks[] = {ftp.PutFileAsync(local_, "slow.bin"),
                                      sftp.UploadFileByNameAsync("/in/slow.bin", local_)};
     for (auto& task : tasks) {
-    ASSERT_TRUE(task && task->Run());
-    auto end = std::chrono::steady_clock::now() + 30s;
-    while (task->PercentDone() < 20 && !task->Finished() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(20ms);
-    int seen = task->PercentDone();
-    EXPECT_GE(seen, 20);
-    EXPECT_LT(seen, 100);
-    EXPECT_EQ(task->Status(), transfer::TaskRunning) << task->Result().text;
-    task->Cancel();
-    ASSERT_TRUE(WaitFinished(*task, 15s));
-    EXPECT_EQ(task->Status(), transfer::TaskAborted);
+        ASSERT_TRUE(task && task->Run());
+        auto end = std::chrono::steady_clock::now() + 30s;
+        while (task->PercentDone() < 20 && !task->Finished() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(20ms);
+        int seen = task->PercentDone();
+        EXPECT_GE(seen, 20) << task->Result().text << " status " << task->Status();
+        EXPECT_LT(seen, 100);
+        EXPECT_EQ(task->Status(), transfer::TaskRunning) << task->Result().text;
+        task->Cancel();
+        ASSERT_TRUE(WaitFinished(*task, 15s));
+        EXPECT_EQ(task->Status(), transfer::TaskAborted);
     }
 }
 
@@ -336,12 +340,16 @@ TEST(SftpRemotePath, JoinsPathDirectoryAndName) {
         const char* want;
     };
     const Case cases[] = {
-        {"/in", "news", "/in/news/a.bwf"},   {"/in/", "news", "/in/news/a.bwf"},
-        {"/in", "/news", "/in/news/a.bwf"},  {"/in/", "/news", "/in//news/a.bwf"},
-        {"", "", "/a.bwf"},                  {"/in", "", "/in/a.bwf"},
+        {"/in", "news", "/in/news/a.bwf"},
+        {"/in/", "news", "/in/news/a.bwf"},
+        {"/in", "/news", "/in/news/a.bwf"},
+        {"/in/", "/news", "/in//news/a.bwf"},
+        {"", "", "/a.bwf"},
+        {"/in", "", "/in/a.bwf"},
         {"/in", "news/", "/in/news/a.bwf"},
     };
-    for (const auto& c : cases) EXPECT_EQ(transfer::SftpRemotePath(c.path, c.dir, "a.bwf"), c.want) << c.path << c.dir;
+    for (const auto& c : cases)
+        EXPECT_EQ(transfer::SftpRemotePath(c.path, c.dir, "a.bwf"), c.want) << c.path << c.dir;
 }
 
 }   // namespace

@@ -43,7 +43,8 @@ public:
         int64_t maxRate = 0;   // bytes a second, 0 = unlimited
     };
     // Serves `root` as the test user's login folder.
-    bool Start(const std::string& root, const Options& options, const std::string& workDir, std::string* error);
+    bool Start(const std::string& root, const Options& options, const std::string& workDir,
+               std::string* error);
     int port() const { return port_; }
     std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
     void Stop() { process_.Stop(); }

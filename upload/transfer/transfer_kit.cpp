@@ -117,7 +117,7 @@ std::string EscapePath(const std::string& path) {
 struct LocalFile {
     explicit LocalFile(const std::string& path) {
         file = std::fopen(path.c_str(), "rb");
-        struct stat st{};
+        struct stat st {};
         if (file && fstat(fileno(file), &st) == 0) size = st.st_size;
     }
     ~LocalFile() {
@@ -397,7 +397,8 @@ bool SftpClient::Connect(const std::string& host, int port) {
     keyState_ = key.match == CURLKHMATCH_OK         ? HostKeyState::Known
                 : key.match == CURLKHMATCH_MISMATCH ? HostKeyState::Changed
                                                     : HostKeyState::Unknown;
-    Log("sftp connect " + host + ":" + std::to_string(port) + ": host key " + keyType_ + " " + KeyFingerprint() +
+    Log("sftp connect " + host + ":" + std::to_string(port) + ": host key " + keyType_ + " " +
+        KeyFingerprint() +
         (keyState_ == HostKeyState::Known     ? " known"
          : keyState_ == HostKeyState::Changed ? " CHANGED"
                                               : " unknown"));
@@ -456,7 +457,8 @@ bool SftpClient::AuthenticatePw(const std::string& user, const std::string& pass
 // The login probe already opened the SFTP subsystem.
 bool SftpClient::InitializeSftp() { return authenticated_; }
 
-std::unique_ptr<Task> SftpClient::UploadFileByNameAsync(const std::string& remotePath, const std::string& localPath) {
+std::unique_ptr<Task> SftpClient::UploadFileByNameAsync(const std::string& remotePath,
+                                                        const std::string& localPath) {
     if (!authenticated_) return nullptr;
     std::string url = Url(remotePath);
     std::string user = user_, password = password_, knownHosts = knownHosts_;
@@ -484,11 +486,10 @@ std::unique_ptr<Task> SftpClient::UploadFileByNameAsync(const std::string& remot
     });
 }
 
-void SftpClient::Disconnect() {
-    connected_ = authenticated_ = false;
-}
+void SftpClient::Disconnect() { connected_ = authenticated_ = false; }
 
-std::string SftpRemotePath(const std::string& urlPath, const std::string& directory, const std::string& name) {
+std::string SftpRemotePath(const std::string& urlPath, const std::string& directory,
+                           const std::string& name) {
     std::string path = urlPath;
     bool pathSlash = !path.empty() && path.back() == '/';
     bool dirSlash = !directory.empty() && directory.front() == '/';
