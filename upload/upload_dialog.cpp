@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -174,6 +177,7 @@ Upload::Upload(const UploadServices& services, QWidget* parent) : QDialog(parent
     bitRate_ = s.value("Upload/FTP/bitrate", 64000).toInt();
     form_.progressBar->reset();
     state_ = 0;
+    network_ = std::make_unique<QNetworkAccessManager>();
     form_.codec->addItems({"AAC-HE", "MP2", "WAVE"});
     for (QWidget* w :
          {static_cast<QWidget*>(form_.reporter_label), static_cast<QWidget*>(form_.reporter),
@@ -191,6 +195,12 @@ Upload::Upload(const UploadServices& services, QWidget* parent) : QDialog(parent
 Upload::~Upload() {
     pollTimer_.stop();
     task_.reset();   // cancels and waits for its thread
+    if (videoReply_) {
+        videoReply_->disconnect(this);
+        videoReply_->abort();
+        delete videoReply_;
+    }
+    network_.reset();
     freeItems();
     transferFile_.close();
     removeKeptFile();
@@ -719,14 +729,59 @@ void Upload::removeKeptFile() {
 void Upload::dataTransferProgress(qint64 done, qint64) { form_.progressBar->setValue(int(done)); }
 
 void Upload::sendVideo() {
-    // Muxing the audio with the recording's video needs the video subsystem's
-    // muxer, which the composition root hands in as muxVideo; without it there is
-    // no video file to send.
-    if (!services_.muxVideo || !videoUrl_.isValid()) {
+    if (videoReply_) {
+        if (videoReply_->error() != QNetworkReply::NoError) {
+            finished();
+            return;
+        }
+        videoReply_->deleteLater();
+        videoReply_ = nullptr;
+    }
+    transferFile_.close();
+    if (!transferFile_.fileName().isEmpty()) QFile::remove(transferFile_.fileName());
+    if (!createTransferFile(3)) {
+        setStatus(tr("Error creating Video Audio part"));
+        form_.Stop->setEnabled(false);
+        form_.Send->setEnabled(true);
+        return;
+    }
+    QString audioPath = transferFile_.fileName();
+    QString outputName = transferName_.section('.', 0, 0) + ".mp4";
+    QString outputPath = tempFolder_ + "/" + outputName;
+    transferFile_.setFileName(outputPath);
+    bool made = services_.muxVideo &&
+                services_.muxVideo(outputPath, videoCompanion_.absoluteFilePath(), audioPath, selectionStart_,
+                                   selectionEnd_) &&
+                transferFile_.open(QIODevice::ReadOnly);
+    if (made) {
+        state_ = 3;
+        form_.progressBar->setRange(0, int(transferFile_.size()));
+        QString text = videoUrl_.toString();
+        text.replace(transferName_, outputName);
+        QUrl target(text);
+        target.setPath("/" + outputName);
+        videoReply_ = network_->put(QNetworkRequest(target), &transferFile_);
+        connect(videoReply_, &QNetworkReply::uploadProgress, this, &Upload::dataTransferProgress);
+        QNetworkReply* reply = videoReply_;
+        connect(reply, &QNetworkReply::finished, this, [this, reply] {
+            // A refused PUT is shown, not left at "Uploading".
+            if (reply->error() != QNetworkReply::NoError) {
+                setStatus(tr("FTP error: ") + reply->errorString());
+            } else {
+                setStatus(tr("Upload ready: ") + transferName_);
+                form_.progressBar->setValue(form_.progressBar->maximum());
+            }
+            finished();
+        });
+        transferName_ = outputName;
+        setStatus(tr("Uploading: ") + transferName_);
+        form_.progressBar->setValue(0);
+    } else {
         setStatus(tr("FTP error: Cannot create/open the video file"));
         state_ = 0;
         form_.Exit->setText(tr("Done"));
         form_.Stop->setEnabled(false);
         form_.Send->setEnabled(true);
     }
+    QFile::remove(audioPath);
 }

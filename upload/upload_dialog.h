@@ -25,6 +25,8 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QNetworkAccessManager;
+class QNetworkReply;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
@@ -51,8 +53,8 @@ struct UploadServices {
     QString knownHostsFile;   // SFTP host keys, in the data folder
     // Asks the user whether to trust an unknown SFTP host key; null: a message box.
     std::function<bool(const QString& host, const QString& fingerprint)> acceptHostKey;
-    // Muxing the audio with the recording's video and sending it needs the video
-    // subsystem's muxer; null: the dialog reports that it cannot.
+    // The video subsystem's muxer: (output, video companion, AAC file, trim start
+    // and end in ms or -1) -> made. Null: no video file can be made.
     std::function<bool(const QString& output, const QString& video, const QString& audio, qint64 startMs,
                        qint64 endMs)>
         muxVideo;
@@ -139,6 +141,8 @@ private:
     std::unique_ptr<transfer::SftpClient> sftp_;
     std::unique_ptr<transfer::Task> task_;
     QTimer pollTimer_;
+    std::unique_ptr<QNetworkAccessManager> network_;
+    QNetworkReply* videoReply_ = nullptr;
     RenderJob job_{};
     std::vector<PlaylistItem> items_;
     QString name_, url_, country_, organisation_, reporter_, department_, description_;

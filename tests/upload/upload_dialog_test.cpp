@@ -25,6 +25,7 @@
 #include "files/render.h"
 #include "livelib.h"
 #include "playlist_file.h"
+#include "ports.h"
 #include "process.h"
 #include "tempdir.h"
 #include "upload_peers.h"
@@ -46,7 +47,7 @@ UploadRenderer EngineRenderer() {
     return r;
 }
 
-std::string Run(const std::string& command) {
+std::string Shell(const std::string& command) {
     std::string out;
     if (FILE* p = popen(command.c_str(), "r")) {
         char buf[512];
@@ -58,9 +59,10 @@ std::string Run(const std::string& command) {
 
 // "codec_name,sample_rate|format_name" of a file's first audio stream.
 std::string Probe(const std::string& path) {
-    std::string s = Run("ffprobe -v error -select_streams a:0 -show_entries stream=codec_name,sample_rate "
-                        "-show_entries format=format_name -of csv=p=0 '" +
-                        path + "' 2>&1");
+    std::string s = Shell(
+        "ffprobe -v error -select_streams a:0 -show_entries stream=codec_name,sample_rate "
+        "-show_entries format=format_name -of csv=p=0 '" +
+        path + "' 2>&1");
     for (auto& c : s)
         if (c == '\n') c = '|';
     return s;
@@ -108,7 +110,8 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(root_.path().empty());
         root_.UserDir("in/news");
-        settings_ = std::make_unique<QSettings>(QString::fromStdString(temp_.File("zenu.ini")), QSettings::IniFormat);
+        settings_ =
+            std::make_unique<QSettings>(QString::fromStdString(temp_.File("zenu.ini")), QSettings::IniFormat);
         services_.settings = settings_.get();
         services_.renderer = EngineRenderer();
         services_.knownHostsFile = QString::fromStdString(temp_.File("known_hosts"));
@@ -142,7 +145,8 @@ protected:
         settings_->setValue("Upload/FTP/User", "");
         settings_->setValue("Upload/FTP/Password", "");
         settings_->setValue("Upload/FTP/NrServers", extra.size());
-        for (int i = 0; i < extra.size(); ++i) settings_->setValue(QString("Upload/FTP/Server%1").arg(i), extra[i]);
+        for (int i = 0; i < extra.size(); ++i)
+            settings_->setValue(QString("Upload/FTP/Server%1").arg(i), extra[i]);
     }
 
     // Stand-in of the options' credential getter: the stored values are plain
@@ -233,11 +237,13 @@ TEST_F(UploadDialogTest, RefusedHostKeys) {
     auto d = MakeDialog();
     Open(*d, source_, 0);
     d->form().Send->click();
-    ASSERT_TRUE(WaitStatus(*d, "The host key of 127.0.0.1 was not accepted", 5000)) << Status(*d).toStdString();
+    ASSERT_TRUE(WaitStatus(*d, "The host key of 127.0.0.1 was not accepted", 5000))
+        << Status(*d).toStdString();
     EXPECT_EQ(offered_.size(), 1);
 
     std::string other = zt::MakeHostKey(temp_.File("other_key"));
-    std::ofstream(services_.knownHostsFile.toStdString()) << "[127.0.0.1]:" << sshd_.port() << " " << other << "\n";
+    std::ofstream(services_.knownHostsFile.toStdString())
+        << "[127.0.0.1]:" << sshd_.port() << " " << other << "\n";
     acceptKeys_ = true;
     d->form().Send->click();
     ASSERT_TRUE(WaitStatus(*d, "The host key of 127.0.0.1 has changed", 5000)) << Status(*d).toStdString();
@@ -495,6 +501,67 @@ TEST_F(UploadDialogTest, StopDuringConversion) {
     EXPECT_FALSE(d->form().Stop->isEnabled());
     EXPECT_FALSE(QFile::exists(d->transferPath()));
     EXPECT_EQ(d->task(), nullptr);
+}
+
+// The video path: the audio as AAC, muxed with the recording's video by the
+// muxer handed in (here ffmpeg stands in for the video subsystem's), sent by PUT.
+TEST_F(UploadDialogTest, SendVideoMuxesAndPuts) {
+    std::string video = temp_.File("take.mp4");
+    ASSERT_EQ(std::system(("ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=15 -t 2 -c:v libx264 "
+                           "-pix_fmt yuv420p '" +
+                           video + "'")
+                              .c_str()),
+              0);
+    int muxed = 0;
+    services_.muxVideo = [&](const QString& out, const QString& v, const QString& audio, qint64, qint64) {
+        ++muxed;
+        std::string cmd = "ffmpeg -v error -y -i '" + v.toStdString() + "' -i '" + audio.toStdString() +
+                          "' -map 0:v -map 1:a -c copy -f mp4 '" + out.toStdString() + "'";
+        return std::system(cmd.c_str()) == 0;
+    };
+    struct Case {
+        int reply;
+        QString status;
+    };
+    for (const Case& c : {Case{201, "Upload ready: take.mp4"}, Case{403, "FTP error: "}}) {
+        SCOPED_TRACE(c.reply);
+        std::string received = temp_.File("received" + std::to_string(c.reply));
+        QDir().mkpath(QString::fromStdString(received));
+        int port = zt::FreeTcpPort();
+        zt::PeerProcess http;
+        ASSERT_TRUE(http.Start({"python3", "-u", std::string(ZENU_TEST_PEERS_DIR) + "/http/put_server.py",
+                                std::to_string(port), received, std::to_string(c.reply)},
+                               temp_.path()));
+        ASSERT_TRUE(http.WaitForTcpPort(port, std::chrono::seconds(10)));
+        auto d = MakeDialog();
+        d->init(QString::fromStdString(source_));
+        d->show();
+        EXPECT_EQ(d->videoCompanion().absoluteFilePath().toStdString(), video);
+        d->setVideoUrl(QUrl(QString("http://127.0.0.1:%1/upload/take.aac").arg(port)));
+        d->sendVideo();
+        EXPECT_EQ(d->state(), 3);
+        EXPECT_EQ(Status(*d), "Uploading: take.mp4");
+        ASSERT_TRUE(WaitStatus(*d, c.status, 20000)) << Status(*d).toStdString();
+        EXPECT_EQ(d->state(), 0);
+        EXPECT_TRUE(d->form().Send->isEnabled());
+        EXPECT_TRUE(QDir(d->transferFolder()).isEmpty());
+        if (c.reply == 201) {
+            std::string got = Shell("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 '" +
+                                    received + "/take.mp4'");
+            EXPECT_EQ(got, "h264\naac\n");
+        }
+    }
+    EXPECT_EQ(muxed, 2);
+
+    // Without a muxer nothing is made and nothing sent.
+    services_.muxVideo = nullptr;
+    auto d = MakeDialog();
+    d->init(QString::fromStdString(source_));
+    d->setVideoUrl(QUrl("http://127.0.0.1:1/upload/take.aac"));
+    d->sendVideo();
+    EXPECT_EQ(Status(*d), "FTP error: Cannot create/open the video file");
+    EXPECT_EQ(d->state(), 0);
+    EXPECT_TRUE(QDir(d->transferFolder()).isEmpty());
 }
 
 }   // namespace

@@ -1,6 +1,8 @@
 #include "upload_peers.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +49,16 @@ const char* UploadUser::Name() { return "zenuupload"; }
 const char* UploadUser::Password() { return "Upl0ad-test-pw"; }
 
 bool UploadUser::Ensure(std::string* error) {
+    if (getpwnam(Name())) return true;
+    // Test programs run in parallel: one of them creates the user.
+    int lock = open("/run/zenu-upload-user.lock", O_CREAT | O_RDWR, 0600);
+    if (lock >= 0) flock(lock, LOCK_EX);
+    struct Unlock {
+        int fd;
+        ~Unlock() {
+            if (fd >= 0) close(fd);
+        }
+    } unlock{lock};
     if (getpwnam(Name())) return true;
     std::string add = std::string("useradd -M -d /nonexistent -s /bin/sh ") + Name();
     std::string pw = std::string("echo '") + Name() + ":" + Password() + "' | chpasswd";

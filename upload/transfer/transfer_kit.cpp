@@ -141,6 +141,8 @@ TransferResult Upload(Easy& e, const std::string& localPath, const std::atomic<b
     curl_easy_setopt(e.curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(e.curl, CURLOPT_XFERINFODATA, &progress);
     curl_easy_setopt(e.curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
+    // Larger writes than the 64 kB default keep more SFTP packets in flight.
+    curl_easy_setopt(e.curl, CURLOPT_UPLOAD_BUFFERSIZE, 512L * 1024);
     TransferResult r = e.Perform();
     if (r.ok()) percent(100);
     return r;
