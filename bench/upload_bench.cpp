@@ -1,5 +1,7 @@
 // Upload throughput on loopback: the transfer kit beside the curl program, to the
-// same vsftpd and sshd in the same run, with a 200 MB file.
+// same vsftpd and sshd in the same run, with a 200 MB file. The kit's time is the
+// upload task alone (its own connection and login included); its login probes
+// are left out, the curl program's single connection is in.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -27,7 +29,8 @@ struct Servers {
         std::string chunk(1 << 20, '\0');
         for (auto& c : chunk) c = char(gen());
         for (int64_t done = 0; done < kFileBytes; done += int64_t(chunk.size()))
-            out.write(chunk.data(), std::streamsize(std::min<int64_t>(int64_t(chunk.size()), kFileBytes - done)));
+            out.write(chunk.data(),
+                      std::streamsize(std::min<int64_t>(int64_t(chunk.size()), kFileBytes - done)));
         out.close();
         std::string error;
         ok = ftp.Start(root.path(), {}, temp.path(), &error) && sshd.Start(root.path(), temp.path(), &error);
@@ -63,11 +66,13 @@ void BM_KitFtp(benchmark::State& state) {
     Servers& p = Peers();
     if (!p.ok) return state.SkipWithError("no peers");
     for (auto _ : state) {
+        state.PauseTiming();   // the login probes are not the transfer
         transfer::FtpClient ftp;
         ftp.SetHostname(p.ftp.Host());
         ftp.SetUsername(zt::UploadUser::Name());
         ftp.SetPassword(zt::UploadUser::Password());
         if (!ftp.Connect() || !ftp.ChangeRemoteDir("in")) return state.SkipWithError("login");
+        state.ResumeTiming();
         auto task = ftp.PutFileAsync(p.local, "bench.bin");
         Finish(state, task.get());
         p.Clean();
@@ -79,11 +84,13 @@ void BM_KitSftp(benchmark::State& state) {
     Servers& p = Peers();
     if (!p.ok) return state.SkipWithError("no peers");
     for (auto _ : state) {
+        state.PauseTiming();
         transfer::SftpClient sftp;
         sftp.SetKnownHostsFile(p.knownHosts);
         if (!sftp.Connect("127.0.0.1", p.sshd.port()) ||
             !sftp.AuthenticatePw(zt::UploadUser::Name(), zt::UploadUser::Password()))
             return state.SkipWithError("login");
+        state.ResumeTiming();
         auto task = sftp.UploadFileByNameAsync("/in/bench.bin", p.local);
         Finish(state, task.get());
         p.Clean();
