@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -562,6 +563,49 @@ TEST_F(UploadDialogTest, SendVideoMuxesAndPuts) {
     EXPECT_EQ(Status(*d), "FTP error: Cannot create/open the video file");
     EXPECT_EQ(d->state(), 0);
     EXPECT_TRUE(QDir(d->transferFolder()).isEmpty());
+}
+
+// The fields go to the settings on hide and come back in the next dialog; the
+// server row shows only with extra entries.
+TEST_F(UploadDialogTest, FieldsRoundTripThroughTheSettings) {
+    Servers("127.0.0.1:21", "in");
+    {
+        auto d = MakeDialog();
+        Open(*d, source_, 1);
+        EXPECT_FALSE(d->form().server->isVisible());
+        d->form().bwf->setChecked(true);
+        d->form().bitrate->setCurrentText("256000");
+        d->form().description->setPlainText("Morning news");
+        d->form().filename->setText("morning");
+        d->hide();
+    }
+    EXPECT_EQ(settings_->value("Upload/FTP/filename").toString(), "morning");
+    EXPECT_EQ(settings_->value("Upload/FTP/codec").toInt(), 0);
+    EXPECT_EQ(settings_->value("Upload/FTP/bitrate").toInt(), 256000);
+    EXPECT_TRUE(settings_->value("Upload/FTP/BWF").toBool());
+    EXPECT_EQ(settings_->value("Upload/FTP/description").toString(), "Morning news");
+    EXPECT_TRUE(settings_->contains("Upload/FTP/Department"));
+    EXPECT_TRUE(settings_->contains("Geometry/FTP"));
+
+    Servers("127.0.0.1:21", "in", {"archive,127.0.0.1:2121,arc,u,p"});
+    Upload again(services_);
+    again.show();
+    EXPECT_EQ(again.form().filename->text(), "morning");
+    EXPECT_EQ(again.form().codec->currentIndex(), 1);
+    // The stereo MP2 rates once the stereo source is taken.
+    again.init(QString::fromStdString(source_));
+    EXPECT_EQ(again.form().bitrate->currentText(), "256000");
+    EXPECT_TRUE(again.form().bwf->isChecked());
+    EXPECT_TRUE(again.form().description->isVisible());
+    EXPECT_EQ(again.form().description->toPlainText(), "Morning news");
+    EXPECT_TRUE(again.form().server->isVisible());
+    ASSERT_EQ(again.form().server->count(), 2);
+    EXPECT_EQ(again.form().server->itemText(0), "Default");
+    EXPECT_EQ(again.form().server->itemText(1), "archive");
+    again.retranslate();
+    EXPECT_EQ(again.windowTitle(), "Dialog");
+    EXPECT_EQ(again.form().Exit->text(), "Done");
+    EXPECT_TRUE(again.form().statustext->text().isEmpty());
 }
 
 }   // namespace
