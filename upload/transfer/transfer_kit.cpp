@@ -1,0 +1,504 @@
+#include "transfer/transfer_kit.h"
+
+#include <curl/curl.h>
+#include <sys/stat.h>
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+namespace transfer {
+namespace {
+
+std::mutex logMutex;
+LogSink logSink;
+
+// The place gate of the running tasks.
+std::mutex gateMutex;
+std::condition_variable gateCv;
+int maxRunning = 8;
+int running = 0;
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Easy {
+    Easy() {
+        GlobalInit();
+        curl = curl_easy_init();
+        error[0] = 0;
+    }
+    ~Easy() {
+        if (curl) curl_easy_cleanup(curl);
+    }
+    Easy(const Easy&) = delete;
+    Easy& operator=(const Easy&) = delete;
+
+    TransferResult Perform() {
+        TransferResult r;
+        if (!curl) return {CURLE_FAILED_INIT, curl_easy_strerror(CURLE_FAILED_INIT)};
+        CURLcode code = curl_easy_perform(curl);
+        r.code = code;
+        if (code != CURLE_OK) {
+            r.text = error[0] ? error : curl_easy_strerror(code);
+            long response = 0;
+            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response);
+            if (response > 0) r.text += " (server reply " + std::to_string(response) + ")";
+        }
+        return r;
+    }
+
+    CURL* curl = nullptr;
+    char error[CURL_ERROR_SIZE];
+};
+
+// The FTP login commands carry the credentials: the trace shows the verb only.
+int TraceLine(CURL*, curl_infotype type, char* data, size_t size, void*) {
+    if (type != CURLINFO_TEXT && type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT) return 0;
+    std::string line(data, size);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (type == CURLINFO_HEADER_OUT) {
+        for (const char* verb : {"USER ", "PASS ", "ACCT "}) {
+            if (line.compare(0, 5, verb) == 0) line = std::string(verb) + "****";
+        }
+    }
+    const char* mark = type == CURLINFO_HEADER_IN ? "< " : type == CURLINFO_HEADER_OUT ? "> " : "* ";
+    Log(mark + line);
+    return 0;
+}
+
+struct Progress {
+    const std::atomic<bool>* cancel = nullptr;
+    const Task::Percent* percent = nullptr;
+};
+
+int OnProgress(void* clientp, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow) {
+    auto* p = static_cast<Progress*>(clientp);
+    if (p->percent && ultotal > 0) (*p->percent)(int(ulnow * 100 / ultotal));
+    return p->cancel && p->cancel->load() ? 1 : 0;
+}
+
+void Common(Easy& e, int connectTimeoutMs, const std::string& user, const std::string& password, bool trace) {
+    curl_easy_setopt(e.curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e.curl, CURLOPT_ERRORBUFFER, e.error);
+    curl_easy_setopt(e.curl, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeoutMs));
+    curl_easy_setopt(e.curl, CURLOPT_USERNAME, user.c_str());
+    curl_easy_setopt(e.curl, CURLOPT_PASSWORD, password.c_str());
+    if (trace) {
+        curl_easy_setopt(e.curl, CURLOPT_DEBUGFUNCTION, &TraceLine);
+        curl_easy_setopt(e.curl, CURLOPT_VERBOSE, 1L);
+    }
+}
+
+// Percent-encodes each segment of a path and keeps its "/" separators.
+std::string EscapePath(const std::string& path) {
+    GlobalInit();
+    std::string out;
+    size_t pos = 0;
+    while (pos <= path.size()) {
+        size_t slash = path.find('/', pos);
+        if (slash == std::string::npos) slash = path.size();
+        std::string segment = path.substr(pos, slash - pos);
+        if (!segment.empty()) {
+            char* esc = curl_easy_escape(nullptr, segment.data(), int(segment.size()));
+            if (esc) out += esc;
+            curl_free(esc);
+        }
+        if (slash < path.size()) out += '/';
+        pos = slash + 1;
+    }
+    return out;
+}
+
+struct LocalFile {
+    explicit LocalFile(const std::string& path) {
+        file = std::fopen(path.c_str(), "rb");
+        struct stat st {};
+        if (file && fstat(fileno(file), &st) == 0) size = st.st_size;
+    }
+    ~LocalFile() {
+        if (file) std::fclose(file);
+    }
+    LocalFile(const LocalFile&) = delete;
+    LocalFile& operator=(const LocalFile&) = delete;
+    FILE* file = nullptr;
+    curl_off_t size = 0;
+};
+
+TransferResult Upload(Easy& e, const std::string& localPath, const std::atomic<bool>& cancel,
+                      const Task::Percent& percent) {
+    LocalFile local(localPath);
+    if (!local.file) return {CURLE_READ_ERROR, "Can not open the local file"};
+    Progress progress{&cancel, &percent};
+    curl_easy_setopt(e.curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(e.curl, CURLOPT_READDATA, local.file);
+    curl_easy_setopt(e.curl, CURLOPT_INFILESIZE_LARGE, local.size);
+    curl_easy_setopt(e.curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e.curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(e.curl, CURLOPT_XFERINFODATA, &progress);
+    curl_easy_setopt(e.curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
+    // Larger writes than the 64 kB default keep more SFTP packets in flight.
+    curl_easy_setopt(e.curl, CURLOPT_UPLOAD_BUFFERSIZE, 512L * 1024);
+    TransferResult r = e.Perform();
+    if (r.ok()) percent(100);
+    return r;
+}
+
+}   // namespace
+
+void SetLogSink(LogSink sink) {
+    std::lock_guard<std::mutex> lock(logMutex);
+    logSink = std::move(sink);
+}
+
+void Log(const std::string& line) {
+    std::lock_guard<std::mutex> lock(logMutex);
+    if (logSink) logSink(line);
+}
+
+void SetMaxRunningTasks(int count) {
+    std::lock_guard<std::mutex> lock(gateMutex);
+    maxRunning = count < 1 ? 1 : count;
+    gateCv.notify_all();
+}
+
+// ---- Task
+
+Task::Task(Body body) : body_(std::move(body)) {
+    if (!body_) status_ = TaskEmpty;
+}
+
+Task::~Task() {
+    Cancel();
+    if (thread_.joinable()) thread_.join();
+}
+
+bool Task::Run() {
+    int expected = TaskLoaded;
+    if (!status_.compare_exchange_strong(expected, TaskQueued)) return false;
+    thread_ = std::thread([this] { Work(); });
+    return true;
+}
+
+void Task::Cancel() {
+    cancel_ = true;
+    int expected = TaskLoaded;
+    status_.compare_exchange_strong(expected, TaskCanceled);
+    std::lock_guard<std::mutex> lock(gateMutex);
+    gateCv.notify_all();
+}
+
+bool Task::Finished() const {
+    int s = status_.load();
+    return s == TaskCanceled || s == TaskAborted || s == TaskCompleted;
+}
+
+TransferResult Task::Result() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return result_;
+}
+
+void Task::Work() {
+    {
+        std::unique_lock<std::mutex> lock(gateMutex);
+        gateCv.wait(lock, [this] { return cancel_.load() || running < maxRunning; });
+        if (cancel_) {
+            std::lock_guard<std::mutex> rl(mutex_);
+            result_ = {CURLE_ABORTED_BY_CALLBACK, "Cancelled before it ran"};
+            status_ = TaskCanceled;
+            return;
+        }
+        ++running;
+        status_ = TaskRunning;
+    }
+    Percent percent = [this](int p) { percent_ = p; };
+    TransferResult r = body_(cancel_, percent);
+    {
+        std::lock_guard<std::mutex> lock(gateMutex);
+        --running;
+        gateCv.notify_all();
+    }
+    bool aborted = r.code == CURLE_ABORTED_BY_CALLBACK && cancel_.load();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        result_ = r;
+    }
+    status_ = aborted ? TaskAborted : TaskCompleted;
+}
+
+// ---- FTP
+
+std::string FtpClient::BaseUrl() const {
+    std::string host = host_;
+    // The kit accepts the host name with or without the scheme and its slashes.
+    for (const char* scheme : {"ftp:", "FTP:"}) {
+        if (host.compare(0, 4, scheme) == 0) host = host.substr(4);
+    }
+    while (!host.empty() && host.front() == '/') host.erase(0, 1);
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    return "ftp://" + host;
+}
+
+namespace {
+std::string FtpDirPart(const std::string& dir) {
+    if (dir.empty()) return "/";
+    if (dir.front() == '/') {
+        std::string rest = dir.substr(1);
+        std::string esc = EscapePath(rest);
+        // "%2F" makes libcurl send an absolute CWD (RFC 1738 3.2.2).
+        return "/%2F" + esc + (esc.empty() || esc.back() == '/' ? "" : "/");
+    }
+    std::string esc = EscapePath(dir);
+    return "/" + esc + (esc.back() == '/' ? "" : "/");
+}
+}   // namespace
+
+bool FtpClient::Connect() {
+    Easy e;
+    Common(e, connectTimeoutMs_, user_, password_, trace_);
+    std::string url = BaseUrl() + "/";
+    curl_easy_setopt(e.curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e.curl, CURLOPT_NOBODY, 1L);
+    last_ = e.Perform();
+    Log("ftp connect " + BaseUrl() + ": " + (last_.ok() ? "logged in" : last_.text));
+    connected_ = last_.ok();
+    dir_.clear();
+    return connected_;
+}
+
+bool FtpClient::ChangeRemoteDir(const std::string& dir) {
+    if (!connected_) {
+        last_ = {CURLE_FAILED_INIT, "Not connected"};
+        return false;
+    }
+    std::string target = dir;
+    if (!dir.empty() && dir.front() != '/' && !dir_.empty()) {
+        target = dir_ + (dir_.back() == '/' ? "" : "/") + dir;
+    }
+    Easy e;
+    Common(e, connectTimeoutMs_, user_, password_, trace_);
+    std::string url = BaseUrl() + FtpDirPart(target);
+    curl_easy_setopt(e.curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e.curl, CURLOPT_NOBODY, 1L);
+    last_ = e.Perform();
+    Log("ftp cd " + target + ": " + (last_.ok() ? "done" : last_.text));
+    if (!last_.ok()) return false;
+    dir_ = target;
+    return true;
+}
+
+std::unique_ptr<Task> FtpClient::PutFileAsync(const std::string& localPath, const std::string& remoteName) {
+    if (!connected_) return nullptr;
+    std::string url = BaseUrl() + FtpDirPart(dir_) + EscapePath(remoteName);
+    std::string user = user_, password = password_;
+    int timeout = connectTimeoutMs_;
+    int64_t rate = maxSendRate_;
+    bool trace = trace_;
+    return std::make_unique<Task>([=](const std::atomic<bool>& cancel, const Task::Percent& percent) {
+        Easy e;
+        Common(e, timeout, user, password, trace);
+        curl_easy_setopt(e.curl, CURLOPT_URL, url.c_str());
+        if (rate > 0) curl_easy_setopt(e.curl, CURLOPT_MAX_SEND_SPEED_LARGE, curl_off_t(rate));
+        TransferResult r = Upload(e, localPath, cancel, percent);
+        Log("ftp put " + remoteName + ": " + (r.ok() ? "done" : r.text));
+        return r;
+    });
+}
+
+void FtpClient::Disconnect() {
+    connected_ = false;
+    dir_.clear();
+}
+
+// ---- SFTP
+
+namespace {
+
+struct KeySeen {
+    bool seen = false;
+    curl_khmatch match = CURLKHMATCH_MISSING;
+    std::string raw;
+    int type = CURLKHTYPE_UNKNOWN;
+    bool strict = false;   // accept a matching key only
+};
+
+int OnHostKey(CURL*, const curl_khkey*, const curl_khkey* found, curl_khmatch match, void* clientp) {
+    auto* k = static_cast<KeySeen*>(clientp);
+    k->seen = true;
+    k->match = match;
+    k->type = found->keytype;
+    if (found->len) {
+        k->raw.assign(found->key, found->len);
+    } else {
+        QByteArray raw = QByteArray::fromBase64(QByteArray(found->key));
+        k->raw.assign(raw.constData(), size_t(raw.size()));
+    }
+    if (k->strict && match == CURLKHMATCH_OK) return CURLKHSTAT_FINE;
+    return CURLKHSTAT_REJECT;
+}
+
+// The key's type as the SSH wire format names it: the blob's first string (RFC 4253 6.6).
+std::string BlobType(const std::string& raw) {
+    if (raw.size() < 4) return {};
+    uint32_t n = (uint32_t(uint8_t(raw[0])) << 24) | (uint32_t(uint8_t(raw[1])) << 16) |
+                 (uint32_t(uint8_t(raw[2])) << 8) | uint32_t(uint8_t(raw[3]));
+    if (n == 0 || n > 64 || n > raw.size() - 4) return {};
+    return raw.substr(4, n);
+}
+
+void EnsureFile(const std::string& path) {
+    if (path.empty()) return;
+    FILE* f = std::fopen(path.c_str(), "a");
+    if (f) std::fclose(f);
+    chmod(path.c_str(), 0600);
+}
+
+}   // namespace
+
+std::string SftpClient::Url(const std::string& path) const {
+    std::string host = host_.find(':') != std::string::npos ? "[" + host_ + "]" : host_;
+    std::string p = EscapePath(path);
+    if (p.empty() || p.front() != '/') p = "/" + p;
+    return "sftp://" + host + ":" + std::to_string(port_) + p;
+}
+
+bool SftpClient::Connect(const std::string& host, int port) {
+    host_ = host;
+    port_ = port;
+    connected_ = authenticated_ = false;
+    keyState_ = HostKeyState::None;
+    keyType_.clear();
+    keyBase64_.clear();
+    if (knownHosts_.empty()) {
+        last_ = {CURLE_FAILED_INIT, "No known-hosts file"};
+        return false;
+    }
+    EnsureFile(knownHosts_);
+    Easy e;
+    KeySeen key;
+    Common(e, connectTimeoutMs_, "", "", false);
+    std::string url = Url("/");
+    curl_easy_setopt(e.curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e.curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(e.curl, CURLOPT_SSH_KNOWNHOSTS, knownHosts_.c_str());
+    curl_easy_setopt(e.curl, CURLOPT_SSH_KEYFUNCTION, &OnHostKey);
+    curl_easy_setopt(e.curl, CURLOPT_SSH_KEYDATA, &key);
+    last_ = e.Perform();
+    if (!key.seen) {
+        Log("sftp connect " + host + ":" + std::to_string(port) + ": " + last_.text);
+        return false;
+    }
+    last_ = {};
+    connected_ = true;
+    keyType_ = BlobType(key.raw);
+    keyBase64_ = QByteArray(key.raw.data(), int(key.raw.size())).toBase64().toStdString();
+    keyState_ = key.match == CURLKHMATCH_OK         ? HostKeyState::Known
+                : key.match == CURLKHMATCH_MISMATCH ? HostKeyState::Changed
+                                                    : HostKeyState::Unknown;
+    Log("sftp connect " + host + ":" + std::to_string(port) + ": host key " + keyType_ + " " +
+        KeyFingerprint() +
+        (keyState_ == HostKeyState::Known     ? " known"
+         : keyState_ == HostKeyState::Changed ? " CHANGED"
+                                              : " unknown"));
+    return true;
+}
+
+std::string SftpClient::KeyFingerprint() const {
+    if (keyBase64_.empty()) return {};
+    QByteArray raw = QByteArray::fromBase64(QByteArray::fromStdString(keyBase64_));
+    QByteArray hash = QCryptographicHash::hash(raw, QCryptographicHash::Sha256).toBase64();
+    while (hash.endsWith('=')) hash.chop(1);
+    return "SHA256:" + hash.toStdString();
+}
+
+bool SftpClient::TrustHostKey() {
+    if (!connected_ || keyState_ != HostKeyState::Unknown || keyType_.empty()) return false;
+    // OpenSSH's known_hosts form; a port other than 22 goes in brackets.
+    std::string name = port_ == 22 ? host_ : "[" + host_ + "]:" + std::to_string(port_);
+    std::ofstream out(knownHosts_, std::ios::app);
+    out << name << ' ' << keyType_ << ' ' << keyBase64_ << '\n';
+    if (!out) return false;
+    keyState_ = HostKeyState::Known;
+    Log("sftp host key of " + name + " trusted");
+    return true;
+}
+
+bool SftpClient::AuthenticatePw(const std::string& user, const std::string& password) {
+    authenticated_ = false;
+    if (!connected_) {
+        last_ = {CURLE_FAILED_INIT, "Not connected"};
+        return false;
+    }
+    if (keyState_ != HostKeyState::Known) {
+        last_ = {CURLE_PEER_FAILED_VERIFICATION, "The server's host key is not trusted"};
+        return false;
+    }
+    user_ = user;
+    password_ = password;
+    Easy e;
+    KeySeen key;
+    key.strict = true;
+    Common(e, connectTimeoutMs_, user_, password_, false);
+    std::string url = Url("/");
+    curl_easy_setopt(e.curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e.curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(e.curl, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
+    curl_easy_setopt(e.curl, CURLOPT_SSH_KNOWNHOSTS, knownHosts_.c_str());
+    curl_easy_setopt(e.curl, CURLOPT_SSH_KEYFUNCTION, &OnHostKey);
+    curl_easy_setopt(e.curl, CURLOPT_SSH_KEYDATA, &key);
+    last_ = e.Perform();
+    Log("sftp login " + host_ + ": " + (last_.ok() ? "done" : last_.text));
+    authenticated_ = last_.ok();
+    return authenticated_;
+}
+
+// The login probe already opened the SFTP subsystem.
+bool SftpClient::InitializeSftp() { return authenticated_; }
+
+std::unique_ptr<Task> SftpClient::UploadFileByNameAsync(const std::string& remotePath,
+                                                        const std::string& localPath) {
+    if (!authenticated_) return nullptr;
+    std::string url = Url(remotePath);
+    std::string user = user_, password = password_, knownHosts = knownHosts_;
+    int timeout = connectTimeoutMs_, idleMs = idleTimeoutMs_;
+    int64_t rate = maxSendRate_;
+    return std::make_unique<Task>([=](const std::atomic<bool>& cancel, const Task::Percent& percent) {
+        Easy e;
+        KeySeen key;
+        key.strict = true;
+        Common(e, timeout, user, password, false);
+        curl_easy_setopt(e.curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(e.curl, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
+        curl_easy_setopt(e.curl, CURLOPT_SSH_KNOWNHOSTS, knownHosts.c_str());
+        curl_easy_setopt(e.curl, CURLOPT_SSH_KEYFUNCTION, &OnHostKey);
+        curl_easy_setopt(e.curl, CURLOPT_SSH_KEYDATA, &key);
+        if (idleMs > 0) {
+            // Idle: less than one byte a second over the whole idle time.
+            curl_easy_setopt(e.curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(e.curl, CURLOPT_LOW_SPEED_TIME, long((idleMs + 999) / 1000));
+        }
+        if (rate > 0) curl_easy_setopt(e.curl, CURLOPT_MAX_SEND_SPEED_LARGE, curl_off_t(rate));
+        TransferResult r = Upload(e, localPath, cancel, percent);
+        Log("sftp put " + remotePath + ": " + (r.ok() ? "done" : r.text));
+        return r;
+    });
+}
+
+void SftpClient::Disconnect() { connected_ = authenticated_ = false; }
+
+std::string SftpRemotePath(const std::string& urlPath, const std::string& directory,
+                           const std::string& name) {
+    std::string path = urlPath;
+    bool pathSlash = !path.empty() && path.back() == '/';
+    bool dirSlash = !directory.empty() && directory.front() == '/';
+    if (!pathSlash && !dirSlash) path += '/';
+    path += directory;
+    if (path.empty() || path.back() != '/') path += '/';
+    return path + name;
+}
+
+}   // namespace transfer

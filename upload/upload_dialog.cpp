@@ -1,0 +1,787 @@
+#include "upload_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpacerItem>
+#include <QThread>
+#include <QVBoxLayout>
+#include <cstring>
+
+#include "catalogue/catalogue.h"
+#include "livelib.h"
+#include "dialogs/dialog_services.h"
+#include "playlist_file.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(uploadLog, "zenu.upload")
+
+// Index of the codec box for a codec and back: AAC-HE, MP2, WAVE.
+int CodecIndex(int codec) { return codec == 3 ? 0 : codec == 0 ? 1 : 2; }
+int IndexCodec(int index) { return index == 0 ? 3 : index == 1 ? 0 : 10; }
+
+QString Field(const QString& record, int n) {
+    const QStringList parts = record.split(',');
+    return n < parts.size() ? parts[n] : QString();
+}
+
+// The engine takes local 8-bit paths of at most kItemPathSize - 1 bytes.
+bool FitsItemPath(const QString& path) { return path.toLocal8Bit().size() < kItemPathSize; }
+
+}   // namespace
+
+void UploadForm::setup(QDialog* d) {
+    d->setObjectName("Upload");
+    d->resize(382, 538);
+    d->setSizeGripEnabled(true);
+    auto* vertical = new QVBoxLayout(d);
+    vertical->setObjectName("verticalLayout");
+    frame = new QFrame(d);
+    frame->setObjectName("frame");
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    frame->setMidLineWidth(1);
+    auto* grid = new QGridLayout(frame);
+    grid->setObjectName("gridLayout_2");
+    auto label = [&](const char* name, int row) {
+        auto* l = new QLabel(frame);
+        l->setObjectName(name);
+        grid->addWidget(l, row, 0);
+        return l;
+    };
+    auto line = [&](const char* name, int row) {
+        auto* e = new QLineEdit(frame);
+        e->setObjectName(name);
+        grid->addWidget(e, row, 1);
+        return e;
+    };
+    auto combo = [&](const char* name, int row) {
+        auto* c = new QComboBox(frame);
+        c->setObjectName(name);
+        grid->addWidget(c, row, 1);
+        return c;
+    };
+    label_2 = label("label_2", 0);
+    filename = line("filename", 0);
+    filename->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhUrlCharactersOnly);
+    server_label = label("server_label", 1);
+    server = combo("server", 1);
+    label_11 = label("label_11", 2);
+    codec = combo("codec", 2);
+    label_12 = label("label_12", 3);
+    bitrate = combo("bitrate", 3);
+    bwf = new QCheckBox(frame);
+    bwf->setObjectName("bwf");
+    grid->addWidget(bwf, 4, 0, 1, 2);
+    reporter_label = label("reporter_label", 5);
+    reporter = line("reporter", 5);
+    description_label = label("description_label", 6);
+    description = new QPlainTextEdit(frame);
+    description->setObjectName("description");
+    description->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    description->setBackgroundVisible(false);
+    grid->addWidget(description, 6, 1);
+    country_label = label("country_label", 7);
+    country = line("country", 7);
+    organisation_label = label("organisation_label", 8);
+    organisation = line("organisation", 8);
+    department_label = label("department_label", 9);
+    department = combo("department", 9);
+    vertical->addWidget(frame);
+
+    statustext = new QLabel(d);
+    statustext->setObjectName("statustext");
+    statustext->setStyleSheet("color: black;");
+    statustext->setWordWrap(true);
+    vertical->addWidget(statustext);
+    progressBar = new QProgressBar(d);
+    progressBar->setObjectName("progressBar");
+    vertical->addWidget(progressBar);
+
+    auto* row = new QHBoxLayout();
+    row->setObjectName("horizontalLayout");
+    row->setSpacing(20);
+    Exit = new QPushButton(d);
+    Exit->setObjectName("Exit");
+    Exit->setDefault(true);
+    Stop = new QPushButton(d);
+    Stop->setObjectName("Stop");
+    Send = new QPushButton(d);
+    Send->setObjectName("Send");
+    row->addWidget(Exit, 1);
+    row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    row->setStretch(1, 3);
+    row->addWidget(Stop, 1);
+    row->addWidget(Send, 1);
+    vertical->addLayout(row);
+
+    QWidget::setTabOrder(bwf, reporter);
+    QWidget::setTabOrder(reporter, description);
+    QWidget::setTabOrder(description, country);
+    QWidget::setTabOrder(country, organisation);
+    QWidget::setTabOrder(organisation, department);
+    QWidget::setTabOrder(department, Exit);
+    QWidget::setTabOrder(Exit, Send);
+    retranslate(d);
+}
+
+void UploadForm::retranslate(QDialog* d) {
+    auto tr = [](const char* s) { return QApplication::translate("Upload", s); };
+    d->setWindowTitle(tr("Dialog"));
+    label_2->setText(tr("file name"));
+    server_label->setText(tr("server"));
+    label_11->setText(tr("codec"));
+    label_12->setText(tr("bitrate"));
+    bwf->setText(tr("BWF file"));
+    reporter_label->setText(tr("reporter"));
+    description_label->setText(tr("description"));
+    country_label->setText(tr("country"));
+    organisation_label->setText(tr("organisation"));
+    department_label->setText(tr("department"));
+    statustext->setText(QString());
+    Exit->setText(tr("Done"));
+    Stop->setText(tr("Stop"));
+    Send->setText(tr("Send"));
+}
+
+Upload::Upload(const UploadServices& services, QWidget* parent) : QDialog(parent), services_(services) {
+    form_.setup(this);
+    QMetaObject::connectSlotsByName(this);
+    form_.Stop->setEnabled(false);
+    setWindowTitle(tr("FTP"));
+    // A private folder (0700): the user-editable name cannot reach a shared /tmp.
+    tempFolder_ = tempDir_.isValid() ? tempDir_.path() : QString();
+    QSettings& s = *services_.settings;
+    geometry_ = s.value("Geometry/FTP", geometry()).toRect();
+    name_ = s.value("Upload/FTP/filename", "").toString();
+    url_ = s.value("Upload/FTP/URL", "").toString();
+    description_ = s.value("Upload/FTP/description", "").toString();
+    bwf_ = s.value("Upload/FTP/BWF", false).toBool();
+    codec_ = s.value("Upload/FTP/codec", 3).toInt();
+    bitRate_ = s.value("Upload/FTP/bitrate", 64000).toInt();
+    form_.progressBar->reset();
+    state_ = 0;
+    network_ = std::make_unique<QNetworkAccessManager>();
+    form_.codec->addItems({"AAC-HE", "MP2", "WAVE"});
+    for (QWidget* w :
+         {static_cast<QWidget*>(form_.reporter_label), static_cast<QWidget*>(form_.reporter),
+          static_cast<QWidget*>(form_.country_label), static_cast<QWidget*>(form_.country),
+          static_cast<QWidget*>(form_.organisation_label), static_cast<QWidget*>(form_.organisation),
+          static_cast<QWidget*>(form_.department_label), static_cast<QWidget*>(form_.department)}) {
+        w->hide();
+    }
+    form_.description->setVisible(bwf_);
+    form_.description_label->setVisible(bwf_);
+    pollTimer_.setInterval(1000);
+    connect(&pollTimer_, &QTimer::timeout, this, &Upload::ckupdate);
+}
+
+Upload::~Upload() {
+    pollTimer_.stop();
+    task_.reset();   // cancels and waits for its thread
+    if (videoReply_) {
+        videoReply_->disconnect(this);
+        videoReply_->abort();
+        delete videoReply_;
+    }
+    network_.reset();
+    freeItems();
+    transferFile_.close();
+    removeKeptFile();
+}
+
+void Upload::retranslate() { form_.retranslate(this); }
+
+void Upload::setStatus(const QString& text) {
+    form_.statustext->setText(text);
+    qCInfo(uploadLog).noquote() << text;
+}
+
+void Upload::freeItems() {
+    for (auto& item : items_) {
+        std::free(item.parts);
+        std::free(item.levels);
+    }
+    items_.clear();
+    job_ = RenderJob{};
+}
+
+void Upload::init(const QString& file) {
+    if (state_ != 0) return;
+    freeItems();
+    if (file.isEmpty()) {
+        form_.filename->clear();
+        form_.Send->setEnabled(false);
+        return;
+    }
+    bool tooLong = false;
+    if (file.endsWith(".zpl", Qt::CaseInsensitive)) {
+        PlaylistFile playlist;
+        int n = playlist.Load(file, false);
+        for (int i = 0; i < n; ++i) {
+            const PlaylistItem& from = playlist.items()[i];
+            PlaylistItem item{};
+            std::memcpy(item.path, from.path, sizeof item.path);
+            std::memcpy(item.displayName, from.displayName, sizeof item.displayName);
+            if (from.path[0] == 0) tooLong = true;
+            if (from.partCount > 0 && from.parts) {
+                item.partCount = from.partCount;
+                item.parts = static_cast<ItemPart*>(std::malloc(sizeof(ItemPart) * size_t(from.partCount)));
+                std::memcpy(item.parts, from.parts, sizeof(ItemPart) * size_t(from.partCount));
+            }
+            items_.push_back(item);
+        }
+    } else if (!FitsItemPath(file)) {
+        tooLong = true;
+    } else {
+        PlaylistItem item{};
+        SetItemPath(item, file);
+        items_.push_back(item);
+    }
+    if (tooLong) {
+        // An empty path would reach the renderer as a file that is not there.
+        freeItems();
+        setStatus(tr("The path of the file is too long (256 bytes or more): %1").arg(file));
+    }
+    job_.mode = RenderProbe;
+    job_.firstItem = -1;
+    job_.items = items_.empty() ? nullptr : items_.data();
+    job_.itemCount = int(items_.size());
+    auto probe = services_.renderer.probe ? services_.renderer.probe : &LivelibProbeRenderJob;
+    if (!items_.empty()) probe(&job_);
+
+    QFileInfo info(file);
+    name_ = info.fileName().section('.', 0, 0);
+    on_codec_activated(-1);
+    form_.filename->setText(name_);
+    if (info.suffix() == "zpl") {
+        videoCompanion_ = QFileInfo();
+    } else {
+        videoCompanion_ = QFileInfo(info.absolutePath() + "/" + info.completeBaseName() + ".mp4");
+    }
+    if (tooLong) form_.Send->setEnabled(false);
+}
+
+void Upload::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (geometry_.width() >= 0) restoreGeometryOnScreen(this, geometry_);
+    if (state_ != 0) return;
+    form_.filename->setText(name_);
+    form_.description->setPlainText(description_);
+    form_.bwf->setChecked(bwf_);
+    form_.codec->setCurrentIndex(CodecIndex(codec_));
+    QSettings& s = *services_.settings;
+    country_ = s.value("Upload/FTP/Country", "").toString();
+    reporter_ = s.value("Upload/FTP/Reporter", "").toString();
+    organisation_ = s.value("Upload/FTP/Organisation", "").toString();
+    form_.country->setText(country_);
+    form_.reporter->setText(reporter_);
+    form_.organisation->setText(organisation_);
+
+    int current = form_.server->currentIndex();
+    form_.server->clear();
+    QString defaultRecord = "Default," + s.value("Upload/FTP/URL", "").toString() + "," +
+                            s.value("Upload/FTP/Directory", "").toString() + "," +
+                            s.value("Upload/FTP/User", "").toString() + "," +
+                            s.value("Upload/FTP/Password", "").toString();
+    form_.server->addItem(Field(defaultRecord, 0), defaultRecord);
+    int servers = s.value("Upload/FTP/NrServers", 0).toInt();
+    for (int i = 0; i < servers; ++i) {
+        QString record = s.value(QString("Upload/FTP/Server%1").arg(i), "").toString();
+        form_.server->addItem(Field(record, 0), record);
+    }
+    form_.server_label->setVisible(servers != 0);
+    form_.server->setVisible(servers != 0);
+    form_.server->setCurrentIndex(current == -1 || current >= form_.server->count() ? 0 : current);
+    url_ = Field(form_.server->currentData().toString(), 1);
+    form_.Send->setEnabled(!url_.isEmpty() && !name_.isEmpty() && !items_.empty());
+    on_codec_activated(-1);
+}
+
+void Upload::hideEvent(QHideEvent* event) {
+    saveFields();
+    geometry_ = geometry();
+    services_.settings->setValue("Geometry/FTP", geometry_);
+    // The user has seen the refusal; the kept file goes now.
+    removeKeptFile();
+    QDialog::hideEvent(event);
+}
+
+void Upload::on_codec_activated(int index) {
+    if (index == 0) codec_ = 3;
+    if (index == 1) codec_ = 0;
+    if (index >= 2) codec_ = 10;
+    if (codec_ != 0) {
+        form_.bwf->setChecked(false);
+        form_.bwf->setEnabled(false);
+    } else {
+        form_.bwf->setEnabled(true);
+    }
+    form_.bitrate->clear();
+    int channels = job_.itemCount > 0 ? job_.channels : 1;
+    if (channels <= 0) channels = 1;
+    int32_t rates[kBitrateListCapacity] = {};
+    int n = LivelibGetBitrates(rates, codec_, channels, 48000);
+    int selected = 0;
+    for (int i = 0; i < n && i < kBitrateListCapacity; ++i) {
+        form_.bitrate->addItem(QString::number(rates[i]));
+        if (rates[i] == bitRate_) selected = i;
+    }
+    form_.bitrate->setCurrentIndex(n > 0 ? selected : 0);
+    setFocus();
+    raise();
+}
+
+void Upload::on_bitrate_activated(const QString& text) {
+    bitRate_ = text.toInt();
+    setFocus();
+    raise();
+}
+
+void Upload::on_bwf_toggled(bool on) {
+    if (on == bwf_) return;
+    bwf_ = on;
+    form_.description->setVisible(on);
+    form_.description_label->setVisible(on);
+}
+
+void Upload::on_server_activated(int) {
+    url_ = Field(form_.server->currentData().toString(), 1);
+    form_.Send->setEnabled(!url_.isEmpty() && !name_.isEmpty() && !items_.empty());
+}
+
+void Upload::on_Exit_clicked() { emit hideme(); }
+
+void Upload::saveFields() {
+    name_ = form_.filename->text();
+    description_ = form_.description->toPlainText();
+    bwf_ = form_.bwf->isChecked();
+    codec_ = IndexCodec(form_.codec->currentIndex());
+    bitRate_ = form_.bitrate->currentText().toInt();
+    country_ = form_.country->text();
+    reporter_ = form_.reporter->text();
+    organisation_ = form_.organisation->text();
+    department_ = form_.department->currentText();
+    QSettings& s = *services_.settings;
+    s.setValue("Upload/FTP/filename", name_);
+    s.setValue("Upload/FTP/description", description_);
+    s.setValue("Upload/FTP/BWF", bwf_);
+    s.setValue("Upload/FTP/codec", codec_);
+    s.setValue("Upload/FTP/bitrate", bitRate_);
+    s.setValue("Upload/FTP/Country", country_);
+    s.setValue("Upload/FTP/Reporter", reporter_);
+    s.setValue("Upload/FTP/Organisation", organisation_);
+    s.setValue("Upload/FTP/Department", department_);
+}
+
+QString Upload::nameRefusal(const QString& name) const {
+    if (name.isEmpty()) return tr("Enter a file name");
+    if (name.contains('/') || name.contains('\\') || name.contains(".."))
+        return tr("The file name must not contain \"/\", \"\\\" or \"..\"");
+    if (tempFolder_.isEmpty()) return tr("Can not create the file to transfer");
+    return {};
+}
+
+bool Upload::createTransferFile(int codec) {
+    form_.progressBar->setValue(0);
+    QString refusal = nameRefusal(name_);
+    if (!refusal.isEmpty()) {
+        setStatus(refusal);
+        return false;
+    }
+    if (items_.empty() || !services_.renderer.create) {
+        setStatus(tr("Nothing to convert"));
+        return false;
+    }
+    state_ = 1;
+    QByteArray country = country_.toUtf8(), description = description_.toUtf8(),
+               organisation = organisation_.toUtf8(), reporter = reporter_.toUtf8();
+    job_.originator = reporter.constData();
+    job_.description = description.constData();
+    job_.countryCode = country.constData();
+    job_.organisationCode = organisation.constData();
+    QDateTime now = QDateTime::currentDateTime();
+    job_.hour = uint8_t(now.time().hour());
+    job_.minute = uint8_t(now.time().minute());
+    job_.second = uint8_t(now.time().second());
+    job_.yearSince2000 = uint8_t(now.date().year() - 2000);
+    job_.month = uint8_t(now.date().month());
+    job_.day = uint8_t(now.date().day());
+    job_.sourceRate = items_[0].sampleRate;
+    job_.outputRate = 48000;
+    job_.channels = 0;
+    job_.codec = codec;
+    job_.bitRate = bitRate_;
+    job_.mode = codec == 0 && bwf_ ? RenderMpegBwf : RenderPlain;
+    job_.firstItem = -1;
+    job_.startMs = -1;
+    job_.items = items_.data();
+    job_.itemCount = int(items_.size());
+
+    QString path = tempFolder_ + "/" + name_;
+    Renderer* r = nullptr;
+    const UploadRenderer& api = services_.renderer;
+    api.create(&r, &job_);
+    int32_t headerSize = 0;
+    char extension[5] = {0};
+    const uint8_t* header = api.header(&r, &headerSize, extension);
+    if (extension[0] == 0) {
+        // A source without samples gives no header: nothing to send.
+        setStatus(tr("Can not create the file to transfer"));
+        api.destroy(&r);
+        state_ = 0;
+        return false;
+    }
+    path += QString::fromLatin1(extension);
+    transferName_ = name_ + QString::fromLatin1(extension);
+    setStatus(tr("Creating the file: ") + transferName_);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        setStatus(tr("Can not create the file to transfer"));
+        api.destroy(&r);
+        state_ = 0;
+        return false;
+    }
+    if (header && headerSize > 0) out.write(reinterpret_cast<const char*>(header), headerSize);
+    RenderJob* status = api.status(&r);
+    form_.progressBar->setRange(0, status ? status->totalSamples : 0);
+    int32_t size = 0;
+    const uint8_t* block = api.nextBlock(&r, &size);
+    bool writeFailed = false;
+    while (block && size != 0 && state_ == 1) {
+        if (out.write(reinterpret_cast<const char*>(block), size) != size) writeFailed = true;
+        block = api.nextBlock(&r, &size);
+        status = api.status(&r);
+        if (status) form_.progressBar->setValue(status->samplesDone);
+        QApplication::processEvents();
+    }
+    selectionStart_ = selectionEnd_ = -1;
+    status = api.status(&r);
+    if (status && status->itemCount == 1 && status->items[0].partCount == 1 && status->items[0].parts) {
+        const PlaylistItem& item = status->items[0];
+        int64_t start = item.parts[0].start, end = item.parts[0].end;
+        if (start == 0 && end == item.totalSamples && item.sampleRate != 0) {
+            // the whole file
+        } else if (item.sampleRate == 0) {
+            setStatus(tr("No valid sample rate"));
+            out.close();
+            api.destroy(&r);
+            state_ = 0;
+            return false;
+        } else {
+            selectionStart_ = start * 1000 / item.sampleRate;
+            selectionEnd_ = end * 1000 / item.sampleRate;
+        }
+    }
+    out.close();
+    api.destroy(&r);
+    transferFile_.setFileName(path);
+    if (writeFailed || out.error() != QFileDevice::NoError) {
+        // A full disk would otherwise send a truncated file as a good one.
+        setStatus(tr("Can not create the file to transfer"));
+        QFile::remove(path);
+        state_ = 0;
+        return false;
+    }
+    return true;
+}
+
+void Upload::on_Send_clicked() {
+    // One transfer at a time: a second Send would replace the running task's client.
+    if (task_ || state_ != 0) {
+        setStatus(tr("A transfer is running"));
+        return;
+    }
+    removeKeptFile();
+    QString record = form_.server->currentData().toString();
+    bool isDefault = form_.server->currentIndex() == 0;
+    QString user = Field(record, 3), password = Field(record, 4);
+    form_.Send->setEnabled(false);
+    form_.Stop->setEnabled(true);
+    form_.Send->repaint();
+    QThread::msleep(40);
+    QApplication::processEvents();
+    saveFields();
+    bool userEmpty = user.isEmpty(), passwordEmpty = password.isEmpty();
+    emit GetUploadCredentials(&user, &password);
+    // The default server's credentials belong to the "Default" entry only; an
+    // entry left without them (anonymous, another account) stays without them.
+    if (!isDefault) {
+        if (userEmpty) user.clear();
+        if (passwordEmpty) password.clear();
+    }
+    if (!createTransferFile(codec_)) {
+        form_.Send->setEnabled(true);
+        form_.Stop->setEnabled(false);
+        if (!transferFile_.fileName().isEmpty()) QFile::remove(transferFile_.fileName());
+        state_ = 0;
+        return;
+    }
+    if (state_ == 0) {
+        setStatus(tr("Stopped"));
+        form_.progressBar->setValue(0);
+        form_.Send->setEnabled(true);
+        form_.Stop->setEnabled(false);
+        QFile::remove(transferFile_.fileName());
+        return;
+    }
+    if (!transferFile_.open(QIODevice::ReadOnly)) {
+        form_.Send->setEnabled(true);
+        form_.Stop->setEnabled(false);
+        state_ = 0;
+        return;
+    }
+    state_ = 2;
+    QThread::msleep(40);
+    QApplication::processEvents();
+    setStatus(tr("Connecting..."));
+    form_.progressBar->setValue(0);
+    state_ = 0;
+    url_ = Field(record, 1);
+    QString directory = Field(record, 2);
+    if (url_.startsWith("sftp:")) {
+        sendSftp(url_, directory, user, password);
+    } else {
+        sendFtp(record, directory, user, password);
+    }
+}
+
+void Upload::sendSftp(const QString& url, const QString& directory, const QString& user,
+                      const QString& password) {
+    if (!sftp_) sftp_ = std::make_unique<transfer::SftpClient>();
+    sftp_->SetConnectTimeoutMs(15000);
+    sftp_->SetIdleTimeoutMs(15000);
+    sftp_->SetKnownHostsFile(services_.knownHostsFile.toStdString());
+    sftp_->SetMaxSendRate(services_.maxSendRate);
+    QUrl parsed(url, QUrl::TolerantMode);
+    int port = parsed.port(22);
+    QString host = parsed.host(QUrl::FullyDecoded);
+    if (!sftp_->Connect(host.toStdString(), port)) {
+        setStatus(tr("Can not connect"));
+        finished();
+        return;
+    }
+    QString fingerprint = QString::fromStdString(sftp_->KeyFingerprint());
+    if (sftp_->KeyState() == transfer::HostKeyState::Changed) {
+        setStatus(tr("The host key of %1 has changed (now %2); the upload is refused. "
+                     "Remove the old key from %3 only if the server's key was really replaced.")
+                      .arg(host, fingerprint, services_.knownHostsFile));
+        sftp_->Disconnect();
+        finished();
+        return;
+    }
+    if (sftp_->KeyState() == transfer::HostKeyState::Unknown) {
+        bool accept = false;
+        if (services_.acceptHostKey) {
+            accept = services_.acceptHostKey(host, fingerprint);
+        } else {
+            QMessageBox box(
+                QMessageBox::Question, tr("FTP"),
+                tr("The server %1 is not known yet. Its host key fingerprint is\n%2\nTrust this key?")
+                    .arg(host, fingerprint),
+                QMessageBox::Yes | QMessageBox::No, this);
+            prepareMessageBox(&box);
+            accept = box.exec() == QMessageBox::Yes;
+        }
+        if (!accept || !sftp_->TrustHostKey()) {
+            setStatus(tr("The host key of %1 was not accepted").arg(host));
+            sftp_->Disconnect();
+            finished();
+            return;
+        }
+    }
+    if (!sftp_->AuthenticatePw(user.toStdString(), password.toStdString())) {
+        setStatus(tr("Can not log in"));
+        sftp_->Disconnect();
+        finished();
+        return;
+    }
+    if (!sftp_->InitializeSftp()) {
+        setStatus(tr("Can not start SFTP"));
+        sftp_->Disconnect();
+        finished();
+        return;
+    }
+    std::string remote = transfer::SftpRemotePath(parsed.path(QUrl::FullyDecoded).toStdString(),
+                                                  directory.toStdString(), transferName_.toStdString());
+    task_ = sftp_->UploadFileByNameAsync(remote, QFileInfo(transferFile_).absoluteFilePath().toStdString());
+    if (task_) task_->SetKeepProgress(true);
+    if (task_ && task_->Run()) {
+        startPolling(transferName_);
+    } else {
+        notLaunched();
+        sftp_->Disconnect();
+    }
+}
+
+void Upload::sendFtp(const QString& record, const QString& directory, const QString& user,
+                     const QString& password) {
+    ftp_ = std::make_unique<transfer::FtpClient>();
+    ftp_->SetHostname(Field(record, 1).toStdString());
+    ftp_->SetUsername(user.toStdString());
+    ftp_->SetPassword(password.toStdString());
+    ftp_->SetMaxSendRate(services_.maxSendRate);
+    if (!ftp_->Connect()) {
+        setStatus(tr("Can not connect"));
+        finished();
+        return;
+    }
+    if (!directory.isEmpty() && !ftp_->ChangeRemoteDir(directory.toStdString())) {
+        setStatus(tr("Can not change to directory ") + directory);
+        finished();
+        ftp_->Disconnect();
+        return;
+    }
+    task_ = ftp_->PutFileAsync(QFileInfo(transferFile_).absoluteFilePath().toStdString(),
+                               transferName_.toStdString());
+    if (task_) task_->SetKeepProgress(true);
+    if (task_ && task_->Run()) {
+        startPolling(transferName_);
+    } else {
+        notLaunched();
+        ftp_->Disconnect();
+    }
+}
+
+void Upload::startPolling(const QString& what) {
+    pollTimer_.start(1000);
+    setStatus(tr("Uploading: ") + what);
+    form_.Exit->setText(tr("Hide"));
+}
+
+void Upload::notLaunched() {
+    task_.reset();
+    setStatus(tr("Can not start uploading"));
+    finished();
+}
+
+void Upload::ckupdate() {
+    if (!task_) {
+        pollTimer_.stop();
+        return;
+    }
+    if (task_->Finished()) {
+        int status = task_->Status();
+        transfer::TransferResult result = task_->Result();
+        bool keep = false;
+        if (status == transfer::TaskCompleted && result.ok()) {
+            setStatus(tr("Upload ready: ") + transferName_);
+            form_.progressBar->setValue(form_.progressBar->maximum());
+        } else if (status == transfer::TaskAborted) {
+            setStatus(tr("FTP cancelled"));
+        } else if (status == transfer::TaskCompleted) {
+            // The server refused the file (permissions, quota, missing folder).
+            setStatus(tr("FTP error: ") + QString::fromStdString(result.text));
+            keep = true;
+        } else {
+            setStatus(tr("FTP error"));
+        }
+        task_.reset();
+        if (ftp_) ftp_->Disconnect();
+        if (sftp_) sftp_->Disconnect();
+        pollTimer_.stop();
+        if (keep) keptFile_ = transferFile_.fileName();
+        finished();
+        return;
+    }
+    int maximum = form_.progressBar->maximum();
+    form_.progressBar->setValue(int(int64_t(maximum) * task_->PercentDone() / 100));
+}
+
+void Upload::on_Stop_clicked() {
+    if (state_ == 1) state_ = 0;
+    if (task_) task_->Cancel();
+}
+
+void Upload::finished() {
+    state_ = 0;
+    form_.Exit->setText(tr("Done"));
+    form_.Stop->setEnabled(false);
+    form_.Send->setEnabled(true);
+    transferFile_.close();
+    if (!transferFile_.fileName().isEmpty() && transferFile_.fileName() != keptFile_) {
+        QFile::remove(transferFile_.fileName());
+    }
+}
+
+void Upload::removeKeptFile() {
+    if (keptFile_.isEmpty()) return;
+    QFile::remove(keptFile_);
+    keptFile_.clear();
+}
+
+void Upload::dataTransferProgress(qint64 done, qint64) { form_.progressBar->setValue(int(done)); }
+
+void Upload::sendVideo() {
+    if (videoReply_) {
+        if (videoReply_->error() != QNetworkReply::NoError) {
+            finished();
+            return;
+        }
+        videoReply_->deleteLater();
+        videoReply_ = nullptr;
+    }
+    transferFile_.close();
+    if (!transferFile_.fileName().isEmpty()) QFile::remove(transferFile_.fileName());
+    if (!createTransferFile(3)) {
+        setStatus(tr("Error creating Video Audio part"));
+        form_.Stop->setEnabled(false);
+        form_.Send->setEnabled(true);
+        return;
+    }
+    QString audioPath = transferFile_.fileName();
+    QString outputName = transferName_.section('.', 0, 0) + ".mp4";
+    QString outputPath = tempFolder_ + "/" + outputName;
+    transferFile_.setFileName(outputPath);
+    bool made = services_.muxVideo &&
+                services_.muxVideo(outputPath, videoCompanion_.absoluteFilePath(), audioPath, selectionStart_,
+                                   selectionEnd_) &&
+                transferFile_.open(QIODevice::ReadOnly);
+    if (made) {
+        state_ = 3;
+        form_.progressBar->setRange(0, int(transferFile_.size()));
+        QString text = videoUrl_.toString();
+        text.replace(transferName_, outputName);
+        QUrl target(text);
+        target.setPath("/" + outputName);
+        videoReply_ = network_->put(QNetworkRequest(target), &transferFile_);
+        connect(videoReply_, &QNetworkReply::uploadProgress, this, &Upload::dataTransferProgress);
+        QNetworkReply* reply = videoReply_;
+        connect(reply, &QNetworkReply::finished, this, [this, reply] {
+            // A refused PUT is shown, not left at "Uploading".
+            if (reply->error() != QNetworkReply::NoError) {
+                setStatus(tr("FTP error: ") + reply->errorString());
+            } else {
+                setStatus(tr("Upload ready: ") + transferName_);
+                form_.progressBar->setValue(form_.progressBar->maximum());
+            }
+            finished();
+        });
+        transferName_ = outputName;
+        setStatus(tr("Uploading: ") + transferName_);
+        form_.progressBar->setValue(0);
+    } else {
+        setStatus(tr("FTP error: Cannot create/open the video file"));
+        state_ = 0;
+        form_.Exit->setText(tr("Done"));
+        form_.Stop->setEnabled(false);
+        form_.Send->setEnabled(true);
+    }
+    QFile::remove(audioPath);
+}
