@@ -29,7 +29,9 @@ QString osVersionText() {
 
 about::about() : QWidget(nullptr), ui(new Ui::about) {
     ui->setupUi(this);
-    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::FramelessWindowHint);
+    // Only the window type with the two hints: Qt drops the frameless hint when it is added
+    // to the default title-bar hints of a new top-level widget.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::FramelessWindowHint);
     updateTexts();
 }
 

@@ -30,8 +30,7 @@ StationCodes ComputeStationCodes(const QString& seed, const QDate& utcDate) {
     }
     const QByteArray key = seed.toLatin1();
     const auto code = [&key](const QByteArray& message) {
-        return StationCodeDigits(
-            QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha256));
+        return StationCodeDigits(QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha256));
     };
     int weekYear = 0;
     const int week = utcDate.weekNumber(&weekYear);

@@ -8,9 +8,9 @@
 #include <QString>
 
 struct StationCodes {
-    QString daily;    // empty for a fixed-code station
+    QString daily;   // empty for a fixed-code station
     QString weekly;   // empty for a fixed-code station
-    QString fixed;    // the permanent code, or the code after "pincode_"
+    QString fixed;   // the permanent code, or the code after "pincode_"
 };
 
 // CRC-16/CCITT-FALSE: polynomial 0x1021, initial 0xFFFF, MSB first, no reflection, no

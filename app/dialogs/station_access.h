@@ -14,9 +14,9 @@ class stationpincode;
 
 struct StationAccessHooks {
     std::function<QWidget*()> stationListWindow;   // the dialog's parent; may give null
-    std::function<int()> stationCount;             // stations in the whole station list
-    std::function<void()> selectFirstStation;      // the first station of the first phonebook
-    std::function<QString()> currentSeed;          // the access seed of the current station
+    std::function<int()> stationCount;   // stations in the whole station list
+    std::function<void()> selectFirstStation;   // the first station of the first phonebook
+    std::function<QString()> currentSeed;   // the access seed of the current station
     // Delayed call; QTimer::singleShot by default.
     std::function<void(int ms, std::function<void()>)> schedule;
     std::function<void()> quit;   // QApplication::quit by default

@@ -30,8 +30,7 @@ public:
 
     // `settings`: the application's store (appSettings when null). `today`: the UTC date.
     explicit stationpincode(QWidget* parent = nullptr, QSettings* settings = nullptr,
-                            Protection protection = PlatformProtection(),
-                            std::function<QDate()> today = {});
+                            Protection protection = PlatformProtection(), std::function<QDate()> today = {});
     ~stationpincode() override;
 
     // Only called with a non-empty seed.

@@ -92,9 +92,9 @@ QString LighterButtonColour(const QPalette& palette) {
 
 QString FixedStyleSheet(bool dark) {
     return readTextResource(QStringLiteral(":/baseDesktop")) +
-           readTextResource(QStringLiteral(":/%1Style%2")
-                                .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
-                                     QStringLiteral("ZenuDesk")));
+           readTextResource(
+               QStringLiteral(":/%1Style%2")
+                   .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"), QStringLiteral("ZenuDesk")));
 }
 
 bool ApplyNightMode(int value, const QPalette& lightPalette, const DesktopAppearance& desktop) {
