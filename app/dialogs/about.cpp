@@ -29,6 +29,7 @@ QString osVersionText() {
 
 about::about() : QWidget(nullptr), ui(new Ui::about) {
     ui->setupUi(this);
+    setAttribute(Qt::WA_StyledBackground);   // a plain QWidget draws no style-sheet background otherwise
     // Only the window type with the two hints: Qt drops the frameless hint when it is added
     // to the default title-bar hints of a new top-level widget.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::FramelessWindowHint);

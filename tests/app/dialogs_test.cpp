@@ -61,7 +61,8 @@ TEST(AboutBox, EveryFifthClickOnTheMakersLogoShowsTheDiagnosticLine) {
     EXPECT_TRUE(notice.contains(QString::number(QDate::currentDate().year()))) << qPrintable(notice);
     // The system line from the kernel release, read apart from the box.
     unsigned major = 0, minor = 0, micro = 0;
-    ASSERT_GE(std::sscanf(QSysInfo::kernelVersion().toLatin1().constData(), "%u.%u.%u", &major, &minor, &micro), 2);
+    ASSERT_GE(
+        std::sscanf(QSysInfo::kernelVersion().toLatin1().constData(), "%u.%u.%u", &major, &minor, &micro), 2);
     const QString expected = QStringLiteral("%1 Dpi/%2 Dpi - Qt %3-64r OS %4.%5.%6")
                                  .arg(box.physicalDpiX())
                                  .arg(box.logicalDpiX())
@@ -145,9 +146,9 @@ TEST(AccessCodes, SeedsAndDatesMatchTheReference) {
     const char* const seeds[] = {"s3cr3t", "Studio Köln", "x", "a much longer seed of the station, 2026"};
     const QDate dates[] = {
         {2024, 12, 31},   // ISO week 01 of 2025
-        {2025, 1, 1},     // the same week
-        {2021, 1, 3},     // week 53 of 2020
-        {2024, 2, 15},    // week 07: "072024"
+        {2025, 1, 1},   // the same week
+        {2021, 1, 3},   // week 53 of 2020
+        {2024, 2, 15},   // week 07: "072024"
         {2026, 12, 15},
     };
     QStringList args;
@@ -199,7 +200,7 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
         timer_.start();
     }
-    int asked = 0;           // entries given
+    int asked = 0;   // entries given
     QStringList fieldBefore;   // the field's text when each entry was typed
     std::function<void()> whileOpen;
 
@@ -238,7 +239,8 @@ protected:
                                                 [this] { return today; });
     }
     QString remembered(const QString& name) {
-        return stationpincode::PlatformProtection().unprotect(settings->value("LastAccessEn/" + name).toString());
+        return stationpincode::PlatformProtection().unprotect(
+            settings->value("LastAccessEn/" + name).toString());
     }
     zat::XdgHome home;   // the secure store's key file lives in the test's folder
     std::unique_ptr<QSettings> settings;
@@ -252,7 +254,8 @@ TEST_F(StationCodeTest, ADailyCodeIsRememberedProtectedUntilTheUtcDateChanges) {
         Answerer answer({"1", codes.daily});
         EXPECT_TRUE(dialog->checkAccess("Studio", "s3cr3t", QString()));
         EXPECT_EQ(answer.asked, 2);
-        EXPECT_EQ(answer.fieldBefore, (QStringList{"", ""})) << "cleared before asking and after a wrong code";
+        EXPECT_EQ(answer.fieldBefore, (QStringList{"", ""}))
+            << "cleared before asking and after a wrong code";
     }
     const QString stored = settings->value("LastAccessEn/Studio").toString();
     EXPECT_FALSE(stored.isEmpty());

@@ -103,7 +103,8 @@ TEST_F(AppearanceTest, FollowingALightDesktopRestoresTheSavedPalette) {
     // #e0e0e0 lighter by 120 clips at 255 and gives white.
     EXPECT_TRUE(qApp->styleSheet().startsWith(
         "QWidget { selection-color: black; selection-background-color: #ffd700;}"));
-    EXPECT_TRUE(qApp->styleSheet().contains("QWidget#scrollAreaWidgetContents{ background-color: #ffffff; }"));
+    EXPECT_TRUE(
+        qApp->styleSheet().contains("QWidget#scrollAreaWidgetContents{ background-color: #ffffff; }"));
 }
 
 TEST_F(AppearanceTest, LuminanceDecidesTheSelectionText) {
@@ -113,9 +114,9 @@ TEST_F(AppearanceTest, LuminanceDecidesTheSelectionText) {
     } cases[] = {
         {"#ffffff", "black"}, {"#000000", "white"}, {"#ffd700", "black"}, {"#0000ff", "white"},
         {"#00ff00", "black"}, {"#ff0000", "white"}, {"#808080", "black"},   // 0.502
-        {"#7f7f7f", "white"},                                               // 0.498
-        {"#ff00ff", "white"},                                               // 0.2848
-        {"#00ffff", "black"},                                               // 0.7874
+        {"#7f7f7f", "white"},   // 0.498
+        {"#ff00ff", "white"},   // 0.2848
+        {"#00ffff", "black"},   // 0.7874
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.accent);
@@ -152,14 +153,15 @@ TEST(Skins, ThemePrefixFollowsTheTableAndKeepsItsFolderForOtherValues) {
         int theme;
         QRgb centre;
     } cases[] = {{0, qRgb(200, 30, 30)}, {1, qRgb(110, 110, 115)}, {2, qRgb(200, 160, 40)},
-                 {3, qRgb(90, 95, 105)}, {4, qRgb(90, 95, 105)},    {-1, qRgb(90, 95, 105)}};
+                 {3, qRgb(90, 95, 105)}, {4, qRgb(90, 95, 105)},   {-1, qRgb(90, 95, 105)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.theme);
         EXPECT_EQ(looks::ApplySkin(c.theme), c.theme >= 0 && c.theme <= 3);
         const QImage logo("theme:Logo");
         ASSERT_FALSE(logo.isNull());
         EXPECT_EQ(logo.pixel(32, 32) & 0xffffff, c.centre & 0xffffff);
-        for (const char* name : {"theme:Background", "theme:Button"}) EXPECT_TRUE(QFile::exists(name)) << name;
+        for (const char* name : {"theme:Background", "theme:Button"})
+            EXPECT_TRUE(QFile::exists(name)) << name;
     }
     EXPECT_EQ(QDir::searchPaths("theme"), QStringList{":/grey3D"});
 }
@@ -180,9 +182,9 @@ protected:
 TEST_F(TranslationTest, EachLanguageLoadsWithQtsOwnTranslation) {
     const struct {
         QLocale::Language language;
-        const char* close;        // the about box's Close button
-        const char* pickup;       // the call pop-up's first button
-        const char* qtCancel;     // Qt's own standard button text
+        const char* close;   // the about box's Close button
+        const char* pickup;   // the call pop-up's first button
+        const char* qtCancel;   // Qt's own standard button text
     } cases[] = {
         {QLocale::German, "Schließen", "Anruf annehmen", "Abbrechen"},
         {QLocale::Italian, "Chiudi", "Rispondi", "Annulla"},
@@ -264,9 +266,9 @@ TEST_F(WindowLanguageTest, SwitchRetranslatesEveryWindowInOrder) {
     MainWindow window;
     QStringList order;
     auto note = [&order](const char* name) { return [&order, name] { order << name; }; };
-    window.retranslation = {note("form"),    note("menus"),    note("live"),   note("stationList"),
-                            note("audioIO"), note("videoIO"),  note("options"), note("swupdate"),
-                            note("editor"),  note("upload"),   note("player")};
+    window.retranslation = {note("form"),    note("menus"),   note("live"),    note("stationList"),
+                            note("audioIO"), note("videoIO"), note("options"), note("swupdate"),
+                            note("editor"),  note("upload"),  note("player")};
     QStringList warnings;
     window.translationHooks.warn = [&warnings](const QString&, const QString& text) { warnings << text; };
     window.ShowAbout();
