@@ -49,11 +49,11 @@ struct Caller {
             << "\naudio_player alsa,null\naudio_source ausine,440\nrtp_ports " << rtp << "-" << rtp + 1
             << "\nmodule_path /usr/lib/baresip/modules\nmodule g722.so\nmodule ausine.so\nmodule alsa.so\n"
                "module account.so\nmodule menu.so\n";
-        std::ofstream(folder + "/accounts") << "<sip:bob@" << registrar << ">;auth_pass="
-                                            << kamailio_fixture::kPassword << ";regint=0\n";
+        std::ofstream(folder + "/accounts")
+            << "<sip:bob@" << registrar << ">;auth_pass=" << kamailio_fixture::kPassword << ";regint=0\n";
         std::ofstream(folder + "/contacts") << "";
-        return process.Start({"baresip", "-f", folder, "-n", "127.0.0.1", "-e", "/dial sip:alice@" + registrar},
-                             dir.path());
+        return process.Start(
+            {"baresip", "-f", folder, "-n", "127.0.0.1", "-e", "/dial sip:alice@" + registrar}, dir.path());
     }
 };
 

@@ -26,6 +26,7 @@
 #include "dialogs/station_access.h"
 #include "dialogs/stationpincode.h"
 #include "globals.h"
+#include "mainwindow.h"
 #include "platform/xplatform.h"
 #include "shell_fixture.h"
 
@@ -475,4 +476,75 @@ TEST_F(StationCodeTest, ANestedCheckIsRefusedAtOnceAndAnAcceptedCodePasses) {
     EXPECT_EQ(selected, 0);
 }
 
+// ---- the main window's own small dialogs ----
+
+// The live panel as far as the offer to call needs it.
+class CallingPanel : public ShellLivePanel {
+    Q_OBJECT
+public:
+    using ShellLivePanel::ShellLivePanel;
+    bool confirmDisconnect(int) override { return true; }
+    QList<bool> connects;
+public slots:
+    void StartStopMicConnect(bool on) { connects << on; }
+};
+
+CallingPanel* lastPanel = nullptr;
+ShellLivePanel* makeCallingPanel(MainWindow* parent) {
+    lastPanel = new CallingPanel(parent);
+    return lastPanel;
+}
+
+class MainWindowDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cmdArguments = {QByteArray("zenu-subscribe")};
+        portableMode = false;
+        livePanelFactory = makeCallingPanel;
+    }
+    void TearDown() override {
+        livePanelFactory = nullptr;
+        lastPanel = nullptr;
+        cmdArguments.clear();
+    }
+    zat::XdgHome home;
+};
+
+TEST_F(MainWindowDialogs, AskToCallOffersTheNewStationAndCallsThroughTheLivePanel) {
+    MainWindow window;
+    ASSERT_NE(lastPanel, nullptr);
+    window.AskToCall("Studio Nord");
+    auto* box = qobject_cast<asktocall*>(window.askToCallWindow());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->parent(), &window);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->windowTitle(), "ZENU Subscribe");
+    EXPECT_EQ(box->text(), "Added to station list:\nStudio Nord");
+    box->findChild<QPushButton*>("call")->click();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(lastPanel->connects, QList<bool>{true});
+    window.AskToCall("Studio Süd");   // the same box again, wired once
+    EXPECT_EQ(window.askToCallWindow(), box);
+    box->findChild<QPushButton*>("reject")->click();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(lastPanel->connects, QList<bool>{true}) << "Done only hides";
+}
+
+TEST_F(MainWindowDialogs, TheAboutBoxIsOneTopLevelWindowHiddenByItsClose) {
+    MainWindow window;
+    window.ShowAbout();
+    QWidget* box = window.aboutWindow();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->parent(), nullptr);
+    EXPECT_TRUE(box->isVisible());
+    box->findChild<QPushButton*>("ZenuLogo")->click();
+    box->findChild<QPushButton*>("Close")->click();
+    EXPECT_FALSE(box->isVisible());
+    window.ShowAbout();
+    EXPECT_EQ(window.aboutWindow(), box);
+    EXPECT_EQ(qobject_cast<about*>(box)->versionText(), "ZENU Subscribe V 5.3.0");
+}
+
 }   // namespace
+
+#include "dialogs_test.moc"
