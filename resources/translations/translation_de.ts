@@ -2,6 +2,47 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>CLiveLib</name>
+    <message>
+        <source>Can not start video input, Maybe not connected ?</source>
+        <translation>Videoeingang kann nicht starten, vielleicht nicht angeschlossen?</translation>
+    </message>
+    <message>
+        <source>Can not start audio I/O.
+Please check the sample-rate or connections.
+Input: %1
+Output: %2</source>
+        <translation>Audio-Ein-/Ausgabe kann nicht starten.
+Bitte Abtastrate oder Verbindungen prüfen.
+Eingang: %1
+Ausgang: %2</translation>
+    </message>
+    <message>
+        <source>Audio error</source>
+        <translation>Audiofehler</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Input: %2&lt;br&gt;Output: %3</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Eingang: %2&lt;br&gt;Ausgang: %3</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>Frei</translation>
+    </message>
+    <message>
+        <source>Remaining</source>
+        <translation>Verbleibend</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Disk space reached lower limit of %1m</source>
+        <translation>Speicherplatz hat die Untergrenze von %1m erreicht</translation>
+    </message>
+</context>
+<context>
     <name>Intake</name>
     <message>
         <source>Load as Phonebook: </source>

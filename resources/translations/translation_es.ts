@@ -2,6 +2,47 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>CLiveLib</name>
+    <message>
+        <source>Can not start video input, Maybe not connected ?</source>
+        <translation>No se puede iniciar la entrada de vídeo, ¿quizá no está conectada?</translation>
+    </message>
+    <message>
+        <source>Can not start audio I/O.
+Please check the sample-rate or connections.
+Input: %1
+Output: %2</source>
+        <translation>No se puede iniciar la E/S de audio.
+Compruebe la frecuencia de muestreo o las conexiones.
+Entrada: %1
+Salida: %2</translation>
+    </message>
+    <message>
+        <source>Audio error</source>
+        <translation>Error de audio</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Input: %2&lt;br&gt;Output: %3</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Entrada: %2&lt;br&gt;Salida: %3</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>Libre</translation>
+    </message>
+    <message>
+        <source>Remaining</source>
+        <translation>Restante</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Disk space reached lower limit of %1m</source>
+        <translation>El espacio en disco alcanzó el límite inferior de %1m</translation>
+    </message>
+</context>
+<context>
     <name>Intake</name>
     <message>
         <source>Load as Phonebook: </source>

@@ -2,6 +2,47 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>CLiveLib</name>
+    <message>
+        <source>Can not start video input, Maybe not connected ?</source>
+        <translation>Impossible de démarrer l'entrée vidéo, peut-être non connectée ?</translation>
+    </message>
+    <message>
+        <source>Can not start audio I/O.
+Please check the sample-rate or connections.
+Input: %1
+Output: %2</source>
+        <translation>Impossible de démarrer les E/S audio.
+Vérifiez la fréquence d'échantillonnage ou les connexions.
+Entrée : %1
+Sortie : %2</translation>
+    </message>
+    <message>
+        <source>Audio error</source>
+        <translation>Erreur audio</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Input: %2&lt;br&gt;Output: %3</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Entrée : %2&lt;br&gt;Sortie : %3</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>Libre</translation>
+    </message>
+    <message>
+        <source>Remaining</source>
+        <translation>Restant</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêt</translation>
+    </message>
+    <message>
+        <source>Disk space reached lower limit of %1m</source>
+        <translation>L'espace disque a atteint la limite basse de %1m</translation>
+    </message>
+</context>
+<context>
     <name>Intake</name>
     <message>
         <source>Load as Phonebook: </source>

@@ -2,6 +2,47 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it">
 <context>
+    <name>CLiveLib</name>
+    <message>
+        <source>Can not start video input, Maybe not connected ?</source>
+        <translation>Impossibile avviare l'ingresso video, forse non è collegato?</translation>
+    </message>
+    <message>
+        <source>Can not start audio I/O.
+Please check the sample-rate or connections.
+Input: %1
+Output: %2</source>
+        <translation>Impossibile avviare l'I/O audio.
+Controlla la frequenza di campionamento o i collegamenti.
+Ingresso: %1
+Uscita: %2</translation>
+    </message>
+    <message>
+        <source>Audio error</source>
+        <translation>Errore audio</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Input: %2&lt;br&gt;Output: %3</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Ingresso: %2&lt;br&gt;Uscita: %3</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>Libero</translation>
+    </message>
+    <message>
+        <source>Remaining</source>
+        <translation>Rimanente</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Disk space reached lower limit of %1m</source>
+        <translation>Lo spazio su disco ha raggiunto il limite minimo di %1m</translation>
+    </message>
+</context>
+<context>
     <name>Intake</name>
     <message>
         <source>Load as Phonebook: </source>

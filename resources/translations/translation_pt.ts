@@ -2,6 +2,47 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt">
 <context>
+    <name>CLiveLib</name>
+    <message>
+        <source>Can not start video input, Maybe not connected ?</source>
+        <translation>Não é possível iniciar a entrada de vídeo, talvez não esteja ligada?</translation>
+    </message>
+    <message>
+        <source>Can not start audio I/O.
+Please check the sample-rate or connections.
+Input: %1
+Output: %2</source>
+        <translation>Não é possível iniciar a E/S de áudio.
+Verifique a taxa de amostragem ou as ligações.
+Entrada: %1
+Saída: %2</translation>
+    </message>
+    <message>
+        <source>Audio error</source>
+        <translation>Erro de áudio</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Input: %2&lt;br&gt;Output: %3</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Entrada: %2&lt;br&gt;Saída: %3</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>Livre</translation>
+    </message>
+    <message>
+        <source>Remaining</source>
+        <translation>Restante</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Disk space reached lower limit of %1m</source>
+        <translation>O espaço em disco atingiu o limite mínimo de %1m</translation>
+    </message>
+</context>
+<context>
     <name>Intake</name>
     <message>
         <source>Load as Phonebook: </source>
