@@ -15,7 +15,11 @@
 #include <QRect>
 #include <QString>
 
+#include <memory>
+
 #include "shell_hooks.h"
+#include "looks/looks.h"
+#include "dialogs/station_access.h"
 
 struct ProcessStart;
 
@@ -129,4 +133,39 @@ private:
     QTranslator* translator = nullptr;
     QTranslator* qtTranslator = nullptr;
     bool hasCameraWindow = false;
+
+    // ---- looks: appearance, skin, language and the shell's small dialogs ----
+    // (app/looks/mainwindow_looks.cpp)
+public slots:
+    void nightMode(int value);
+    void ShowAbout();
+    void HideAbout();
+    void AskToCall(QString stationName);
+    void HideAskToCall();
+    // Direct connection from the live panel: false refuses the station.
+    bool CheckStationPinCode(QString name, QString seed, QString icon);
+
+public:
+    void applySkin(int theme);
+    void setLanguage(QLocale::Language language);   // 0: the system's language
+    void loadTranslations(QLocale::Language language);
+    void removeTranslators();
+    int language() const { return currentLanguage; }
+    QWidget* aboutWindow() const { return aboutBox; }
+    QWidget* askToCallWindow() const { return askToCall; }
+    StationAccessGate& stationAccess();
+
+    // Re-translation after a language change, called in this order; each is set by the
+    // one who builds that window (the about box is re-translated here).
+    struct Retranslation {
+        std::function<void()> form, menus, live, stationList, audioIO, videoIO, options, swupdate, editor,
+            upload, player;
+    };
+    Retranslation retranslation;
+    looks::DesktopAppearance desktopAppearance = looks::PlatformAppearance();
+    looks::TranslationHooks translationHooks;
+
+private:
+    std::unique_ptr<StationAccessGate> accessGate;
+    // ---- end of looks ----
 };

@@ -32,6 +32,8 @@ PACKAGES=(
   # platform layer: Secret Service client; the private session bus, keyring and stand-ins
   # of its tests and of the display-awake tests
   libsecret-1-dev dbus-daemon dbus-bin gnome-keyring python3-dbus python3-gi
+  # looks: Qt's own translations (qt_xx.qm) beside the program's; lrelease is in qttools5-dev-tools
+  qttranslations5-l10n
 )
 
 missing=()
