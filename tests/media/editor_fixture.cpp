@@ -23,7 +23,9 @@ std::string Py(const std::string& args) { return Shell(ZENU_EDITOR_WAV_PY " " + 
 
 std::string Info(const std::string& path) { return Py("info '" + path + "'"); }
 
-bool SameSamples(const std::string& a, const std::string& b) { return Py("same '" + a + "' '" + b + "'") == "same"; }
+bool SameSamples(const std::string& a, const std::string& b) {
+    return Py("same '" + a + "' '" + b + "'") == "same";
+}
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -121,8 +123,10 @@ Editor::Editor(const std::string& work) {
         questions << t + "|" + x;
         return answer;
     };
-    QObject::connect(slider, &QSlider::valueChanged, core.get(), &EditorCore::on_sliderAdjustLevel_valueChanged);
-    QObject::connect(envslider, &QScrollBar::valueChanged, core.get(), &EditorCore::on_envslider_valueChanged);
+    QObject::connect(slider, &QSlider::valueChanged, core.get(),
+                     &EditorCore::on_sliderAdjustLevel_valueChanged);
+    QObject::connect(envslider, &QScrollBar::valueChanged, core.get(),
+                     &EditorCore::on_envslider_valueChanged);
     QObject::connect(core.get(), &EditorCore::NewPlayFile, core.get(), [this](const QString& p) {
         ++reloads;
         if (reload && !p.isEmpty()) core->newfileselected(p, 0);
@@ -133,7 +137,9 @@ Editor::Editor(const std::string& work) {
 
 Editor::~Editor() { core.reset(); }
 
-void Editor::Load(const std::string& path, int index) { core->newfileselected(QString::fromStdString(path), index); }
+void Editor::Load(const std::string& path, int index) {
+    core->newfileselected(QString::fromStdString(path), index);
+}
 
 void Editor::Select(int32_t start, int32_t end) {
     PlaylistItem* it = core->currentItem();

@@ -32,7 +32,8 @@ bool SameSamples(const std::string& a, const std::string& b);
 std::vector<uint8_t> ReadBytes(const std::string& path);
 // A WAV of a pattern in which neighbouring frames differ: a shifted or dropped
 // frame shows. 16 or 24 bits.
-void WritePattern(const std::string& path, int frames, int channels, int rate, int bits = 16, int amplitude = 12000);
+void WritePattern(const std::string& path, int frames, int channels, int rate, int bits = 16,
+                  int amplitude = 12000);
 // A constant-amplitude square-ish pattern whose peak is exactly `peak`.
 void WriteLevelPattern(const std::string& path, int frames, int channels, int rate, int peak);
 

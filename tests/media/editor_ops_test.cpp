@@ -24,7 +24,8 @@ constexpr int kFrames = 10 * kRate;
 
 std::string Trim(const std::string& src, int from, int length, const std::string& out) {
     // wavpcm: a plain header python's reader takes also for 24 bits.
-    Shell("sox '" + src + "' -t wavpcm '" + out + "' trim " + std::to_string(from) + "s " + std::to_string(length) + "s");
+    Shell("sox '" + src + "' -t wavpcm '" + out + "' trim " + std::to_string(from) + "s " +
+          std::to_string(length) + "s");
     return out;
 }
 
@@ -49,7 +50,9 @@ protected:
         ASSERT_NE(editor.core->currentItem(), nullptr);
         ASSERT_EQ(editor.item().totalSamples, kFrames);
     }
-    std::string Part(int from, int length, const std::string& name) { return Trim(orig, from, length, dir.File(name)); }
+    std::string Part(int from, int length, const std::string& name) {
+        return Trim(orig, from, length, dir.File(name));
+    }
 
     zt::TempDir dir;
     std::string src = dir.File("take.wav");
@@ -175,12 +178,14 @@ TEST_F(EditorOps, CutThenInsertElsewhereIsBitExact) {
     EXPECT_EQ(Info(src), std::to_string(kFrames - 48000) + " 2 2 48000");
     editor.view->cursor = 300;   // 6 s into the shortened file: source frame 336000
     editor.core->on_InsertAction();
-    const std::string expected = Join({Part(0, 96000, "a.wav"), Part(144000, 288000 - 96000, "b.wav"),
-                                       Part(96000, 48000, "clip.wav"), Part(336000, kFrames - 336000, "c.wav")},
-                                      dir.File("expected.wav"));
+    const std::string expected =
+        Join({Part(0, 96000, "a.wav"), Part(144000, 288000 - 96000, "b.wav"), Part(96000, 48000, "clip.wav"),
+              Part(336000, kFrames - 336000, "c.wav")},
+             dir.File("expected.wav"));
     EXPECT_TRUE(SameSamples(src, expected));
     // Difference by sox itself: the mix of the result and the negated expectation is silent.
-    const std::string stats = Shell("sox -m -v 1 '" + src + "' -v -1 '" + expected + "' -n stats 2>&1 | grep 'RMS lev dB'");
+    const std::string stats =
+        Shell("sox -m -v 1 '" + src + "' -v -1 '" + expected + "' -n stats 2>&1 | grep 'RMS lev dB'");
     EXPECT_NE(stats.find("-inf"), std::string::npos) << stats;
 }
 
