@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include <QApplication>
+#include <QHBoxLayout>
 
 namespace edt {
 
@@ -103,6 +104,11 @@ Editor::Editor(const std::string& work) {
     layout->addWidget(bar);
     layout->addWidget(envslider);
     layout->addWidget(controlButtons);
+    auto* row = new QHBoxLayout(controlButtons);
+    row->addWidget(play);
+    for (QWidget* w : std::initializer_list<QWidget*>{kickBack, kickFwd, previous, next, cursorTime, lengthTime,
+                                                      levelLabel, slider, acceptLevel})
+        row->addWidget(w);
     core.reset(new EditorCore(QString::fromStdString(work), view, bar));
     EditControls& c = core->controls;
     c.play = play;
