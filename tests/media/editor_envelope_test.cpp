@@ -46,7 +46,8 @@ struct View {
         QApplication::processEvents();
     }
     void Press(int x) {
-        QMouseEvent e(QEvent::MouseButtonPress, QPointF(x, 50), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(x, 50), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
         QApplication::sendEvent(&view, &e);
     }
     void Move(int x, Qt::MouseButtons buttons = Qt::LeftButton) {
@@ -59,8 +60,10 @@ struct View {
 };
 
 TEST(Envelope, LevelTable) {
-    const std::pair<int, int> cases[] = {{0, -380}, {7, -310}, {8, int(200 * std::log10(8 / 255.0))}, {128, -59},
-                                         {249, -2}, {250, -1}, {255, 0}, {256, 0}, {1000, 0}, {-5, -380}};
+    const std::pair<int, int> cases[] = {{0, -380},  {7, -310}, {8, int(200 * std::log10(8 / 255.0))},
+                                         {128, -59}, {249, -2}, {250, -1},
+                                         {255, 0},   {256, 0},  {1000, 0},
+                                         {-5, -380}};
     for (auto [value, tenths] : cases) EXPECT_EQ(PeakTenthsDb(value), tenths) << value;
 }
 
@@ -200,9 +203,7 @@ TEST(Envelope, NudgeAndJumpToMark) {
     v.view.SetItems(&it.item, 1, 0);
     QSignalSpy time(&v.view, &Envelope::NewTime);
     QSignalSpy length(&v.view, &Envelope::NewLength);
-    auto state = [&] {
-        return std::vector<int>{v.view.cursor, v.view.selStart, v.view.selEnd};
-    };
+    auto state = [&] { return std::vector<int>{v.view.cursor, v.view.selStart, v.view.selEnd}; };
     v.view.cursor = 100;
     v.view.Nudge(1);   // on the start: the start moves 20 ms later
     EXPECT_EQ(state(), (std::vector<int>{101, 101, 200}));

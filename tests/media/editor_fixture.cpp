@@ -106,8 +106,8 @@ Editor::Editor(const std::string& work) {
     layout->addWidget(controlButtons);
     auto* row = new QHBoxLayout(controlButtons);
     row->addWidget(play);
-    for (QWidget* w : std::initializer_list<QWidget*>{kickBack, kickFwd, previous, next, cursorTime, lengthTime,
-                                                      levelLabel, slider, acceptLevel})
+    for (QWidget* w : std::initializer_list<QWidget*>{kickBack, kickFwd, previous, next, cursorTime,
+                                                      lengthTime, levelLabel, slider, acceptLevel})
         row->addWidget(w);
     core.reset(new EditorCore(QString::fromStdString(work), view, bar));
     EditControls& c = core->controls;

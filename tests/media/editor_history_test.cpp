@@ -52,11 +52,13 @@ TEST(FileStack, NamesEntriesByPattern) {
     clip.SetCurrentFile(Q(cur));
     EXPECT_TRUE(undo.PushCurrent());
     EXPECT_TRUE(undo.PushCurrent());
-    EXPECT_EQ(undo.entries(), QStringList({Q(dir.File("deep/work/undo_0.wav")), Q(dir.File("deep/work/undo_1.wav"))}));
+    EXPECT_EQ(undo.entries(),
+              QStringList({Q(dir.File("deep/work/undo_0.wav")), Q(dir.File("deep/work/undo_1.wav"))}));
     // A pattern without a number: one file, named by every entry.
     EXPECT_TRUE(clip.PushCurrent());
     EXPECT_TRUE(clip.PushCurrent());
-    EXPECT_EQ(clip.entries(), QStringList({Q(dir.File("deep/work/copy.wav")), Q(dir.File("deep/work/copy.wav"))}));
+    EXPECT_EQ(clip.entries(),
+              QStringList({Q(dir.File("deep/work/copy.wav")), Q(dir.File("deep/work/copy.wav"))}));
     EXPECT_EQ(QDir(Q(dir.File("deep/work"))).entryList(QDir::Files).size(), 3);
     FileStack empty;
     empty.Init(Q(dir.File("x")), "");
@@ -147,13 +149,9 @@ protected:
         EXPECT_EQ(c.undoStack.count(), e.undo);
         EXPECT_EQ(c.redoStack.count(), e.redo);
         EXPECT_EQ(c.undoAction.isVisible(), e.undoText != nullptr);
-        if (e.undoText) {
-            EXPECT_EQ(c.undoAction.text().toStdString(), e.undoText);
-        }
+        if (e.undoText) { EXPECT_EQ(c.undoAction.text().toStdString(), e.undoText); }
         EXPECT_EQ(c.redoAction.isVisible(), e.redoText != nullptr);
-        if (e.redoText) {
-            EXPECT_EQ(c.redoAction.text().toStdString(), e.redoText);
-        }
+        if (e.redoText) { EXPECT_EQ(c.redoAction.text().toStdString(), e.redoText); }
         EXPECT_EQ(c.revertAction.isVisible(), e.revert);
         EXPECT_EQ(edt::ReadBytes(src), state);
         EXPECT_TRUE(c.tempStack.isEmpty());
