@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <chrono>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
+#include "livelib.h"
+#include "playlist_file.h"
 #include "process.h"
 
 namespace {
@@ -252,6 +256,38 @@ TEST_F(EditorOps, RenderStoppedByAFullDiskLeavesTheFileIntact) {
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.File("work/temp.wav"))));
     EXPECT_FALSE(editor.core->undoAction.isVisible());   // no step was recorded
     EXPECT_EQ(editor.reloads, 0);
+}
+
+// The program killed in the middle of a render: the user's file keeps every byte
+// and sox reads it; the version before the edit waits in the work folder.
+TEST(EditorKilled, MidRenderLeavesTheFileIntact) {
+    zt::TempDir dir;
+    const std::string file = dir.File("take.wav");
+    edt::WritePattern(file, 20 * kRate, 2, kRate);
+    {
+        // A first load appends the level chunk; the child then finds the file as it stays.
+        PlaylistItem item{};
+        SetItemPath(item, QString::fromStdString(file));
+        RenderJob job{};
+        job.firstItem = -1;
+        job.startMs = -1;
+        job.itemCount = 1;
+        job.items = &item;
+        LivelibProbeRenderJob(&job);
+        std::free(item.parts);
+        std::free(item.levels);
+    }
+    const auto before = edt::ReadBytes(file);
+    zt::PeerProcess child;
+    ASSERT_TRUE(child.Start({ZENU_EDITOR_RENDER_CHILD, dir.File("work"), file}, dir.path())) << child.Error();
+    ASSERT_TRUE(child.WaitForLine("^block", std::chrono::seconds(60))) << child.Output();
+    ASSERT_EQ(kill(child.pid(), SIGKILL), 0);
+    EXPECT_EQ(child.Stop(), -SIGKILL);
+    EXPECT_EQ(child.Output().find("done"), std::string::npos);
+    EXPECT_GT(QFileInfo(QString::fromStdString(dir.File("work/temp.wav"))).size(), 0);   // killed mid-render
+    EXPECT_EQ(edt::ReadBytes(file), before);
+    EXPECT_EQ(Shell("soxi -s '" + file + "'"), std::to_string(20 * kRate));
+    EXPECT_EQ(edt::ReadBytes(dir.File("work/undo_0.wav")), before);
 }
 
 }   // namespace

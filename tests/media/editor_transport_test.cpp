@@ -22,16 +22,16 @@ protected:
         e.Load(src);
         ASSERT_EQ(e.view->total, 1500);
     }
-    void Cursor(int ms) {
-        e.view->cursor = ms / 20;
-    }
+    void Cursor(int ms) { e.view->cursor = ms / 20; }
     int CursorMs() const { return e.view->cursor * 20; }
     QList<qint64> Plays() {
         QList<qint64> out;
         for (const auto& a : plays) out << a[0].toLongLong();
         return out;
     }
-    bool Locked() const { return !e.controlButtons->isEnabled() && !e.kickBack->isEnabled() && !e.next->isEnabled(); }
+    bool Locked() const {
+        return !e.controlButtons->isEnabled() && !e.kickBack->isEnabled() && !e.next->isEnabled();
+    }
 
     zt::TempDir dir;
     std::string src = dir.File("take.wav");
@@ -41,9 +41,12 @@ protected:
 };
 
 TEST(EditTime, Format) {
-    const std::pair<qint64, const char*> cases[] = {{0, "0s.00"},          {1990, "1s.99"},
-                                                    {59999, "59s.99"},     {60000, "1m:00s.00"},
-                                                    {754321, "12m:34s.32"}, {3600000, "1h:00m:00s.00"},
+    const std::pair<qint64, const char*> cases[] = {{0, "0s.00"},
+                                                    {1990, "1s.99"},
+                                                    {59999, "59s.99"},
+                                                    {60000, "1m:00s.00"},
+                                                    {754321, "12m:34s.32"},
+                                                    {3600000, "1h:00m:00s.00"},
                                                     {45296780, "12h:34m:56s.78"}};
     for (auto [ms, text] : cases) EXPECT_EQ(EditTimeText(ms).toStdString(), text) << ms;
 }
