@@ -41,7 +41,8 @@ protected:
         AttachLinuxAudioLayers(&lib);
         InstallMediaServices(lib.media);
         zbt::SetupL16Station(lib);
-        const ZenuAudioDevice in = Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), "ze_out.monitor");
+        const ZenuAudioDevice in =
+            Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), "ze_out.monitor");
         const ZenuAudioDevice out = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), "ze_out");
         ASSERT_FALSE(out.channels.isEmpty());
         lib.NewAudioIO(kInterfaceShared, in, out, 0, 0, 20);
@@ -52,7 +53,8 @@ protected:
                          [this](const QString& p) { lib.LoadPlayFile(p); });
         QObject::connect(editor.core.get(), &EditorCore::EditPlay, &lib,
                          [this](qint64 ms) { lib.StartStopPlay(int(ms), true); });
-        QObject::connect(editor.core.get(), &EditorCore::EditStop, &lib, [this] { lib.StartStopPlay(-2, false); });
+        QObject::connect(editor.core.get(), &EditorCore::EditStop, &lib,
+                         [this] { lib.StartStopPlay(-2, false); });
         QObject::connect(&playTimer, &QTimer::timeout, &lib, [this] {
             if (lib.playing.load()) lib.myplayTimer();
         });
