@@ -152,21 +152,33 @@ void EnvelopeRepaint(benchmark::State& state) {
 }   // namespace
 
 BENCHMARK_CAPTURE(EditorOperation, crop_40min, Op{&EditorCore::on_CropAction, 600, 3000})
-    ->Unit(benchmark::kMillisecond)->Iterations(2);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK_CAPTURE(SoxOperation, crop_40min, "trim 600 2400")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(EditorOperation, delete_10min, Op{&EditorCore::on_DelAction, 600, 1200})
-    ->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(SoxOperation, delete_10min, "trim 0 =600 =1200")->Unit(benchmark::kMillisecond)->Iterations(2);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(SoxOperation, delete_10min, "trim 0 =600 =1200")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK_CAPTURE(EditorOperation, fade_in_3s, Op{&EditorCore::on_FadeInAction, 600, 603})
-    ->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(SoxOperation, fade_in_3s, "trim 600 fade t 3")->Unit(benchmark::kMillisecond)->Iterations(2);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(SoxOperation, fade_in_3s, "trim 600 fade t 3")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK_CAPTURE(EditorOperation, fade_out_3s, Op{&EditorCore::on_FadeOutAction, 3000, 3003})
-    ->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(SoxOperation, fade_out_3s, "trim 0 3003 fade t 0 3003 3")->Unit(benchmark::kMillisecond)->Iterations(2);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(SoxOperation, fade_out_3s, "trim 0 3003 fade t 0 3003 3")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK_CAPTURE(EditorOperation, insert_10min_at_0, Op{&EditorCore::on_InsertAction, 600, 1200})
-    ->Unit(benchmark::kMillisecond)->Iterations(2);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK_CAPTURE(EditorOperation, copy_10min, Op{&EditorCore::on_CopyAction, 600, 1200})
-    ->Unit(benchmark::kMillisecond)->Iterations(2);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK(EnvelopeBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(EnvelopeRepaint)->Arg(0)->Arg(6)->Unit(benchmark::kMicrosecond);
 

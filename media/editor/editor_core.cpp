@@ -87,6 +87,8 @@ EditorCore::EditorCore(const QString& workFolder, Envelope* view, SlideBack* bar
     cropAction.setText(tr("Crop"));
     insertAction.setText(tr("Insert"));
     revertAction.setText(tr("Revert"));
+    // The standard Cancel key (Escape) reverts; more than one step only after a question.
+    revertAction.setShortcut(QKeySequence::Cancel);
     connect(&acceptLevelAction, &QAction::triggered, this, &EditorCore::on_ApplyLevelAction);
     connect(&fadeInAction, &QAction::triggered, this, &EditorCore::on_FadeInAction);
     connect(&fadeOutAction, &QAction::triggered, this, &EditorCore::on_FadeOutAction);
@@ -242,7 +244,9 @@ void EditorCore::Warn(const QString& title, const QString& text) {
     else QMessageBox::warning(controls.window, title, text);
 }
 
-void EditorCore::TellRenderFailed() {
+void EditorCore::TellRenderFailed(RenderOutcome outcome) {
+    // Nothing to render (no audio in the file) is no failure to report.
+    if (outcome == RenderOutcome::NothingToRender || outcome == RenderOutcome::Done) return;
     Warn(tr("Edit failed"), tr("The edited version could not be written completely (is the disk full?).\n"
                                "Your file is unchanged."));
 }
@@ -356,11 +360,12 @@ void EditorCore::RunEditFrame(RenderJob& job) {
     if (undoStack.isEmpty()) undoStack.PushCurrent();
     QFile target;
     tempStack.Push(target);
-    if (renderToFile(job, target.fileName()) == RenderOutcome::Done) {
+    const RenderOutcome outcome = renderToFile(job, target.fileName());
+    if (outcome == RenderOutcome::Done) {
         FinishEdit();
     } else {
         tempStack.Clear();
-        TellRenderFailed();
+        TellRenderFailed(outcome);
     }
     UpdateUndoActions();
 }
@@ -374,13 +379,10 @@ void EditorCore::on_CopyAction() {
     ji.Bind(job);
     QFile clip;
     clipStack.Push(clip);
-    if (renderToFile(job, clip.fileName()) == RenderOutcome::Done) {
-        UpdateUndoActions();
-    } else {
-        clipStack.Clear();
-        UpdateUndoActions();
-        TellRenderFailed();
-    }
+    const RenderOutcome outcome = renderToFile(job, clip.fileName());
+    if (outcome != RenderOutcome::Done) clipStack.Clear();
+    UpdateUndoActions();
+    TellRenderFailed(outcome);
 }
 
 void EditorCore::on_CutAction() {
@@ -472,7 +474,7 @@ void EditorCore::on_InsertAction() {
         FinishEdit();
     } else {
         tempStack.Clear();
-        TellRenderFailed();
+        TellRenderFailed(lastRender_);
     }
     UpdateUndoActions();
 }
@@ -494,10 +496,11 @@ void EditorCore::on_ApplyLevelAction() {
     } else {
         QFile clip;
         clipStack.Push(clip);
-        if (renderToFile(job, clip.fileName()) != RenderOutcome::Done) {
+        const RenderOutcome outcome = renderToFile(job, clip.fileName());
+        if (outcome != RenderOutcome::Done) {
             clipStack.Clear();
             UpdateUndoActions();
-            TellRenderFailed();
+            TellRenderFailed(outcome);
             return;
         }
         done = InsertClip(true);
@@ -507,7 +510,7 @@ void EditorCore::on_ApplyLevelAction() {
         FinishEdit();
     } else {
         tempStack.Clear();
-        TellRenderFailed();
+        TellRenderFailed(lastRender_);
     }
     UpdateUndoActions();
 }

@@ -167,14 +167,14 @@ private:
     void RunEditFrame(RenderJob& job);
     bool FinishEdit();   // render target over the file, history kept
     void Warn(const QString& title, const QString& text);
-    void TellRenderFailed();
+    void TellRenderFailed(RenderOutcome outcome);
     void UpdateBar();
     void StoreSelection();
     int CurrentBits() const;
 
     QString workFolder_;
-    Envelope* view_;
-    SlideBack* bar_;
+    QPointer<Envelope> view_;   // the window's; may go before the core
+    QPointer<SlideBack> bar_;
     std::vector<PlaylistItem> items_;
     std::vector<std::vector<ItemPart>> jobParts_;   // parts of the jobs under way
     std::unique_ptr<PlaylistFile> playlist_;

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
@@ -215,6 +217,32 @@ TEST_F(EditorHistory, UndoRedoRevertTable) {
     editor.core->on_CancelAction();
     EXPECT_EQ(editor.questions.size(), 2);
     Check({0, 0, nullptr, nullptr, false}, s0);
+}
+
+// Escape reaches Revert: one step goes at once, more only after a yes.
+TEST_F(EditorHistory, EscapeRevertsAndAsksBeforeSeveralSteps) {
+    const Bytes s0 = edt::ReadBytes(src);
+    editor.window.addAction(&editor.core->revertAction);
+    editor.window.activateWindow();
+    editor.view->setFocus();
+    Cut(4800);
+    Cut(4800);
+    editor.answer = false;
+    QTest::keyClick(editor.view, Qt::Key_Escape);
+    ASSERT_EQ(editor.questions.size(), 1);
+    EXPECT_EQ(editor.core->undoStack.count(), 3);
+    editor.core->on_UndoAction();
+    QTest::keyClick(editor.view, Qt::Key_Escape);   // one undo step and one redo step
+    EXPECT_EQ(editor.questions.size(), 2);
+    editor.answer = true;
+    QTest::keyClick(editor.view, Qt::Key_Escape);
+    EXPECT_EQ(editor.questions.size(), 3);
+    EXPECT_EQ(edt::ReadBytes(src), s0);
+    EXPECT_TRUE(editor.core->undoStack.isEmpty());
+    Cut(4800);
+    QTest::keyClick(editor.view, Qt::Key_Escape);
+    EXPECT_EQ(editor.questions.size(), 3);
+    EXPECT_EQ(edt::ReadBytes(src), s0);
 }
 
 TEST_F(EditorHistory, ClipboardOutlivesAnotherFileHistoryDoesNot) {

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <fstream>
 
 #include <QDir>
 #include <QFile>
@@ -256,6 +257,31 @@ TEST_F(EditorOps, RenderStoppedByAFullDiskLeavesTheFileIntact) {
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.File("work/temp.wav"))));
     EXPECT_FALSE(editor.core->undoAction.isVisible());   // no step was recorded
     EXPECT_EQ(editor.reloads, 0);
+}
+
+// A file that holds no audio (a text renamed .wav): shown as nothing, every
+// operation and mark does nothing and divides by nothing.
+TEST(EditorNoAudio, NotASoundFile) {
+    zt::TempDir dir;
+    const std::string file = dir.File("notes.wav");
+    std::ofstream(file) << "not a sound file\n";
+    const auto before = edt::ReadBytes(file);
+    Editor editor(dir.File("work"));
+    editor.Load(file);
+    EXPECT_EQ(editor.view->shownCount, 0);
+    EXPECT_EQ(editor.view->total, 0);
+    for (auto op :
+         {&EditorCore::on_CopyAction, &EditorCore::on_CutAction, &EditorCore::on_DelAction,
+          &EditorCore::on_CropAction, &EditorCore::on_FadeInAction, &EditorCore::on_FadeOutAction,
+          &EditorCore::on_ApplyLevelAction, &EditorCore::on_InsertAction, &EditorCore::on_SetStart_clicked,
+          &EditorCore::on_SetEnd_clicked, &EditorCore::on_Play_pressed, &EditorCore::on_FFwd_clicked,
+          &EditorCore::on_Rew_clicked, &EditorCore::on_ZoomIn_pressed, &EditorCore::on_KickFwd_clicked,
+          &EditorCore::EditStopped})
+        (editor.core.get()->*op)();
+    EXPECT_EQ(edt::ReadBytes(file), before);
+    EXPECT_TRUE(editor.warnings.isEmpty()) << editor.warnings.join("\n").toStdString();
+    EXPECT_TRUE(editor.core->undoStack.isEmpty());
+    EXPECT_TRUE(editor.core->clipStack.isEmpty());
 }
 
 // The program killed in the middle of a render: the user's file keeps every byte
