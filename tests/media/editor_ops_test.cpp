@@ -218,6 +218,50 @@ TEST_F(EditorOps, AcceptLevelOnASelectionAndOnTheWholeFile) {
     EXPECT_EQ(editor.core->undoStack.count(), 3);
 }
 
+// The slider previews on the play-back, labels itself, and Accept level is
+// offered only away from 0 dB and while no selected peak would clip.
+TEST_F(EditorOps, LevelSliderPreviewAndGuards) {
+    edt::WriteLevelPattern(src, kFrames, 2, kRate, 16000);   // peak byte 125
+    editor.Load(src);
+    editor.Select(0, 96000);
+    std::vector<int> previewed;
+    editor.core->hooks.previewLevel = [&](int dB) { previewed.push_back(dB); };
+    struct Case {
+        int dB;
+        const char* label;
+        const char* tip;
+        bool accept;
+    } const cases[] = {
+        {-6,
+         "Level<br><a href=\"level=0\"><span style=\" text-decoration: none; color:#0000ff;\">-6 "
+         "dB</span></a>",
+         "Adjust level\n -6 dB", true},
+        {0, "Level\n0 dB", "Adjust level\n  0 dB", false},
+        // 125 x 10^(6/20) = 249.4: just below -0.1 dB; at 7 dB it would clip.
+        {6,
+         "Level<br><a href=\"level=0\"><span style=\" text-decoration: none; color:#0000ff;\">6 "
+         "dB</span></a>",
+         "Adjust level\n  6 dB", true},
+        {7, nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dB);
+        editor.slider->setValue(c.dB);
+        if (c.label) { EXPECT_EQ(editor.levelLabel->text().toStdString(), c.label); }
+        if (c.tip) { EXPECT_EQ(editor.slider->toolTip().toStdString(), c.tip); }
+        EXPECT_EQ(editor.acceptLevel->isEnabled(), c.accept);
+        EXPECT_EQ(previewed.back(), c.dB);
+    }
+    // Away from 0 dB a save or render is held back with a box.
+    EXPECT_FALSE(editor.core->CheckLevelApplied());
+    ASSERT_EQ(editor.warnings.size(), 1);
+    EXPECT_EQ(editor.warnings[0].toStdString(), "Action needed|You have not applied the level-change yet");
+    editor.core->resetAdjustLevel();
+    EXPECT_EQ(editor.slider->value(), 0);
+    EXPECT_TRUE(editor.core->CheckLevelApplied());
+    EXPECT_EQ(previewed.back(), 0);
+}
+
 // 24-bit material keeps its 24 bits through an edit.
 TEST_F(EditorOps, TwentyFourBitEditStaysTwentyFourBit) {
     const std::string s24 = dir.File("take24.wav");
