@@ -93,7 +93,11 @@ void EditorOperation(benchmark::State& state, Op op) {
         state.ResumeTiming();
         (core.*op.slot)();
         state.PauseTiming();
-        if (core.undoStack.count() != 2) state.SkipWithError("the edit did not complete");
+        const bool copy = op.slot == &EditorCore::on_CopyAction;
+        if (copy ? core.clipStack.count() != 1 : core.undoStack.count() != 2) {
+            state.SkipWithError("the edit did not complete");
+            return;
+        }
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * kMinutes * 60 * kRate * 4);
