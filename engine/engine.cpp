@@ -718,6 +718,40 @@ void LivelibProbeRenderJob(RenderJob* job) {
     RenderDestroy(&probe);
 }
 
+// Editor renders.
+Renderer* LivelibRenderOpen(RenderJob* job) {
+    if (!job) return nullptr;
+    Renderer* r = nullptr;
+    RenderCreate(&r, job);
+    if (r && job->totalSamples <= 0) RenderDestroy(&r);
+    return r;
+}
+
+const uint8_t* LivelibRenderHeader(Renderer* render, int32_t* size, bool withLevelChunk) {
+    if (size) *size = 0;
+    if (!render) return nullptr;
+    char extension[8] = {};
+    return RenderGetHeader(&render, size, extension, withLevelChunk);
+}
+
+const uint8_t* LivelibRenderNext(Renderer* render, int32_t* size) {
+    if (size) *size = 0;
+    if (!render) return nullptr;
+    SampleBlock* b = RenderNextBlock(&render, false);
+    if (!b || b->length <= 0) return nullptr;
+    if (size) *size = b->length;
+    return reinterpret_cast<const uint8_t*>(b->samples);
+}
+
+const RenderJob* LivelibRenderStatus(Renderer* render) { return render ? RenderGetStatus(&render) : nullptr; }
+
+void LivelibRenderClose(Renderer* render) { RenderDestroy(&render); }
+
+int LivelibRewriteParts(const PlaylistItem* items, int count) {
+    Renderer* none = nullptr;
+    return RenderRewriteParts(&none, items, count);
+}
+
 PlayRequest* LivelibGetPlayInfo(LivelibHandle handle) {
     LivelibEngine* e = Engine(handle);
     if (!e || !e->filePlayer) return nullptr;

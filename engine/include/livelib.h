@@ -64,3 +64,17 @@ PlayRequest* LivelibGetPlayInfo(LivelibHandle handle);
 // item's length, rate, channels, regions and level values from its file, and the
 // job's totals and file status. Needs no engine; any thread.
 void LivelibProbeRenderJob(RenderJob* job);
+
+// Editor: one render of a job into an output stream, and writing regions back into
+// files. A render object is the caller's alone; needs no engine; any one thread.
+// Open gives null when nothing can be rendered; Header (the stream's head, or null
+// for a bare stream) comes once before the first Next; Next gives each block's
+// bytes until null; Status gives the job with its totals and progress.
+struct Renderer;
+Renderer* LivelibRenderOpen(RenderJob* job);
+const uint8_t* LivelibRenderHeader(Renderer* render, int32_t* size, bool withLevelChunk);
+const uint8_t* LivelibRenderNext(Renderer* render, int32_t* size);
+const RenderJob* LivelibRenderStatus(Renderer* render);
+void LivelibRenderClose(Renderer* render);
+// Writes the items' regions into their files; the number of files not written.
+int LivelibRewriteParts(const PlaylistItem* items, int count);
