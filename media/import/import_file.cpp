@@ -88,8 +88,8 @@ void ImportFile::on_pushButton_PLAYEDIT_clicked() {
     }
     // The source path back means nothing was brought into the recording folder,
     // unless the file lies there already under its own name.
-    const bool inPlace = liveLib && QFileInfo(liveLib->recordFolder + "/" + source_.fileName()).absoluteFilePath() ==
-                                        source;
+    const bool inPlace =
+        liveLib && QFileInfo(liveLib->recordFolder + "/" + source_.fileName()).absoluteFilePath() == source;
     if (out.isEmpty() || (out == source && !inPlace)) {
         result_.clear();
         source_ = QFileInfo();
@@ -134,7 +134,8 @@ void ImportFile::fitLabel(QLabel* label) {
     const int w = label->fontMetrics().horizontalAdvance(label->text());
     if (w <= 0 || label->width() >= w) return;
     const int ratio = label->width() * 256 / w;
-    const int p = label->font().pixelSize() > 0 ? label->font().pixelSize() : QFontInfo(label->font()).pixelSize();
+    const int p =
+        label->font().pixelSize() > 0 ? label->font().pixelSize() : QFontInfo(label->font()).pixelSize();
     const int s = ratio * p < 1792 ? 7 : ratio * p / 256;
     if (s < p) label->setStyleSheet(QStringLiteral("QLabel{font: normal %1px; } ").arg(s));
 }

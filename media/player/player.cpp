@@ -35,8 +35,6 @@
 #include "platform/xplatform.h"
 #include "player_row.h"
 
-
-
 void initPlayerResources() { Q_INIT_RESOURCE(player); }
 
 namespace {
@@ -55,10 +53,9 @@ struct ColourEntry {
     const char* data;
 };
 // Stored tags are these data texts, the blank after DarkOliveGreen included.
-const ColourEntry kColours[] = {{"None", "transparent"},      {"Khaki", "DarkKhaki"},
-                                {"Sienna", "Sienna"},         {"Indianred", "indianred"},
-                                {"DarkRed", "DarkRed"},       {"Olive", "DarkOliveGreen "},
-                                {"Teal", "Teal"},             {"SteelBlue", "SteelBlue"}};
+const ColourEntry kColours[] = {
+    {"None", "transparent"}, {"Khaki", "DarkKhaki"},       {"Sienna", "Sienna"}, {"Indianred", "indianred"},
+    {"DarkRed", "DarkRed"},  {"Olive", "DarkOliveGreen "}, {"Teal", "Teal"},     {"SteelBlue", "SteelBlue"}};
 
 QTableWidget* makeTable(QWidget* parent, const char* name, const QString& header) {
     auto* t = new QTableWidget(0, 1, parent);
@@ -93,7 +90,8 @@ QSettings* store() { return appSettings; }
 Player::Player(QWidget* parent) : QDialog(parent) {
     initPlayerResources();
     buildForm();
-    setWindowFlags(windowFlags() | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(windowFlags() | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     levelBubble_ = new QLabel(this);
     levelBubble_->resize(50, 28);
     levelBubble_->setAlignment(Qt::AlignCenter);
@@ -220,7 +218,8 @@ void Player::buildForm() {
     frameControls = new QFrame(this);
     frameControls->setObjectName("frameControls");
     frameControls->setStyleSheet(
-        "QPushButton { border-image: url(:/pushbuttongray) 6; border-width: 6px; color: white; font-weight: bold; }"
+        "QPushButton { border-image: url(:/pushbuttongray) 6; border-width: 6px; color: white; font-weight: "
+        "bold; }"
         "QPushButton:disabled { border-image: url(:/pushbuttonoffgray) 6; color: rgba(255,255,255,128); }"
         "QPushButton:checked { border-image: url(:/pushbuttonsel) 6; }"
         "QPushButton:pressed { border-image: url(:/pushbuttonselh) 6; }"
@@ -435,7 +434,9 @@ QTableWidgetItem* Player::addContainer(const QString& path) {
     }
     const QFileInfo folder(path);
     if (!folder.exists() || !folder.isDir()) return nullptr;
-    const QString greetings = xplatformInstance.standardPath(1, "Greetings");
+    // Before the shell names the data folder there is no Greetings folder to keep out.
+    const QString greetings =
+        xplatformInstance.dataFolder ? xplatformInstance.standardPath(1, "Greetings") : QString();
     if (!greetings.isEmpty() && path.contains(greetings)) return nullptr;
     auto* item = new QTableWidgetItem(folder.fileName());
     item->setData(Qt::UserRole, path);
@@ -520,7 +521,8 @@ void Player::addFileRow(const QFileInfo& file) {
     if (!file.exists()) return;
     auto* item = new playerWidgetItem(file, true);
     playerWidget* w = item->widget();
-    const QString pinned = store() ? store()->value("Player/Pinned/" + w->settingsKey()).toString() : QString();
+    const QString pinned =
+        store() ? store()->value("Player/Pinned/" + w->settingsKey()).toString() : QString();
     if (pinned == file.absoluteFilePath()) {
         delete w;
         delete item;

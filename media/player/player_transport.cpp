@@ -183,16 +183,18 @@ void Player::showLevelBubble(QSlider* slider, QLabel* label, double level) {
     at += QPoint((slider->width() - label->width()) / 2, (slider->height() - label->height()) / 2);
     const int span = slider->maximum() - slider->minimum();
     if (span > 0)
-        at.ry() -= (slider->sliderPosition() - slider->minimum() - span / 2) * int(slider->height() * 0.82) / span;
+        at.ry() -=
+            (slider->sliderPosition() - slider->minimum() - span / 2) * int(slider->height() * 0.82) / span;
     at.ry() -= int(label->height() * 1.4);
     if (at.y() < 0) {
         at.setY(0);
         at.rx() -= label->width();
     }
     label->move(label->parentWidget() ? label->parentWidget()->mapFromGlobal(at) : at);
-    label->setStyleSheet(QStringLiteral("color: black; font-size: %1px; background-color:none; border: none; ")
-                             .arg(int(label->height() * 0.4)) +
-                         "image: url(:/sliderValueUp);");
+    label->setStyleSheet(
+        QStringLiteral("color: black; font-size: %1px; background-color:none; border: none; ")
+            .arg(int(label->height() * 0.4)) +
+        "image: url(:/sliderValueUp);");
     label->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     if (isVisible()) {
         label->raise();
