@@ -124,6 +124,9 @@ Player::Player(QWidget* parent) : QDialog(parent) {
         if (folder.isEmpty() && liveLib) folder = liveLib->recordFolder;
         if (!folder.isEmpty()) addContainer(folder);
     }
+    // The current container is listed and watched from the start, also when it came
+    // from the settings: the window never shows an unwatched, empty table.
+    on_ContainerTable_currentItemChanged();
 
     connect(ContainerTable, &QTableWidget::currentItemChanged, this,
             &Player::on_ContainerTable_currentItemChanged);

@@ -46,10 +46,7 @@ TEST(PlayerRow, LengthIsEstimatedFromTheFileSize) {
         const char* text;
     } cases[] = {
         {10584000, "1:00"},   // one minute of 44.1 kHz 16-bit stereo, header bytes counted
-        {10583999, "0:59"},
-        {176400 * 61 + 44, "1:01"},
-        {0, "0:00"},
-        {176400LL * 3600 * 2, "120:00"},
+        {10583999, "0:59"}, {176400 * 61 + 44, "1:01"}, {0, "0:00"}, {176400LL * 3600 * 2, "120:00"},
     };
     for (const Case& c : cases) {
         const QString path = MakeSized(dir, "f" + std::to_string(c.bytes) + ".wav", c.bytes);
@@ -98,8 +95,8 @@ TEST(PlayerRow, RowKeyRefusesSpace) {
         const char* typed;
         const char* key;
     } cases[] = {
-        {"F5", "F5"},       {"Ctrl+K", "Ctrl+K"}, {"Space", ""},  {"Shift+Space", ""},
-        {"Ctrl+Space", ""}, {"", ""},             {"1", "1"},     {"Alt+Shift+Space", ""},
+        {"F5", "F5"}, {"Ctrl+K", "Ctrl+K"}, {"Space", ""},           {"Shift+Space", ""}, {"Ctrl+Space", ""},
+        {"", ""},     {"1", "1"},           {"Alt+Shift+Space", ""},
     };
     for (const Case& c : cases) {
         w->setKey("F9");
@@ -173,8 +170,9 @@ TEST(PlayerRow, ColourTagsAreStoredWithTheirExactText) {
         const char* entry;
         const char* stored;
     } cases[] = {
-        {"Khaki", "DarkKhaki"}, {"Sienna", "Sienna"},     {"Indianred", "indianred"}, {"DarkRed", "DarkRed"},
-        {"Olive", "DarkOliveGreen "}, {"Teal", "Teal"},   {"SteelBlue", "SteelBlue"}, {"None", "transparent"},
+        {"Khaki", "DarkKhaki"},     {"Sienna", "Sienna"},         {"Indianred", "indianred"},
+        {"DarkRed", "DarkRed"},     {"Olive", "DarkOliveGreen "}, {"Teal", "Teal"},
+        {"SteelBlue", "SteelBlue"}, {"None", "transparent"},
     };
     QString previous = "None";
     for (const Case& c : cases) {
@@ -183,10 +181,12 @@ TEST(PlayerRow, ColourTagsAreStoredWithTheirExactText) {
         w->on_menuButton();
         EXPECT_EQ(checked, previous) << c.entry;   // the menu showed the row's tag checked
         EXPECT_EQ(w->tag().toStdString(), c.stored) << c.entry;
-        EXPECT_EQ(scope.settings().value("Player/Files/" + w->settingsKey() + "/tag").toString().toStdString(),
-                  c.stored)
+        EXPECT_EQ(
+            scope.settings().value("Player/Files/" + w->settingsKey() + "/tag").toString().toStdString(),
+            c.stored)
             << c.entry;
-        EXPECT_EQ(w->styleSheet(), QString("QFrame#playeritem { background-color: %1; }").arg(c.stored)) << c.entry;
+        EXPECT_EQ(w->styleSheet(), QString("QFrame#playeritem { background-color: %1; }").arg(c.stored))
+            << c.entry;
         previous = c.entry;
     }
     // Closing the menu without a choice changes nothing.
