@@ -7,12 +7,6 @@
 
 #include "player.h"
 
-// Qt 5.15's offscreen platform never frees its screen; Qt Multimedia's pulse plugin
-// keeps its context for the process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libqoffscreen.so\nleak:QOffscreenIntegration\nleak:libqtmedia_pulse.so\n";
-}
-
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -73,7 +73,8 @@ TEST_F(PlayerTable, WatchedFolderFollowsFilesAddedAndRemoved) {
     const QString other = QString::fromStdString(dir.File("other"));
     QDir().mkpath(other);
     ASSERT_TRUE(zpt::SoxTone((other + "/pinned.wav").toStdString(), 0.2));
-    scope.settings().setValue("Player/Pinned/" + playerSettingsKey(other + "/pinned.wav"), other + "/pinned.wav");
+    scope.settings().setValue("Player/Pinned/" + playerSettingsKey(other + "/pinned.wav"),
+                              other + "/pinned.wav");
 
     Player p;
     ASSERT_EQ(p.containerTable()->rowCount(), 1);   // the recording folder
