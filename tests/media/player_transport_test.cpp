@@ -47,9 +47,8 @@ protected:
             lib.LoadPlayFile(f);
         });
         QObject::connect(&lib, &CLiveLib::NewPlayFileEditor, player.get(), &Player::newfileselected);
-        QObject::connect(player.get(), &Player::PlayerPlay, [this](long long ms) {
-            log << "play " + QString::number(ms);
-        });
+        QObject::connect(player.get(), &Player::PlayerPlay,
+                         [this](long long ms) { log << "play " + QString::number(ms); });
         QObject::connect(player.get(), &Player::PlayerStop, [this] { log << "stop"; });
         QObject::connect(&reports, &LiveReports::started, player.get(), &Player::PlayerStarted);
         QObject::connect(&reports, &LiveReports::stopped, player.get(), &Player::PlayerStopped);
@@ -157,7 +156,7 @@ TEST_F(PlayerTransport, PositionText) {
     Choose(0);
     player->on_itemPlayerPressed(player->fileTable()->item(0, 0));
     const std::pair<int, const char*> cases[] = {
-        {0, "0:00.000"},       {187250, "3:07.250"}, {59999, "0:59.999"},
+        {0, "0:00.000"},        {187250, "3:07.250"}, {59999, "0:59.999"},
         {3600000, "60:00.000"}, {61001, "1:01.001"},  {-1, "0:00.000"},
     };
     for (const auto& c : cases) {
@@ -239,7 +238,8 @@ TEST_F(PlayerTransport, RowKeysAndEditing) {
     Row(player->fileTable(), "a.wav")->editName();
     zpt::Pump(400);   // the clear button's fade-in ends
     ASSERT_EQ(player->focusWidget(), Row(player->fileTable(), "a.wav")->editField());
-    for (int command : {2, 3, 4, 12, 13, 14, 15, 99}) EXPECT_EQ(player->KeyCommand(command, &f5), -1) << command;
+    for (int command : {2, 3, 4, 12, 13, 14, 15, 99})
+        EXPECT_EQ(player->KeyCommand(command, &f5), -1) << command;
     EXPECT_TRUE(Take().isEmpty());
     // Escape undoes the edit and leaves edit mode.
     Row(player->fileTable(), "a.wav")->editField()->insert("x");
