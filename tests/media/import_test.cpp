@@ -64,9 +64,10 @@ double Duration(const QString& path) {
 }
 
 bool MakeMpeg(const QString& path, const std::string& codec, double seconds) {
-    const std::string cmd = "ffmpeg -v error -y -f lavfi -i 'sine=frequency=1000:sample_rate=44100:duration=" +
-                            std::to_string(seconds) + "' -ac 2 -c:a " + codec + " -b:a 192k -f " +
-                            (codec == "mp2" ? "mp2" : "mp3") + " '" + path.toStdString() + "'";
+    const std::string cmd =
+        "ffmpeg -v error -y -f lavfi -i 'sine=frequency=1000:sample_rate=44100:duration=" +
+        std::to_string(seconds) + "' -ac 2 -c:a " + codec + " -b:a 192k -f " +
+        (codec == "mp2" ? "mp2" : "mp3") + " '" + path.toStdString() + "'";
     return std::system(cmd.c_str()) == 0;
 }
 
@@ -108,7 +109,8 @@ TEST_F(Import, MpegFilesBecomeRecordingsOfTheSameDuration) {
         const char* file;
         const char* codec;
         const char* made;
-    } cases[] = {{"tone.mp3", "libmp3lame", "tone.wav"}, {"talk.mp2", "mp2", "talk.wav"},
+    } cases[] = {{"tone.mp3", "libmp3lame", "tone.wav"},
+                 {"talk.mp2", "mp2", "talk.wav"},
                  {"LOUD.MP3", "libmp3lame", "LOUD.wav"}};
     for (const Case& c : cases) {
         const QString file = src + "/" + c.file;
@@ -205,10 +207,12 @@ TEST_F(Import, CancelAndCloseLeaveNoFile) {
     QObject::connect(d3.progress(), &QProgressBar::valueChanged, [&d3](int v) {
         if (v < 20) return;
         const QPoint at = d3.cancelButton()->rect().center();
-        QCoreApplication::postEvent(d3.cancelButton(), new QMouseEvent(QEvent::MouseButtonPress, at, Qt::LeftButton,
-                                                                       Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(d3.cancelButton(), new QMouseEvent(QEvent::MouseButtonRelease, at,
-                                                                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            d3.cancelButton(),
+            new QMouseEvent(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            d3.cancelButton(),
+            new QMouseEvent(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     });
     ASSERT_EQ(Ask(d3, file, false, d3.importButton()), 1);
     EXPECT_NEAR(Duration(d3.resultPath()), Duration(file), 0.06);
@@ -222,9 +226,12 @@ TEST_F(Import, TitlesAndButtonsFollowTheFileAndTheFtSwitch) {
         const char* title;
         bool importShown, ftShown;
     } cases[] = {
-        {"a.MP3", false, "Audio file import", true, false}, {"a.wav", true, "Audio file import", true, true},
-        {"a.Mus", false, "Audio file import", true, false}, {"a.bwf", false, "Audio file import", true, false},
-        {"a.txt", false, "File import", false, false},      {"a.ogg", true, "File import", false, true},
+        {"a.MP3", false, "Audio file import", true, false},
+        {"a.wav", true, "Audio file import", true, true},
+        {"a.Mus", false, "Audio file import", true, false},
+        {"a.bwf", false, "Audio file import", true, false},
+        {"a.txt", false, "File import", false, false},
+        {"a.ogg", true, "File import", false, true},
     };
     for (const Case& c : cases) {
         ImportFile d;
