@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemWatcher>
@@ -108,6 +109,12 @@ Player::Player(QWidget* parent) : QDialog(parent) {
 
     PlayerTable->setStyleSheet(kTableStyle);
     PinnedTable->setStyleSheet(PlayerTable->styleSheet());
+    // The sort text of a selected row would show through a row without colour tag.
+    for (QTableWidget* t : {PlayerTable, PinnedTable}) {
+        QPalette pal = t->palette();
+        pal.setColor(QPalette::HighlightedText, Qt::transparent);
+        t->setPalette(pal);
+    }
     splitterV->setSizes({1000, 1});
     splitterH->setSizes({10, 1000});
     framePinned->hide();
@@ -225,10 +232,13 @@ void Player::buildForm() {
         "bold; }"
         "QPushButton:disabled { border-image: url(:/pushbuttonoffgray) 6; color: rgba(255,255,255,128); }"
         "QPushButton:checked { border-image: url(:/pushbuttonsel) 6; }"
-        "QPushButton:pressed { border-image: url(:/pushbuttonselh) 6; }"
-        "QSlider::groove:vertical { border-image: url(theme:SliderGroove); }"
-        "QSlider::handle:vertical { image: url(theme:SliderKnob); width: 24px; height: 36px; }"
-        "QSlider::handle:vertical:disabled { image: none; }");
+        "QPushButton:pressed { border-image: url(:/pushbuttonselh) 6; }" +
+        // Without the theme's images a styled slider would draw nothing at all.
+        QString(QFile::exists("theme:SliderGroove")
+                    ? "QSlider::groove:vertical { border-image: url(theme:SliderGroove); }"
+                      "QSlider::handle:vertical { image: url(theme:SliderKnob); width: 24px; height: 36px; }"
+                      "QSlider::handle:vertical:disabled { image: none; }"
+                    : ""));
     auto* controls = new QVBoxLayout(frameControls);
     controls->addItem(new QSpacerItem(10, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
     modesFrame = new QFrame(frameControls);

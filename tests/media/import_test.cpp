@@ -247,6 +247,20 @@ TEST_F(Import, TitlesAndButtonsFollowTheFileAndTheFtSwitch) {
     EXPECT_EQ(d.resultPath(), QFileInfo(src + "/a.ogg").absoluteFilePath());
 }
 
+TEST_F(Import, ScreenshotDuringAnImport) {
+    const QString file = src + "/a rather long file name of an interview, take two.mp3";
+    ASSERT_TRUE(MakeMpeg(file, "libmp3lame", 2.0));
+    ImportFile d;
+    bool saved = false;
+    QObject::connect(d.progress(), &QProgressBar::valueChanged, [&](int v) {
+        if (saved || v < 50) return;
+        QDir().mkpath(ZENU_SCREENSHOT_DIR);
+        saved = d.grab().save(QString(ZENU_SCREENSHOT_DIR) + "/import.png");
+    });
+    ASSERT_EQ(Ask(d, file, true, d.importButton()), 1);
+    EXPECT_TRUE(saved);
+}
+
 TEST_F(Import, StoredRectangleKeepsItsTopBelowTwentyPixels) {
     scope.settings().setValue("Geometry/ImportFile", QRect(40, 5, 356, 462));
     ImportFile d;

@@ -256,6 +256,36 @@ TEST_F(PlayerTable, AnnouncedFilesSelectTheirRow) {
     EXPECT_EQ(Names(p.fileTable()), QStringList({"b.wav", "a.wav"}));
 }
 
+// The window with a folder of files, an alias, colour tags, row keys and a pin.
+TEST_F(PlayerTable, ScreenshotOfAFolder) {
+    File("Morning jingle.wav", 1.0);
+    File("interview_take_2.wav", 3.0);
+    File("weather.wav", 2.0);
+    File("traffic news.wav", 1.5);
+    File("station id.wav", 0.5);
+    Player p;
+    p.show();
+    zpt::Pump(100);
+    Row(p.fileTable(), "weather.wav")->setName("Weather (long)");
+    Row(p.fileTable(), "weather.wav")->setTag("SteelBlue");
+    Row(p.fileTable(), "Morning jingle.wav")->setTag("DarkOliveGreen ");
+    Row(p.fileTable(), "Morning jingle.wav")->setKey("F5");
+    Row(p.fileTable(), "traffic news.wav")->setKey("F6");
+    p.fileTable()->setCurrentCell(Names(p.fileTable()).indexOf("station id.wav"), 0);
+    p.addPinnedAction()->trigger();
+    p.fileTable()->setCurrentCell(0, 0);
+    p.newPlayingSample(83250);
+    zpt::Pump(200);
+    EXPECT_EQ(p.size(), QSize(603, 478));
+    EXPECT_EQ(p.fileTable()->rowCount(), 4);
+    EXPECT_EQ(p.pinnedTable()->rowCount(), 1);
+    EXPECT_FALSE(p.pinnedTable()->isHidden());
+    for (int r = 0; r < p.fileTable()->rowCount(); ++r)
+        EXPECT_GT(p.fileTable()->cellWidget(r, 0)->width(), 150) << r;
+    QDir().mkpath(ZENU_SCREENSHOT_DIR);
+    EXPECT_TRUE(p.grab().save(QString(ZENU_SCREENSHOT_DIR) + "/player.png"));
+}
+
 }   // namespace
 
 #include "player_table_test.moc"
