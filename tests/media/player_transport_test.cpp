@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 
 #include <gtest/gtest.h>
@@ -286,6 +287,64 @@ TEST_F(PlayerTransport, AnItemWithoutSampleRateGivesNoLength) {
         EXPECT_EQ(player->currentLengthMs(), 0u) << rate;
         EXPECT_EQ(Row(player->fileTable(), "b.wav")->sizeField()->text(), "") << rate;
     }
+}
+
+TEST_F(PlayerTransport, CursorTellsTheModeAndWhetherAPressStops) {
+    struct Case {
+        int mode;
+        bool playing;
+        int cursor;   // 0 default, 1 play pointer, 2 stop pointer
+    } cases[] = {{0, false, 0}, {0, true, 0}, {1, false, 1}, {1, true, 2},
+                 {2, false, 1}, {2, true, 1}, {3, false, 1}, {3, true, 2}};
+    for (const Case& c : cases) {
+        Mode(c.mode);
+        if (c.playing) emit reports.started();
+        else emit reports.stopped();
+        for (QTableWidget* t : {player->fileTable(), player->pinnedTable()}) {
+            QWidget* v = t->viewport();
+            if (c.cursor == 0) {
+                EXPECT_FALSE(v->testAttribute(Qt::WA_SetCursor)) << c.mode << c.playing;
+                continue;
+            }
+            const QCursor& want = c.cursor == 1 ? player->playPointer() : player->stopPointer();
+            EXPECT_EQ(v->cursor().pixmap().cacheKey(), want.pixmap().cacheKey()) << c.mode << c.playing;
+        }
+        emit reports.stopped();
+    }
+    EXPECT_NE(player->playPointer().pixmap().cacheKey(), player->stopPointer().pixmap().cacheKey());
+    EXPECT_EQ(player->playPointer().pixmap().size(), QSize(24, 24));
+}
+
+TEST_F(PlayerTransport, WindowFollowsTheMainWindowAndKeepsItsState) {
+    QWidget main;
+    main.setGeometry(10, 20, 100, 80);   // the player beside it fits the 800 x 600 offscreen screen
+    {
+        Player p(&main);
+        EXPECT_EQ(p.geometry().left(), main.geometry().right() + 5);
+        EXPECT_EQ(p.size(), QSize(603, 478));
+        const QPoint before = p.pos();
+        p.MoveBy(QPoint(30, -10));
+        EXPECT_EQ(p.pos(), before + QPoint(30, -10));
+        p.playModeActions()[3]->trigger();
+        QSignalSpy hidden(&p, &Player::hideme);
+        p.show();
+        p.closeWindow();
+        EXPECT_EQ(hidden.count(), 1);
+        EXPECT_EQ(scope.settings().value("Player/Playmode").toInt(), 3);
+        EXPECT_EQ(scope.settings().value("Geometry/Player").toRect().topLeft(), p.geometry().topLeft());
+    }
+    Player again(&main);
+    EXPECT_EQ(again.playMode(), 3);
+    EXPECT_TRUE(again.playModeActions()[3]->isChecked());
+    EXPECT_EQ(again.geometry().topLeft(), scope.settings().value("Geometry/Player").toRect().topLeft());
+    // The level bubble shows only while the window is visible.
+    again.levelSlider()->setValue(-3);
+    EXPECT_TRUE(again.levelBubble()->isHidden());
+    again.show();
+    again.levelSlider()->setValue(-4);
+    EXPECT_FALSE(again.levelBubble()->isHidden());
+    EXPECT_EQ(again.levelBubble()->text(), "-4 dB");
+    EXPECT_EQ(lib.playLevelDb, -4.0);
 }
 
 }   // namespace
