@@ -256,6 +256,37 @@ TEST_F(PlayerTable, AnnouncedFilesSelectTheirRow) {
     EXPECT_EQ(Names(p.fileTable()), QStringList({"b.wav", "a.wav"}));
 }
 
+// A playlist row, once announced, shows its current item's part.
+TEST_F(PlayerTable, APlaylistRowShowsTheLengthOfItsCurrentItem) {
+    File("one.wav", 2.0);
+    File("two.wav", 1.0);
+    std::vector<PlaylistEntry> entries = {{music + "/one.wav", "One", 88200, 0, 66150},
+                                          {music + "/two.wav", "Two", 44100, 0, 44100}};
+    lib.media.writePlaylist(music + "/show.zpl", entries);
+    Player p;
+    WireLoad(p);
+    ASSERT_EQ(Names(p.fileTable()), QStringList({"one.wav", "show.zpl", "two.wav"}));
+    ASSERT_EQ(lib.LoadPlayFile(music + "/show.zpl"), 0);
+    EXPECT_EQ(p.currentFile(), music + "/show.zpl");
+    EXPECT_EQ(p.currentLengthMs(), 1500u);
+    EXPECT_EQ(Row(p.fileTable(), "show.zpl")->lengthText(), "0:01");
+    EXPECT_EQ(p.fileTable()->currentRow(), 1);
+}
+
+// In time order a new file joins at the end until the folder is listed again.
+TEST_F(PlayerTable, NewFilesJoinAtTheEndInTimeOrder) {
+    File("b.wav", 0.2, 1200000000);
+    File("a.wav", 0.2, 1100000000);
+    scope.settings().setValue("Player/SortFiles", 1);
+    Player p;
+    ASSERT_EQ(Names(p.fileTable()), QStringList({"b.wav", "a.wav"}));
+    File("0new.wav", 0.2);
+    ASSERT_TRUE(zpt::PumpUntil([&] { return Names(p.fileTable()).size() == 3; }, 1000));
+    EXPECT_EQ(Names(p.fileTable()), QStringList({"b.wav", "a.wav", "0new.wav"}));
+    p.on_ContainerTable_currentItemChanged();
+    EXPECT_EQ(Names(p.fileTable()), QStringList({"0new.wav", "b.wav", "a.wav"}));
+}
+
 // The window with a folder of files, an alias, colour tags, row keys and a pin.
 TEST_F(PlayerTable, ScreenshotOfAFolder) {
     File("Morning jingle.wav", 1.0);
