@@ -1,0 +1,265 @@
+#include "player_row.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QFileIconProvider>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSettings>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "globals.h"
+
+QMenu* playerRowMenu = nullptr;
+
+QString playerSettingsKey(const QString& path) {
+    QString key;
+    key.reserve(path.size());
+    for (const QChar c : path)
+        if (!QStringLiteral("/.,{} :_").contains(c)) key.append(c);
+    return key;
+}
+
+QString playerLengthText(quint32 seconds) {
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+playerWidgetItem::playerWidgetItem(const QFileInfo& file, bool showMenu)
+    : QTableWidgetItem(QString(), QTableWidgetItem::UserType), widget_(nullptr) {
+    widget_ = new playerWidget(this, file, showMenu);
+}
+
+playerWidget::playerWidget(playerWidgetItem* item, const QFileInfo& file, bool showMenu)
+    : QFrame(nullptr), item_(item) {
+    setObjectName("playeritem");
+    resize(207, 32);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    iconButton = new QToolButton(this);
+    iconButton->setObjectName("iconButton");
+    iconButton->setFocusPolicy(Qt::NoFocus);
+    iconButton->setAutoRepeatDelay(0);
+    nameLabel = new QLabel("Some text", this);
+    nameLabel->setObjectName("nameLabel");
+    nameLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    nameLabel->setMinimumWidth(10);
+    lineEdit = new QLineEdit(this);
+    lineEdit->setObjectName("lineEdit");
+    lineEdit->setClearButtonEnabled(true);
+    lineEdit->hide();
+    keyLabel = new QLabel(this);
+    keyLabel->setObjectName("keyLabel");
+    QFont bold = keyLabel->font();
+    bold.setBold(true);
+    keyLabel->setFont(bold);
+    keyLabel->setAlignment(Qt::AlignCenter);
+    sizeLabel = new QLabel(this);
+    sizeLabel->setObjectName("sizeLabel");
+    sizeLabel->setTextFormat(Qt::PlainText);
+    sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    menuButton = new QPushButton(this);
+    menuButton->setObjectName("menuButton");
+    menuButton->setFocusPolicy(Qt::NoFocus);
+    menuButton->setAutoRepeatDelay(0);
+    menuButton->setIcon(QIcon(":/Menu"));
+    menuButton->setIconSize(QSize(24, 24));
+    for (QWidget* w : {static_cast<QWidget*>(iconButton), static_cast<QWidget*>(nameLabel),
+                       static_cast<QWidget*>(lineEdit), static_cast<QWidget*>(keyLabel),
+                       static_cast<QWidget*>(sizeLabel), static_cast<QWidget*>(menuButton)})
+        layout->addWidget(w);
+    shortcut_ = new QShortcut(nameLabel);
+    shortcut_->setContext(Qt::WindowShortcut);
+    connect(shortcut_, &QShortcut::activated, this, &playerWidget::on_iconButton);
+    connect(shortcut_, &QShortcut::activatedAmbiguously, this, &playerWidget::on_iconButton);
+    connect(iconButton, &QToolButton::clicked, this, &playerWidget::on_iconButton);
+    connect(menuButton, &QPushButton::clicked, this, &playerWidget::on_menuButton);
+    connect(lineEdit, &QLineEdit::editingFinished, this, &playerWidget::on_editfinished);
+    setFile(file, showMenu);
+}
+
+QString playerWidget::settingsKey() {
+    if (!keyCached_) {
+        key_cache_ = playerSettingsKey(path_);
+        keyCached_ = true;
+    }
+    return key_cache_;
+}
+
+QKeySequence playerWidget::shortcutKeys() const { return shortcut_->key(); }
+
+void playerWidget::setFile(const QFileInfo& file, bool showMenu) {
+    path_ = file.absoluteFilePath();
+    keyCached_ = false;
+    nameLabel->setToolTip(path_);
+    showMenu_ = showMenu;
+    menuButton->setVisible(showMenu);
+    QFileIconProvider icons;
+    icon_ = icons.icon(file);
+    // The video recorded beside a recording.
+    const QString video = file.absolutePath() + "/" + file.completeBaseName() + ".mp4";
+    if (QFileInfo::exists(video)) {
+        const QIcon mp4 = icons.icon(QFileInfo(video));
+        icon_ = mp4.isNull() ? QIcon(":/mime_video") : mp4;
+    } else if (file.suffix() == "zpl") {
+        icon_ = QIcon(":/mime_audio");
+    }
+    iconButton->setIcon(icon_);
+    setTag(QString());
+    setName(QString());
+    setLength(quint64(quint32(file.size())), false);
+    loadSettings();
+}
+
+void playerWidget::setLength(quint64 value, bool fromMs) {
+    const quint32 seconds = fromMs ? quint32(value / 1000) : quint32(value) / 176400u;
+    length_ = playerLengthText(seconds);
+    sizeLabel->setText(length_);
+    if (fromMs) saveSettings();
+}
+
+void playerWidget::clearLength() {
+    length_.clear();
+    sizeLabel->clear();
+}
+
+void playerWidget::showName() {
+    nameLabel->setText(nameLabel->fontMetrics().elidedText(name_, Qt::ElideRight, nameLabel->width()));
+}
+
+void playerWidget::setName(const QString& text) {
+    name_ = text.isEmpty() ? QFileInfo(path_).fileName() : text;
+    showName();
+    item_->setText(name_);
+    if (QTableWidget* table = item_->tableWidget())
+        if (QHeaderView* header = table->horizontalHeader())
+            emit header->sortIndicatorChanged(0, Qt::AscendingOrder);
+}
+
+void playerWidget::setTag(const QString& colour) {
+    if (colour.isEmpty()) {
+        tag_ = "transparent";
+        return;
+    }
+    if (colour == tag_) return;
+    tag_ = colour;
+    setStyleSheet(QStringLiteral("QFrame#playeritem { background-color: %1; }").arg(colour));
+}
+
+void playerWidget::setKey(const QString& text) {
+    QKeySequence keys = QKeySequence::fromString(text, QKeySequence::NativeText);
+    const QString portable = keys.toString(QKeySequence::PortableText);
+    // Space belongs to the play button.
+    if (portable.isEmpty() || portable.contains("space", Qt::CaseInsensitive)) keys = QKeySequence();
+    key_ = keys.toString(QKeySequence::PortableText);
+    keyLabel->setText(key_);
+    shortcut_->setKey(keys);
+}
+
+void playerWidget::loadSettings() {
+    if (!showMenu_ || !appSettings) return;
+    appSettings->beginGroup("Player/Files");
+    const bool stored = appSettings->childGroups().contains(settingsKey(), Qt::CaseSensitive);
+    appSettings->endGroup();
+    if (!stored) return;
+    const QString group = "Player/Files/" + settingsKey() + "/";
+    setName(appSettings->value(group + "name", name_).toString());
+    setTag(appSettings->value(group + "tag", tag_).toString());
+    setKey(appSettings->value(group + "key", key_).toString());
+    length_ = appSettings->value(group + "size", length_).toString();
+    sizeLabel->setText(length_);
+}
+
+void playerWidget::saveSettings() {
+    if (!showMenu_ || !appSettings) return;
+    const QString group = "Player/Files/" + settingsKey() + "/";
+    appSettings->setValue(group + "name", name_);
+    appSettings->setValue(group + "tag", tag_);
+    appSettings->setValue(group + "key", key_);
+    appSettings->setValue(group + "size", length_);
+}
+
+void playerWidget::editKey() {
+    lineEdit->setPlaceholderText(" ");   // the mark of key editing
+    lineEdit->setText(key_);
+    lineEdit->show();
+    keyLabel->hide();
+    lineEdit->setFocus();
+    lineEdit->selectAll();
+}
+
+void playerWidget::editName() {
+    lineEdit->setPlaceholderText(QString());
+    lineEdit->setText(name_);
+    lineEdit->show();
+    nameLabel->hide();
+    lineEdit->setFocus();
+    lineEdit->selectAll();
+}
+
+void playerWidget::on_menuButton() {
+    if (!playerRowMenu) return;
+    for (QAction* a : playerRowMenu->actions()) {
+        if (a->isCheckable()) a->setChecked(a->data().toString() == tag_);
+        if (!a->isCheckable() && a->data().isValid() && a->data().toInt() == 1 && !a->isSeparator())
+            a->setShortcut(QKeySequence(key_));
+    }
+    QAction* chosen = playerRowMenu->exec(QCursor::pos());
+    if (!chosen) return;
+    if (chosen->isCheckable()) {
+        const QString colour = chosen->data().toString();
+        if (!colour.isEmpty()) {
+            setTag(colour);
+            saveSettings();
+        }
+    } else if (chosen->data().isValid() && chosen->data().toInt() == 1) {
+        editKey();
+    } else if (chosen->data().isValid() && chosen->data().toInt() == 0) {
+        editName();
+    }
+}
+
+void playerWidget::on_editfinished() {
+    // Hiding the field takes its focus, which finishes the edit again.
+    if (finishing_) return;
+    finishing_ = true;
+    lineEdit->hide();
+    if (lineEdit->placeholderText() == " ") {
+        keyLabel->show();
+        setKey(lineEdit->text());
+    } else {
+        nameLabel->show();
+        setName(lineEdit->text());
+    }
+    saveSettings();
+    finishing_ = false;
+}
+
+void playerWidget::on_iconButton() {
+    QTableWidget* table = item_->tableWidget();
+    if (!table) return;
+    table->setCurrentItem(item_);
+    emit table->itemDoubleClicked(item_);
+}
+
+void playerWidget::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    const int h = event->size().height();
+    iconButton->setFixedWidth(h);
+    menuButton->setFixedWidth(h);
+    QSize size(h, h);
+    for (const QSize& s : icon_.availableSizes(QIcon::Normal, QIcon::Off))
+        if (s.width() < h) {
+            size = s;
+            break;
+        }
+    iconButton->setIconSize(size);
+    showName();
+}

@@ -1,0 +1,190 @@
+// A row played through the player into a plain-RTP stream: the real binding and
+// engine behind a private PulseAudio server, a stand-in for the live panel that
+// does what the live panel does with the player's requests, and ffmpeg as the
+// second program that receives the stream. The tone it hears is measured.
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+
+#include "clivelib.h"
+#include "devices/layer_adapters.h"
+#include "files/render.h"
+#include "media_install.h"
+#include "player_fixture.h"
+#include "ports.h"
+#include "process.h"
+#include "sound_servers.h"
+#include "sound_test_util.h"
+#include "tone.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr double kToneDbfs = -12.0;
+
+void Probe(RenderJob* job) {
+    Renderer* r = nullptr;
+    RenderCreate(&r, job);
+    RenderDestroy(&r);
+}
+
+ZenuAudioDevice Find(const QList<ZenuAudioDevice>& list, const QString& name) {
+    for (const ZenuAudioDevice& d : list)
+        if (d.name == name) return d;
+    return ZenuAudioDevice{};
+}
+
+// What the live panel does with the player's requests: loads and plays through
+// the binding, runs the play tick on the binding's timer requests, and reports
+// each start and end; its own Play button follows the playback.
+class LivePanelStandIn : public QObject {
+    Q_OBJECT
+public:
+    LivePanelStandIn(CLiveLib& lib, Player& player) : lib_(lib) {
+        playButton.setCheckable(true);
+        connect(&player, &Player::NewPlayFile, this, [this](QString f) { lib_.LoadPlayFile(f); });
+        connect(&lib, &CLiveLib::NewPlayFileEditor, &player, &Player::newfileselected);
+        connect(&player, &Player::PlayerPlay, this, [this](long long ms) {
+            if (lib_.StartStopPlay(int(ms), false) != 0) return;
+            playButton.setChecked(true);
+            emit DisableEditWindow();
+        });
+        connect(&player, &Player::PlayerStop, this, &LivePanelStandIn::Stop);
+        connect(&lib, &CLiveLib::StopPlay, this, &LivePanelStandIn::Stop);
+        connect(&lib, &CLiveLib::StartStopTimer, this, [this](int command, int ms) {
+            if (command == 2) tick_.start(ms);
+            if (command == 3) tick_.stop();
+        });
+        connect(&tick_, &QTimer::timeout, this, [this] {
+            if (!lib_.myplayTimer()) {
+                tick_.stop();
+                lib_.myplayFileEnd();
+            }
+        });
+        connect(this, &LivePanelStandIn::DisableEditWindow, &player, &Player::PlayerStarted);
+        connect(this, &LivePanelStandIn::StopEditPlay, &player, &Player::PlayerStopped);
+    }
+    QPushButton playButton;
+
+signals:
+    void DisableEditWindow();
+    void StopEditPlay();
+
+private:
+    void Stop() {
+        if (lib_.playing.load()) lib_.StartStopPlay(-2, false);
+        playButton.setChecked(false);
+        emit StopEditPlay();
+    }
+    CLiveLib& lib_;
+    QTimer tick_;
+};
+
+TEST(PlayerPlay, ARowPlayedReachesTheStreamAtItsPitchAndLength) {
+    for (const char* p : {"ffmpeg", "sox", "pulseaudio"})
+        if (!zt::PeerProcess::ProgramAvailable(p)) GTEST_SKIP() << p << " not installed";
+    zt::PulseServer pulse;
+    ASSERT_TRUE(pulse.Start({{"zp_out", 2, 48000, "Out"}, {"zp_quiet", 2, 48000, "Quiet"}})) << pulse.Error();
+    pulse.ExportToEnvironment();
+    InstallLinuxAudioLayers();
+
+    zpt::SettingsScope scope;
+    zt::TempDir dir;
+    const QString music = QString::fromStdString(dir.File("music"));
+    QDir().mkpath(music);
+    ASSERT_TRUE(zpt::SoxTone((music + "/tone.wav").toStdString(), 2.0, 44100, 2, 1000));
+    ASSERT_TRUE(zpt::SoxTone((music + "/other.wav").toStdString(), 0.5, 44100, 2, 400));
+
+    CLiveLib lib;
+    liveLib = &lib;
+    AttachLinuxAudioLayers(&lib);
+    InstallMediaServices(lib.media);
+    lib.playApi.probe = Probe;
+    lib.recordFolder = music;
+
+    const int port = zt::FreeUdpPortPair();
+    ASSERT_GT(port, 0);
+    std::ofstream(dir.File("stream.sdp"))
+        << "v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=zenu\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
+        << "m=audio " << port << " RTP/AVP 10\r\na=rtpmap:10 L16/44100/2\r\n";
+    zt::PeerProcess ffmpeg;
+    ASSERT_TRUE(ffmpeg.Start({"ffmpeg", "-hide_banner", "-nostdin", "-protocol_whitelist", "file,udp,rtp",
+                              "-i", dir.File("stream.sdp"), "-t", "5", "-y", dir.File("heard.wav")},
+                             dir.path()))
+        << ffmpeg.Error();
+    ASSERT_TRUE(ffmpeg.WaitForUdpBound(port, 10s)) << ffmpeg.Output();
+
+    zbt::SetupL16Station(lib);
+    lib.profile.sampleRate = lib.settings.sampleRate = 44100;
+    const QByteArray server = "127.0.0.1:" + QByteArray::number(port);
+    lib.settings.server = server.constData();
+    std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", server.constData());
+    const ZenuAudioDevice in = Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zp_quiet.monitor");
+    const ZenuAudioDevice out = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zp_out");
+    ASSERT_FALSE(in.channels.isEmpty());
+    ASSERT_FALSE(out.channels.isEmpty());
+    lib.NewAudioIO(kInterfaceShared, in, out, 0, 0, 20);
+    ASSERT_EQ(lib.Connect(true).toStdString(), "");
+    ASSERT_EQ(lib.MicOnOff(true).toStdString(), "");
+
+    {
+        Player player;
+        LivePanelStandIn panel(lib, player);
+        player.show();
+        player.playModeActions()[1]->trigger();   // "Play - Stop"
+        ASSERT_EQ(zpt::Names(player.fileTable()), QStringList({"other.wav", "tone.wav"}));
+        player.fileTable()->setCurrentCell(1, 0);
+        ASSERT_EQ(lib.playFilePath, music + "/tone.wav");
+        EXPECT_EQ(player.currentLengthMs(), 2000u);
+        EXPECT_EQ(zpt::Row(player.fileTable(), "tone.wav")->lengthText(), "0:02");
+        zbt::Pump(500);
+        emit player.fileTable()->itemPressed(player.fileTable()->item(1, 0));
+        EXPECT_TRUE(lib.playing.load());
+        EXPECT_TRUE(panel.playButton.isChecked());
+        EXPECT_TRUE(player.isPlaying());
+        EXPECT_TRUE(player.playButton()->isChecked());
+        // The file's end, reported by the live panel, shows stopped on both.
+        ASSERT_TRUE(zpt::PumpUntil([&] { return !player.isPlaying(); }, 8000));
+        EXPECT_FALSE(panel.playButton.isChecked());
+        EXPECT_FALSE(player.playButton()->isChecked());
+        EXPECT_FALSE(lib.playing.load());
+        EXPECT_EQ(player.counter()->text(), "0:00.000");
+    }
+    const bool exited = ffmpeg.WaitForExit(10s);
+    if (!exited) ffmpeg.Stop();
+    lib.Connect(false);
+    lib.StopAudioIO();
+    lib.StopEngine();
+    liveLib = nullptr;
+    ASSERT_TRUE(exited) << ffmpeg.Output();
+
+    zt::AudioData a;
+    ASSERT_TRUE(zt::ReadAudioFile(dir.File("heard.wav"), &a)) << ffmpeg.Output();
+    ASSERT_EQ(a.rate, 44100);
+    ASSERT_EQ(a.channels, 2);
+    const auto first = zt::FirstOnset(a.samples.data(), a.frames, 2, 0, -40.0);
+    ASSERT_TRUE(first.has_value());
+    size_t last = a.frames;
+    while (last > *first && std::fabs(a.samples[2 * (last - 1)]) < 0.01f) --last;
+    EXPECT_NEAR(double(last - *first) / 44100.0, 2.0, 0.1);
+    const float* mid = a.samples.data() + 2 * (*first + 22050);
+    const size_t n = (last - *first) - 44100;
+    for (int ch : {0, 1}) {
+        EXPECT_NEAR(zt::DominantFrequency(mid, n, 2, ch, 44100), 1000.0, 1.0) << ch;
+        EXPECT_NEAR(zt::GoertzelDbfs(mid, n, 2, ch, 44100, 1000.0), kToneDbfs, 1.5) << ch;
+    }
+}
+
+}   // namespace
+
+#include "player_play_test.moc"
