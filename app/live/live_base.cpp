@@ -70,7 +70,8 @@ LiveBase::LiveBase(QWidget* parent) : ShellLivePanel(parent) {
         connect(recordThread, &TimerThread::timeout, liveLib, &CLiveLib::myrecordTimer, Qt::DirectConnection);
         connect(liveLib, &CLiveLib::StartStopTimer, this, &LiveBase::StartStopTimer, Qt::DirectConnection);
         connect(liveLib, &CLiveLib::DrawLED, this, &LiveBase::DrawLED, Qt::QueuedConnection);
-        connect(liveLib, &CLiveLib::UpdateStatusLabel, this, &LiveBase::UpdateStatusLabel, Qt::QueuedConnection);
+        connect(liveLib, &CLiveLib::UpdateStatusLabel, this, &LiveBase::UpdateStatusLabel,
+                Qt::QueuedConnection);
     }
     pollTimer = new QTimer(this);
     connect(pollTimer, &QTimer::timeout, this, &LiveBase::clibTimer);
@@ -109,7 +110,8 @@ bool LiveBase::confirmDisconnect(int reason) {
     const bool guarded = reason == 0 || (buttonGuard && !(micOffWithoutGuard && reason == 8));
     if (!active || !guarded) return true;
     if (askDisconnect) return askDisconnect();
-    QMessageBox box(QMessageBox::Question, tr("Button Guard"), tr("This will stop the Live Stream.\n\nDisconnect ?"));
+    QMessageBox box(QMessageBox::Question, tr("Button Guard"),
+                    tr("This will stop the Live Stream.\n\nDisconnect ?"));
     QPushButton* yes = box.addButton(tr("Yes"), QMessageBox::AcceptRole);
     box.addButton(tr("No"), QMessageBox::RejectRole);
     prepareMessageBox(&box);
@@ -157,8 +159,9 @@ void LiveBase::PlayFileClicked() {
     const QString path = liveLib->playFilePath;
     const int slash = path.lastIndexOf('/');
     const QString folder = slash >= 0 ? path.left(slash) : recordFolder + "/";
-    QFileDialog dialog(nullptr, tr("Open file for playing"), folder,
-                       tr("All supported files (*.wav *.bwf *.zpl);;Audio files (*.wav *.bwf);;Playlist (*.zpl)"));
+    QFileDialog dialog(
+        nullptr, tr("Open file for playing"), folder,
+        tr("All supported files (*.wav *.bwf *.zpl);;Audio files (*.wav *.bwf);;Playlist (*.zpl)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (!path.isEmpty()) dialog.selectFile(path);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -167,9 +170,9 @@ void LiveBase::PlayFileClicked() {
 
 void LiveBase::RecordFileClicked() {
     if ((activity & ActivityRecording) || !liveLib) return;
-    emit ChooseName(this, "1NewRecordName(QString,QString)", tr("Choose file to record to..."), tr("Project Name"),
-                    tr("Construct a name for your new recordings:"), liveLib->recordBaseName,
-                    liveLib->recordPattern);
+    emit ChooseName(this, "1NewRecordName(QString,QString)", tr("Choose file to record to..."),
+                    tr("Project Name"), tr("Construct a name for your new recordings:"),
+                    liveLib->recordBaseName, liveLib->recordPattern);
 }
 
 void LiveBase::NewPlayName(QString filename) {
@@ -217,8 +220,10 @@ void LiveBase::NewProfile(StationProfile* profile, int) {
     alwaysConnected = profile->protocol == 37;
     stationName = QString::fromUtf8(profile->name, int(qstrnlen(profile->name, sizeof profile->name)));
     setStatusText(stationName);
-    accessSeed = QString::fromUtf8(profile->secureSeed, int(qstrnlen(profile->secureSeed, sizeof profile->secureSeed)));
-    streamIcon = QString::fromUtf8(profile->streamIcon, int(qstrnlen(profile->streamIcon, sizeof profile->streamIcon)));
+    accessSeed = QString::fromUtf8(profile->secureSeed,
+                                   int(qstrnlen(profile->secureSeed, sizeof profile->secureSeed)));
+    streamIcon = QString::fromUtf8(profile->streamIcon,
+                                   int(qstrnlen(profile->streamIcon, sizeof profile->streamIcon)));
     if (!accessSeed.isEmpty()) emit CheckStationPinCode(stationName, accessSeed, streamIcon);
 }
 
@@ -241,7 +246,8 @@ void LiveBase::clibTimer() {
 
 void LiveBase::NewRecordName(QString name, QString format) {
     if (!liveLib || name.isEmpty()) return;
-    if (name == liveLib->recordBaseName && recordFolder == liveLib->recordFolder && format == recordPattern) return;
+    if (name == liveLib->recordBaseName && recordFolder == liveLib->recordFolder && format == recordPattern)
+        return;
     if (liveLib->OpenRecorder(recordFolder, name, -1, format) != 0) return;
     setRecordLabel(liveLib->GetRecordName());
     recordPattern = format;
@@ -267,7 +273,8 @@ void LiveBase::setRecordFolder(QString folder) {
     recordFolder = folder;
     if (!QDir(folder).exists()) QDir().mkpath(folder);
     if (!liveLib || liveLib->recordBaseName.isEmpty() || previous.isEmpty()) return;
-    const QString base = appSettings ? appSettings->value("Files/Record", "Recording").toString() : "Recording";
+    const QString base =
+        appSettings ? appSettings->value("Files/Record", "Recording").toString() : "Recording";
     if (liveLib->OpenRecorder(folder, base, -1, recordPattern) == 0) {
         setRecordLabel(liveLib->GetRecordName());
         if (appSettings) appSettings->setValue("Files/RecordNr", liveLib->recordNumber);

@@ -149,8 +149,8 @@ signals:
     void UpdateLastUsed();
     void ActivateMainWindow();
     void EnableMenu(bool enable);
-    void ChooseName(const QObject* receiver, const char* member, QString title, QString label, QString comment,
-                    QString Name, QString format);
+    void ChooseName(const QObject* receiver, const char* member, QString title, QString label,
+                    QString comment, QString Name, QString format);
     bool CheckStationPinCode(QString name, QString seed, QString streamIcon);
 
 protected:

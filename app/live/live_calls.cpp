@@ -161,10 +161,8 @@ void LiveWindow::StartPlay(qlonglong ms) { startPlayAt(ms, false); }
 void LiveWindow::StartEditPlay(qlonglong ms) { startPlayAt(ms, true); }
 
 void LiveWindow::StopPlay() {
-    if (ui->PlayButton->isChecked())
-        ui->PlayButton->setChecked(false);
-    else
-        stopPath();
+    if (ui->PlayButton->isChecked()) ui->PlayButton->setChecked(false);
+    else stopPath();
 }
 
 void LiveWindow::StartStopMic(bool on) { ui->MicButton->setChecked(on); }
@@ -326,12 +324,9 @@ void LiveWindow::DrawLED(int err) {
     const int protocol = liveLib ? liveLib->profile.protocol : 0;
     QString style = kLedGray;
     if (protocol >= 32) {
-        if (err == 0)
-            style = "QPushButton{image: url(:/LEDGreen);}";
-        else if (err == 2 || err == 6)
-            style = "QPushButton{image: url(:/LEDAmber);}";
-        else if (err == 3)
-            style = "QPushButton{image: url(:/LEDRed);}";
+        if (err == 0) style = "QPushButton{image: url(:/LEDGreen);}";
+        else if (err == 2 || err == 6) style = "QPushButton{image: url(:/LEDAmber);}";
+        else if (err == 3) style = "QPushButton{image: url(:/LEDRed);}";
     } else if ((activity & ActivityConnected) && (activity & ActivityMicOn)) {
         style = "QPushButton{image: url(:/LEDGreen);}";
     }

@@ -19,10 +19,8 @@ int LiveWindow::KeyCommand(int command, QKeyEvent*) {
         if (!ui->PlayButton->isHidden() && (activity & ActivityPlaying)) ui->PlayButton->toggle();
         return 1;
     case 5:
-        if (ui->PushToTalk->isVisible() && liveLib)
-            setPushToTalk(true, liveLib->micMuted);
-        else
-            ui->MicButton->toggle();
+        if (ui->PushToTalk->isVisible() && liveLib) setPushToTalk(true, liveLib->micMuted);
+        else ui->MicButton->toggle();
         return 1;
     case 6: toggle(ui->ConnectButton); return 1;
     case 7: toggle(ui->RecordButton); return 1;

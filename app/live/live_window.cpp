@@ -41,7 +41,8 @@ const ThemeColours kThemes[4] = {
     {"#9d987f", "black", "#817d68", "black", "#ff9400"},
     {"#838c93", "black", "#70787e", "#f38b00", "#fedd00"},
     {"#9f8c6e", "black", "#89785f", "#f38b00", "#fedd00"},
-    {"rgb(255,255,255,50)", "#cccccc", "#70787e", "#f38b00", "#fedd00"},
+    // Qt's style sheets read an alpha only in rgba(); rgb() with four values loses the colour.
+    {"rgba(255,255,255,50)", "#cccccc", "#70787e", "#f38b00", "#fedd00"},
 };
 
 void square(QWidget* w, int side) { w->setFixedSize(side, side); }
@@ -161,9 +162,9 @@ void LiveWindow::refreshControls() {
         spacer->changeSize(40, 20, QSizePolicy::Expanding, QSizePolicy::Fixed);
         ui->horizontalLayoutButtons->invalidate();
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->RecordButton, ui->PlayButton, ui->PlayFile, ui->RecordFile,
-                                                      ui->DisplayPlay, ui->DisplayRecord, ui->playcounter,
-                                                      ui->recordcounter, ui->ConnectButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->RecordButton, ui->PlayButton, ui->PlayFile,
+                                                      ui->RecordFile, ui->DisplayPlay, ui->DisplayRecord,
+                                                      ui->playcounter, ui->recordcounter, ui->ConnectButton})
         w->show();
     ui->Station->setStyleSheet(QString());
     ui->PlayFile->setStyleSheet(QString());
@@ -253,19 +254,22 @@ void LiveWindow::reloadTheme(int type) {
     }
 
     ui->BackGround->setStyleSheet(
-        QString("QWidget { border: none; border-image:none; color:%2; font: normal %1px; font-family: \"Arial\";  "
+        QString("QWidget { border: none; border-image:none; color:%2; font: normal %1px; font-family: "
+                "\"Arial\";  "
                 "background-color: transparent; }QAbstractButton{ Text-align:left; }QFrame#BackGround{ "
                 "border-image: url(theme:BackGround); }")
             .arg(px(18))
             .arg(textColour));
-    ui->DisplayFrame->setStyleSheet(QString("QFrame#DisplayFrame{ background-color: %2; border-bottom: %1px solid "
-                                            "black; }")
-                                        .arg(px(1))
-                                        .arg(displayColour));
+    ui->DisplayFrame->setStyleSheet(
+        QString("QFrame#DisplayFrame{ background-color: %2; border-bottom: %1px solid "
+                "black; }")
+            .arg(px(1))
+            .arg(displayColour));
     const QString bold = QString("QLabel { font: bold %1px; } ").arg(px(11));
     ui->label->setStyleSheet(bold);
     ui->status_label->setStyleSheet(bold);
-    ui->Settings->setStyleSheet("QPushButton{ image: url(theme:Settings);} QPushButton:disabled{ image: none;}");
+    ui->Settings->setStyleSheet(
+        "QPushButton{ image: url(theme:Settings);} QPushButton:disabled{ image: none;}");
     ui->sliderswidget->layout()->setContentsMargins(1, 1, 1, px(4));
     if (ui->_LED->styleSheet().isEmpty()) ui->_LED->setStyleSheet("QPushButton{image: url(:/LEDGray);}");
 
@@ -276,11 +280,15 @@ void LiveWindow::reloadTheme(int type) {
     antennaStyles[1] = "QPushButton{image: url(:/DisplayAntenna-Full);}";
     for (int i = 0; i < 5; ++i)
         antennaStyles[2 + i] = QString("QPushButton{image: url(:/DisplayAntenna-%1);}").arg(i);
-    headphoneStyle = "QPushButton{image: url(theme:HeadPhoneOn);} QPushButton:checked{ image: url(theme:HeadPhoneOff); }";
+    headphoneStyle =
+        "QPushButton{image: url(theme:HeadPhoneOn);} QPushButton:checked{ image: url(theme:HeadPhoneOff); }";
     cueStyle = "QPushButton{image: url(theme:CueOff);} QPushButton:checked{ image: url(theme:CueOn); }";
-    cueMutedStyle = "QPushButton{image: url(theme:CueOffMute);} QPushButton:checked{ image: url(theme:CueOnMute); }";
-    muteCueOnStyle = "QPushButton{image: url(theme:CueOn);} QPushButton:checked{ image: url(theme:CueOnMute); }";
-    muteCueOffStyle = "QPushButton{image: url(theme:CueOff);} QPushButton:checked{ image: url(theme:CueOffMute); }";
+    cueMutedStyle =
+        "QPushButton{image: url(theme:CueOffMute);} QPushButton:checked{ image: url(theme:CueOnMute); }";
+    muteCueOnStyle =
+        "QPushButton{image: url(theme:CueOn);} QPushButton:checked{ image: url(theme:CueOnMute); }";
+    muteCueOffStyle =
+        "QPushButton{image: url(theme:CueOff);} QPushButton:checked{ image: url(theme:CueOffMute); }";
 
     ui->RecordButton->setIcon(QIcon(":/RecordButton"));
     ui->PlayButton->setIcon(QIcon(":/PlayButton"));
@@ -295,10 +303,11 @@ void LiveWindow::reloadTheme(int type) {
     ui->HeadPhoneButton->setStyleSheet(headphoneStyle);
     ui->CueButton->setStyleSheet(cueStyle);
 
-    const QString sliderSheet = QString("QSlider::groove:vertical { border-image:url(theme:SliderGroove); "
-                                        "}QSlider::handle:vertical { border: 0; height: %1px; "
-                                        "image:url(theme:SliderKnob); }QSlider::handle:vertical:disabled "
-                                        "{image:url(theme:SliderKnobLock);}")
+    const QString sliderSheet = QString(
+                                    "QSlider::groove:vertical { border-image:url(theme:SliderGroove); "
+                                    "}QSlider::handle:vertical { border: 0; height: %1px; "
+                                    "image:url(theme:SliderKnob); }QSlider::handle:vertical:disabled "
+                                    "{image:url(theme:SliderKnobLock);}")
                                     .arg(static_cast<int>(36 * sliderScale));
     ui->HeadPhoneLevel->setStyleSheet(sliderSheet);
     ui->MicLevel->setStyleSheet(sliderSheet);
@@ -306,12 +315,14 @@ void LiveWindow::reloadTheme(int type) {
 }
 
 void LiveWindow::showSliderValue(QSlider* slider, QLabel* label, double db) {
-    label->setText(db == std::floor(db) ? QString("%1 dB").arg(db, 0, 'f', 0) : QString("%1 dB").arg(db, 0, 'f', 1));
-    QPoint at = slider->mapToGlobal(slider->rect().center()) - QPoint(label->width() / 2, label->height() / 2);
+    label->setText(db == std::floor(db) ? QString("%1 dB").arg(db, 0, 'f', 0)
+                                        : QString("%1 dB").arg(db, 0, 'f', 1));
+    QPoint at =
+        slider->mapToGlobal(slider->rect().center()) - QPoint(label->width() / 2, label->height() / 2);
     const int range = slider->maximum() - slider->minimum();
     if (range > 0) {
-        at.ry() -= (slider->value() - slider->minimum() - range / 2) * static_cast<int>(slider->height() * 0.82) /
-                   range;
+        at.ry() -= (slider->value() - slider->minimum() - range / 2) *
+                   static_cast<int>(slider->height() * 0.82) / range;
     }
     at.ry() -= static_cast<int>(label->height() * 1.4);
     QPoint local = label->parentWidget() ? label->parentWidget()->mapFromGlobal(at) : at;
@@ -377,9 +388,11 @@ void LiveWindow::restoreLevels() {
     on_HeadPhoneLevel_valueChanged(ui->HeadPhoneLevel->value());
     if (liveLib) {
         setCheckedQuietly(ui->HeadPhoneButton, liveLib->headphoneOff != 0);
-        liveLib->playLevelDb = appSettings ? appSettings->value("Buttons/PlayLevel", liveLib->playLevelDb).toDouble()
-                                           : liveLib->playLevelDb;
-        liveLib->solo = appSettings ? appSettings->value("Buttons/Solo", liveLib->solo).toBool() : liveLib->solo;
+        liveLib->playLevelDb = appSettings
+                                   ? appSettings->value("Buttons/PlayLevel", liveLib->playLevelDb).toDouble()
+                                   : liveLib->playLevelDb;
+        liveLib->solo =
+            appSettings ? appSettings->value("Buttons/Solo", liveLib->solo).toBool() : liveLib->solo;
         if (liveLib->engineSlot)
             liveLib->api.setPlayerGain(&liveLib->engineSlot, liveLib->playLevelDb, liveLib->playLevelDb,
                                        liveLib->solo);

@@ -12,11 +12,12 @@ MicPopup::MicPopup(QWidget* parent) : QDialog(parent, Qt::Popup), ui(new Ui::Mic
     setModal(false);
     const int unit = static_cast<int>(0.75f * baseFontPixelSize);
     ui->frameDef->layout()->setSpacing(unit);
-    setStyleSheet(QString("QWidget { font: %1px; }QSlider::groove:vertical{ border-image:url(theme:SliderGroove); "
-                          "}QSlider::handle:vertical {border: 0; height: 36px; width: 24px; "
-                          "image:url(theme:SliderKnob);  margin: 0 -20px;}QSlider::handle:vertical:disabled "
-                          "{image:none;}")
-                      .arg(unit));
+    setStyleSheet(
+        QString("QWidget { font: %1px; }QSlider::groove:vertical{ border-image:url(theme:SliderGroove); "
+                "}QSlider::handle:vertical {border: 0; height: 36px; width: 24px; "
+                "image:url(theme:SliderKnob);  margin: 0 -20px;}QSlider::handle:vertical:disabled "
+                "{image:none;}")
+            .arg(unit));
     ui->dialMonitor->setRange(-60, 0);
     const bool loCut = appSettings ? appSettings->value("Buttons/LoCut", false).toBool() : false;
     ui->LoCut->setChecked(loCut);
@@ -48,7 +49,8 @@ void MicPopup::syncFromLiveLib() {
     ui->frameMon->setEnabled(liveLib->FixedCue());
     // A level outside the slider's range is clamped, and the change reaches the binding.
     ui->dialMonitor->setValue(liveLib->CueLevel());
-    if (ui->dialMonitor->value() != liveLib->CueLevel()) on_dialMonitor_valueChanged(ui->dialMonitor->value());
+    if (ui->dialMonitor->value() != liveLib->CueLevel())
+        on_dialMonitor_valueChanged(ui->dialMonitor->value());
     ui->editMonitor->setText(QString::number(ui->dialMonitor->value()));
 }
 
