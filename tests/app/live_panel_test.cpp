@@ -39,7 +39,8 @@ namespace {
 class LivePanel : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings = std::make_unique<QSettings>(QString::fromStdString(dir.File("live.ini")), QSettings::IniFormat);
+        settings =
+            std::make_unique<QSettings>(QString::fromStdString(dir.File("live.ini")), QSettings::IniFormat);
         appSettings = settings.get();
         liveLib = &lib;
         StationProfileInitDefaults(&station);
@@ -93,7 +94,8 @@ const CallRow kCallRows[] = {
     {4, "", true, true, true, true, "Studio", ""},
     {5, "bob", true, true, true, true, "Studio", ""},
     {6, "bob", true, true, true, false, "Studio", "Connect error|No answer"},
-    {9, "bob", true, true, true, false, "Studio", "Connect error|Tried to call bob\nBut that user is not online."},
+    {9, "bob", true, true, true, false, "Studio",
+     "Connect error|Tried to call bob\nBut that user is not online."},
     {10, "bob", true, true, true, false, "Studio",
      "Connect error|Tried to call bob\nBut that user cancelled the call."},
     {11, "bob", true, true, true, false, "Studio", "Connect error|Tried to call bob\nBut that user is busy."},
@@ -153,7 +155,9 @@ TEST_F(LivePanel, UpdateCallCodesDriveButtonsTextsAndBoxes) {
         if (r.code == 2 || r.code == 5) { EXPECT_EQ(form().ConnectButton->styleSheet(), p.toolOnStyle); }
         if (r.code == 4 || r.code == 5) { EXPECT_EQ(form().MicButton->styleSheet(), p.mainOnStyle); }
         if (r.micBefore && !r.micAfter) { EXPECT_EQ(form().MicButton->styleSheet(), p.mainOffStyle); }
-        if (r.connectBefore && !r.connectAfter) { EXPECT_EQ(form().ConnectButton->styleSheet(), p.toolOffStyle); }
+        if (r.connectBefore && !r.connectAfter) {
+            EXPECT_EQ(form().ConnectButton->styleSheet(), p.toolOffStyle);
+        }
         if (r.code == 110) { EXPECT_EQ(form().connectTime->text(), "17"); }
         if (r.code == 25 || r.code == 50 || r.code == 57 || r.code == 201 || r.code == 202 || r.code == 999) {
             EXPECT_EQ(form().ConnectButton->styleSheet(), "before");
@@ -250,7 +254,8 @@ TEST_F(LivePanel, ConfirmDisconnectAsksOnlyWhereAStreamOrCallEnds) {
     lib.live = true;
     zt::ModalCloser closer;
     EXPECT_FALSE(p.confirmDisconnect(0));
-    EXPECT_EQ(closer.Closed().join("").toStdString(), "Button Guard|This will stop the Live Stream.\n\nDisconnect ?");
+    EXPECT_EQ(closer.Closed().join("").toStdString(),
+              "Button Guard|This will stop the Live Stream.\n\nDisconnect ?");
     lib.callState = StateIdle;
     lib.live = false;
 }
@@ -260,8 +265,8 @@ TEST_F(LivePanel, ConfirmDisconnectAsksOnlyWhereAStreamOrCallEnds) {
 TEST(LiveFaders, BothScalesBothWays) {
     const std::pair<int, double> linear[] = {{-5, -20}, {0, -20}, {14, -6}, {20, 0}, {40, 20}, {55, 20}};
     for (const auto& c : linear) EXPECT_DOUBLE_EQ(MicFaderToDb(0, c.first), c.second) << c.first;
-    const std::pair<int, double> level[] = {{0, -60}, {100, -30}, {180, -6}, {200, 0}, {300, 10}, {400, 20},
-                                            {450, 20}};
+    const std::pair<int, double> level[] = {{0, -60},  {100, -30}, {180, -6}, {200, 0},
+                                            {300, 10}, {400, 20},  {450, 20}};
     for (const auto& c : level) EXPECT_NEAR(MicFaderToDb(1, c.first), c.second, 1e-9) << c.first;
     EXPECT_EQ(MicDbToFader(0, -6.0), 14);
     EXPECT_EQ(MicDbToFader(0, -30.0), 0);
@@ -372,8 +377,10 @@ TEST_F(LivePanel, ThemesAndOrientationsWithScreenshots) {
                 EXPECT_GE(form().sliderswidget->y(), form().buttonFrame->geometry().bottom());
                 EXPECT_EQ(form().PlayButton->width(), 70);
             }
-            EXPECT_TRUE(p.rect().contains(form().MicButton->mapTo(&p, form().MicButton->rect().bottomRight())));
-            const QString tag = QString("live_theme%1_%2").arg(theme).arg(landscape ? "landscape" : "portrait");
+            EXPECT_TRUE(
+                p.rect().contains(form().MicButton->mapTo(&p, form().MicButton->rect().bottomRight())));
+            const QString tag =
+                QString("live_theme%1_%2").arg(theme).arg(landscape ? "landscape" : "portrait");
             SaveShot(p, tag + "_idle");
             Quietly(form().ConnectButton, true);
             Quietly(form().MicButton, true);
