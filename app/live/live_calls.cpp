@@ -330,14 +330,17 @@ void LiveWindow::DrawLED(int err) {
     } else if ((activity & ActivityConnected) && (activity & ActivityMicOn)) {
         style = "QPushButton{image: url(:/LEDGreen);}";
     }
-    ui->_LED->setStyleSheet(style);
+    if (ui->_LED->styleSheet() != style) ui->_LED->setStyleSheet(style);
 }
 
 void LiveWindow::redrawConnectionTime() {
     const qint64 t = liveLib ? liveLib->connectionTimeMs : 0;
-    ui->connectTime->setText(ConnectionClockText(t));
+    const QString clock = ConnectionClockText(t);
+    if (ui->connectTime->text() != clock) ui->connectTime->setText(clock);
     antennaFrame = AntennaFrame(liveLib ? liveLib->callState.load() : 0, t);
-    ui->DisplayAntenna->setStyleSheet(antennaStyles[antennaFrame]);
+    // A style sheet set again re-polishes the button on every tick: only changes.
+    if (ui->DisplayAntenna->styleSheet() != antennaStyles[antennaFrame])
+        ui->DisplayAntenna->setStyleSheet(antennaStyles[antennaFrame]);
 }
 
 QString LiveWindow::counterText(const int (&time)[2]) const {
