@@ -93,7 +93,6 @@ LiveWindow::LiveWindow(QWidget* parent) : LiveBase(parent), ui(new Ui::LiveWindo
     connect(ui->PlayFile, &QPushButton::clicked, this, &LiveBase::PlayFileClicked);
     connect(ui->RecordFile, &QPushButton::clicked, this, &LiveBase::RecordFileClicked);
     connect(ui->CueButton, &QAbstractButton::toggled, this, &LiveBase::CueButtonToggled);
-    connect(ui->About, &QToolButton::clicked, this, &LiveBase::on_About_clicked);
     restoreLevels();
 }
 
@@ -379,7 +378,12 @@ void LiveWindow::restoreLevels() {
     ui->recordcounter->setText("0:00");
     applyMicFaderMode();
     const int mic = appSettings ? appSettings->value("Buttons/MicLevel", 20).toInt() : 20;
-    ui->MicLevel->setValue(mic);
+    {
+        const QSignalBlocker quiet(ui->MicLevel);
+        ui->MicLevel->setValue(mic);
+    }
+    // Applied also when the stored position equals the form's.
+    on_MicLevel_valueChanged(ui->MicLevel->value());
     const int hp = appSettings ? appSettings->value("Buttons/HPLevel", 20).toInt() : 20;
     {
         const QSignalBlocker quiet(ui->HeadPhoneLevel);

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QJsonObject>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSignalBlocker>
@@ -28,6 +30,7 @@
 #include "globals.h"
 #include "live/live_window.h"
 #include "live/mic_popup.h"
+#include "media_install.h"
 #include "modal_closer.h"
 #include "tempdir.h"
 #include "ui_livewindow.h"
@@ -305,6 +308,26 @@ TEST_F(LivePanel, SwitchingToTheLevelFaderKeepsTheLevel) {
     EXPECT_EQ(settings->value("Buttons/HPLevel").toInt(), 31);
 }
 
+// Stored positions come back in the stored scale and reach the binding, also the
+// one that equals the form's own.
+TEST_F(LivePanel, RestoreLevelsFromSettings) {
+    settings->setValue("Options/MicFaderAsLevel", true);
+    settings->setValue("Buttons/MicLevel", 20);
+    settings->setValue("Buttons/HPLevel", 31);
+    settings->setValue("Buttons/PlayLevel", -3.5);
+    settings->setValue("Buttons/Solo", false);
+    lib.micLevelDb = 99.0;
+    LiveWindow& p = Make();
+    EXPECT_EQ(p.micFaderMode, 1);
+    EXPECT_EQ(form().MicLevel->value(), 20);
+    EXPECT_NEAR(lib.micLevelDb, -54.0, 1e-9);
+    EXPECT_DOUBLE_EQ(lib.headphoneLevelDb, 11.0);
+    EXPECT_DOUBLE_EQ(lib.playLevelDb, -3.5);
+    EXPECT_FALSE(lib.solo);
+    EXPECT_EQ(form().recordcounter->text(), "0:00");
+    EXPECT_FALSE(p.pushToTalk);
+}
+
 // ---- sizes, layout and themes ----
 
 TEST(LiveFonts, FitButtonFontShrinksToSevenPixelsAtLeast) {
@@ -462,6 +485,97 @@ TEST_F(LivePanel, RefusedPlayFilesLeaveNoPlayFile) {
     p.NewPlayName(QString::fromStdString(dir.File("gone.wav")));
     EXPECT_EQ(closer.Closed().join("").toStdString(), "Can not load file|File not found");
     EXPECT_TRUE(lib.playItems.empty());
+}
+
+// The station list opens only while the panel is idle (or always connected); the
+// about box once per click.
+TEST_F(LivePanel, StationAndAboutButtons) {
+    LiveWindow& p = Make();
+    QSignalSpy stations(&p, &LiveBase::ChooseStations);
+    QSignalSpy about(&p, &LiveBase::SwitchToABout);
+    QTest::mouseClick(form().Station, Qt::LeftButton);
+    EXPECT_EQ(stations.count(), 1);
+    p.activity = ActivityConnected;
+    QTest::mouseClick(form().Station, Qt::LeftButton);
+    EXPECT_EQ(stations.count(), 1);
+    p.activity = 0;
+    QTest::mouseClick(form().About, Qt::LeftButton);
+    EXPECT_EQ(about.count(), 1);
+}
+
+// Switch-on failures uncheck their button again, so the checked state never claims
+// what did not happen.
+TEST_F(LivePanel, RefusedSwitchesUncheckTheirButtons) {
+    LiveWindow& p = Make();
+    zt::ModalCloser closer;
+    QTest::mouseClick(form().RecordButton, Qt::LeftButton);   // no recording target
+    EXPECT_FALSE(form().RecordButton->isChecked());
+    EXPECT_EQ(p.activity & ActivityRecording, 0);
+    p.UpdateCall("", 301);
+    EXPECT_FALSE(form().RecordButton->isChecked());
+    p.StartPlay(-1);   // no play file
+    EXPECT_FALSE(form().PlayButton->isChecked());
+    EXPECT_EQ(p.activity & ActivityPlaying, 0);
+    QTest::mouseClick(form().PlayButton, Qt::LeftButton);
+    EXPECT_FALSE(form().PlayButton->isChecked());
+    EXPECT_EQ(p.activity, 0);
+    EXPECT_TRUE(closer.Closed().isEmpty());
+
+    // The live input check while the microphone cannot go live: Mic stays off, the
+    // cue as it was, the headphones back on, and the answer says whether cue is on.
+    StationProfileInitDefaults(&lib.profile);
+    lib.profile.protocol = lib.settings.protocol = 32;
+    lib.settings.station = &lib.profile;
+    lib.startAudio = [](bool) { return QString("No audio device"); };
+    EXPECT_FALSE(p.on_MicAndCue(true));
+    EXPECT_FALSE(form().MicButton->isChecked());
+    EXPECT_FALSE(lib.CueOn());
+    EXPECT_FALSE(form().HeadPhoneButton->isChecked());
+    EXPECT_EQ(closer.Closed().join("").toStdString(), "Mic error|No audio device");
+    lib.StopEngine();
+}
+
+// A new recording target: label and settings follow; asking again for the same
+// name, folder and pattern changes nothing and does not reload the play file.
+TEST_F(LivePanel, NewRecordNameOnlyActsOnAChange) {
+    InstallMediaServices(lib.media);
+    LiveWindow& p = Make();
+    p.setRecordFolder(QString::fromStdString(dir.File("rec")));
+    EXPECT_TRUE(QDir(QString::fromStdString(dir.File("rec"))).exists());
+    int reloads = 0;
+    QObject::connect(&lib, &CLiveLib::NewPlayFileEditor, [&](QString, int) { ++reloads; });
+    zt::ModalCloser closer;
+    p.NewRecordName("take", "%b_%n");
+    EXPECT_EQ(settings->value("Files/Record").toString(), "take");
+    EXPECT_EQ(settings->value("Files/RecordFormat").toString(), "%b_%n");
+    EXPECT_EQ(form().RecordFile->text(), lib.GetRecordName());
+    EXPECT_NE(form().RecordFile->text(), "Record to... press me");
+    const int after = reloads;
+    EXPECT_GE(after, 1);
+    p.NewRecordName("take", "%b_%n");
+    EXPECT_EQ(reloads, after);
+    p.NewRecordName("", "%b_%n");
+    EXPECT_EQ(settings->value("Files/Record").toString(), "take");
+    // A provisioning object names the target the same way.
+    p.updateWithJSON(QJsonObject{{"opt_rec_name", "show"}});
+    EXPECT_EQ(settings->value("Files/Record").toString(), "show");
+}
+
+TEST_F(LivePanel, WallClockLivesOnlyWhileShown) {
+    LiveWindow& p = Make();
+    p.show();
+    p.newsize(QRect(0, 0, 640, 920));
+    p.setClockVisible(true);
+    ASSERT_NE(p.clockTimer, nullptr);
+    EXPECT_EQ(p.clockTimer->interval(), 200);
+    EXPECT_TRUE(form().rt_clock->isVisible());
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(form().rt_clock->text()).hasMatch())
+        << form().rt_clock->text().toStdString();
+    EXPECT_TRUE(form().rt_clock->styleSheet().contains("font: normal 48px"));
+    p.setClockVisible(false);
+    EXPECT_EQ(p.clockTimer, nullptr);
+    EXPECT_FALSE(form().rt_clock->isVisible());
+    EXPECT_FALSE(p.clockOn);
 }
 
 // ---- keys, talk-back and the Cue button ----
