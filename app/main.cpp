@@ -6,6 +6,7 @@
 #include "decipher.h"
 #include "devices/layer_adapters.h"
 #include "globals.h"
+#include "live/live_window.h"
 #include "mainwindow.h"
 #include "media_install.h"
 #include "platform/xplatform.h"
@@ -19,6 +20,8 @@ void Prepare(ProcessStart&) {
     xplatformInstance.dataFolder = [] { return inipath; };
     xplatformInstance.portableMode = [] { return portableMode; };
     InstallLinuxAudioLayers();
+    // ---- live panel ----
+    InstallLiveWindow();
 }
 
 void RunMainWindow(ProcessStart& start) {

@@ -1,0 +1,411 @@
+// A call driven from the live panel with real audio: the panel on a binding whose
+// devices are a private PulseAudio daemon's null sinks, a plain-RTP station to a
+// second program process. Connect and Mic are clicked; a tone played into the
+// capture sink arrives at the far station, the far station's tone at our output
+// sink's monitor; the panel's buttons, LED and clock follow; hanging up ends idle.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+
+#include <filesystem>
+
+#include "clivelib.h"
+#include "devices/layer_adapters.h"
+#include "kamailio_fixture.h"
+#include "globals.h"
+#include "live/live_window.h"
+#include "modal_closer.h"
+#include "ports.h"
+#include "process.h"
+#include "sound_servers.h"
+#include "tempdir.h"
+#include "tone.h"
+#include "ui_livewindow.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+void Pump(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+template <typename Done>
+bool PumpUntil(Done done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (done()) return true;
+        Pump(20);
+    }
+    return done();
+}
+
+ZenuAudioDevice Find(const QList<ZenuAudioDevice>& list, const QString& name) {
+    for (const ZenuAudioDevice& d : list)
+        if (d.name == name) return d;
+    return ZenuAudioDevice{};
+}
+
+double LastHeard(const zt::PeerProcess& p) {
+    const std::string out = p.Output();
+    const size_t at = out.rfind("heard ");
+    return at == std::string::npos ? -200.0 : std::atof(out.c_str() + at + 6);
+}
+
+TEST(LivePanelCall, RtpStationWithRealAudioBothWaysThenHangUp) {
+    for (const char* tool : {"pacat", "parec"})
+        if (!zt::PeerProcess::ProgramAvailable(tool)) GTEST_SKIP() << tool << " not installed";
+    zt::PulseServer pulse;
+    ASSERT_TRUE(pulse.Start({{"zl_in", 2, 48000, "Capture"}, {"zl_out", 2, 48000, "Playback"}}))
+        << pulse.Error();
+    pulse.ExportToEnvironment();
+    InstallLinuxAudioLayers();
+
+    zt::TempDir dir("livecall");
+    QSettings settings(QString::fromStdString(dir.File("live.ini")), QSettings::IniFormat);
+    appSettings = &settings;
+    CLiveLib lib;
+    liveLib = &lib;
+    AttachLinuxAudioLayers(&lib);
+
+    // The far station: its own loopback address, the same port, live at once with a
+    // 1 kHz tone; it reports the level of 440 Hz it hears.
+    const int port = zt::FreeUdpPortPair();
+    ASSERT_GT(port, 0);
+    const std::string nearAddress = "127.0.0.2", farAddress = "127.0.0.3";
+    zt::PeerProcess far;
+    ASSERT_TRUE(far.Start({ZENU_CALL_STATION, "32", nearAddress + ":" + std::to_string(port), "", "",
+                           "--rate=48000", "--bind=" + farAddress, "--live", "--tone=1000", "--listen=440"},
+                          dir.path()))
+        << far.Error();
+    ASSERT_TRUE(far.WaitForLine("live ''", 10s)) << far.Output();
+
+    // Our capture: a 440 Hz tone played into the sink whose monitor we record from.
+    const std::string raw = dir.File("tone.raw");
+    {
+        const std::vector<int16_t> s = zt::ToInt16(zt::Tone(48000, 2, 40.0, 440.0, -12.0));
+        std::ofstream(raw, std::ios::binary)
+            .write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size() * 2));
+    }
+    zt::PeerProcess source;
+    ASSERT_TRUE(source.Start({"pacat", "--playback", "--raw", "--format=s16le", "--rate=48000",
+                              "--channels=2", "--device=zl_in", raw},
+                             dir.path(), pulse.Env()))
+        << source.Error();
+
+    QWidget main;
+    main.resize(400, 600);
+    main.show();
+    auto panel = std::make_unique<LiveWindow>(&main);
+    Ui::LiveWindow& ui = *panel->form();
+    panel->reloadTheme(0);
+    panel->show();
+    // As the main window wires the panel it creates.
+    QObject::connect(&lib, &CLiveLib::UpdateCall, panel.get(), &LiveWindow::UpdateCall, Qt::QueuedConnection);
+    QObject::connect(&lib, &CLiveLib::redrawPlay, panel.get(), &LiveWindow::redrawPlay);
+    QObject::connect(&lib, &CLiveLib::redrawRecord, panel.get(), &LiveWindow::redrawRecord);
+
+    StationProfile station{};
+    StationProfileInitDefaults(&station);
+    std::snprintf(station.name, sizeof station.name, "Far studio");
+    station.protocol = 32;
+    station.codec = static_cast<int8_t>(CodecL16);
+    station.channels = 2;
+    station.sampleRate = 48000;
+    const QByteArray server = QByteArray::fromStdString(farAddress + ":" + std::to_string(port));
+    std::snprintf(station.server, sizeof station.server, "%s", server.constData());
+    // The station list's order: the binding first, then the panel.
+    lib.NewProfile(&station);
+    lib.settings.protocol = station.protocol;
+    lib.settings.server = server.constData();
+    lib.bindAddressIPv4 = QHostAddress(QString::fromStdString(nearAddress));
+    panel->NewProfile(&station, 0);
+    EXPECT_EQ(ui.Station->text(), "Far studio");
+    {
+        const ZenuAudioDevice in =
+            Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zl_in.monitor");
+        const ZenuAudioDevice out = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zl_out");
+        ASSERT_FALSE(in.channels.isEmpty());
+        ASSERT_FALSE(out.channels.isEmpty());
+        lib.NewAudioIO(kInterfaceShared, in, out, 0, 0, 20);
+    }
+
+    std::vector<int> codes;
+    QObject::connect(&lib, &CLiveLib::UpdateCall, [&](QString, int code) { codes.push_back(code); });
+    zt::ModalCloser closer;
+    QTest::mouseClick(ui.ConnectButton, Qt::LeftButton);
+    EXPECT_TRUE(ui.ConnectButton->isChecked());
+    EXPECT_TRUE(panel->activity & ActivityConnected);
+    EXPECT_TRUE(panel->pollTimer->isActive());
+    EXPECT_EQ(panel->pollTimer->interval(), 100);
+    ASSERT_TRUE(PumpUntil([&] { return ui.ConnectButton->styleSheet() == panel->toolOnStyle; }, 5000))
+        << closer.Closed().join("\n").toStdString();
+    QTest::mouseClick(ui.MicButton, Qt::LeftButton);
+    EXPECT_TRUE(ui.MicButton->isChecked());
+    EXPECT_TRUE(panel->activity & ActivityMicOn);
+    ASSERT_TRUE(PumpUntil([&] { return ui.MicButton->styleSheet() == panel->mainOnStyle; }, 5000));
+    EXPECT_EQ(lib.callState.load(), StateStreaming);
+    EXPECT_TRUE(closer.Closed().isEmpty()) << closer.Closed().join("\n").toStdString();
+
+    // Our 440 Hz reaches the far station; its 1 kHz reaches our playback sink.
+    EXPECT_TRUE(PumpUntil([&] { return LastHeard(far) > -30.0; }, 15000)) << far.Output();
+    const std::string rec = dir.File("heard.raw");
+    std::thread recorder([&] { pulse.Record("zl_out.monitor", 2, 48000, 2.0, rec); });
+    Pump(2600);
+    recorder.join();
+    {
+        std::ifstream in(rec, std::ios::binary);
+        std::vector<int16_t> s;
+        int16_t v;
+        while (in.read(reinterpret_cast<char*>(&v), 2)) s.push_back(v);
+        ASSERT_GT(s.size(), 48000u);
+        const std::vector<float> x = zt::FromInt16(s);
+        const size_t frames = x.size() / 2;
+        EXPECT_GT(zt::GoertzelDbfs(x.data(), frames, 2, 0, 48000, 1000.0), -30.0);
+        EXPECT_LT(zt::GoertzelDbfs(x.data(), frames, 2, 0, 48000, 440.0), -50.0);
+    }
+
+    // The panel while streaming: the LED by the engine's status, the clock running,
+    // the antenna animated, the About button and the station list closed to the user.
+    EXPECT_TRUE(
+        PumpUntil([&] { return ui._LED->styleSheet() != "QPushButton{image: url(:/LEDGray);}"; }, 5000));
+    EXPECT_NE(ui.connectTime->text(), "");
+    EXPECT_GT(lib.connectionTimeMs, 0);
+    EXPECT_EQ(ui.connectTime->text(), ConnectionClockText(lib.connectionTimeMs));
+    EXPECT_EQ(ui.DisplayAntenna->styleSheet(),
+              panel->antennaStyles[AntennaFrame(StateStreaming, lib.connectionTimeMs)]);
+    EXPECT_FALSE(ui.About->isEnabled());
+
+    // Hang up from the panel: Mic off, then Connect off (the guard is off).
+    QTest::mouseClick(ui.MicButton, Qt::LeftButton);
+    EXPECT_FALSE(ui.MicButton->isChecked());
+    EXPECT_EQ(ui.MicButton->styleSheet(), panel->mainOffStyle);
+    QTest::mouseClick(ui.ConnectButton, Qt::LeftButton);
+    EXPECT_FALSE(ui.ConnectButton->isChecked());
+    EXPECT_EQ(ui.ConnectButton->styleSheet(), panel->toolOffStyle);
+    EXPECT_EQ(panel->activity, 0);
+    EXPECT_FALSE(panel->pollTimer->isActive());
+    EXPECT_EQ(lib.callState.load(), StateIdle);
+    EXPECT_EQ(ui._LED->styleSheet(), "QPushButton{image: url(:/LEDGray);}");
+    EXPECT_EQ(ui.connectTime->text(), "");
+    EXPECT_TRUE(ui.About->isEnabled());
+    // Nothing reaches the far station any more.
+    EXPECT_TRUE(PumpUntil([&] { return LastHeard(far) < -60.0; }, 8000)) << far.Output();
+
+    panel.reset();
+    source.Stop();
+    far.Stop();
+    liveLib = nullptr;
+    appSettings = nullptr;
+}
+
+// ---- SIP through kamailio to baresip ----
+
+// baresip registered at the registrar as "bob", answering by itself with a 1 kHz
+// tone; what it decodes is dumped to a WAV file (its sndfile module).
+struct Baresip {
+    zt::TempDir dir{"baresip"};
+    zt::PeerProcess process;
+    int sipPort = zt::FreeUdpPort();
+    std::string dumps() const { return dir.File("dumps"); }
+    bool Start(const std::string& registrar) {
+        const int rtp = zt::FreeUdpPortPair();
+        const std::string folder = dir.File("config");
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(dumps());
+        std::ofstream(folder + "/config")
+            << "poll_method epoll\nsip_listen 127.0.0.1:" << sipPort
+            << "\naudio_player alsa,null\naudio_source ausine,1000\nausrc_srate 48000\nauplay_srate 48000\n"
+               "ausrc_channels 2\nauplay_channels 2\nrtp_ports "
+            << rtp << "-" << rtp + 1 << "\nsnd_path " << dumps()
+            << "\nmodule_path /usr/lib/baresip/modules\nmodule g722.so\nmodule ausine.so\nmodule alsa.so\n"
+               "module sndfile.so\nmodule account.so\nmodule menu.so\n";
+        std::ofstream(folder + "/accounts")
+            << "<sip:bob@" << registrar << ";transport=udp>;auth_pass=" << kamailio_fixture::kPassword
+            << ";answermode=auto;regint=600\n";
+        std::ofstream(folder + "/contacts") << "";
+        return process.Start({"baresip", "-f", folder, "-n", "127.0.0.1"}, dir.path()) &&
+               process.WaitForUdpBound(sipPort, 10s);
+    }
+    // The decoded audio of the last call, once baresip closed its dump.
+    std::string DecodedDump() const {
+        std::string found;
+        for (const auto& e : std::filesystem::directory_iterator(dumps()))
+            if (e.path().string().find("-dec.wav") != std::string::npos) found = e.path().string();
+        return found;
+    }
+};
+
+class LivePanelSip : public kamailio_fixture::Registrar {};
+
+// Registration, a call answered by baresip, a tone each way, hang-up from the
+// panel, a second call hung up by baresip: the panel follows every step.
+TEST_F(LivePanelSip, CallThroughTheRegistrarHungUpFromEitherSide) {
+    for (const char* tool : {"pacat", "parec", "baresip"})
+        if (!zt::PeerProcess::ProgramAvailable(tool)) GTEST_SKIP() << tool << " not installed";
+    zt::PulseServer pulse;
+    ASSERT_TRUE(pulse.Start({{"zs_in", 2, 48000, "Capture"}, {"zs_out", 2, 48000, "Playback"}}))
+        << pulse.Error();
+    pulse.ExportToEnvironment();
+    InstallLinuxAudioLayers();
+    Baresip bob;
+    ASSERT_TRUE(bob.Start(HostPort())) << bob.process.Output();
+    ASSERT_TRUE(PumpUntil([&] { return Location().find("bob") != std::string::npos; }, 10000))
+        << bob.process.Output() << kam.Output();
+
+    QSettings settings(QString::fromStdString(dir.File("live.ini")), QSettings::IniFormat);
+    appSettings = &settings;
+    CLiveLib lib;
+    liveLib = &lib;
+    AttachLinuxAudioLayers(&lib);
+    const std::string raw = dir.File("tone.raw");
+    {
+        const std::vector<int16_t> s = zt::ToInt16(zt::Tone(48000, 2, 60.0, 440.0, -12.0));
+        std::ofstream(raw, std::ios::binary)
+            .write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size() * 2));
+    }
+    zt::PeerProcess source;
+    ASSERT_TRUE(source.Start({"pacat", "--playback", "--raw", "--format=s16le", "--rate=48000",
+                              "--channels=2", "--device=zs_in", raw},
+                             dir.path(), pulse.Env()))
+        << source.Error();
+
+    QWidget main;
+    main.resize(400, 600);
+    main.show();
+    auto panel = std::make_unique<LiveWindow>(&main);
+    Ui::LiveWindow& ui = *panel->form();
+    panel->reloadTheme(2);
+    panel->show();
+    QObject::connect(&lib, &CLiveLib::UpdateCall, panel.get(), &LiveWindow::UpdateCall, Qt::QueuedConnection);
+    std::vector<int> codes;
+    QObject::connect(&lib, &CLiveLib::UpdateCall, [&](QString, int code) { codes.push_back(code); });
+
+    StationProfile station{};
+    StationProfileInitDefaults(&station);
+    std::snprintf(station.name, sizeof station.name, "Bob");
+    station.protocol = 34;
+    station.codec = static_cast<int8_t>(CodecG722);
+    station.channels = 1;
+    station.sampleRate = 16000;
+    std::snprintf(station.server, sizeof station.server, "bob");
+    std::snprintf(station.user, sizeof station.user, "alice@%s", HostPort().c_str());
+    std::snprintf(station.password, sizeof station.password, "%s", kamailio_fixture::kPassword);
+    const QByteArray server("bob");
+    lib.NewProfile(&station);
+    lib.settings.protocol = station.protocol;
+    lib.settings.server = server.constData();
+    panel->NewProfile(&station, 0);
+    {
+        const ZenuAudioDevice in =
+            Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zs_in.monitor");
+        const ZenuAudioDevice out = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zs_out");
+        ASSERT_FALSE(in.channels.isEmpty());
+        ASSERT_FALSE(out.channels.isEmpty());
+        lib.NewAudioIO(kInterfaceShared, in, out, 0, 0, 20);
+    }
+    auto has = [&](int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); };
+
+    zt::ModalCloser closer;
+    QTest::mouseClick(ui.ConnectButton, Qt::LeftButton);
+    EXPECT_EQ(ui.ConnectButton->styleSheet(), panel->toolTryingStyle);
+    ASSERT_TRUE(PumpUntil([&] { return ui.ConnectButton->styleSheet() == panel->toolOnStyle; }, 10000))
+        << closer.Closed().join("\n").toStdString() << kam.Output();
+    EXPECT_EQ(lib.callState.load(), StateRegistered);
+    EXPECT_EQ(ui.Station->text(), "Bob");
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        codes.clear();
+        QTest::mouseClick(ui.MicButton, Qt::LeftButton);
+        EXPECT_TRUE(ui.MicButton->isChecked());
+        ASSERT_TRUE(PumpUntil([&] { return has(5); }, 10000))
+            << "state " << lib.callState.load() << " codes " << ::testing::PrintToString(codes) << " boxes "
+            << closer.Closed().join("\n").toStdString() << "\n"
+            << bob.process.Output() << "\n----kamailio\n"
+            << kam.Output();
+        Pump(100);
+        EXPECT_EQ(ui.MicButton->styleSheet(), panel->mainOnStyle);
+        EXPECT_EQ(ui.ConnectButton->styleSheet(), panel->toolOnStyle);
+        EXPECT_EQ(lib.callState.load(), StateStreaming);
+        EXPECT_FALSE(ui.About->isEnabled());
+        Pump(3000);
+        EXPECT_NE(ui._LED->styleSheet(), "QPushButton{image: url(:/LEDGray);}");
+        EXPECT_NE(ui.connectTime->text(), "00:00");
+        if (round == 0) {
+            // bob's 1 kHz at our playback sink.
+            const std::string rec = dir.File("heard.raw");
+            std::thread recorder([&] { pulse.Record("zs_out.monitor", 2, 48000, 2.0, rec); });
+            Pump(2600);
+            recorder.join();
+            std::ifstream in(rec, std::ios::binary);
+            std::vector<int16_t> s;
+            int16_t v;
+            while (in.read(reinterpret_cast<char*>(&v), 2)) s.push_back(v);
+            ASSERT_GT(s.size(), 48000u);
+            const std::vector<float> x = zt::FromInt16(s);
+            EXPECT_GT(zt::GoertzelDbfs(x.data(), x.size() / 2, 2, 0, 48000, 1000.0), -35.0);
+            // Hang-up from the panel.
+            QTest::mouseClick(ui.MicButton, Qt::LeftButton);
+            EXPECT_FALSE(ui.MicButton->isChecked());
+            EXPECT_EQ(ui.MicButton->styleSheet(), panel->mainOffStyle);
+            EXPECT_EQ(lib.callState.load(), StateRegistered);
+            // Our 440 Hz in what bob decoded.
+            std::string dump;
+            ASSERT_TRUE(PumpUntil([&] { return !(dump = bob.DecodedDump()).empty(); }, 5000));
+            Pump(500);
+            zt::AudioData a;
+            ASSERT_TRUE(zt::ReadAudioFile(dump, &a)) << dump;
+            ASSERT_GT(a.frames, size_t(a.rate));
+            const size_t skip = size_t(a.rate) / 2;
+            EXPECT_GT(zt::GoertzelDbfs(a.samples.data() + skip * size_t(a.channels), a.frames - skip,
+                                       a.channels, 0, a.rate, 440.0),
+                      -35.0);
+            std::filesystem::remove(dump);
+        } else {
+            // Hang-up from bob: baresip ends its calls as it quits.
+            ::kill(bob.process.pid(), SIGINT);
+            ASSERT_TRUE(PumpUntil([&] { return !ui.MicButton->isChecked(); }, 8000)) << bob.process.Output();
+            EXPECT_TRUE(has(101) || has(0));
+            EXPECT_EQ(ui.MicButton->styleSheet(), panel->mainOffStyle);
+            EXPECT_EQ(lib.callState.load(), StateRegistered);
+            EXPECT_EQ(ui.Station->text(), "Bob");
+        }
+        EXPECT_EQ(panel->activity, ActivityConnected);
+        EXPECT_TRUE(ui.ConnectButton->isChecked());
+    }
+    EXPECT_TRUE(closer.Closed().isEmpty()) << closer.Closed().join("\n").toStdString();
+    QTest::mouseClick(ui.ConnectButton, Qt::LeftButton);
+    EXPECT_EQ(lib.callState.load(), StateIdle);
+    EXPECT_EQ(ui.ConnectButton->styleSheet(), panel->toolOffStyle);
+    EXPECT_EQ(panel->activity, 0);
+    panel.reset();
+    source.Stop();
+    bob.process.Stop();
+    liveLib = nullptr;
+    appSettings = nullptr;
+}
+
+}   // namespace
