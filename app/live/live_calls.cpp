@@ -343,8 +343,8 @@ void LiveWindow::redrawConnectionTime() {
         ui->DisplayAntenna->setStyleSheet(antennaStyles[antennaFrame]);
 }
 
-QString LiveWindow::counterText(const int (&time)[2]) const {
-    return QString::asprintf("%d:%02d", time[0], time[1]);
+QString LiveWindow::counterText(const std::atomic<int> (&time)[2]) const {
+    return QString::asprintf("%d:%02d", time[0].load(), time[1].load());
 }
 
 void LiveWindow::redrawPlay() {

@@ -109,7 +109,7 @@ private:
     // The trying style painted before a blocking call of CLiveLib.
     void paintTrying(QToolButton* button, const QString& style);
     void setCheckedQuietly(QAbstractButton* button, bool checked);
-    QString counterText(const int (&time)[2]) const;
+    QString counterText(const std::atomic<int> (&time)[2]) const;
 
     Ui::LiveWindow* ui;
     QTimer* valueLabelTimer = nullptr;
