@@ -41,7 +41,9 @@ QDateTime ParseShort(const QString& text) {
     return text.isEmpty() ? QDateTime() : QLocale().toDateTime(text, QLocale::ShortFormat);
 }
 
-void SetText(char* field, const QString& text) { SafeStrCopy(field, text.toUtf8().constData(), kStationTextSize); }
+void SetText(char* field, const QString& text) {
+    SafeStrCopy(field, text.toUtf8().constData(), kStationTextSize);
+}
 
 // A source with a URL scheme (every download, or a drive-letter path) is stored enciphered.
 bool HasScheme(const QString& source) { return !QUrl(source, QUrl::TolerantMode).scheme().isEmpty(); }
@@ -94,14 +96,15 @@ choosestation::choosestation(PhonebookServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
     InitResources();
     setupUi();
-    setWindowFlags(windowFlags() | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(windowFlags() | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     reloadThemeIcons();
     iconPin_ = QIcon(":/PinCoded");
     iconCross_ = QIcon(":/Cross");
     stationIconLookup = &phonebookStationIcon;
     if (appSettings) {
-        savedGeometry_ = appSettings->value("Geometry/ChooseStation", QRect(QPoint(0, 20), QPoint(480, 600))).toRect();
+        savedGeometry_ =
+            appSettings->value("Geometry/ChooseStation", QRect(QPoint(0, 20), QPoint(480, 600))).toRect();
     } else {
         savedGeometry_ = QRect(QPoint(0, 20), QPoint(480, 600));
     }
@@ -215,7 +218,8 @@ void choosestation::setupUi() {
     connect(editFilter_, &QLineEdit::textEdited, this, &choosestation::on_editFilter_textEdited);
     connect(pushClear_, &QPushButton::clicked, this, &choosestation::on_pushClear_clicked);
     connect(stationList_, &QTreeWidget::itemClicked, this, &choosestation::on_StationList_itemClicked);
-    connect(stationList_, &QTreeWidget::itemDoubleClicked, this, &choosestation::on_StationList_itemDoubleClicked);
+    connect(stationList_, &QTreeWidget::itemDoubleClicked, this,
+            &choosestation::on_StationList_itemDoubleClicked);
     connect(stationList_, &QTreeWidget::itemExpanded, this, &choosestation::on_StationList_itemExpanded);
     connect(stationList_, &QTreeWidget::itemCollapsed, this, &choosestation::on_StationList_itemCollapsed);
     connect(stationList_, &QTreeWidget::customContextMenuRequested, this,
@@ -268,7 +272,8 @@ Phonebook* choosestation::phonebook(int i) const {
     return i >= 0 && i < phonebookCount() ? phonebooks_[static_cast<size_t>(i)].get() : nullptr;
 }
 
-Phonebook* choosestation::addPhonebook(const QString& fileName, const QString& source, const QString& displayName) {
+Phonebook* choosestation::addPhonebook(const QString& fileName, const QString& source,
+                                       const QString& displayName) {
     if (phonebookCount() >= kMaxPhonebooks) return nullptr;
     phonebooks_.push_back(std::make_unique<Phonebook>(fileName, source, displayName));
     return phonebooks_.back().get();
@@ -327,8 +332,9 @@ void choosestation::LoadAllPhonebooks() {
     if (appSettings) {
         sortEnabled_ = appSettings->value("Stations/Sort", 0).toInt() != 0;
         sort_->setChecked(sortEnabled_);
-        stationList_->sortByColumn(appSettings->value("Stations/SortColumn", 0).toInt(),
-                                   static_cast<Qt::SortOrder>(appSettings->value("Stations/SortOrder", 0).toInt()));
+        stationList_->sortByColumn(
+            appSettings->value("Stations/SortColumn", 0).toInt(),
+            static_cast<Qt::SortOrder>(appSettings->value("Stations/SortOrder", 0).toInt()));
     }
     fillTree(true);
 }
@@ -356,12 +362,13 @@ int choosestation::readPhonebookFile(const QString& fileName, const QString& sou
 int choosestation::parsePhonebook(const QByteArray& bytes, const QString& fileName, const QString& source) {
     if (phonebookCount() >= kMaxPhonebooks) return 0;
     int n = 0;
-    StationProfile** records =
-        LivelibImportStations(bytes.constData(), bytes.size(), fileName.endsWith(".xml"), phonebookCount() > 1, &n);
+    StationProfile** records = LivelibImportStations(bytes.constData(), bytes.size(),
+                                                     fileName.endsWith(".xml"), phonebookCount() > 1, &n);
     Phonebook* plain = nullptr;
+    const bool localFile = phonebooks_.empty();
     for (int k = 0; k < n; ++k) {
         StationProfile record = *records[k];
-        if (phonebooks_.empty()) record.folder[0] = '\0';
+        if (localFile) record.folder[0] = '\0';
         const QString folder = QString::fromUtf8(record.folder);
         Phonebook* target = nullptr;
         if (!folder.isEmpty()) {
@@ -397,7 +404,8 @@ void choosestation::savePhonebook(int index) {
     writePhonebookFile(pb->fileName, pb->source, text);
 }
 
-void choosestation::writePhonebookFile(const QString& fileName, const QString& source, const QByteArray& bytes) {
+void choosestation::writePhonebookFile(const QString& fileName, const QString& source,
+                                       const QByteArray& bytes) {
     QFile file(phonebookFolder_ + fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
     file.setPermissions(kOwnerFile);
@@ -689,8 +697,9 @@ void choosestation::showEvent(QShowEvent* event) {
     setWindowState(Qt::WindowNoState);
     restoreGeometryOnScreen(this, savedGeometry_);
     if (appSettings)
-        stationList_->sortByColumn(appSettings->value("Stations/SortColumn", 0).toInt(),
-                                   static_cast<Qt::SortOrder>(appSettings->value("Stations/SortOrder", 0).toInt()));
+        stationList_->sortByColumn(
+            appSettings->value("Stations/SortColumn", 0).toInt(),
+            static_cast<Qt::SortOrder>(appSettings->value("Stations/SortOrder", 0).toInt()));
     editFilter_->clear();
     fillTree(true);
     stationList_->setFocus();
@@ -703,7 +712,8 @@ void choosestation::hideEvent(QHideEvent* event) {
     if (!appSettings) return;
     appSettings->setValue("Geometry/ChooseStation", savedGeometry_);
     appSettings->setValue("Stations/SortColumn", stationList_->sortColumn());
-    appSettings->setValue("Stations/SortOrder", static_cast<int>(stationList_->header()->sortIndicatorOrder()));
+    appSettings->setValue("Stations/SortOrder",
+                          static_cast<int>(stationList_->header()->sortIndicatorOrder()));
 }
 
 void choosestation::on_AddNew_clicked() { emit AddNewStation(); }
@@ -725,9 +735,9 @@ void choosestation::on_Edit_clicked() {
 void choosestation::on_Trashcan_clicked() {
     QTreeWidgetItem* item = stationList_->currentItem();
     if (!item) return;
-    const int answer =
-        showBox(QMessageBox::Warning, tr("Delete Station"), tr("Removing \"%1\",\nAre you sure ?").arg(item->text(0)),
-                QMessageBox::Yes | QMessageBox::No);
+    const int answer = showBox(QMessageBox::Warning, tr("Delete Station"),
+                               tr("Removing \"%1\",\nAre you sure ?").arg(item->text(0)),
+                               QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes) return;
     int pb = 0, i = 0;
     if (stationItem(item, &pb, &i)) removeStation(pb, i);
@@ -879,8 +889,9 @@ void choosestation::getSubscriptionNames(QStringList* list, QString destination)
         Phonebook* book = phonebooks_[static_cast<size_t>(j)].get();
         for (int i = 0; i < book->count(); ++i) {
             const StationProfile& s = book->stations[static_cast<size_t>(i)];
-            const QString key =
-                (j == currentPhonebook && i == currentStation) ? Short(QDateTime::currentDateTime()) : book->lastUsed[i];
+            const QString key = (j == currentPhonebook && i == currentStation)
+                                    ? Short(QDateTime::currentDateTime())
+                                    : book->lastUsed[i];
             if (!SipFamily(s.protocol)) {
                 book->presence[static_cast<size_t>(i)] = kPresenceNotSubscribed;
                 continue;
@@ -894,7 +905,8 @@ void choosestation::getSubscriptionNames(QStringList* list, QString destination)
                 address = pieces[0] + '@' + own;
             }
             address = CutPort(address);
-            book->presence[static_cast<size_t>(i)] = address.isEmpty() ? kPresenceNotSubscribed : kPresenceUnknown;
+            book->presence[static_cast<size_t>(i)] =
+                address.isEmpty() ? kPresenceNotSubscribed : kPresenceUnknown;
             if (address.isEmpty() || (key.isEmpty() && presenceMax != 0) || list->contains(address)) continue;
             int at = 0;
             while (at < keys.size() && !(keys[at] > key)) ++at;
@@ -933,8 +945,9 @@ void choosestation::setLiveActive(bool live) {
         } else {
             const bool sip = SipFamily(currentProfile.protocol);
             forStations([this, sip](QTreeWidgetItem* item, int pb, int i) {
-                const bool subscribed = phonebooks_[static_cast<size_t>(pb)]->presence[static_cast<size_t>(i)] !=
-                                        kPresenceNotSubscribed;
+                const bool subscribed =
+                    phonebooks_[static_cast<size_t>(pb)]->presence[static_cast<size_t>(i)] !=
+                    kPresenceNotSubscribed;
                 item->setDisabled(!(sip && subscribed));
             });
         }
@@ -1013,7 +1026,8 @@ void choosestation::AddPhonebookFromFile(QString fn) {
     if (!info.exists() || !info.isFile()) return;
     const QString base = info.completeBaseName(), suffix = info.suffix();
     QString name = info.fileName();
-    for (int n = 0; QFile::exists(phonebookFolder_ + name); ++n) name = base + '_' + QString::number(n) + '.' + suffix;
+    for (int n = 0; QFile::exists(phonebookFolder_ + name); ++n)
+        name = base + '_' + QString::number(n) + '.' + suffix;
     if (!QFile::copy(fn, phonebookFolder_ + name)) return;
     QFile::setPermissions(phonebookFolder_ + name, kOwnerFile);
     readPhonebookFile(name, fn);

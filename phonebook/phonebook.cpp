@@ -53,7 +53,9 @@ QString Phonebook::stationName(int i) const {
     return valid(i) ? QString::fromUtf8(stations[static_cast<size_t>(i)].name) : QString();
 }
 
-bool Phonebook::hasStationNamed(int i, const QString& name) const { return valid(i) && stationName(i) == name; }
+bool Phonebook::hasStationNamed(int i, const QString& name) const {
+    return valid(i) && stationName(i) == name;
+}
 
 QList<int> Phonebook::matchPresence(const QString& uri, const QString& ownHost, int state) {
     QList<int> matched;

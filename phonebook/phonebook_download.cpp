@@ -113,7 +113,8 @@ bool choosestation::loadPhonebookFromURL(const QString& url) {
             storeDownloadedPhonebook(bytes, QFileInfo(url).fileName());
             downloadStatus = 0;
         } else {
-            showBox(QMessageBox::Critical, tr("Open error"), "Can not load phonebook\n" + url, QMessageBox::NoButton);
+            showBox(QMessageBox::Critical, tr("Open error"), "Can not load phonebook\n" + url,
+                    QMessageBox::NoButton);
             downloadStatus = -1;
         }
     }
@@ -146,8 +147,8 @@ void choosestation::replyFinished(QNetworkReply* reply) {
         }
         QString text = reply->errorString();
         if (reply->error() == QNetworkReply::SslHandshakeFailedError) {
-            text += sslErrorText + "\nCheck SSL libs" + "\nSupport SSL:  " +
-                    (QSslSocket::supportsSsl() ? "true" : "false") +
+            text += sslErrorText + "\nCheck SSL libs" +
+                    "\nSupport SSL:  " + (QSslSocket::supportsSsl() ? "true" : "false") +
                     "\nLib Version: " + QSslSocket::sslLibraryVersionString() +
                     "\nLib Build Version: " + QSslSocket::sslLibraryBuildVersionString();
         }
@@ -158,14 +159,16 @@ void choosestation::replyFinished(QNetworkReply* reply) {
     }
     const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (code >= 300 && code <= 399) {
-        const QUrl target = reply->url().resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+        const QUrl target =
+            reply->url().resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
         requests_.erase(reply);
         reply->deleteLater();
         if (++request.redirects > kMaxRedirects || !target.isValid()) {
             if (request.status) *request.status = -1;
             if (request.loop) request.loop->quit();
             if (request.kind == RequestKind::Phonebook)
-                showBox(QMessageBox::Critical, tr("Download error"), tr("Too many redirections"), QMessageBox::NoButton);
+                showBox(QMessageBox::Critical, tr("Download error"), tr("Too many redirections"),
+                        QMessageBox::NoButton);
             return;
         }
         // The credentials stay with the phonebook address's own scheme, host and
@@ -188,9 +191,9 @@ void choosestation::replyFinished(QNetworkReply* reply) {
         unpackIcons(request.fileName);
         fillTree(true);
         const Phonebook* book = phonebook(currentPhonebook);
-        emit NewProfile(&currentProfile,
-                        book && book->valid(currentStation) ? book->presence[static_cast<size_t>(currentStation)]
-                                                            : kPresenceNotSubscribed);
+        emit NewProfile(&currentProfile, book && book->valid(currentStation)
+                                             ? book->presence[static_cast<size_t>(currentStation)]
+                                             : kPresenceNotSubscribed);
         return;
     }
     QString name;
@@ -211,7 +214,9 @@ void choosestation::replyFinished(QNetworkReply* reply) {
     finishRequest(reply, request, 0);
     lastSource = request.source;
     if (!name.isEmpty()) storeDownloadedPhonebook(bytes, name);
-    else showBox(QMessageBox::Critical, tr("Download error"), tr("Incorrect Phonebook type"), QMessageBox::NoButton);
+    else
+        showBox(QMessageBox::Critical, tr("Download error"), tr("Incorrect Phonebook type"),
+                QMessageBox::NoButton);
 }
 
 void choosestation::storeDownloadedPhonebook(const QByteArray& data, const QString& fileName) {
@@ -222,7 +227,8 @@ void choosestation::storeDownloadedPhonebook(const QByteArray& data, const QStri
     // The station-link phonebook is the user's own, like the local one.
     if (last == 0 || last == 1 || fileName == "local.csv" || fileName == "URI.csv") {
         showBox(QMessageBox::Critical, tr("Filename error"),
-                tr("Can not overwrite local phonebook.\nPlease rename it on your webserver."), QMessageBox::NoButton);
+                tr("Can not overwrite local phonebook.\nPlease rename it on your webserver."),
+                QMessageBox::NoButton);
         downloadIcons(source, fileName);
         return;
     }
@@ -284,7 +290,8 @@ void choosestation::unpackIcons(const QString& fileName) {
         bool ok = out.open(QIODevice::WriteOnly);
         char buffer[16384];
         int got = 0;
-        while (ok && (got = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) ok = out.write(buffer, got) == got;
+        while (ok && (got = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
+            ok = out.write(buffer, got) == got;
         if (got < 0) ok = false;
         if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;
         out.close();
