@@ -32,8 +32,8 @@ TEST_F(PhonebookFiles, MissingLocalFileGivesTheTwoDefaultsAndWritesThem) {
     EXPECT_EQ(list->phonebook(1)->count(), 0);
     EXPECT_FALSE(QFile::exists(folder() + "URI.csv"));
     // Station passwords and seeds: the folder and its files are the owner's only.
-    EXPECT_EQ(QFileInfo(folder()).permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                             QFileDevice::ExeOwner);
+    EXPECT_EQ(QFileInfo(folder()).permissions() & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(QFileInfo(folder() + "local.csv").permissions() & 0x7077,
               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // The file written reads back as the same two stations.
@@ -45,8 +45,9 @@ TEST_F(PhonebookFiles, MissingLocalFileGivesTheTwoDefaultsAndWritesThem) {
 
 TEST_F(PhonebookFiles, FoldersSplitAFileAndHiddenKnownFeedsNoTree) {
     WriteFile("local.csv", Csv(kHeader, {Row("L1", "Radio"), Row("L2", "Other")}));
-    WriteFile("net.csv", Csv(kHeader, {Row("A1", "Alpha"), Row("N1"), Row("B1", "Beta"), Row("A2", "Alpha"),
-                                       Row("N2"), Row("K1", "known"), Row("D1", "Radio.FM"), Row("D2", "Radio.FM")}));
+    WriteFile("net.csv",
+              Csv(kHeader, {Row("A1", "Alpha"), Row("N1"), Row("B1", "Beta"), Row("A2", "Alpha"), Row("N2"),
+                            Row("K1", "known"), Row("D1", "Radio.FM"), Row("D2", "Radio.FM")}));
     WriteFile("zz.csv", Csv(kHeader, {Row("A3", "Alpha")}));
     settings->setValue("Phonebooks/net.csv", "/srv/net.csv");
     settings->setValue("Phonebooks/zz.csv", "/srv/zz.csv");
@@ -62,9 +63,12 @@ TEST_F(PhonebookFiles, FoldersSplitAFileAndHiddenKnownFeedsNoTree) {
     };
     // Order of first appearance; a folder with "." never matches its own cut name.
     const Want want[] = {
-        {"Alpha", "net.csv", {"A1", "A2", "A3"}, false}, {"net", "net.csv", {"N1", "N2"}, false},
-        {"Beta", "net.csv", {"B1"}, false},               {"known", "net.csv", {"K1"}, true},
-        {"Radio", "net.csv", {"D1"}, false},              {"Radio", "net.csv", {"D2"}, false},
+        {"Alpha", "net.csv", {"A1", "A2", "A3"}, false},
+        {"net", "net.csv", {"N1", "N2"}, false},
+        {"Beta", "net.csv", {"B1"}, false},
+        {"known", "net.csv", {"K1"}, true},
+        {"Radio", "net.csv", {"D1"}, false},
+        {"Radio", "net.csv", {"D2"}, false},
     };
     ASSERT_EQ(list->phonebookCount(), 2 + 6);
     for (int k = 0; k < 6; ++k) {
@@ -312,9 +316,9 @@ TEST_F(PhonebookFiles, MulticastGetsNoEncodingInTheCopyOnly) {
 }
 
 TEST_F(PhonebookFiles, AnUnknownCodecAtTheFirstLocalStationIsRepairedAndSaved) {
-    WriteFile("local.csv",
-              Csv("profile,Server,Protocol,Encoder,Mode,Bitrate,Sample-rate",
-                  {"\"Odd\",h.test:5004,rtp,NOSUCH,stereo,128000,44100", "\"Next\",h.test:5004,rtp,G722,mono,64000,48000"}));
+    WriteFile("local.csv", Csv("profile,Server,Protocol,Encoder,Mode,Bitrate,Sample-rate",
+                               {"\"Odd\",h.test:5004,rtp,NOSUCH,stereo,128000,44100",
+                                "\"Next\",h.test:5004,rtp,G722,mono,64000,48000"}));
     auto list = Load();
     const StationProfile& s = list->phonebook(0)->stations[0];
     EXPECT_EQ(s.codec, CodecG722);

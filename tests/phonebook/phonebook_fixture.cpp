@@ -23,8 +23,12 @@ PhonebookTest::~PhonebookTest() {
 
 PhonebookServices PhonebookTest::Services() {
     PhonebookServices services;
-    services.protectBytes = [this](const QByteArray& plain) { return storeWorks ? store->encrypt(plain) : QByteArray(); };
-    services.unprotectBytes = [this](const QByteArray& text) { return storeWorks ? store->decrypt(text) : QByteArray(); };
+    services.protectBytes = [this](const QByteArray& plain) {
+        return storeWorks ? store->encrypt(plain) : QByteArray();
+    };
+    services.unprotectBytes = [this](const QByteArray& text) {
+        return storeWorks ? store->decrypt(text) : QByteArray();
+    };
     services.execBox = [this](QMessageBox& box) {
         boxes.append(box.windowTitle() + "|" + box.text());
         return answer;
