@@ -46,19 +46,23 @@ QRgb Colour(const QIcon& icon) {
     return icon.pixmap(24, 24).toImage().pixel(12, 12);
 }
 
-QString When(int daysAgo) { return QLocale().toString(QDateTime::currentDateTime().addDays(-daysAgo), QLocale::ShortFormat); }
+QString When(int daysAgo) {
+    return QLocale().toString(QDateTime::currentDateTime().addDays(-daysAgo), QLocale::ShortFormat);
+}
 
 class StationList : public PhonebookTest {
 protected:
     void SetUp() override {
-        WriteFile("local.csv", Csv(kHeader, {Row("Alpha"), Row("Bravo"), Row("Charlie"), Row("Locked", "h:1", "rtp", "yes")}));
+        WriteFile("local.csv", Csv(kHeader, {Row("Alpha"), Row("Bravo"), Row("Charlie"),
+                                             Row("Locked", "h:1", "rtp", "yes")}));
         WriteFile("net.csv", Csv(kHeader, {Row("Delta"), Row("Echo")}));
         WriteFile("feed.csv", Csv(kHeader, {Row("Foxtrot")}));
         settings->setValue("Phonebooks/net.csv", "http://127.0.0.1:1/net.csv");
         settings->setValue("Phonebooks/feed.csv", "http://127.0.0.1:1/feed.php");
         list = Load();
-        QObject::connect(list.get(), &choosestation::EditStation,
-                         [this](StationProfile* p, int pb, int i) { edited.push_back({p, pb, i}); });
+        QObject::connect(list.get(), &choosestation::EditStation, [this](StationProfile* p, int pb, int i) {
+            edited.push_back({p, pb, i});
+        });
     }
     struct Edit {
         StationProfile* profile;
@@ -77,7 +81,9 @@ TEST_F(StationList, FilterShowsMatchesKeepsRememberedExpansionAndDropsEmptyPhone
         QString filter;
         QStringList visible;
     } cases[] = {
-        {"", {"local/Alpha", "local/Bravo", "local/Charlie", "local/Locked", "feed/Foxtrot", "net/Delta", "net/Echo"}},
+        {"",
+         {"local/Alpha", "local/Bravo", "local/Charlie", "local/Locked", "feed/Foxtrot", "net/Delta",
+          "net/Echo"}},
         {"ha", {"local/Alpha", "local/Charlie"}},
         {"E", {"local/Charlie", "local/Locked", "net/Delta", "net/Echo"}},
         {"zzz", {}},
@@ -88,9 +94,7 @@ TEST_F(StationList, FilterShowsMatchesKeepsRememberedExpansionAndDropsEmptyPhone
         list->on_editFilter_textEdited(c.filter);
         EXPECT_EQ(Visible(list->tree()), c.visible);
         for (int k = 0; k < list->tree()->topLevelItemCount(); ++k)
-            if (!c.filter.isEmpty()) {
-                EXPECT_TRUE(list->tree()->topLevelItem(k)->isExpanded());
-            }
+            if (!c.filter.isEmpty()) { EXPECT_TRUE(list->tree()->topLevelItem(k)->isExpanded()); }
     }
     list->on_pushClear_clicked();
     EXPECT_TRUE(list->filterEdit()->text().isEmpty());
@@ -223,14 +227,16 @@ protected:
         QStringList rows;
         // Seven used SIP stations on the own server, one never used, one elsewhere,
         // one RTP station, one with a port.
-        for (int i = 1; i <= 7; ++i) rows << Row(QString("S%1").arg(i), QString("u%1@sip.test").arg(i), "nacip");
+        for (int i = 1; i <= 7; ++i)
+            rows << Row(QString("S%1").arg(i), QString("u%1@sip.test").arg(i), "nacip");
         rows << Row("Never", "never@sip.test", "nacip") << Row("Elsewhere", "x@other.test", "nacip")
              << Row("Plain", "plain@sip.test", "rtp") << Row("Bare", "bare", "nacip")
              << Row("Ported", "p@sip.test:5060", "nacip");
         WriteFile("local.csv", Csv(kHeader, rows));
         WriteFile("net.csv", Csv(kHeader, {Row("Again", "u7@sip.test", "nacip")}));
         settings->setValue("Phonebooks/net.csv", "/srv/net.csv");
-        for (int i = 1; i <= 7; ++i) settings->setValue(QString("LastUsed/S%1").arg(i), QString("2026-01-0%1").arg(i));
+        for (int i = 1; i <= 7; ++i)
+            settings->setValue(QString("LastUsed/S%1").arg(i), QString("2026-01-0%1").arg(i));
         settings->setValue("LastUsed/Ported", "2026-01-00");
         settings->setValue("LastUsed/Bare", "2025-12-31");
         settings->setValue("Stations/lastphonebook", "local.csv");
@@ -253,8 +259,8 @@ TEST_F(Presence, SubscriptionListTable) {
         // port is removed and a bare user joins the own host.
         {0,
          "me@sip.test:5060",
-         {"never@sip.test", "bare@sip.test", "p@sip.test", "u1@sip.test", "u2@sip.test", "u3@sip.test", "u4@sip.test",
-          "u5@sip.test", "u6@sip.test", "u7@sip.test"}},
+         {"never@sip.test", "bare@sip.test", "p@sip.test", "u1@sip.test", "u2@sip.test", "u3@sip.test",
+          "u4@sip.test", "u5@sip.test", "u6@sip.test", "u7@sip.test"}},
         // Another server: only its own stations; a bare user is not on the own host.
         {0, "me@other.test", {"x@other.test"}},
     };
@@ -290,8 +296,11 @@ TEST_F(Presence, SubscriptionsMarkStationsAndReportedStatesSetIcons) {
     struct Want {
         int pb, i;
         const char* icon;
-    } wants[] = {{0, 0, ":/PresenceAvailable"}, {0, 1, ":/PresenceBusy"}, {0, 6, ":/PresenceOnthephone"},
-                 {2, 0, ":/PresenceOnthephone"}, {0, 11, ":/PresenceAway"}};
+    } wants[] = {{0, 0, ":/PresenceAvailable"},
+                 {0, 1, ":/PresenceBusy"},
+                 {0, 6, ":/PresenceOnthephone"},
+                 {2, 0, ":/PresenceOnthephone"},
+                 {0, 11, ":/PresenceAway"}};
     for (const Want& w : wants) {
         SCOPED_TRACE(w.icon);
         ASSERT_NE(list->treeItemFor(w.pb, w.i), nullptr);
