@@ -981,6 +981,9 @@ bool choosestation::AddStationFromURI(QString uri) {
         text.replace(":/", "://");
     }
     const QUrl url(text, QUrl::TolerantMode);
+    // A port that is not a number up to 65535 makes the link invalid; its host alone
+    // would call the wrong port.
+    if (!url.isValid()) return false;
     const QUrlQuery query(url);
     auto item = [&query](const char* name) { return query.queryItemValue(name, QUrl::FullyDecoded); };
     const bool connectNow = item("Connect") == "1" || item("connect") == "1";

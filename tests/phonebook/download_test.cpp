@@ -29,7 +29,8 @@ const QString kHeader = "profile,Server,Protocol,Encoder,StreamIcon";
 // One loopback server on its own address and port, its routes and its request log.
 class HttpPeer {
 public:
-    HttpPeer(const QString& folder, const QString& address, const QString& tag) : folder_(folder), address_(address) {
+    HttpPeer(const QString& folder, const QString& address, const QString& tag)
+        : folder_(folder), address_(address) {
         routesFile_ = folder + "/" + tag + "-routes.json";
         logFile_ = folder + "/" + tag + "-requests.log";
         SetRoutes(QJsonObject());
@@ -37,11 +38,16 @@ public:
 
     bool Start(const QStringList& tls = {}) {
         port_ = zt::FreeTcpPort();
-        std::vector<std::string> argv = {"python3",        "-u",
-                                         ZENU_HTTP_PEER,   "--bind",
-                                         address_.toStdString(), "--port",
-                                         std::to_string(port_),  "--routes",
-                                         routesFile_.toStdString(), "--log",
+        std::vector<std::string> argv = {"python3",
+                                         "-u",
+                                         ZENU_HTTP_PEER,
+                                         "--bind",
+                                         address_.toStdString(),
+                                         "--port",
+                                         std::to_string(port_),
+                                         "--routes",
+                                         routesFile_.toStdString(),
+                                         "--log",
                                          logFile_.toStdString()};
         if (tls.size() == 2) {
             argv.insert(argv.end(), {"--cert", tls[0].toStdString(), "--key", tls[1].toStdString()});
@@ -162,9 +168,7 @@ TEST_F(Downloads, CredentialsGoOnlyToThePhonebookAddressAndItsOwnOrigin) {
         for (const QJsonObject& r : a->Requests())
             if (r["path"].toString().endsWith(c.path)) authA << r["auth"].toString();
         EXPECT_EQ(authA, c.authA);
-        if (c.path == "/away.csv") {
-            EXPECT_EQ(b.AuthFor("/away.csv"), c.authB);
-        }
+        if (c.path == "/away.csv") { EXPECT_EQ(b.AuthFor("/away.csv"), c.authB); }
     }
     EXPECT_EQ(boxes, QStringList());
     // The source stored is the final address.
@@ -173,16 +177,20 @@ TEST_F(Downloads, CredentialsGoOnlyToThePhonebookAddressAndItsOwnOrigin) {
     ASSERT_GE(IndexOfFile("away.csv"), 0);
     EXPECT_EQ(Names(*list->phonebook(IndexOfFile("away.csv"))), QStringList{"Away"});
     // Every request names the program.
-    for (const QJsonObject& r : a->Requests()) EXPECT_EQ(r["agent"].toString(), QString::fromLatin1(userAgent));
+    for (const QJsonObject& r : a->Requests())
+        EXPECT_EQ(r["agent"].toString(), QString::fromLatin1(userAgent));
 }
 
 TEST_F(Downloads, FileNamesFromTheAddressOrContentDispositionStayInsideTheFolder) {
     auto disposition = [](const QString& value) { return QJsonObject{{"Content-Disposition", value}}; };
-    a->SetRoutes({{"/get.php?a=1", Route(StationsCsv({"Dotted"}), 200, disposition("attachment; filename=\"../up.csv\""))},
-                  {"/get.php?a=2", Route(StationsCsv({"Slashed"}), 200, disposition("attachment; filename=sub/dir/deep.txt"))},
-                  {"/get.php?a=3", Route(StationsCsv({"Nameless"}))},
-                  {"/get.php?a=4", Route(StationsCsv({"Local"}), 200, disposition("attachment; filename=local.csv"))},
-                  {"/get.php?a=5", Route(StationsCsv({"Links"}), 200, disposition("attachment; filename=URI.csv"))}});
+    a->SetRoutes(
+        {{"/get.php?a=1",
+          Route(StationsCsv({"Dotted"}), 200, disposition("attachment; filename=\"../up.csv\""))},
+         {"/get.php?a=2",
+          Route(StationsCsv({"Slashed"}), 200, disposition("attachment; filename=sub/dir/deep.txt"))},
+         {"/get.php?a=3", Route(StationsCsv({"Nameless"}))},
+         {"/get.php?a=4", Route(StationsCsv({"Local"}), 200, disposition("attachment; filename=local.csv"))},
+         {"/get.php?a=5", Route(StationsCsv({"Links"}), 200, disposition("attachment; filename=URI.csv"))}});
     struct Case {
         QString query, storedAs, box;
     } cases[] = {
@@ -259,7 +267,8 @@ TEST_F(IconArchives, ADelayedIconReplyDoesNotFailTheNextPhonebook) {
                   {"/first-icons.zip", FileRoute(zip, 1.5)},
                   {"/second.csv", Route(StationsCsv({"Two"}), 200, {}, 2.5)}});
     // Both loads of one provisioning object, one after the other.
-    list->updateWithJSON(QJsonObject{{"pb_url", a->Url("/first.csv")}, {"pb_bvl_url", a->Url("/second.csv")}});
+    list->updateWithJSON(
+        QJsonObject{{"pb_url", a->Url("/first.csv")}, {"pb_bvl_url", a->Url("/second.csv")}});
     EXPECT_EQ(list->downloadStatus, 0);
     EXPECT_GE(IndexOfFile("first.csv"), 2);
     EXPECT_GE(IndexOfFile("second.csv"), 2);
@@ -280,9 +289,10 @@ TEST_F(IconArchives, EntriesNamedOutsideThePrivateFolderAreSkipped) {
     const QByteArray savedTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", tmp.toLocal8Bit());
     const QString absolute = root + "/absolute.png";
-    const QString zip = MakeZip("evil-icons.zip", {"good.png", "../escape.png", "sub/../../deep.png", absolute,
-                                                   "nested/inner.png"});
-    a->SetRoutes({{"/evil.csv", Route(StationsCsv({"Evil"}, "good.png"))}, {"/evil-icons.zip", FileRoute(zip)}});
+    const QString zip = MakeZip(
+        "evil-icons.zip", {"good.png", "../escape.png", "sub/../../deep.png", absolute, "nested/inner.png"});
+    a->SetRoutes(
+        {{"/evil.csv", Route(StationsCsv({"Evil"}, "good.png"))}, {"/evil-icons.zip", FileRoute(zip)}});
     EXPECT_FALSE(list->loadPhonebookFromURL(a->Url("/evil.csv")));
     // The icon request ends on its own: wait for the archive to land.
     QElapsedTimer waited;
@@ -306,9 +316,10 @@ TEST_F(Downloads, ASelfSignedCertificateGivesTheSslErrorBox) {
     if (!zt::PeerProcess::ProgramAvailable("openssl")) GTEST_SKIP() << "openssl not installed";
     const QString cert = root + "/peer/cert.pem", key = root + "/peer/key.pem";
     zt::PeerProcess openssl;
-    ASSERT_TRUE(openssl.Start({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.3",
-                               "-days", "1", "-keyout", key.toStdString(), "-out", cert.toStdString()},
-                              (root + "/peer").toStdString()));
+    ASSERT_TRUE(
+        openssl.Start({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.3",
+                       "-days", "1", "-keyout", key.toStdString(), "-out", cert.toStdString()},
+                      (root + "/peer").toStdString()));
     ASSERT_TRUE(openssl.WaitForExit(60s));
     ASSERT_EQ(openssl.Stop(), 0);
     HttpPeer tls(root + "/peer", "127.0.0.3", "tls");
@@ -317,14 +328,17 @@ TEST_F(Downloads, ASelfSignedCertificateGivesTheSslErrorBox) {
     EXPECT_TRUE(list->loadPhonebookFromURL(tls.Url("/secure.csv", "https")));
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith("Download error|"));
-    EXPECT_TRUE(boxes[0].contains("self signed") || boxes[0].contains("self-signed")) << boxes[0].toStdString();
-    EXPECT_TRUE(boxes[0].contains("\nCheck SSL libs\nSupport SSL:  true\nLib Version: ")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains("self signed") || boxes[0].contains("self-signed"))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains("\nCheck SSL libs\nSupport SSL:  true\nLib Version: "))
+        << boxes[0].toStdString();
     EXPECT_TRUE(boxes[0].contains("\nLib Build Version: "));
     EXPECT_EQ(IndexOfFile("secure.csv"), -1);
 }
 
 TEST_F(Downloads, AStalledServerOrARedirectLoopEndsTheLoad) {
-    a->SetRoutes({{"/stall.csv", Route(StationsCsv({"Late"}), 200, {}, 60)}, {"/loop.csv", Redirect("/loop.csv")}});
+    a->SetRoutes(
+        {{"/stall.csv", Route(StationsCsv({"Late"}), 200, {}, 60)}, {"/loop.csv", Redirect("/loop.csv")}});
     list->setTransferTimeout(1500);
     QElapsedTimer timer;
     timer.start();
