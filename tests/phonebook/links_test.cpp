@@ -32,11 +32,15 @@ TEST_F(Links, QueryItemsTable) {
         bool connect;
         Want want;
     } cases[] = {
-        {"zenu:studio.test:5004?Name=Studio", false, {"Studio", "studio.test:5004", "", "", "", 32, 3, 32000, 1, 48000, 100}},
+        {"zenu:studio.test:5004?Name=Studio",
+         false,
+         {"Studio", "studio.test:5004", "", "", "", 32, 3, 32000, 1, 48000, 100}},
         {"zenu://ann:pw@sip.test:5060?Protocol=34&Codec=10&Connect=1",
          true,
          {"sip.test:5060", "sip.test:5060", "ann", "pw", "", 34, 10, 32000, 1, 48000, 100}},
-        {"zenu://sip.test?Protocol=34", false, {"sip.test", "sip.test", "", "", "", 34, 9, 32000, 1, 48000, 100}},
+        {"zenu://sip.test?Protocol=34",
+         false,
+         {"sip.test", "sip.test", "", "", "", 34, 9, 32000, 1, 48000, 100}},
         {"zenu:/h.test:6000?connect=1&Channels=2&Samplerate=44100&Jitterbuffer=250&Bitrate=64000&Seed=abc"
          "&Username=bob&Password=p%26w&Name=Two%20Words&Unknown=1",
          true,
@@ -44,7 +48,9 @@ TEST_F(Links, QueryItemsTable) {
         {"ZENU://h.test?Samplerate=32000&Channels=3&Host=other.test:7000&Protocol=x",
          false,
          {"other.test:7000", "other.test:7000", "", "", "", 0, 3, 32000, 1, 48000, 100}},
-        {"zenu:h.test?Name=" + QString(256, 'n'), false, {"", "h.test", "", "", "", 32, 3, 32000, 1, 48000, 100}},
+        {"zenu:h.test?Name=" + QString(256, 'n'),
+         false,
+         {"", "h.test", "", "", "", 32, 3, 32000, 1, 48000, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link.left(80).toStdString());
@@ -69,8 +75,10 @@ TEST_F(Links, QueryItemsTable) {
     // Links that store nothing.
     const int stored = list->phonebook(1)->count();
     const QString refused[] = {
-        "http://h.test:5004",           "zenu:",
-        "zenu:h.test:99999",            "zenu:h.test:port",
+        "http://h.test:5004",
+        "zenu:",
+        "zenu:h.test:99999",
+        "zenu:h.test:port",
         "zenu:h.test?Host=" + QString(200, 'h'),
     };
     for (const QString& link : refused) {
@@ -122,7 +130,8 @@ TEST_F(Links, FromTheCommandLineAndTheRunningInstancesHandOver) {
     QStringList log;
     Intake intake(HooksFor(list.get(), &log));
     // The command line waits for the end of start-up.
-    intake.CheckCommandLine({"zenu-subscribe", "zenu://ann:pw@studio.test:5004?Protocol=34&Codec=9&Connect=1"});
+    intake.CheckCommandLine(
+        {"zenu-subscribe", "zenu://ann:pw@studio.test:5004?Protocol=34&Codec=9&Connect=1"});
     EXPECT_EQ(list->phonebook(1)->count(), 0);
     intake.CompleteStartup();
     EXPECT_EQ(list->phonebook(1)->count(), 1);
