@@ -32,6 +32,8 @@ PACKAGES=(
   # platform layer: Secret Service client; the private session bus, keyring and stand-ins
   # of its tests and of the display-awake tests
   libsecret-1-dev dbus-daemon dbus-bin gnome-keyring python3-dbus python3-gi
+  # phonebook: the self-signed certificate of the TLS download test
+  openssl
 )
 
 missing=()

@@ -40,9 +40,10 @@ protected:
 
 TEST_F(PresenceThroughKamailio, ReportedStatesOfASecondEngineBecomeStationIcons) {
     const std::string host = "127.0.0.1";
-    files->WriteFile("local.csv", Csv("profile,Server,Protocol,Encoder",
-                                      {"\"Bob\",bob@127.0.0.1,nacip,G722", "\"Carol\",carol@127.0.0.1:5060,nacip,G722",
-                                       "\"Plain\",studio.test:5004,rtp,G722"}));
+    files->WriteFile("local.csv",
+                     Csv("profile,Server,Protocol,Encoder",
+                         {"\"Bob\",bob@127.0.0.1,nacip,G722", "\"Carol\",carol@127.0.0.1:5060,nacip,G722",
+                          "\"Plain\",studio.test:5004,rtp,G722"}));
     files->settings->setValue("LastUsed/Bob", "2026-01-02");
     auto list = files->Load();
     list->setSipServer(QString::fromStdString(Server()), "alice");
@@ -67,13 +68,18 @@ TEST_F(PresenceThroughKamailio, ReportedStatesOfASecondEngineBecomeStationIcons)
     LivelibSetSubscriptions(b.handle(), watchAlice);
     LivelibSetPresenceState(b.handle(), 1);
     ASSERT_EQ(0, LivelibRegister(b.handle()));
-    ASSERT_TRUE(st::PumpUntil({&a, &b}, [&] { return b.Seen(0) != kNoEvent; }, 10s)) << b.Words();
+    ASSERT_TRUE(st::PumpUntil(
+        {&a, &b}, [&] { return b.Seen(0) != kNoEvent; }, 10s))
+        << b.Words();
     ASSERT_EQ(0, LivelibRegister(a.handle()));
 
     struct Step {
         int state;
         const char* icon;
-    } steps[] = {{1, ":/PresenceAvailable"}, {2, ":/PresenceBusy"}, {5, ":/PresenceOnthephone"}, {0, ":/PresenceOffline"}};
+    } steps[] = {{1, ":/PresenceAvailable"},
+                 {2, ":/PresenceBusy"},
+                 {5, ":/PresenceOnthephone"},
+                 {0, ":/PresenceOffline"}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.state);
         LivelibSetPresenceState(b.handle(), step.state);
