@@ -252,7 +252,7 @@ void choosestation::retranslate() {
     }
 }
 
-void choosestation::reloadThemeIcons() {
+void choosestation::reloadThemeIcons(int) {
     iconAddressBook_ = ThemeIcon("AddressBook");
     iconGeneric_ = ThemeIcon("Generic");
     iconUri_ = ThemeIcon("URI");
@@ -406,16 +406,18 @@ void choosestation::savePhonebook(int index) {
 
 void choosestation::writePhonebookFile(const QString& fileName, const QString& source,
                                        const QByteArray& bytes) {
+    QByteArray content = bytes;
+    if (HasScheme(source)) {
+        const QByteArray sealed = services_.protectBytes ? services_.protectBytes(bytes) : QByteArray();
+        // Never a plain copy of a downloaded file, and without the key the file on
+        // disk stays as it was.
+        if (sealed.isEmpty()) return;
+        content = "encrypted," + sealed;
+    }
     QFile file(phonebookFolder_ + fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
     file.setPermissions(kOwnerFile);
-    if (HasScheme(source)) {
-        const QByteArray sealed = services_.protectBytes ? services_.protectBytes(bytes) : QByteArray();
-        // Never a plain copy of a downloaded file: without the key nothing is written.
-        if (!sealed.isEmpty()) file.write("encrypted," + sealed);
-    } else {
-        file.write(bytes);
-    }
+    file.write(content);
 }
 
 void choosestation::AddStation(int pbnr, StationProfile np, int index) {

@@ -100,7 +100,8 @@ public:
     // ---- the tree ----
     void fillTree(bool resizeNameColumn);
     void retranslate();
-    void reloadThemeIcons();
+    // The skin's folder is already the "theme" search path when this runs.
+    void reloadThemeIcons(int skin = 0);
     QTreeWidgetItem* treeItemFor(int pb, int i) const;
     QTreeWidget* tree() const { return stationList_; }
     QLineEdit* filterEdit() const { return editFilter_; }

@@ -212,8 +212,19 @@ TEST_F(PhonebookFiles, ADownloadIsStoredEncipheredAndAnUnreadableOneKeepsItsKey)
         EXPECT_TRUE(settings->contains("Phonebooks/net.csv"));
     }
     storeWorks = true;
+    {
+        auto list = Load();
+        ASSERT_EQ(list->phonebookCount(), 3);
+        EXPECT_EQ(Names(*list->phonebook(2)), QStringList{"Remote"});
+        // A save while the key store fails leaves the enciphered file as it was.
+        storeWorks = false;
+        StationProfile s = list->phonebook(2)->stations[0];
+        std::strcpy(s.name, "Changed");
+        list->AddStation(2, s, 0);
+        EXPECT_EQ(ReadFile("net.csv"), stored);
+    }
+    storeWorks = true;
     auto list = Load();
-    ASSERT_EQ(list->phonebookCount(), 3);
     EXPECT_EQ(Names(*list->phonebook(2)), QStringList{"Remote"});
 }
 
