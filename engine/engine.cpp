@@ -5,12 +5,14 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <string>
 #include <thread>
 
 #include "audio/resampler.h"
 #include "catalogue/catalogue.h"
 #include "files/file_player.h"
 #include "files/render.h"
+#include "files/station_formats.h"
 #include "livelib.h"
 #include "rtp/receiver.h"
 #include "rtp/sender.h"
@@ -750,6 +752,27 @@ void LivelibRenderClose(Renderer* render) { RenderDestroy(&render); }
 int LivelibRewriteParts(const PlaylistItem* items, int count) {
     Renderer* none = nullptr;
     return RenderRewriteParts(&none, items, count);
+}
+
+StationProfile** LivelibImportStations(const char* bytes, int length, bool xml, int lockedDefault,
+                                       int* count) {
+    int n = 0;
+    StationProfile** list = xml ? ImportProfilesXml(bytes, length, &n, lockedDefault)
+                                : ImportStationsCsv(bytes, length, &n, lockedDefault);
+    if (count) *count = n;
+    return list;
+}
+
+int LivelibExportStations(StationProfile* const* stations, int count, char* out, int capacity) {
+    std::string text;
+    ExportStationsCsv(kStationColumnSetWithIcons, stations, stations ? count : 0, &text);
+    const int length = static_cast<int>(text.size());
+    if (out && capacity > 0) {
+        const int n = length < capacity ? length : capacity - 1;
+        std::memcpy(out, text.data(), static_cast<size_t>(n));
+        out[n] = '\0';
+    }
+    return length;
 }
 
 PlayRequest* LivelibGetPlayInfo(LivelibHandle handle) {

@@ -34,6 +34,8 @@ PACKAGES=(
   libsecret-1-dev dbus-daemon dbus-bin gnome-keyring python3-dbus python3-gi
   # looks: Qt's own translations (qt_xx.qm) beside the program's; lrelease is in qttools5-dev-tools
   qttranslations5-l10n
+  # phonebook: the self-signed certificate of the TLS download test
+  openssl
 )
 
 missing=()

@@ -421,6 +421,8 @@ void AppendValue(std::string* out, const StationProfile* s, int column) {
     case ColStreamCloning: *out += YesNo(s->streamCloning); break;
     case ColClearMode: *out += YesNo(s->clearMode); break;
     case ColRedial: *out += YesNo(s->redial); break;
+    case ColStreamIcon: AppendPlain(out, s->streamIcon); break;
+    case ColHidden: *out += YesNo(s->hidden); break;
     default: break;
     }
 }
@@ -484,9 +486,16 @@ StationProfile** ImportStationsCsv(const char* bytes, int length, int* count, in
     return gPointers;
 }
 
-void ExportStationsCsv(int, StationProfile* const* stations, int count, std::string* out) {
-    for (int k = 0; k < kExportColumns; ++k) {
-        *out += kKeywords[k];
+void ExportStationsCsv(int columnSet, StationProfile* const* stations, int count, std::string* out) {
+    int columns[kColumnCount];
+    int n = 0;
+    for (int k = 0; k < kExportColumns; ++k) columns[n++] = k;
+    if (columnSet == kStationColumnSetWithIcons) {
+        columns[n++] = ColStreamIcon;
+        columns[n++] = ColHidden;
+    }
+    for (int k = 0; k < n; ++k) {
+        *out += kKeywords[columns[k]];
         *out += ',';
     }
     *out += "\n\r";
@@ -494,8 +503,8 @@ void ExportStationsCsv(int, StationProfile* const* stations, int count, std::str
         const StationProfile* s = stations[i];
         if (!s) continue;
         std::string row;
-        for (int k = 0; k < kExportColumns; ++k) {
-            AppendValue(&row, s, k);
+        for (int k = 0; k < n; ++k) {
+            AppendValue(&row, s, columns[k]);
             row += ',';
         }
         LivelibLog(kLogDetail, "add station:%s", row.c_str());

@@ -8,7 +8,10 @@
 #include "config/station_profile.h"
 
 constexpr int kStationStoreSize = 4096;
-constexpr int kStationColumnSet = 37;   // the one column set the phonebook writes
+constexpr int kStationColumnSet = 37;   // the 43 columns "profile" to "Redial"
+// The same columns and then "StreamIcon" and "Hidden": phonebook files keep a station's
+// icon and hidden flag through a save.
+constexpr int kStationColumnSetWithIcons = 39;
 
 // Both importers fill one process-wide store and return its pointer array; the
 // caller copies what it keeps before the next import.

@@ -60,6 +60,16 @@ void LivelibStartPlay(LivelibHandle handle, const PlayRequest* request);
 void LivelibSetPlayOn(LivelibHandle handle, bool on);
 int LivelibPlayTimer(LivelibHandle handle, bool queryOnly);
 PlayRequest* LivelibGetPlayInfo(LivelibHandle handle);
+// Station lists: the station CSV of the phonebook files, or the profiles XML when xml
+// is true. The records stay the engine's until the next import (copy what is kept);
+// count receives their number. lockedDefault: the "Locked" value of a row without one.
+// Any thread, one import at a time.
+StationProfile** LivelibImportStations(const char* bytes, int length, bool xml, int lockedDefault,
+                                       int* count);
+// The station CSV of the stations, with their icon and hidden columns, into out
+// (capacity bytes, NUL-terminated when it fits). Returns the length of the whole text
+// without its NUL, so a caller whose buffer was short can size one and call again.
+int LivelibExportStations(StationProfile* const* stations, int count, char* out, int capacity);
 // Runs the renderer once over the job (its mode is taken as a probe): fills each
 // item's length, rate, channels, regions and level values from its file, and the
 // job's totals and file status. Needs no engine; any thread.

@@ -6,6 +6,7 @@
 
 #include "catalogue/catalogue.h"
 #include "files/station_formats.h"
+#include "livelib.h"
 
 namespace {
 
@@ -146,6 +147,46 @@ TEST(StationCsv, UnknownCodecNameReadsBackAsNone) {
     const auto back = Import(text);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(static_cast<uint8_t>(back[0].codec), 255);
+}
+
+// The phonebook's files keep a station's icon and hidden flag; the 43 columns do not.
+TEST(StationCsv, ColumnSetWithIconsKeepsIconAndHidden) {
+    StationProfile s = MakeStation("Iconic");
+    std::strcpy(s.streamIcon, "logo, \"big\".png");
+    s.hidden = 1;
+    StationProfile* p = &s;
+    struct Case {
+        int columnSet;
+        const char* icon;
+        int hidden;
+    } cases[] = {{kStationColumnSetWithIcons, "logo, \"big\".png", 1}, {kStationColumnSet, "", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columnSet);
+        std::string text;
+        ExportStationsCsv(c.columnSet, &p, 1, &text);
+        const auto back = Import(text);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_STREQ(back[0].name, "Iconic");
+        EXPECT_STREQ(back[0].streamIcon, c.icon);
+        EXPECT_EQ(back[0].hidden, c.hidden);
+    }
+}
+
+// The public export tells the length the whole text needs, whatever the buffer.
+TEST(StationCsv, PublicExportReportsTheLengthItNeeds) {
+    StationProfile s = MakeStation("Sized");
+    StationProfile* p = &s;
+    const int length = LivelibExportStations(&p, 1, nullptr, 0);
+    ASSERT_GT(length, 100);
+    std::vector<char> small(10, 'x');
+    EXPECT_EQ(LivelibExportStations(&p, 1, small.data(), 10), length);
+    EXPECT_EQ(std::strlen(small.data()), 9u);
+    std::vector<char> whole(static_cast<size_t>(length) + 1, 'x');
+    EXPECT_EQ(LivelibExportStations(&p, 1, whole.data(), length + 1), length);
+    int count = 0;
+    StationProfile** back = LivelibImportStations(whole.data(), length, false, 0, &count);
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(back[0]->name, "Sized");
 }
 
 TEST(StationCsv, HandMadeFiles) {

@@ -1,0 +1,357 @@
+// The phonebook files and the current station: loading, splitting by folder, limits,
+// enciphered downloads, saving, removing, pruning and choosing the current station.
+#include <QFile>
+#include <QFileInfo>
+#include <QTreeWidget>
+
+#include <cstring>
+#include <vector>
+
+#include "globals.h"
+#include "livelib.h"
+#include "phonebook_fixture.h"
+
+namespace zpt {
+namespace {
+
+const QString kHeader = "profile,Server,Protocol,Encoder,Folder,Locked,StreamIcon,Hidden,Password";
+
+QString Row(const QString& name, const QString& folder = QString(), const QString& extra = "rtp,G722") {
+    return "\"" + name + "\",host.test:5004," + extra + ",\"" + folder + "\",no,,no,";
+}
+
+using PhonebookFiles = PhonebookTest;
+
+TEST_F(PhonebookFiles, MissingLocalFileGivesTheTwoDefaultsAndWritesThem) {
+    auto list = Load();
+    ASSERT_GE(list->phonebookCount(), 2);
+    EXPECT_EQ(Names(*list->phonebook(0)), (QStringList{"Echo server", "Call the Zenu office"}));
+    EXPECT_EQ(list->phonebook(0)->displayName, "local");
+    EXPECT_EQ(list->phonebook(0)->stations[1].codec, 3);
+    EXPECT_EQ(list->phonebook(1)->displayName, "Web links");
+    EXPECT_EQ(list->phonebook(1)->count(), 0);
+    EXPECT_FALSE(QFile::exists(folder() + "URI.csv"));
+    // Station passwords and seeds: the folder and its files are the owner's only.
+    EXPECT_EQ(QFileInfo(folder()).permissions() & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(QFileInfo(folder() + "local.csv").permissions() & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The file written reads back as the same two stations.
+    auto again = Load();
+    EXPECT_EQ(Names(*again->phonebook(0)), (QStringList{"Echo server", "Call the Zenu office"}));
+    EXPECT_EQ(again->currentPhonebook, 0);
+    EXPECT_EQ(again->currentStation, 0);
+}
+
+TEST_F(PhonebookFiles, FoldersSplitAFileAndHiddenKnownFeedsNoTree) {
+    WriteFile("local.csv", Csv(kHeader, {Row("L1", "Radio"), Row("L2", "Other")}));
+    WriteFile("net.csv",
+              Csv(kHeader, {Row("A1", "Alpha"), Row("N1"), Row("B1", "Beta"), Row("A2", "Alpha"), Row("N2"),
+                            Row("K1", "known"), Row("D1", "Radio.FM"), Row("D2", "Radio.FM")}));
+    WriteFile("zz.csv", Csv(kHeader, {Row("A3", "Alpha")}));
+    settings->setValue("Phonebooks/net.csv", "/srv/net.csv");
+    settings->setValue("Phonebooks/zz.csv", "/srv/zz.csv");
+    settings->setValue("Phonebooks/old.csv", "/srv/LOCAL.CSV");
+    auto list = Load();
+
+    // Local stations are never split.
+    EXPECT_EQ(Names(*list->phonebook(0)), (QStringList{"L1", "L2"}));
+    struct Want {
+        QString display, file;
+        QStringList names;
+        bool hidden;
+    };
+    // Order of first appearance; a folder with "." never matches its own cut name.
+    const Want want[] = {
+        {"Alpha", "net.csv", {"A1", "A2", "A3"}, false},
+        {"net", "net.csv", {"N1", "N2"}, false},
+        {"Beta", "net.csv", {"B1"}, false},
+        {"known", "net.csv", {"K1"}, true},
+        {"Radio", "net.csv", {"D1"}, false},
+        {"Radio", "net.csv", {"D2"}, false},
+    };
+    ASSERT_EQ(list->phonebookCount(), 2 + 6);
+    for (int k = 0; k < 6; ++k) {
+        const Phonebook* pb = list->phonebook(2 + k);
+        SCOPED_TRACE(want[k].display.toStdString());
+        EXPECT_EQ(pb->displayName, want[k].display);
+        EXPECT_EQ(pb->fileName, want[k].file);
+        EXPECT_EQ(pb->source, "/srv/net.csv");
+        EXPECT_EQ(Names(*pb), want[k].names);
+        EXPECT_EQ(pb->hidden, want[k].hidden);
+    }
+    EXPECT_FALSE(settings->contains("Phonebooks/old.csv"));
+    EXPECT_TRUE(settings->contains("Phonebooks/zz.csv"));
+    // The hidden phonebook has no item in the tree.
+    for (int k = 0; k < list->tree()->topLevelItemCount(); ++k)
+        EXPECT_NE(list->tree()->topLevelItem(k)->text(0), "known");
+    EXPECT_EQ(list->treeItemFor(5, 0), nullptr);
+}
+
+TEST_F(PhonebookFiles, LimitsOfAThousandStationsAndAHundredPhonebooks) {
+    QStringList rows;
+    for (int i = 0; i < 1001; ++i) rows << Row(QString("S%1").arg(i));
+    WriteFile("big.csv", Csv(kHeader, rows));
+    QStringList folders;
+    for (int i = 0; i < 120; ++i) folders << Row(QString("F%1").arg(i), QString("Folder%1").arg(i));
+    WriteFile("folders.csv", Csv(kHeader, folders));
+    WriteFile("late.csv", Csv(kHeader, {Row("Late")}));
+    settings->setValue("Phonebooks/big.csv", "/srv/big.csv");
+    settings->setValue("Phonebooks/folders.csv", "/srv/folders.csv");
+    settings->setValue("Phonebooks/late.csv", "/srv/late.csv");
+    auto list = Load();
+    EXPECT_EQ(list->phonebook(2)->count(), 1000);
+    EXPECT_EQ(list->phonebook(2)->stationName(999), "S999");
+    EXPECT_EQ(list->phonebookCount(), choosestation::kMaxPhonebooks);
+    // A file past the hundredth phonebook yields nothing and is dropped.
+    EXPECT_FALSE(settings->contains("Phonebooks/late.csv"));
+    // A full phonebook refuses a further station when adding too.
+    StationProfile extra = list->phonebook(2)->stations[0];
+    std::strcpy(extra.name, "Extra");
+    EXPECT_EQ(list->phonebook(2)->addStation(extra), 1);
+    EXPECT_EQ(list->phonebook(2)->count(), 1000);
+}
+
+TEST_F(PhonebookFiles, SavingOnePhonebookOfASplitFileKeepsTheWholeFile) {
+    WriteFile("net.csv", Csv(kHeader, {"\"A1\",host.test:5004,rtp,G722,\"Alpha\",no,a1.png,no,",
+                                       "\"B1\",host.test:5004,rtp,G722,\"Beta\",no,b1.png,yes,",
+                                       "\"N1\",host.test:5004,rtp,G722,\"\",no,,no,"}));
+    settings->setValue("Phonebooks/net.csv", "/srv/net.csv");
+    {
+        auto list = Load();
+        ASSERT_EQ(list->phonebookCount(), 5);
+        // Edit the station of "Beta": the file must keep Alpha and the folder-less one.
+        StationProfile edited = list->phonebook(3)->stations[0];
+        std::strcpy(edited.server, "edited.test:5004");
+        list->AddStation(3, edited, 0);
+    }
+    auto list = Load();
+    ASSERT_EQ(list->phonebookCount(), 5);
+    EXPECT_EQ(Names(*list->phonebook(2)), QStringList{"A1"});
+    EXPECT_EQ(Names(*list->phonebook(3)), QStringList{"B1"});
+    EXPECT_EQ(Names(*list->phonebook(4)), QStringList{"N1"});
+    EXPECT_STREQ(list->phonebook(3)->stations[0].server, "edited.test:5004");
+    EXPECT_STREQ(list->phonebook(2)->stations[0].streamIcon, "a1.png");
+    EXPECT_STREQ(list->phonebook(3)->stations[0].streamIcon, "b1.png");
+    EXPECT_EQ(list->phonebook(3)->stations[0].hidden, 1);
+    EXPECT_EQ(list->phonebook(2)->stations[0].hidden, 0);
+}
+
+TEST_F(PhonebookFiles, TextsWithCommasAndQuotesAndOddValuesSurviveASaveAndLoad) {
+    {
+        auto list = Load();
+        StationProfile s = list->phonebook(0)->stations[0];
+        std::strcpy(s.name, "Studio, \"A\"");
+        std::strcpy(s.server, "sip,host.test:5060");
+        std::strcpy(s.password, "pa\"ss,word");
+        s.qos = 0x2e + 1;   // not one of the named values: written as hexadecimal
+        list->AddStation(0, s, -1);
+        StationProfile unknown = s;
+        std::strcpy(unknown.name, "Odd codec");
+        unknown.codec = -1;
+        list->AddStation(0, unknown, -1);
+    }
+    auto list = Load();
+    const Phonebook* local = list->phonebook(0);
+    ASSERT_EQ(local->count(), 4);
+    EXPECT_STREQ(local->stations[2].name, "Studio, \"A\"");
+    EXPECT_STREQ(local->stations[2].server, "sip,host.test:5060");
+    EXPECT_STREQ(local->stations[2].password, "pa\"ss,word");
+    EXPECT_EQ(local->stations[2].qos, 0x2f);
+    // An unknown codec stays unknown (not "MP2") after a save.
+    EXPECT_TRUE(UnknownCodec(local->stations[3]));
+}
+
+TEST_F(PhonebookFiles, TheBufferOfASaveIsSizedFromTheStations) {
+    const QString t(250, 'x');
+    QStringList rows;
+    for (int i = 0; i < 1000; ++i)
+        rows << QString("\"S%1\",host.test:5004,rtp,G722,%2,%2,%2,\"%2\",\"%2\",%2,\"%2\"").arg(i).arg(t);
+    WriteFile("local.csv", Csv("profile,Server,Protocol,Encoder,User,Password,Mount,Description,Stream Title,"
+                               "STUN server,Secure Seed",
+                               rows));
+    {
+        auto list = Load();
+        ASSERT_EQ(list->phonebook(0)->count(), 1000);
+        StationProfile last = list->phonebook(0)->stations[999];
+        std::strcpy(last.server, "changed.test:5004");
+        list->AddStation(0, last, 999);
+    }
+    // Far more than a fixed 1 MiB buffer would take.
+    EXPECT_GT(ReadFile("local.csv").size(), 1048576);
+    auto list = Load();
+    ASSERT_EQ(list->phonebook(0)->count(), 1000);
+    EXPECT_STREQ(list->phonebook(0)->stations[999].server, "changed.test:5004");
+    EXPECT_EQ(QString::fromUtf8(list->phonebook(0)->stations[999].secureSeed), t);
+}
+
+TEST_F(PhonebookFiles, ADownloadIsStoredEncipheredAndAnUnreadableOneKeepsItsKey) {
+    // Port 1 on loopback refuses at once: the icon archive request fails quietly.
+    const QString url = "https://127.0.0.1:1/net.csv";
+    {
+        auto list = Load();
+        list->lastSource = url;
+        list->storeDownloadedPhonebook(Csv(kHeader, {Row("Remote", "", "rtp,G722")}), "net.csv");
+        ASSERT_EQ(list->phonebookCount(), 3);
+    }
+    const QByteArray stored = ReadFile("net.csv");
+    EXPECT_TRUE(stored.startsWith("encrypted,"));
+    EXPECT_FALSE(stored.contains("Remote"));
+    EXPECT_EQ(settings->value("Phonebooks/net.csv").toString(), url);
+    {
+        auto list = Load();
+        ASSERT_EQ(list->phonebookCount(), 3);
+        EXPECT_EQ(Names(*list->phonebook(2)), QStringList{"Remote"});
+        EXPECT_EQ(list->phonebook(2)->source, url);
+    }
+    // The key store is unavailable at one start: the phonebook stays registered.
+    storeWorks = false;
+    {
+        auto list = Load();
+        EXPECT_EQ(list->phonebookCount(), 2);
+        EXPECT_TRUE(settings->contains("Phonebooks/net.csv"));
+    }
+    storeWorks = true;
+    {
+        auto list = Load();
+        ASSERT_EQ(list->phonebookCount(), 3);
+        EXPECT_EQ(Names(*list->phonebook(2)), QStringList{"Remote"});
+        // A save while the key store fails leaves the enciphered file as it was.
+        storeWorks = false;
+        StationProfile s = list->phonebook(2)->stations[0];
+        std::strcpy(s.name, "Changed");
+        list->AddStation(2, s, 0);
+        EXPECT_EQ(ReadFile("net.csv"), stored);
+    }
+    storeWorks = true;
+    auto list = Load();
+    EXPECT_EQ(Names(*list->phonebook(2)), QStringList{"Remote"});
+}
+
+TEST_F(PhonebookFiles, RemovingStationsAndPhonebooks) {
+    WriteFile("local.csv", Csv(kHeader, {Row("Only")}));
+    WriteFile("URI.csv", Csv(kHeader, {Row("Link")}));
+    WriteFile("net.csv", Csv(kHeader, {Row("A1", "Alpha"), Row("N1"), "\"L1\",h:1,rtp,G722,\"\",yes,,no,"}));
+    settings->setValue("Phonebooks/net.csv", "/srv/net.csv");
+    auto list = Load();
+    ASSERT_EQ(list->phonebookCount(), 4);
+    // The only local station and a locked one stay.
+    list->removeStation(0, 0);
+    EXPECT_EQ(list->phonebook(0)->count(), 1);
+    list->removeStation(3, 1);
+    EXPECT_EQ(Names(*list->phonebook(3)), (QStringList{"N1", "L1"}));
+    // Phonebook 0 is never removed; phonebook 1 is emptied and its file keeps a header.
+    list->removePhonebook(0);
+    EXPECT_EQ(list->phonebookCount(), 4);
+    list->selectStation(1, 0);
+    list->removePhonebook(1);
+    EXPECT_EQ(list->phonebook(1)->count(), 0);
+    EXPECT_EQ(list->currentPhonebook, 0);
+    EXPECT_TRUE(ReadFile("URI.csv").startsWith("profile,"));
+    EXPECT_FALSE(ReadFile("URI.csv").contains("Link"));
+    // Removing one phonebook of a split file removes every phonebook of it and the file.
+    list->selectStation(3, 0);
+    list->removePhonebook(2);
+    EXPECT_EQ(list->phonebookCount(), 2);
+    EXPECT_EQ(list->currentPhonebook, 0);
+    EXPECT_FALSE(QFile::exists(folder() + "net.csv"));
+}
+
+TEST_F(PhonebookFiles, PruningKeepsTheSettingsOfStationsThatExist) {
+    WriteFile("local.csv", Csv(kHeader, {Row("Here"), Row("Twice")}));
+    WriteFile("net.csv", Csv(kHeader, {Row("Twice"), Row("Twice")}));
+    settings->setValue("Phonebooks/net.csv", "/srv/net.csv");
+    settings->setValue("LastUsed/Here", "01/02/26 10:00");
+    settings->setValue("LastUsed/Twice", "03/04/26 11:00");
+    settings->setValue("LastUsed/Gone", "05/06/26 12:00");
+    settings->setValue("LastAccessEn/Here", "x");
+    settings->setValue("LastAccessEn/Gone", "y");
+    auto list = Load();
+    EXPECT_FALSE(settings->contains("LastUsed/Gone"));
+    EXPECT_FALSE(settings->contains("LastAccessEn/Gone"));
+    EXPECT_TRUE(settings->contains("LastUsed/Here"));
+    EXPECT_TRUE(settings->contains("LastAccessEn/Here"));
+    EXPECT_EQ(list->phonebook(0)->lastUsed[0], "01/02/26 10:00");
+    EXPECT_EQ(list->phonebook(0)->lastUsed[1], "03/04/26 11:00");
+    // The first station of that name in every phonebook gets the text.
+    EXPECT_EQ(list->phonebook(2)->lastUsed[0], "03/04/26 11:00");
+    EXPECT_EQ(list->phonebook(2)->lastUsed[1], "");
+}
+
+TEST_F(PhonebookFiles, TheSelectionSurvivesARestartAcrossReorderingAndSplitting) {
+    WriteFile("a.csv", Csv(kHeader, {Row("First")}));
+    WriteFile("net.csv", Csv(kHeader, {Row("X1", "Alpha"), Row("Target", "Beta")}));
+    settings->setValue("Phonebooks/a.csv", "/srv/a.csv");
+    settings->setValue("Phonebooks/net.csv", "/srv/net.csv");
+    {
+        auto list = Load();
+        ASSERT_EQ(list->phonebookCount(), 5);
+        EXPECT_EQ(list->phonebook(4)->displayName, "Beta");
+        list->selectStation(4, 0);
+        EXPECT_EQ(settings->value("Stations/lastphonebook").toString(), "/srv/net.csv");
+        EXPECT_EQ(settings->value("Stations/laststation").toString(), "Target");
+    }
+    // Another order of the files: the station is found by its source and name, in the
+    // second phonebook of its file.
+    settings->remove("Phonebooks/a.csv");
+    auto list = Load();
+    ASSERT_EQ(list->phonebookCount(), 4);
+    EXPECT_EQ(list->currentPhonebook, 3);
+    EXPECT_STREQ(list->currentProfile.name, "Target");
+    EXPECT_TRUE(list->phonebook(3)->expanded);
+    // Without a phonebook index the last phonebook holding the name wins.
+    WriteFile("local.csv", Csv(kHeader, {Row("Target"), Row("Other")}));
+    auto second = Load();
+    EXPECT_EQ(second->selectProfilebyName("Target"), 0);
+    EXPECT_EQ(second->currentPhonebook, 3);
+    EXPECT_EQ(second->selectProfilebyName("Target", 0), 0);
+    EXPECT_EQ(second->currentPhonebook, 0);
+    EXPECT_EQ(second->selectProfilebyName("Missing"), -1);
+}
+
+TEST_F(PhonebookFiles, MulticastGetsNoEncodingInTheCopyOnly) {
+    auto list = Load();
+    StationProfile s = list->phonebook(0)->stations[0];
+    std::strcpy(s.name, "Multicast");
+    s.protocol = ProtoMulticastReceive;
+    s.codec = CodecG722;
+    std::vector<StationProfile*> announced;
+    QObject::connect(list.get(), &choosestation::NewProfile,
+                     [&announced](StationProfile* p, int) { announced.push_back(p); });
+    list->AddStation(0, s, -1);
+    ASSERT_FALSE(announced.empty());
+    EXPECT_EQ(list->currentStation, 2);
+    EXPECT_EQ(list->currentProfile.codec, CodecNoEncoding);
+    EXPECT_EQ(announced.back(), &list->currentProfile);
+    EXPECT_EQ(list->phonebook(0)->stations[2].codec, CodecG722);
+}
+
+TEST_F(PhonebookFiles, AnUnknownCodecAtTheFirstLocalStationIsRepairedAndSaved) {
+    WriteFile("local.csv", Csv("profile,Server,Protocol,Encoder,Mode,Bitrate,Sample-rate",
+                               {"\"Odd\",h.test:5004,rtp,NOSUCH,stereo,128000,44100",
+                                "\"Next\",h.test:5004,rtp,G722,mono,64000,48000"}));
+    auto list = Load();
+    const StationProfile& s = list->phonebook(0)->stations[0];
+    EXPECT_EQ(s.codec, CodecG722);
+    EXPECT_EQ(s.channels, 1);
+    EXPECT_EQ(s.sampleRate, 48000);
+    EXPECT_EQ(s.bitrate, 64000);
+    EXPECT_EQ(list->currentPhonebook, 0);
+    EXPECT_EQ(list->currentStation, 0);
+    auto again = Load();
+    EXPECT_EQ(again->phonebook(0)->stations[0].codec, CodecG722);
+    EXPECT_EQ(again->phonebook(0)->stations[0].channels, 1);
+}
+
+TEST_F(PhonebookFiles, ThePlaceholderHoldsOneLockedStation) {
+    auto list = Make();
+    EXPECT_TRUE(list->hasSingleStation());
+    EXPECT_STREQ(list->currentProfile.name, "...");
+    EXPECT_EQ(list->currentProfile.locked, 1);
+    EXPECT_FALSE(QFile::exists(folder() + "local.csv"));
+    list->LoadAllPhonebooks();
+    EXPECT_FALSE(list->hasSingleStation());
+}
+
+}   // namespace
+}   // namespace zpt
