@@ -94,8 +94,7 @@ int SendVideoRtp(H264Packetiser& p, const uint8_t* nal, int len, int64_t timeUs,
         const bool last = chunk == remaining;
         if (++fragment % 5 == 0) {
             if (p.sleepMs) p.sleepMs(1);
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            else std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         WriteHeader(p, last && marker, timeUs);
         payload[0] = indicator;
@@ -109,7 +108,8 @@ int SendVideoRtp(H264Packetiser& p, const uint8_t* nal, int len, int64_t timeUs,
     return 1;
 }
 
-int PacketisePicture(H264Packetiser& p, const uint8_t* data, int size, int64_t timeUs, const DatagramSink& sink) {
+int PacketisePicture(H264Packetiser& p, const uint8_t* data, int size, int64_t timeUs,
+                     const DatagramSink& sink) {
     // Bound every length before it is read; find the last slice, which ends the picture.
     struct Unit {
         int offset, length;

@@ -37,7 +37,8 @@ int SendVideoRtp(H264Packetiser& p, const uint8_t* nal, int len, int64_t timeUs,
                  const DatagramSink& sink);
 // Every unit of one EncodedVideoFrame (4-byte big-endian lengths). A length that
 // runs past the buffer ends the walk. Returns the units sent.
-int PacketisePicture(H264Packetiser& p, const uint8_t* data, int size, int64_t timeUs, const DatagramSink& sink);
+int PacketisePicture(H264Packetiser& p, const uint8_t* data, int size, int64_t timeUs,
+                     const DatagramSink& sink);
 
 // Appends a picture to the running recording's MP4 writer; installed by the
 // recording path, unset: pictures are not recorded.

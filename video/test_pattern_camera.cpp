@@ -7,7 +7,8 @@
 #include <cstring>
 
 const uint8_t TestPatternCamera::kBarColours[kBars][3] = {
-    {255, 255, 255}, {0, 255, 255}, {255, 255, 0}, {0, 255, 0}, {255, 0, 255}, {0, 0, 255}, {255, 0, 0}, {0, 0, 0},
+    {255, 255, 255}, {0, 255, 255}, {255, 255, 0}, {0, 255, 0},
+    {255, 0, 255},   {0, 0, 255},   {255, 0, 0},   {0, 0, 0},
 };
 
 bool ViewfinderSettingsMatch(const QCameraViewfinderSettings& s, const QCameraViewfinderSettings& f) {
@@ -45,8 +46,12 @@ namespace {
 uint8_t LumaOf(const uint8_t* bgr) {
     return uint8_t(((66 * bgr[2] + 129 * bgr[1] + 25 * bgr[0] + 128) >> 8) + 16);
 }
-uint8_t UOf(const uint8_t* bgr) { return uint8_t(((112 * bgr[0] - 74 * bgr[1] - 38 * bgr[2] + 128) >> 8) + 128); }
-uint8_t VOf(const uint8_t* bgr) { return uint8_t(((112 * bgr[2] - 94 * bgr[1] - 18 * bgr[0] + 128) >> 8) + 128); }
+uint8_t UOf(const uint8_t* bgr) {
+    return uint8_t(((112 * bgr[0] - 74 * bgr[1] - 38 * bgr[2] + 128) >> 8) + 128);
+}
+uint8_t VOf(const uint8_t* bgr) {
+    return uint8_t(((112 * bgr[2] - 94 * bgr[1] - 18 * bgr[0] + 128) >> 8) + 128);
+}
 
 // The frame counter: 32 blocks of 16 x 16 pixels along the top, bit 0 first.
 constexpr int kCounterRows = 16;
@@ -89,8 +94,7 @@ QVideoFrame TestPatternCamera::MakeFrame(int n, int w, int h, QVideoFrame::Pixel
         bpl = w;
         bytes = w * h + 2 * (w / 2) * (h / 2);
         break;
-    default:
-        return QVideoFrame();
+    default: return QVideoFrame();
     }
     QVideoFrame frame(bytes, QSize(w, h), bpl, format);
     if (!frame.map(QAbstractVideoBuffer::WriteOnly)) return QVideoFrame();
@@ -163,7 +167,9 @@ QList<QCameraViewfinderSettings> TestPatternCamera::supportedViewfinderSettings(
     return out;
 }
 
-void TestPatternCamera::setViewfinderSettings(const QCameraViewfinderSettings& settings) { chosen_ = settings; }
+void TestPatternCamera::setViewfinderSettings(const QCameraViewfinderSettings& settings) {
+    chosen_ = settings;
+}
 
 QCameraViewfinderSettings TestPatternCamera::viewfinderSettings() const { return chosen_; }
 
@@ -211,7 +217,8 @@ void TestPatternCamera::Generate() {
     const int h = chosen_.resolution().height();
     const double fps = chosen_.maximumFrameRate() > 0 ? chosen_.maximumFrameRate() : 25.0;
     const auto interval = std::chrono::microseconds(int64_t(1000000.0 / fps));
-    const int64_t first = startTimeUs_ >= 0 ? startTimeUs_ : int64_t(QTime::currentTime().msecsSinceStartOfDay()) * 1000;
+    const int64_t first =
+        startTimeUs_ >= 0 ? startTimeUs_ : int64_t(QTime::currentTime().msecsSinceStartOfDay()) * 1000;
     const auto begin = std::chrono::steady_clock::now();
     for (int n = 0; running_ && (frameLimit_ == 0 || n < frameLimit_); ++n) {
         if (paced_) std::this_thread::sleep_until(begin + n * interval);

@@ -46,4 +46,5 @@ public:
 
 // Whether a settings entry matches a filter the way QCamera filters: every field the
 // filter sets must be equal.
-bool ViewfinderSettingsMatch(const QCameraViewfinderSettings& setting, const QCameraViewfinderSettings& filter);
+bool ViewfinderSettingsMatch(const QCameraViewfinderSettings& setting,
+                             const QCameraViewfinderSettings& filter);

@@ -15,10 +15,8 @@ bool IsEncodablePixelFormat(int f) {
     case kPixUYVY:
     case kPixYUYV:
     case kPixNV12:
-    case kPixNV21:
-        return true;
-    default:
-        return false;
+    case kPixNV21: return true;
+    default: return false;
     }
 }
 
@@ -26,18 +24,15 @@ int EncoderCspFor(int f) {
     switch (f) {
     case kPixYUV420P:
     case kPixUYVY:
-    case kPixYUYV:
-        return 2;   // I420
-    case kPixYV12:
-        return 3;
-    case kPixNV21:
-        return 5;
-    default:
-        return 4;   // NV12, and RGB converted to it
+    case kPixYUYV: return 2;   // I420
+    case kPixYV12: return 3;
+    case kPixNV21: return 5;
+    default: return 4;   // NV12, and RGB converted to it
     }
 }
 
-int64_t RgbToNv12(const uint8_t* src, int w, int h, int bytesPerLine, int bpp, uint8_t* dst, int64_t capacity) {
+int64_t RgbToNv12(const uint8_t* src, int w, int h, int bytesPerLine, int bpp, uint8_t* dst,
+                  int64_t capacity) {
     if (!src || !dst || w <= 0 || h <= 0 || (bpp != 3 && bpp != 4)) return -1;
     const int stride = bytesPerLine ? bytesPerLine : w * bpp;
     if (stride < w * bpp) return -1;
@@ -53,8 +48,7 @@ int64_t RgbToNv12(const uint8_t* src, int w, int h, int bytesPerLine, int bpp, u
             *y++ = uint8_t(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16);
             if (!even) continue;
             if ((x & 1) == 0) *uv++ = uint8_t(((112 * b - 74 * g - 38 * r + 128) >> 8) + 128);
-            else
-                *uv++ = uint8_t(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
+            else *uv++ = uint8_t(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
         }
     }
     return total;

@@ -90,7 +90,8 @@ bool VideoRenderProbe::OpenEncoder(bool on) {
     return true;
 }
 
-QList<QVideoFrame::PixelFormat> VideoRenderProbe::supportedPixelFormats(QAbstractVideoBuffer::HandleType) const {
+QList<QVideoFrame::PixelFormat> VideoRenderProbe::supportedPixelFormats(
+    QAbstractVideoBuffer::HandleType) const {
     QList<QVideoFrame::PixelFormat> formats;
     for (int f = QVideoFrame::Format_ARGB32; f <= QVideoFrame::Format_AdobeDng; ++f)
         formats.append(static_cast<QVideoFrame::PixelFormat>(f));
@@ -99,7 +100,9 @@ QList<QVideoFrame::PixelFormat> VideoRenderProbe::supportedPixelFormats(QAbstrac
 
 bool VideoRenderProbe::isFormatSupported(const QVideoSurfaceFormat&) const { return true; }
 
-QVideoSurfaceFormat VideoRenderProbe::nearestFormat(const QVideoSurfaceFormat& format) const { return format; }
+QVideoSurfaceFormat VideoRenderProbe::nearestFormat(const QVideoSurfaceFormat& format) const {
+    return format;
+}
 
 bool VideoRenderProbe::start(const QVideoSurfaceFormat& format) {
     if (view_) view_->setVideoSize(QSizeF(format.frameSize()), mirror_, upsideDown_);
@@ -161,7 +164,8 @@ void VideoRenderProbe::processFrame(QVideoFrame frame) {
     if (!camera_ || camera_->state() != QCamera::ActiveState) return;
     if (!encoderOpen_) OpenEncoder(true);
     const int64_t t = StampFrame(frame);
-    if (frame.handleType() != QAbstractVideoBuffer::NoHandle || !frame.map(QAbstractVideoBuffer::ReadOnly)) return;
+    if (frame.handleType() != QAbstractVideoBuffer::NoHandle || !frame.map(QAbstractVideoBuffer::ReadOnly))
+        return;
     const int w = frame.width();
     const int h = frame.height();
     const int f = int(frame.pixelFormat());
@@ -213,9 +217,11 @@ void VideoRenderProbe::processFrame(QVideoFrame frame) {
             count = SplitPlanes(frame.bits(), frame.bytesPerLine(), h, planar, planes, strides);
         }
         const int chromaWidth = planar ? w / 2 : w;
-        bool gapless = strides[0] == w && strides[1] == chromaWidth && planes[1] == planes[0] + int64_t(w) * h;
+        bool gapless =
+            strides[0] == w && strides[1] == chromaWidth && planes[1] == planes[0] + int64_t(w) * h;
         if (planar)
-            gapless = gapless && strides[2] == chromaWidth && planes[2] == planes[1] + int64_t(chromaWidth) * (h / 2);
+            gapless = gapless && strides[2] == chromaWidth &&
+                      planes[2] == planes[1] + int64_t(chromaWidth) * (h / 2);
         if (gapless && !mirror_ && frame.mappedBytes() >= pictureBytes) {
             Enqueue(frame.bits(), frame.mappedBytes(), t);
             break;
@@ -228,8 +234,7 @@ void VideoRenderProbe::processFrame(QVideoFrame frame) {
         }
         if (mirror_) {
             if (planar) MirrorPlanar(buffer, w, h);
-            else
-                MirrorSemiPlanar(buffer, w, h);
+            else MirrorSemiPlanar(buffer, w, h);
         }
         Enqueue(buffer, n, t);
         break;
@@ -240,7 +245,8 @@ void VideoRenderProbe::processFrame(QVideoFrame frame) {
             dropped_.fetch_add(1);
             break;
         }
-        const int64_t n = PackedToI420(frame.bits(), w, h, frame.bytesPerLine(), f == kPixUYVY, buffer, capacity);
+        const int64_t n =
+            PackedToI420(frame.bits(), w, h, frame.bytesPerLine(), f == kPixUYVY, buffer, capacity);
         if (n < 0) {
             dropped_.fetch_add(1);
             break;
@@ -249,8 +255,7 @@ void VideoRenderProbe::processFrame(QVideoFrame frame) {
         Enqueue(buffer, n, t);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     if (view_) view_->ShowFrame(frame.bits(), w, h, frame.bytesPerLine(), f);
     frame.unmap();

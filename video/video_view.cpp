@@ -102,26 +102,17 @@ void VideoItem::SetFrame(const uint8_t* data, int w, int h, int bytesPerLine, in
         UpdateDecimation();
     }
     switch (pixelFormat) {
-    case kPixYUV420P:
-        ConvertPlanar(data, w, h, bytesPerLine ? bytesPerLine : w, false);
-        break;
-    case kPixYV12:
-        ConvertPlanar(data, w, h, bytesPerLine ? bytesPerLine : w, true);
-        break;
-    case kPixUYVY:
-        ConvertPacked(data, w, h, bytesPerLine ? bytesPerLine : 2 * w, true);
-        break;
-    case kPixYUYV:
-        ConvertPacked(data, w, h, bytesPerLine ? bytesPerLine : 2 * w, false);
-        break;
+    case kPixYUV420P: ConvertPlanar(data, w, h, bytesPerLine ? bytesPerLine : w, false); break;
+    case kPixYV12: ConvertPlanar(data, w, h, bytesPerLine ? bytesPerLine : w, true); break;
+    case kPixUYVY: ConvertPacked(data, w, h, bytesPerLine ? bytesPerLine : 2 * w, true); break;
+    case kPixYUYV: ConvertPacked(data, w, h, bytesPerLine ? bytesPerLine : 2 * w, false); break;
     case kPixNV12:
     case kPixNV21: {
         const int s = bytesPerLine ? bytesPerLine : w;
         ConvertSemiPlanar(data, data + int64_t(h) * s, w, h, s, pixelFormat == kPixNV21);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -132,7 +123,8 @@ inline uint32_t* OutputRow(QImage& image, int oy, bool flip) {
 }
 }   // namespace
 
-void VideoItem::ConvertSemiPlanar(const uint8_t* luma, const uint8_t* chroma, int w, int h, int s, bool vuOrder) {
+void VideoItem::ConvertSemiPlanar(const uint8_t* luma, const uint8_t* chroma, int w, int h, int s,
+                                  bool vuOrder) {
     if (!luma || !chroma || w <= 0 || h <= 0 || s < w) return;
     QMutexLocker lock(&lock_);
     const int n = decimation_;
@@ -237,9 +229,9 @@ void VideoItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     if (target.isEmpty()) return;
     if (target.size() == picture_.size()) painter->drawImage(target.topLeft(), picture_);
     else if (target.height() == int(rect().height()) && target.width() != int(rect().width()))
-        painter->drawImage(target.topLeft(), picture_.scaledToHeight(target.height(), Qt::FastTransformation));
-    else
-        painter->drawImage(target.topLeft(), picture_.scaledToWidth(target.width(), Qt::FastTransformation));
+        painter->drawImage(target.topLeft(),
+                           picture_.scaledToHeight(target.height(), Qt::FastTransformation));
+    else painter->drawImage(target.topLeft(), picture_.scaledToWidth(target.width(), Qt::FastTransformation));
 }
 
 VideoView::VideoView(QWidget* parent, int mode) : QGraphicsView(parent), mode_(mode) {
@@ -269,7 +261,8 @@ VideoView::VideoView(QWidget* parent, int mode) : QGraphicsView(parent), mode_(m
 void VideoView::RequestUpdate() {
     if (QThread::currentThread() == scene_->thread()) scene_->update();
     else
-        QMetaObject::invokeMethod(scene_, [scene = scene_] { scene->update(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            scene_, [scene = scene_] { scene->update(); }, Qt::QueuedConnection);
 }
 
 void VideoView::ShowFrame(const uint8_t* data, int w, int h, int bytesPerLine, int pixelFormat) {

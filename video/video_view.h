@@ -39,7 +39,8 @@ public:
     void SetDecimation(int tw, int th);
     void SetFrame(const uint8_t* data, int w, int h, int bytesPerLine, int pixelFormat);
     // Semi-planar conversion; vuOrder: V before U (NV21).
-    void ConvertSemiPlanar(const uint8_t* luma, const uint8_t* chroma, int w, int h, int stride, bool vuOrder);
+    void ConvertSemiPlanar(const uint8_t* luma, const uint8_t* chroma, int w, int h, int stride,
+                           bool vuOrder);
 
     void SetModeFlags(int flags);
     int ModeFlags() const;

@@ -39,9 +39,11 @@ QTCamera::QTCamera(const QString& description, QObject* parent) : UniversalCamer
     if (info.isNull()) return;
     camera_ = new QCamera(info);
     connect(camera_, &QCamera::stateChanged, this, &QTCamera::stateChanged);
-    connect(camera_, QOverload<QCamera::Error>::of(&QCamera::error), this, QOverload<QCamera::Error>::of(&QTCamera::error));
-    connect(camera_, QOverload<QCamera::LockStatus, QCamera::LockChangeReason>::of(&QCamera::lockStatusChanged),
-            this, &QTCamera::lockStatusChanged);
+    connect(camera_, QOverload<QCamera::Error>::of(&QCamera::error), this,
+            QOverload<QCamera::Error>::of(&QTCamera::error));
+    connect(camera_,
+            QOverload<QCamera::LockStatus, QCamera::LockChangeReason>::of(&QCamera::lockStatusChanged), this,
+            &QTCamera::lockStatusChanged);
 }
 
 QTCamera::~QTCamera() { delete camera_; }
@@ -50,7 +52,8 @@ void QTCamera::setViewfinder(QAbstractVideoSurface* surface) {
     if (camera_) camera_->setViewfinder(surface);
 }
 
-QList<QCameraViewfinderSettings> QTCamera::supportedViewfinderSettings(const QCameraViewfinderSettings& f) const {
+QList<QCameraViewfinderSettings> QTCamera::supportedViewfinderSettings(
+    const QCameraViewfinderSettings& f) const {
     return camera_ ? camera_->supportedViewfinderSettings(f) : QList<QCameraViewfinderSettings>();
 }
 
@@ -79,7 +82,9 @@ void QTCamera::stop() {
     if (camera_) camera_->stop();
 }
 QCamera::State QTCamera::state() const { return camera_ ? camera_->state() : QCamera::UnloadedState; }
-QCamera::LockStatus QTCamera::lockStatus() const { return camera_ ? camera_->lockStatus() : QCamera::Unlocked; }
+QCamera::LockStatus QTCamera::lockStatus() const {
+    return camera_ ? camera_->lockStatus() : QCamera::Unlocked;
+}
 
 // ---- matching rules ----
 
@@ -140,16 +145,17 @@ void ViewFinder::SetVideoParameters(int videoSize, int bitrateKbps, int fpsTimes
 
 QSize ViewFinder::CameraResolution() {
     QSize wanted;
-    if (videoSize_ == 65537) wanted = VideoSettings().value(QStringLiteral("Video/InputResolution"), QSize(640, 480)).toSize();
-    else
-        wanted = QSize(videoSize_ >> 16, videoSize_ & 0xFFFF);
+    if (videoSize_ == 65537)
+        wanted = VideoSettings().value(QStringLiteral("Video/InputResolution"), QSize(640, 480)).toSize();
+    else wanted = QSize(videoSize_ >> 16, videoSize_ & 0xFFFF);
     if (!camera_) return wanted.isNull() ? QSize(320, 240) : wanted;
     return MatchCameraResolution(wanted, camera_->supportedViewfinderSettings(QCameraViewfinderSettings()));
 }
 
 void ViewFinder::ChooseViewfinderSettings(QSize size) {
     if (!camera_) return;
-    const int r = frameRate_ ? frameRate_ : VideoSettings().value(QStringLiteral("Video/InputFramerate"), 15000).toInt();
+    const int r = frameRate_ ? frameRate_
+                             : VideoSettings().value(QStringLiteral("Video/InputFramerate"), 15000).toInt();
     const float x = float((r + 0.0005) / 1000.0);
     QCameraViewfinderSettings filter;
     if (size.isValid()) filter.setResolution(size);
@@ -172,8 +178,7 @@ void ViewFinder::OpenCamera(const QString& device, const QString& driver) {
     const bool mirror = VideoSettings().value(QStringLiteral("Video/InputHflip"), false).toBool();
     UniversalCamera* camera = nullptr;
     if (driver == QLatin1String("System")) camera = new QTCamera(device);
-    else if (factory_)
-        camera = factory_(driver, device);
+    else if (factory_) camera = factory_(driver, device);
     if (!camera) return;
     camera_ = camera;
     // GStreamer stamps frames with pipeline running time, not the time of day.
@@ -193,10 +198,14 @@ int ViewFinder::VideoInputOn(bool on, void* func) {
     if (on) {
         probe_->SetEncoderParameters(bitrate_, keyInterval_);
         probe_->SetOutputFunction(reinterpret_cast<VideoOutputFunction>(func));
-        const QString driver = VideoSettings().value(QStringLiteral("Video/InputDriver"), QStringLiteral("System")).toString();
-        const QString device = VideoSettings().value(QStringLiteral("Video/InputDevice"), QString()).toString();
+        const QString driver =
+            VideoSettings().value(QStringLiteral("Video/InputDriver"), QStringLiteral("System")).toString();
+        const QString device =
+            VideoSettings().value(QStringLiteral("Video/InputDevice"), QString()).toString();
         OpenCamera(device, driver);
-        return (camera_ && camera_->error() == QCamera::NoError && camera_->state() == QCamera::ActiveState) ? 0 : 1;
+        return (camera_ && camera_->error() == QCamera::NoError && camera_->state() == QCamera::ActiveState)
+                   ? 0
+                   : 1;
     }
     CloseCamera();
     return 0;

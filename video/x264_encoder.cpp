@@ -101,8 +101,7 @@ int PlaneLayout(int csp, int width, int height, int64_t bytes[4], int strides[4]
         bytes[1] = int64_t(width) * (height / 2);
         strides[0] = strides[1] = width;
         return 2;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -118,7 +117,10 @@ int InputOpenSetup(BufferInput** handle, VideoInfo* info, const char* resolution
         static const struct {
             const char* name;
             int csp;
-        } table[] = {{"i420", X264_CSP_I420}, {"yv12", X264_CSP_YV12}, {"nv12", X264_CSP_NV12}, {"nv21", X264_CSP_NV21}};
+        } table[] = {{"i420", X264_CSP_I420},
+                     {"yv12", X264_CSP_YV12},
+                     {"nv12", X264_CSP_NV12},
+                     {"nv21", X264_CSP_NV21}};
         info->csp = 0;
         for (const auto& entry : table)
             if (std::strcmp(entry.name, cspName) == 0) info->csp = entry.csp;
@@ -221,9 +223,9 @@ static void ReleaseParams() {
 
 int X264SetPreset(const char* preset, const char* tune) {
     ReleaseParams();
-    if (x264_param_default_preset(&g.param, preset, tune) < 0) return 1;
-    g.paramReady = true;
-    return 0;
+    const int result = x264_param_default_preset(&g.param, preset, tune);
+    g.paramReady = true;   // the defaults are set (and owned) even when the preset fails
+    return result < 0 ? 1 : 0;
 }
 
 int X264SetParam(const char* name, const char* value) {
@@ -337,7 +339,9 @@ int X264Open(float fps, int width, int height, int csp, int bitrateKbps, int key
     g.lastDts = g.prevDts = g.firstDts = 0;
     g.error = 0;
     x264_param_t working = p;   // x264_encoder_open may adjust what it is given
-    g.encoder = x264_encoder_open(&working);
+    // Without a picture size the open fails anyway, and libx264 leaks what it copied
+    // on that path.
+    g.encoder = (g.input && width > 0 && height > 0) ? x264_encoder_open(&working) : nullptr;
     if (!g.encoder) {
         X264Log("x264", 0, "x264_encoder_open failed\n");
         g.error = -1;
@@ -411,7 +415,8 @@ int X264Flush() {
     CloseOutput();
     if (g.framesOut > 0) {
         const int64_t elapsed = NowUs() - g.startUs;
-        const double duration = g.param.i_fps_num ? double(g.framesOut) * g.param.i_fps_den / g.param.i_fps_num : 0.0;
+        const double duration =
+            g.param.i_fps_num ? double(g.framesOut) * g.param.i_fps_den / g.param.i_fps_num : 0.0;
         X264Log("x264", 1, "encoded %d frames in %.6f s, %.2f fps, %.2f kb/s\n", g.framesOut, duration,
                 elapsed > 0 ? g.framesOut * 1000000.0 / double(elapsed) : 0.0,
                 duration > 0 ? double(g.bytesOut) * 8 / (duration * 1000) : 0.0);

@@ -7,7 +7,7 @@
 namespace {
 // Stop's wait; the owner must not close the front end while an encode may run.
 constexpr unsigned long kStopWaitMs = 5000;
-}
+}   // namespace
 
 x264thread::x264thread(QObject* parent) : QThread(parent) {}
 

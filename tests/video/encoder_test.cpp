@@ -97,12 +97,8 @@ TEST(X264FrontEnd, KeyIntervalAndRateControl) {
         const x264_param_t* p = X264Params();
         EXPECT_EQ(p->i_keyint_max, c.keyintMax);
         EXPECT_EQ(p->rc.i_rc_method, c.method);
-        if (c.kbps >= 0) {
-            EXPECT_EQ(p->rc.i_bitrate, c.kbps);
-        }
-        if (c.crf >= 0) {
-            EXPECT_FLOAT_EQ(p->rc.f_rf_constant, c.crf);
-        }
+        if (c.kbps >= 0) { EXPECT_EQ(p->rc.i_bitrate, c.kbps); }
+        if (c.crf >= 0) { EXPECT_FLOAT_EQ(p->rc.f_rf_constant, c.crf); }
         EXPECT_EQ(p->rc.i_vbv_buffer_size, c.vbvSize);
         EXPECT_EQ(p->b_repeat_headers, 1);
         EXPECT_EQ(p->b_annexb, 0);
@@ -189,7 +185,8 @@ TEST(X264Stream, HundredPicturesCarryParameterSetsAndDecodeClean) {
         SCOPED_TRACE(i);
         EXPECT_EQ(pictures[i].timeUs, int64_t(i) * 66666);   // no B-frames: input order
         std::vector<zvt::Nal> units;
-        ASSERT_TRUE(zvt::SplitLengthPrefixed(pictures[i].bytes.data(), int(pictures[i].bytes.size()), &units));
+        ASSERT_TRUE(
+            zvt::SplitLengthPrefixed(pictures[i].bytes.data(), int(pictures[i].bytes.size()), &units));
         bool sps = false, pps = false;
         for (const auto& u : units) {
             if (u.type == 7) sps = true;
@@ -204,12 +201,14 @@ TEST(X264Stream, HundredPicturesCarryParameterSetsAndDecodeClean) {
     EXPECT_GE(idr, 100 / 15);   // key interval 1000 ms at 15 fps
     const std::string file = dir.File("stream.h264");
     zvt::WriteFile(file, annexB);
-    const auto decode = zvt::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", file, "-f", "null", "-"}, dir.path());
+    const auto decode =
+        zvt::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", file, "-f", "null", "-"}, dir.path());
     EXPECT_EQ(decode.exitCode, 0);
     EXPECT_EQ(decode.output, "");
-    const auto probe = zvt::RunTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                                     "stream=nb_read_frames,width,height", "-of", "csv=p=0", file},
-                                    dir.path());
+    const auto probe =
+        zvt::RunTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                      "stream=nb_read_frames,width,height", "-of", "csv=p=0", file},
+                     dir.path());
     EXPECT_EQ(probe.output, "320,240,100\n");
 }
 
@@ -230,8 +229,8 @@ TEST(X264Stream, VerticalFlipReadsTheBottomRowFirst) {
     std::vector<uint8_t> annexB;
     zvt::AppendAnnexB(units, &annexB);
     zvt::WriteFile(dir.File("flip.h264"), annexB);
-    const auto run = zvt::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", dir.File("flip.h264"), "-f", "rawvideo",
-                                   "-pix_fmt", "gray", dir.File("flip.gray")},
+    const auto run = zvt::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", dir.File("flip.h264"), "-f",
+                                   "rawvideo", "-pix_fmt", "gray", dir.File("flip.gray")},
                                   dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto gray = zvt::ReadFile(dir.File("flip.gray"));

@@ -23,8 +23,8 @@ inline bool SplitLengthPrefixed(const uint8_t* data, int size, std::vector<Nal>*
     int at = 0;
     while (at < size) {
         if (at + 4 > size) return false;
-        const uint32_t l = (uint32_t(data[at]) << 24) | (uint32_t(data[at + 1]) << 16) | (uint32_t(data[at + 2]) << 8) |
-                           uint32_t(data[at + 3]);
+        const uint32_t l = (uint32_t(data[at]) << 24) | (uint32_t(data[at + 1]) << 16) |
+                           (uint32_t(data[at + 2]) << 8) | uint32_t(data[at + 3]);
         if (l == 0 || l > uint32_t(size - at - 4)) return false;
         out->push_back({data[at + 4] & 0x1F, std::vector<uint8_t>(data + at + 4, data + at + 4 + l)});
         at += 4 + int(l);
