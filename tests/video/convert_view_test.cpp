@@ -31,10 +31,8 @@ TEST(RgbToNv12, PixelValues) {
         uint8_t b, g, r;
         uint8_t y, u, v;
     } cases[] = {
-        {"grey 128", 128, 128, 128, 126, 128, 128},
-        {"white", 255, 255, 255, 235, 128, 128},
-        {"black", 0, 0, 0, 16, 128, 128},
-        {"red", 0, 0, 255, 82, 90, 240},
+        {"grey 128", 128, 128, 128, 126, 128, 128}, {"white", 255, 255, 255, 235, 128, 128},
+        {"black", 0, 0, 0, 16, 128, 128},           {"red", 0, 0, 255, 82, 90, 240},
         {"blue", 255, 0, 0, 41, 240, 110},
     };
     for (const Case& c : cases) {
@@ -58,12 +56,20 @@ TEST(RgbToNv12, PixelValues) {
 
 TEST(RgbToNv12, ChromaFromSinglePixelsOfEvenRows) {
     // 4 x 2: row 0 red, blue, white, black; row 1 all green (never read for chroma).
-    auto src = Bgrx({{0, 0, 255}, {255, 0, 0}, {255, 255, 255}, {0, 0, 0}, {0, 255, 0}, {0, 255, 0}, {0, 255, 0}, {0, 255, 0}});
+    auto src = Bgrx({{0, 0, 255},
+                     {255, 0, 0},
+                     {255, 255, 255},
+                     {0, 0, 0},
+                     {0, 255, 0},
+                     {0, 255, 0},
+                     {0, 255, 0},
+                     {0, 255, 0}});
     uint8_t out[16];
     std::fill(std::begin(out), std::end(out), 0xAA);
     ASSERT_EQ(RgbToNv12(src.data(), 4, 2, 16, 4, out, sizeof out), 12);
-    const uint8_t expected[12] = {82, 41, 235, 16, 144, 144, 144, 144,
-                                  90 /*U of red*/, 110 /*V of blue*/, 128 /*U of white*/, 128 /*V of black*/};
+    const uint8_t expected[12] = {
+        82, 41, 235, 16, 144, 144, 144, 144, 90 /*U of red*/, 110 /*V of blue*/, 128 /*U of white*/,
+        128 /*V of black*/};
     for (int i = 0; i < 12; ++i) EXPECT_EQ(out[i], expected[i]) << i;
     EXPECT_EQ(out[12], 0xAA);   // nothing beyond the 12 bytes
     // A target too small is left alone.
@@ -105,8 +111,8 @@ TEST(Mirror, PlanarAndSemiPlanarKeepChromaPairs) {
 
 TEST(RepackPlanes, PaddedStridesArePackedToTheWidth) {
     // NV12 4 x 2 in rows of 8 bytes, the padding filled with 0xEE.
-    const uint8_t nv12[24] = {1, 2, 3, 4, 0xEE, 0xEE, 0xEE, 0xEE, 5, 6, 7, 8, 0xEE, 0xEE, 0xEE, 0xEE,
-                              9, 10, 11, 12, 0xEE, 0xEE, 0xEE, 0xEE};
+    const uint8_t nv12[24] = {1,    2,    3,    4,    0xEE, 0xEE, 0xEE, 0xEE, 5,    6,    7,    8,
+                              0xEE, 0xEE, 0xEE, 0xEE, 9,    10,   11,   12,   0xEE, 0xEE, 0xEE, 0xEE};
     const uint8_t* planes[3];
     int strides[3];
     ASSERT_EQ(SplitPlanes(nv12, 8, 2, false, planes, strides), 2);
@@ -115,8 +121,8 @@ TEST(RepackPlanes, PaddedStridesArePackedToTheWidth) {
     const uint8_t expected[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     for (int i = 0; i < 12; ++i) EXPECT_EQ(out[i], expected[i]) << i;
     // I420 4 x 2 in rows of 8 (chroma rows of 4).
-    const uint8_t i420[24] = {1, 2, 3, 4, 0xEE, 0xEE, 0xEE, 0xEE, 5, 6, 7, 8, 0xEE, 0xEE, 0xEE, 0xEE,
-                              9, 10, 0xEE, 0xEE, 11, 12, 0xEE, 0xEE};
+    const uint8_t i420[24] = {1,    2,    3,    4,    0xEE, 0xEE, 0xEE, 0xEE, 5,  6,  7,    8,
+                              0xEE, 0xEE, 0xEE, 0xEE, 9,    10,   0xEE, 0xEE, 11, 12, 0xEE, 0xEE};
     ASSERT_EQ(SplitPlanes(i420, 8, 2, true, planes, strides), 3);
     ASSERT_EQ(RepackPlanes(planes, strides, 3, 4, 2, out, sizeof out), 12);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(out[i], expected[i]) << i;
@@ -134,8 +140,8 @@ TEST(YuvToRgb, LimitedRangeFixedPoint) {
         int y, u, v;
         int r, g, b;
     } cases[] = {
-        {16, 128, 128, 0, 0, 0},   {235, 128, 128, 254, 254, 254}, {255, 128, 128, 255, 255, 255},
-        {10, 128, 128, 0, 0, 0},   {81, 90, 240, 254, 0, 0},
+        {16, 128, 128, 0, 0, 0}, {235, 128, 128, 254, 254, 254}, {255, 128, 128, 255, 255, 255},
+        {10, 128, 128, 0, 0, 0}, {81, 90, 240, 254, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
@@ -154,7 +160,8 @@ TEST(Decimation, Table) {
         {1920, 1080, 640, 480, 3}, {1280, 720, 500, 300, 2}, {1000, 720, 300, 200, 2},
         {640, 480, 640, 480, 1},   {640, 480, 1000, 100, 1}, {1920, 1080, 0, 480, 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(ChooseDecimation(c.vw, c.vh, c.tw, c.th), c.n) << c.vw << "x" << c.vh;
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseDecimation(c.vw, c.vh, c.tw, c.th), c.n) << c.vw << "x" << c.vh;
 }
 
 class VideoViewTest : public ::testing::Test {
