@@ -100,7 +100,17 @@ QVideoFrame TestPatternCamera::MakeFrame(int n, int w, int h, QVideoFrame::Pixel
     if (!frame.map(QAbstractVideoBuffer::WriteOnly)) return QVideoFrame();
     uint8_t* bits = frame.bits();
     const int64_t luma = int64_t(w) * h;
+    // In the packed formats every row below the counter equals the first one, and
+    // every counter row the first counter row: those are made once and copied, so
+    // that large pictures keep up with their rate.
+    const bool packed = format != QVideoFrame::Format_NV12 && format != QVideoFrame::Format_NV21 &&
+                        format != QVideoFrame::Format_YUV420P && format != QVideoFrame::Format_YV12;
     for (int y = 0; y < h; ++y) {
+        const int model = y < kCounterRows ? 0 : kCounterRows;
+        if (packed && y > model) {
+            std::memcpy(bits + int64_t(y) * bpl, bits + int64_t(model) * bpl, size_t(bpl));
+            continue;
+        }
         for (int x = 0; x < w; ++x) {
             const uint8_t* c = ColourAt(n, x, y, w);
             switch (format) {

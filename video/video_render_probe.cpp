@@ -15,10 +15,7 @@ int64_t TimeOfDayUs() {
 }   // namespace
 
 VideoRenderProbe::VideoRenderProbe(QObject* parent, VideoView* view)
-    : QAbstractVideoSurface(parent), view_(view), clock_(&TimeOfDayUs) {
-    frameProbe_ = new QVideoProbe(this);
-    connect(frameProbe_, &QVideoProbe::videoFrameProbed, this, &VideoRenderProbe::processFrame);
-}
+    : QAbstractVideoSurface(parent), view_(view), clock_(&TimeOfDayUs) {}
 
 VideoRenderProbe::~VideoRenderProbe() {
     // The front end is process-wide: a probe that goes away closes what it opened.
@@ -32,11 +29,18 @@ void VideoRenderProbe::SetCamera(UniversalCamera* camera, int mirrorMode, bool u
     mirror_ = mirrorMode == 2;
     upsideDown_ = upsideDown;
     if (!camera) return;
-    if (frameProbe_) {
+    // The frame probe is made when first needed (Qt 5.15 leaks the private part of a
+    // probe that never had a source); once it failed it is not made again.
+    if (frameProbeAllowed_) {
         QMediaObject* media = camera->mediaObject();
+        if (media && !frameProbe_) {
+            frameProbe_ = new QVideoProbe(this);
+            connect(frameProbe_, &QVideoProbe::videoFrameProbed, this, &VideoRenderProbe::processFrame);
+        }
         if (!media || !frameProbe_->setSource(media)) {
             delete frameProbe_;
             frameProbe_ = nullptr;
+            frameProbeAllowed_ = false;
         }
     }
     camera->setViewfinder(this);

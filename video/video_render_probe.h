@@ -78,6 +78,7 @@ private:
     std::vector<uint8_t> buffer_;
     int encWidth_ = 0, encHeight_ = 0, encCsp_ = 0;
     QVideoProbe* frameProbe_ = nullptr;
+    bool frameProbeAllowed_ = true;
     UniversalCamera* camera_ = nullptr;
     VideoOutputFunction output_ = nullptr;
     QPointer<VideoView> view_;

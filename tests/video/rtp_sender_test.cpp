@@ -14,7 +14,9 @@ struct Datagram {
     bool marker() const { return (bytes[1] & 0x80) != 0; }
     int pt() const { return bytes[1] & 0x7F; }
     uint16_t seq() const { return uint16_t((bytes[2] << 8) | bytes[3]); }
-    uint32_t ts() const { return (uint32_t(bytes[4]) << 24) | (uint32_t(bytes[5]) << 16) | (uint32_t(bytes[6]) << 8) | bytes[7]; }
+    uint32_t ts() const {
+        return (uint32_t(bytes[4]) << 24) | (uint32_t(bytes[5]) << 16) | (uint32_t(bytes[6]) << 8) | bytes[7];
+    }
 };
 
 struct Capture {
