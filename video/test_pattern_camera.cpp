@@ -97,8 +97,16 @@ QVideoFrame TestPatternCamera::MakeFrame(int n, int w, int h, QVideoFrame::Pixel
     default: return QVideoFrame();
     }
     QVideoFrame frame(bytes, QSize(w, h), bpl, format);
-    if (!frame.map(QAbstractVideoBuffer::WriteOnly)) return QVideoFrame();
-    uint8_t* bits = frame.bits();
+    if (!FillFrame(&frame, n)) return QVideoFrame();
+    return frame;
+}
+
+bool TestPatternCamera::FillFrame(QVideoFrame* frame, int n) {
+    const int w = frame->width(), h = frame->height();
+    const QVideoFrame::PixelFormat format = frame->pixelFormat();
+    if (!frame->map(QAbstractVideoBuffer::WriteOnly)) return false;
+    const int bpl = frame->bytesPerLine();
+    uint8_t* bits = frame->bits();
     const int64_t luma = int64_t(w) * h;
     // In the packed formats every row below the counter equals the first one, and
     // every counter row the first counter row: those are made once and copied, so
@@ -163,8 +171,8 @@ QVideoFrame TestPatternCamera::MakeFrame(int n, int w, int h, QVideoFrame::Pixel
             }
         }
     }
-    frame.unmap();
-    return frame;
+    frame->unmap();
+    return true;
 }
 
 void TestPatternCamera::setViewfinder(QAbstractVideoSurface* surface) { surface_ = surface; }
@@ -230,10 +238,14 @@ void TestPatternCamera::Generate() {
     const int64_t first =
         startTimeUs_ >= 0 ? startTimeUs_ : int64_t(QTime::currentTime().msecsSinceStartOfDay()) * 1000;
     const auto begin = std::chrono::steady_clock::now();
+    QVideoFrame frame;
     for (int n = 0; running_ && (frameLimit_ == 0 || n < frameLimit_); ++n) {
         if (paced_) std::this_thread::sleep_until(begin + n * interval);
         if (!running_) break;
-        QVideoFrame frame = MakeFrame(n, w, h, chosen_.pixelFormat());
+        // One picture buffer for the whole run: the surface is done with a frame when
+        // present returns, and a fresh 720p buffer per frame costs more than the frame.
+        if (!frame.isValid()) frame = MakeFrame(n, w, h, chosen_.pixelFormat());
+        else FillFrame(&frame, n);
         frame.setStartTime(first + n * int64_t(interval.count()));
         if (surface_) surface_->present(frame);
         ++delivered_;

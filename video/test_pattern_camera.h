@@ -43,6 +43,8 @@ public:
     // The picture of frame n in the given format (bytes per line = the format's
     // minimum); the bars move 4 pixels per frame.
     static QVideoFrame MakeFrame(int n, int width, int height, QVideoFrame::PixelFormat format);
+    // Draws frame n into an existing frame of a handled format.
+    static bool FillFrame(QVideoFrame* frame, int n);
     // Bar index at column x of frame n.
     static int BarAt(int n, int x, int width);
 

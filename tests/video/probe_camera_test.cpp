@@ -73,14 +73,15 @@ std::vector<std::vector<uint8_t>> Decode(const zt::TempDir& dir, int w, int h, s
         }
     }
     zvt::WriteFile(dir.File("out.h264"), annexB);
-    const auto run = zvt::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", dir.File("out.h264"), "-f", "rawvideo",
-                                   "-pix_fmt", "yuv420p", dir.File("out.yuv")},
+    const auto run = zvt::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", dir.File("out.h264"), "-f",
+                                   "rawvideo", "-pix_fmt", "yuv420p", dir.File("out.yuv")},
                                   dir.path());
     *log = run.output;
     const auto raw = zvt::ReadFile(dir.File("out.yuv"));
     const size_t frame = size_t(w * h * 3 / 2);
     std::vector<std::vector<uint8_t>> frames;
-    for (size_t at = 0; at + frame <= raw.size(); at += frame) frames.emplace_back(raw.begin() + long(at), raw.begin() + long(at + frame));
+    for (size_t at = 0; at + frame <= raw.size(); at += frame)
+        frames.emplace_back(raw.begin() + long(at), raw.begin() + long(at + frame));
     return frames;
 }
 
@@ -157,9 +158,9 @@ TEST(FrameProbe, EveryCameraFormatArrivesAsTheBars) {
         QVideoFrame::PixelFormat format;
         int csp;
     } cases[] = {
-        {QVideoFrame::Format_RGB32, 4},   {QVideoFrame::Format_ARGB32, 4}, {QVideoFrame::Format_RGB24, 4},
-        {QVideoFrame::Format_BGR24, 4},   {QVideoFrame::Format_YUV420P, 2}, {QVideoFrame::Format_YV12, 3},
-        {QVideoFrame::Format_UYVY, 2},    {QVideoFrame::Format_YUYV, 2},   {QVideoFrame::Format_NV12, 4},
+        {QVideoFrame::Format_RGB32, 4}, {QVideoFrame::Format_ARGB32, 4},  {QVideoFrame::Format_RGB24, 4},
+        {QVideoFrame::Format_BGR24, 4}, {QVideoFrame::Format_YUV420P, 2}, {QVideoFrame::Format_YV12, 3},
+        {QVideoFrame::Format_UYVY, 2},  {QVideoFrame::Format_YUYV, 2},    {QVideoFrame::Format_NV12, 4},
         {QVideoFrame::Format_NV21, 5},
     };
     const int w = 320, h = 240;
@@ -316,7 +317,8 @@ TEST(ViewFinderRules, CameraResolutionTable) {
         {{640, 480}, {640, 480}}, {{640, 360}, {640, 480}}, {{800, 600}, {1280, 720}},
         {{1920, 1080}, {0, 0}},   {{0, 0}, {1280, 720}},
     };
-    for (const Case& c : cases) EXPECT_EQ(MatchCameraResolution(c.wanted, list), c.answer) << c.wanted.width();
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchCameraResolution(c.wanted, list), c.answer) << c.wanted.width();
     EXPECT_EQ(MatchCameraResolution(QSize(0, 0), {}), QSize(0, 0));
 }
 
@@ -441,8 +443,9 @@ TEST_F(ViewFinderTest, CameraWindowGeometry) {
     window.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(window.maximumSize(), QSize(320, 240));
-    window.viewFinder()->ShowFrame(TestPatternCamera::MakeFrame(0, 320, 240, QVideoFrame::Format_RGB32).bits(), 320,
-                                   240, 0, QVideoFrame::Format_RGB32);
+    window.viewFinder()->ShowFrame(
+        TestPatternCamera::MakeFrame(0, 320, 240, QVideoFrame::Format_RGB32).bits(), 320, 240, 0,
+        QVideoFrame::Format_RGB32);
     QDir().mkpath(ZENU_SCREENSHOT_DIR);
     window.grab().save(QString(ZENU_SCREENSHOT_DIR) + "/show_view_finder.png");
     window.hide();
