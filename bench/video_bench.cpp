@@ -164,7 +164,8 @@ void BM_GlassToPacket(benchmark::State& state) {
                     uint8_t d[1600];
                     const qint64 n = receiver.readDatagram(reinterpret_cast<char*>(d), sizeof d);
                     if (n < 12 || !(d[1] & 0x80)) continue;
-                    const uint32_t ts = (uint32_t(d[4]) << 24) | (uint32_t(d[5]) << 16) | (uint32_t(d[6]) << 8) | d[7];
+                    const uint32_t ts =
+                        (uint32_t(d[4]) << 24) | (uint32_t(d[5]) << 16) | (uint32_t(d[6]) << 8) | d[7];
                     if (ts == want) seen = true;
                 }
             }
@@ -178,8 +179,16 @@ void BM_GlassToPacket(benchmark::State& state) {
 
 }   // namespace
 
-BENCHMARK(BM_FrontEnd)->Args({640, 360})->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FfmpegLibx264)->Args({640, 360})->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrontEnd)
+    ->Args({640, 360})
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FfmpegLibx264)
+    ->Args({640, 360})
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlassToPacket)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -53,7 +53,9 @@ void VideoRenderProbe::SetEncoderParameters(int bitrateKbps, int keyIntervalMs) 
 }
 
 void VideoRenderProbe::CloseLocked() {
-    thread_.Stop();
+    // The front end must not be closed under a running encode: past Stop's own
+    // wait, wait on.
+    if (!thread_.Stop()) thread_.wait();
     if (encoderOpen_) X264Close();
     buffer_.clear();
     buffer_.shrink_to_fit();

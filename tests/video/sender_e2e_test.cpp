@@ -216,12 +216,13 @@ TEST(VideoSender, StartAndStopFollowTheStationsVideo) {
     AvStation none(5004);
     ViewFinder finder;
     int calls = 0;
-    QObject::connect(&none.lib, &CLiveLib::VideoInputOn, &finder,
-                     [&](bool, void*) {
-                         ++calls;
-                         return 1;
-                     },
-                     Qt::DirectConnection);
+    QObject::connect(
+        &none.lib, &CLiveLib::VideoInputOn, &finder,
+        [&](bool, void*) {
+            ++calls;
+            return 1;
+        },
+        Qt::DirectConnection);
     EXPECT_EQ(none.lib.StartVideoInput(), 0);   // no video size: nothing asked
     EXPECT_EQ(calls, 0);
     none.lib.profile.videoWidth = 640;
@@ -243,7 +244,7 @@ TEST(VideoSender, TestPatternAt720p25For30SecondsReachesFfmpeg) {
     ASSERT_GT(ffmpegPort, 0);
     PayloadTypeRelay relay;
     ASSERT_TRUE(relay.Start(port + 2, ffmpegPort));
-    const int w = 1280, h = 720, frames = qEnvironmentVariableIsSet("DBG_FRAMES") ? qEnvironmentVariableIntValue("DBG_FRAMES") : 750;
+    const int w = 1280, h = 720, frames = 750;
     {
         std::ofstream sdp(dir.File("video.sdp"));
         sdp << "v=0\no=- 0 0 IN IP4 127.0.0.1\ns=video\nc=IN IP4 127.0.0.1\nt=0 0\nm=video " << ffmpegPort
@@ -251,9 +252,8 @@ TEST(VideoSender, TestPatternAt720p25For30SecondsReachesFfmpeg) {
     }
     zt::PeerProcess ffmpeg;
     ASSERT_TRUE(ffmpeg.Start({"ffmpeg", "-nostdin", "-v", "error", "-protocol_whitelist", "file,udp,rtp",
-                              "-buffer_size", "8388608", "-i", dir.File("video.sdp"),
-                              "-map", "0:v", "-c", "copy", "-f", "h264",
-                              dir.File("received.h264")},
+                              "-buffer_size", "8388608", "-i", dir.File("video.sdp"), "-map", "0:v", "-c",
+                              "copy", "-f", "h264", dir.File("received.h264")},
                              dir.path()));
     ASSERT_TRUE(ffmpeg.WaitForUdpBound(ffmpegPort, std::chrono::milliseconds(10000)));
 
@@ -268,7 +268,8 @@ TEST(VideoSender, TestPatternAt720p25For30SecondsReachesFfmpeg) {
         return camera;
     });
     finder->SetVideoParameters(w * 65536 + h, 0, 25000, 1000);
-    QObject::connect(&s.lib, &CLiveLib::VideoInputOn, finder, &ViewFinder::VideoInputOn, Qt::DirectConnection);
+    QObject::connect(&s.lib, &CLiveLib::VideoInputOn, finder, &ViewFinder::VideoInputOn,
+                     Qt::DirectConnection);
     QSettings().setValue("Video/InputDriver", "Pattern");
     ASSERT_EQ(s.lib.Connect(true).toStdString(), "");
     s.lib.audioRunning = true;
@@ -294,25 +295,26 @@ TEST(VideoSender, TestPatternAt720p25For30SecondsReachesFfmpeg) {
     EXPECT_EQ(relay.Markers(), sent);   // one marked slice per picture
     s.lib.audioRunning = false;
 
-    const auto probe = zvt::RunTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
-                                     "-show_entries", "stream=nb_read_frames,width,height", "-of", "csv=p=0",
-                                     dir.File("received.h264")},
-                                    dir.path());
+    const auto probe =
+        zvt::RunTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                      "stream=nb_read_frames,width,height", "-of", "csv=p=0", dir.File("received.h264")},
+                     dir.path());
     int pw = 0, ph = 0, count = 0;
     ASSERT_EQ(std::sscanf(probe.output.c_str(), "%d,%d,%d", &pw, &ph, &count), 3) << probe.output;
     EXPECT_EQ(probe.exitCode, 0);
     EXPECT_EQ(pw, w);
     EXPECT_EQ(ph, h);
     EXPECT_NEAR(count, sent, 2);
-    const auto decode = zvt::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", dir.File("received.h264"), "-f", "null", "-"},
-                                     dir.path());
+    const auto decode = zvt::RunTool(
+        {"ffmpeg", "-nostdin", "-v", "error", "-i", dir.File("received.h264"), "-f", "null", "-"},
+        dir.path());
     EXPECT_EQ(decode.output, "");
     // One picture from the middle: its counter tells which camera frame it is, and
     // its bars match the RGB to NV12 formulas.
-    const auto one = zvt::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", dir.File("received.h264"), "-vf",
-                                   "select=eq(n\\,400)", "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "yuv420p",
-                                   dir.File("one.yuv")},
-                                  dir.path());
+    const auto one = zvt::RunTool(
+        {"ffmpeg", "-nostdin", "-v", "error", "-i", dir.File("received.h264"), "-vf", "select=eq(n\\,400)",
+         "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "yuv420p", dir.File("one.yuv")},
+        dir.path());
     ASSERT_EQ(one.exitCode, 0) << one.output;
     const auto yuv = zvt::ReadFile(dir.File("one.yuv"));
     ASSERT_EQ(yuv.size(), size_t(w * h * 3 / 2));
