@@ -10,6 +10,8 @@
 #include "mainwindow.h"
 #include "media_install.h"
 #include "platform/xplatform.h"
+// ---- video ----
+#include "video_install.h"
 #include "process_entry.h"
 
 namespace {
@@ -32,6 +34,8 @@ void RunMainWindow(ProcessStart& start) {
     window.setProcessStart(&start);
     InstallMediaServices(liveLib->media);
     AttachLinuxAudioLayers(liveLib);
+    // ---- video ----
+    InstallVideoServices(*liveLib);
     window.show();
     QApplication::exec();
 }

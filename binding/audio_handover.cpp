@@ -149,11 +149,10 @@ void CLiveLib::QuiesceAudio() {
 
 bool CLiveLib::StartAudio(QString& errorText, int flags) {
     const int audioFailed = StartAudioIO();
-    // The camera input belongs to the video subsystem, not built here: flag 2 finds
-    // no camera, which counts as running.
-    (void)flags;
-    const int videoFailed = 0;
+    // Flag 2: the camera input too (0 also when the station has no video).
+    const int videoFailed = (flags & 2) ? StartVideoInput() : 0;
     if (audioFailed == 0 && videoFailed == 0) return true;
+    StopVideoInput();
     StopAudioIO();
     StopEngine();
     if (videoFailed != 0) errorText = tr("Can not start video input, Maybe not connected ?");
@@ -168,6 +167,7 @@ bool CLiveLib::StopAudioIfIdle() {
     const int protocol = settings.protocol;
     bool busy = playing.load() || live.load() || recording.load();
     if ((protocol == 34 || protocol == 39 || protocol == 44) && callState.load() != 0) busy = true;
+    if (!live.load()) StopVideoInput();
     if (!busy) {
         StopAudioIO();
         if (callState.load() == 0) StopEngine();

@@ -333,6 +333,7 @@ QString CLiveLib::MicOnOff(bool on) {
         live = false;
         const bool keepAudio = playing.load() || recording.load() || (sip && callState.load() != StateIdle);
         if (stopVideoInput) stopVideoInput();
+        else StopVideoInput();
         if (!keepAudio) {
             if (stopAudioIO) stopAudioIO();
             else StopAudioIO();

@@ -458,4 +458,15 @@ public:
     int GetLevels(LevelRecord* send, LevelRecord* receive);
 public slots:
     void SetXTalkCompensation(bool on);
+
+    // ---- video input ----
+public:
+    std::atomic<bool> videoSending{false};   // camera and encoder on for this station
+    // The encoder's output function (a VideoOutputFunction of the video subsystem),
+    // handed on with VideoInputOn; null until that subsystem installs it.
+    void* videoOutput = nullptr;
+    // Camera and encoder on or off through VideoInputOn; 0 at once when the station
+    // has no video size. Start: 0 when the camera runs (or no one listens), else 1.
+    int StartVideoInput();
+    int StopVideoInput();
 };
