@@ -1,6 +1,6 @@
 #include "h264_rtp_sender.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 #include <atomic>
 #include <cstring>
@@ -147,8 +147,8 @@ int SendVideo(CLiveLib& live, const uint8_t* data, int size, int64_t timeUs) {
     }
     const int protocol = live.settings.protocol;
     if (protocol >= 39 && protocol <= 41 && live.callState.load() > 9) {
-        QMutexLocker send(&live.sendLock);
-        QMutexLocker list(&live.socketListLock);
+        std::lock_guard<std::mutex> send(live.sendLock);
+        std::lock_guard<std::recursive_mutex> list(live.socketListLock);
         if (!live.videoSockets.isEmpty() && live.videoSockets.first()->socket &&
             !live.videoSockets.first()->destinations.isEmpty()) {
             QUdpSocket* socket = live.videoSockets.first()->socket;

@@ -18,7 +18,8 @@ zt::SessionBus* bus = nullptr;
 
 TEST(FollowTheDesktop, PortalSchemeAndAccentReachPaletteAndSheet) {
     zt::PeerProcess portal;
-    ASSERT_TRUE(bus->StartFake(portal, {"portal", "--color-scheme", "1", "--accent", "1,0.5,0"})) << bus->Error();
+    ASSERT_TRUE(bus->StartFake(portal, {"portal", "--color-scheme", "1", "--accent", "1,0.5,0"}))
+        << bus->Error();
     QPalette light = QApplication::palette();
     light.setColor(QPalette::Window, QColor("#efefef"));
     lastNightMode = -2;
