@@ -48,9 +48,21 @@ void ChownToUser(const std::string& path) {
 const char* UploadUser::Name() { return "zenuupload"; }
 const char* UploadUser::Password() { return "Upl0ad-test-pw"; }
 
+namespace {
+
+// vsftpd changes into the home folder before its local_root: a missing one refuses
+// the login ("cannot change directory").
+bool HomeExists() {
+    const passwd* pw = getpwnam(UploadUser::Name());
+    struct stat st {};
+    return pw && pw->pw_dir && stat(pw->pw_dir, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}   // namespace
+
 bool UploadUser::Ensure(std::string* error) {
-    if (getpwnam(Name())) return true;
-    // Test programs run in parallel: one of them creates the user.
+    // Test programs run in parallel: one of them creates the user, and none uses it
+    // before its password is set.
     int lock = open("/run/zenu-upload-user.lock", O_CREAT | O_RDWR, 0600);
     if (lock >= 0) flock(lock, LOCK_EX);
     struct Unlock {
@@ -59,8 +71,13 @@ bool UploadUser::Ensure(std::string* error) {
             if (fd >= 0) close(fd);
         }
     } unlock{lock};
-    if (getpwnam(Name())) return true;
-    std::string add = std::string("useradd -M -d /nonexistent -s /bin/sh ") + Name();
+    if (getpwnam(Name())) {
+        if (HomeExists()) return true;
+        if (Run(std::string("usermod -d / ") + Name())) return true;
+        *error = "could not give the test user a home folder";
+        return false;
+    }
+    std::string add = std::string("useradd -M -d / -s /bin/sh ") + Name();
     std::string pw = std::string("echo '") + Name() + ":" + Password() + "' | chpasswd";
     if (!Run(add) || !Run(pw)) {
         *error = "could not create the test user";
