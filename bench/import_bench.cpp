@@ -13,31 +13,10 @@
 #include <string>
 
 #include "clivelib.h"
-#include "files/mpx_reader.h"
+#include "mpx_decoded.h"
 #include "media_install.h"
 
 namespace {
-
-class MpxDecoded : public DecodedAudio {
-public:
-    explicit MpxDecoded(const QString& path) {
-        MpxOpen(&reader_, path.toUtf8().constData());
-        channels = reader_.channels;
-        sampleRate = reader_.sampleRate;
-        isPcm = reader_.isPcm;
-    }
-    ~MpxDecoded() override { MpxClose(&reader_); }
-    int Next(const int32_t** samples) override {
-        SampleBlock* b = MpxDecodeFrame(&reader_);
-        if (!b || b->length <= 0) return 0;
-        *samples = b->samples;
-        return b->length;
-    }
-    int Progress() const override { return MpxProgress(&reader_); }
-
-private:
-    MpxReader reader_{};
-};
 
 // 30 s of 48 kHz stereo MP3 at 192 kbit/s, made once.
 const QTemporaryDir& Folder() {

@@ -10,33 +10,11 @@
 #include <string>
 
 #include "clivelib.h"
-#include "files/mpx_reader.h"
+#include "mpx_decoded.h"
 #include "media_install.h"
 #include "tempdir.h"
 
 namespace {
-
-class MpxDecoded : public DecodedAudio {
-public:
-    explicit MpxDecoded(const QString& path) {
-        open_ = MpxOpen(&reader_, path.toUtf8().constData()) != nullptr;
-        channels = reader_.channels;
-        sampleRate = reader_.sampleRate;
-        isPcm = reader_.isPcm;
-    }
-    ~MpxDecoded() override { MpxClose(&reader_); }
-    int Next(const int32_t** samples) override {
-        SampleBlock* b = MpxDecodeFrame(&reader_);
-        if (!b || b->length <= 0) return 0;
-        *samples = b->samples;
-        return b->length;
-    }
-    int Progress() const override { return MpxProgress(&reader_); }
-
-private:
-    MpxReader reader_{};
-    bool open_ = false;
-};
 
 std::string Shell(const std::string& command) {
     std::string out;

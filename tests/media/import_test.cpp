@@ -17,34 +17,13 @@
 #include <string>
 
 #include "clivelib.h"
-#include "files/mpx_reader.h"
+#include "mpx_decoded.h"
 #include "import_file.h"
 #include "media_install.h"
 #include "modal_closer.h"
 #include "player_fixture.h"
 
 namespace {
-
-class MpxDecoded : public DecodedAudio {
-public:
-    explicit MpxDecoded(const QString& path) {
-        MpxOpen(&reader_, path.toUtf8().constData());
-        channels = reader_.channels;
-        sampleRate = reader_.sampleRate;
-        isPcm = reader_.isPcm;
-    }
-    ~MpxDecoded() override { MpxClose(&reader_); }
-    int Next(const int32_t** samples) override {
-        SampleBlock* b = MpxDecodeFrame(&reader_);
-        if (!b || b->length <= 0) return 0;
-        *samples = b->samples;
-        return b->length;
-    }
-    int Progress() const override { return MpxProgress(&reader_); }
-
-private:
-    MpxReader reader_{};
-};
 
 std::string Shell(const std::string& command) {
     std::string out;
