@@ -13,7 +13,6 @@
 #include <string>
 
 #include "clivelib.h"
-#include "mpx_decoded.h"
 #include "media_install.h"
 
 namespace {
@@ -38,9 +37,7 @@ void BM_ConvertToRecording(benchmark::State& state) {
     const QString folder = Folder().path();
     CLiveLib lib;
     InstallMediaServices(lib.media);
-    lib.media.openDecoder = [](const QString& path) {
-        return std::unique_ptr<DecodedAudio>(new MpxDecoded(path));
-    };
+    lib.media.openDecoder = OpenAudioDecoder;
     lib.recordFolder = folder + "/rec";
     for (auto _ : state) {
         const QString out = lib.ConvertToRecording(folder + "/source.mp3");

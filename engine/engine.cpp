@@ -11,6 +11,7 @@
 #include "audio/resampler.h"
 #include "catalogue/catalogue.h"
 #include "files/file_player.h"
+#include "files/mpx_reader.h"
 #include "files/render.h"
 #include "files/station_formats.h"
 #include "livelib.h"
@@ -729,10 +730,10 @@ Renderer* LivelibRenderOpen(RenderJob* job) {
     return r;
 }
 
-const uint8_t* LivelibRenderHeader(Renderer* render, int32_t* size, bool withLevelChunk) {
+const uint8_t* LivelibRenderHeader(Renderer* render, int32_t* size, char extension[5], bool withLevelChunk) {
     if (size) *size = 0;
+    if (extension) extension[0] = 0;
     if (!render) return nullptr;
-    char extension[8] = {};
     return RenderGetHeader(&render, size, extension, withLevelChunk);
 }
 
@@ -752,6 +753,46 @@ void LivelibRenderClose(Renderer* render) { RenderDestroy(&render); }
 int LivelibRewriteParts(const PlaylistItem* items, int count) {
     Renderer* none = nullptr;
     return RenderRewriteParts(&none, items, count);
+}
+
+struct MpegFileReader {
+    MpxReader reader;
+};
+
+MpegFileReader* LivelibMpegFileOpen(const char* path, int32_t* channels, int32_t* sampleRate, bool* isPcm) {
+    if (channels) *channels = 0;
+    if (sampleRate) *sampleRate = 0;
+    if (isPcm) *isPcm = false;
+    if (!path) return nullptr;
+    auto* f = new (std::nothrow) MpegFileReader;
+    if (!f) return nullptr;
+    MpxOpen(&f->reader, path);
+    if (!f->reader.file && !f->reader.isPcm) {
+        MpxClose(&f->reader);
+        delete f;
+        return nullptr;
+    }
+    if (channels) *channels = f->reader.channels;
+    if (sampleRate) *sampleRate = f->reader.sampleRate;
+    if (isPcm) *isPcm = f->reader.isPcm;
+    return f;
+}
+
+int32_t LivelibMpegFileNext(MpegFileReader* f, const int32_t** samples) {
+    if (samples) *samples = nullptr;
+    if (!f) return 0;
+    const SampleBlock* block = MpxDecodeFrame(&f->reader);
+    if (!block || block->length <= 0) return 0;
+    if (samples) *samples = block->samples;
+    return block->length;
+}
+
+int32_t LivelibMpegFileProgress(const MpegFileReader* f) { return f ? MpxProgress(&f->reader) : 0; }
+
+void LivelibMpegFileClose(MpegFileReader* f) {
+    if (!f) return;
+    MpxClose(&f->reader);
+    delete f;
 }
 
 StationProfile** LivelibImportStations(const char* bytes, int length, bool xml, int lockedDefault,

@@ -35,4 +35,5 @@ void InstallMediaServices(MediaServices& services) {
         PlaylistFile file;
         file.SaveAs(path, items.data(), int(items.size()));
     };
+    services.openDecoder = OpenAudioDecoder;
 }

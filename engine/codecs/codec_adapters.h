@@ -39,6 +39,16 @@ int AacStreamInfo(int* channels, int* sampleRate, int* objectType, int* flags, i
 void AacDecoderFree();
 
 // MPEG audio decoding: the caller fills the frame buffer, starting with a header.
+// A decoder of one's own keeps a file reader off the receive path's decoder, which
+// the functions without a decoder argument use.
+struct MpegDecoder;
+MpegDecoder* MpegDecoderCreate();
+void MpegDecoderDestroy(MpegDecoder* decoder);
+uint8_t* MpegFrameBufferOf(MpegDecoder* decoder);
+int MpegFrameLengthOf(MpegDecoder* decoder);
+void MpegDecoderStartOn(MpegDecoder* decoder, const uint8_t header[4]);
+int MpegDecodeFrameOn(MpegDecoder* decoder, int16_t* out);
+void MpegDecoderFinishOn(MpegDecoder* decoder);
 uint8_t* MpegFrameBuffer();
 int MpegFrameBufferCapacity();
 int MpegFrameLength();

@@ -1,5 +1,5 @@
-// MPEG audio decoding through libmad: one process-wide decoder that decodes the
-// frame the caller placed in its frame buffer.
+// MPEG audio decoding through libmad: decoders that decode the frame the caller
+// placed in their frame buffer; the receive path uses the process-wide one.
 #include <mad.h>
 
 #include <cstdarg>
@@ -18,16 +18,24 @@ namespace {
 constexpr int kFrameCapacity = 4096 + 8;
 constexpr int kFrameStorage = 16384;
 static_assert(kFrameCapacity + 6 < kFrameStorage, "room behind the frame");
-uint8_t gFrame[kFrameStorage];
 
-bool gActive = false;
-MpegHeader gHeader = {};
-int gFrameLength = 0;
-bool gBadCrc = false;
-mad_stream gStream;
-mad_frame gMadFrame;
-mad_synth gSynth;
-mad_timer_t gTimer;
+}   // namespace
+
+struct MpegDecoder {
+    uint8_t frame[kFrameStorage];
+    bool active = false;
+    MpegHeader header = {};
+    int frameLength = 0;
+    bool badCrc = false;
+    mad_stream stream;
+    mad_frame madFrame;
+    mad_synth synth;
+    mad_timer_t timer;
+};
+
+namespace {
+
+MpegDecoder gShared;
 
 // "mp2dec.txt" in the debug folder; empty means no debug file.
 char gDebugPath[4096];
@@ -44,11 +52,11 @@ const int kBitrates[2][3][16] = {
 };
 const int kSampleRates[2][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}};
 
-enum mad_flow MadErrorCallback(mad_stream* stream, mad_frame* frame) {
-    if (stream->error == MAD_ERROR_BADCRC) {
+enum mad_flow MadErrorCallback(MpegDecoder* d) {
+    if (d->stream.error == MAD_ERROR_BADCRC) {
         // One bad CRC after a good frame plays the frame; a second in a row mutes it.
-        if (gBadCrc) mad_frame_mute(frame);
-        else gBadCrc = true;
+        if (d->badCrc) mad_frame_mute(&d->madFrame);
+        else d->badCrc = true;
         return MAD_FLOW_IGNORE;
     }
     return MAD_FLOW_CONTINUE;
@@ -89,49 +97,56 @@ bool ParseMpegHeader(const uint8_t* h, MpegHeader* out) {
     return true;
 }
 
-uint8_t* MpegFrameBuffer() { return gFrame; }
-int MpegFrameBufferCapacity() { return kFrameCapacity; }
+MpegDecoder* MpegDecoderCreate() { return new MpegDecoder(); }
 
-int MpegFrameLength() {
-    MpegHeader header;
-    if (ParseMpegHeader(gFrame, &header)) gFrameLength = header.frameLength;
-    return gFrameLength;
+void MpegDecoderDestroy(MpegDecoder* d) {
+    if (!d || d == &gShared) return;
+    MpegDecoderFinishOn(d);
+    delete d;
 }
 
-void MpegDecoderStart(const uint8_t header[4]) {
-    if (gActive) return;
-    std::memcpy(gFrame, header, 4);
+uint8_t* MpegFrameBufferOf(MpegDecoder* d) { return d->frame; }
+
+int MpegFrameLengthOf(MpegDecoder* d) {
+    MpegHeader header;
+    if (ParseMpegHeader(d->frame, &header)) d->frameLength = header.frameLength;
+    return d->frameLength;
+}
+
+void MpegDecoderStartOn(MpegDecoder* d, const uint8_t header[4]) {
+    if (d->active) return;
+    std::memcpy(d->frame, header, 4);
     MpegHeader parsed;
     if (ParseMpegHeader(header, &parsed)) {
-        gHeader = parsed;
-        gFrameLength = parsed.frameLength;
+        d->header = parsed;
+        d->frameLength = parsed.frameLength;
     }
-    mad_stream_init(&gStream);
-    mad_frame_init(&gMadFrame);
-    mad_synth_init(&gSynth);
-    mad_timer_reset(&gTimer);
-    gBadCrc = false;
-    gActive = true;
+    mad_stream_init(&d->stream);
+    mad_frame_init(&d->madFrame);
+    mad_synth_init(&d->synth);
+    mad_timer_reset(&d->timer);
+    d->badCrc = false;
+    d->active = true;
 }
 
-int MpegDecodeFrame(int16_t* out) {
-    if (!gActive || !out) return 0;
+int MpegDecodeFrameOn(MpegDecoder* d, int16_t* out) {
+    if (!d->active || !out) return 0;
     // libmad reads each frame's own header: mode extension and bit rate may change
     // from frame to frame.
-    const int length = MpegFrameLength();
+    const int length = MpegFrameLengthOf(d);
     if (length <= 0 || length + 6 > kFrameCapacity) return 0;
     // Behind the frame: the next header and the two bytes after it (where Layer III
     // keeps the next frame's main-data pointer); everything further is cleared.
-    std::memset(gFrame + length + 6, 0, kFrameStorage - (length + 6));
-    mad_stream_buffer(&gStream, gFrame, static_cast<unsigned long>(length + MAD_BUFFER_GUARD));
+    std::memset(d->frame + length + 6, 0, kFrameStorage - (length + 6));
+    mad_stream_buffer(&d->stream, d->frame, static_cast<unsigned long>(length + MAD_BUFFER_GUARD));
     int periods = 0;
     bool synthesise = true;
-    if (mad_frame_decode(&gMadFrame, &gStream) != 0) {
-        if (!MAD_RECOVERABLE(gStream.error)) {
-            MpegDebugLog("MAD_RECOVERABLE %d", gStream.error);
+    if (mad_frame_decode(&d->madFrame, &d->stream) != 0) {
+        if (!MAD_RECOVERABLE(d->stream.error)) {
+            MpegDebugLog("MAD_RECOVERABLE %d", d->stream.error);
             synthesise = false;
         } else {
-            switch (MadErrorCallback(&gStream, &gMadFrame)) {
+            switch (MadErrorCallback(d)) {
             case MAD_FLOW_STOP:
                 MpegDebugLog("MAD_FLOW_STOP");
                 synthesise = false;
@@ -145,12 +160,12 @@ int MpegDecodeFrame(int16_t* out) {
             }
         }
     } else {
-        gBadCrc = false;
+        d->badCrc = false;
     }
     if (synthesise) {
-        mad_timer_add(&gTimer, gMadFrame.header.duration);
-        mad_synth_frame(&gSynth, &gMadFrame);
-        const mad_pcm& pcm = gSynth.pcm;
+        mad_timer_add(&d->timer, d->madFrame.header.duration);
+        mad_synth_frame(&d->synth, &d->madFrame);
+        const mad_pcm& pcm = d->synth.pcm;
         periods = pcm.length;
         if (pcm.channels == 1) {
             for (int i = 0; i < periods; i++) out[i] = Scale(pcm.samples[0][i]);
@@ -162,17 +177,24 @@ int MpegDecodeFrame(int16_t* out) {
         }
     }
     // The next header (or the guard) becomes the start of the buffer.
-    std::memmove(gFrame, gFrame + length, 4);
+    std::memmove(d->frame, d->frame + length, 4);
     return periods;
 }
 
-void MpegDecoderFinish() {
-    if (!gActive) return;
-    mad_synth_finish(&gSynth);
-    mad_frame_finish(&gMadFrame);
-    mad_stream_finish(&gStream);
-    gActive = false;
+void MpegDecoderFinishOn(MpegDecoder* d) {
+    if (!d->active) return;
+    mad_synth_finish(&d->synth);
+    mad_frame_finish(&d->madFrame);
+    mad_stream_finish(&d->stream);
+    d->active = false;
 }
+
+uint8_t* MpegFrameBuffer() { return MpegFrameBufferOf(&gShared); }
+int MpegFrameBufferCapacity() { return kFrameCapacity; }
+int MpegFrameLength() { return MpegFrameLengthOf(&gShared); }
+void MpegDecoderStart(const uint8_t header[4]) { MpegDecoderStartOn(&gShared, header); }
+int MpegDecodeFrame(int16_t* out) { return MpegDecodeFrameOn(&gShared, out); }
+void MpegDecoderFinish() { MpegDecoderFinishOn(&gShared); }
 
 void MpegSetDebugFolder(const char* folder) {
     gDebugPath[0] = 0;

@@ -1,5 +1,5 @@
 // MPEG audio file reader: sync search, frame checks against the next header, and
-// decoding through the shared MPEG decoder.
+// decoding through a decoder of its own.
 #include "files/mpx_reader.h"
 
 #include <strings.h>
@@ -57,6 +57,7 @@ int MatchingFrameAt(const uint8_t* window, int position) {
 MpxReader* MpxOpen(MpxReader* r, const char* path) {
     std::memset(&r->block, 0, sizeof r->block);
     r->file = nullptr;
+    r->decoder = nullptr;
     r->channels = 0;
     r->sampleRate = 48000;
     r->isPcm = false;
@@ -112,7 +113,8 @@ MpxReader* MpxOpen(MpxReader* r, const char* path) {
     ReadZeroFilled(r->file, r->window + kMpxWindowSize - found, static_cast<size_t>(found));
     MpegHeader header;
     ParseMpegHeader(r->window, &header);
-    MpegDecoderStart(r->window);
+    r->decoder = MpegDecoderCreate();
+    MpegDecoderStartOn(r->decoder, r->window);
     LivelibLog(kLogInfo, "MPx decode,bitrate=%d,samplerate=%d,stereomode=%d", header.bitrate,
                header.sampleRate, header.mode);
     r->channels = header.mode == 3 ? 1 : 2;
@@ -125,7 +127,7 @@ MpxReader* MpxOpen(MpxReader* r, const char* path) {
 
 SampleBlock* MpxDecodeFrame(MpxReader* r) {
     r->block.length = 0;
-    if (!r->file || r->channels == 0 || !r->block.samples) return &r->block;
+    if (!r->file || r->channels == 0 || !r->block.samples || !r->decoder) return &r->block;
     if (r->window[0] != r->syncBytes[0] || r->window[1] != r->syncBytes[1]) return &r->block;
     const int length = FrameLengthAt(r->window);
     if (length <= 0 || length >= kMpxWindowSize - 4 || r->window[length] != r->window[0] ||
@@ -137,8 +139,8 @@ SampleBlock* MpxDecodeFrame(MpxReader* r) {
     int copy = length + 6;
     if (copy > kMpxWindowSize) copy = kMpxWindowSize;
     if (copy > MpegFrameBufferCapacity()) copy = MpegFrameBufferCapacity();
-    std::memcpy(MpegFrameBuffer(), r->window, static_cast<size_t>(copy));
-    int frames = MpegDecodeFrame(r->decoded);
+    std::memcpy(MpegFrameBufferOf(r->decoder), r->window, static_cast<size_t>(copy));
+    int frames = MpegDecodeFrameOn(r->decoder, r->decoded);
     const int capacity = static_cast<int>(sizeof r->decoded / sizeof r->decoded[0]);
     if (frames * r->channels > capacity) frames = 0;
     if (frames > 0) {
@@ -176,6 +178,7 @@ void MpxClose(MpxReader* r) {
     if (r->file) {
         std::fclose(r->file);
         r->file = nullptr;
-        MpegDecoderFinish();
     }
+    MpegDecoderDestroy(r->decoder);
+    r->decoder = nullptr;
 }

@@ -3,13 +3,15 @@
 // MPEG audio) into 32-bit samples, with its progress through the file. A WAV or
 // BWF file holding PCM is only recognised: the WAV reader reads it.
 //
-// The reader decodes through the process-wide MPEG decoder and must not run while
-// an MPEG stream is being received.
+// Each reader has its own MPEG decoder, so a file can be read while an MPEG stream
+// is being received. One thread per reader.
 
 #include <cstdint>
 #include <cstdio>
 
 #include "files/wav_file.h"
+
+struct MpegDecoder;
 
 constexpr int kMpxWindowSize = 4096;
 
@@ -24,6 +26,7 @@ struct MpxReader {
     int32_t frameLength;   // length of the first frame
     int64_t fileSize;
     FILE* file;
+    MpegDecoder* decoder;   // from the first frame found until MpxClose
 };
 
 // Opens the file and finds the first frame; the caller then checks isPcm and

@@ -78,13 +78,29 @@ void LivelibProbeRenderJob(RenderJob* job);
 // Editor: one render of a job into an output stream, and writing regions back into
 // files. A render object is the caller's alone; needs no engine; any one thread.
 // Open gives null when nothing can be rendered; Header (the stream's head, or null
-// for a bare stream) comes once before the first Next; Next gives each block's
-// bytes until null; Status gives the job with its totals and progress.
+// for a bare stream) comes once before the first Next and names the output's file
+// extension (".wav", ".mp2"...: 4 characters and a NUL; extension may be null);
+// Next gives each block's bytes until null; Status gives the job with its totals
+// and progress.
 struct Renderer;
 Renderer* LivelibRenderOpen(RenderJob* job);
-const uint8_t* LivelibRenderHeader(Renderer* render, int32_t* size, bool withLevelChunk);
+const uint8_t* LivelibRenderHeader(Renderer* render, int32_t* size, char extension[5], bool withLevelChunk);
 const uint8_t* LivelibRenderNext(Renderer* render, int32_t* size);
 const RenderJob* LivelibRenderStatus(Renderer* render);
 void LivelibRenderClose(Renderer* render);
 // Writes the items' regions into their files; the number of files not written.
 int LivelibRewriteParts(const PlaylistItem* items, int count);
+
+// Import: MPEG audio files (and WAV/BWF files holding MPEG audio) decoded frame by
+// frame into interleaved 32-bit samples, audio in the top 16 bits. Each reader has
+// its own decoder, so it may run while a call receives MPEG audio. Needs no engine;
+// a reader is the caller's alone, one thread at a time.
+// Open gives null when the file cannot be opened; otherwise channels is 0 when it
+// holds no MPEG audio, and isPcm is set for a WAV/BWF file the WAV reader plays.
+struct MpegFileReader;
+MpegFileReader* LivelibMpegFileOpen(const char* path, int32_t* channels, int32_t* sampleRate, bool* isPcm);
+// Frames of the next block (samples: frames x channels); 0 at the end or at a
+// broken frame, and on every call after that.
+int32_t LivelibMpegFileNext(MpegFileReader* reader, const int32_t** samples);
+int32_t LivelibMpegFileProgress(const MpegFileReader* reader);   // percent of the file read
+void LivelibMpegFileClose(MpegFileReader* reader);

@@ -284,7 +284,7 @@ RenderOutcome EditorCore::renderToFile(RenderJob& job, const QString& target) {
     Renderer* r = LivelibRenderOpen(&job);
     if (!r) return lastRender_;
     int32_t headerSize = 0;
-    const uint8_t* header = LivelibRenderHeader(r, &headerSize, false);
+    const uint8_t* header = LivelibRenderHeader(r, &headerSize, nullptr, false);
     QFile out(target);
     if (!header || headerSize < 44 || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         LivelibRenderClose(r);

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "clivelib.h"
-#include "mpx_decoded.h"
 #include "media_install.h"
 #include "tempdir.h"
 
@@ -44,9 +43,7 @@ class Convert : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallMediaServices(lib.media);
-        lib.media.openDecoder = [](const QString& path) {
-            return std::unique_ptr<DecodedAudio>(new MpxDecoded(path));
-        };
+        lib.media.openDecoder = OpenAudioDecoder;
         QDir().mkpath(QString::fromStdString(dir.File("rec")));
         lib.recordFolder = QString::fromStdString(dir.File("rec"));
     }

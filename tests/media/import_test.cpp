@@ -17,9 +17,8 @@
 #include <string>
 
 #include "clivelib.h"
-#include "mpx_decoded.h"
-#include "import_file.h"
 #include "media_install.h"
+#include "import_file.h"
 #include "modal_closer.h"
 #include "player_fixture.h"
 
@@ -60,9 +59,7 @@ protected:
     void SetUp() override {
         liveLib = &lib;
         InstallMediaServices(lib.media);
-        lib.media.openDecoder = [](const QString& path) {
-            return std::unique_ptr<DecodedAudio>(new MpxDecoded(path));
-        };
+        lib.media.openDecoder = OpenAudioDecoder;
         src = QString::fromStdString(dir.File("src"));
         rec = QString::fromStdString(dir.File("rec"));
         QDir().mkpath(src);

@@ -23,7 +23,7 @@
 #include <memory>
 #include <mutex>
 
-#include "files/render.h"
+#include "engine_renderer.h"
 #include "livelib.h"
 #include "playlist_file.h"
 #include "ports.h"
@@ -32,21 +32,6 @@
 #include "upload_peers.h"
 
 namespace {
-
-UploadRenderer EngineRenderer() {
-    UploadRenderer r;
-    r.create = [](Renderer** h, RenderJob* job) { RenderCreate(h, job); };
-    r.destroy = [](Renderer** h) { RenderDestroy(h); };
-    r.header = [](Renderer** h, int32_t* size, char* ext) { return RenderGetHeader(h, size, ext, false); };
-    r.nextBlock = [](Renderer** h, int32_t* size) -> const uint8_t* {
-        SampleBlock* b = RenderNextBlock(h, false);
-        *size = b ? b->length : 0;
-        return b ? reinterpret_cast<const uint8_t*>(b->samples) : nullptr;
-    };
-    r.status = [](Renderer** h) { return RenderGetStatus(h); };
-    r.probe = &LivelibProbeRenderJob;
-    return r;
-}
 
 std::string Shell(const std::string& command) {
     std::string out;
@@ -114,7 +99,7 @@ protected:
         settings_ =
             std::make_unique<QSettings>(QString::fromStdString(temp_.File("zenu.ini")), QSettings::IniFormat);
         services_.settings = settings_.get();
-        services_.renderer = EngineRenderer();
+        services_.renderer = EngineUploadRenderer();
         services_.knownHostsFile = QString::fromStdString(temp_.File("known_hosts"));
         services_.acceptHostKey = [this](const QString& host, const QString& fingerprint) {
             offered_ << host + " " + fingerprint;

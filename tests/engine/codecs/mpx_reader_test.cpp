@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
 #include "codec_test_util.h"
+#include "codecs/codec_adapters.h"
 #include "files/mpx_reader.h"
 #include "tempdir.h"
 #include "tone.h"
@@ -264,3 +266,54 @@ TEST_F(MpxReaderTest, ProgressOfALargeFileAtItsMiddle) {
 }
 
 }   // namespace
+
+namespace {
+
+// Feeds one frame (and the next header behind it) to the receive path's decoder,
+// as the RTP decoder does.
+int DecodeStreamFrame(const Stream& s, size_t index, size_t offset, std::vector<float>& out) {
+    const size_t length = static_cast<size_t>(s.frameSizes[index]);
+    const size_t copy = std::min(length + 6, s.bytes.size() - offset);
+    std::memset(MpegFrameBuffer(), 0, static_cast<size_t>(MpegFrameBufferCapacity()));
+    std::memcpy(MpegFrameBuffer(), s.bytes.data() + offset, copy);
+    int16_t pcm[1152 * 2];
+    const int periods = MpegDecodeFrame(pcm);
+    for (int i = 0; i < periods * 2; i++) out.push_back(pcm[i] / 32768.0f);
+    return periods;
+}
+
+}   // namespace
+
+TEST_F(MpxReaderTest, AFileReadDuringAStreamDecodeLeavesTheStreamAlone) {
+    // An import while an MP2 call is received: each has its own decoder state, and
+    // closing the file does not end the stream's decoder.
+    const Stream stream = Mp2Stream(48000, 1, 10, 2, 4.0);
+    const Stream file = Mp2Stream(44100, 0, 8, 1, 3.0);
+    const std::string path = dir.File("import.mp2");
+    ASSERT_TRUE(ct::WriteBytes(path, file.bytes));
+
+    MpegDecoderStart(stream.bytes.data());
+    std::vector<float> streamOut, fileOut;
+    MpxReader* reader = new MpxReader;
+    MpxOpen(reader, path.c_str());
+    ASSERT_EQ(reader->channels, 1);
+    size_t offset = 0;
+    const size_t frames = stream.frameSizes.size() - 1;
+    for (size_t i = 0; i < frames; i++) {
+        ASSERT_EQ(DecodeStreamFrame(stream, i, offset, streamOut), 1152) << "stream frame " << i;
+        offset += static_cast<size_t>(stream.frameSizes[i]);
+        if (reader && i >= 2) {
+            const SampleBlock* block = MpxDecodeFrame(reader);
+            for (int k = 0; k < block->length; k++) fileOut.push_back(block->samples[k] / 2147483648.0f);
+            if (i == frames * 3 / 4) {
+                MpxClose(reader);
+                delete reader;
+                reader = nullptr;
+            }
+        }
+    }
+    MpegDecoderFinish();
+    ASSERT_EQ(reader, nullptr);
+    EXPECT_GT(ct::ToneSnrDb(streamOut, 2, 48000, ct::TestTones(2), 12000), 55);
+    EXPECT_GT(ct::ToneSnrDb(fileOut, 1, 44100, ct::TestTones(1), 11025), 60);
+}
