@@ -16,7 +16,9 @@
 #include "ui_addstation.h"
 #include "util/safe_str.h"
 
-int stationJitterBuffer(const StationProfile& p) { return static_cast<int>(static_cast<uint32_t>(p.jitter) & 0xFFFF); }
+int stationJitterBuffer(const StationProfile& p) {
+    return static_cast<int>(static_cast<uint32_t>(p.jitter) & 0xFFFF);
+}
 
 int stationDynamicJitterBuffer(const StationProfile& p) {
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(p.jitter) >> 16));
@@ -93,9 +95,10 @@ addstation::addstation(QWidget* parent) : QDialog(parent), ui(new Ui::addstation
     fillFormatList();
     fillSampleRates();
     fillBitrates();
-    setShown({ui->labelVideoResolution, ui->videoResolution, ui->labelFramerate, ui->videoFramerate,
-              ui->labelVideoBitrate, ui->videoBitrate, ui->labelFullFrame, ui->videoFullframe, ui->autorecord},
-             false);
+    setShown(
+        {ui->labelVideoResolution, ui->videoResolution, ui->labelFramerate, ui->videoFramerate,
+         ui->labelVideoBitrate, ui->videoBitrate, ui->labelFullFrame, ui->videoFullframe, ui->autorecord},
+        false);
     grabGesture(Qt::TapAndHoldGesture);
 }
 
@@ -139,7 +142,9 @@ void addstation::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
 }
 
-void addstation::updateOk() { ui->OK->setEnabled(!ui->Name->text().isEmpty() && !ui->Server->text().isEmpty()); }
+void addstation::updateOk() {
+    ui->OK->setEnabled(!ui->Name->text().isEmpty() && !ui->Server->text().isEmpty());
+}
 
 void addstation::on_Name_textChanged(const QString&) { updateOk(); }
 void addstation::on_Server_textChanged(const QString&) { updateOk(); }
@@ -206,9 +211,14 @@ void addstation::loadForm(bool full) {
 
 QString addstation::oversizedField() const {
     const std::pair<const QLineEdit*, const QLabel*> fields[] = {
-        {ui->Name, ui->label_10},        {ui->Server, ui->label_2},     {ui->Stun, ui->label_stun},
-        {ui->Title, ui->label_title},    {ui->Description, ui->label_description},
-        {ui->Mount, ui->label_mount},    {ui->User, ui->label_user},    {ui->Password, ui->label_password},
+        {ui->Name, ui->label_10},
+        {ui->Server, ui->label_2},
+        {ui->Stun, ui->label_stun},
+        {ui->Title, ui->label_title},
+        {ui->Description, ui->label_description},
+        {ui->Mount, ui->label_mount},
+        {ui->User, ui->label_user},
+        {ui->Password, ui->label_password},
     };
     for (const auto& f : fields)
         if (f.first->text().toUtf8().size() >= kStationTextSize) return f.second->text().simplified();
@@ -251,7 +261,8 @@ void addstation::on_OK_clicked() {
         profile_.autoRecord = ui->autorecord->isChecked() ? 1 : 0;
         profile_.frames = static_cast<uint8_t>(ui->frames->currentIndex() + 1);
         profile_.pushToTalk = !ui->pushtotalk->isHidden() && ui->pushtotalk->isChecked() ? 1 : 0;
-        if (ui->videoBitrate->currentIndex() >= 0) profile_.videoBitrate = ui->videoBitrate->currentData().toInt();
+        if (ui->videoBitrate->currentIndex() >= 0)
+            profile_.videoBitrate = ui->videoBitrate->currentData().toInt();
         if (ui->videoFramerate->currentIndex() >= 0)
             profile_.videoFramerate = ui->videoFramerate->currentData().toInt();
         if (ui->videoFullframe->currentIndex() >= 0)
@@ -289,9 +300,8 @@ void addstation::updateVisibility() {
     Ui::addstation& f = *ui;
     f.User->setEnabled(true);
     f.checkVideoOn->show();
-    const std::initializer_list<QWidget*> codecRows = {f.label_samplerate, f.Samplerate, f.label_bitrate,
-                                                       f.Bitrate,          f.channels,   f.label_frames,
-                                                       f.frames};
+    const std::initializer_list<QWidget*> codecRows = {
+        f.label_samplerate, f.Samplerate, f.label_bitrate, f.Bitrate, f.channels, f.label_frames, f.frames};
     const std::initializer_list<QWidget*> jitterRows = {f.label_jitterbuffer, f.Jitterbuffer,
                                                         f.label_dynjitterbuffer, f.dynjitterbuffer};
     const std::initializer_list<QWidget*> formatRow = {f.label_format, f.Format};
@@ -299,7 +309,8 @@ void addstation::updateVisibility() {
     const std::initializer_list<QWidget*> stunRow = {f.label_stun, f.Stun};
     const std::initializer_list<QWidget*> passwordRow = {f.label_password, f.Password};
     const std::initializer_list<QWidget*> userRow = {f.label_user, f.User, f.UseDefaultUser};
-    const std::initializer_list<QWidget*> streamRows = {f.label_mount, f.Mount, f.label_description, f.Description};
+    const std::initializer_list<QWidget*> streamRows = {f.label_mount, f.Mount, f.label_description,
+                                                        f.Description};
 
     const int codec = profile_.codec, bitrate = profile_.bitrate, rate = profile_.sampleRate;
     bool codecShown = false;
@@ -318,21 +329,25 @@ void addstation::updateVisibility() {
     Rows rows{};
     bool known = true;
     switch (profile_.protocol) {
-    case ProtoIcecast: sending();
+    case ProtoIcecast:
+        sending();
         rows = {true, true, true, false, true, true, true};
         break;
-    case ProtoShoutcast: sending();
+    case ProtoShoutcast:
+        sending();
         rows = {true, true, true, false, true, false, true};
         break;
     case ProtoRtp:
     case ProtoScRtp:
     case ProtoAvRtp:
-    case ProtoScAvRtp: sending();
+    case ProtoScAvRtp:
+        sending();
         rows = {true, true, false, false, false, false, false};
         break;
     case ProtoNacip:
     case ProtoAvSip:
-    case ProtoScSip: sending();
+    case ProtoScSip:
+        sending();
         rows = {true, true, false, true, true, true, false};
         break;
     case ProtoMulticastReceive:
@@ -341,7 +356,8 @@ void addstation::updateVisibility() {
         break;
     case ProtoMulticastSource:
     case ProtoSrtSend:
-    case ProtoSrtReceive: sending();
+    case ProtoSrtReceive:
+        sending();
         rows = {false, true, false, false, false, false, false};
         break;
     case ProtoZenu:
@@ -352,7 +368,8 @@ void addstation::updateVisibility() {
         break;
     default: known = false; break;
     }
-    if (profile_.codec != codec || profile_.bitrate != bitrate || profile_.sampleRate != rate) showForcedCodec();
+    if (profile_.codec != codec || profile_.bitrate != bitrate || profile_.sampleRate != rate)
+        showForcedCodec();
     if (known) {
         if (codecShown) setShown(codecRows, true);
         if (profile_.protocol == ProtoMulticastReceive)
@@ -445,7 +462,9 @@ void addstation::formatChange(const QString& text) {
         if (entry->channelCounts[k] == profile_.channels) match = ui->channels->count() - 1;
     }
     if (match >= 0) ui->channels->setCurrentIndex(match);
-    else profile_.channels = static_cast<int8_t>(ui->channels->count() ? ui->channels->currentData().toInt() : 0);
+    else
+        profile_.channels =
+            static_cast<int8_t>(ui->channels->count() ? ui->channels->currentData().toInt() : 0);
     ui->channels->show();
     ui->channels->setEnabled(true);
     profile_.codec = static_cast<int8_t>(id);
@@ -455,8 +474,8 @@ void addstation::formatChange(const QString& text) {
 
 void addstation::showCodecOptions(const CodecInfo* entry) {
     const bool shown = !(entry && entry->channelCounts[0] < 0);
-    setShown({ui->label_samplerate, ui->Samplerate, ui->label_bitrate, ui->Bitrate, ui->channels, ui->label_frames,
-              ui->frames},
+    setShown({ui->label_samplerate, ui->Samplerate, ui->label_bitrate, ui->Bitrate, ui->channels,
+              ui->label_frames, ui->frames},
              shown);
 }
 
@@ -603,17 +622,17 @@ void addstation::fillVideoResolutions() {
     ui->checkVideoOn->setChecked(width != 0);
     QComboBox* box = ui->videoResolution;
     box->clear();
-    const QSize input = appSettings ? appSettings->value("Video/InputResolution", QSize(640, 480)).toSize()
-                                    : QSize(640, 480);
-    box->addItem(input.isValid()
-                     ? QString("Default (%1x%2)").arg(input.width()).arg(input.height())
-                     : QString("Default"),
+    const QSize input =
+        appSettings ? appSettings->value("Video/InputResolution", QSize(640, 480)).toSize() : QSize(640, 480);
+    box->addItem(input.isValid() ? QString("Default (%1x%2)").arg(input.width()).arg(input.height())
+                                 : QString("Default"),
                  QSize(1, 1));
     const struct {
         const char* text;
         int w, h;
-    } sizes[] = {{" 320 x 240   4:3", 320, 240},   {" 640 x 480   4:3", 640, 480},   {" 720 x 480   3:2", 720, 480},
-                 {" 800 x 600   4:3", 800, 600},   {" 960 x 720   4:3", 960, 720},   {"1024 x 576  16:9", 1024, 576},
+    } sizes[] = {{" 320 x 240   4:3", 320, 240},  {" 640 x 480   4:3", 640, 480},
+                 {" 720 x 480   3:2", 720, 480},  {" 800 x 600   4:3", 800, 600},
+                 {" 960 x 720   4:3", 960, 720},  {"1024 x 576  16:9", 1024, 576},
                  {"1280 x 720  16:9", 1280, 720}, {"1920 x 1080 16:9", 1920, 1080}};
     for (const auto& s : sizes) box->addItem(s.text, QSize(s.w, s.h));
     box->setCurrentIndex(width == 0 ? box->count() - 1 : nearestItem(box, width, true));
@@ -638,7 +657,8 @@ void addstation::fillFrameRates() {
     QComboBox* box = ui->videoFramerate;
     box->clear();
     const int input = appSettings ? appSettings->value("Video/InputFramerate", 15000).toInt() : 15000;
-    box->addItem(input == 0 ? QString("Default") : QString("Default (%1)").arg(QString::number(input / 1000.0, 'g', 6)),
+    box->addItem(input == 0 ? QString("Default")
+                            : QString("Default (%1)").arg(QString::number(input / 1000.0, 'g', 6)),
                  0);
     for (int v : {15, 20, 24, 30}) box->addItem(QString("%1 fps").arg(v), v * 1000);
     box->setCurrentIndex(nearestItem(box, profile_.videoFramerate, false));

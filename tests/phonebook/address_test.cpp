@@ -53,9 +53,7 @@ TEST_F(Address, OkSendsOnlyANonEmptyAddressAndAlwaysCloses) {
         d.setURL(c.text);
         Button(d, "OK")->click();
         ASSERT_EQ(c.sent ? 1 : 0, url.count());
-        if (c.sent) {
-            EXPECT_EQ(c.text, url[0][0].toString());
-        }
+        if (c.sent) { EXPECT_EQ(c.text, url[0][0].toString()); }
         EXPECT_EQ(1, hide.count());
     }
     ChooseURL d;

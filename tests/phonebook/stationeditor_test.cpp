@@ -53,8 +53,9 @@ protected:
             boxes.append(box.windowTitle() + "|" + box.text());
             return int(QMessageBox::Ok);
         };
-        QObject::connect(editor.get(), &addstation::AddLocalStation,
-                         [this](StationProfile p, int pb, int i) { saved.push_back({p, pb, i}); });
+        QObject::connect(editor.get(), &addstation::AddLocalStation, [this](StationProfile p, int pb, int i) {
+            saved.push_back({p, pb, i});
+        });
         QObject::connect(editor.get(), &addstation::hideme, [this] { ++hidden; });
     }
     void Edit(const StationProfile& p, int pb = 1, int index = 0) {
@@ -205,8 +206,8 @@ TEST_F(Editor, OwnProtocolForcesAacHeAndHidesAllButTheChannels) {
     EXPECT_EQ(48000, editor->profile().bitrate);
     EXPECT_EQ(48000, editor->profile().sampleRate);
     EXPECT_EQ("AAC-HE", Combo("Format")->currentText());
-    const QStringList visible = {"Name", "label_10", "Protocol", "label_protocol", "Server", "label_2",
-                                 "channels", "pushtotalk", "checkVideoOn"};
+    const QStringList visible = {"Name",    "label_10", "Protocol",   "label_protocol", "Server",
+                                 "label_2", "channels", "pushtotalk", "checkVideoOn"};
     for (QWidget* w : editor->findChildren<QWidget*>()) {
         if (w->objectName().isEmpty() || w->objectName().startsWith("qt_") || w->parentWidget() == nullptr ||
             !w->parentWidget()->objectName().contains("frame"))
@@ -293,8 +294,8 @@ TEST_F(Editor, FollowCallerHidesTheCodecRows) {
     Edit(Station(ProtoNacip));
     Choose("Format", "Follow caller");
     EXPECT_EQ(CodecFollowCaller, editor->profile().codec);
-    for (const char* name : {"Samplerate", "label_samplerate", "Bitrate", "label_bitrate", "channels", "frames",
-                             "label_frames"})
+    for (const char* name :
+         {"Samplerate", "label_samplerate", "Bitrate", "label_bitrate", "channels", "frames", "label_frames"})
         EXPECT_FALSE(Shown(name)) << name;
     EXPECT_TRUE(Shown("Format"));
 }
@@ -406,7 +407,7 @@ TEST_F(Editor, OkStoresTheFormAndAnswersTheCaller) {
         int wantJitter, wantDynamic;
     };
     const Case cases[] = {
-        {"200", "50", 200, 50},   {"12000", "50", 100, 50},   {"abc", "", 0, 0},
+        {"200", "50", 200, 50},   {"12000", "50", 100, 50},     {"abc", "", 0, 0},
         {"200", "12000", 200, 0}, {"9999", "9999", 9999, 9999}, {"0", "0", 0, 0},
     };
     for (const Case& c : cases) {
@@ -519,7 +520,8 @@ TEST_F(Editor, ATextThatCannotBeStoredIsRefusedWithAMessage) {
             EXPECT_TRUE(saved.empty());
             EXPECT_EQ(0, hidden) << "the dialog stays open for a correction";
             ASSERT_EQ(1, boxes.size());
-            EXPECT_TRUE(boxes[0].contains(QString("The ") + c.label + " is too long")) << boxes[0].toStdString();
+            EXPECT_TRUE(boxes[0].contains(QString("The ") + c.label + " is too long"))
+                << boxes[0].toStdString();
             EXPECT_STREQ("old", editor->profile().password);
             EXPECT_STREQ("Studio", editor->profile().name);
         } else {
@@ -567,8 +569,8 @@ QStringList PythonCsv(const QString& file, const QString& name) {
 }
 
 TEST_F(Editor, CommasAndQuotesSurviveASaveAndAReload) {
-    WriteFile("local.csv",
-              Csv("profile,Server,Protocol,Encoder", {"Alpha,127.0.0.1:5004,rtp,G722", "Bravo,10.0.0.1:5004,rtp,G722"}));
+    WriteFile("local.csv", Csv("profile,Server,Protocol,Encoder",
+                               {"Alpha,127.0.0.1:5004,rtp,G722", "Bravo,10.0.0.1:5004,rtp,G722"}));
     auto list = Load();
     QObject::connect(editor.get(), &addstation::AddLocalStation, list.get(), &choosestation::AddLocalStation);
     const int pb = BookOf(*list, "local.csv");
@@ -596,10 +598,10 @@ TEST_F(Editor, CommasAndQuotesSurviveASaveAndAReload) {
     ASSERT_GE(pbAgain, 0);
     ASSERT_EQ(2u, again->phonebook(pbAgain)->stations.size());
     const StationProfile& got = again->phonebook(pbAgain)->stations[0];
-    for (auto field : {&StationProfile::name, &StationProfile::server, &StationProfile::user,
-                       &StationProfile::password, &StationProfile::mount, &StationProfile::description,
-                       &StationProfile::streamTitle, &StationProfile::stunServer, &StationProfile::secureSeed,
-                       &StationProfile::folder})
+    for (auto field :
+         {&StationProfile::name, &StationProfile::server, &StationProfile::user, &StationProfile::password,
+          &StationProfile::mount, &StationProfile::description, &StationProfile::streamTitle,
+          &StationProfile::stunServer, &StationProfile::secureSeed, &StationProfile::folder})
         EXPECT_STREQ(want.*field, got.*field);
     EXPECT_EQ(want.protocol, got.protocol);
     EXPECT_EQ(want.codec, got.codec);
@@ -622,7 +624,8 @@ TEST_F(Editor, CommasAndQuotesSurviveASaveAndAReload) {
     const QStringList out = PythonCsv(folder() + "local.csv", "Alpha");
     ASSERT_FALSE(out.isEmpty()) << "python3 did not run";
     const QStringList counts = out[0].split(' ');
-    ASSERT_EQ(3, counts.size()) << out.join("\n").toStdString() << "\n" << ReadFile("local.csv").toStdString();
+    ASSERT_EQ(3, counts.size()) << out.join("\n").toStdString() << "\n"
+                                << ReadFile("local.csv").toStdString();
     EXPECT_EQ(counts[0], counts[1]);
     EXPECT_EQ(counts[0], counts[2]);
     EXPECT_TRUE(out.contains("Server=studio,\"a\"@sip.test:5070")) << out.join("\n").toStdString();
