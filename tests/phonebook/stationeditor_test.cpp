@@ -154,11 +154,52 @@ TEST_F(Editor, EachProtocolShowsItsRowsAndForcesItsCodec) {
         for (size_t g = 0; g < kGroups.size(); ++g)
             for (const char* name : kGroups[g]) EXPECT_EQ(bool(c.shown[g]), Shown(name)) << name;
         EXPECT_EQ(c.codec, editor->profile().codec);
+        // The protocol list names the protocol kept, by its file keyword off the menu.
+        EXPECT_EQ(c.protocol, Combo("Protocol")->currentData().toInt());
         EXPECT_TRUE(Shown("checkVideoOn"));
         EXPECT_TRUE(Shown("Name") && Shown("Protocol") && Shown("Server"));
         EXPECT_FALSE(Shown("autorecord"));
         EXPECT_FALSE(Shown("Answer"));
     }
+}
+
+TEST_F(Editor, ProtocolListIsTheMenuAndKeepsAnUnlistedProtocol) {
+    Edit(Station(ProtoSrtSend));
+    QStringList menu;
+    for (const ProtocolInfo* p = LivelibGetProtocols(); p->code != -1; ++p) menu << p->name;
+    EXPECT_EQ(menu + QStringList{"srt-tx"}, Items("Protocol"));
+    EXPECT_EQ("srt-tx", Combo("Protocol")->currentText());
+    Edit(Station(ProtoNacip));
+    EXPECT_EQ(menu, Items("Protocol"));
+    EXPECT_EQ("SIP", Combo("Protocol")->currentText());
+}
+
+TEST_F(Editor, AnUnusableCodecIsShownAndStoredAsG722) {
+    Edit(Station(ProtoRtp, -1, 2, 44100, 128000));
+    EXPECT_EQ("G722", Combo("Format")->currentText());
+    EXPECT_EQ("Mono", Combo("channels")->currentText());
+    Ok();
+    ASSERT_EQ(1u, saved.size());
+    EXPECT_EQ(CodecG722, saved[0].p.codec);
+    EXPECT_EQ(1, saved[0].p.channels);
+    EXPECT_EQ(48000, saved[0].p.sampleRate);
+    EXPECT_EQ(64000, saved[0].p.bitrate);
+}
+
+TEST_F(Editor, WindowRectangleIsKeptAcrossShows) {
+    editor->show();
+    const QSize size = editor->size();
+    editor->hide();
+    settings->setValue("Geometry/EditStation", QRect(QPoint(40, 10), size));
+    editor = std::make_unique<addstation>();
+    editor->show();
+    EXPECT_EQ(QRect(QPoint(40, 10), size), editor->geometry());
+    editor->move(30, 5);
+    const QRect moved = editor->geometry();
+    editor->hide();
+    EXPECT_EQ(moved, settings->value("Geometry/EditStation").toRect());
+    editor->show();
+    EXPECT_EQ(moved, editor->geometry());
 }
 
 TEST_F(Editor, DefaultUserDisablesUserAndHidesPassword) {
