@@ -82,10 +82,10 @@ TEST_P(EditorCodecCall, CallsTheToolAndAudioFlows) {
                  " Hz " + std::to_string(c.bitrate) + " bit/s");
     zt::TempDir dir;
     zt::PeerProcess tool;
-    ASSERT_TRUE(tool.Start({ZENU_ENGINE_TOOL, "--sip-answer", "--sip-port", std::to_string(toolSip), "--codec",
-                            std::to_string(c.codec), "--rate", std::to_string(c.rate), "--channels",
-                            std::to_string(c.channels), "--bitrate", std::to_string(c.bitrate), "--tone", "1500",
-                            "--duration", "20", "--output", dir.File("tool.wav")},
+    ASSERT_TRUE(tool.Start({ZENU_ENGINE_TOOL, "--sip-answer", "--sip-port", std::to_string(toolSip),
+                            "--codec", std::to_string(c.codec), "--rate", std::to_string(c.rate),
+                            "--channels", std::to_string(c.channels), "--bitrate", std::to_string(c.bitrate),
+                            "--tone", "1500", "--duration", "20", "--output", dir.File("tool.wav")},
                            dir.path()))
         << tool.Error();
     ASSERT_TRUE(tool.WaitForLine("sip listening on port", 10s)) << tool.Output();
@@ -111,8 +111,8 @@ TEST_P(EditorCodecCall, CallsTheToolAndAudioFlows) {
     ASSERT_TRUE(zt::ReadAudioFile(dir.File("tool.wav"), &got));
     ASSERT_GT(got.frames, static_cast<size_t>(got.rate));
     const size_t from = got.frames - got.rate;
-    EXPECT_GT(zt::GoertzelDbfs(got.samples.data() + from * got.channels, got.rate / 2, got.channels, 0, got.rate,
-                               1000),
+    EXPECT_GT(zt::GoertzelDbfs(got.samples.data() + from * got.channels, got.rate / 2, got.channels, 0,
+                               got.rate, 1000),
               -22)
         << "engine to tool";
 }

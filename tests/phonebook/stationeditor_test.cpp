@@ -610,8 +610,9 @@ QStringList PythonCsv(const QString& file, const QString& name) {
 }
 
 TEST_F(Editor, CommasAndQuotesSurviveASaveAndAReload) {
-    WriteFile("local.csv", Csv("profile,Server,Protocol,Encoder",
-                               {"Alpha,127.0.0.1:5004,rtp,G722", "Bravo,10.0.0.1:5004,rtp,G722"}));
+    // Bravo: a marking without a name and a codec the reader does not know.
+    WriteFile("local.csv", Csv("profile,Server,Protocol,Encoder,QOS",
+                               {"Alpha,127.0.0.1:5004,rtp,G722,EF", "Bravo,10.0.0.1:5004,rtp,Foo,0x2a"}));
     auto list = Load();
     QObject::connect(editor.get(), &addstation::AddLocalStation, list.get(), &choosestation::AddLocalStation);
     const int pb = BookOf(*list, "local.csv");
@@ -659,7 +660,20 @@ TEST_F(Editor, CommasAndQuotesSurviveASaveAndAReload) {
     EXPECT_EQ(want.videoBitrate, got.videoBitrate);
     EXPECT_EQ(want.videoKeyInterval, got.videoKeyInterval);
     EXPECT_EQ(want.videoFramerate, got.videoFramerate);
-    EXPECT_STREQ("Bravo", again->phonebook(pbAgain)->stations[1].name);
+    EXPECT_EQ(want.qos, got.qos);
+    const StationProfile& other = again->phonebook(pbAgain)->stations[1];
+    EXPECT_STREQ("Bravo", other.name);
+    EXPECT_EQ(0x2a, other.qos);
+    EXPECT_EQ(-1, other.codec);
+    // Once written with every column, saving what was read writes the same file. (A
+    // column left out reads as zero, an empty one as the reader's default, so the
+    // hand-made first file is not the measure.)
+    again->savePhonebook(pbAgain);
+    const QByteArray written = ReadFile("local.csv");
+    again.reset();
+    auto third = Load();
+    third->savePhonebook(BookOf(*third, "local.csv"));
+    EXPECT_EQ(written.toStdString(), ReadFile("local.csv").toStdString());
 
     // Another reader sees the same columns in every row.
     const QStringList out = PythonCsv(folder() + "local.csv", "Alpha");
