@@ -500,6 +500,8 @@ void addstation::fillSampleRates() {
         }
     if (match >= 0) ui->Samplerate->setCurrentIndex(match);
     filling_ = false;
+    // A kept rate runs no slot; its channel rule still holds.
+    if (match >= 0) applyChannelRule();
     if (match < 0 && ui->Samplerate->count() > 0) {
         const int middle = ui->Samplerate->count() / 2;
         {
@@ -513,6 +515,14 @@ void addstation::fillSampleRates() {
 void addstation::on_Samplerate_currentIndexChanged(int index) {
     if (filling_ || index < 0) return;
     profile_.sampleRate = ui->Samplerate->itemText(index).toInt();
+    applyChannelRule();
+    fillBitrates();
+    fillFramesList();
+    updateVisibility();
+    raise();
+}
+
+void addstation::applyChannelRule() {
     // Layer II below 32 kHz is coded mono only here.
     if (profile_.sampleRate < 32000 && profile_.codec == CodecMp2) {
         ui->channels->setEnabled(false);
@@ -521,10 +531,6 @@ void addstation::on_Samplerate_currentIndexChanged(int index) {
     } else {
         ui->channels->setEnabled(true);
     }
-    fillBitrates();
-    fillFramesList();
-    updateVisibility();
-    raise();
 }
 
 void addstation::fillBitrates() {

@@ -85,6 +85,8 @@ private:
     // After a protocol forced another codec: the format and channel lists show it.
     void showForcedCodec();
     void updateOk();
+    // MP2 below 32 kHz: mono, and the channel choice disabled.
+    void applyChannelRule();
     // The first text of 256 bytes or more, by its label; empty when all fit.
     QString oversizedField() const;
 

@@ -275,6 +275,11 @@ TEST_F(Editor, Mp2BelowThirtyTwoKilohertzIsMono) {
     EXPECT_EQ(2, editor->profile().channels);
     // The bit rates follow the channels: stereo Layer II at 48 kHz goes up to 384 kbit/s.
     EXPECT_TRUE(Items("Bitrate").contains("384000"));
+    // A stored low rate disables the choice as soon as the form shows.
+    Edit(Station(ProtoRtp, CodecMp2, 1, 16000, 64000));
+    EXPECT_EQ("16000", Combo("Samplerate")->currentText());
+    EXPECT_FALSE(W("channels")->isEnabled());
+    EXPECT_EQ("Mono", Combo("channels")->currentText());
 }
 
 TEST_F(Editor, FormatListIsEveryOfferedCatalogueNameSortedWithoutCase) {
