@@ -1,0 +1,128 @@
+// Every codec the station editor offers for a SIP station is one the engine can
+// negotiate: a station made in the editor for each calls the engine tool, which
+// answers in its own process, and audio flows both ways.
+// The engine's internal headers first: Qt's keyword macros would rename their members.
+#include "session_support.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "stationeditor.h"
+#include "tone.h"
+
+using namespace st;
+
+namespace {
+
+std::vector<int> OfferedCodecs() {
+    std::vector<int> ids;
+    for (int id = 0; id < kCodecCount; ++id) {
+        const CodecInfo* e = LivelibGetCodecInfo(id);
+        // "Follow caller" takes the caller's format: nothing of its own to offer.
+        if (e->channelCounts[0] > 0) ids.push_back(id);
+    }
+    return ids;
+}
+
+// The codec the answering end takes from the offer. Opus's application modes share
+// the one "opus" payload (RFC 7587), so the far end names them Opus Audio; an ELD v2
+// stream is signalled as AAC-ELD and decoded as such.
+int TakenAs(int codec) {
+    switch (codec) {
+    case CodecOpusLowDelay:
+    case CodecOpusVoice: return CodecOpusAudio;
+    case CodecAacEldV2: return CodecAacEld;
+    default: return codec;
+    }
+}
+
+// The station as the editor stores it: SIP to the tool, the chosen format and the
+// lists' own choices for channels, rate and bit rate.
+StationProfile MadeInEditor(int codec, int toolPort) {
+    StationProfile start;
+    StationProfileInitDefaults(&start);
+    std::strcpy(start.name, "Studio");
+    start.protocol = ProtoNacip;
+    start.codec = CodecG722;
+    start.channels = 1;
+    start.sampleRate = 48000;
+    start.bitrate = 64000;
+    addstation editor;
+    editor.editStation(start, 1, 0);
+    editor.show();
+    StationProfile made{};
+    QObject::connect(&editor, &addstation::AddLocalStation, [&](StationProfile p, int, int) { made = p; });
+    auto* format = editor.findChild<QComboBox*>("Format");
+    const int at = format->findText(LivelibGetCodecInfo(codec)->displayName, Qt::MatchExactly);
+    EXPECT_GE(at, 0) << "the editor does not offer " << LivelibGetCodecInfo(codec)->displayName;
+    format->setCurrentIndex(at);
+    editor.findChild<QLineEdit*>("Server")->setText(QString("127.0.0.1:%1").arg(toolPort));
+    editor.findChild<QPushButton*>("OK")->click();
+    return made;
+}
+
+class EditorCodecCall : public ::testing::TestWithParam<int> {};
+
+TEST_P(EditorCodecCall, CallsTheToolAndAudioFlows) {
+    const int toolSip = zt::FreeUdpPort();
+    ASSERT_GT(toolSip, 0);
+    const StationProfile p = MadeInEditor(GetParam(), toolSip);
+    ASSERT_EQ(GetParam(), p.codec);
+    ASSERT_EQ(ProtoNacip, p.protocol);
+    const Codec c{LivelibGetCodecInfo(p.codec)->name, p.codec, p.sampleRate, p.channels, p.bitrate};
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.channels) + " ch " + std::to_string(c.rate) +
+                 " Hz " + std::to_string(c.bitrate) + " bit/s");
+    zt::TempDir dir;
+    zt::PeerProcess tool;
+    ASSERT_TRUE(tool.Start({ZENU_ENGINE_TOOL, "--sip-answer", "--sip-port", std::to_string(toolSip),
+                            "--codec", std::to_string(c.codec), "--rate", std::to_string(c.rate),
+                            "--channels", std::to_string(c.channels), "--bitrate", std::to_string(c.bitrate),
+                            "--tone", "1500", "--duration", "20", "--output", dir.File("tool.wav")},
+                           dir.path()))
+        << tool.Error();
+    ASSERT_TRUE(tool.WaitForLine("sip listening on port", 10s)) << tool.Output();
+    SipEnd a;
+    ASSERT_TRUE(a.Start(c, p.server, nullptr, nullptr, 0, Sine(1000, c.rate))) << a.ep.error();
+    ASSERT_EQ(0, LivelibConnectOn(a.handle()));
+    ASSERT_TRUE(PumpUntil(
+        {&a}, [&] { return a.Seen(7) != kNoEvent || a.Seen(9) != kNoEvent; }, 10s))
+        << a.Words();
+    ASSERT_EQ(MakeLivelibEvent(200, 7), a.Seen(7)) << a.Words();
+    EXPECT_EQ(TakenAs(c.codec), a.ep.config().receiveCodec);
+    ASSERT_TRUE(a.SendToPeer());
+    PumpFor({&a}, 2500ms);
+    EXPECT_GT(ToneDbfs(a, 1500), -22) << "tool to engine";
+    LivelibHangUp(a.handle());
+    PumpFor({&a}, 200ms);
+    a.ep.Stop();
+    ASSERT_TRUE(tool.WaitForExit(10s)) << tool.Output();
+    const std::string out = tool.Output();
+    EXPECT_NE(std::string::npos, out.find("\"format\":{\"codec\":" + std::to_string(TakenAs(c.codec)) + ","))
+        << out;
+    zt::AudioData got;
+    ASSERT_TRUE(zt::ReadAudioFile(dir.File("tool.wav"), &got));
+    ASSERT_GT(got.frames, static_cast<size_t>(got.rate));
+    const size_t from = got.frames - got.rate;
+    EXPECT_GT(zt::GoertzelDbfs(got.samples.data() + from * got.channels, got.rate / 2, got.channels, 0,
+                               got.rate, 1000),
+              -22)
+        << "engine to tool";
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, EditorCodecCall, ::testing::ValuesIn(OfferedCodecs()),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             std::string name = LivelibGetCodecInfo(i.param)->name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name + "_" + std::to_string(i.param);
+                         });
+
+}   // namespace
