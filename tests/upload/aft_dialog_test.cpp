@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QNetworkReply>
 #include <QPlainTextEdit>
+#include <QLocale>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSettings>
 #include <QSslCertificate>
@@ -49,19 +51,19 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         std::string error;
         ASSERT_TRUE(server_.Start("aft_server.py", temp_, args, &error)) << error;
-        modes_["definitions_lists"] = QJsonObject{
-            {"Table", QJsonArray::fromStringList(kTables)},
-            {"Type", QJsonArray{"Beitrag", "O-Ton"}},
-            {"Theme", QJsonArray{"Politik", "Sport"}},
-            {"Priority", QJsonArray{"normal", "eilt"}},
-            {"Language", QJsonArray{"de", "en"}},
-            {"Department", QJsonArray{"Nachrichten", "Kultur"}},
-            {"Replicator", QJsonArray{"R-first", "R-main"}},
-            {"ReplicationTargets", QJsonArray{"Studio A", "Studio B", "Pool Nord"}}};
+        modes_["definitions_lists"] =
+            QJsonObject{{"Table", QJsonArray::fromStringList(kTables)},
+                        {"Type", QJsonArray{"Beitrag", "O-Ton"}},
+                        {"Theme", QJsonArray{"Politik", "Sport"}},
+                        {"Priority", QJsonArray{"normal", "eilt"}},
+                        {"Language", QJsonArray{"de", "en"}},
+                        {"Department", QJsonArray{"Nachrichten", "Kultur"}},
+                        {"Replicator", QJsonArray{"R-first", "R-main"}},
+                        {"ReplicationTargets", QJsonArray{"Studio A", "Studio B", "Pool Nord"}}};
         server_.SetModes(modes_);
-        settings_->setValue("Upload/URL", QString("%1://127.0.0.1:%2/aft/")
-                                              .arg(extra.empty() ? "http" : "https")
-                                              .arg(server_.port()));
+        settings_->setValue(
+            "Upload/URL",
+            QString("%1://127.0.0.1:%2/aft/").arg(extra.empty() ? "http" : "https").arg(server_.port()));
     }
 
     std::unique_ptr<uploadAFT> MakeDialog(bool engine = false, QList<QSslCertificate> trusted = {}) {
@@ -121,8 +123,8 @@ TEST_F(AftDialogTest, LoginAndDefinitionsChainInOrder) {
         // The credentials go with the login only.
         EXPECT_FALSE(r.value("headers").toObject().contains("Authorization"));
     }
-    EXPECT_EQ(fields, (QStringList{"Table", "Type", "Theme", "Priority", "Language", "Department", "Replicator",
-                                   "ReplicationTargets"}));
+    EXPECT_EQ(fields, (QStringList{"Table", "Type", "Theme", "Priority", "Language", "Department",
+                                   "Replicator", "ReplicationTargets"}));
     EXPECT_EQ(selectors.last(), "R-main");   // the last replicator string
     EXPECT_TRUE(selectors.first().isEmpty());
     // A saved choice the archive does not offer gives the first entry.
@@ -133,6 +135,78 @@ TEST_F(AftDialogTest, LoginAndDefinitionsChainInOrder) {
     ASSERT_EQ(d->form().replicators->selectedItems().size(), 1);
     EXPECT_EQ(d->form().replicators->selectedItems()[0]->text(0), "Studio B");
     EXPECT_EQ(Status(*d), "Logged in");
+
+    // Clear forgets the saved targets and asks again from the replicator on.
+    d->form().ClearTable->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server_.Requests("definitions").size() == 10; }, 15000));
+    QList<QJsonObject> again = server_.Requests("definitions").mid(8);
+    EXPECT_EQ(again[0].value("field").toString(), "Replicator");
+    EXPECT_EQ(again[1].value("field").toString(), "ReplicationTargets");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->form().replicators->selectedItems().isEmpty(); }, 5000));
+    EXPECT_TRUE(d->savedReplicatorTargets().isEmpty());
+}
+
+TEST_F(AftDialogTest, HistoryRows) {
+    StartServer();
+    modes_["history_xml"] =
+        "<ArrayOfUploadHistory><UploadHistory><Title>First</Title><UploadDate>2024-03-05T14:07:09Z</"
+        "UploadDate>"
+        "<Status>done</Status></UploadHistory><UploadHistory/><UploadHistory><Title>Second</Title>"
+        "<Status>failed</Status></UploadHistory></ArrayOfUploadHistory>";
+    server_.SetModes(modes_);
+    auto d = LoggedIn();
+    d->form().tabWidgetAFT->setCurrentIndex(1);
+    QTreeWidget* history = d->form().history;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server_.Requests("history").size() == 1; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history->topLevelItemCount() == 2; }, 15000));
+    QDateTime when = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC).toLocalTime();
+    EXPECT_EQ(history->topLevelItem(0)->text(0), "First");
+    EXPECT_EQ(history->topLevelItem(0)->text(1),
+              QLocale::system().toString(when.date(), QLocale::ShortFormat));
+    EXPECT_EQ(history->topLevelItem(0)->text(2),
+              QLocale::system().toString(when.time(), QLocale::ShortFormat));
+    EXPECT_EQ(history->topLevelItem(0)->text(3), "done");
+    EXPECT_EQ(history->topLevelItem(1)->text(0), "Second");
+    EXPECT_TRUE(history->topLevelItem(1)->text(1).isEmpty());
+    EXPECT_EQ(history->topLevelItem(1)->text(3), "failed");
+    EXPECT_TRUE(server_.Requests("history")[0].value("path").toString().endsWith("/aft/History/L-7"));
+}
+
+TEST_F(AftDialogTest, SendWithoutLoginSendsNothing) {
+    output_->size = 5000;
+    auto d = MakeDialog();
+    d->show();
+    d->init(QString::fromStdString(source_));
+    d->form().Send->click();
+    EXPECT_EQ(Status(*d), "Not logged in: the file was not sent");
+    EXPECT_EQ(d->state(), 0);
+    EXPECT_FALSE(QFile::exists(d->transferFolder() + "/take.wav"));
+    EXPECT_TRUE(d->form().Send->isEnabled());
+    EXPECT_FALSE(d->form().Stop->isEnabled());
+    EXPECT_TRUE(d->form().container1->isEnabled());
+}
+
+// Whatever the dialog logs, stores or shows after a whole upload holds no password.
+TEST_F(AftDialogTest, PasswordNeverLoggedStoredOrShown) {
+    static QStringList messages;
+    messages.clear();
+    QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
+    StartServer();
+    output_->size = 20000;
+    {
+        auto d = LoggedIn();
+        d->init(QString::fromStdString(source_));
+        d->form().Send->click();
+        ASSERT_TRUE(WaitStatus(*d, "Ready !")) << Status(*d).toStdString();
+        for (QLabel* label : d->findChildren<QLabel*>())
+            EXPECT_FALSE(label->text().contains(zat::ArchiveServer::Password()));
+    }
+    qInstallMessageHandler(previous);
+    settings_->sync();
+    EXPECT_FALSE(zat::ReadAll(settings_->fileName()).contains(zat::ArchiveServer::Password()));
+    EXPECT_FALSE(messages.join("\n").contains(zat::ArchiveServer::Password()));
+    EXPECT_FALSE(messages.isEmpty());
 }
 
 TEST_F(AftDialogTest, WrongPasswordCanNotLogIn) {
@@ -183,10 +257,12 @@ TEST_F(AftDialogTest, ChunksOffsetsModesAndTheRegistration) {
             EXPECT_TRUE(post.value("path").toString().endsWith("/aft/Upload/L-7/T-42"));
             EXPECT_EQ(post.value("mbOffset").toString().toLongLong(), c.posts[i][0]);
             EXPECT_EQ(post.value("length").toInt(), c.posts[i][1]);
-            EXPECT_EQ(post.value("headers").toObject().value("Content-Length").toString().toLongLong(), c.posts[i][1]);
+            EXPECT_EQ(post.value("headers").toObject().value("Content-Length").toString().toLongLong(),
+                      c.posts[i][1]);
             EXPECT_EQ(post.value("mbMode").toString().toInt(), c.posts[i][2]);
             EXPECT_EQ(post.value("mbFilename").toString(), "take.wav");
-            EXPECT_EQ(post.value("headers").toObject().value("Content-Type").toString(), "application/octet-stream");
+            EXPECT_EQ(post.value("headers").toObject().value("Content-Type").toString(),
+                      "application/octet-stream");
         }
         EXPECT_EQ(server_.Stored("take.wav"), zat::Pattern(c.size));
         QJsonObject reg = all.last();
@@ -228,10 +304,28 @@ TEST_F(AftDialogTest, RegistrationItemsInOrderAndEscaped) {
     QJsonObject reg = server_.Requests("register").last();
     QJsonArray items = reg.value("items").toArray();
     ASSERT_EQ(items.size(), 22);
-    const QStringList names = {"Title",     "Author",   "Filename",   "Theme",  "Type",     "Comment",
-                               "PlaceOfRecording", "Source", "Id", "Informat", "Priority", "Table",
-                               "Department", "Owner", "Editor", "Language", "DateOfRecording", "Duration",
-                               "VSAT", "Replicator", "Class", "ReplicationTargets"};
+    const QStringList names = {"Title",
+                               "Author",
+                               "Filename",
+                               "Theme",
+                               "Type",
+                               "Comment",
+                               "PlaceOfRecording",
+                               "Source",
+                               "Id",
+                               "Informat",
+                               "Priority",
+                               "Table",
+                               "Department",
+                               "Owner",
+                               "Editor",
+                               "Language",
+                               "DateOfRecording",
+                               "Duration",
+                               "VSAT",
+                               "Replicator",
+                               "Class",
+                               "ReplicationTargets"};
     QMap<QString, QString> value;
     for (int i = 0; i < items.size(); ++i) {
         EXPECT_EQ(items[i].toArray()[0].toString(), names[i]);
@@ -252,7 +346,8 @@ TEST_F(AftDialogTest, RegistrationItemsInOrderAndEscaped) {
     QString raw = reg.value("raw").toString();
     EXPECT_TRUE(raw.contains("Cats &lt;&amp;&gt; dogs")) << raw.toStdString();
     EXPECT_TRUE(raw.contains("a &lt; b &amp;&amp; c"));
-    EXPECT_EQ(reg.value("headers").toObject().value("Content-Length").toString().toInt(), raw.toUtf8().size());
+    EXPECT_EQ(reg.value("headers").toObject().value("Content-Length").toString().toInt(),
+              raw.toUtf8().size());
     // The engine's file arrived whole: ffprobe reads AAC at 48 kHz.
     QString stored = QString::fromStdString(temp_.File("aft_server.py.store")) + "/" + value["Filename"];
     std::string probe;
@@ -309,8 +404,8 @@ TEST_F(AftDialogTest, StopInEachState) {
     ASSERT_TRUE(WaitStatus(*d, "Uploading")) << Status(*d).toStdString();
     ASSERT_EQ(d->state(), 2);
     d->form().Stop->click();
-    ASSERT_TRUE(WaitStatus(*d, QString("Error at upload:%1, status:0").arg(int(QNetworkReply::OperationCanceledError)),
-                           10000))
+    ASSERT_TRUE(WaitStatus(
+        *d, QString("Error at upload:%1, status:0").arg(int(QNetworkReply::OperationCanceledError)), 10000))
         << Status(*d).toStdString();
     EXPECT_EQ(d->state(), 0);
     EXPECT_FALSE(QFile::exists(d->transferFolder() + "/take.wav"));
@@ -344,7 +439,8 @@ TEST_F(AftDialogTest, TransactionWithoutIdAndChunkRefusal) {
     modes_["chunk"] = QJsonObject{{"status", 500}};
     server_.SetModes(modes_);
     d->form().Send->click();
-    ASSERT_TRUE(WaitStatus(*d, QString("Error at upload:%1, status:500").arg(int(QNetworkReply::InternalServerError))))
+    ASSERT_TRUE(WaitStatus(
+        *d, QString("Error at upload:%1, status:500").arg(int(QNetworkReply::InternalServerError))))
         << Status(*d).toStdString();
     EXPECT_FALSE(QFile::exists(d->transferFolder() + "/take.wav"));
     EXPECT_TRUE(server_.Requests("register").isEmpty());
@@ -368,7 +464,8 @@ TEST_F(AftDialogTest, SelfSignedServerGivesTheCollectedTlsLines) {
     EXPECT_TRUE(first.split('\n', Qt::SkipEmptyParts).first().contains(","));
     d->reLogIn();
     ASSERT_TRUE(QTest::qWaitFor([&] { return d->sslErrorText().size() > first.size(); }, 15000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Status(*d) == "SSL certificate error:\n" + first + first; }, 15000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Status(*d) == "SSL certificate error:\n" + first + first; }, 15000))
         << Status(*d).toStdString();
     EXPECT_TRUE(d->loginId().isEmpty());
     EXPECT_TRUE(server_.Requests("login").isEmpty());   // no credentials reached the server
@@ -393,10 +490,24 @@ TEST_F(AftDialogTest, ReplicatorAndTargetRules) {
     };
     const Case cases[] = {
         {"bvl", "", {"Studio A", "bvl"}, {0, 1}, kTables, {"BVL-ALLE"}, {"BVL-ALLE"}, {"bvl"}, false},
-        {"pool, one saved target", "RA-NEWS", {"Pool Nord"}, {0}, kTables,
-         {"RA-NEWS", "BVL-BILATERAL", "RA-SPORT"}, {"RA-NEWS", "BVL-BILATERAL", "RA-SPORT"}, {"Pool Nord"}, false},
-        {"mobil, two saved targets", "RA-NEWS;RA-SPORT", {"MOBIL 1"}, {0}, kTables,
-         {"RA-NEWS", "BVL-BILATERAL", "RA-SPORT"}, {"RA-NEWS", "RA-SPORT"}, {"MOBIL 1"}, false},
+        {"pool, one saved target",
+         "RA-NEWS",
+         {"Pool Nord"},
+         {0},
+         kTables,
+         {"RA-NEWS", "BVL-BILATERAL", "RA-SPORT"},
+         {"RA-NEWS", "BVL-BILATERAL", "RA-SPORT"},
+         {"Pool Nord"},
+         false},
+        {"mobil, two saved targets",
+         "RA-NEWS;RA-SPORT",
+         {"MOBIL 1"},
+         {0},
+         kTables,
+         {"RA-NEWS", "BVL-BILATERAL", "RA-SPORT"},
+         {"RA-NEWS", "RA-SPORT"},
+         {"MOBIL 1"},
+         false},
         {"plain", "", {"Studio A"}, {0}, kTables, {"BVL-BILATERAL"}, {"BVL-BILATERAL"}, {"Studio A"}, false},
         {"plain without bilateral", "", {"Studio A"}, {0}, {"RA-NEWS"}, {}, {}, {"Studio A"}, true},
     };
@@ -447,8 +558,11 @@ TEST_F(AftDialogTest, ProvisioningRewritesTheSixKeys) {
     EXPECT_EQ(settings_->value("Upload/language").toString(), "en");
     EXPECT_EQ(d->form().source->text(), "SRC-P");
 
-    d->updateWithJSON(QJsonObject{{"aft_dst_tab", "RA-SPORT"}, {"aft_informat", "I2"}, {"aft_lang", "xx"},
-                                  {"aft_dst_rpl", "B;C;"}, {"aft_recordplace", "Mainz"}});
+    d->updateWithJSON(QJsonObject{{"aft_dst_tab", "RA-SPORT"},
+                                  {"aft_informat", "I2"},
+                                  {"aft_lang", "xx"},
+                                  {"aft_dst_rpl", "B;C;"},
+                                  {"aft_recordplace", "Mainz"}});
     EXPECT_EQ(settings_->value("Upload/zielen").toString(), "RA-SPORT");
     EXPECT_EQ(settings_->value("Upload/informat").toString(), "I2");
     EXPECT_EQ(settings_->value("Upload/language").toString(), "xx");
@@ -468,6 +582,13 @@ TEST_F(AftDialogTest, FormFieldsRoundTripAndSourceRules) {
     EXPECT_EQ(d->form().filename->text(), "interview");
     EXPECT_EQ(d->duration(), "10000");   // 480000 samples at 48000 Hz
     EXPECT_EQ(Status(*d), "File loaded");
+    // The birth time, where the file system keeps one: "yyyy-MM-dd HH:mm.ss".
+    if (!d->recordingDate().isEmpty()) {
+        EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d\\.\\d\\d$")
+                        .match(d->recordingDate())
+                        .hasMatch())
+            << d->recordingDate().toStdString();
+    }
     // AAC-HE hides and unticks BWF; MP2 and WAVE show it again, unticked.
     d->form().codec->setCurrentIndex(1);
     d->on_codec_activated(1);
@@ -496,12 +617,13 @@ TEST_F(AftDialogTest, FormFieldsRoundTripAndSourceRules) {
     d->form().description->setPlainText("D");
     d->saveFields();
     const std::pair<const char*, QVariant> expected[] = {
-        {"Upload/title", "T"},    {"Upload/owner", "O"},       {"Upload/editor", "E"},
-        {"Upload/source", "S"},   {"Upload/informat", "I"},    {"Upload/city", "C"},
-        {"Upload/vsat", true},    {"Upload/type", "Beitrag"},  {"Upload/theme", "Sport"},
-        {"Upload/codec", 10},     {"Upload/description", "D"}, {"Upload/filename", "interview"},
+        {"Upload/title", "T"},     {"Upload/owner", "O"},       {"Upload/editor", "E"},
+        {"Upload/source", "S"},    {"Upload/informat", "I"},    {"Upload/city", "C"},
+        {"Upload/vsat", true},     {"Upload/type", "Beitrag"},  {"Upload/theme", "Sport"},
+        {"Upload/codec", 10},      {"Upload/description", "D"}, {"Upload/filename", "interview"},
         {"Upload/bitrate", 768000}};
-    for (const auto& [key, value] : expected) EXPECT_EQ(settings_->value(key).toString(), value.toString()) << key;
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(settings_->value(key).toString(), value.toString()) << key;
     auto again = MakeDialog();
     EXPECT_EQ(again->form().title->text(), "T");
     EXPECT_EQ(again->form().city->text(), "C");

@@ -132,9 +132,21 @@ public:
         QFile(QString::fromStdString(log_)).remove();
         std::system(("mkdir -p '" + store_ + "'").c_str());
         SetModes(QJsonObject());
-        std::vector<std::string> argv = {"/usr/bin/python3", "-u", std::string(ZENU_TEST_PEERS_DIR) + "/archive/" + script,
-                                         "--port", std::to_string(port_), "--log", log_, "--store", store_, "--modes",
-                                         modes_, "--user", User(), "--password", Password()};
+        std::vector<std::string> argv = {"/usr/bin/python3",
+                                         "-u",
+                                         std::string(ZENU_TEST_PEERS_DIR) + "/archive/" + script,
+                                         "--port",
+                                         std::to_string(port_),
+                                         "--log",
+                                         log_,
+                                         "--store",
+                                         store_,
+                                         "--modes",
+                                         modes_,
+                                         "--user",
+                                         User(),
+                                         "--password",
+                                         Password()};
         argv.insert(argv.end(), extra.begin(), extra.end());
         if (!process_.Start(argv, temp.path())) {
             *error = process_.Error();

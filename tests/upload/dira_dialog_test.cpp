@@ -56,10 +56,11 @@ protected:
         services.renderer = engine ? zat::EngineRenderer() : zat::PatternRenderer(output_);
         auto d = std::make_unique<uploadDIRA>(services);
         // Stand-in of the options' DIRA credential getter (direct connection).
-        QObject::connect(d.get(), &uploadDIRA::GetUploadCredentials, [this](QString* user, QString* password) {
-            *user = credentialsUser_;
-            *password = zat::ArchiveServer::Password();
-        });
+        QObject::connect(d.get(), &uploadDIRA::GetUploadCredentials,
+                         [this](QString* user, QString* password) {
+                             *user = credentialsUser_;
+                             *password = zat::ArchiveServer::Password();
+                         });
         return d;
     }
 
@@ -131,8 +132,8 @@ TEST_F(DiraDialogTest, ChunksCarryTheirRangeAndReassembleTheFile) {
             } else {
                 EXPECT_EQ(headers.value("Content-Range").toString().toStdString(), c.ranges[size_t(i)]);
             }
-            EXPECT_TRUE(chunks[i].value("path").toString().endsWith("/dira/boxes/box-" + QString::number(fileNo) +
-                                                                     "/files/" + fileId));
+            EXPECT_TRUE(chunks[i].value("path").toString().endsWith(
+                "/dira/boxes/box-" + QString::number(fileNo) + "/files/" + fileId));
         }
         EXPECT_EQ(server_.Stored(fileId + ".bin"), zat::Pattern(c.size));
         // Box, metadata, the chunks, then the finish: in this order and nothing else.
@@ -174,7 +175,8 @@ TEST_F(DiraDialogTest, BoxAndFileBodiesFollowTheForm) {
     EXPECT_EQ(box.value("description").toString(), "what \"it\" is");
     EXPECT_EQ(box.value("remark").toString(), "none");
     EXPECT_EQ(box.value("author").toString(), "Ann Author");
-    QDateTime created = QDateTime::fromString(box.value("userCreationTime").toString(), "yyyy-MM-ddThh:mm:ss.zzz'Z'");
+    QDateTime created =
+        QDateTime::fromString(box.value("userCreationTime").toString(), "yyyy-MM-ddThh:mm:ss.zzz'Z'");
     created.setTimeSpec(Qt::UTC);
     ASSERT_TRUE(created.isValid()) << box.value("userCreationTime").toString().toStdString();
     EXPECT_LT(qAbs(created.secsTo(QDateTime::currentDateTimeUtc())), 120);
@@ -187,14 +189,19 @@ TEST_F(DiraDialogTest, BoxAndFileBodiesFollowTheForm) {
                             "userCreationTime", "addedTime"})
         EXPECT_TRUE(file.contains(key)) << key;
     EXPECT_EQ(file.value("userCreationTime").toString(), d->creationTime());
+    // The password travels only in the Authorization header.
+    settings_->sync();
+    EXPECT_FALSE(zat::ReadAll(settings_->fileName()).contains(zat::ArchiveServer::Password()));
+    EXPECT_FALSE(boxes[0].value("body").toString().contains(zat::ArchiveServer::Password()));
+    EXPECT_FALSE(Status(*d).contains(zat::ArchiveServer::Password()));
 }
 
 TEST_F(DiraDialogTest, DestinationsListDefaultsFirstAndGoIntoTheBox) {
     QJsonObject modes;
-    modes["destinations_list"] = QJsonArray{QJsonObject{{"name", "Radio A"}, {"default", false}},
-                                            QJsonObject{{"name", "Main"}, {"default", true}},
-                                            QJsonObject{{"name", "Late"}, {"default", true}},
-                                            QJsonObject{{"name", "Radio B"}}};
+    modes["destinations_list"] =
+        QJsonArray{QJsonObject{{"name", "Radio A"}, {"default", false}},
+                   QJsonObject{{"name", "Main"}, {"default", true}},
+                   QJsonObject{{"name", "Late"}, {"default", true}}, QJsonObject{{"name", "Radio B"}}};
     server_.SetModes(modes);
     settings_->setValue("Upload/DIRA/destinations", "Radio B;");
     output_->size = 10;
@@ -216,7 +223,8 @@ TEST_F(DiraDialogTest, DestinationsListDefaultsFirstAndGoIntoTheBox) {
     for (const QJsonValue& v : sent) names << v.toObject().value("name").toString();
     names.sort();
     EXPECT_EQ(names, (QStringList{"Radio A", "Radio B"}));
-    EXPECT_EQ(settings_->value("Upload/DIRA/destinations").toString().split(';', Qt::SkipEmptyParts).size(), 2);
+    EXPECT_EQ(settings_->value("Upload/DIRA/destinations").toString().split(';', Qt::SkipEmptyParts).size(),
+              2);
 }
 
 struct FailureCase {
@@ -230,17 +238,25 @@ struct FailureCase {
 // source is taken, and the next Send uploads that source.
 TEST_F(DiraDialogTest, FailuresLeaveAnIdleDialogThatSendsTheNewSource) {
     const FailureCase cases[] = {
-        {"box 500", "box", {{"status", 500}},
+        {"box 500",
+         "box",
+         {{"status", 500}},
          QString("Error at upload:%1, status:500").arg(int(QNetworkReply::InternalServerError))},
         {"box without id", "box", {{"body", QJsonObject{{"ok", true}}}}, "Error at creating box"},
-        {"metadata 500", "meta", {{"status", 500}},
+        {"metadata 500",
+         "meta",
+         {{"status", 500}},
          QString("Error at upload:%1, status:500").arg(int(QNetworkReply::InternalServerError))},
         {"metadata without id", "meta", {{"body", QJsonObject{{"id", ""}}}}, "Error at post file metadata"},
         {"chunk refused", "chunk", {{"body", QJsonObject{{"result", false}}}}, "Error at uploading"},
-        {"chunk 500", "chunk", {{"status", 500}},
+        {"chunk 500",
+         "chunk",
+         {{"status", 500}},
          QString("Error at upload:%1, status:500").arg(int(QNetworkReply::InternalServerError))},
         {"finish refused", "finish", {{"body", QJsonObject{{"result", false}}}}, "Error at finishing box"},
-        {"finish 500", "finish", {{"status", 500}},
+        {"finish 500",
+         "finish",
+         {{"status", 500}},
          QString("Error at upload:%1, status:500").arg(int(QNetworkReply::InternalServerError))},
     };
     std::string second = temp_.File("second.wav");
@@ -278,8 +294,8 @@ TEST_F(DiraDialogTest, WrongCredentialsAreRefusedWithTheStatusCode) {
     d->init(QString::fromStdString(source_));
     d->show();
     d->form().Send->click();
-    ASSERT_TRUE(WaitStatus(*d, QString("Error at upload:%1, status:401")
-                                   .arg(int(QNetworkReply::AuthenticationRequiredError))))
+    ASSERT_TRUE(WaitStatus(
+        *d, QString("Error at upload:%1, status:401").arg(int(QNetworkReply::AuthenticationRequiredError))))
         << Status(*d).toStdString();
     EXPECT_EQ(d->state(), 0);
     EXPECT_TRUE(d->form().Send->isEnabled());
@@ -300,8 +316,8 @@ TEST_F(DiraDialogTest, StopDuringASlowChunkCancelsIt) {
     QString path = d->transferPath();
     ASSERT_TRUE(QFile::exists(path));
     d->form().Stop->click();
-    ASSERT_TRUE(WaitStatus(*d, QString("Error at upload:%1, status:0").arg(int(QNetworkReply::OperationCanceledError)),
-                           10000))
+    ASSERT_TRUE(WaitStatus(
+        *d, QString("Error at upload:%1, status:0").arg(int(QNetworkReply::OperationCanceledError)), 10000))
         << Status(*d).toStdString();
     EXPECT_EQ(d->state(), 0);
     EXPECT_FALSE(QFile::exists(path));
@@ -313,13 +329,13 @@ TEST_F(DiraDialogTest, StopDuringASlowChunkCancelsIt) {
 
 TEST_F(DiraDialogTest, HistoryRowsAndItsError) {
     QJsonObject modes;
-    modes["history_list"] = QJsonArray{
-        QJsonObject{{"box", QJsonObject{{"name", "Box one"},
-                                        {"userLastModificationTime", "2024-03-05T14:07:09.000Z"},
-                                        {"uploadStatus", "uploaded"}}}},
-        QJsonObject{{"box", QJsonObject{{"name", "Box two"},
-                                        {"userLastModificationTime", "2024-03-06T08:00:00.500Z"},
-                                        {"uploadStatus", "new"}}}}};
+    modes["history_list"] =
+        QJsonArray{QJsonObject{{"box", QJsonObject{{"name", "Box one"},
+                                                   {"userLastModificationTime", "2024-03-05T14:07:09.000Z"},
+                                                   {"uploadStatus", "uploaded"}}}},
+                   QJsonObject{{"box", QJsonObject{{"name", "Box two"},
+                                                   {"userLastModificationTime", "2024-03-06T08:00:00.500Z"},
+                                                   {"uploadStatus", "new"}}}}};
     server_.SetModes(modes);
     auto d = MakeDialog();
     d->show();
@@ -328,7 +344,8 @@ TEST_F(DiraDialogTest, HistoryRowsAndItsError) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return history->topLevelItemCount() == 2; }, 15000));
     QDateTime first(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC);
     EXPECT_EQ(history->topLevelItem(0)->text(0), "Box one");
-    EXPECT_EQ(history->topLevelItem(0)->text(1), QLocale::system().toString(first.toLocalTime(), QLocale::ShortFormat));
+    EXPECT_EQ(history->topLevelItem(0)->text(1),
+              QLocale::system().toString(first.toLocalTime(), QLocale::ShortFormat));
     EXPECT_EQ(history->topLevelItem(0)->text(2), "uploaded");
     EXPECT_EQ(history->topLevelItem(1)->text(2), "new");
     QList<QJsonObject> gets = server_.Requests("history");
@@ -338,7 +355,8 @@ TEST_F(DiraDialogTest, HistoryRowsAndItsError) {
     server_.SetModes(QJsonObject{{"history", QJsonObject{{"status", 500}}}});
     d->form().tabWidgetDira->setCurrentIndex(0);
     d->form().tabWidgetDira->setCurrentIndex(1);
-    ASSERT_TRUE(WaitStatus(*d, QString("Error at history:%1, status:500").arg(int(QNetworkReply::InternalServerError))))
+    ASSERT_TRUE(WaitStatus(
+        *d, QString("Error at history:%1, status:500").arg(int(QNetworkReply::InternalServerError))))
         << Status(*d).toStdString();
     ASSERT_EQ(history->topLevelItemCount(), 1);
     EXPECT_EQ(history->topLevelItem(0)->text(0), "Getting history...");
