@@ -263,8 +263,9 @@ void AftForm::retranslate(QDialog* d) {
     tables_label->setText(tr("RA-Zieltabelle"));
     codec_label->setText(tr("Audiocodec"));
     bitrate_label->setText(tr("Bitrate"));
-    QString serverHelp = tr("<html><head/><body><p>Fill in the details of the server/codec you want to connect "
-                            "to.</p></body></html>");
+    QString serverHelp =
+        tr("<html><head/><body><p>Fill in the details of the server/codec you want to connect "
+           "to.</p></body></html>");
     QString protocolHelp = tr("<html><head/><body><p>Set the protocol to use.</p></body></html>");
     source->setWhatsThis(serverHelp);
     city->setWhatsThis(serverHelp);
@@ -407,14 +408,10 @@ void uploadAFT::init(const QString& file) {
 }
 
 void uploadAFT::on_codec_activated(int index) {
-    if (index == 0)
-        codec_ = 3;
-    else if (index == 2)
-        codec_ = 10;
-    else if (index == 1 || index > 2)
-        codec_ = 0;
-    else if (codec_ != 3 && codec_ != 0)
-        codec_ = 10;
+    if (index == 0) codec_ = 3;
+    else if (index == 2) codec_ = 10;
+    else if (index == 1 || index > 2) codec_ = 0;
+    else if (codec_ != 3 && codec_ != 0) codec_ = 10;
     if (codec_ == 3) {
         if (bwf_) {
             bwf_ = false;
@@ -471,7 +468,8 @@ void uploadAFT::saveFields() {
     editor_ = form_.editor->text();
     owner_ = form_.owner->text();
     replicatorTargets_.clear();
-    for (QTreeWidgetItem* item : form_.replicators->selectedItems()) replicatorTargets_ += item->text(0) + ";";
+    for (QTreeWidgetItem* item : form_.replicators->selectedItems())
+        replicatorTargets_ += item->text(0) + ";";
     const QList<QTreeWidgetItem*> targets = form_.targets->selectedItems();
     target_ = targets.isEmpty() ? QString() : targets.first()->text(0);
     QSettings& s = *services_.settings;
@@ -561,8 +559,9 @@ void uploadAFT::on_replicators_itemSelectionChanged() {
         QTreeWidgetItem* first = form_.targets->topLevelItem(0);
         form_.targets->setFixedHeight(5 * form_.targets->visualItemRect(first).height());
     } else {
-        QMessageBox box(QMessageBox::Warning, QString(), tr("No permission for this table.<br>Please contact support."),
-                        QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, QString(),
+                        tr("No permission for this table.<br>Please contact support."), QMessageBox::Ok,
+                        this);
         prepareMessageBox(&box);
         box.exec();
     }
@@ -639,7 +638,8 @@ void uploadAFT::logIn() {
 
 void uploadAFT::requestDefinitions(const QString& field, const QString& selector) {
     definitionsField_ = field;
-    QString path = "Definitions/" + loginId_ + "/?field=" + QString::fromLatin1(QUrl::toPercentEncoding(field));
+    QString path =
+        "Definitions/" + loginId_ + "/?field=" + QString::fromLatin1(QUrl::toPercentEncoding(field));
     if (!selector.isEmpty()) path += "&selektor=" + QString::fromLatin1(QUrl::toPercentEncoding(selector));
     definitionsReply_ = network_->get(request(path, "application/xml"));
 }
@@ -656,7 +656,7 @@ void uploadAFT::definitionsReply(QNetworkReply* reply) {
         if (r.name() == QLatin1String("string")) strings << r.readElementText();
     });
     static const char* const kChain[] = {"Table", "Type", "Theme", "Priority", "Language", "Department"};
-    QComboBox* const boxes[] = {form_.tables, form_.types,    form_.themes,
+    QComboBox* const boxes[] = {form_.tables,   form_.types,    form_.themes,
                                 form_.priority, form_.language, form_.department};
     const QString* const saved[] = {&table_, &type_, &theme_, &priority_, &language_, &department_};
     for (int i = 0; i < 6; ++i) {
@@ -802,7 +802,8 @@ void uploadAFT::appendMetadataItem(QXmlStreamWriter& xml, const QString& name, c
 
 QByteArray uploadAFT::registrationDocument() {
     QString replicationTargets;
-    for (QTreeWidgetItem* item : form_.replicators->selectedItems()) replicationTargets += item->text(0) + ";";
+    for (QTreeWidgetItem* item : form_.replicators->selectedItems())
+        replicationTargets += item->text(0) + ";";
     QByteArray out;
     QXmlStreamWriter xml(&out);
     xml.writeStartElement("UploadData");
@@ -864,7 +865,8 @@ void uploadAFT::on_tabWidgetAFT_currentChanged(int index) {
 }
 
 void uploadAFT::sslErrors(QNetworkReply*, const QList<QSslError>& errors) {
-    for (const QSslError& e : errors) sslErrorText_ += QString::number(int(e.error())) + "," + e.errorString() + "\n";
+    for (const QSslError& e : errors)
+        sslErrorText_ += QString::number(int(e.error())) + "," + e.errorString() + "\n";
 }
 
 void uploadAFT::on_Stop_clicked() {
@@ -947,9 +949,10 @@ void uploadAFT::replyFinished(QNetworkReply* reply) {
                     return;
                 }
                 if (!inEntry) return;
-                int column = name == QLatin1String("Title") ? 0 : name == QLatin1String("UploadDate") ? 1
-                                                               : name == QLatin1String("Status")     ? 3
-                                                                                                     : -1;
+                int column = name == QLatin1String("Title")        ? 0
+                             : name == QLatin1String("UploadDate") ? 1
+                             : name == QLatin1String("Status")     ? 3
+                                                                   : -1;
                 if (column < 0) return;
                 if (!row) row = new QTreeWidgetItem(form_.history);
                 QString text = r.readElementText();

@@ -54,7 +54,8 @@ bool SafeTransferName(const QString& name) {
 
 MadeFile RenderToFile(const UploadRenderer& api, RenderJob* job, const QString& base,
                       const std::function<void(const QString&)>& started,
-                      const std::function<void(int, int)>& afterBlock, const std::function<bool()>& keepGoing) {
+                      const std::function<void(int, int)>& afterBlock,
+                      const std::function<bool()>& keepGoing) {
     MadeFile made;
     if (!api.create || !job->items || job->itemCount <= 0) {
         made.error = QCoreApplication::translate("archive", "Nothing to convert");
@@ -81,7 +82,8 @@ MadeFile RenderToFile(const UploadRenderer& api, RenderJob* job, const QString& 
         return made;
     }
     bool writeFailed = false;
-    if (header && headerSize > 0 && out.write(reinterpret_cast<const char*>(header), headerSize) != headerSize)
+    if (header && headerSize > 0 &&
+        out.write(reinterpret_cast<const char*>(header), headerSize) != headerSize)
         writeFailed = true;
     RenderJob* status = api.status(&r);
     int total = status ? status->totalSamples : 0;

@@ -351,13 +351,11 @@ void uploadDIRA::on_Send_clicked() {
     QSettings& s = *services_.settings;
     author_ = s.value("Upload/DIRA/author", "").toString();
     organisation_ = s.value("Upload/DIRA/organisation", "").toString();
-    if (!archive::SafeTransferName(name_) || tempFolder_.isEmpty() || items_.empty() || baseAddress_.isEmpty()) {
-        if (baseAddress_.isEmpty())
-            setStatus(tr("No DIRA server address in the options"));
-        else if (items_.empty())
-            setStatus(tr("Nothing to convert"));
-        else
-            setStatus(tr("The file name must not be empty nor contain \"/\", \"\\\" or \"..\""));
+    if (!archive::SafeTransferName(name_) || tempFolder_.isEmpty() || items_.empty() ||
+        baseAddress_.isEmpty()) {
+        if (baseAddress_.isEmpty()) setStatus(tr("No DIRA server address in the options"));
+        else if (items_.empty()) setStatus(tr("Nothing to convert"));
+        else setStatus(tr("The file name must not be empty nor contain \"/\", \"\\\" or \"..\""));
         state_ = 0;
         form_.Send->setEnabled(true);
         return;
@@ -429,7 +427,8 @@ void uploadDIRA::postFileMetadata() {
                      {"author", author_},
                      {"userCreationTime", creationTime_},
                      {"addedTime", UtcNow()}};
-    metadataReply_ = postJson("boxes/" + boxId_ + "/files", QJsonDocument(file).toJson(QJsonDocument::Compact));
+    metadataReply_ =
+        postJson("boxes/" + boxId_ + "/files", QJsonDocument(file).toJson(QJsonDocument::Compact));
     setStatus(tr("Send file metadata..."));
 }
 
@@ -459,7 +458,8 @@ void uploadDIRA::postChunk(qint64 bytes) {
     chunkRequest_ = jsonRequest("boxes/" + boxId_ + "/files/" + fileId_);
     chunkRequest_.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
     if (chunkCount_ > 0)
-        chunkRequest_.setRawHeader("Content-Range", QString::asprintf("%d/%d", chunkIndex_, chunkCount_).toLatin1());
+        chunkRequest_.setRawHeader("Content-Range",
+                                   QString::asprintf("%d/%d", chunkIndex_, chunkCount_).toLatin1());
     body_ = transferFile_.read(bytes);
     chunkRequest_.setHeader(QNetworkRequest::ContentLengthHeader, body_.size());
     chunkReply_ = network_->post(chunkRequest_, body_);
@@ -554,12 +554,9 @@ void uploadDIRA::replyFinished(QNetworkReply* reply) {
         finishReply_ = nullptr;
         reply->deleteLater();
         bool ok = false;
-        if (error)
-            setStatus(errorText);
-        else if (!ReplyObject(reply).value("result").toBool())
-            setStatus(tr("Error at finishing box"));
-        else
-            ok = true;
+        if (error) setStatus(errorText);
+        else if (!ReplyObject(reply).value("result").toBool()) setStatus(tr("Error at finishing box"));
+        else ok = true;
         form_.Stop->setEnabled(false);
         form_.Send->setEnabled(true);
         if (ok) setStatus(tr("Ready !"));
@@ -608,10 +605,8 @@ void uploadDIRA::replyFinished(QNetworkReply* reply) {
             QString label = entry.value("name").toString() + (isDefault ? ", default" : "");
             auto* item = new QTreeWidgetItem();
             item->setText(0, label);
-            if (isDefault)
-                form_.destinations->insertTopLevelItem(0, item);
-            else
-                form_.destinations->addTopLevelItem(item);
+            if (isDefault) form_.destinations->insertTopLevelItem(0, item);
+            else form_.destinations->addTopLevelItem(item);
             item->setSelected(saved.contains(label));
         }
         form_.statustext->clear();
@@ -631,12 +626,13 @@ void uploadDIRA::replyFinished(QNetworkReply* reply) {
         const QJsonArray boxes = ReplyObject(reply).value("boxes").toArray();
         for (const QJsonValue& value : boxes) {
             QJsonObject box = value.toObject().value("box").toObject();
-            QDateTime changed =
-                QDateTime::fromString(box.value("userLastModificationTime").toString(), "yyyy-MM-dd'T'hh:mm:ss.zzz'Z'");
+            QDateTime changed = QDateTime::fromString(box.value("userLastModificationTime").toString(),
+                                                      "yyyy-MM-dd'T'hh:mm:ss.zzz'Z'");
             changed.setTimeSpec(Qt::UTC);
             auto* row = new QTreeWidgetItem(form_.history);
             row->setText(0, box.value("name").toString());
-            if (changed.isValid()) row->setText(1, QLocale::system().toString(changed.toLocalTime(), QLocale::ShortFormat));
+            if (changed.isValid())
+                row->setText(1, QLocale::system().toString(changed.toLocalTime(), QLocale::ShortFormat));
             row->setText(2, box.value("uploadStatus").toString());
         }
         form_.history->resizeColumnToContents(0);
