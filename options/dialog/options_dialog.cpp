@@ -118,8 +118,8 @@ constexpr int kChannelsOfInput = -2;   // CheckDiskSpace: the input device's cha
 constexpr int kGeometryTop = 20;
 constexpr int kLastFiveStations = 5;
 
-const char* const kSkinShots[] = {":/classic/ScreenShot", ":/ZENULive-grey/ScreenShot", ":/ZENULive-gold/ScreenShot",
-                                  ":/ZENULive-grey3D/ScreenShot"};
+const char* const kSkinShots[] = {":/classic/ScreenShot", ":/ZENULive-grey/ScreenShot",
+                                  ":/ZENULive-gold/ScreenShot", ":/ZENULive-grey3D/ScreenShot"};
 
 QString upperFirstWord(const QString& name) {
     QString word = name.section(QLatin1Char(' '), 0, 0);
@@ -171,8 +171,8 @@ void OptionsForm::setUp() {
         o_.savedGeometry = own;
     }
 
-    for (QLineEdit* e : {u.Password, u.extra_id_Password, u.pbpassword, u.FTP_uploadPassword, u.uploadPassword,
-                         u.DIRA_password})
+    for (QLineEdit* e : {u.Password, u.extra_id_Password, u.pbpassword, u.FTP_uploadPassword,
+                         u.uploadPassword, u.DIRA_password})
         e->setEchoMode(QLineEdit::PasswordEchoOnEdit);
     u.AFT->setText(QStringLiteral("DigaMailbox"));
 
@@ -299,7 +299,8 @@ void OptionsForm::connectControls() {
 }
 
 bool OptionsForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &o_) {
+    // While the dialog is destroyed its hide arrives as a QDialog's: nothing to store.
+    if (watched == &o_ && qobject_cast<Options*>(watched)) {
         if (event->type() == QEvent::Show) refreshControls();
         if (event->type() == QEvent::Hide) storeGeometry();
     }
@@ -385,8 +386,8 @@ void OptionsForm::fillLanguages() {
     combo->clear();
     combo->addItem(QLocale::languageToString(QLocale::English), int(QLocale::English));
     combo->addItem(tr("System Locale (%1)").arg(QLocale::system().nativeLanguageName()), 0);
-    for (QLocale::Language l : {QLocale::German, QLocale::Spanish, QLocale::French, QLocale::Italian, QLocale::Dutch,
-                                QLocale::Portuguese})
+    for (QLocale::Language l : {QLocale::German, QLocale::Spanish, QLocale::French, QLocale::Italian,
+                                QLocale::Dutch, QLocale::Portuguese})
         combo->addItem(upperFirstWord(QLocale(l).nativeLanguageName()), int(l));
 }
 
@@ -452,9 +453,7 @@ void OptionsForm::selectTab(int tab, const QString& object) {
 
 int OptionsForm::recordingTabIndex() const { return ui_->tabWidget->indexOf(ui_->tab_Recording); }
 
-void OptionsForm::retranslate() {
-    ui_->retranslateUi(&o_);
-}
+void OptionsForm::retranslate() { ui_->retranslateUi(&o_); }
 
 void OptionsForm::on_AutoCallForward_toggled(bool checked) {
     for (QWidget* w : {static_cast<QWidget*>(ui_->number_label), static_cast<QWidget*>(ui_->number),
@@ -547,7 +546,9 @@ void OptionsForm::on_RecordingFormatChanged() {
     int channels = u.checkMono->isChecked() ? 1 : u.checkStereo->isChecked() ? 2 : 0;
     if (u.comboRecord->currentData().isValid() && u.comboRecord->currentData().toInt() == kModeInputDirect)
         channels = kChannelsOfInput;
-    if (liveLib) u.labelRecRemain->setText(liveLib->CheckDiskSpace(u.recordinglocation->text(), channels, bits, false));
+    if (liveLib)
+        u.labelRecRemain->setText(
+            liveLib->CheckDiskSpace(u.recordinglocation->text(), channels, bits, false));
 }
 
 void OptionsForm::on_FTP_toggled(bool checked) {
@@ -559,26 +560,26 @@ void OptionsForm::on_FTP_toggled(bool checked) {
                            static_cast<QWidget*>(u.removeServer)})
             w->setVisible(checked);
     for (QWidget* w : std::initializer_list<QWidget*>{
-             u.FTPservername_label, u.FTPservername, u.FTP_uploadurl_label, u.FTP_uploadURL, u.FTP_uploaddir_label,
-             u.FTP_uploadDir, u.FTP_uploaduser_label, u.FTP_uploadUser, u.FTP_uploadpassword_label,
-             u.FTP_uploadPassword, u.FTP_reporter_label, u.FTP_reporter, u.FTP_organisation_label, u.FTP_organisation,
-             u.FTP_country_label, u.FTP_country})
+             u.FTPservername_label, u.FTPservername, u.FTP_uploadurl_label, u.FTP_uploadURL,
+             u.FTP_uploaddir_label, u.FTP_uploadDir, u.FTP_uploaduser_label, u.FTP_uploadUser,
+             u.FTP_uploadpassword_label, u.FTP_uploadPassword, u.FTP_reporter_label, u.FTP_reporter,
+             u.FTP_organisation_label, u.FTP_organisation, u.FTP_country_label, u.FTP_country})
         w->setVisible(checked);
 }
 
 void OptionsForm::on_AFT_toggled(bool checked) {
     Ui::Options& u = *ui_;
-    for (QWidget* w : std::initializer_list<QWidget*>{u.uploadurl_label, u.uploadURL, u.uploaduser_label, u.uploadUser,
-                                                      u.uploadpassword_label, u.uploadPassword, u.reporter_label,
-                                                      u.reporter, u.organisation_label, u.organisation})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             u.uploadurl_label, u.uploadURL, u.uploaduser_label, u.uploadUser, u.uploadpassword_label,
+             u.uploadPassword, u.reporter_label, u.reporter, u.organisation_label, u.organisation})
         w->setVisible(checked);
 }
 
 void OptionsForm::on_DIRA_on_toggled(bool checked) {
     Ui::Options& u = *ui_;
-    for (QWidget* w : std::initializer_list<QWidget*>{u.DIRA_url_label, u.DIRA_URL, u.DIRA_user_label, u.DIRA_user,
-                                                      u.DIRA_password_label, u.DIRA_password, u.DIRA_author_label,
-                                                      u.DIRA_author, u.DIRA_id_label, u.DIRA_id})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             u.DIRA_url_label, u.DIRA_URL, u.DIRA_user_label, u.DIRA_user, u.DIRA_password_label,
+             u.DIRA_password, u.DIRA_author_label, u.DIRA_author, u.DIRA_id_label, u.DIRA_id})
         w->setVisible(checked);
 }
 
@@ -591,9 +592,9 @@ void OptionsForm::on_FT_toggled(bool checked) {
 
 void OptionsForm::on_STORY_on_toggled(bool checked) {
     Ui::Options& u = *ui_;
-    for (QWidget* w : std::initializer_list<QWidget*>{u.StoryDir, u.STORY_Cloud_on, u.STORY_Cloud_dest, u.STORY_FTP_on,
-                                                      u.STORY_FTP_dest, u.STORY_author_label, u.STORY_author,
-                                                      u.STORY_organisation_label, u.STORY_organisation})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             u.StoryDir, u.STORY_Cloud_on, u.STORY_Cloud_dest, u.STORY_FTP_on, u.STORY_FTP_dest,
+             u.STORY_author_label, u.STORY_author, u.STORY_organisation_label, u.STORY_organisation})
         w->setVisible(checked);
 }
 
@@ -612,7 +613,8 @@ void OptionsForm::showServerList() {
     u.servers->setCurrentIndex(o_.servers.currentIndex);
     filling_ = false;
     if (!o_.servers.listVisible) {
-        for (QWidget* w : std::initializer_list<QWidget*>{u.servers, u.newServer, u.removeServer, u.STORY_FTP_dest})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{u.servers, u.newServer, u.removeServer, u.STORY_FTP_dest})
             w->hide();
     }
     showServerEntry();
@@ -630,18 +632,19 @@ void OptionsForm::showServerEntry() {
 
 void OptionsForm::takeServerEntry() {
     Ui::Options& u = *ui_;
-    const QLineEdit* edits[kRecordFields] = {u.FTPservername, u.FTP_uploadURL, u.FTP_uploadDir, u.FTP_uploadUser,
-                                             u.FTP_uploadPassword};
+    const QLineEdit* edits[kRecordFields] = {u.FTPservername, u.FTP_uploadURL, u.FTP_uploadDir,
+                                             u.FTP_uploadUser, u.FTP_uploadPassword};
     // The "Default" entry's name is not an edit field of the record.
     for (int i = o_.editedServer == 0 ? 1 : 0; i < kRecordFields; ++i) o_.servers.field[i] = edits[i]->text();
 }
 
 void OptionsForm::fillStoryDestinations() {
     QComboBox* combo = ui_->STORY_FTP_dest;
-    const QString before = combo->currentIndex() >= 0
-                               ? combo->currentData().toString()
-                               : (appSettings ? appSettings->value(QStringLiteral("Upload/STORY/FTPServer")).toString()
-                                              : QString());
+    const QString before =
+        combo->currentIndex() >= 0
+            ? combo->currentData().toString()
+            : (appSettings ? appSettings->value(QStringLiteral("Upload/STORY/FTPServer")).toString()
+                           : QString());
     combo->clear();
     combo->addItem(tr("Default"), QString());
     for (int i = 1; i < o_.servers.items.size(); ++i) {
@@ -665,8 +668,8 @@ void OptionsForm::showIdentityList() {
 void OptionsForm::showIdentityEntry() {
     Ui::Options& u = *ui_;
     // Record order: name, server, display name, user, password.
-    QLineEdit* edits[kRecordFields] = {u.extra_id_name, u.extra_id_server, u.extra_id_displayname, u.extra_id_User,
-                                       u.extra_id_Password};
+    QLineEdit* edits[kRecordFields] = {u.extra_id_name, u.extra_id_server, u.extra_id_displayname,
+                                       u.extra_id_User, u.extra_id_Password};
     for (int i = 0; i < kRecordFields; ++i) edits[i]->setText(o_.identities.field[i]);
 }
 
