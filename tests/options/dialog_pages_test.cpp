@@ -58,14 +58,15 @@ const FieldCase kFields[] = {
     {"Options/FadeType", "editFadeType", Kind::Index, "1", "2", "2", false},
     {"Options/eDefaultUser", "User", Kind::Text, "alice", "bob", "bob", true},
     {"Options/eDefaultPassword", "Password", Kind::Text, "pw-alice", "pw-bob", "pw-bob", true},
-    {"Options/DefaultSipServer", "sipserveredit", Kind::Text, "sip.old", "sip.new:5070", "sip.new:5070", false},
+    {"Options/DefaultSipServer", "sipserveredit", Kind::Text, "sip.old", "sip.new:5070", "sip.new:5070",
+     false},
     {"Options/SipDisplayname", "sipdisplayname", Kind::Text, "Old Name", "New Name", "New Name", false},
     {"Options/EnableIPV6", "ipv6", Kind::Check, "0", "true", "1", false},
     {"Options/AutoAnswer", "autoanswer", Kind::Check, "1", "false", "0", false},
     {"Options/RTPPort", "rtpportedit", Kind::Text, "6000", "7010;7012", "7010;7012", false},
     {"Upload/FTP/On", "FTP", Kind::Check, "true", "false", "false", false},
-    {"Upload/FTP/URL", "FTP_uploadURL", Kind::Text, "ftp://old.example", "ftp://new.example", "ftp://new.example",
-     false},
+    {"Upload/FTP/URL", "FTP_uploadURL", Kind::Text, "ftp://old.example", "ftp://new.example",
+     "ftp://new.example", false},
     {"Upload/FTP/Directory", "FTP_uploadDir", Kind::Text, "/old", "/new", "/new", false},
     {"Upload/FTP/User", "FTP_uploadUser", Kind::Text, "ftp-old", "ftp-new", "ftp-new", true},
     {"Upload/FTP/Password", "FTP_uploadPassword", Kind::Text, "ftppw-old", "ftppw-new", "ftppw-new", true},
@@ -137,9 +138,7 @@ TEST_F(OptionsPages, FieldsShowTheStoreAndOkStoresTheEdits) {
     Open();
     Show();
     for (const FieldCase& c : kFields) {
-        if (c.kind != Kind::Check) {
-            EXPECT_EQ(Shown(c), QString::fromLatin1(c.after)) << c.key;
-        }
+        if (c.kind != Kind::Check) { EXPECT_EQ(Shown(c), QString::fromLatin1(c.after)) << c.key; }
     }
 }
 
@@ -226,8 +225,9 @@ TEST_F(OptionsPages, AnRtpPortOutsideTheRangeIsRefusedWithAMessage) {
 TEST_F(OptionsPages, CredentialsTypedInTheDialogNeverReachTheFileInClear) {
     Open();
     Show();
-    const char* const secrets[] = {"sip-user-Quokka", "sip-pass-Wombat", "pb-user-Numbat", "pb-pass-Bilby",
-                                   "ftp-user-Dingo", "ftp-pass-Echidna", "srv-user-Possum", "srv-pass-Dunnart"};
+    const char* const secrets[] = {"sip-user-Quokka", "sip-pass-Wombat", "pb-user-Numbat",
+                                   "pb-pass-Bilby",   "ftp-user-Dingo",  "ftp-pass-Echidna",
+                                   "srv-user-Possum", "srv-pass-Dunnart"};
     W<QLineEdit>("User")->setText(secrets[0]);
     W<QLineEdit>("Password")->setText(secrets[1]);
     W<QLineEdit>("pbURL")->setText("http://127.0.0.1:9/pb.csv");
@@ -307,12 +307,15 @@ TEST_F(OptionsPages, HiddenSectionsStayHiddenAndTheirMembersPassThrough) {
     W<QCheckBox>("FT")->setChecked(true);
     W<QCheckBox>("STORY_on")->setChecked(true);
     W<QCheckBox>("extra_id_on")->click();
-    const char* const hidden[] = {"statuslight_frame", "frameTARVOCNTRL", "AutoConnect_frame", "callforwardframe",
-                                  "AutoCallForward", "frameLogging", "configframe", "autoplayfile", "extra_id_on_frame",
-                                  "presenceframe", "rtp_timeout_label", "rtp_timeout", "phoneUI", "AFT_exportgroup",
-                                  "DIRA_exportgroup", "FT_group", "STORY_group", "uploadURL", "DIRA_URL", "FTsurname",
-                                  "STORY_Cloud_dest", "extra_id_User", "presencemax", "number", "pushTestPort",
-                                  "tab_network", "tab_instance", "nic_combo_ls", "embername"};
+    const char* const hidden[] = {
+        "statuslight_frame", "frameTARVOCNTRL", "AutoConnect_frame", "callforwardframe",
+        "AutoCallForward",   "frameLogging",    "configframe",       "autoplayfile",
+        "extra_id_on_frame", "presenceframe",   "rtp_timeout_label", "rtp_timeout",
+        "phoneUI",           "AFT_exportgroup", "DIRA_exportgroup",  "FT_group",
+        "STORY_group",       "uploadURL",       "DIRA_URL",          "FTsurname",
+        "STORY_Cloud_dest",  "extra_id_User",   "presencemax",       "number",
+        "pushTestPort",      "tab_network",     "tab_instance",      "nic_combo_ls",
+        "embername"};
     QTabWidget* tabs = W<QTabWidget>("tabWidget");
     for (int tab = 0; tab < tabs->count(); ++tab) {
         tabs->setCurrentIndex(tab);
@@ -348,11 +351,25 @@ struct FtpCase {
 };
 
 TEST_F(OptionsPages, TheFtpSwitchShowsTheGroupAndAFixedListKeepsTheServerRowHidden) {
-    const char* const group[] = {"servers", "newServer", "removeServer", "FTPservername_label", "FTPservername",
-                                 "FTP_uploadurl_label", "FTP_uploadURL", "FTP_uploaddir_label", "FTP_uploadDir",
-                                 "FTP_uploaduser_label", "FTP_uploadUser", "FTP_uploadpassword_label",
-                                 "FTP_uploadPassword", "FTP_reporter_label", "FTP_reporter", "FTP_organisation_label",
-                                 "FTP_organisation", "FTP_country_label", "FTP_country"};
+    const char* const group[] = {"servers",
+                                 "newServer",
+                                 "removeServer",
+                                 "FTPservername_label",
+                                 "FTPservername",
+                                 "FTP_uploadurl_label",
+                                 "FTP_uploadURL",
+                                 "FTP_uploaddir_label",
+                                 "FTP_uploadDir",
+                                 "FTP_uploaduser_label",
+                                 "FTP_uploadUser",
+                                 "FTP_uploadpassword_label",
+                                 "FTP_uploadPassword",
+                                 "FTP_reporter_label",
+                                 "FTP_reporter",
+                                 "FTP_organisation_label",
+                                 "FTP_organisation",
+                                 "FTP_country_label",
+                                 "FTP_country"};
     const FtpCase cases[] = {{false, false, 0}, {false, true, 19}, {true, false, 0}, {true, true, 16}};
     for (const FtpCase& c : cases) {
         SCOPED_TRACE(std::string("fixed ") + (c.fixed ? "1" : "0") + " on " + (c.on ? "1" : "0"));
@@ -410,14 +427,12 @@ TEST_F(OptionsPages, TheLanguageListOffersEnglishTheSystemAndSixLanguages) {
     const struct {
         int data;
         const char* text;
-    } expected[] = {{31, "English"},     {0, nullptr},      {42, "Deutsch"},    {111, "Español"},
-                    {37, "Français"},    {58, "Italiano"},  {30, "Nederlands"}, {91, "Português"}};
+    } expected[] = {{31, "English"},  {0, nullptr},     {42, "Deutsch"},    {111, "Español"},
+                    {37, "Français"}, {58, "Italiano"}, {30, "Nederlands"}, {91, "Português"}};
     ASSERT_EQ(combo->count(), 8);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(combo->itemData(i).toInt(), expected[i].data) << i;
-        if (expected[i].text) {
-            EXPECT_EQ(combo->itemText(i), QString::fromUtf8(expected[i].text)) << i;
-        }
+        if (expected[i].text) { EXPECT_EQ(combo->itemText(i), QString::fromUtf8(expected[i].text)) << i; }
     }
     EXPECT_EQ(combo->itemText(1), QString("System Locale (%1)").arg(QLocale::system().nativeLanguageName()));
 }
