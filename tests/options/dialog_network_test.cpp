@@ -71,7 +71,8 @@ TEST(OptionsNetworkList, KindAndFlagsDecide) {
 QString RunTool(const QStringList& args) {
     QProcess p;
     p.start(args.first(), args.mid(1));
-    if (!p.waitForFinished(10000) || p.exitCode() != 0) return QStringLiteral("failed: ") + p.readAllStandardError();
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return QStringLiteral("failed: ") + p.readAllStandardError();
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
@@ -138,7 +139,7 @@ TEST(OptionsNetworkNamespace, OnlyARunningAddressedInterfaceIsListed) {
     } drop{ns};
     // No IPv6 link-local addresses: an interface without an address must stay so.
     ASSERT_EQ(RunTool({"ip", "netns", "exec", ns, "sysctl", "-qw", "net.ipv6.conf.all.disable_ipv6=1",
-                   "net.ipv6.conf.default.disable_ipv6=1"}),
+                       "net.ipv6.conf.default.disable_ipv6=1"}),
               "");
     const QStringList steps[] = {
         {"link", "set", "lo", "up"},
