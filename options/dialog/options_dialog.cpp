@@ -488,6 +488,13 @@ void OptionsForm::on_ChooseLocation_clicked() {
     on_RecordingFormatChanged();
 }
 
+void OptionsForm::newDefaultFolder(const QString& folder) {
+    o_.NewDefaultFolder(folder);   // shows (refreshing the controls), keeps the folder for OK
+    if (folder.isEmpty()) return;
+    ui_->recordinglocation->setText(folder);
+    on_RecordingFormatChanged();
+}
+
 void OptionsForm::on_LoadPhonebook_clicked() {
     Ui::Options& u = *ui_;
     const QString url = u.pbURL->text();

@@ -40,6 +40,9 @@ public:
     int recordingTabIndex() const;
     void retranslate();
     void fillNetworkInterfaces();
+    // Options::NewDefaultFolder with the form: the dialog shown with the folder in the
+    // Recording page's field and its recording time left.
+    void newDefaultFolder(const QString& folder);
 
     // The controls into Options::fields and the two list editors. False, with the
     // reason, when a value cannot be stored; the fields are then left as they were.

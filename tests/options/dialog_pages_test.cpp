@@ -547,6 +547,21 @@ TEST_F(OptionsRecording, AChosenFolderIsTestedBeforeTheRecorderIsPointedAtIt) {
     EXPECT_EQ(settings->value("Options/DefaultRecordingFolder").toString(), good);
 }
 
+TEST_F(OptionsRecording, ANewDefaultFolderIsShownAndStoredByOk) {
+    Open();
+    const QString folder = root + "/new-default";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    lib->freeBytes = [&](const QString& f) {
+        return f == folder ? int64_t(48000) * 2 * 2 * 60 * 5 : int64_t(-1);
+    };
+    form->newDefaultFolder(folder);
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_EQ(W<QLineEdit>("recordinglocation")->text(), folder);
+    EXPECT_TRUE(Remaining().contains("0h:5m")) << Remaining().toStdString();
+    W<QPushButton>("OK")->click();
+    EXPECT_EQ(settings->value("Options/DefaultRecordingFolder").toString(), folder);
+}
+
 TEST_F(OptionsPages, LoadNowStoresTheAccountAtOnceEvenWhenCancelled) {
     settings->setValue("Options/pbURL", "http://old.example/pb.csv");
     settings->setValue("Last phonebook URL", "http://old.example/pb.csv");

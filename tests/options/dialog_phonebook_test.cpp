@@ -35,13 +35,16 @@ protected:
         log = root + "/peer/requests.log";
         QFile file(routes);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const QString csv = "profile,Server,Protocol,Encoder,StreamIcon\n\"Studio Nord\",h.test:5004,rtp,G722,\n";
-        file.write(QJsonDocument(QJsonObject{{"/team.csv", QJsonObject{{"status", 200}, {"body", csv}}}}).toJson());
+        const QString csv =
+            "profile,Server,Protocol,Encoder,StreamIcon\n\"Studio Nord\",h.test:5004,rtp,G722,\n";
+        file.write(
+            QJsonDocument(QJsonObject{{"/team.csv", QJsonObject{{"status", 200}, {"body", csv}}}}).toJson());
         file.close();
         port = zt::FreeTcpPort();
-        ASSERT_TRUE(server.Start({"python3", "-u", ZENU_HTTP_PEER, "--bind", "127.0.0.1", "--port",
-                                  std::to_string(port), "--routes", routes.toStdString(), "--log", log.toStdString()},
-                                 root.toStdString() + "/peer"));
+        ASSERT_TRUE(
+            server.Start({"python3", "-u", ZENU_HTTP_PEER, "--bind", "127.0.0.1", "--port",
+                          std::to_string(port), "--routes", routes.toStdString(), "--log", log.toStdString()},
+                         root.toStdString() + "/peer"));
         ASSERT_TRUE(server.WaitForLine("listening", 15s)) << server.Output();
     }
     void TearDown() override {
