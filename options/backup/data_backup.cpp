@@ -138,7 +138,8 @@ bool DataBackup::backup(const QString& archivePath) {
     }
 
     dataDir.setPath(dataFolder);
-    if (!addFolder(dataFolder, zip)) errorText += QStringLiteral("Cannot backup settings to %1").arg(archivePath);
+    if (!addFolder(dataFolder, zip))
+        errorText += QStringLiteral("Cannot backup settings to %1").arg(archivePath);
 
     // The copy holds every protected credential: a folder only this user can enter.
     QTemporaryDir privateDir;
@@ -196,8 +197,8 @@ bool DataBackup::addFile(const QString& file, const QString& entryName, void* zi
     int code = ZIP_ERRNO;
     if (in.open(QIODevice::ReadOnly)) {
         const QByteArray name = QFile::encodeName(entryName);
-        code = zipOpenNewFileInZip64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                     Z_DEFAULT_COMPRESSION, in.size() >= 0xffffffffLL ? 1 : 0);
+        code = zipOpenNewFileInZip64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                     Z_DEFLATED, Z_DEFAULT_COMPRESSION, in.size() >= 0xffffffffLL ? 1 : 0);
         if (code == ZIP_OK) {
             std::vector<char> block(kBlock);
             for (;;) {

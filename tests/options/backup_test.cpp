@@ -32,19 +32,19 @@ QString Python(const QString& code, const QStringList& args, int* exitCode = nul
 }
 
 QStringList ZipNames(const QString& archive) {
-    const QString out =
-        Python(QStringLiteral("import zipfile,sys\nfor n in zipfile.ZipFile(sys.argv[1]).namelist(): print(n)"),
-               {archive});
+    const QString out = Python(
+        QStringLiteral("import zipfile,sys\nfor n in zipfile.ZipFile(sys.argv[1]).namelist(): print(n)"),
+        {archive});
     return out.split('\n', Qt::SkipEmptyParts);
 }
 
 // Builds an archive: `body` adds entries to the open ZipFile z.
 void MakeZip(const QString& path, const QString& body) {
     int code = -1;
-    const QString out =
-        Python(QStringLiteral("import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n") + body +
-                   QStringLiteral("\nz.close()\n"),
-               {path}, &code);
+    const QString out = Python(
+        QStringLiteral("import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n") +
+            body + QStringLiteral("\nz.close()\n"),
+        {path}, &code);
     ASSERT_EQ(code, 0) << out.toStdString();
 }
 
@@ -217,10 +217,12 @@ TEST_F(Backup, HostileArchivesWriteNothingOutside) {
         {"absolute", phonebook + QStringLiteral("z.writestr('/abs/%1','x')").arg(token), true},
         {"drive", phonebook + QStringLiteral("z.writestr('C:\\\\%1','x')").arg(token), true},
         {"climb", phonebook + QStringLiteral("z.writestr('a/../../%1','x')").arg(token), true},
-        {"backslash-climb", phonebook + QStringLiteral("z.writestr('a\\\\..\\\\..\\\\%1','x')").arg(token), true},
-        {"symlink", phonebook + QStringLiteral("i=zipfile.ZipInfo('Phonebooks/link')\ni.create_system=3\n"
-                                               "i.external_attr=(0o120777<<16)\nz.writestr(i,'%1/%2')")
-                                    .arg(root, token),
+        {"backslash-climb", phonebook + QStringLiteral("z.writestr('a\\\\..\\\\..\\\\%1','x')").arg(token),
+         true},
+        {"symlink",
+         phonebook + QStringLiteral("i=zipfile.ZipInfo('Phonebooks/link')\ni.create_system=3\n"
+                                    "i.external_attr=(0o120777<<16)\nz.writestr(i,'%1/%2')")
+                         .arg(root, token),
          true},
     };
     settings->setValue("Keep/me", "yes");
@@ -307,9 +309,7 @@ TEST_F(Backup, BrokenArchivesLeaveDataAndSettings) {
         Reopen();
         EXPECT_EQ(settings->allKeys(), QStringList{"Keep/me"});
         EXPECT_EQ(ReadFile(data + "Phonebooks/a.csv"), c.filesKept ? "before" : "new");
-        if (c.filesKept) {
-            EXPECT_EQ(ReadFile(data + "top.ini"), "old top");
-        }
+        if (c.filesKept) { EXPECT_EQ(ReadFile(data + "top.ini"), "old top"); }
     }
 }
 
@@ -397,7 +397,8 @@ TEST_F(Backup, CopyFolderTakesDottedNamesAndEveryFolder) {
     QDir().mkpath(root + "/src/Empty/Deeper");
     DataBackup d(QStringLiteral("*.*"));
     ASSERT_TRUE(d.copyFolder(root + "/src/", root + "/dst/"));
-    EXPECT_EQ(Tree(root + "/dst"), (std::map<QString, QByteArray>{{"a.csv", "a"}, {"Phonebooks/b.ini", "b"}}));
+    EXPECT_EQ(Tree(root + "/dst"),
+              (std::map<QString, QByteArray>{{"a.csv", "a"}, {"Phonebooks/b.ini", "b"}}));
     EXPECT_TRUE(QFileInfo(root + "/dst/Empty/Deeper").isDir());
 }
 
