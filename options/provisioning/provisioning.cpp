@@ -270,11 +270,12 @@ ProvisioningView updateWithJSON_QN(Options& opt, const QJsonObject& o) {
         const char* key;
         int OptionsValues::*member;
     };
-    static const IntItem kInts[] = {{"sip_dscp", "Options/SipDscp", &OptionsValues::sipDscp},
-                                    {"rtp_dscp", "Options/RtpDscp", &OptionsValues::rtpDscp},
-                                    {"rtp_time_out", "Options/RtpTimeOut", &OptionsValues::rtpTimeOut},
-                                    {"sip_transport", "Options/SipTransport", &OptionsValues::sipTransport},
-                                    {"sip_sessiontimer", "Options/SipSessiontimer", &OptionsValues::sipSessionTimer}};
+    static const IntItem kInts[] = {
+        {"sip_dscp", "Options/SipDscp", &OptionsValues::sipDscp},
+        {"rtp_dscp", "Options/RtpDscp", &OptionsValues::rtpDscp},
+        {"rtp_time_out", "Options/RtpTimeOut", &OptionsValues::rtpTimeOut},
+        {"sip_transport", "Options/SipTransport", &OptionsValues::sipTransport},
+        {"sip_sessiontimer", "Options/SipSessiontimer", &OptionsValues::sipSessionTimer}};
     for (const IntItem& i : kInts) {
         takeInt(o, i.item, opt, i.member);
         put(i.key, opt.*i.member);
@@ -294,8 +295,8 @@ ProvisioningView updateWithJSON_QN(Options& opt, const QJsonObject& o) {
     const QJsonArray list = listValue.isArray() ? listValue.toArray() : QJsonArray();
     for (int i = 0; i < list.size(); ++i) {
         const QJsonObject e = list.at(i).toObject();
-        const QStringList record = {text(e, "name"), text(e, "URL"), QString(), protectString(text(e, "user")),
-                                    protectString(text(e, "pw"))};
+        const QStringList record = {text(e, "name"), text(e, "URL"), QString(),
+                                    protectString(text(e, "user")), protectString(text(e, "pw"))};
         store().setValue(QStringLiteral("Upload/FTP/Server%1").arg(i), joinRecord(record));
     }
     if (!list.isEmpty()) {
@@ -327,12 +328,9 @@ ProvisioningForm provisioningForm(const QJsonObject& obj) {
 
 ProvisioningView applyProvisioning(Options& options, const QJsonObject& obj) {
     switch (provisioningForm(obj)) {
-    case ProvisioningForm::GlobalData:
-        return updateWithJSON_GlobalData(options, obj);
-    case ProvisioningForm::QN:
-        return updateWithJSON_QN(options, obj);
-    case ProvisioningForm::General:
-        break;
+    case ProvisioningForm::GlobalData: return updateWithJSON_GlobalData(options, obj);
+    case ProvisioningForm::QN: return updateWithJSON_QN(options, obj);
+    case ProvisioningForm::General: break;
     }
     return updateWithJSON(options, obj);
 }
@@ -346,8 +344,9 @@ bool parseProvisioning(const QByteArray& bytes, QJsonObject* obj, QString* error
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
     if (parse.error != QJsonParseError::NoError || !doc.isObject()) {
         if (error)
-            *error = parse.error != QJsonParseError::NoError ? parse.errorString()
-                                                             : QStringLiteral("Configuration is not a JSON object");
+            *error = parse.error != QJsonParseError::NoError
+                         ? parse.errorString()
+                         : QStringLiteral("Configuration is not a JSON object");
         return false;
     }
     *obj = doc.object();

@@ -61,9 +61,15 @@ TEST(ProvisioningFiles, GoodAndBadInputs) {
         bool ok;
     };
     const Case cases[] = {
-        {"general_full.json", true}, {"general_sparse.json", true}, {"general_wrong_types.json", true},
-        {"global_data.json", true},  {"qn.json", true},             {"empty_object.json", true},
-        {"not_an_object.json", false}, {"truncated.json", false},   {"empty_file.json", false},
+        {"general_full.json", true},
+        {"general_sparse.json", true},
+        {"general_wrong_types.json", true},
+        {"global_data.json", true},
+        {"qn.json", true},
+        {"empty_object.json", true},
+        {"not_an_object.json", false},
+        {"truncated.json", false},
+        {"empty_file.json", false},
         {"no_such_file.json", false},
     };
     for (const Case& c : cases) {
@@ -182,8 +188,8 @@ TEST_F(Provisioning, RecordingLocationStaysBelowTheMusicFolder) {
         bool taken;
     };
     const Case cases[] = {
-        {"Calls", true},       {"Shows/Monday", true}, {"", false},          {"/tmp/abs-rec", false},
-        {"../outside", false}, {"a/../../up", false},  {"..\\win", false},   {"C:\\rec", false},
+        {"Calls", true},       {"Shows/Monday", true}, {"", false},        {"/tmp/abs-rec", false},
+        {"../outside", false}, {"a/../../up", false},  {"..\\win", false}, {"C:\\rec", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.location);
@@ -265,7 +271,8 @@ TEST_F(Provisioning, CustomerFormFixesTheServerList) {
     const Server servers[] = {{"Newsroom", "ftp://news.example.test", "nu", "np"},
                               {"Sport", "sftp://sport.example.test", "su", ""}};
     for (int i = 0; i < 2; ++i) {
-        const QStringList f = splitRecord(settings->value(QStringLiteral("Upload/FTP/Server%1").arg(i)).toString());
+        const QStringList f =
+            splitRecord(settings->value(QStringLiteral("Upload/FTP/Server%1").arg(i)).toString());
         ASSERT_EQ(f.size(), 5);
         EXPECT_EQ(f[0], servers[i].name);
         EXPECT_EQ(f[1], servers[i].url);
@@ -314,7 +321,8 @@ TEST_F(Provisioning, VisibleDialogRefillsItsFields) {
 
 TEST(ProvisioningFetch, OnlyHttpsAddresses) {
     QNetworkAccessManager manager;
-    for (const char* address : {"http://127.0.0.1:1/config.json", "file:///etc/passwd", "ftp://127.0.0.1/x"}) {
+    for (const char* address :
+         {"http://127.0.0.1:1/config.json", "file:///etc/passwd", "ftp://127.0.0.1/x"}) {
         bool called = false;
         QString error;
         fetchProvisioning(&manager, QUrl(address), [&](const QJsonObject& obj, const QString& e) {
