@@ -105,9 +105,10 @@ void Ui_swupdate::setupUi(QDialog* dialog) {
 
 void Ui_swupdate::retranslateUi(QDialog* dialog) {
     dialog->setWindowTitle(tr("Update"));
-    label->setText(tr("A newer version of Zenu Live is available: 1.1.7\nDo you want to quit Zenu Live and download "
-                      "this latest version ?\nAfter downloading you can install Zenu Live over the old one.\nVersion "
-                      "history:"));
+    label->setText(
+        tr("A newer version of Zenu Live is available: 1.1.7\nDo you want to quit Zenu Live and download "
+           "this latest version ?\nAfter downloading you can install Zenu Live over the old one.\nVersion "
+           "history:"));
     Download->setText(tr("Download"));
     Skip->setText(tr("Skip this version"));
     Cancel->setText(tr("Cancel"));
@@ -166,10 +167,10 @@ swupdate::~swupdate() {
 void swupdate::retranslate() { form->retranslateUi(this); }
 
 QUrl swupdate::versionsUrl() const {
-    const QString base = store()
-                             .value(QLatin1String(kUpdateServerKey),
-                                    QString::fromUtf8(decipherString(kUpdateServerCipher)))
-                             .toString();
+    const QString base =
+        store()
+            .value(QLatin1String(kUpdateServerKey), QString::fromUtf8(decipherString(kUpdateServerCipher)))
+            .toString();
     return QUrl(base + QLatin1String(kVersionsFileName), QUrl::TolerantMode);
 }
 
@@ -208,8 +209,9 @@ void swupdate::replyFinished(QNetworkReply* reply) {
     if (download >= 0) lastDownload = valueAt(body, download + 10);
     const int instructions = body.indexOf(QLatin1String("instructions="));
     lastInstructions = instructions >= 0 ? valueAt(body, instructions + 14)
-                                         : QStringLiteral("After downloading, just install the new version over "
-                                                          "the old one.");
+                                         : QStringLiteral(
+                                               "After downloading, just install the new version over "
+                                               "the old one.");
     lastHistory.clear();
     for (int at = body.indexOf(QLatin1String("history_")); at >= 0;) {
         const int eq = body.indexOf('=', at + 8);
@@ -237,11 +239,13 @@ bool swupdate::TestAndShow() {
     if (compareVersions(lastVersion, currentVersion) <= 0) return false;
     const QString product = QStringLiteral("ZENU Subscribe");
     if (!lastInstructions.isEmpty()) {
-        form->label->setText(tr("A newer version of %1 is available: %2\n%3\nVersion history since your version %4:")
-                                 .arg(product, lastVersion, lastInstructions, currentVersion));
+        form->label->setText(
+            tr("A newer version of %1 is available: %2\n%3\nVersion history since your version %4:")
+                .arg(product, lastVersion, lastInstructions, currentVersion));
     } else {
-        form->label->setText(tr("A newer version of %1 is available: %2\nVersion history since your version %3:")
-                                 .arg(product, lastVersion, currentVersion));
+        form->label->setText(
+            tr("A newer version of %1 is available: %2\nVersion history since your version %3:")
+                .arg(product, lastVersion, currentVersion));
     }
     form->historyText->setText(lastHistory);
     show();
@@ -254,7 +258,8 @@ void swupdate::on_Download_clicked() {
     // The versions file names the address; only a web address goes to the handler.
     const QUrl url(lastDownload, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
         emit hideme();
         return;
     }

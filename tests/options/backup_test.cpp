@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSize>
 
 #include <gtest/gtest.h>
@@ -17,7 +18,10 @@
 #include <csignal>
 #include <map>
 
+#include "backup_actions.h"
 #include "data_backup.h"
+#include "globals.h"
+#include "options.h"
 #include "options_fixture.h"
 #include "protection.h"
 
@@ -400,6 +404,52 @@ TEST_F(Backup, CopyFolderTakesDottedNamesAndEveryFolder) {
     EXPECT_EQ(Tree(root + "/dst"),
               (std::map<QString, QByteArray>{{"a.csv", "a"}, {"Phonebooks/b.ini", "b"}}));
     EXPECT_TRUE(QFileInfo(root + "/dst/Empty/Deeper").isDir());
+}
+
+TEST_F(Backup, ButtonsAskAndAnnounceTheArchive) {
+    Options options;
+    struct Asked {
+        QString caption, path, filter;
+    } asked;
+    QString answer;
+    auto ask = [&](QWidget*, const QString& caption, const QString& path, const QString& filter) {
+        asked = {caption, path, filter};
+        return answer;
+    };
+    const ArchiveChooser chooser{ask, ask};
+    QSignalSpy hidden(&options, &Options::hideme);
+    QSignalSpy backups(&options, &Options::signalBackupData);
+    QSignalSpy restores(&options, &Options::signalRestoreData);
+
+    chooseBackupArchive(options, chooser);   // cancelled
+    EXPECT_EQ(asked.caption, "Choose File Destination for Backup");
+    EXPECT_TRUE(asked.path.endsWith(
+        QStringLiteral("/ZENU Subscribe-Backup-%1.zip").arg(QDate::currentDate().toString("yyyy-MM-dd"))));
+    EXPECT_EQ(asked.filter, "Zip Archive (*.zip)");
+    answer = root + "/b.zip";
+    chooseBackupArchive(options, chooser);
+    chooseRestoreArchive(options, chooser);
+    EXPECT_EQ(asked.caption, "Choose Archive File to Restore");
+    EXPECT_EQ(hidden.count(), 3);
+    ASSERT_EQ(backups.count(), 1);
+    EXPECT_EQ(backups.at(0).at(0).toString(), answer);
+    ASSERT_EQ(restores.count(), 1);
+    EXPECT_EQ(restores.at(0).at(0).toString(), answer);
+    EXPECT_EQ(suggestedBackupPath(QDate(2026, 3, 7), "/docs"), "/docs/ZENU Subscribe-Backup-2026-03-07.zip");
+}
+
+TEST_F(Backup, HandlersWorkOnTheDataFolderAndStore) {
+    Populate();
+    inipath = data;
+    const QString archive = root + "/handlers.zip";
+    EXPECT_EQ(backupData(archive), "");
+    WriteFile(data + "Phonebooks/local.csv", "changed");
+    settings->setValue("Options/DefaultSipServer", "changed");
+    EXPECT_EQ(restoreData(archive), "");
+    EXPECT_EQ(ReadFile(data + "Phonebooks/local.csv"), "name;address\nStudio;sip:studio@127.0.0.1\n");
+    EXPECT_EQ(settings->value("Options/DefaultSipServer").toString(), "sip.example.test");
+    EXPECT_EQ(restoreData(root + "/missing.zip"), "No Files in the archive !?");
+    inipath.clear();
 }
 
 TEST(SafeEntryPath, NamesOfEntries) {

@@ -34,11 +34,12 @@ TEST(CompareVersions, Order) {
         int expected;
     };
     const Case cases[] = {
-        {"5.3.1", "5.3.0", 1}, {"5.3.0", "5.3.0", 0},  {"5.10", "5.9", 1},      {"5.3", "5.3.0", -1},
-        {"6", "5.3.0", -1},    {"5.3.0.1", "5.4", 1},  {"5.2.9", "5.3.0", -1},  {"5.x.1", "5.0.1", 0},
-        {"0", "0", 0},         {"5..1", "5.0.1", 0},   {"", "0", 0},
+        {"5.3.1", "5.3.0", 1}, {"5.3.0", "5.3.0", 0}, {"5.10", "5.9", 1},     {"5.3", "5.3.0", -1},
+        {"6", "5.3.0", -1},    {"5.3.0.1", "5.4", 1}, {"5.2.9", "5.3.0", -1}, {"5.x.1", "5.0.1", 0},
+        {"0", "0", 0},         {"5..1", "5.0.1", 0},  {"", "0", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(compareVersions(c.newv, c.oldv), c.expected) << c.newv << " " << c.oldv;
+    for (const Case& c : cases)
+        EXPECT_EQ(compareVersions(c.newv, c.oldv), c.expected) << c.newv << " " << c.oldv;
 }
 
 class Update : public zot::OptionsStore {
@@ -50,9 +51,9 @@ public:
         log = root + "/requests.log";
         port = zt::FreeTcpPort();
         ASSERT_GT(port, 0);
-        ASSERT_TRUE(server.Start({"python3", ZENU_UPDATE_SERVER, std::to_string(port), www.toStdString(),
-                                  log.toStdString()},
-                                 dir.path()))
+        ASSERT_TRUE(server.Start(
+            {"python3", ZENU_UPDATE_SERVER, std::to_string(port), www.toStdString(), log.toStdString()},
+            dir.path()))
             << server.Error();
         ASSERT_TRUE(server.WaitForTcpPort(port, 10s));
         ResetGroup();
@@ -87,7 +88,8 @@ public:
     void Finish(swupdate& u) {
         QElapsedTimer t;
         t.start();
-        while (u.pendingReply && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        while (u.pendingReply && t.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QCoreApplication::processEvents();
         ASSERT_EQ(u.pendingReply, nullptr);
     }
@@ -109,7 +111,8 @@ public:
 const QByteArray kNewer =
     "version=\"5.3.1\"\ndownload=\"https://downloads.example.test/zenu-5.3.1.deb\"\n"
     "instructions=\"Install the package.\"\n"
-    "history_5.2.9=\"old fixes\"\nhistory_5.3.0=\"current fixes\"\nhistory_5.3.1=\"- new meters\n- faster\"\n";
+    "history_5.2.9=\"old fixes\"\nhistory_5.3.0=\"current fixes\"\nhistory_5.3.1=\"- new meters\n- "
+    "faster\"\n";
 
 TEST_F(Update, NewerVersionShowsOnlyTheNewerHistory) {
     Serve(kNewer);
@@ -120,8 +123,9 @@ TEST_F(Update, NewerVersionShowsOnlyTheNewerHistory) {
     EXPECT_EQ(u->lastVersion, "5.3.1");
     EXPECT_EQ(u->lastHistory, "5.3.1- new meters\n- faster");
     EXPECT_EQ(u->form->historyText->toPlainText(), "5.3.1- new meters\n- faster");
-    EXPECT_EQ(u->form->label->text(), "A newer version of ZENU Subscribe is available: 5.3.1\nInstall the package.\n"
-                                      "Version history since your version 5.3.0:");
+    EXPECT_EQ(u->form->label->text(),
+              "A newer version of ZENU Subscribe is available: 5.3.1\nInstall the package.\n"
+              "Version history since your version 5.3.0:");
     EXPECT_TRUE(u->form->Download->isVisible());
     EXPECT_EQ(u->size(), QSize(502, 395));
     QDir().mkpath(ZENU_SCREENSHOT_DIR);
@@ -130,7 +134,8 @@ TEST_F(Update, NewerVersionShowsOnlyTheNewerHistory) {
     EXPECT_EQ(Stored("Update check/lastdownload"), "https://downloads.example.test/zenu-5.3.1.deb");
     EXPECT_EQ(Stored("Update check/lasthistory"), "5.3.1- new meters\n- faster");
     EXPECT_EQ(Stored("Update check/lastinstructions"), "Install the package.");
-    EXPECT_EQ(Requests(), QStringList{"/files/ZENU%20Subscribe_Linux_versions.txt\tZENU Subscribe(_5.3.0_)Linux"});
+    EXPECT_EQ(Requests(),
+              QStringList{"/files/ZENU%20Subscribe_Linux_versions.txt\tZENU Subscribe(_5.3.0_)Linux"});
 
     QSignalSpy quit(u.get(), &swupdate::quitmain);
     u->form->Download->click();
@@ -152,7 +157,8 @@ TEST_F(Update, SameOlderAndMalformedFilesShowNothing) {
          "After downloading, just install the new version over the old one."},
         {"no-version", "garbage without items", "0",
          "After downloading, just install the new version over the old one."},
-        {"unterminated", "version=\"5.1", "5.1", "After downloading, just install the new version over the old one."},
+        {"unterminated", "version=\"5.1", "5.1",
+         "After downloading, just install the new version over the old one."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -229,9 +235,12 @@ TEST_F(Update, DownloadOpensOnlyWebAddresses) {
         bool opened;
     };
     const Case cases[] = {
-        {"https://d.example.test/zenu.deb", true}, {"http://d.example.test/zenu.deb", true},
-        {"file:///usr/bin/xterm", false},           {"/tmp/zenu.sh", false},
-        {"javascript:alert(1)", false},             {"0", false},
+        {"https://d.example.test/zenu.deb", true},
+        {"http://d.example.test/zenu.deb", true},
+        {"file:///usr/bin/xterm", false},
+        {"/tmp/zenu.sh", false},
+        {"javascript:alert(1)", false},
+        {"0", false},
         {"smb://host/share/setup.exe", false},
     };
     for (const Case& c : cases) {
@@ -272,9 +281,8 @@ TEST_F(Update, ScheduleByTheLastCheckDate) {
         EXPECT_EQ(u->pendingReply != nullptr, c.requests);
         if (c.requests) Finish(*u);
         EXPECT_EQ(Requests().size(), c.requests ? 1 : 0);
-        EXPECT_EQ(settings->value("Update check/last").toDate(), c.requests || !c.last.toDate().isValid()
-                                                                     ? today
-                                                                     : c.last.toDate());
+        EXPECT_EQ(settings->value("Update check/last").toDate(),
+                  c.requests || !c.last.toDate().isValid() ? today : c.last.toDate());
         EXPECT_FALSE(u->isVisible());
         // Without automatic checking nothing goes out at all.
         QFile::remove(log);
@@ -317,7 +325,8 @@ TEST_F(Update, MissingDownloadKeepsTheOldAndEmptyHidesTheButton) {
         EXPECT_EQ(u->form->Download->isVisible(), c.buttonShown);
         EXPECT_EQ(u->form->label->text().contains("\nVersion history since your version 5.3.0:"), true);
         EXPECT_EQ(u->form->label->text() ==
-                      "A newer version of ZENU Subscribe is available: 5.4.0\nVersion history since your version 5.3.0:",
+                      "A newer version of ZENU Subscribe is available: 5.4.0\nVersion history since your "
+                      "version 5.3.0:",
                   c.threeArgumentLabel);
         // A language change puts the placeholder back; the history stays.
         u->retranslate();
