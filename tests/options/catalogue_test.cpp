@@ -35,11 +35,15 @@ const QDate kToday(2026, 12, 10);
 std::vector<Row> CatalogueRows() {
     return {
         // Options keys that other subsystems read directly.
-        {"Options/DefaultSipServer", QMetaType::QString, "", "Options", [](auto& o) { return Text(o.options.sipServer); }},
+        {"Options/DefaultSipServer", QMetaType::QString, "", "Options",
+         [](auto& o) { return Text(o.options.sipServer); }},
         {"Options/pbURL", QMetaType::QString, "", "Options", [](auto& o) { return Text(o.options.pbUrl); }},
-        {"Options/pbAutoLoad", QMetaType::Bool, false, "Options", [](auto& o) { return QVariant(o.options.pbAutoLoad); }},
-        {"Options/EnableIPV6", QMetaType::Int, 0, "Options", [](auto& o) { return QVariant(o.options.enableIpv6); }},
-        {"Options/RecordNrBits", QMetaType::Int, 16, "Options", [](auto& o) { return QVariant(o.options.recordNrBits); }},
+        {"Options/pbAutoLoad", QMetaType::Bool, false, "Options",
+         [](auto& o) { return QVariant(o.options.pbAutoLoad); }},
+        {"Options/EnableIPV6", QMetaType::Int, 0, "Options",
+         [](auto& o) { return QVariant(o.options.enableIpv6); }},
+        {"Options/RecordNrBits", QMetaType::Int, 16, "Options",
+         [](auto& o) { return QVariant(o.options.recordNrBits); }},
         {"Options/RecordNrChannels", QMetaType::Int, 0, "Options",
          [](auto& o) { return QVariant(o.options.recordNrChannels); }},
         {"Options/ReturnStreamRecording", QMetaType::Int, 0, "Options",
@@ -53,39 +57,54 @@ std::vector<Row> CatalogueRows() {
          [](auto& o) { return Text(o.options.configLoaded); }},
         // Upload switches and texts.
         {"Options/AFT", QMetaType::Bool, false, "Options", [](auto& o) { return QVariant(o.options.aftOn); }},
-        {"Options/STORY", QMetaType::Bool, false, "Options", [](auto& o) { return QVariant(o.options.storyOn); }},
-        {"Options/Reporter", QMetaType::QString, "", "Options", [](auto& o) { return Text(o.options.aftReporter); }},
+        {"Options/STORY", QMetaType::Bool, false, "Options",
+         [](auto& o) { return QVariant(o.options.storyOn); }},
+        {"Options/Reporter", QMetaType::QString, "", "Options",
+         [](auto& o) { return Text(o.options.aftReporter); }},
         {"Options/Organisation", QMetaType::QString, "", "Options",
          [](auto& o) { return Text(o.options.aftOrganisation); }},
         {"Upload/URL", QMetaType::QString, "", "Options", [](auto& o) { return Text(o.options.aftUrl); }},
         {"Upload/euser", QMetaType::QString, "", "Options", [](auto& o) { return Text(o.options.aftUser); }},
-        {"Upload/epassword", QMetaType::QString, "", "Options", [](auto& o) { return Text(o.options.aftPassword); }},
-        {"Upload/FTP/On", QMetaType::Bool, true, "Options", [](auto& o) { return QVariant(o.options.ftpOn); }},
+        {"Upload/epassword", QMetaType::QString, "", "Options",
+         [](auto& o) { return Text(o.options.aftPassword); }},
+        {"Upload/FTP/On", QMetaType::Bool, true, "Options",
+         [](auto& o) { return QVariant(o.options.ftpOn); }},
         {"Upload/FTP/URL", QMetaType::QString, "", "Options", [](auto& o) { return Text(o.options.ftpUrl); }},
-        {"Upload/FTP/User", QMetaType::QString, "", "Options", [](auto& o) { return Text(o.options.ftpUser); }},
-        {"Upload/FTP/Password", QMetaType::QString, "", "Options", [](auto& o) { return Text(o.options.ftpPassword); }},
+        {"Upload/FTP/User", QMetaType::QString, "", "Options",
+         [](auto& o) { return Text(o.options.ftpUser); }},
+        {"Upload/FTP/Password", QMetaType::QString, "", "Options",
+         [](auto& o) { return Text(o.options.ftpPassword); }},
         {"Upload/FTP/Directory", QMetaType::QString, "", "Options",
          [](auto& o) { return Text(o.options.ftpDirectory); }},
-        {"Upload/FTP/Country", QMetaType::QString, "", "Options", [](auto& o) { return Text(o.options.ftpCountry); }},
+        {"Upload/FTP/Country", QMetaType::QString, "", "Options",
+         [](auto& o) { return Text(o.options.ftpCountry); }},
         {"Upload/FTP/Organisation", QMetaType::QString, "", "Options",
          [](auto& o) { return Text(o.options.ftpOrganisation); }},
-        {"Upload/FTP/Reporter", QMetaType::QString, "", "Options", [](auto& o) { return Text(o.options.ftpReporter); }},
+        {"Upload/FTP/Reporter", QMetaType::QString, "", "Options",
+         [](auto& o) { return Text(o.options.ftpReporter); }},
         {"Upload/FTP/Department", QMetaType::QString, "", "Options",
          [](auto& o) { return Text(o.options.ftpDepartment); }},
         {"Upload/FTP/Departments", QMetaType::QString, "", "Options",
          [](auto& o) { return Text(o.options.ftpDepartments); }},
-        {"Upload/DIRA/On", QMetaType::Bool, false, "Options", [](auto& o) { return QVariant(o.options.diraOn); }},
-        {"Upload/DIRA/URL", QMetaType::QString, "", "Options", [](auto& o) { return Text(o.options.diraUrl); }},
-        {"Upload/DIRA/user", QMetaType::QString, "", "Options", [](auto& o) { return Text(o.options.diraUser); }},
+        {"Upload/DIRA/On", QMetaType::Bool, false, "Options",
+         [](auto& o) { return QVariant(o.options.diraOn); }},
+        {"Upload/DIRA/URL", QMetaType::QString, "", "Options",
+         [](auto& o) { return Text(o.options.diraUrl); }},
+        {"Upload/DIRA/user", QMetaType::QString, "", "Options",
+         [](auto& o) { return Text(o.options.diraUser); }},
         {"Upload/DIRA/password", QMetaType::QString, "", "Options",
          [](auto& o) { return Text(o.options.diraPassword); }},
-        {"Upload/DIRA/author", QMetaType::QString, "", "Options", [](auto& o) { return Text(o.options.diraAuthor); }},
+        {"Upload/DIRA/author", QMetaType::QString, "", "Options",
+         [](auto& o) { return Text(o.options.diraAuthor); }},
         {"Upload/DIRA/organisation", QMetaType::QString, "", "Options",
          [](auto& o) { return Text(o.options.diraOrganisation); }},
         // The update check's group: a missing text reads as "0", a missing date as today.
         {"Update check/last", QMetaType::QDate, kToday, "swupdate",
-         [](auto&) { return QVariant(); /* read back from the store below */ }},
-        {"Update check/lastversion", QMetaType::QString, "0", "swupdate", [](auto& o) { return Text(o.update.lastVersion); }},
+         [](auto&) {
+             return QVariant(); /* read back from the store below */
+         }},
+        {"Update check/lastversion", QMetaType::QString, "0", "swupdate",
+         [](auto& o) { return Text(o.update.lastVersion); }},
         {"Update check/lastdownload", QMetaType::QString, "0", "swupdate",
          [](auto& o) { return Text(o.update.lastDownload); }},
         {"Update check/lasthistory", QMetaType::QString, "0", "swupdate",
@@ -102,7 +121,8 @@ class Catalogue : public zot::OptionsStore {};
 TEST_F(Catalogue, EmptyStoreGivesEveryReaderItsDefault) {
     ASSERT_TRUE(settings->allKeys().isEmpty());
     Options options;
-    swupdate update(nullptr, true, [] { return QDateTime(kToday, QTime(9, 0)); }, [](const QUrl&) { return false; });
+    swupdate update(
+        nullptr, true, [] { return QDateTime(kToday, QTime(9, 0)); }, [](const QUrl&) { return false; });
     const Owners owners{options, update};
     for (const Row& row : CatalogueRows()) {
         SCOPED_TRACE(row.key);
@@ -119,12 +139,14 @@ TEST_F(Catalogue, WrittenKeysReadBackWithTheirType) {
     {
         Options options;
         options.on_OK_clicked();
-        swupdate update(nullptr, false, [] { return QDateTime(kToday, QTime(9, 0)); }, [](const QUrl&) { return false; });
+        swupdate update(
+            nullptr, false, [] { return QDateTime(kToday, QTime(9, 0)); }, [](const QUrl&) { return false; });
         update.on_Skip_clicked();
     }
     Reopen();
     Options options;
-    swupdate update(nullptr, false, [] { return QDateTime(kToday, QTime(9, 0)); }, [](const QUrl&) { return false; });
+    swupdate update(
+        nullptr, false, [] { return QDateTime(kToday, QTime(9, 0)); }, [](const QUrl&) { return false; });
     const Owners owners{options, update};
     for (const Row& row : CatalogueRows()) {
         SCOPED_TRACE(row.key);

@@ -1,18 +1,29 @@
 // Provisioning objects read from files in the three forms: the keys each form writes,
 // the value conversions, the recording folder kept below the music folder, and the
 // fixed FTP server list that OK leaves alone.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QComboBox>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 #include "options.h"
 #include "options_fixture.h"
+#include "ports.h"
+#include "process.h"
+#include "tempdir.h"
+#include "upload_dialog.h"
 #include "protection.h"
 #include "provisioning.h"
 #include "record_fields.h"
@@ -293,6 +304,16 @@ TEST_F(Provisioning, CustomerFormFixesTheServerList) {
     EXPECT_EQ(Stored("Upload/FTP/Server0"), s0);
     EXPECT_EQ(Stored("Upload/FTP/Server1"), s1);
     EXPECT_EQ(Stored("Upload/FTP/NrServers").toInt(), 2);
+
+    // The upload dialog offers the default server and exactly the provisioned two.
+    UploadServices services;
+    services.settings = settings.get();
+    Upload upload(services);
+    upload.show();
+    QStringList offered;
+    for (int i = 0; i < upload.form().server->count(); ++i) offered << upload.form().server->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"Default", "Newsroom", "Sport"}));
+    upload.hide();
 }
 
 TEST_F(Provisioning, EmptyObjectsChangeNothing) {
@@ -333,6 +354,59 @@ TEST(ProvisioningFetch, OnlyHttpsAddresses) {
         EXPECT_TRUE(called) << address;
         EXPECT_FALSE(error.isEmpty()) << address;
     }
+}
+
+// A python3 HTTPS server on loopback with a self-signed certificate: refused as it is, taken
+// once the certificate is trusted.
+TEST(ProvisioningFetch, HttpsVerifiesTheCertificate) {
+    using namespace std::chrono_literals;
+    zt::TempDir dir;
+    const QString root = QString::fromStdString(dir.path());
+    const int made =
+        QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                                      root + "/key.pem", "-out", root + "/cert.pem", "-days", "2", "-subj",
+                                      "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+    ASSERT_EQ(made, 0);
+    QFile::copy(Fixture("general_sparse.json"), root + "/config.json");
+    const int port = zt::FreeTcpPort();
+    zt::PeerProcess server;
+    ASSERT_TRUE(
+        server.Start({"python3", ZENU_FILE_SERVER, std::to_string(port), dir.path(),
+                      dir.path() + "/requests.log", dir.path() + "/cert.pem", dir.path() + "/key.pem"},
+                     dir.path()))
+        << server.Error();
+    ASSERT_TRUE(server.WaitForTcpPort(port, 10s));
+    const QUrl url(QStringLiteral("https://127.0.0.1:%1/config.json").arg(port));
+
+    auto fetch = [&](QJsonObject* obj, QString* error) {
+        QNetworkAccessManager manager;
+        bool done = false;
+        fetchProvisioning(&manager, url, [&](const QJsonObject& o, const QString& e) {
+            *obj = o;
+            *error = e;
+            done = true;
+        });
+        QElapsedTimer t;
+        t.start();
+        while (!done && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return done;
+    };
+    QJsonObject obj;
+    QString error;
+    ASSERT_TRUE(fetch(&obj, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(obj.isEmpty());
+
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusted = saved;
+    trusted.addCaCertificates(QSslCertificate::fromPath(root + "/cert.pem"));
+    QSslConfiguration::setDefaultConfiguration(trusted);
+    const bool fetched = fetch(&obj, &error);
+    QSslConfiguration::setDefaultConfiguration(saved);
+    ASSERT_TRUE(fetched);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(obj.value("sip_srv").toString(), "sparse.example.test");
+    server.Stop();
 }
 
 }   // namespace

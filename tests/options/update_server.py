@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Serves the files of a folder over HTTP on 127.0.0.1 and logs each request's
-path and User-Agent, one tab-separated line each, to a log file."""
+path and User-Agent, one tab-separated line each, to a log file. With a certificate
+and key file after the log file it serves HTTPS."""
 import http.server
+import ssl
 import sys
 
 port, folder, log = int(sys.argv[1]), sys.argv[2], sys.argv[3]
@@ -21,5 +23,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 server = http.server.HTTPServer(("127.0.0.1", port), Handler)
+if len(sys.argv) > 5:
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(sys.argv[4], sys.argv[5])
+    server.socket = context.wrap_socket(server.socket, server_side=True)
 print("listening", flush=True)
 server.serve_forever()
