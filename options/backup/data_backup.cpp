@@ -144,20 +144,23 @@ bool DataBackup::backup(const QString& archivePath) {
     // The copy holds every protected credential: a folder only this user can enter.
     QTemporaryDir privateDir;
     const QString copyPath = privateDir.path() + '/' + QLatin1String(kSettingsCopyName);
-    {
-        QFile precreate(copyPath);
-        if (precreate.open(QIODevice::WriteOnly)) precreate.close();
-        QFile::setPermissions(copyPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QSettings copy(copyPath, QSettings::IniFormat);
-        if (!privateDir.isValid() || !copySettings(*settings, copy))
-            errorText = QStringLiteral("Cannot create settings %1").arg(copyPath);
-        copy.sync();
-        if (copy.status() != QSettings::NoError)
-            errorText = QStringLiteral("Cannot create settings %1").arg(copyPath);
+    if (!privateDir.isValid()) {
+        errorText = QStringLiteral("Cannot create settings %1").arg(copyPath);
+    } else {
+        {
+            QFile precreate(copyPath);
+            if (precreate.open(QIODevice::WriteOnly)) precreate.close();
+            QFile::setPermissions(copyPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QSettings copy(copyPath, QSettings::IniFormat);
+            const bool copied = copySettings(*settings, copy);
+            copy.sync();
+            if (!copied || copy.status() != QSettings::NoError)
+                errorText = QStringLiteral("Cannot create settings %1").arg(copyPath);
+        }
+        if (!addFile(copyPath, QLatin1String(kSettingsCopyName), zip))
+            errorText += QStringLiteral("Cannot backup %1").arg(copyPath);
+        QFile::remove(copyPath);
     }
-    if (!addFile(copyPath, QLatin1String(kSettingsCopyName), zip))
-        errorText += QStringLiteral("Cannot backup %1").arg(copyPath);
-    QFile::remove(copyPath);
 
     if (zipClose(zip, nullptr) != ZIP_OK) errorText += QStringLiteral("Cannot close the archive");
     if (!errorText.isEmpty()) return false;

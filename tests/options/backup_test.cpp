@@ -205,6 +205,15 @@ TEST_F(Backup, NoSettingsStoreRefusesBoth) {
     EXPECT_EQ(r.errorText, "SET inisettings datapath actpath FIRST");
 }
 
+TEST_F(Backup, EmptyStoreWritesNoArchive) {
+    WriteFile(data + "Phonebooks/local.csv", "x");
+    WriteFile(root + "/kept.zip", "an earlier archive");
+    DataBackup b = Make();
+    EXPECT_FALSE(b.backup(root + "/kept.zip"));
+    EXPECT_TRUE(b.errorText.startsWith("Cannot create settings ")) << b.errorText.toStdString();
+    EXPECT_EQ(ReadFile(root + "/kept.zip"), "an earlier archive");
+}
+
 // Archives a restore must refuse or keep inside the data folder.
 TEST_F(Backup, HostileArchivesWriteNothingOutside) {
     const QString token = QStringLiteral("zenu-slip-%1").arg(getpid());
