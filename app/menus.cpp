@@ -176,8 +176,8 @@ void MainWindow::enableMenus(bool enable) {
 }
 
 void MainWindow::setPresence(QAction* chosen, int state) {
-    for (QAction* a : {ui->actionAvailable, ui->actionAway, ui->actionOn_the_phone, ui->actionBusy,
-                       ui->actionOffline})
+    for (QAction* a :
+         {ui->actionAvailable, ui->actionAway, ui->actionOn_the_phone, ui->actionBusy, ui->actionOffline})
         a->setChecked(a == chosen);
     liveLib->presenceState = state;
     if (liveLib->engine.load()) liveLib->api.setPresenceState(&liveLib->engineSlot, state);

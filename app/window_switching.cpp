@@ -86,15 +86,18 @@ void MainWindow::createStationList() {
     stationListPort = windowHooks.makeStationList(this);
     stationList = stationListPort->window();
     wireByName(stationList, SIGNAL(hideme()), this, SLOT(HideChooseStation()), Qt::QueuedConnection);
-    wireByName(stationList, SIGNAL(NewProfile(StationProfile*, int)), liveLib, SLOT(NewProfile(StationProfile*)));
+    wireByName(stationList, SIGNAL(NewProfile(StationProfile*, int)), liveLib,
+               SLOT(NewProfile(StationProfile*)));
     wireByName(stationList, SIGNAL(AskToCall(QString)), this, SLOT(AskToCall(QString)));
-    wireByName(stationList, SIGNAL(PhonebookFromInternet(QString)), this, SLOT(PhonebookFromInternet(QString)));
+    wireByName(stationList, SIGNAL(PhonebookFromInternet(QString)), this,
+               SLOT(PhonebookFromInternet(QString)));
     wireByName(stationList, SIGNAL(AddNewStation()), this, SLOT(AddStation()));
     wireByName(stationList, SIGNAL(EditStation(StationProfile*, int, int)), this,
                SLOT(EditStation(StationProfile*, int, int)));
     wireByName(stationList, SIGNAL(GetPhonebookCredentials(QString&, QString*, QString*)), options,
                SLOT(GetPhonebookCredentials(QString&, QString*, QString*)), Qt::DirectConnection);
-    wireByName(liveLib, SIGNAL(displayPresence(presence*, int)), stationList, SLOT(displayPresence(presence*, int)));
+    wireByName(liveLib, SIGNAL(displayPresence(presence*, int)), stationList,
+               SLOT(displayPresence(presence*, int)));
     wireByName(liveLib, SIGNAL(getSubscriptionNames(QStringList*, QString)), stationList,
                SLOT(getSubscriptionNames(QStringList*, QString)), Qt::DirectConnection);
     // The access-code check goes back to the station list after a refusal.
@@ -102,20 +105,24 @@ void MainWindow::createStationList() {
     access.stationListWindow = [this] { return stationList; };
     access.stationCount = [this] {
         // One phonebook with one station: there is nothing to go back to.
-        return stationListPort && stationListPort->hasSingleStation() ? 1 : stationListPort ? stationListPort->stationCount() : 0;
+        return stationListPort && stationListPort->hasSingleStation() ? 1
+               : stationListPort                                      ? stationListPort->stationCount()
+                                                                      : 0;
     };
     access.selectFirstStation = [this] {
         if (stationListPort) stationListPort->selectFirstStation();
     };
     access.currentSeed = [this] {
         StationProfile* p = stationListPort ? stationListPort->currentProfile() : nullptr;
-        return p ? QString::fromUtf8(p->secureSeed, int(qstrnlen(p->secureSeed, sizeof p->secureSeed))) : QString();
+        return p ? QString::fromUtf8(p->secureSeed, int(qstrnlen(p->secureSeed, sizeof p->secureSeed)))
+                 : QString();
     };
 }
 
 void MainWindow::connectStationListToLive() {
     if (!stationList || !live) return;
-    wireByName(stationList, SIGNAL(NewProfile(StationProfile*, int)), live, SLOT(NewProfile(StationProfile*, int)));
+    wireByName(stationList, SIGNAL(NewProfile(StationProfile*, int)), live,
+               SLOT(NewProfile(StationProfile*, int)));
     wireByName(live, SIGNAL(UpdateLastUsed()), stationList, SLOT(UpdateLastUsed()));
 }
 
@@ -124,8 +131,9 @@ void MainWindow::connectLive() {
     wireByName(live, SIGNAL(ChooseStations()), this, SLOT(ChooseStations()));
     wireByName(live, SIGNAL(EnableMenu(bool)), this, SLOT(enableMenus(bool)));
     wireByName(live, SIGNAL(SwitchToABout()), this, SLOT(ShowAboutWindow()));
-    wireByName(live, SIGNAL(ChooseName(const QObject*, const char*, QString, QString, QString, QString, QString)),
-               this, SLOT(ChooseName(const QObject*, const char*, QString, QString, QString, QString, QString)));
+    wireByName(
+        live, SIGNAL(ChooseName(const QObject*, const char*, QString, QString, QString, QString, QString)),
+        this, SLOT(ChooseName(const QObject*, const char*, QString, QString, QString, QString, QString)));
     wireByName(live, SIGNAL(CheckStationPinCode(QString, QString, QString)), this,
                SLOT(CheckStationPinCode(QString, QString, QString)), Qt::DirectConnection);
     connectStationListToLive();
@@ -234,7 +242,8 @@ void MainWindow::ShowPlayer() {
         player = playerPort->window();
         wireByName(player, SIGNAL(hideme()), this, SLOT(HidePlayer()), Qt::QueuedConnection);
         wireByName(player, SIGNAL(NewPlayFile(QString)), live, SLOT(NewPlayName(QString)));
-        wireByName(liveLib, SIGNAL(NewPlayFileEditor(QString, int)), player, SLOT(newfileselected(QString, int)));
+        wireByName(liveLib, SIGNAL(NewPlayFileEditor(QString, int)), player,
+                   SLOT(newfileselected(QString, int)));
         wireByName(liveLib, SIGNAL(redrawPlay()), player, SLOT(redrawPlay()));
         wireByName(liveLib, SIGNAL(newPlayingSample(int)), player, SLOT(newPlayingSample(int)));
         wireByName(player, SIGNAL(PlayerPlay(long long)), live, SLOT(StartPlay(qlonglong)));
@@ -260,15 +269,20 @@ void MainWindow::ShowEditor() {
         wireByName(editor, SIGNAL(EditStop()), live, SLOT(StopPlay()));
         wireByName(live, SIGNAL(StopEditPlay()), editor, SLOT(EditStopped()));
         wireByName(live, SIGNAL(DisableEditWindow()), editor, SLOT(DisableEditWindow()));
-        wireByName(editor, SIGNAL(NewPlaylistStart(int)), liveLib, SLOT(NewPlaylistStart(int)), Qt::DirectConnection);
-        wireByName(editor, SIGNAL(NewPlayFile(QString)), live, SLOT(NewPlayName(QString)), Qt::QueuedConnection);
+        wireByName(editor, SIGNAL(NewPlaylistStart(int)), liveLib, SLOT(NewPlaylistStart(int)),
+                   Qt::DirectConnection);
+        wireByName(editor, SIGNAL(NewPlayFile(QString)), live, SLOT(NewPlayName(QString)),
+                   Qt::QueuedConnection);
         wireByName(editor, SIGNAL(OpenFTP(QString, int)), this, SLOT(OpenFTP(QString, int)));
         wireByName(liveLib, SIGNAL(newPlayingSample(int)), editor, SLOT(newPlayingSample(int)));
         wireByName(editor, SIGNAL(ChooseNewFile()), this, SLOT(FileForPlaying()));
-        wireByName(editor, SIGNAL(ChooseName(const QObject*, const char*, QString, QString, QString, QString, QString)),
-                   this, SLOT(ChooseName(const QObject*, const char*, QString, QString, QString, QString, QString)));
+        wireByName(
+            editor,
+            SIGNAL(ChooseName(const QObject*, const char*, QString, QString, QString, QString, QString)),
+            this, SLOT(ChooseName(const QObject*, const char*, QString, QString, QString, QString, QString)));
         wireByName(editor, SIGNAL(hideme()), this, SLOT(HideEditor()), Qt::QueuedConnection);
-        wireByName(liveLib, SIGNAL(NewPlayFileEditor(QString, int)), editor, SLOT(newfileselected(QString, int)));
+        wireByName(liveLib, SIGNAL(NewPlayFileEditor(QString, int)), editor,
+                   SLOT(newfileselected(QString, int)));
         wireByName(liveLib, SIGNAL(PlayListFileNrUpdated(int)), editor, SLOT(PlayListFileNrUpdated(int)));
         const ShellOptionValues o = optionsPort ? optionsPort->values() : ShellOptionValues{};
         QMetaObject::invokeMethod(editor, "SetBrowsePath", Q_ARG(QString, o.recordingFolder));
@@ -328,10 +342,11 @@ void MainWindow::EditStation(StationProfile* profile, int phonebook, int index) 
         wireByName(addStation, SIGNAL(hideme()), this, SLOT(HideAddStation()), Qt::QueuedConnection);
     }
     if (profile)
-        QMetaObject::invokeMethod(addStation, "editStation", Q_ARG(StationProfile*, profile), Q_ARG(int, phonebook),
-                                  Q_ARG(int, index));
+        QMetaObject::invokeMethod(addStation, "editStation", Q_ARG(StationProfile*, profile),
+                                  Q_ARG(int, phonebook), Q_ARG(int, index));
     else if (stationListPort)
-        QMetaObject::invokeMethod(addStation, "newStation", Q_ARG(StationProfile*, stationListPort->currentProfile()));
+        QMetaObject::invokeMethod(addStation, "newStation",
+                                  Q_ARG(StationProfile*, stationListPort->currentProfile()));
     showRaise(addStation);
 }
 
@@ -350,9 +365,12 @@ void MainWindow::HideAddStation() {
 }
 
 void MainWindow::PhonebookFromFile() {
-    const QString file = askPhonebookFile ? askPhonebookFile()
-                                          : QFileDialog::getOpenFileName(this, tr("Add phonebook from a file"),
-                                                                         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), tr("csv Files (*.csv)"));
+    const QString file = askPhonebookFile
+                             ? askPhonebookFile()
+                             : QFileDialog::getOpenFileName(
+                                   this, tr("Add phonebook from a file"),
+                                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                   tr("csv Files (*.csv)"));
     if (stationListPort) stationListPort->addPhonebookFromFile(file);
     ActivateMe();
 }
@@ -363,7 +381,8 @@ void MainWindow::PhonebookFromInternet(QString address) {
     if (!chooseUrl) {
         if (!windowHooks.makeChooseUrl) return absent("ChooseURL");
         chooseUrl = windowHooks.makeChooseUrl(this);
-        wireByName(chooseUrl, SIGNAL(NewURL(QString)), this, SLOT(NewPhonebookURL(QString)), Qt::QueuedConnection);
+        wireByName(chooseUrl, SIGNAL(NewURL(QString)), this, SLOT(NewPhonebookURL(QString)),
+                   Qt::QueuedConnection);
         wireByName(chooseUrl, SIGNAL(hideme()), this, SLOT(HideChooseURL()), Qt::QueuedConnection);
     }
     QMetaObject::invokeMethod(chooseUrl, "setURL", Q_ARG(QString, address));
@@ -380,7 +399,8 @@ void MainWindow::HideChooseURL() {
 void MainWindow::NewPhonebookURL(QString address) {
     if (!stationListPort) return absent("choosestation");
     // Only this load reports its success.
-    const auto link = connect(stationList, SIGNAL(PhonebookFromInternetOk()), this, SLOT(PhonebookFromInternetOk()));
+    const auto link =
+        connect(stationList, SIGNAL(PhonebookFromInternetOk()), this, SLOT(PhonebookFromInternetOk()));
     const bool failed = stationListPort->loadPhonebookFromUrl(address);
     if (chooseUrl) QMetaObject::invokeMethod(chooseUrl, "finish", Q_ARG(bool, failed));
     disconnect(link);
@@ -403,7 +423,8 @@ void MainWindow::ChooseName(const QObject* receiver, const char* member, QString
     wireByName(chooseName, SIGNAL(hideme()), this, SLOT(HideChooseName()), Qt::QueuedConnection);
     // The member is a SLOT()/SIGNAL() text of the asking window.
     if (receiver && member)
-        QObject::connect(chooseName, SIGNAL(newText(QString, QString)), receiver, member, Qt::QueuedConnection);
+        QObject::connect(chooseName, SIGNAL(newText(QString, QString)), receiver, member,
+                         Qt::QueuedConnection);
     chooseName->show();
 }
 
@@ -456,9 +477,11 @@ void MainWindow::CheckVideoInUpdate() {
             QObject* finder = cameraPort->viewFinder();
             wireByName(liveLib, SIGNAL(VideoInputOn(bool, void*)), finder, SLOT(VideoInputOn(bool, void*)),
                        Qt::DirectConnection);
-            wireByName(finder, SIGNAL(ShowVideoIn(bool)), this, SLOT(ShowVideoIn(bool)), Qt::DirectConnection);
+            wireByName(finder, SIGNAL(ShowVideoIn(bool)), this, SLOT(ShowVideoIn(bool)),
+                       Qt::DirectConnection);
         }
-        cameraPort->setVideoParameters(p->videoHeight, p->videoBitrate, p->videoFramerate, p->videoKeyInterval);
+        cameraPort->setVideoParameters(p->videoHeight, p->videoBitrate, p->videoFramerate,
+                                       p->videoKeyInterval);
     } else if (cameraWindow) {
         cameraWindow->hide();
         delete cameraWindow;
@@ -479,7 +502,8 @@ void MainWindow::ShowVideoPlay(bool on) {
     if (editor) {
         if (on) QMetaObject::invokeMethod(editor, "previewWindow", Q_RETURN_ARG(QWidget*, target));
     } else if (on) {
-        if (!videoPlayWindow && windowHooks.makeVideoPlayWindow) videoPlayWindow = windowHooks.makeVideoPlayWindow(this);
+        if (!videoPlayWindow && windowHooks.makeVideoPlayWindow)
+            videoPlayWindow = windowHooks.makeVideoPlayWindow(this);
         if (!videoPlayWindow) return absent("PreviewWindow");
         videoPlayWindow->show();
         target = videoPlayWindow;

@@ -122,16 +122,25 @@ private:
 UploadServices& ComposedUploadServices() {
     static UploadServices services;
     services.settings = appSettings;   // the store is opened by the main window
-    if (services.knownHostsFile.isEmpty() && !inipath.isEmpty()) services.knownHostsFile = inipath + "known_hosts";
+    if (services.knownHostsFile.isEmpty() && !inipath.isEmpty())
+        services.knownHostsFile = inipath + "known_hosts";
     return services;
 }
 
 void InstallComposedWindows() {
-    windowHooks.makeOptions = [](QWidget* parent) { return std::unique_ptr<ShellOptions>(new OptionsPort(parent)); };
+    windowHooks.makeOptions = [](QWidget* parent) {
+        return std::unique_ptr<ShellOptions>(new OptionsPort(parent));
+    };
     windowHooks.makeStationList = [](QWidget* parent) {
         return std::unique_ptr<ShellStationList>(new StationListPort(parent));
     };
-    windowHooks.makePlayer = [](QWidget* parent) { return std::unique_ptr<ShellPlayer>(new PlayerPort(parent)); };
-    windowHooks.makeUpload = [](QWidget* parent) { return std::unique_ptr<ShellUpload>(new UploadPort(parent)); };
-    windowHooks.makeCamera = [](QWidget* parent) { return std::unique_ptr<ShellCamera>(new CameraPort(parent)); };
+    windowHooks.makePlayer = [](QWidget* parent) {
+        return std::unique_ptr<ShellPlayer>(new PlayerPort(parent));
+    };
+    windowHooks.makeUpload = [](QWidget* parent) {
+        return std::unique_ptr<ShellUpload>(new UploadPort(parent));
+    };
+    windowHooks.makeCamera = [](QWidget* parent) {
+        return std::unique_ptr<ShellCamera>(new CameraPort(parent));
+    };
 }

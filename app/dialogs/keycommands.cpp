@@ -21,7 +21,8 @@ namespace keycmd {
 
 const std::vector<int> kPlayerCommands = {None, PlayPause, Stop, PlayUp, PlayDown, Previous, Next};
 const std::vector<int> kEditorCommands = {None, Play, PlayPause, Stop};
-const std::vector<int> kLiveCommands = {None, PlayStop, Mic, Stop, Connect, Record, MicUp, MicDown, HpUp, HpDown};
+const std::vector<int> kLiveCommands = {None,   PlayStop, Mic,     Stop, Connect,
+                                        Record, MicUp,    MicDown, HpUp, HpDown};
 
 std::vector<KeyBinding> DefaultMap() {
     const int keypad = Qt::KeypadModifier;
@@ -108,13 +109,27 @@ QString KeyName(int key, int modifiers) {
 using namespace keycmd;
 
 KeyCommands::KeyCommands(QWidget* parent) : QDialog(parent) {
-    names_ = QStringList{tr("None"),           tr("Play"),           tr("Play/Pause"),     tr("Play/Stop"),
-              tr("Stop"),           tr("Mic"),            tr("Connect"),        tr("Record"),
-              tr("Mic Volume up"),  tr("Mic Volume down"), tr("HP Volume up"),   tr("HP Volume down"),
-              tr("Play Volume up"), tr("Play Volume down"), tr("Previous"),      tr("Next"),
-              tr("Recordings list"), QStringLiteral("Ignore")};
+    names_ = QStringList{tr("None"),
+                         tr("Play"),
+                         tr("Play/Pause"),
+                         tr("Play/Stop"),
+                         tr("Stop"),
+                         tr("Mic"),
+                         tr("Connect"),
+                         tr("Record"),
+                         tr("Mic Volume up"),
+                         tr("Mic Volume down"),
+                         tr("HP Volume up"),
+                         tr("HP Volume down"),
+                         tr("Play Volume up"),
+                         tr("Play Volume down"),
+                         tr("Previous"),
+                         tr("Next"),
+                         tr("Recordings list"),
+                         QStringLiteral("Ignore")};
     setupUi();
-    storedRect_ = appSettings ? appSettings->value("Geometry/KeyboardEditor", geometry()).toRect() : geometry();
+    storedRect_ =
+        appSettings ? appSettings->value("Geometry/KeyboardEditor", geometry()).toRect() : geometry();
     std::vector<KeyBinding> loaded;
     if (appSettings && appSettings->contains("KeyboardCommands/Size")) {
         const int n = appSettings->beginReadArray("KeyboardCommands/List");

@@ -31,8 +31,25 @@ inline bool operator==(const KeyBinding& a, const KeyBinding& b) {
 
 namespace keycmd {
 enum Command {
-    None = 0, Play, PlayPause, PlayStop, Stop, Mic, Connect, Record, MicUp, MicDown, HpUp, HpDown, PlayUp,
-    PlayDown, Previous, Next, RecordingsList, Ignore, CommandCount
+    None = 0,
+    Play,
+    PlayPause,
+    PlayStop,
+    Stop,
+    Mic,
+    Connect,
+    Record,
+    MicUp,
+    MicDown,
+    HpUp,
+    HpDown,
+    PlayUp,
+    PlayDown,
+    Previous,
+    Next,
+    RecordingsList,
+    Ignore,
+    CommandCount
 };
 // The codes each column offers, in the order of its choice list.
 extern const std::vector<int> kPlayerCommands, kEditorCommands, kLiveCommands;

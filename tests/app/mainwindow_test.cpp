@@ -155,9 +155,9 @@ TEST_F(MainWindowTest, TeardownOrderAndCLiveLibGoesLast) {
     QStringList order;
     for (const QString& line : trace.lines())
         if (line.startsWith("teardown ") || line.endsWith(" destroyed")) order.append(line);
-    EXPECT_EQ(order, (QStringList{"teardown KeyCommands", "teardown livePanel", "panel destroyed", "teardown localServer",
-                                  "teardown pageStack", "teardown settings", "teardown form",
-                                  "teardown liveLib", "liveLib destroyed"}));
+    EXPECT_EQ(order, (QStringList{"teardown KeyCommands", "teardown livePanel", "panel destroyed",
+                                  "teardown localServer", "teardown pageStack", "teardown settings",
+                                  "teardown form", "teardown liveLib", "liveLib destroyed"}));
 }
 
 TEST_F(MainWindowTest, CloseRefusedWhileTheLivePanelSaysNo) {
