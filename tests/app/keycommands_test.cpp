@@ -63,14 +63,10 @@ TEST_F(KeyCommandsTest, DefaultMapAndMatching) {
         Qt::KeyboardModifiers mods;
         QList<int> want;
     } cases[] = {
-        {Qt::Key_Space, Qt::NoModifier, {0, 0, 5}},
-        {Qt::Key_Space, Qt::ShiftModifier, {0, 0, 0}},
-        {Qt::Key_Enter, Qt::KeypadModifier, {2, 2, 3}},
-        {Qt::Key_Return, Qt::NoModifier, {0, 0, 0}},
-        {Qt::Key_Period, Qt::KeypadModifier, {4, 4, 4}},
-        {Qt::Key_Period, Qt::NoModifier, {0, 0, 0}},
-        {Qt::Key_Up, Qt::NoModifier, {12, 0, 8}},
-        {Qt::Key_MediaNext, Qt::NoModifier, {15, 0, 0}},
+        {Qt::Key_Space, Qt::NoModifier, {0, 0, 5}},      {Qt::Key_Space, Qt::ShiftModifier, {0, 0, 0}},
+        {Qt::Key_Enter, Qt::KeypadModifier, {2, 2, 3}},  {Qt::Key_Return, Qt::NoModifier, {0, 0, 0}},
+        {Qt::Key_Period, Qt::KeypadModifier, {4, 4, 4}}, {Qt::Key_Period, Qt::NoModifier, {0, 0, 0}},
+        {Qt::Key_Up, Qt::NoModifier, {12, 0, 8}},        {Qt::Key_MediaNext, Qt::NoModifier, {15, 0, 0}},
         {Qt::Key_Q, Qt::NoModifier, {0, 0, 0}},
     };
     for (const Case& c : cases) {
