@@ -10,6 +10,7 @@
 
 #include "clivelib.h"
 #include "globals.h"
+#include "live/live_base.h"
 #include "livelib.h"
 #include "mainwindow.h"
 #include "mainwindow_form.h"
@@ -155,6 +156,11 @@ void MainWindow::createMenus() {
     f.menuBar->addMenu(toolsMenu);
     f.actionFTP->setVisible(appSettings && appSettings->value("Upload/FTP/On", true).toBool());
     retitleMenus();
+    retranslation.form = [this] { ui->retranslateUi(this); };
+    retranslation.menus = [this] { retitleMenus(); };
+    retranslation.live = [this] {
+        if (auto* panel = qobject_cast<LiveBase*>(live)) panel->retranslate();
+    };
 }
 
 void MainWindow::retitleMenus() {

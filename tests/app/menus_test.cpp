@@ -59,19 +59,22 @@ TEST_F(MenusTest, EntriesInOrderWithScreenshots) {
     settle();
     EXPECT_EQ(window.menuFile()->title(), "File");
     EXPECT_EQ(window.menuTools()->title(), "Tools");
-    EXPECT_EQ(texts(window.menuFile()), (QStringList{"Open file for playing...", "Choose file to record to...", "-",
-                                                     "Add Phonebook", "Add Station...", "-", "Exit"}));
+    EXPECT_EQ(texts(window.menuFile()),
+              (QStringList{"Open file for playing...", "Choose file to record to...", "-", "Add Phonebook",
+                           "Add Station...", "-", "Exit"}));
     EXPECT_EQ(texts(window.menuTools()),
               (QStringList{"Sound file Player", "Audio Editor", "-", "FTP", "-", "Select a station...",
                            "Select audio I/O...", "Select video ...", "Options...", "Keyboard shortcuts ...",
                            "Presence", "-", "About"}));
-    EXPECT_EQ(texts(window.menuPresence()), (QStringList{"available", "away", "on the phone", "busy", "offline"}));
+    EXPECT_EQ(texts(window.menuPresence()),
+              (QStringList{"available", "away", "on the phone", "busy", "offline"}));
     QDir().mkpath(QStringLiteral(ZENU_SCREENSHOT_DIR));
     EXPECT_TRUE(window.grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR) + "/mainwindow_menus.png"));
     for (QMenu* menu : {window.menuFile(), window.menuTools()}) {
         menu->popup(window.mapToGlobal(QPoint(0, 22)));
         settle();
-        EXPECT_TRUE(menu->grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR) + "/menu_" + menu->objectName() + ".png"));
+        EXPECT_TRUE(
+            menu->grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR) + "/menu_" + menu->objectName() + ".png"));
         menu->hide();
     }
 }
@@ -123,7 +126,8 @@ TEST_F(MenusTest, DuringACallFourEntriesStayAndTheEditorOwnsTheMenus) {
         return on;
     };
     QMetaObject::invokeMethod(window.livePanel(), "EnableMenu", Q_ARG(bool, false));
-    EXPECT_EQ(enabled(), (QStringList{"Open file for playing...", "Exit", "Sound file Player", "Audio Editor"}));
+    EXPECT_EQ(enabled(),
+              (QStringList{"Open file for playing...", "Exit", "Sound file Player", "Audio Editor"}));
     QMetaObject::invokeMethod(window.livePanel(), "EnableMenu", Q_ARG(bool, true));
     EXPECT_EQ(enabled().size(), 15);
     // With the editor shown, the live panel's requests change nothing.
@@ -152,7 +156,10 @@ TEST_F(MenusTest, PresenceSubMenuSetsTheOwnStateAtTheEngine) {
     struct Case {
         QAction* action;
         int state;
-    } cases[] = {{f.actionAway, 4}, {f.actionOn_the_phone, 5}, {f.actionOffline, 0}, {f.actionBusy, 2},
+    } cases[] = {{f.actionAway, 4},
+                 {f.actionOn_the_phone, 5},
+                 {f.actionOffline, 0},
+                 {f.actionBusy, 2},
                  {f.actionAvailable, 1}};
     std::vector<int> want;
     for (const Case& c : cases) {

@@ -235,8 +235,8 @@ TEST_F(WiringTest, PlayerComesBackAndTheEditorIsDeletedOnClose) {
 
 TEST_F(WiringTest, ChooseNameDeliversQueuedToTheNamedMember) {
     QList<StandInChooseName*> made;
-    windowHooks.makeChooseName = [&made](QWidget* parent, const QString& title, const QString&, const QString&,
-                                         const QString&) {
+    windowHooks.makeChooseName = [&made](QWidget* parent, const QString& title, const QString&,
+                                         const QString&, const QString&) {
         auto* d = new StandInChooseName(parent);
         d->setWindowTitle(title);
         made << d;
@@ -245,7 +245,8 @@ TEST_F(WiringTest, ChooseNameDeliversQueuedToTheNamedMember) {
     MainWindow window;
     settle();
     Receiver receiver;
-    window.ChooseName(&receiver, SLOT(takeName(QString, QString)), "Title", "Label", "Comment", "take", "wav");
+    window.ChooseName(&receiver, SLOT(takeName(QString, QString)), "Title", "Label", "Comment", "take",
+                      "wav");
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(made[0]->comment, "Comment");
     emit made[0]->newText("interview", "mp2");
