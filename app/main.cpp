@@ -13,6 +13,8 @@
 // ---- video ----
 #include "video_install.h"
 #include "process_entry.h"
+// ---- wire ----
+#include "compose/compose.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ void Prepare(ProcessStart&) {
     InstallLinuxAudioLayers();
     // ---- live panel ----
     InstallLiveWindow();
+    // ---- wire ----
+    InstallComposedWindows();
 }
 
 void RunMainWindow(ProcessStart& start) {

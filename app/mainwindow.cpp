@@ -117,13 +117,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     querySystemProxies();
 
     trace("construct", "dialogs");
-    // about, chooseaudioio, choosevideoio and Options come with their subsystems.
+    // chooseaudioio and choosevideoio are made on first use; the about box too.
+    createConfiguration();
     applyOptions();
 
     trace("construct", "commandLine");
     CheckCommandLine(cmdArguments);
 
     trace("construct", "stationList");
+    createStationList();
     connect(liveLib, &CLiveLib::DefaultRecordingFolderError, this, &MainWindow::DefaultRecordingFolderError,
             Qt::QueuedConnection);
     connect(liveLib, &CLiveLib::ShowVideoPlay, this, &MainWindow::ShowVideoPlay);
@@ -150,6 +152,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::releaseCallNotice);
 
     trace("construct", "keyCommands");
+    createKeyCommands();
     qApp->installEventFilter(this);
 
     trace("construct", "restoreEdit");
@@ -163,6 +166,17 @@ void MainWindow::createIntake() {
     // The station list, the phonebook import, the file import and the archive come
     // with their windows; until then the hooks stay empty and their intents do nothing.
     hooks.stationListExists = [this] { return stationList != nullptr; };
+    hooks.addStationFromUri = [this](const QString& link) {
+        return stationListPort && stationListPort->addStationFromUri(link);
+    };
+    hooks.autoConnectOnStart = [this] {
+        if (live) QMetaObject::invokeMethod(live, "AutoConnectOnStart");
+    };
+    hooks.hasSingleStation = [this] { return stationListPort && stationListPort->hasSingleStation(); };
+    hooks.showStationList = [this] { ChooseStations(); };
+    hooks.addPhonebookFromFile = [this](const QString& file) {
+        if (stationListPort) stationListPort->addPhonebookFromFile(file);
+    };
     hooks.restartProgram = [this] {
         if (processStart) processStart->restartRequested = true;
         QApplication::quit();
@@ -278,6 +292,7 @@ void MainWindow::createLiveWindow() {
         wire(liveLib, SIGNAL(redrawRecord()), live, SLOT(redrawRecord()), Qt::AutoConnection);
         wire(liveLib, SIGNAL(RecordFileIncremented(int)), live, SLOT(RecordFileIncremented(int)),
              Qt::AutoConnection);
+        connectLive();
         pages->insertWidget(0, live);
         pages->setCurrentIndex(0);
         live->hide();   // the logo screen stays until start-up completes
@@ -291,6 +306,7 @@ void MainWindow::completeStartup() {
     trace("startup", "applyOptions");
     applyOptions();
     trace("startup", "phonebooks");
+    if (stationListPort) stationListPort->load();
     if (live) {
         trace("startup", "refreshControls");
         live->refreshControls();
@@ -339,7 +355,12 @@ void MainWindow::releaseCallNotice() { xplatformInstance.releaseWindows(); }
 
 MainWindow::~MainWindow() {
     releaseCallNotice();
+    // The filter asks KeyCommands: it goes before the dialog does.
     qApp->removeEventFilter(this);
+    // The ports only point at their windows, which are deleted below.
+    cameraPort.reset();
+    uploadPort.reset();
+    playerPort.reset();
     auto drop = [](QWidget*& window, const char* name) {
         if (!window) return;
         trace("teardown", name);
@@ -352,6 +373,7 @@ MainWindow::~MainWindow() {
     drop(softwareUpdate, "swupdate");
     stationPinCode = nullptr;   // parented by the station list, which deletes it
     drop(stationList, "choosestation");
+    stationListPort.reset();
     drop(audioIO, "chooseaudioio");
     drop(chooseUrl, "ChooseURL");
     if (live) {
@@ -362,6 +384,10 @@ MainWindow::~MainWindow() {
     drop(aboutBox, "about");
     drop(addStation, "addstation");
     drop(options, "Options");
+    optionsPort.reset();
+    drop(videoIO, "choosevideoio");
+    drop(cameraWindow, "ShowViewFinder");
+    drop(videoPlayWindow, "PreviewWindow");
     drop(chooseName, "choosename");
     drop(askToCall, "asktocall");
     drop(player, "Player");

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "shell_hooks.h"
+#include "window_hooks.h"
 #include "looks/looks.h"
 #include "dialogs/station_access.h"
 
@@ -32,6 +33,10 @@ class QMenu;
 class QStackedWidget;
 class QTranslator;
 class MainWindowForm;
+class KeyCommands;
+class QKeyEvent;
+class QMoveEvent;
+struct StationProfile;
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
@@ -82,6 +87,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -168,4 +175,93 @@ public:
 private:
     std::unique_ptr<StationAccessGate> accessGate;
     // ---- end of looks ----
+
+    // ---- wire: applying options, menus, window switching and key routing ----
+    // (app/mainwindow_options.cpp, app/menus.cpp, app/window_switching.cpp)
+public slots:
+    void NewOptions();
+    void enableMenus(bool enable);
+    void on_actionAvailable_triggered();
+    void on_actionAway_triggered();
+    void on_actionOn_the_phone_triggered();
+    void on_actionBusy_triggered();
+    void on_actionOffline_triggered();
+
+    void ActivateMe();
+    void ShowAboutWindow();
+    void ShowLiveWindow();
+    void ChooseStations();
+    void HideChooseStation();
+    void SelectAudioIO();
+    void HideAudioIO();
+    void SelectVideoIO();
+    void HideVideoIO();
+    void ShowOptions(int tab = -1, QString objectName = QString());
+    void HideOptions();
+    void ShowKeyboardEditor();
+    void HideKeyboardEditor();
+    void HideSWUpdate();
+    void ShowPlayer();
+    void HidePlayer();
+    void ShowEditor();
+    void HideEditor();
+    void ShowFTP();
+    void OpenFTP(QString file, int update);
+    void HideFTPUpload();
+    void AddStation();
+    void EditStation(StationProfile* profile, int phonebook, int index);
+    void HideAddStation();
+    void PhonebookFromFile();
+    void PhonebookFromInternet(QString address);
+    void PhonebookFromInternetMenu();
+    void HideChooseURL();
+    void NewPhonebookURL(QString address);
+    void PhonebookFromInternetOk();
+    void ChooseName(const QObject* receiver, const char* member, QString title, QString label,
+                    QString comment, QString name, QString format);
+    void HideChooseName();
+    void FileForPlaying();
+    void FileForRecording();
+    void NewPlayFile(QString file);
+    void ShowVideoIn(bool on);
+    void ShowDialog(QWidget* dialog, bool unused);
+    void hideDialog(QWidget* dialog, bool backToMain);
+
+public:
+    void retranslateUi();
+    void retitleMenus();
+    MainWindowForm* form() const { return ui; }
+    QMenu* menuFile() const { return fileMenu; }
+    QMenu* menuTools() const { return toolsMenu; }
+    QMenu* menuPresence() const { return presenceMenu; }
+    ShellOptions* configuration() const { return optionsPort.get(); }
+    ShellStationList* stations() const { return stationListPort.get(); }
+    QWidget* stationListWindow() const { return stationList; }
+    QWidget* playerWindow() const { return player; }
+    QWidget* uploadWindow() const { return upload; }
+    QWidget* editorWindow() const { return editor; }
+    QWidget* chooseNameWindow() const { return chooseName; }
+    QWidget* cameraWindowWidget() const { return cameraWindow; }
+    QWidget* videoPlayWidget() const { return videoPlayWindow; }
+    QWidget* audioIOWindow() const { return audioIO; }
+    KeyCommands* keyCommandsDialog() const;
+    // A phonebook file dialog stand-in for tests; empty: the file dialog.
+    std::function<QString()> askPhonebookFile;
+
+private:
+    void createConfiguration();
+    void createStationList();
+    void connectStationListToLive();
+    void setPresence(QAction* action, int state);
+    void connectLive();
+    void createKeyCommands();
+    void activateStationListOrMain();
+
+    std::unique_ptr<ShellOptions> optionsPort;
+    std::unique_ptr<ShellStationList> stationListPort;
+    std::unique_ptr<ShellPlayer> playerPort;
+    std::unique_ptr<ShellUpload> uploadPort;
+    std::unique_ptr<ShellCamera> cameraPort;
+    QMenu* presenceMenu = nullptr;
+    // ---- end of wire ----
 };

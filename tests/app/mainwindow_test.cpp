@@ -155,9 +155,9 @@ TEST_F(MainWindowTest, TeardownOrderAndCLiveLibGoesLast) {
     QStringList order;
     for (const QString& line : trace.lines())
         if (line.startsWith("teardown ") || line.endsWith(" destroyed")) order.append(line);
-    EXPECT_EQ(order, (QStringList{"teardown livePanel", "panel destroyed", "teardown localServer",
-                                  "teardown pageStack", "teardown settings", "teardown form",
-                                  "teardown liveLib", "liveLib destroyed"}));
+    EXPECT_EQ(order, (QStringList{"teardown KeyCommands", "teardown livePanel", "panel destroyed",
+                                  "teardown localServer", "teardown pageStack", "teardown settings",
+                                  "teardown form", "teardown liveLib", "liveLib destroyed"}));
 }
 
 TEST_F(MainWindowTest, CloseRefusedWhileTheLivePanelSaysNo) {
@@ -405,8 +405,9 @@ TEST_F(MainWindowTest, ScreenshotOfTheMainWindow) {
     settle();
     const QImage shot = window.grab().toImage();
     ASSERT_EQ(shot.size(), QSize(320, 480) * window.devicePixelRatio());
-    // The logo screen is drawn: a dark ground with the light logo on it.
-    const QColor corner = shot.pixelColor(2, 2);
+    // The logo screen is drawn below the menu bar: a dark ground with the light logo on it.
+    const QPoint pageCorner = window.pageStack()->geometry().topLeft() * window.devicePixelRatio();
+    const QColor corner = shot.pixelColor(pageCorner + QPoint(2, 2));
     EXPECT_LT(corner.lightness(), 80);
     int light = 0;
     for (int y = 0; y < shot.height(); y += 2)

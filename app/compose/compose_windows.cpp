@@ -1,0 +1,146 @@
+#include "compose.h"
+
+#include <QKeyEvent>
+#include <QSettings>
+
+#include "apply_options.h"
+#include "choosestation.h"
+#include "clivelib.h"
+#include "globals.h"
+#include "options.h"
+#include "player.h"
+#include "protection.h"
+#include "view_finder.h"
+#include "window_hooks.h"
+
+namespace {
+
+class OptionsPort : public ShellOptions {
+public:
+    explicit OptionsPort(QWidget* parent) : options_(new Options(parent)) {}
+    QWidget* window() override { return options_; }
+    ShellOptionValues values() const override {
+        const Options& o = *options_;
+        ShellOptionValues v;
+        v.appearance = o.themeStyle;
+        v.skin = o.displayTheme;
+        v.language = o.languageSet;
+        v.showConnectionQuality = o.showConnectionQuality;
+        v.recordMode = o.returnStreamRecording;
+        v.recordingFolder = o.recordingFolder;
+        v.sipServer = o.sipServer;
+        v.sipUser = o.sipUser;
+        v.presenceOn = o.presenceOn;
+        v.presenceLimit = o.presenceLimit;
+        v.buttonGuard = o.buttonGuard;
+        v.micSliderLock = o.micSliderLock;
+        v.cueMutes = o.micMuteNotCue;
+        v.clock = o.showClock;
+        v.ftpOn = o.ftpOn;
+        return v;
+    }
+    void applyToBinding(CLiveLib& lib) override {
+        const QString complaint = applyOptionsToBinding(*options_, lib);
+        if (!complaint.isEmpty()) qWarning("RTP ports: %s", qUtf8Printable(complaint));
+    }
+
+private:
+    Options* options_;   // owned by its parent, the main window
+};
+
+class StationListPort : public ShellStationList {
+public:
+    explicit StationListPort(QWidget* parent) {
+        PhonebookServices services;
+        services.protectBytes = [](const QByteArray& plain) { return protectBytes(plain, true); };
+        services.unprotectBytes = [](const QByteArray& text) { return unprotectBytes(text, true); };
+        list_ = new choosestation(services, parent);
+    }
+    QWidget* window() override { return list_; }
+    void load() override { list_->LoadAllPhonebooks(); }
+    bool hasSingleStation() const override { return list_->hasSingleStation(); }
+    void setOwnAccount(const QString& server, const QString& user, bool presenceOn, int limit) override {
+        list_->setSipServer(server, user);
+        list_->setPresence(presenceOn, limit);
+    }
+    void reloadThemeIcons(int skin) override { list_->reloadThemeIcons(skin); }
+    void setLiveActive(bool on) override { list_->setLiveActive(on); }
+    bool addStationFromUri(const QString& link) override { return list_->AddStationFromURI(link); }
+    void addPhonebookFromFile(const QString& file) override { list_->AddPhonebookFromFile(file); }
+    bool loadPhonebookFromUrl(const QString& url) override { return list_->loadPhonebookFromURL(url); }
+    void selectFirstStation() override { list_->selectStation(0, 0); }
+    int stationCount() const override {
+        int n = 0;
+        for (int i = 0; i < list_->phonebookCount(); ++i)
+            if (Phonebook* book = list_->phonebook(i)) n += book->count();
+        return n;
+    }
+    StationProfile* currentProfile() override { return &list_->currentProfile; }
+
+private:
+    choosestation* list_;
+};
+
+class PlayerPort : public ShellPlayer {
+public:
+    explicit PlayerPort(QWidget* parent) : player_(new Player(parent)) {}
+    QWidget* window() override { return player_; }
+    void newFileSelected(const QString& file, int index) override { player_->newfileselected(file, index); }
+    int keyCommand(int command, QKeyEvent* event) override { return player_->KeyCommand(command, event); }
+    void moveBy(const QPoint& delta) override { player_->MoveBy(delta); }
+
+private:
+    Player* player_;
+};
+
+class UploadPort : public ShellUpload {
+public:
+    explicit UploadPort(QWidget* parent) : upload_(new Upload(ComposedUploadServices(), parent)) {}
+    QWidget* window() override { return upload_; }
+    void init(const QString& file) override { upload_->init(file); }
+
+private:
+    Upload* upload_;
+};
+
+class CameraPort : public ShellCamera {
+public:
+    explicit CameraPort(QWidget* parent) : window_(new ShowViewFinder(parent)) {}
+    QWidget* window() override { return window_; }
+    QObject* viewFinder() override { return window_->viewFinder(); }
+    void setVideoParameters(int videoSize, int bitrate, int framerate, int keyInterval) override {
+        if (ViewFinder* finder = window_->viewFinder())
+            finder->SetVideoParameters(videoSize, bitrate, framerate, keyInterval);
+    }
+
+private:
+    ShowViewFinder* window_;
+};
+
+}   // namespace
+
+UploadServices& ComposedUploadServices() {
+    static UploadServices services;
+    services.settings = appSettings;   // the store is opened by the main window
+    if (services.knownHostsFile.isEmpty() && !inipath.isEmpty())
+        services.knownHostsFile = inipath + "known_hosts";
+    return services;
+}
+
+void InstallComposedWindows() {
+    windowHooks.makeOptions = [](QWidget* parent) {
+        return std::unique_ptr<ShellOptions>(new OptionsPort(parent));
+    };
+    windowHooks.makeStationList = [](QWidget* parent) {
+        return std::unique_ptr<ShellStationList>(new StationListPort(parent));
+    };
+    windowHooks.makePlayer = [](QWidget* parent) {
+        return std::unique_ptr<ShellPlayer>(new PlayerPort(parent));
+    };
+    windowHooks.makeUpload = [](QWidget* parent) {
+        return std::unique_ptr<ShellUpload>(new UploadPort(parent));
+    };
+    windowHooks.makeCamera = [](QWidget* parent) {
+        return std::unique_ptr<ShellCamera>(new CameraPort(parent));
+    };
+}

@@ -1,0 +1,297 @@
+// The main window with the program's real windows composed in: the configuration
+// applied to the binding in order, the record mode sent to a running engine once, the
+// station list's current station handed to the binding and the live panel, dialogs made
+// on demand and their hand-backs, and bound keys routed to the live panel.
+#include <QAbstractSlider>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "clivelib.h"
+#include "compose/compose.h"
+#include "dialogs/keycommands.h"
+#include "globals.h"
+#include "live/live_base.h"
+#include "live/live_window.h"
+#include "mainwindow.h"
+#include "mainwindow_form.h"
+#include "options.h"
+#include "shell_fixture.h"
+
+namespace {
+
+std::vector<std::pair<int, int>> optionsSent;
+void recordOption(LivelibHandle handle, int key, int value) {
+    optionsSent.emplace_back(key, value);
+    LivelibSetOption(handle, key, value);
+}
+
+// Stand-ins for the windows still being built elsewhere: only their signals and slots.
+class StandInEditor : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    QString browsePath;
+    bool ftpShown = false;
+public slots:
+    void SetBrowsePath(QString path) { browsePath = path; }
+    void ShowUploadFTP(bool on) { ftpShown = on; }
+signals:
+    void hideme();
+};
+
+class StandInChooseName : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    QString comment;
+public slots:
+    void SetComment(QString text) { comment = text; }
+signals:
+    void hideme();
+    void newText(QString name, QString format);
+};
+
+class Receiver : public QObject {
+    Q_OBJECT
+public:
+    QStringList got;
+public slots:
+    void takeName(QString name, QString format) { got << name + "|" + format; }
+    void other(QString name, QString) { got << "other " + name; }
+};
+
+class WiringTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cmdArguments = {QByteArray("zenu-subscribe")};
+        InstallLiveWindow();
+        InstallComposedWindows();
+        optionsSent.clear();
+    }
+    void TearDown() override {
+        livePanelFactory = nullptr;
+        windowHooks = WindowHooks{};
+        cmdArguments.clear();
+    }
+    // Values in the store before the main window reads it.
+    void store(const QString& key, const QVariant& value) {
+        QSettings s(QSettings::NativeFormat, QSettings::UserScope, "Orvell", "ZENU Subscribe");
+        s.setValue(key, value);
+        s.sync();
+    }
+    static void settle() {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+    static Options* config(MainWindow& w) { return qobject_cast<Options*>(w.configuration()->window()); }
+
+    zat::XdgHome home;
+    zat::ShellTrace trace;
+};
+
+TEST_F(WiringTest, FirstRunAppliesTheConfigurationWithoutStationListOrPanel) {
+    store("Options/ShowConnectionQuality", false);
+    store("Options/RtpTimeOut", 7);
+    store("Options/AutoAnswer", 1);
+    store("Options/AutoDND", true);
+    MainWindow window;
+    // The constructor's run: no record-mode change, no station list, no panel yet.
+    const QStringList first = {"nightMode", "showConnectionQuality", "binding", "skin", "language"};
+    EXPECT_EQ(trace.phase("options"), first);
+    EXPECT_FALSE(liveLib->showConnectionQuality);
+    EXPECT_EQ(liveLib->rtpTimeOut, 7);
+    EXPECT_TRUE(liveLib->autoAnswer);
+    EXPECT_TRUE(liveLib->autoDnd);
+    settle();   // start-up completion applies again, now with both
+    QStringList both = first;
+    both.insert(4, "stationList");
+    both.insert(5, "livePanel");
+    EXPECT_EQ(trace.phase("options"), first + both);
+}
+
+TEST_F(WiringTest, RecordModeGoesToTheRunningEngineOnceAndModeFiveSendsZero) {
+    MainWindow window;
+    settle();
+    ASSERT_EQ(liveLib->StartEngine(0), 0);
+    liveLib->api.setOption = recordOption;
+    Options* o = config(window);
+    struct Step {
+        int mode;
+        std::vector<std::pair<int, int>> sent;
+    } steps[] = {
+        {5, {{8, 0}}}, {5, {}}, {2, {{8, 2}}}, {2, {}}, {0, {{8, 0}}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.mode);
+        optionsSent.clear();
+        o->returnStreamRecording = s.mode;
+        emit o->NewOptions();
+        std::vector<std::pair<int, int>> eight;
+        for (const auto& p : optionsSent)
+            if (p.first == 8) eight.push_back(p);
+        EXPECT_EQ(eight, s.sent);
+        EXPECT_EQ(liveLib->recordMode, s.mode);
+    }
+    liveLib->StopEngine();
+}
+
+TEST_F(WiringTest, ChosenStationReachesTheBindingAndThePanel) {
+    MainWindow window;
+    settle();
+    ShellStationList* list = window.stations();
+    ASSERT_NE(list, nullptr);
+    auto* panel = qobject_cast<LiveBase*>(window.livePanel());
+    ASSERT_NE(panel, nullptr);
+    // The built-in phonebook's first station is current after start-up.
+    EXPECT_STREQ(liveLib->profile.server, "echo.orvell.com:5042");
+    EXPECT_EQ(panel->stationName, "Echo server");
+    list->selectFirstStation();
+    list->addStationFromUri("zenu:studio.test:5004?Name=Studio");
+    EXPECT_STREQ(liveLib->profile.server, "studio.test:5004");
+    EXPECT_EQ(panel->stationName, "Studio");
+    // Presence and the own account reach the list from the configuration.
+    Options* o = config(window);
+    o->presenceOn = true;
+    o->presenceLimit = 5;
+    o->sipServer = "sip.test";
+    emit o->NewOptions();
+    auto* dialog = window.stationListWindow();
+    EXPECT_EQ(dialog->property("objectName").toString().isEmpty(), false);
+    // The station list is offered from the Tools menu.
+    window.form()->actionSelect_a_station->trigger();
+    EXPECT_TRUE(dialog->isVisible());
+    QMetaObject::invokeMethod(dialog, "hideme");
+    settle();
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(WiringTest, FtpEntryFollowsTheUploadSwitch) {
+    auto* editor = new StandInEditor;
+    windowHooks.makeEditor = [editor](QWidget* parent) {
+        editor->setParent(parent, Qt::Window);
+        return editor;
+    };
+    MainWindow window;
+    settle();
+    window.ShowEditor();
+    Options* o = config(window);
+    for (bool on : {false, true, false}) {
+        o->ftpOn = on;
+        emit o->NewOptions();
+        EXPECT_EQ(window.form()->actionFTP->isVisible(), on);
+        EXPECT_EQ(editor->ftpShown, on);
+    }
+    // Off: the FTP slot opens nothing.
+    window.ShowFTP();
+    EXPECT_EQ(window.uploadWindow(), nullptr);
+    o->ftpOn = true;
+    emit o->NewOptions();
+    window.ShowFTP();
+    ASSERT_NE(window.uploadWindow(), nullptr);
+    EXPECT_TRUE(window.uploadWindow()->isVisible());
+    QMetaObject::invokeMethod(window.uploadWindow(), "hideme");
+    settle();
+    EXPECT_FALSE(window.uploadWindow()->isVisible());
+}
+
+TEST_F(WiringTest, PlayerComesBackAndTheEditorIsDeletedOnClose) {
+    QPointer<StandInEditor> editor = new StandInEditor;
+    windowHooks.makeEditor = [p = editor.data()](QWidget* parent) {
+        p->setParent(parent, Qt::Window);
+        return p;
+    };
+    MainWindow window;
+    window.show();
+    settle();
+    window.ShowPlayer();
+    QWidget* player = window.playerWindow();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->isVisible());
+    QMetaObject::invokeMethod(player, "hideme");
+    EXPECT_TRUE(player->isVisible()) << "the hand-back is queued";
+    settle();
+    EXPECT_FALSE(player->isVisible());
+    EXPECT_EQ(window.playerWindow(), player) << "the player stays for the next show";
+
+    window.ShowEditor();
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_TRUE(editor->isVisible());
+    emit editor->hideme();
+    EXPECT_FALSE(editor.isNull());
+    settle();
+    EXPECT_TRUE(editor.isNull()) << "closing the editor deletes it";
+    EXPECT_EQ(window.editorWindow(), nullptr);
+}
+
+TEST_F(WiringTest, ChooseNameDeliversQueuedToTheNamedMember) {
+    QList<StandInChooseName*> made;
+    windowHooks.makeChooseName = [&made](QWidget* parent, const QString& title, const QString&,
+                                         const QString&, const QString&) {
+        auto* d = new StandInChooseName(parent);
+        d->setWindowTitle(title);
+        made << d;
+        return d;
+    };
+    MainWindow window;
+    settle();
+    Receiver receiver;
+    window.ChooseName(&receiver, SLOT(takeName(QString, QString)), "Title", "Label", "Comment", "take",
+                      "wav");
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0]->comment, "Comment");
+    emit made[0]->newText("interview", "mp2");
+    EXPECT_TRUE(receiver.got.isEmpty()) << "queued";
+    settle();
+    EXPECT_EQ(receiver.got, QStringList{"interview|mp2"});
+    // A second request replaces the first builder and goes to its own member.
+    QPointer<StandInChooseName> firstOne = made[0];
+    window.ChooseName(&receiver, SLOT(other(QString, QString)), "T", "L", "", "n", "f");
+    EXPECT_TRUE(firstOne.isNull());
+    emit made[1]->newText("second", "wav");
+    settle();
+    EXPECT_EQ(receiver.got, (QStringList{"interview|mp2", "other second"}));
+}
+
+TEST_F(WiringTest, BoundKeysReachTheLivePanelOnlyFromItsWindows) {
+    MainWindow window;
+    window.show();
+    settle();
+    auto* mic = window.livePanel()->findChild<QAbstractSlider*>("MicLevel");
+    ASSERT_NE(mic, nullptr);
+    mic->setValue(mic->maximum() / 2);
+    const int before = mic->value();
+    auto override = [](QWidget* target, int key) {
+        QKeyEvent event(QEvent::ShortcutOverride, key, Qt::NoModifier);
+        event.ignore();
+        const bool stopped = QApplication::sendEvent(target, &event);
+        return std::make_pair(stopped, event.isAccepted());
+    };
+    QApplication::setActiveWindow(&window);
+    // Up: "Mic Volume up" for the live panel, consumed.
+    EXPECT_EQ(override(window.livePanel(), Qt::Key_Up), std::make_pair(true, true));
+    EXPECT_EQ(mic->value(), before + 1);
+    // A key without a binding passes on.
+    EXPECT_EQ(override(window.livePanel(), Qt::Key_Q).second, false);
+    // In another window the same key types normally.
+    QWidget other;
+    auto* field = new QLineEdit(&other);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    override(field, Qt::Key_Up);
+    EXPECT_EQ(mic->value(), before + 1);
+    QApplication::setActiveWindow(nullptr);
+}
+
+}   // namespace
+
+#include "wiring_test.moc"
