@@ -18,10 +18,10 @@ public:
     explicit ChooseURL(QWidget* parent = nullptr);
     ~ChooseURL() override;
 
-    void setURL(const QString& url);
+    Q_INVOKABLE void setURL(const QString& url);
     QString url() const;
     // After a load: a successful one remembers the address and closes the dialog.
-    void finish(bool failed);
+    Q_INVOKABLE void finish(bool failed);
     const QRect& storedRect() const { return rect_; }
     // Showing focuses the line edit with nothing selected (a dialog's first focus
     // would select it all).

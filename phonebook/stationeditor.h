@@ -39,6 +39,13 @@ public:
     // OK hands the profile back with this phonebook and index.
     void editStation(const StationProfile& profile, int phonebook, int index);
     void loadForm(bool full);
+    // The same, for the main window, which reaches the editor by name.
+    Q_INVOKABLE void newStation(StationProfile* tpl) {
+        if (tpl) newStation(*tpl);
+    }
+    Q_INVOKABLE void editStation(StationProfile* profile, int phonebook, int index) {
+        if (profile) editStation(*profile, phonebook, index);
+    }
 
     const StationProfile& profile() const { return profile_; }
     bool editMode() const { return editMode_; }

@@ -3,13 +3,18 @@
 #include <QKeyEvent>
 #include <QSettings>
 
+#include "addressdialog.h"
 #include "apply_options.h"
+#include "backup_actions.h"
 #include "choosestation.h"
+#include "engine_renderer.h"
 #include "clivelib.h"
 #include "globals.h"
 #include "options.h"
+#include "options_dialog.h"
 #include "player.h"
 #include "protection.h"
+#include "stationeditor.h"
 #include "view_finder.h"
 #include "window_hooks.h"
 
@@ -17,8 +22,20 @@ namespace {
 
 class OptionsPort : public ShellOptions {
 public:
-    explicit OptionsPort(QWidget* parent) : options_(new Options(parent)) {}
+    explicit OptionsPort(QWidget* parent) : options_(createOptionsDialog(parent)) {
+        Options* o = options_;
+        if (OptionsForm* form = optionsForm(*o))
+            form->setBackupHandlers([o] { chooseBackupArchive(*o); }, [o] { chooseRestoreArchive(*o); });
+    }
     QWidget* window() override { return options_; }
+    bool hasDialog() const override { return optionsForm(*options_) != nullptr; }
+    void selectTab(int tab, const QString& objectName) override {
+        if (OptionsForm* form = optionsForm(*options_)) form->selectTab(tab, objectName);
+    }
+    int recordingTabIndex() const override {
+        OptionsForm* form = optionsForm(*options_);
+        return form ? form->recordingTabIndex() : 0;
+    }
     ShellOptionValues values() const override {
         const Options& o = *options_;
         ShellOptionValues v;
@@ -122,6 +139,7 @@ private:
 UploadServices& ComposedUploadServices() {
     static UploadServices services;
     services.settings = appSettings;   // the store is opened by the main window
+    if (!services.renderer.create) services.renderer = EngineUploadRenderer();
     if (services.knownHostsFile.isEmpty() && !inipath.isEmpty())
         services.knownHostsFile = inipath + "known_hosts";
     return services;
@@ -140,6 +158,8 @@ void InstallComposedWindows() {
     windowHooks.makeUpload = [](QWidget* parent) {
         return std::unique_ptr<ShellUpload>(new UploadPort(parent));
     };
+    windowHooks.makeStationEditor = [](QWidget* parent) -> QWidget* { return new addstation(parent); };
+    windowHooks.makeChooseUrl = [](QWidget* parent) -> QWidget* { return new ChooseURL(parent); };
     windowHooks.makeCamera = [](QWidget* parent) {
         return std::unique_ptr<ShellCamera>(new CameraPort(parent));
     };
