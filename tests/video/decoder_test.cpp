@@ -52,8 +52,8 @@ TEST(H264Decoder, LatencyTable) {
     struct Case {
         int requestMs, effectiveMs, waitingSlots;
     };
-    const Case cases[] = {{0, 231, 0}, {214, 231, 0}, {215, 215, 0}, {247, 247, 0}, {248, 248, 1},
-                          {264, 264, 1}, {297, 297, 2}, {300, 300, 2}};
+    const Case cases[] = {{0, 231, 0},   {214, 231, 0}, {215, 215, 0}, {247, 247, 0},
+                          {248, 248, 1}, {264, 264, 1}, {297, 297, 2}, {300, 300, 2}};
     H264Decoder d("");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.requestMs);
@@ -85,7 +85,8 @@ TEST(H264Decoder, JoiningParameterSets) {
         {"sps then pps", {{sps, false, {}}, {pps, true, joined}}},
         {"pps before any sps is dropped", {{pps, false, {}}, {sps, false, {}}, {pps, true, joined}}},
         {"sps carrying its pps", {{joined, true, joined}}},
-        {"a later sps replaces the held one", {{Nal(7, {1}), false, {}}, {sps, false, {}}, {pps, true, joined}}},
+        {"a later sps replaces the held one",
+         {{Nal(7, {1}), false, {}}, {sps, false, {}}, {pps, true, joined}}},
         {"a pair ends the join", {{sps, false, {}}, {pps, true, joined}, {pps, false, {}}}},
         {"a slice is no parameter set", {{slice, false, {}}}},
     };
@@ -95,9 +96,7 @@ TEST(H264Decoder, JoiningParameterSets) {
         for (const Step& s : c.steps) {
             std::vector<uint8_t> u = s.unit;
             ASSERT_EQ(JoinParameterSets(state, u), s.complete);
-            if (s.complete) {
-                EXPECT_EQ(u, s.result);
-            }
+            if (s.complete) { EXPECT_EQ(u, s.result); }
         }
     }
 }
@@ -175,7 +174,7 @@ TEST(H264Decoder, DecodesLikeFfmpeg) {
         }
         const H264DecoderStats s = d.Stats();
         EXPECT_EQ(s.decodeErrors, 0u);
-        if (c.slices == 1) EXPECT_EQ(s.concealed, 0u);
+        if (c.slices == 1) { EXPECT_EQ(s.concealed, 0u); }
         EXPECT_EQ(s.droppedRingFull, 0u);
         EXPECT_EQ(d.Width(), c.w);
         EXPECT_EQ(d.Height(), c.h);

@@ -39,9 +39,11 @@ inline std::vector<Unit> SplitAnnexB(const std::vector<uint8_t>& s, int64_t tick
         size_t end = k + 1 < starts.size() ? starts[k + 1] - 3 : s.size();
         while (end > starts[k] && s[end - 1] == 0) --end;   // the zero of a 4-byte start code
         if (end <= starts[k]) continue;
-        Unit u{s[starts[k]] & 0x1F, std::vector<uint8_t>(s.begin() + long(starts[k]), s.begin() + long(end)), -1};
+        Unit u{s[starts[k]] & 0x1F, std::vector<uint8_t>(s.begin() + long(starts[k]), s.begin() + long(end)),
+               -1};
         // first_mb_in_slice is ue(v): 0 is the single bit 1.
-        if ((u.type == 1 || u.type == 5) && u.bytes.size() > 1 && (u.bytes[1] & 0x80)) stamp += ticksPerPicture;
+        if ((u.type == 1 || u.type == 5) && u.bytes.size() > 1 && (u.bytes[1] & 0x80))
+            stamp += ticksPerPicture;
         if (u.type == 1 || u.type == 5) u.stamp = stamp;
         out.push_back(std::move(u));
     }
@@ -63,21 +65,48 @@ inline uint32_t Fnv1a(const uint8_t* d, size_t n) {
 // pictures of that many slices.
 inline bool MakeTestStream(const std::string& dir, const std::string& name, int w, int h, int frames, int gop,
                            int slices = 1, const std::string& source = "testsrc") {
-    const zvt::ToolRun r = zvt::RunTool(
-        {"ffmpeg", "-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
-         source + "=size=" + std::to_string(w) + "x" + std::to_string(h) + ":rate=15", "-frames:v",
-         std::to_string(frames), "-c:v", "libx264", "-preset", "ultrafast", "-tune", "zerolatency", "-bf", "0", "-threads", "1", "-x264-params",
-         "sliced-threads=0:slices=" + std::to_string(slices),
-         "-g", std::to_string(gop), "-pix_fmt", "yuv420p", "-f", "h264", dir + "/" + name},
-        dir);
+    const zvt::ToolRun r =
+        zvt::RunTool({"ffmpeg",
+                      "-nostdin",
+                      "-y",
+                      "-v",
+                      "error",
+                      "-f",
+                      "lavfi",
+                      "-i",
+                      source + "=size=" + std::to_string(w) + "x" + std::to_string(h) + ":rate=15",
+                      "-frames:v",
+                      std::to_string(frames),
+                      "-c:v",
+                      "libx264",
+                      "-preset",
+                      "ultrafast",
+                      "-tune",
+                      "zerolatency",
+                      "-bf",
+                      "0",
+                      "-threads",
+                      "1",
+                      "-x264-params",
+                      "sliced-threads=0:slices=" + std::to_string(slices),
+                      "-g",
+                      std::to_string(gop),
+                      "-pix_fmt",
+                      "yuv420p",
+                      "-f",
+                      "h264",
+                      dir + "/" + name},
+                     dir);
     return r.exitCode == 0;
 }
 
 // Checksums of ffmpeg's decode of a file to NV12, one per picture.
-inline std::vector<uint32_t> ReferenceChecksums(const std::string& dir, const std::string& input, int w, int h) {
+inline std::vector<uint32_t> ReferenceChecksums(const std::string& dir, const std::string& input, int w,
+                                                int h) {
     const std::string out = dir + "/reference.nv12";
-    zvt::RunTool({"ffmpeg", "-nostdin", "-y", "-v", "error", "-i", input, "-f", "rawvideo", "-pix_fmt", "nv12", out},
-                 dir);
+    zvt::RunTool(
+        {"ffmpeg", "-nostdin", "-y", "-v", "error", "-i", input, "-f", "rawvideo", "-pix_fmt", "nv12", out},
+        dir);
     const std::vector<uint8_t> raw = zvt::ReadFile(out);
     const size_t frame = size_t(w) * size_t(h) * 3 / 2;
     std::vector<uint32_t> sums;

@@ -279,7 +279,8 @@ void H264Decoder::DecodeSlot(Slot& slot) {
         }
         // Concealment also runs between the slices of a picture sent one at a time;
         // it is counted apart from real damage.
-        if ((f->flags & AV_FRAME_FLAG_CORRUPT) || (f->decode_error_flags & ~FF_DECODE_ERROR_CONCEALMENT_ACTIVE))
+        if ((f->flags & AV_FRAME_FLAG_CORRUPT) ||
+            (f->decode_error_flags & ~FF_DECODE_ERROR_CONCEALMENT_ACTIVE))
             ++stats_.decodeErrors;
         else if (f->decode_error_flags) ++stats_.concealed;
         OutputPicture(f);
@@ -313,7 +314,8 @@ void H264Decoder::OutputPicture(const AVFrame* f) {
     }
     uint8_t* luma = nv12_.data();
     uint8_t* chroma = luma + size_t(w) * size_t(h);
-    for (int y = 0; y < h; ++y) std::memcpy(luma + size_t(y) * size_t(w), f->data[0] + ptrdiff_t(y) * f->linesize[0], size_t(w));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(luma + size_t(y) * size_t(w), f->data[0] + ptrdiff_t(y) * f->linesize[0], size_t(w));
     for (int y = 0; y < h / 2; ++y) {
         uint8_t* out = chroma + size_t(y) * size_t(w);
         if (planar) {

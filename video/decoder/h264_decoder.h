@@ -33,12 +33,12 @@ bool JoinParameterSets(ParameterSetJoin& state, std::vector<uint8_t>& unit);
 enum class DecoderBackend { Auto, Software };
 
 struct H264DecoderStats {
-    uint64_t queued = 0;            // units (or joined pairs) put into the ring
-    uint64_t droppedTooLong = 0;    // longer than a slot
+    uint64_t queued = 0;   // units (or joined pairs) put into the ring
+    uint64_t droppedTooLong = 0;   // longer than a slot
     uint64_t droppedRingFull = 0;   // the decode thread did not free a slot in time
-    uint64_t decodeErrors = 0;      // units libavcodec refused, pictures it marked corrupt
-    uint64_t concealed = 0;         // pictures with concealed macroblocks
-    uint64_t pictures = 0;          // pictures decoded
+    uint64_t decodeErrors = 0;   // units libavcodec refused, pictures it marked corrupt
+    uint64_t concealed = 0;   // pictures with concealed macroblocks
+    uint64_t pictures = 0;   // pictures decoded
 };
 
 class H264Decoder {
@@ -102,7 +102,7 @@ private:
     ParameterSetJoin join_;
     H264DecoderStats stats_;
     mutable std::mutex lock_;
-    std::condition_variable wake_;    // a unit arrived
+    std::condition_variable wake_;   // a unit arrived
     std::condition_variable freed_;   // a slot was decoded
     bool wakeSet_ = false;
     std::thread thread_;

@@ -22,8 +22,12 @@ void Process(RtpVideoReceiver& r, const uint8_t* p, int length, const RtpUnitSin
     const uint32_t t = TimeOf(p);
     if (r.haveTime) {
         const int64_t d = int32_t(t - r.lastRtpTime);
-        if (d > RtpVideoReceiver::kLossGapTicks)
-            r.lossCount += int((d + RtpVideoReceiver::kTicksPerPicture / 2) / RtpVideoReceiver::kTicksPerPicture - 1);
+        // The picture interval is the smallest step seen (3000 ticks at 30 fps, 6000
+        // at 15 fps); a gap of more than one and a half intervals counts the whole
+        // pictures missing.
+        if (d > 0 && (r.pictureTicks == 0 || d < r.pictureTicks)) r.pictureTicks = int(d);
+        const int interval = r.pictureTicks;
+        if (d > interval + interval / 2) r.lossCount += int((d + interval / 2) / interval - 1);
         // A new picture while the last one was not ended: its partial unit is lost.
         if (t != r.lastRtpTime && !r.previousMarker) {
             r.fill = 0;
@@ -57,7 +61,7 @@ void Process(RtpVideoReceiver& r, const uint8_t* p, int length, const RtpUnitSin
     const int n = end - off;
     const int type = payload[0] & 0x1F;
     if (type == 6) return;   // SEI
-    if (type == 28) {        // FU-A, RFC 6184 5.8
+    if (type == 28) {   // FU-A, RFC 6184 5.8
         if (n < 2) {
             ++r.malformed;
             return;
@@ -124,6 +128,7 @@ void RtpVideoReceiver::Reset() {
     extendedTime = 0;
     previousMarker = true;
     lossCount = 0;
+    pictureTicks = 0;
     for (Entry& e : queue) {
         e.size = 0;
         e.sequence = -1;

@@ -1,7 +1,7 @@
 #pragma once
 // H.264 over RTP (RFC 6184) in: a reorder queue with give-up after 11 packets,
 // FU-A reassembly, STAP-A unpacking, and pictures counted as lost from gaps in
-// the 90 kHz stamps. Every read of a packet is bounded by its length.
+// the 90 kHz stamps (at the stream's own picture interval). Every read of a packet is bounded by its length.
 //
 // Threads: one receiver is used by one thread at a time (the receive worker).
 
@@ -12,10 +12,8 @@
 struct RtpVideoReceiver {
     static constexpr int kQueueEntries = 128;
     static constexpr int kEntryBytes = 2048;
-    static constexpr int kGiveUpAfter = 11;       // queued packets before a gap is skipped
-    static constexpr int kUnitBytes = 262144;     // a reassembled unit stays below this
-    static constexpr int kTicksPerPicture = 3000;
-    static constexpr int kLossGapTicks = 4500;    // 50 ms at 90 kHz
+    static constexpr int kGiveUpAfter = 11;   // queued packets before a gap is skipped
+    static constexpr int kUnitBytes = 262144;   // a reassembled unit stays below this
 
     struct Entry {
         std::vector<uint8_t> bytes;
@@ -34,6 +32,7 @@ struct RtpVideoReceiver {
     int64_t extendedTime = 0;   // lastRtpTime unwrapped, so stamps run past 2^32 ticks
     bool previousMarker = true;
     int lossCount = 0;
+    int pictureTicks = 0;   // smallest stamp step seen; 0 before the second picture
     uint64_t malformed = 0;   // packets or fragments that could not be used
 
     RtpVideoReceiver();

@@ -8,8 +8,11 @@
 #include "decoded_output.h"
 #include "decoder_preview.h"
 
-VideoDecoder::VideoDecoder(int port, const QString& outputTarget, std::function<void(const uint8_t*, int)> countBytes)
-    : target_(outputTarget), countBytes_(std::move(countBytes)), decoder_(CreateH264Decoder(1, outputTarget)) {
+VideoDecoder::VideoDecoder(int port, const QString& outputTarget,
+                           std::function<void(const uint8_t*, int)> countBytes)
+    : target_(outputTarget),
+      countBytes_(std::move(countBytes)),
+      decoder_(CreateH264Decoder(1, outputTarget)) {
     if (port < 0 || port > 65535) return;
     socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (socket_ < 0) return;
