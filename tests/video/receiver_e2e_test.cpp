@@ -69,8 +69,8 @@ std::vector<std::vector<uint8_t>> CaptureFfmpegRtp(const std::string& dir, const
             if (n > 0) packets.emplace_back(buf, buf + n);
         }
     });
-    zvt::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-re", "-framerate", "15", "-i", input, "-c", "copy", "-f",
-                  "rtp", "rtp://127.0.0.1:" + std::to_string(port) + "?pkt_size=1000"},
+    zvt::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-re", "-framerate", "15", "-i", input, "-c", "copy",
+                  "-f", "rtp", "rtp://127.0.0.1:" + std::to_string(port) + "?pkt_size=1000"},
                  dir);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     done = true;
@@ -96,7 +96,8 @@ std::vector<int> Matching(const std::vector<zvi::Shown>& log, const std::vector<
     const int64_t first = log.front().stamp;
     for (const zvi::Shown& s : log) {
         const int64_t i = (s.stamp - first + 3000) / 6000;   // our sender's stamps pass through microseconds
-        if (i >= 0 && i < int64_t(reference.size()) && reference[size_t(i)] == s.checksum) good.push_back(int(i));
+        if (i >= 0 && i < int64_t(reference.size()) && reference[size_t(i)] == s.checksum)
+            good.push_back(int(i));
     }
     return good;
 }
@@ -129,8 +130,8 @@ TEST(VideoReceiverE2E, FfmpegStreamAsSentReorderedAndWithLoss) {
     struct Case {
         const char* name;
         std::vector<size_t> order;   // indexes into the capture
-        int expectPictures;          // at least
-        int firstExact;              // pictures from here on equal ffmpeg's
+        int expectPictures;   // at least
+        int firstExact;   // pictures from here on equal ffmpeg's
         bool clean;
     };
     std::vector<size_t> asSent(captured.size());
@@ -163,13 +164,9 @@ TEST(VideoReceiverE2E, FfmpegStreamAsSentReorderedAndWithLoss) {
             EXPECT_NE(std::find(good.begin(), good.end(), i), good.end()) << "picture " << i;
         front.WithDecoder([&](H264Decoder* d) {
             ASSERT_NE(d, nullptr);
-            if (c.clean) {
-            EXPECT_EQ(d->Stats().decodeErrors, 0u);
-        }
+            if (c.clean) { EXPECT_EQ(d->Stats().decodeErrors, 0u); }
         });
-        if (c.clean) {
-            EXPECT_EQ(front.LossCount(), 0);
-        }
+        if (c.clean) { EXPECT_EQ(front.LossCount(), 0); }
         EXPECT_EQ(log.front().width, kW);
         EXPECT_EQ(log.front().height, kH);
     }

@@ -19,20 +19,33 @@ struct Rx {
     RtpVideoReceiver r;
     std::vector<Got> got;
     void Feed(const std::vector<uint8_t>& p) {
-        ReceiveRtpVideo(r, p.data(), int(p.size()),
-                        [this](const uint8_t* u, int n, int64_t t) { got.push_back({std::vector<uint8_t>(u, u + n), t}); });
+        ReceiveRtpVideo(r, p.data(), int(p.size()), [this](const uint8_t* u, int n, int64_t t) {
+            got.push_back({std::vector<uint8_t>(u, u + n), t});
+        });
     }
 };
 
 std::vector<uint8_t> Packet(int seq, uint32_t ts, std::vector<uint8_t> payload, bool marker = true) {
-    std::vector<uint8_t> p{0x80, uint8_t((marker ? 0x80 : 0) | 96), uint8_t(seq >> 8), uint8_t(seq),
-                           uint8_t(ts >> 24), uint8_t(ts >> 16), uint8_t(ts >> 8), uint8_t(ts), 0x12, 0x34, 0x56, 0x78};
+    std::vector<uint8_t> p{0x80,
+                           uint8_t((marker ? 0x80 : 0) | 96),
+                           uint8_t(seq >> 8),
+                           uint8_t(seq),
+                           uint8_t(ts >> 24),
+                           uint8_t(ts >> 16),
+                           uint8_t(ts >> 8),
+                           uint8_t(ts),
+                           0x12,
+                           0x34,
+                           0x56,
+                           0x78};
     p.insert(p.end(), payload.begin(), payload.end());
     return p;
 }
 
 // A single-unit packet whose unit carries its sequence number.
-std::vector<uint8_t> Single(int seq, uint32_t ts = 0) { return Packet(seq, ts, {0x41, uint8_t(seq >> 8), uint8_t(seq)}); }
+std::vector<uint8_t> Single(int seq, uint32_t ts = 0) {
+    return Packet(seq, ts, {0x41, uint8_t(seq >> 8), uint8_t(seq)});
+}
 
 std::vector<int> Order(const Rx& rx) {
     std::vector<int> o;
@@ -51,13 +64,15 @@ TEST(RtpVideoReceiver, SequenceOrderTable) {
     const std::vector<Case> cases = {
         {"in order", {10, 11, 12}, {10, 11, 12}},
         {"10, 12, 11", {10, 12, 11}, {10, 11, 12}},
-        {"give-up after eleven queued", {10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22},
+        {"give-up after eleven queued",
+         {10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22},
          {10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}},
         {"ten queued still wait", {10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}, {10}},
         {"65535 then 0", {65535, 0, 1}, {65535, 0, 1}},
         {"reordered across the wrap", {65534, 0, 65535, 1}, {65534, 65535, 0, 1}},
         {"old and duplicate packets dropped", {10, 11, 9, 11, 12}, {10, 11, 12}},
-        {"a late packet after give-up is dropped", {10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 11, 23},
+        {"a late packet after give-up is dropped",
+         {10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 11, 23},
          {10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}},
     };
     for (const Case& c : cases) {
@@ -79,7 +94,7 @@ TEST(RtpVideoReceiver, LossCountFromStampGaps) {
         {{0, 3000, 7500}, 0},   // 4500 is not above the gap
         {{0, 3000, 7501}, 1},
         {{4294961296u, 4294964296u, 2704}, 1},   // 6000 ticks across the 32-bit wrap
-        {{0, 6000, 12000, 18000}, 0},             // 15 fps: a step of 6000 is one picture
+        {{0, 6000, 12000, 18000}, 0},   // 15 fps: a step of 6000 is one picture
         {{0, 6000, 24000}, 2},
     };
     for (const Case& c : cases) {
@@ -128,9 +143,7 @@ TEST(RtpVideoReceiver, MalformedPacketsTable) {
         std::vector<std::vector<uint8_t>> packets;
         std::vector<std::vector<uint8_t>> units;
     };
-    auto header = [](uint8_t b0) {
-        return std::vector<uint8_t>{b0, 0xE0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
-    };
+    auto header = [](uint8_t b0) { return std::vector<uint8_t>{b0, 0xE0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}; };
     auto with = [](std::vector<uint8_t> h, std::vector<uint8_t> tail) {
         h.insert(h.end(), tail.begin(), tail.end());
         return h;
@@ -141,8 +154,9 @@ TEST(RtpVideoReceiver, MalformedPacketsTable) {
         {"FU-A without its FU header", {with(header(0x80), {0x7C})}, {}},
         {"FU-A end without a start", {Packet(1, 0, {0x7C, 0x45, 9, 9})}, {}},
         {"FU-A middle without a start", {Packet(1, 0, {0x7C, 0x05, 9}), Packet(2, 0, {0x7C, 0x45, 9})}, {}},
-        {"end of another picture after a lost end", {Packet(1, 0, {0x7C, 0x85, 1}, false),
-                                                     Packet(2, 3000, {0x7C, 0x45, 3})}, {}},
+        {"end of another picture after a lost end",
+         {Packet(1, 0, {0x7C, 0x85, 1}, false), Packet(2, 3000, {0x7C, 0x45, 3})},
+         {}},
         {"CSRC count past the end", {with(header(0x8F), {0x41, 1})}, {}},
         {"extension length past the end", {with(header(0x90), {0, 0, 0xFF, 0xFF, 0x41})}, {}},
         {"padding longer than the payload", {with(header(0xA0), {0x41, 200})}, {}},
@@ -173,7 +187,8 @@ TEST(RtpVideoReceiver, OversizedUnitDiscarded) {
     rx.Feed(Packet(seq++, 0, first, false));
     std::vector<uint8_t> middle{0x7C, 0x05};
     middle.insert(middle.end(), frag.begin(), frag.end());
-    for (int i = 0; i < RtpVideoReceiver::kUnitBytes / 1400 + 2; ++i) rx.Feed(Packet(seq++, 0, middle, false));
+    for (int i = 0; i < RtpVideoReceiver::kUnitBytes / 1400 + 2; ++i)
+        rx.Feed(Packet(seq++, 0, middle, false));
     rx.Feed(Packet(seq++, 0, {0x7C, 0x45, 1}, true));
     EXPECT_TRUE(rx.got.empty());
     rx.Feed(Packet(seq++, 3000, {0x41, 5}));
@@ -190,7 +205,8 @@ TEST(RtpVideoReceiver, MutatedStreamNeverCrashes) {
         std::vector<uint8_t> body(size_t(20 + i * 37 % 1300), uint8_t(i));
         std::vector<uint8_t> fu{0x7C, uint8_t(i % 4 == 0 ? 0x85 : i % 4 == 3 ? 0x45 : 0x05)};
         fu.insert(fu.end(), body.begin(), body.end());
-        base.push_back(Packet(i, uint32_t(i / 4 * 3000), i % 5 == 0 ? std::vector<uint8_t>{0x78, 0, 2, 0x67, 1, 0, 1, 0x68} : fu,
+        base.push_back(Packet(i, uint32_t(i / 4 * 3000),
+                              i % 5 == 0 ? std::vector<uint8_t>{0x78, 0, 2, 0x67, 1, 0, 1, 0x68} : fu,
                               i % 4 == 3));
     }
     Rx rx;
