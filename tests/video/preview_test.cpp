@@ -50,7 +50,8 @@ TEST(PreviewWindow, SkipAndSizeRules) {
         bool shown;
     };
     w.SetSkipUntil(438000);
-    const Step steps[] = {{432000, true, false}, {437999, true, false}, {438000, true, true}, {1000, true, true}};
+    const Step steps[] = {
+        {432000, true, false}, {437999, true, false}, {438000, true, true}, {1000, true, true}};
     int shade = 20;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.stamp);
@@ -122,8 +123,8 @@ TEST(PreviewWindow, GeometryOnlyWithTheSizeGrip) {
 TEST(PreviewWindow, ShowsDecodedTestPattern) {
     zt::TempDir dir;
     ASSERT_TRUE(zvi::MakeTestStream(dir.path(), "in.h264", 320, 240, 15, 15));
-    zvt::RunTool({"ffmpeg", "-nostdin", "-y", "-v", "error", "-i", dir.File("in.h264"), "-vf", "select=eq(n\\,14)",
-                  "-frames:v", "1", dir.File("last.png")},
+    zvt::RunTool({"ffmpeg", "-nostdin", "-y", "-v", "error", "-i", dir.File("in.h264"), "-vf",
+                  "select=eq(n\\,14)", "-frames:v", "1", dir.File("last.png")},
                  dir.path());
     const QImage reference(QString::fromStdString(dir.File("last.png")));
     ASSERT_FALSE(reference.isNull());

@@ -30,13 +30,14 @@ public:
     // port -1: no receiver. countBytes: each datagram received (the engine's byte count).
     VideoDecoder(int port, const QString& outputTarget,
                  std::function<void(const uint8_t*, int)> countBytes = {});
-    ~VideoDecoder();
+    virtual ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
-    void Restart();
-    void PutNal(const uint8_t* unit, int length, int64_t stamp);
-    void SetSkipUntil(int64_t stamp);
+    // Virtual so a test can watch what replay hands over.
+    virtual void Restart();
+    virtual void PutNal(const uint8_t* unit, int length, int64_t stamp);
+    virtual void SetSkipUntil(int64_t stamp);
     // 0: decode latency in ms (written back as the effective one); 1: stored.
     void SetOption(int option, int& value);
     void SetPreview(DecoderPreviewIF* preview);
