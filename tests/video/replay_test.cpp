@@ -12,11 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <cstring>
 #include <random>
 
+#include "clivelib.h"
 #include "play_video.h"
 #include "tempdir.h"
 #include "video_decoder.h"
+#include "video_replay_install.h"
 #include "videoin_util.h"
 
 namespace {
@@ -325,5 +328,54 @@ TEST(PlayVideo, DamagedCompanionsNeverCrash) {
         rig.play->ShowFrameAt(int(rng() % 2000));
         rig.play->Play(true, int(rng() % 2000));
         EXPECT_TRUE(WaitEnd(*rig.play));
+    }
+}
+
+// The binding's play hooks: a still picture at a position opens replay (the
+// window is told to show a preview, which gets the picture), a negative position
+// closes it; an item without a companion opens nothing.
+TEST(PlayVideo, BindingHooksOpenShowAndClose) {
+    Companion c(30, 15);
+    ASSERT_TRUE(c.ok);
+    zt::TempDir bare;
+    struct Case {
+        const char* name;
+        QString audio;
+        bool video;
+    };
+    const Case cases[] = {{"with companion", c.audio, true},
+                          {"without companion", QString::fromStdString(bare.File("plain.wav")), false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CLiveLib live;
+        live.playItems.resize(1);
+        const QByteArray path = k.audio.toLocal8Bit();
+        std::memcpy(live.playItems[0].path, path.constData(), size_t(path.size()));
+        live.playlistIndex = 0;
+        InstallVideoReplay(live, [] { return std::make_unique<ElementaryStreamReader>(); });
+        std::vector<bool> shows;
+        zvi::RecordingPreview preview;
+        QObject::connect(&live, &CLiveLib::ShowVideoPlay, [&](bool show) {
+            shows.push_back(show);
+            SetVideoReplayPreview(live, show ? &preview : nullptr);
+        });
+        live.PlayShow(1000);
+        EXPECT_EQ(VideoReplayDecoder(live) != nullptr, k.video);
+        if (k.video) {
+            ASSERT_TRUE(zvi::WaitFor([&] { return preview.Count() >= 2; }));
+            // Samples from the IDR at 0 up to the one reaching 1000 ms (starting at
+            // 933 ms); shown from the one before it (866 ms).
+            EXPECT_EQ(preview.Log().front().stamp, 13 * 6000);
+            int latency = 0;
+            VideoReplayDecoder(live)->WithDecoder([&](H264Decoder* d) { latency = d->LatencyFrames(); });
+            EXPECT_EQ(latency, 0);
+            EXPECT_EQ(VideoReplayDecoder(live)->DecodeLatency(), 231);
+        }
+        live.PlayShow(-1);
+        EXPECT_EQ(VideoReplayDecoder(live), nullptr);
+        const std::vector<bool> expected = k.video ? std::vector<bool>{true, false} : std::vector<bool>();
+        EXPECT_EQ(shows, expected);
+        UninstallVideoReplay(live);
+        EXPECT_EQ(live.videoPlayer, nullptr);
     }
 }

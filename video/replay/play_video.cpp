@@ -112,7 +112,8 @@ void PlayVideo::Pause(int ms) {
         return;
     }
     // In slices, so a stop (or a bogus duration in a damaged file) never holds the thread.
-    for (int left = ms; left > 0 && running_.load(); left -= 10) QThread::msleep(unsigned(std::min(left, 10)));
+    for (int left = ms; left > 0 && running_.load(); left -= 10)
+        QThread::msleep(unsigned(std::min(left, 10)));
 }
 
 void PlayVideo::run() {
@@ -176,7 +177,8 @@ void PlayVideo::Seek() {
             if (running_.load() && !pending.empty() && decoder_) {
                 const size_t skip = pending.size() >= 2 ? pending.size() - 2 : 0;
                 decoder_->SetSkipUntil(pending[skip].stamp);
-                for (const Pending& p : pending) decoder_->PutNal(p.bytes.data(), int(p.bytes.size()), p.stamp);
+                for (const Pending& p : pending)
+                    decoder_->PutNal(p.bytes.data(), int(p.bytes.size()), p.stamp);
             }
             break;
         }

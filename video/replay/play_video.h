@@ -58,7 +58,7 @@ private:
     std::function<int64_t()> audioTimeMs_;
     QString error_;
     VideoDecoder* decoder_ = nullptr;
-    int64_t position_ = 0;        // 90 kHz ticks
+    int64_t position_ = 0;   // 90 kHz ticks
     std::atomic<int> startMs_{0};
     std::atomic<bool> running_{false};
     mutable QMutex lock_;
