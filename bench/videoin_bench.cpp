@@ -44,9 +44,10 @@ std::string Folder() {
 std::string Stream(int w, int h) {
     const std::string path = Folder() + "/in_" + std::to_string(h) + ".h264";
     if (std::ifstream(path).good()) return path;
-    const std::string cmd = "ffmpeg -nostdin -y -v error -f lavfi -i testsrc=size=" + std::to_string(w) + "x" +
-                            std::to_string(h) + ":rate=25 -frames:v " + std::to_string(kFrames) +
-                            " -c:v libx264 -preset veryfast -bf 0 -threads 1 -g 30 -pix_fmt yuv420p -f h264 " + path;
+    const std::string cmd =
+        "ffmpeg -nostdin -y -v error -f lavfi -i testsrc=size=" + std::to_string(w) + "x" +
+        std::to_string(h) + ":rate=25 -frames:v " + std::to_string(kFrames) +
+        " -c:v libx264 -preset veryfast -bf 0 -threads 1 -g 30 -pix_fmt yuv420p -f h264 " + path;
     if (std::system(cmd.c_str()) != 0) return std::string();
     return path;
 }
@@ -65,7 +66,8 @@ std::vector<Unit> Split(const std::string& path) {
         size_t end = k + 1 < starts.size() ? starts[k + 1] - 3 : s.size();
         while (end > starts[k] && s[end - 1] == 0) --end;
         if (end > starts[k])
-            out.push_back({s[starts[k]] & 0x1F, std::vector<uint8_t>(s.begin() + long(starts[k]), s.begin() + long(end))});
+            out.push_back({s[starts[k]] & 0x1F,
+                           std::vector<uint8_t>(s.begin() + long(starts[k]), s.begin() + long(end))});
     }
     return out;
 }
@@ -82,7 +84,8 @@ public:
 };
 
 bool WaitShown(const CountingPreview& p, int n) {
-    for (int i = 0; i < 60000 && p.shown.load() < n; ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    for (int i = 0; i < 60000 && p.shown.load() < n; ++i)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     return p.shown.load() >= n;
 }
 
@@ -108,7 +111,8 @@ void BM_DecodeSoftware(benchmark::State& state) {
         d.SetPreview(nullptr);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kFrames);
-    state.counters["fps"] = benchmark::Counter(double(kFrames), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["fps"] =
+        benchmark::Counter(double(kFrames), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // ffmpeg decoding the same file to null (its own process start included).
@@ -123,7 +127,8 @@ void BM_FfmpegNull(benchmark::State& state) {
     for (auto _ : state) {
         if (std::system(cmd.c_str()) != 0) state.SkipWithError("ffmpeg failed");
     }
-    state.counters["fps"] = benchmark::Counter(double(kFrames), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["fps"] =
+        benchmark::Counter(double(kFrames), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // One 720p IDR picture sent by our packetiser over loopback until the preview has it.
@@ -163,9 +168,10 @@ void BM_ReceiveToPreviewLatency(benchmark::State& state) {
     for (auto _ : state) {
         const int before = preview.shown.load();
         const auto t0 = std::chrono::steady_clock::now();
-        PacketisePicture(p, picture.data(), int(picture.size()), timeUs += 40000, [&](const uint8_t* d, int n) {
-            ::sendto(fd, d, size_t(n), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-        });
+        PacketisePicture(p, picture.data(), int(picture.size()), timeUs += 40000,
+                         [&](const uint8_t* d, int n) {
+                             ::sendto(fd, d, size_t(n), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+                         });
         if (!WaitShown(preview, before + 1)) state.SkipWithError("picture missing");
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
@@ -175,7 +181,11 @@ void BM_ReceiveToPreviewLatency(benchmark::State& state) {
 
 }   // namespace
 
-BENCHMARK(BM_DecodeSoftware)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeSoftware)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_FfmpegNull)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReceiveToPreviewLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

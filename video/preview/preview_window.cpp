@@ -14,7 +14,7 @@ const QString kGeometryKey = QStringLiteral("Geometry/VideoPreview");
 
 PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PreviewWindow"));
-    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    setWindowFlags(windowFlags() | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
     auto* layout = new QVBoxLayout(this);
