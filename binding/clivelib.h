@@ -424,6 +424,15 @@ public:
     QString ConvertToRecording(const QString& path);
     bool OpenVideoPlay();   // false: no video (the video subsystem is absent)
     void StopVideoPlay();
+    // Video replay beside audio: the video subsystem fills these (unset: no video).
+    // open: the current item has a video companion, replay is ready; play: audio
+    // started at startMs; show: a still picture at ms; close: replay ends.
+    struct VideoPlayHooks {
+        std::function<bool()> open;
+        std::function<void(int startMs)> play;
+        std::function<void(qlonglong ms)> show;
+        std::function<void()> close;
+    } videoPlay;
 
 public slots:
     void myrecordTimer();

@@ -221,6 +221,7 @@ int CLiveLib::StartStopPlay(int positionMs, bool noAdvanceFlag) {
     playing = true;
     emit StartStopTimer(kPlayTimerStart, 50);
     playApi.setPlayOn(&engineSlot, true);
+    if (videoPlay.play && playItemRate > 0) videoPlay.play(int(int64_t(playStart) * 1000 / playItemRate));
     emit UpdateCall(GetPlayName(), kPlayBegins);
     return 0;
 }
@@ -262,13 +263,15 @@ int CLiveLib::AskMonoOrStereo(const PlaylistItem* items, int count) {
     return mixedChannelsBox ? mixedChannelsBox() : 0;
 }
 
-bool CLiveLib::OpenVideoPlay() { return false; }
+bool CLiveLib::OpenVideoPlay() { return videoPlay.open && videoPlay.open(); }
 
-void CLiveLib::StopVideoPlay() {}
+void CLiveLib::StopVideoPlay() {
+    if (videoPlay.close) videoPlay.close();
+}
 
 void CLiveLib::PlayShow(qlonglong ms) {
     if (ms < 0) StopVideoPlay();
-    else OpenVideoPlay();
+    else if (OpenVideoPlay() && videoPlay.show) videoPlay.show(ms);
 }
 
 QString CLiveLib::ConvertToRecording(const QString& path) {

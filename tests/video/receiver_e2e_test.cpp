@@ -1,0 +1,217 @@
+// The decoder front's RTP receiver on a loopback port: a stream that ffmpeg sends
+// (packetization mode 1, FU-A, STAP-A) replayed as sent, reordered and with a
+// loss, and a stream from our own H.264 sender; decoded pictures are compared
+// with ffmpeg's own decode of the same file.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "h264_rtp_sender.h"
+#include "ports.h"
+#include "tempdir.h"
+#include "video_decoder.h"
+#include "videoin_util.h"
+
+namespace {
+
+constexpr int kW = 320, kH = 240, kFrames = 45, kGop = 15;
+
+class UdpOut {
+public:
+    explicit UdpOut(int port) : fd_(::socket(AF_INET, SOCK_DGRAM, 0)) {
+        to_.sin_family = AF_INET;
+        to_.sin_port = htons(uint16_t(port));
+        to_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    }
+    ~UdpOut() { ::close(fd_); }
+    void Send(const uint8_t* d, int n) {
+        ::sendto(fd_, d, size_t(n), 0, reinterpret_cast<const sockaddr*>(&to_), sizeof to_);
+        // The receiver reads every 2 ms; keep a burst within its socket buffer.
+        if (++sent_ % 16 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+private:
+    int fd_;
+    sockaddr_in to_{};
+    int sent_ = 0;
+};
+
+// What ffmpeg sends to a port, every datagram kept.
+std::vector<std::vector<uint8_t>> CaptureFfmpegRtp(const std::string& dir, const std::string& input) {
+    const int port = zt::FreeUdpPortPair();
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    const int big = 4 << 20;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &big, sizeof big);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<std::vector<uint8_t>> packets;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return packets;
+    }
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        uint8_t buf[2048];
+        while (!done.load()) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n > 0) packets.emplace_back(buf, buf + n);
+        }
+    });
+    zvt::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-re", "-framerate", "15", "-i", input, "-c", "copy",
+                  "-f", "rtp", "rtp://127.0.0.1:" + std::to_string(port) + "?pkt_size=1000"},
+                 dir);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    done = true;
+    reader.join();
+    ::close(fd);
+    return packets;
+}
+
+struct Stream {
+    zt::TempDir dir;
+    std::vector<uint32_t> reference;
+    bool ok = false;
+    Stream() {
+        ok = zvi::MakeTestStream(dir.path(), "in.h264", kW, kH, kFrames, kGop);
+        if (ok) reference = zvi::ReferenceChecksums(dir.path(), dir.File("in.h264"), kW, kH);
+    }
+};
+
+// Pictures shown, by their index in the stream (stamps 6000 apart from the first).
+std::vector<int> Matching(const std::vector<zvi::Shown>& log, const std::vector<uint32_t>& reference) {
+    std::vector<int> good;
+    if (log.empty()) return good;
+    const int64_t first = log.front().stamp;
+    for (const zvi::Shown& s : log) {
+        const int64_t i = (s.stamp - first + 3000) / 6000;   // our sender's stamps pass through microseconds
+        if (i >= 0 && i < int64_t(reference.size()) && reference[size_t(i)] == s.checksum)
+            good.push_back(int(i));
+    }
+    return good;
+}
+
+}   // namespace
+
+TEST(VideoReceiverE2E, FfmpegStreamAsSentReorderedAndWithLoss) {
+    Stream s;
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(int(s.reference.size()), kFrames);
+    const auto captured = CaptureFfmpegRtp(s.dir.path(), s.dir.File("in.h264"));
+    ASSERT_GT(captured.size(), size_t(kFrames));
+    // The first packet of picture 5 (a P picture): what the loss case drops.
+    size_t lostAt = 0;
+    {
+        uint32_t last = 0;
+        int picture = -1;
+        for (size_t i = 0; i < captured.size(); ++i) {
+            const uint32_t ts = (uint32_t(captured[i][4]) << 24) | (uint32_t(captured[i][5]) << 16) |
+                                (uint32_t(captured[i][6]) << 8) | captured[i][7];
+            if (i == 0 || ts != last) ++picture;
+            last = ts;
+            if (picture == 5) {
+                lostAt = i;
+                break;
+            }
+        }
+        ASSERT_GT(lostAt, 0u);
+    }
+    struct Case {
+        const char* name;
+        std::vector<size_t> order;   // indexes into the capture
+        int expectPictures;   // at least
+        int firstExact;   // pictures from here on equal ffmpeg's
+        bool clean;
+    };
+    std::vector<size_t> asSent(captured.size());
+    for (size_t i = 0; i < asSent.size(); ++i) asSent[i] = i;
+    std::vector<size_t> reordered = asSent;
+    for (size_t i = 3; i + 1 < reordered.size(); i += 7) std::swap(reordered[i], reordered[i + 1]);
+    std::vector<size_t> lossy = asSent;
+    lossy.erase(lossy.begin() + long(lostAt));
+    const std::vector<Case> cases = {
+        {"as sent", asSent, kFrames, 0, true},
+        {"pairs swapped", reordered, kFrames, 0, true},
+        {"a packet of picture 5 lost", lossy, kFrames - kGop, kGop, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int port = zt::FreeUdpPort();
+        zvi::RecordingPreview preview;
+        VideoDecoder front(port, "System default@System default");
+        ASSERT_TRUE(front.Receiving());
+        int latency = 0;
+        front.SetOption(0, latency);
+        front.SetPreview(&preview);
+        UdpOut out(port);
+        for (size_t i : c.order) out.Send(captured[i].data(), int(captured[i].size()));
+        zvi::WaitFor([&] { return int(preview.Count()) >= kFrames - (c.clean ? 0 : 1); }, 15000);
+        const auto log = preview.Log();
+        ASSERT_GE(int(log.size()), c.expectPictures);
+        const auto good = Matching(log, s.reference);
+        for (int i = c.firstExact; i < kFrames; ++i)
+            EXPECT_NE(std::find(good.begin(), good.end(), i), good.end()) << "picture " << i;
+        front.WithDecoder([&](H264Decoder* d) {
+            ASSERT_NE(d, nullptr);
+            if (c.clean) { EXPECT_EQ(d->Stats().decodeErrors, 0u); }
+        });
+        if (c.clean) { EXPECT_EQ(front.LossCount(), 0); }
+        EXPECT_EQ(log.front().width, kW);
+        EXPECT_EQ(log.front().height, kH);
+    }
+}
+
+TEST(VideoReceiverE2E, OurSenderToOurReceiver) {
+    Stream s;
+    ASSERT_TRUE(s.ok);
+    const auto units = zvi::SplitAnnexB(zvt::ReadFile(s.dir.File("in.h264")), 6000);
+    const int port = zt::FreeUdpPort();
+    zvi::RecordingPreview preview;
+    VideoDecoder front(port, "");
+    ASSERT_TRUE(front.Receiving());
+    front.SetPreview(&preview);
+    UdpOut out(port);
+    H264Packetiser p;
+    p.sleepMs = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    // Each picture as the encoder hands it over: 4-byte lengths, SPS and PPS before an IDR.
+    for (size_t i = 0; i < units.size();) {
+        std::vector<uint8_t> picture;
+        const int64_t stamp = units[i].stamp;
+        for (; i < units.size() && units[i].stamp == stamp; ++i) {
+            const uint32_t l = uint32_t(units[i].bytes.size());
+            picture.insert(picture.end(), {uint8_t(l >> 24), uint8_t(l >> 16), uint8_t(l >> 8), uint8_t(l)});
+            picture.insert(picture.end(), units[i].bytes.begin(), units[i].bytes.end());
+        }
+        PacketisePicture(p, picture.data(), int(picture.size()), stamp * 1000000 / 90000,
+                         [&](const uint8_t* d, int n) { out.Send(d, n); });
+    }
+    ASSERT_TRUE(zvi::WaitFor([&] { return int(preview.Count()) >= kFrames; }, 15000));
+    const auto log = preview.Log();
+    ASSERT_EQ(int(log.size()), kFrames);
+    EXPECT_EQ(int(Matching(log, s.reference).size()), kFrames);
+    EXPECT_EQ(front.LossCount(), 0);
+    front.WithDecoder([](H264Decoder* d) { EXPECT_EQ(d->Stats().decodeErrors, 0u); });
+}
+
+// A port already taken: no receiver, the decoder still takes units.
+TEST(VideoReceiverE2E, PortInUseLeavesDecoderWorking) {
+    const int port = zt::FreeUdpPort();
+    VideoDecoder first(port, "");
+    ASSERT_TRUE(first.Receiving());
+    VideoDecoder second(port, "");
+    EXPECT_FALSE(second.Receiving());
+    bool have = false;
+    second.WithDecoder([&](H264Decoder* d) { have = d != nullptr; });
+    EXPECT_TRUE(have);
+}

@@ -1,0 +1,381 @@
+// Replay of a video companion beside audio: the units and stamps handed to the
+// decoder, pacing, the seek to the IDR before a position, still pictures, error
+// texts, 64-bit stamps, and damaged companions.
+//
+// The companion here is read by a stand-in for the MP4 reader: an ffmpeg-written
+// H.264 elementary stream under the ".mp4" name, one slice a sample, durations
+// from a table.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <cstring>
+#include <random>
+
+#include "clivelib.h"
+#include "play_video.h"
+#include "tempdir.h"
+#include "video_decoder.h"
+#include "video_replay_install.h"
+#include "videoin_util.h"
+
+namespace {
+
+class ElementaryStreamReader : public VideoTrackReader {
+public:
+    std::vector<int64_t> durations{6000};   // the last repeats
+    bool failStart = false;
+
+    bool Open(const QString& path) override {
+        const std::vector<uint8_t> bytes = zvt::ReadFile(path.toStdString());
+        if (bytes.size() < 4) return false;
+        samples_.clear();
+        sps_.clear();
+        pps_.clear();
+        for (zvi::Unit& u : zvi::SplitAnnexB(bytes, 6000)) {
+            if (u.type == 7 && sps_.empty()) sps_ = u.bytes;
+            else if (u.type == 8 && pps_.empty()) pps_ = u.bytes;
+            else if (u.type == 1 || u.type == 5) samples_.push_back(std::move(u.bytes));
+        }
+        return !samples_.empty();
+    }
+    bool StartReading() override {
+        next_ = 0;
+        return !failStart && !samples_.empty();
+    }
+    std::vector<uint8_t> ReadSample() override {
+        if (next_ >= samples_.size()) return {};
+        return samples_[next_++];
+    }
+    int64_t SampleDuration() override {
+        const size_t i = next_ == 0 ? 0 : next_ - 1;
+        return durations[std::min(i, durations.size() - 1)];
+    }
+    std::vector<uint8_t> Sps() override { return sps_; }
+    std::vector<uint8_t> Pps() override { return pps_; }
+    void Close() override {}
+
+private:
+    std::vector<std::vector<uint8_t>> samples_;
+    std::vector<uint8_t> sps_, pps_;
+    size_t next_ = 0;
+};
+
+struct Handed {
+    int type;
+    int64_t stamp;
+};
+
+// Records what replay hands over, and decodes it as usual.
+class WatchedDecoder : public VideoDecoder {
+public:
+    WatchedDecoder() : VideoDecoder(-1, "System default@System default") {}
+    void PutNal(const uint8_t* u, int n, int64_t stamp) override {
+        {
+            std::lock_guard<std::mutex> g(m);
+            if (n > 0) units.push_back({u[0] & 0x1F, stamp});
+        }
+        VideoDecoder::PutNal(u, n, stamp);
+    }
+    void SetSkipUntil(int64_t stamp) override {
+        {
+            std::lock_guard<std::mutex> g(m);
+            skips.push_back(stamp);
+        }
+        VideoDecoder::SetSkipUntil(stamp);
+    }
+    void Restart() override {
+        ++restarts;
+        VideoDecoder::Restart();
+    }
+    std::vector<Handed> Units() {
+        std::lock_guard<std::mutex> g(m);
+        return units;
+    }
+    std::mutex m;
+    std::vector<Handed> units;
+    std::vector<int64_t> skips;
+    int restarts = 0;
+};
+
+struct Companion {
+    zt::TempDir dir;
+    QString audio;
+    bool ok;
+    Companion(int frames, int gop) {
+        ok = zvi::MakeTestStream(dir.path(), "take.mp4", 160, 120, frames, gop);
+        audio = QString::fromStdString(dir.File("take.wav"));
+        QFile f(audio);
+        f.open(QIODevice::WriteOnly);
+    }
+};
+
+struct Rig {
+    ElementaryStreamReader* reader;
+    std::unique_ptr<PlayVideo> play;
+    zvi::RecordingPreview preview;
+    WatchedDecoder decoder;
+    std::vector<int> sleeps;
+    std::mutex m;
+    explicit Rig(std::function<int64_t()> audioTime = {}) {
+        auto r = std::make_unique<ElementaryStreamReader>();
+        reader = r.get();
+        play = std::make_unique<PlayVideo>(std::move(r), std::move(audioTime));
+        play->sleepMs = [this](int ms) {
+            std::lock_guard<std::mutex> g(m);
+            sleeps.push_back(ms);
+        };
+        int latency = 0;
+        decoder.SetOption(0, latency);
+        decoder.SetPreview(&preview);
+    }
+    ~Rig() {
+        play->Play(false);
+        play.reset();
+        decoder.SetPreview(nullptr);
+    }
+};
+
+bool WaitEnd(PlayVideo& p) { return p.wait(30000); }
+
+}   // namespace
+
+TEST(PlayVideo, OpenAndErrorTexts) {
+    Companion c(10, 5);
+    ASSERT_TRUE(c.ok);
+    zt::TempDir other;
+    QFile(QString::fromStdString(other.File("empty.mp4"))).open(QIODevice::WriteOnly);
+    struct Case {
+        const char* name;
+        QString audio;
+        bool withDecoder, failStart;
+        bool opened;
+        QString openError, playError;
+    };
+    const std::vector<Case> cases = {
+        {"no companion", QString::fromStdString(other.File("none.wav")), true, false, false, "", ""},
+        {"unreadable companion", QString::fromStdString(other.File("empty.wav")), true, false, false,
+         "Cannot read mp4v file", ""},
+        {"no decoder", c.audio, false, false, true, "", "VideoDecoder not set"},
+        {"cannot start", c.audio, true, true, true, "", "Cannot Start mp4v file, wrong format ??"},
+        {"plays", c.audio, true, false, true, "", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Rig rig;
+        rig.reader->failStart = k.failStart;
+        EXPECT_EQ(rig.play->OpenFor(k.audio), k.opened);
+        EXPECT_EQ(rig.play->ErrorText(), k.openError);
+        if (!k.opened) continue;
+        if (k.withDecoder) rig.play->SetDecoder(&rig.decoder);
+        EXPECT_EQ(rig.play->Play(true, 0), k.playError.isEmpty());
+        EXPECT_EQ(rig.play->ErrorText(), k.playError);
+        EXPECT_EQ(rig.play->ShowFrameAt(0), k.playError.isEmpty());
+        rig.play->Play(false);
+    }
+    EXPECT_EQ(PlayVideo::CompanionPath("/a/b/take.x.wav"), "/a/b/take.x.mp4");
+}
+
+TEST(PlayVideo, PlayFromStartStampsAndPacing) {
+    Companion c(20, 10);
+    ASSERT_TRUE(c.ok);
+    Rig rig;
+    ASSERT_TRUE(rig.play->OpenFor(c.audio));
+    rig.play->SetDecoder(&rig.decoder);
+    ASSERT_TRUE(rig.play->Play(true, 0));
+    ASSERT_TRUE(WaitEnd(*rig.play));
+    const auto units = rig.decoder.Units();
+    ASSERT_GE(units.size(), 3u);
+    EXPECT_EQ(units[0].type, 7);
+    EXPECT_EQ(units[1].type, 8);
+    EXPECT_EQ(units[2].type, 5);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(units[size_t(i)].stamp, 0);
+    std::vector<int64_t> slices;
+    for (const Handed& h : units)
+        if (h.type == 1 || h.type == 5) slices.push_back(h.stamp);
+    ASSERT_EQ(slices.size(), 20u);
+    for (size_t i = 0; i < slices.size(); ++i) EXPECT_EQ(slices[i], int64_t(i) * 6000);
+    EXPECT_EQ(rig.sleeps, std::vector<int>(20, 66));
+    ASSERT_TRUE(zvi::WaitFor([&] { return rig.preview.Count() >= 20; }));
+}
+
+// Without the injected pause: the real pacing, one sample about every 66 ms.
+TEST(PlayVideo, RealPacing) {
+    Companion c(15, 15);
+    ASSERT_TRUE(c.ok);
+    Rig rig;
+    rig.play->sleepMs = nullptr;
+    ASSERT_TRUE(rig.play->OpenFor(c.audio));
+    rig.play->SetDecoder(&rig.decoder);
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(rig.play->Play(true, 0));
+    ASSERT_TRUE(WaitEnd(*rig.play));
+    EXPECT_GE(t.elapsed(), 15 * 66 - 30);   // never faster than the durations
+}
+
+TEST(PlayVideo, WaitsForTheAudio) {
+    Companion c(10, 5);
+    ASSERT_TRUE(c.ok);
+    std::atomic<int64_t> audio{-1};
+    Rig rig([&] { return audio.load(); });
+    ASSERT_TRUE(rig.play->OpenFor(c.audio));
+    rig.play->SetDecoder(&rig.decoder);
+    ASSERT_TRUE(rig.play->Play(true, 0));
+    QThread::msleep(200);
+    EXPECT_TRUE(rig.decoder.Units().empty());
+    audio = 0;
+    ASSERT_TRUE(WaitEnd(*rig.play));
+    EXPECT_EQ(rig.decoder.Units().size(), 14u);   // two IDRs, each with SPS and PPS
+}
+
+// Play(5000) with an IDR every 2 s at 15 fps: the seek sends SPS, PPS and the 15
+// samples from the IDR at 4000 ms, skipping up to the sample at 4866 ms.
+TEST(PlayVideo, SeekFromTheIdrBeforeThePosition) {
+    Companion c(90, 30);
+    ASSERT_TRUE(c.ok);
+    Rig rig;
+    ASSERT_TRUE(rig.play->OpenFor(c.audio));
+    rig.play->SetDecoder(&rig.decoder);
+    ASSERT_TRUE(rig.play->Play(true, 5000));
+    ASSERT_TRUE(WaitEnd(*rig.play));
+    const auto units = rig.decoder.Units();
+    ASSERT_GE(units.size(), 17u);
+    EXPECT_EQ(units[0].type, 7);
+    EXPECT_EQ(units[1].type, 8);
+    EXPECT_EQ(units[0].stamp, 360000);
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(units[size_t(2 + i)].stamp, 360000 + i * 6000);
+    EXPECT_EQ(units[2].type, 5);
+    ASSERT_EQ(rig.decoder.skips.size(), 1u);
+    EXPECT_EQ(rig.decoder.skips[0], 438000);
+    ASSERT_TRUE(zvi::WaitFor([&] { return rig.preview.Count() >= 90 - 73; }));
+    const auto log = rig.preview.Log();
+    EXPECT_EQ(log.front().stamp, 438000);
+    EXPECT_EQ(log.back().stamp, 89 * 6000);
+    // Pacing goes on from the next sample only.
+    EXPECT_EQ(rig.sleeps.size(), size_t(90 - 75));
+}
+
+TEST(PlayVideo, StillPictureAtLeast240Ms) {
+    Companion c(30, 15);
+    ASSERT_TRUE(c.ok);
+    std::vector<std::vector<zvi::Shown>> logs;
+    for (int ms : {100, 240}) {
+        Rig rig;
+        ASSERT_TRUE(rig.play->OpenFor(c.audio));
+        rig.play->SetDecoder(&rig.decoder);
+        ASSERT_TRUE(rig.play->ShowFrameAt(ms));
+        EXPECT_EQ(rig.decoder.restarts, 1);
+        ASSERT_TRUE(zvi::WaitFor([&] { return rig.preview.Count() >= 2; }));
+        QThread::msleep(100);
+        logs.push_back(rig.preview.Log());
+        ASSERT_EQ(rig.decoder.skips, std::vector<int64_t>{12000});
+    }
+    ASSERT_EQ(logs[0].size(), 2u);
+    EXPECT_EQ(logs[0][0].stamp, 12000);
+    EXPECT_EQ(logs[0][1].stamp, 18000);
+    EXPECT_EQ(logs[0][1].checksum, logs[1][1].checksum);
+}
+
+TEST(PlayVideo, DurationsTable) {
+    Companion c(4, 4);
+    ASSERT_TRUE(c.ok);
+    struct Case {
+        const char* name;
+        std::vector<int64_t> durations;
+        std::vector<int> sleeps;
+        std::vector<int64_t> stamps;
+    };
+    const int64_t big = 3000000000;   // 9.3 hours of ticks in one sample
+    const std::vector<Case> cases = {
+        {"a zero duration pauses 10 ms", {6000, 0, 6000}, {66, 10, 66, 66}, {0, 6000, 6000, 12000}},
+        {"stamps past 32 bits", {big}, {33333333, 33333333, 33333333, 33333333}, {0, big, 2 * big, 3 * big}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Rig rig;
+        rig.reader->durations = k.durations;
+        ASSERT_TRUE(rig.play->OpenFor(c.audio));
+        rig.play->SetDecoder(&rig.decoder);
+        ASSERT_TRUE(rig.play->Play(true, 0));
+        ASSERT_TRUE(WaitEnd(*rig.play));
+        EXPECT_EQ(rig.sleeps, k.sleeps);
+        std::vector<int64_t> stamps;
+        for (const Handed& h : rig.decoder.Units())
+            if (h.type == 1 || h.type == 5) stamps.push_back(h.stamp);
+        EXPECT_EQ(stamps, k.stamps);
+    }
+}
+
+// Damaged companions (bytes flipped, cut) through play and still pictures under
+// the sanitizers: no crash, replay ends.
+TEST(PlayVideo, DamagedCompanionsNeverCrash) {
+    Companion c(30, 10);
+    ASSERT_TRUE(c.ok);
+    const std::vector<uint8_t> good = zvt::ReadFile(c.dir.File("take.mp4"));
+    std::mt19937 rng(7);
+    for (int round = 0; round < 12; ++round) {
+        std::vector<uint8_t> bad = good;
+        for (int i = 0; i < 40; ++i) bad[rng() % bad.size()] = uint8_t(rng());
+        if (round % 3 == 0) bad.resize(rng() % bad.size());
+        zvt::WriteFile(c.dir.File("take.mp4"), bad);
+        Rig rig;
+        if (!rig.play->OpenFor(c.audio)) continue;
+        rig.play->SetDecoder(&rig.decoder);
+        rig.play->ShowFrameAt(int(rng() % 2000));
+        rig.play->Play(true, int(rng() % 2000));
+        EXPECT_TRUE(WaitEnd(*rig.play));
+    }
+}
+
+// The binding's play hooks: a still picture at a position opens replay (the
+// window is told to show a preview, which gets the picture), a negative position
+// closes it; an item without a companion opens nothing.
+TEST(PlayVideo, BindingHooksOpenShowAndClose) {
+    Companion c(30, 15);
+    ASSERT_TRUE(c.ok);
+    zt::TempDir bare;
+    struct Case {
+        const char* name;
+        QString audio;
+        bool video;
+    };
+    const Case cases[] = {{"with companion", c.audio, true},
+                          {"without companion", QString::fromStdString(bare.File("plain.wav")), false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CLiveLib live;
+        live.playItems.resize(1);
+        const QByteArray path = k.audio.toLocal8Bit();
+        std::memcpy(live.playItems[0].path, path.constData(), size_t(path.size()));
+        live.playlistIndex = 0;
+        InstallVideoReplay(live, [] { return std::make_unique<ElementaryStreamReader>(); });
+        std::vector<bool> shows;
+        zvi::RecordingPreview preview;
+        QObject::connect(&live, &CLiveLib::ShowVideoPlay, [&](bool show) {
+            shows.push_back(show);
+            SetVideoReplayPreview(live, show ? &preview : nullptr);
+        });
+        live.PlayShow(1000);
+        EXPECT_EQ(VideoReplayDecoder(live) != nullptr, k.video);
+        if (k.video) {
+            ASSERT_TRUE(zvi::WaitFor([&] { return preview.Count() >= 2; }));
+            // Samples from the IDR at 0 up to the one reaching 1000 ms (starting at
+            // 933 ms); shown from the one before it (866 ms).
+            EXPECT_EQ(preview.Log().front().stamp, 13 * 6000);
+            int latency = 0;
+            VideoReplayDecoder(live)->WithDecoder([&](H264Decoder* d) { latency = d->LatencyFrames(); });
+            EXPECT_EQ(latency, 0);
+            EXPECT_EQ(VideoReplayDecoder(live)->DecodeLatency(), 231);
+        }
+        live.PlayShow(-1);
+        EXPECT_EQ(VideoReplayDecoder(live), nullptr);
+        const std::vector<bool> expected = k.video ? std::vector<bool>{true, false} : std::vector<bool>();
+        EXPECT_EQ(shows, expected);
+        UninstallVideoReplay(live);
+        EXPECT_EQ(live.videoPlayer, nullptr);
+    }
+}

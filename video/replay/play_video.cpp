@@ -1,0 +1,187 @@
+#include "play_video.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "video_decoder.h"
+
+namespace {
+bool IsIdr(const std::vector<uint8_t>& s) { return !s.empty() && (s[0] & 0x1F) == 5; }
+}   // namespace
+
+PlayVideo::PlayVideo(std::unique_ptr<VideoTrackReader> reader, std::function<int64_t()> audioTimeMs)
+    : reader_(std::move(reader)), audioTimeMs_(std::move(audioTimeMs)) {}
+
+PlayVideo::~PlayVideo() {
+    running_ = false;
+    if (isRunning()) wait(kStopWaitMs);
+    // The pauses end with running dropped, so the thread is gone by now; a sample
+    // being read still finishes under the lock.
+    if (isRunning()) wait();
+}
+
+QString PlayVideo::CompanionPath(const QString& audioPath) {
+    const QFileInfo a(audioPath);
+    return a.absolutePath() + "/" + a.completeBaseName() + ".mp4";
+}
+
+bool PlayVideo::OpenFor(const QString& audioPath) {
+    QMutexLocker g(&lock_);
+    error_.clear();
+    const QFileInfo companion(CompanionPath(audioPath));
+    if (!companion.exists()) return false;   // no video: not an error
+    if (!reader_ || !reader_->Open(companion.absoluteFilePath())) {
+        error_ = QStringLiteral("Cannot read mp4v file");
+        return false;
+    }
+    return true;
+}
+
+void PlayVideo::SetDecoder(VideoDecoder* decoder) {
+    QMutexLocker g(&lock_);
+    decoder_ = decoder;
+}
+
+QString PlayVideo::ErrorText() const {
+    QMutexLocker g(&lock_);
+    return error_;
+}
+
+bool PlayVideo::Play(bool on, int startMs) {
+    if (!on) {
+        running_ = false;
+        if (isRunning()) wait(kStopWaitMs);
+        QMutexLocker g(&lock_);
+        if (reader_) reader_->Close();
+        return error_.isEmpty();
+    }
+    // A loop that ended at the end of the file is let go before the lock is taken.
+    if (isRunning() && !running_.load()) wait();
+    QMutexLocker g(&lock_);
+    if (!decoder_) {
+        error_ = QStringLiteral("VideoDecoder not set");
+        return false;
+    }
+    if (!reader_ || !reader_->StartReading()) {
+        error_ = QStringLiteral("Cannot Start mp4v file, wrong format ??");
+        return false;
+    }
+    position_ = 0;
+    startMs_ = startMs;
+    if (isRunning() && !running_.load()) {
+        g.unlock();
+        wait();
+        g.relock();
+    }
+    if (!isRunning()) {
+        running_ = true;
+        start(QThread::NormalPriority);
+    }
+    return error_.isEmpty();
+}
+
+bool PlayVideo::ShowFrameAt(int ms) {
+    if (isRunning()) return true;
+    QMutexLocker g(&lock_);
+    if (!decoder_) {
+        error_ = QStringLiteral("VideoDecoder not set");
+        return false;
+    }
+    decoder_->Restart();   // the picture must not depend on what was decoded before
+    if (!reader_ || !reader_->StartReading()) {
+        error_ = QStringLiteral("Cannot Start mp4v file, wrong format ??");
+        return false;
+    }
+    position_ = 0;
+    running_ = true;
+    startMs_ = std::max(ms, kStillMinimumMs);
+    g.unlock();
+    Seek();
+    g.relock();
+    running_ = false;
+    reader_->Close();
+    return error_.isEmpty();
+}
+
+void PlayVideo::Pause(int ms) {
+    if (sleepMs) {
+        sleepMs(ms);
+        return;
+    }
+    // In slices, so a stop (or a bogus duration in a damaged file) never holds the thread.
+    for (int left = ms; left > 0 && running_.load(); left -= 10)
+        QThread::msleep(unsigned(std::min(left, 10)));
+}
+
+void PlayVideo::run() {
+    while (running_.load()) {
+        if (startMs_.load() != 0) Seek();
+        while (running_.load() && audioTimeMs_ && audioTimeMs_() < 0) QThread::msleep(10);
+        if (!running_.load()) break;
+        const int ms = SendNextSample();
+        if (running_.load()) Pause(ms);
+    }
+}
+
+int PlayVideo::SendNextSample() {
+    QMutexLocker g(&lock_);
+    if (!reader_) {
+        running_ = false;
+        return 0;
+    }
+    const std::vector<uint8_t> sample = reader_->ReadSample();
+    if (sample.empty()) {
+        running_ = false;
+        return 0;
+    }
+    if (decoder_) {
+        if (IsIdr(sample)) {
+            const std::vector<uint8_t> sps = reader_->Sps(), pps = reader_->Pps();
+            decoder_->PutNal(sps.data(), int(sps.size()), position_);
+            decoder_->PutNal(pps.data(), int(pps.size()), position_);
+        }
+        decoder_->PutNal(sample.data(), int(sample.size()), position_);
+    }
+    const int64_t d = reader_->SampleDuration();
+    position_ += std::max<int64_t>(d, 0);
+    const int64_t ms = d / 90;
+    if (ms <= 0) return 10;
+    return int(std::min<int64_t>(ms, INT32_MAX));
+}
+
+void PlayVideo::Seek() {
+    QMutexLocker g(&lock_);
+    struct Pending {
+        std::vector<uint8_t> bytes;
+        int64_t stamp;
+    };
+    std::vector<Pending> pending;
+    const int64_t target = int64_t(unsigned(startMs_.load()));
+    while (running_.load() && reader_) {
+        std::vector<uint8_t> sample = reader_->ReadSample();
+        if (sample.empty()) {
+            running_ = false;
+            break;
+        }
+        if (IsIdr(sample)) {
+            pending.clear();
+            pending.push_back({reader_->Sps(), position_});
+            pending.push_back({reader_->Pps(), position_});
+        }
+        pending.push_back({std::move(sample), position_});
+        position_ += std::max<int64_t>(reader_->SampleDuration(), 0);
+        if (position_ / 90 >= target) {
+            if (running_.load() && !pending.empty() && decoder_) {
+                const size_t skip = pending.size() >= 2 ? pending.size() - 2 : 0;
+                decoder_->SetSkipUntil(pending[skip].stamp);
+                for (const Pending& p : pending)
+                    decoder_->PutNal(p.bytes.data(), int(p.bytes.size()), p.stamp);
+            }
+            break;
+        }
+    }
+    startMs_ = 0;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Replay of a recording's video companion (the ".mp4" beside the audio file)
+// next to its audio: a thread that sends the H.264 samples, paced by their
+// durations, to a VideoDecoder once the audio runs; a seek to the IDR before a
+// position; and a single still picture at a position.
+//
+// Threads: OpenFor, SetDecoder, Play and ShowFrameAt run on the GUI thread; run
+// is the replay thread. The lock guards the reader and the decoder pointer; it
+// is held while a sample is read and sent, during a seek and while the decoder
+// pointer changes. Stamps are 64-bit counts of 90 kHz ticks from the start of
+// the file, so files longer than 6.6 hours keep counting.
+
+#include <QMutex>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "video_track_reader.h"
+
+class VideoDecoder;
+
+class PlayVideo : public QThread {
+    Q_OBJECT
+public:
+    static constexpr int kStillMinimumMs = 240;
+    static constexpr int kStopWaitMs = 2000;
+
+    // audioTimeMs: the binding's audio time (negative until the first audio block
+    // of a playback was captured); unset: video starts at once.
+    explicit PlayVideo(std::unique_ptr<VideoTrackReader> reader, std::function<int64_t()> audioTimeMs = {});
+    ~PlayVideo() override;
+
+    bool OpenFor(const QString& audioPath);
+    void SetDecoder(VideoDecoder* decoder);
+    bool Play(bool on, int startMs = 0);
+    bool ShowFrameAt(int ms);
+    QString ErrorText() const;
+
+    // The wait after a sample; tests replace it. The default sleeps in slices and
+    // ends early when replay stops.
+    std::function<void(int ms)> sleepMs;
+
+    static QString CompanionPath(const QString& audioPath);
+
+protected:
+    void run() override;
+
+private:
+    int SendNextSample();
+    void Seek();
+    void Pause(int ms);
+
+    std::unique_ptr<VideoTrackReader> reader_;
+    std::function<int64_t()> audioTimeMs_;
+    QString error_;
+    VideoDecoder* decoder_ = nullptr;
+    int64_t position_ = 0;   // 90 kHz ticks
+    std::atomic<int> startMs_{0};
+    std::atomic<bool> running_{false};
+    mutable QMutex lock_;
+};
