@@ -71,7 +71,8 @@ struct JobCopy {
     }
     ~JobCopy() {
         for (size_t i = 0; i < items.size(); ++i) {
-            if (items[i].parts && (parts[i].empty() || items[i].parts != parts[i].data())) std::free(items[i].parts);
+            if (items[i].parts && (parts[i].empty() || items[i].parts != parts[i].data()))
+                std::free(items[i].parts);
             std::free(items[i].levels);
         }
     }
@@ -89,15 +90,17 @@ void FreeItem(PlaylistItem& item) {
 Edit::Edit(QWidget* parent, const QString& workFolder, const EditVideoHooks& video)
     : QDialog(parent), video_(video) {
     BuildForm();
-    setWindowFlags(windowFlags() | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(windowFlags() | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     sliderAdjustLevel->setStyleSheet(
-        QString("QSlider::groove:vertical { border-image:url(theme:SliderGroove); }QSlider::handle:vertical { "
-                "border: 0; height: %1px; image:url(theme:SliderKnob); }")
+        QString(
+            "QSlider::groove:vertical { border-image:url(theme:SliderGroove); }QSlider::handle:vertical { "
+            "border: 0; height: %1px; image:url(theme:SliderKnob); }")
             .arg(36));
-    storedGeometry = appSettings ? appSettings->value("Geometry/Editor", QRect(QPoint(0, 20), QPoint(800, 600))).toRect()
-                                 : QRect(QPoint(0, 20), QPoint(800, 600));
+    storedGeometry =
+        appSettings ? appSettings->value("Geometry/Editor", QRect(QPoint(0, 20), QPoint(800, 600))).toRect()
+                    : QRect(QPoint(0, 20), QPoint(800, 600));
     const QString work =
         workFolder.isEmpty() ? xplatformInstance.standardPath(2, QStringLiteral("ZenuShared")) : workFolder;
     core_ = new EditorCore(work, env, sliderback, this);
@@ -155,7 +158,8 @@ Edit::Edit(QWidget* parent, const QString& workFolder, const EditVideoHooks& vid
         AVsplitter->insertWidget(0, preview);
         preview->hide();
     }
-    const QByteArray av = appSettings ? appSettings->value("Geometry/AVSplitter").toByteArray() : QByteArray();
+    const QByteArray av =
+        appSettings ? appSettings->value("Geometry/AVSplitter").toByteArray() : QByteArray();
     if (av.isEmpty() || !AVsplitter->restoreState(av)) AVsplitter->setSizes({200, 100});
     SetActionTexts();
     SetFileActions(false);
@@ -314,7 +318,8 @@ void Edit::BuildForm() {
 
     const QString buttonStyle = QStringLiteral(
         "QPushButton { background: transparent; }"
-        "QPushButton:enabled { border-image: url(:/pushbuttongray) 6 6 6 6 stretch; border-width: 6px; color: "
+        "QPushButton:enabled { border-image: url(:/pushbuttongray) 6 6 6 6 stretch; border-width: 6px; "
+        "color: "
         "white; font-weight: bold; }"
         "QPushButton:disabled { border-image: url(:/pushbuttonoffgray) 6 6 6 6 stretch; border-width: 6px; "
         "color: rgba(255, 255, 255, 128); }"
@@ -352,7 +357,8 @@ void Edit::BuildForm() {
     envslider->setStyleSheet(
         "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }"
         "QScrollBar:horizontal { height: 15px; margin: 0px; background: rgba(0, 0, 0, 0); }"
-        "QScrollBar::handle:horizontal { border: 1px solid gray; background: qlineargradient(x1:0, y1:0, x2:0, "
+        "QScrollBar::handle:horizontal { border: 1px solid gray; background: qlineargradient(x1:0, y1:0, "
+        "x2:0, "
         "y2:1, stop:0 rgba(192, 192, 192, 0), stop:1 rgba(128, 128, 128, 128)); }"
         "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0px; }");
     sb->addWidget(envslider);
@@ -382,9 +388,9 @@ void Edit::BuildForm() {
 
     auto* transportframe = new QFrame(right);
     transportframe->setObjectName("transportframe");
-    transportframe->setStyleSheet(buttonStyle + QStringLiteral(
-                                                    "QPushButton[autoRepeatDelay=\"200\"]:enabled { border-image: "
-                                                    "url(:/pushbuttongreen) 6 6 6 6 stretch; }"));
+    transportframe->setStyleSheet(
+        buttonStyle + QStringLiteral("QPushButton[autoRepeatDelay=\"200\"]:enabled { border-image: "
+                                     "url(:/pushbuttongreen) 6 6 6 6 stretch; }"));
     auto* tl = new QGridLayout(transportframe);
     tl->setObjectName("gridLayout");
     tl->setSpacing(8);
@@ -424,10 +430,10 @@ void Edit::BuildForm() {
 }
 
 QList<QAction*> Edit::allActions() const {
-    QList<QAction*> out = {setStartAction, setEndAction,  previousAction, nextAction,     kickFwdAction,
-                           kickBackAction, ffwdAction,    rewAction,      stopAction,     playStopAction,
-                           zoomInAction,   zoomOutAction, browseAction,   renameAction,   importAction,
-                           saveAction,     createPlaylistAction, trashcanAction, doneAction, renderAction,
+    QList<QAction*> out = {setStartAction, setEndAction,         previousAction, nextAction,   kickFwdAction,
+                           kickBackAction, ffwdAction,           rewAction,      stopAction,   playStopAction,
+                           zoomInAction,   zoomOutAction,        browseAction,   renameAction, importAction,
+                           saveAction,     createPlaylistAction, trashcanAction, doneAction,   renderAction,
                            uploadFTPAction};
     EditorCore* c = core_;
     out << &c->acceptLevelAction << &c->fadeInAction << &c->fadeOutAction << &c->cutAction << &c->copyAction
@@ -470,8 +476,9 @@ void Edit::CreateActions() {
     connect(Play, &QPushButton::pressed, core_, &EditorCore::on_Play_pressed);
     zoomInAction = transport(ZoomIn, QKeySequence::ZoomIn, &EditorCore::on_ZoomIn_pressed);
     zoomOutAction = transport(ZoomOut, QKeySequence::ZoomOut, &EditorCore::on_ZoomOut_pressed);
-    for (QAction* a : {setStartAction, setEndAction, previousAction, nextAction, kickFwdAction, kickBackAction,
-                       ffwdAction, rewAction, stopAction, playStopAction, zoomInAction, zoomOutAction})
+    for (QAction* a :
+         {setStartAction, setEndAction, previousAction, nextAction, kickFwdAction, kickBackAction, ffwdAction,
+          rewAction, stopAction, playStopAction, zoomInAction, zoomOutAction})
         a->setShortcutContext(Qt::WindowShortcut);
 
     auto plain = [&](QToolButton* button, void (Edit::*slot)()) {
@@ -590,7 +597,8 @@ void Edit::Retranslate() { SetActionTexts(); }
 void Edit::ShowUploadFTP(bool on) { uploadFTPAction->setVisible(on); }
 
 void Edit::SetFileActions(bool on) {
-    for (QAction* a : {renderAction, renameAction, saveAction, uploadFTPAction, trashcanAction}) a->setEnabled(on);
+    for (QAction* a : {renderAction, renameAction, saveAction, uploadFTPAction, trashcanAction})
+        a->setEnabled(on);
 }
 
 bool Edit::Ask(const QString& title, const QString& text) {
@@ -732,7 +740,9 @@ void Edit::AppendRow(const QString& text, const QString& path, int item) {
     updatingRows_ = was;
 }
 
-void Edit::UpdatePlaylistWidth() { Playlistview->setMaximumWidth(Playlistview->sizeHintForColumn(0) * 5 / 4); }
+void Edit::UpdatePlaylistWidth() {
+    Playlistview->setMaximumWidth(Playlistview->sizeHintForColumn(0) * 5 / 4);
+}
 
 void Edit::newfileselected(QString path, int index) {
     core_->resetAdjustLevel();
@@ -818,7 +828,8 @@ void Edit::on_Playlistview_clicked(const QModelIndex&) { focusView = 1; }
 void Edit::on_BrowseAction() { emit ChooseNewFile(); }
 
 void Edit::on_AddAction() {
-    const QString start = SettingText("Options/MusicDir", QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
+    const QString start =
+        SettingText("Options/MusicDir", QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
     QString file;
     if (hooks.importFile) {
         file = hooks.importFile(start);
@@ -867,7 +878,8 @@ void Edit::PlayListItemChanged(QStandardItem* item) {
     if (updatingRows_ || !item) return;
     const int r = item->row();
     std::vector<PlaylistItem>& items = core_->items();
-    if (r < 0 || r >= int(items.size()) || item->data(kPathRole).toString() != ItemPath(items[size_t(r)])) return;
+    if (r < 0 || r >= int(items.size()) || item->data(kPathRole).toString() != ItemPath(items[size_t(r)]))
+        return;
     SetItemDisplayName(items[size_t(r)], item->text().left(255));
     if (core_->playlist()) core_->playlist()->SetItems(items.data(), int(items.size()));
     emit NewPlayFile(QString());
@@ -952,7 +964,8 @@ void Edit::filesdropped(QList<QUrl> urls) {
             for (int i = 0; i < n; ++i) {
                 const PlaylistItem& item = dropped.items()[i];
                 const QString name = ItemDisplayName(item);
-                AppendRow(unique(name.isEmpty() ? QFileInfo(ItemPath(item)).fileName() : name), ItemPath(item), -1);
+                AppendRow(unique(name.isEmpty() ? QFileInfo(ItemPath(item)).fileName() : name),
+                          ItemPath(item), -1);
             }
         } else {
             AppendRow(unique(QFileInfo(path).fileName()), path, -1);
@@ -1096,7 +1109,8 @@ void Edit::on_TrashcanAction() {
                 const QString text =
                     referring.size() == 1
                         ? tr("This file is referred to by 1 other file.\nDelete both files ?")
-                        : tr("This file is referred to by %1 other files.\nDelete all files ?").arg(referring.size());
+                        : tr("This file is referred to by %1 other files.\nDelete all files ?")
+                              .arg(referring.size());
                 if (!Ask(tr("File referral"), text)) continue;
                 for (const QString& zpl : referring) {
                     const QModelIndex i = fileModel_->index(zpl);
@@ -1116,7 +1130,8 @@ void Edit::on_TrashcanAction() {
 void Edit::on_SaveAction() {
     if (!core_->CheckLevelApplied()) return;
     emit ChooseName(this, SLOT(saveAsname(QString, QString)), saveAction->text(), tr("Name"),
-                    tr("Save the edited file to new file."), QFileInfo(currentPath).baseName() + "_copy", QString());
+                    tr("Save the edited file to new file."), QFileInfo(currentPath).baseName() + "_copy",
+                    QString());
 }
 
 void Edit::saveAsname(QString name, QString) {
@@ -1258,7 +1273,8 @@ QString Edit::renderVideo(const QString& target) {
     if (audio.isEmpty()) return QString();
     const PlaylistItem& first = items.front();
     qint64 start = -1, end = -1;
-    if (first.partCount == 1 && first.parts && (first.parts[0].start != 0 || first.parts[0].end != first.totalSamples)) {
+    if (first.partCount == 1 && first.parts &&
+        (first.parts[0].start != 0 || first.parts[0].end != first.totalSamples)) {
         start = qint64(first.parts[0].start) * 1000 / first.sampleRate;
         end = qint64(first.parts[0].end) * 1000 / first.sampleRate;
     }

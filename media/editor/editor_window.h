@@ -90,8 +90,8 @@ public:
 
     // The form.
     QWidget* controlbuttons;
-    QToolButton *DoneEdit, *Browse, *Rename, *createplaylist, *UploadFTP, *Render, *Trashcan, *Import, *toolFile,
-        *toolPublish, *toolEdit, *toolApplyLevel;
+    QToolButton *DoneEdit, *Browse, *Rename, *createplaylist, *UploadFTP, *Render, *Trashcan, *Import,
+        *toolFile, *toolPublish, *toolEdit, *toolApplyLevel;
     QSplitter *Csplitter, *AVsplitter;
     QTreeView* fileView;
     DropList* Playlistview;
@@ -100,8 +100,8 @@ public:
     QScrollBar* envslider;
     QSlider* sliderAdjustLevel;
     QLabel *labelAdjustLevel, *filename, *CursorTime, *LengthTime;
-    QPushButton *ZoomOut, *ZoomIn, *SetStart, *KickBack, *KickFwd, *SetEnd, *Previous, *Rew, *Stop, *Play, *FFwd,
-        *Next;
+    QPushButton *ZoomOut, *ZoomIn, *SetStart, *KickBack, *KickFwd, *SetEnd, *Previous, *Rew, *Stop, *Play,
+        *FFwd, *Next;
     QWidget* preview = nullptr;
     QMenu *fileMenu, *editMenu, *publishMenu;
 
@@ -120,8 +120,8 @@ signals:
     void OpenFTP(QString path, int kind);
     void ChooseNewFile();
     void NewPlaylistStart(int row);
-    void ChooseName(const QObject* receiver, const char* member, QString title, QString label, QString comment,
-                    QString Name, QString format);
+    void ChooseName(const QObject* receiver, const char* member, QString title, QString label,
+                    QString comment, QString Name, QString format);
     void hideme();
 
 public slots:

@@ -13,7 +13,8 @@ RecoveryOutcome RestoreUnsavedEditIn(const QString& workFolder, const QString& p
     if (!QFileInfo::exists(undo0)) return RecoveryOutcome::NothingLeft;
     if (playFile.isEmpty()) return RecoveryOutcome::NoPlayFile;
     // Which item of a playlist was edited is not recorded: the playlist stays.
-    if (playFile.endsWith(QLatin1String(".zpl"), Qt::CaseInsensitive)) return RecoveryOutcome::SkippedPlaylist;
+    if (playFile.endsWith(QLatin1String(".zpl"), Qt::CaseInsensitive))
+        return RecoveryOutcome::SkippedPlaylist;
     // Replaced by a complete copy only; until then both versions stay on disk.
     if (!ReplaceFileAtomically(undo0, playFile)) return RecoveryOutcome::CopyFailed;
     QFile::remove(undo0);

@@ -32,7 +32,7 @@ std::string Run(const std::string& command) {
 
 void Sox(const std::string& path, double seconds, int rate, int channels, int bits) {
     std::ostringstream c;
-    c << "sox -n -r " << rate << " -c " << channels << " -b " << bits << " -e signed-integer '" << path
+    c << "sox -n -r " << rate << " -c " << channels << " -b " << bits << " -e signed-integer -t wav '" << path
       << "' synth " << seconds << " sine 440 vol 0.5";
     Run(c.str());
 }

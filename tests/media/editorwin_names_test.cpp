@@ -16,12 +16,8 @@ TEST(ChooseName, CleansTheTypedName) {
     struct Case {
         QString typed, answer;
     } cases[] = {
-        {"  My  take: 1/2 ", "My take 12"},
-        {"100% 'live'", "100 live"},
-        {"a\\b<c>d\"e|f?g*h`i", "abcdefghi"},
-        {"Grüße 東京", "Grüße 東京"},
-        {"tab\there", "tab here"},
-        {"?*:", ""},
+        {"  My  take: 1/2 ", "My take 12"}, {"100% 'live'", "100 live"}, {"a\\b<c>d\"e|f?g*h`i", "abcdefghi"},
+        {"Grüße 東京", "Grüße 東京"},       {"tab\there", "tab here"},   {"?*:", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

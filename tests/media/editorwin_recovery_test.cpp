@@ -68,8 +68,6 @@ TEST(EditorRecovery, LeavesPlaylistsAndKeepsTheCopyWhenItCannotRestore) {
         const std::string playBefore = c.play.empty() ? std::string() : Bytes(c.play);
         EXPECT_EQ(RestoreUnsavedEditIn(work, QString::fromStdString(c.play)), c.outcome);
         EXPECT_TRUE(Bytes(undo0) == saved);   // kept
-        if (!c.play.empty()) {
-            EXPECT_TRUE(Bytes(c.play) == playBefore);
-        }
+        if (!c.play.empty()) { EXPECT_TRUE(Bytes(c.play) == playBefore); }
     }
 }

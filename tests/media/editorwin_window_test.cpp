@@ -20,6 +20,7 @@
 
 #include "editorwin_fixture.h"
 #include "envelope.h"
+#include "modal_closer.h"
 #include "playlist_file.h"
 
 using ewt::Bytes;
@@ -61,8 +62,8 @@ std::vector<Stored> ReadPlaylist(const QString& path) {
     const int n = p.Load(path, true);
     for (int i = 0; i < n; ++i) {
         const PlaylistItem& it = p.items()[i];
-        out.push_back({QFileInfo(ItemPath(it)).fileName(), ItemDisplayName(it), it.parts ? it.parts[0].start : -1,
-                       it.parts ? it.parts[0].end : -1});
+        out.push_back({QFileInfo(ItemPath(it)).fileName(), ItemDisplayName(it),
+                       it.parts ? it.parts[0].start : -1, it.parts ? it.parts[0].end : -1});
     }
     return out;
 }
@@ -92,10 +93,15 @@ TEST(EditorWindow, FileViewListsSoundFilesAndPlaylistsOnlyAndRenamesKeepingTheEx
     EXPECT_TRUE(QFileInfo::exists(w.QPath("renamed.bwf")));
     EXPECT_FALSE(QFileInfo::exists(w.QPath("b.bwf")));
     // Onto a taken name nothing moves.
-    const QModelIndex c = m->index(w.QPath("c.WAV"));
-    EXPECT_FALSE(m->setData(c, "a", Qt::EditRole));
-    EXPECT_TRUE(QFileInfo::exists(w.QPath("c.WAV")));
-    EXPECT_TRUE(Bytes(w.File("a.wav")).size() == Bytes(w.File("c.WAV")).size());
+    Sox(w.File("x.wav"), 0.1);
+    Sox(w.File("y.wav"), 0.3);
+    const std::string y = Bytes(w.File("y.wav"));
+    ASSERT_TRUE(ViewFilled(*w.edit, 6));
+    zt::ModalCloser closer;   // the view tells the user the name cannot be used
+    EXPECT_FALSE(m->setData(m->index(w.QPath("x.wav")), "y", Qt::EditRole));
+    EXPECT_EQ(closer.Closed().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(w.QPath("x.wav")));
+    EXPECT_TRUE(Bytes(w.File("y.wav")) == y);
 }
 
 TEST(EditorWindow, CompanionVideoShowsTheVideoIconAndDisablesEditing) {
@@ -159,7 +165,9 @@ TEST(EditorWindow, ImportLoadsOnlyWhatWasImported) {
         SCOPED_TRACE(c.what);
         w.played.clear();
         w.edit->hooks.importFile = [&](const QString&) { return QString::fromStdString(source); };
-        w.edit->hooks.import = [&](const QString&, const QString&, bool) { return qMakePair(c.result, c.path); };
+        w.edit->hooks.import = [&](const QString&, const QString&, bool) {
+            return qMakePair(c.result, c.path);
+        };
         w.edit->importAction->trigger();
         Pump(20);
         EXPECT_EQ(w.played.contains(c.path) && !c.path.isEmpty(), c.loads);
@@ -204,8 +212,9 @@ TEST(EditorWindow, PlaylistDropsReorderRenameAndCreate) {
     // Create from a single file under a taken name: "_0" is offered.
     w.Open("two.wav");
     EXPECT_TRUE(w.edit->createPlaylistAction->isVisible());
-    w.edit->fileView->selectionModel()->select(w.edit->fileModel()->index(w.QPath("two.wav")),
-                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    w.edit->fileView->selectionModel()->select(
+        w.edit->fileModel()->index(w.QPath("two.wav")),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     w.typedName = "show";
     w.edit->createPlaylistAction->trigger();
     Pump(30);
@@ -215,7 +224,8 @@ TEST(EditorWindow, PlaylistDropsReorderRenameAndCreate) {
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].file, "two.wav");
     // The browser opens the new playlist when its row appears.
-    EXPECT_TRUE(Settle([&] { return w.edit->currentPath == w.QPath("show_0.zpl") && w.edit->Playlistview->isVisible(); }));
+    EXPECT_TRUE(Settle(
+        [&] { return w.edit->currentPath == w.QPath("show_0.zpl") && w.edit->Playlistview->isVisible(); }));
     EXPECT_EQ(ReadPlaylist(w.QPath("show.zpl")).size(), 4u);
 
     // Cancel creates nothing.
@@ -307,14 +317,16 @@ TEST(EditorWindow, DeleteWithTwoReferringPlaylistsAsksOnce) {
         ewt::WritePlaylist(w.File("p3.zpl"), {w.QPath("keep.wav")});
         w.Open("take.wav");
         ASSERT_TRUE(ViewFilled(*w.edit, 5));
-        w.edit->fileView->selectionModel()->select(w.edit->fileModel()->index(w.QPath("take.wav")),
-                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        w.edit->fileView->selectionModel()->select(
+            w.edit->fileModel()->index(w.QPath("take.wav")),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         w.answer = ok;
         w.edit->trashcanAction->trigger();
         Pump(30);
         ASSERT_EQ(w.asked.size(), 1);
         EXPECT_EQ(w.asked[0], "File referral|This file is referred to by 2 other files.\nDelete all files ?");
-        for (const char* f : {"take.wav", "take.mp4", "p1.zpl", "p2.zpl"}) EXPECT_EQ(QFileInfo::exists(w.QPath(f)), !ok) << f;
+        for (const char* f : {"take.wav", "take.mp4", "p1.zpl", "p2.zpl"})
+            EXPECT_EQ(QFileInfo::exists(w.QPath(f)), !ok) << f;
         for (const char* f : {"keep.wav", "p3.zpl"}) EXPECT_TRUE(QFileInfo::exists(w.QPath(f))) << f;
     }
 }
@@ -404,17 +416,28 @@ TEST(EditorWindow, EveryActionsShortcutTriggersIt) {
         QAction* action;
         QKeySequence key;
     } cases[] = {
-        {e.setStartAction, Qt::Key_Home},   {e.setEndAction, Qt::Key_End},
-        {e.previousAction, Qt::Key_BracketLeft}, {e.nextAction, Qt::Key_BracketRight},
-        {e.kickFwdAction, Qt::Key_Right},   {e.kickBackAction, Qt::Key_Left},
-        {e.ffwdAction, Qt::Key_F},          {e.rewAction, Qt::Key_R},
-        {e.stopAction, Qt::SHIFT + Qt::Key_Space}, {e.playStopAction, Qt::Key_Space},
-        {e.zoomInAction, QKeySequence::ZoomIn}, {e.zoomOutAction, QKeySequence::ZoomOut},
-        {&c.fadeInAction, Qt::Key_F1},      {&c.fadeOutAction, Qt::Key_F4},
-        {&c.cutAction, QKeySequence::Cut},  {&c.copyAction, QKeySequence::Copy},
-        {&c.insertAction, QKeySequence::Paste}, {&c.delAction, QKeySequence::Delete},
-        {&c.cropAction, Qt::CTRL + Qt::Key_Delete}, {&c.undoAction, QKeySequence::Undo},
-        {&c.redoAction, QKeySequence::Redo}, {&c.revertAction, QKeySequence::Cancel},
+        {e.setStartAction, Qt::Key_Home},
+        {e.setEndAction, Qt::Key_End},
+        {e.previousAction, Qt::Key_BracketLeft},
+        {e.nextAction, Qt::Key_BracketRight},
+        {e.kickFwdAction, Qt::Key_Right},
+        {e.kickBackAction, Qt::Key_Left},
+        {e.ffwdAction, Qt::Key_F},
+        {e.rewAction, Qt::Key_R},
+        {e.stopAction, Qt::SHIFT + Qt::Key_Space},
+        {e.playStopAction, Qt::Key_Space},
+        {e.zoomInAction, QKeySequence::ZoomIn},
+        {e.zoomOutAction, QKeySequence::ZoomOut},
+        {&c.fadeInAction, Qt::Key_F1},
+        {&c.fadeOutAction, Qt::Key_F4},
+        {&c.cutAction, QKeySequence::Cut},
+        {&c.copyAction, QKeySequence::Copy},
+        {&c.insertAction, QKeySequence::Paste},
+        {&c.delAction, QKeySequence::Delete},
+        {&c.cropAction, Qt::CTRL + Qt::Key_Delete},
+        {&c.undoAction, QKeySequence::Undo},
+        {&c.redoAction, QKeySequence::Redo},
+        {&c.revertAction, QKeySequence::Cancel},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.key.toString().toStdString());
@@ -439,11 +462,11 @@ TEST(EditorWindow, MenusHoldTheirEntriesInOrder) {
         for (QAction* a : m->actions()) out << (a->isSeparator() ? "|" : a->text());
         return out;
     };
-    EXPECT_EQ(texts(w.edit->fileMenu), QStringList({"Open ...", "Import", "|", "Save as..", "|", "Create playlist",
-                                                   "|", "Rename", "Delete file"}));
+    EXPECT_EQ(texts(w.edit->fileMenu), QStringList({"Open ...", "Import", "|", "Save as..", "|",
+                                                    "Create playlist", "|", "Rename", "Delete file"}));
     EXPECT_EQ(texts(w.edit->editMenu),
-              QStringList({"Undo (-1)", "Redo (0)", "|", "Crop", "Delete", "Cut", "Copy", "Insert", "|", "Fade In",
-                           "Fade Out", "|", "Revert"}));
+              QStringList({"Undo (-1)", "Redo (0)", "|", "Crop", "Delete", "Cut", "Copy", "Insert", "|",
+                           "Fade In", "Fade Out", "|", "Revert"}));
     EXPECT_EQ(texts(w.edit->publishMenu), QStringList({"FTP", "|", "Render", "|"}));
     EXPECT_FALSE(w.edit->uploadFTPAction->isVisible());
     w.edit->ShowUploadFTP(true);
