@@ -1214,6 +1214,9 @@ bool Edit::RenderItems(const QString& path, int codec, int channels) {
         sliderback->repaint();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    const RenderJob* status = LivelibRenderStatus(r);
+    // Every sample rendered, or the file is no render of the items.
+    ok = ok && status && status->totalSamples > 0 && status->samplesDone >= status->totalSamples;
     ok = out.flush() && ok;
     out.close();
     setEnabled(true);

@@ -80,7 +80,7 @@ void Pump(int ms) {
     }
 }
 
-Window::Window() {
+Window::Window(const EditVideoHooks& video) : video_(video) {
     QDir().mkpath(QString::fromStdString(dir.File("files")));
     work = dir.File("work");
     settings.reset(new QSettings(QString::fromStdString(dir.File("settings.ini")), QSettings::IniFormat));
@@ -94,7 +94,7 @@ Window::~Window() {
 }
 
 void Window::Make() {
-    edit.reset(new Edit(nullptr, QString::fromStdString(work)));
+    edit.reset(new Edit(nullptr, QString::fromStdString(work), video_));
     Edit* e = edit.get();
     e->hooks.ask = [this](const QString& t, const QString& x) {
         asked << t + "|" + x;

@@ -28,7 +28,7 @@ bool Settle(const std::function<bool()>& done, int ms = 5000);
 void Pump(int ms = 50);
 
 struct Window {
-    Window();
+    explicit Window(const EditVideoHooks& video = {});
     ~Window();
     std::string File(const std::string& name) const { return dir.File("files/" + name); }
     QString QPath(const std::string& name) const { return QString::fromStdString(File(name)); }
@@ -51,6 +51,7 @@ struct Window {
 
 private:
     void Make();
+    EditVideoHooks video_;
 };
 
 }   // namespace ewt

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -513,4 +515,145 @@ TEST(EditorWindow, ScreenshotWithAPlaylistLoaded) {
     EXPECT_GT(w.edit->env->total, 0);
     EXPECT_TRUE(w.edit->Playlistview->isVisible());
     Screenshot(w.edit.get(), "editorwin_playlist.png");
+}
+
+namespace {
+
+// The MP4 muxer's part, recorded: what it was given and whether the audio it
+// was given was there to read.
+struct MuxCall {
+    QString output, video, audio;
+    qint64 start = 0, end = 0;
+    long audioBytes = -1;
+};
+
+}   // namespace
+
+TEST(EditorWindow, RenderOfARecordingWithVideoHandsTheMuxerTheRenderedAudio) {
+    struct Case {
+        const char* what;
+        int32_t start, end;
+        qint64 startMs, endMs;
+    } cases[] = {
+        {"selection", 12000, 36000, 250, 750},
+        {"whole file", 0, 48000, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<MuxCall> calls;
+        EditVideoHooks video;
+        video.mux = [&](const QString& out, const QString& v, const QString& a, qint64 s, qint64 e) {
+            calls.push_back({out, v, a, s, e, long(QFileInfo(a).size())});
+            QFile::remove(a + ".kept");
+            QFile::copy(a, a + ".kept");
+            std::ofstream(out.toStdString()) << "mp4";
+            return true;
+        };
+        ewt::Window w(video);
+        Sox(w.File("a.b.wav"), 1.0, 48000, 2);
+        std::ofstream(w.File("a.b.mp4")) << "video";
+        w.Open("a.b.wav");
+        ASSERT_TRUE(w.edit->core()->hasVideo);
+        w.Select(c.start, c.end);
+        w.typedName = "a.b_final";
+        w.edit->renderAction->trigger();
+        Pump(30);
+        EXPECT_EQ(SoxFrames(w.File("a.b_final.wav")), c.end - c.start);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].output, w.QPath("a.b_final.mp4"));
+        EXPECT_EQ(calls[0].video, w.QPath("a.b.mp4"));
+        EXPECT_EQ(calls[0].audio, w.QPath("a.b_final.aac"));
+        EXPECT_GT(calls[0].audioBytes, 0);
+        // ffprobe reads what the muxer was given: AAC of the rendered length.
+        const std::string probe =
+            ewt::Run("ffprobe -v error -f aac -show_entries stream=codec_name -of csv=p=0 '" +
+                     calls[0].audio.toStdString() + ".kept'");
+        EXPECT_EQ(probe, "aac");
+        EXPECT_EQ(calls[0].start, c.startMs);
+        EXPECT_EQ(calls[0].end, c.endMs);
+        EXPECT_FALSE(QFileInfo::exists(w.QPath("a.b_final.aac")));   // removed after the mux
+        EXPECT_TRUE(QFileInfo::exists(w.QPath("a.b_final.mp4")));
+    }
+}
+
+TEST(EditorWindow, RenderWithoutAMuxerMakesNoVideo) {
+    ewt::Window w;
+    Sox(w.File("take.wav"), 0.5);
+    std::ofstream(w.File("take.mp4")) << "video";
+    w.Open("take.wav");
+    w.typedName = "take_final";
+    w.edit->renderAction->trigger();
+    Pump(30);
+    EXPECT_EQ(SoxFrames(w.File("take_final.wav")), 4000);
+    EXPECT_TRUE(w.edit->renderVideo(w.QPath("take_final.wav")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(w.QPath("take_final.mp4")));
+    EXPECT_FALSE(QFileInfo::exists(w.QPath("take_final.aac")));
+}
+
+TEST(EditorWindow, PlaylistSelectionFollowsAndLeadsTheLivePlayer) {
+    ewt::Window w;
+    Sox(w.File("a.wav"), 0.3);
+    Sox(w.File("b.wav"), 0.6);
+    ewt::WritePlaylist(w.File("p.zpl"), {w.QPath("a.wav"), w.QPath("b.wav")});
+    w.Open("p.zpl");
+    QSignalSpy starts(w.edit.get(), &Edit::NewPlaylistStart);
+    w.edit->PlayListFileNrUpdated(1);
+    EXPECT_EQ(w.edit->core()->currentIndex(), 1);
+    EXPECT_EQ(w.edit->core()->currentItemPath(), w.QPath("b.wav"));
+    ASSERT_EQ(starts.count(), 1);
+    EXPECT_EQ(starts[0][0].toInt(), 1);
+    // While the editor plays, a selection does not change the shown item.
+    w.edit->core()->playing = true;
+    w.edit->Playlistview->setCurrentIndex(w.edit->playlistModel()->index(0, 0));
+    EXPECT_EQ(w.edit->core()->currentIndex(), 1);
+    EXPECT_EQ(starts.count(), 1);
+    w.edit->core()->playing = false;
+    w.edit->PlayListFileNrUpdated(7);   // past the end: nothing
+    EXPECT_EQ(w.edit->core()->currentIndex(), 1);
+}
+
+TEST(EditorWindow, BrowsePathFollowsFilesAndFolders) {
+    ewt::Window w;
+    Sox(w.File("a.wav"), 0.3);
+    QDir().mkpath(w.QPath("Takes.2024"));
+    QDir().mkpath(w.QPath("other"));
+    w.Open("a.wav");
+    EXPECT_EQ(w.edit->browseFolder, w.QPath("").chopped(1));
+    // A folder without the current file becomes the current path; the file stays loaded.
+    w.edit->SetBrowsePath(w.QPath("other"));
+    EXPECT_EQ(w.edit->browseFolder, w.QPath("other"));
+    EXPECT_EQ(w.edit->currentPath, w.QPath("other"));
+    EXPECT_EQ(w.edit->core()->items().size(), 1u);
+    // A last component with a dot counts as a file: its parent is shown.
+    w.edit->SetBrowsePath(w.QPath("Takes.2024"));
+    EXPECT_EQ(w.edit->browseFolder, w.QPath("").chopped(1));
+    EXPECT_TRUE(w.edit->core()->items().empty());
+    w.edit->SetBrowsePath(QString());
+    EXPECT_EQ(w.edit->browseFolder, QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
+}
+
+TEST(EditorWindow, DeletingTheShownFileEmptiesTheEditor) {
+    ewt::Window w;
+    Sox(w.File("a.wav"), 0.3);
+    Sox(w.File("b.wav"), 0.3);
+    w.Open("a.wav");
+    ASSERT_TRUE(ViewFilled(*w.edit, 2));
+    w.played.clear();
+    w.edit->fileView->selectionModel()->select(
+        w.edit->fileModel()->index(w.QPath("a.wav")),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    w.edit->trashcanAction->trigger();
+    EXPECT_TRUE(Settle([&] { return w.played.contains(QString()); }));
+    EXPECT_FALSE(QFileInfo::exists(w.QPath("a.wav")));
+    EXPECT_TRUE(QFileInfo::exists(w.QPath("b.wav")));
+}
+
+TEST(EditorWindow, TheFileViewsSortIsKept) {
+    ewt::Window w;
+    EXPECT_EQ(w.edit->fileView->header()->sortIndicatorSection(), 3);
+    EXPECT_EQ(w.edit->fileView->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    w.edit->fileView->sortByColumn(0, Qt::AscendingOrder);
+    w.Reopen();
+    EXPECT_EQ(w.edit->fileView->header()->sortIndicatorSection(), 0);
+    EXPECT_EQ(w.edit->fileView->header()->sortIndicatorOrder(), Qt::AscendingOrder);
 }
