@@ -657,3 +657,57 @@ TEST(EditorWindow, TheFileViewsSortIsKept) {
     EXPECT_EQ(w.edit->fileView->header()->sortIndicatorSection(), 0);
     EXPECT_EQ(w.edit->fileView->header()->sortIndicatorOrder(), Qt::AscendingOrder);
 }
+
+TEST(EditorWindow, SaveAsOverAnExistingFileAsksAndReplacesTheFileAndItsVideo) {
+    for (bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "Ok" : "Cancel");
+        ewt::Window w;
+        Sox(w.File("take.wav"), 1.0);
+        Sox(w.File("old.wav"), 0.2);
+        std::ofstream(w.File("old.mp4")) << "old video";
+        w.Open("take.wav");
+        w.Select(0, 4000);
+        w.edit->core()->delAction.trigger();
+        ASSERT_TRUE(Settle([&] { return SoxFrames(w.File("take.wav")) == 4000; }));
+        Pump(30);
+        std::ofstream(w.File("take.mp4")) << "new video";
+        w.edit->core()->hasVideo = true;
+        const std::string oldBytes = Bytes(w.File("old.wav"));
+        w.answer = ok;
+        w.typedName = "old";
+        w.edit->saveAction->trigger();
+        Pump(50);
+        ASSERT_EQ(w.asked.size(), 1);
+        EXPECT_EQ(w.asked[0], "File exists|File Exists, Overwrite ?");
+        if (ok) {
+            EXPECT_EQ(SoxFrames(w.File("old.wav")), 4000);
+            EXPECT_TRUE(Bytes(w.File("old.mp4")) == "new video");
+            EXPECT_EQ(SoxFrames(w.File("take.wav")), 8000);   // its pre-edit audio back
+        } else {
+            EXPECT_TRUE(Bytes(w.File("old.wav")) == oldBytes);
+            EXPECT_TRUE(Bytes(w.File("old.mp4")) == "old video");
+            EXPECT_EQ(SoxFrames(w.File("take.wav")), 4000);   // the edit and its history stay
+            EXPECT_TRUE(w.edit->core()->undoAction.isVisible() || w.edit->core()->revertAction.isVisible());
+        }
+    }
+}
+
+TEST(EditorWindow, SaveAsUnderTheCurrentNameKeepsTheEditsAndEndsTheHistory) {
+    ewt::Window w;
+    Sox(w.File("take.wav"), 1.0);
+    w.Open("take.wav");
+    w.Select(0, 4000);
+    w.edit->core()->delAction.trigger();
+    ASSERT_TRUE(Settle([&] { return SoxFrames(w.File("take.wav")) == 4000; }));
+    Pump(30);
+    ASSERT_TRUE(w.edit->core()->revertAction.isVisible());
+    w.typedName = "take";
+    w.edit->saveAction->trigger();
+    Pump(50);
+    ASSERT_EQ(w.asked.size(), 1);
+    EXPECT_EQ(SoxFrames(w.File("take.wav")), 4000);
+    EXPECT_FALSE(w.edit->core()->undoAction.isVisible());
+    EXPECT_FALSE(w.edit->core()->redoAction.isVisible());
+    EXPECT_FALSE(w.edit->core()->revertAction.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(w.work + "/undo_0.wav")));
+}
