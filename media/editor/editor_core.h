@@ -97,6 +97,8 @@ public:
     const QString& currentPath() const { return currentPath_; }
     const QString& currentItemPath() const { return currentItemPath_; }
     const QString& workFolder() const { return workFolder_; }
+    // The shown ".zpl", or null; the window rewrites it after playlist changes.
+    PlaylistFile* playlist() const { return playlist_.get(); }
 
     // ---- operations ----
     void on_CopyAction();

@@ -1,0 +1,73 @@
+// Start-up recovery after a killed editing run, with the real editor in a child
+// process that is killed with SIGKILL.
+
+#include <csignal>
+#include <fstream>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "editorwin_fixture.h"
+#include "process.h"
+#include "recovery.h"
+
+using ewt::Bytes;
+
+TEST(EditorRecovery, AKilledRunsPlayFileGetsItsPreEditAudioBackOnce) {
+    zt::TempDir dir;
+    const std::string work = dir.File("work"), file = dir.File("take.wav");
+    ewt::Sox(file, 1.0);
+    const long frames = ewt::SoxFrames(file);
+    zt::PeerProcess child;
+    const std::string snapshot = dir.File("before-first-edit.wav");
+    ASSERT_TRUE(child.Start({ZENU_EDITORWIN_CRASH_CHILD, work, file, snapshot}, dir.path()));
+    ASSERT_TRUE(child.WaitForLine("edited 3", std::chrono::seconds(60))) << child.Output();
+    const std::string original = Bytes(snapshot);
+    ASSERT_FALSE(original.empty());
+    ::kill(child.pid(), SIGKILL);
+    child.Stop();
+    EXPECT_LT(ewt::SoxFrames(file), frames);
+    EXPECT_EQ(ewt::SoxFrames(work + "/undo_0.wav"), frames);
+
+    EXPECT_EQ(RestoreUnsavedEditIn(QString::fromStdString(work), QString::fromStdString(file)),
+              RecoveryOutcome::Restored);
+    EXPECT_TRUE(Bytes(file) == original);
+    EXPECT_EQ(ewt::SoxFrames(file), frames);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(work + "/undo_0.wav")));
+    // A second start finds nothing to do.
+    EXPECT_EQ(RestoreUnsavedEditIn(QString::fromStdString(work), QString::fromStdString(file)),
+              RecoveryOutcome::NothingLeft);
+    EXPECT_TRUE(Bytes(file) == original);
+}
+
+TEST(EditorRecovery, LeavesPlaylistsAndKeepsTheCopyWhenItCannotRestore) {
+    zt::TempDir dir;
+    const QString work = QString::fromStdString(dir.File("work"));
+    QDir().mkpath(work);
+    const std::string undo0 = dir.File("work/undo_0.wav");
+    struct Case {
+        const char* what;
+        std::string play;
+        RecoveryOutcome outcome;
+    } cases[] = {
+        {"playlist", dir.File("show.zpl"), RecoveryOutcome::SkippedPlaylist},
+        {"playlist upper case", dir.File("SHOW.ZPL"), RecoveryOutcome::SkippedPlaylist},
+        {"no play file", std::string(), RecoveryOutcome::NoPlayFile},
+        {"folder gone", dir.File("gone/take.wav"), RecoveryOutcome::CopyFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ewt::Sox(undo0, 0.2);
+        const std::string saved = Bytes(undo0);
+        if (!c.play.empty() && c.outcome == RecoveryOutcome::SkippedPlaylist) {
+            std::ofstream(c.play) << "[size]\nsize=0\n";
+        }
+        const std::string playBefore = c.play.empty() ? std::string() : Bytes(c.play);
+        EXPECT_EQ(RestoreUnsavedEditIn(work, QString::fromStdString(c.play)), c.outcome);
+        EXPECT_TRUE(Bytes(undo0) == saved);   // kept
+        if (!c.play.empty()) { EXPECT_TRUE(Bytes(c.play) == playBefore); }
+    }
+}
