@@ -19,8 +19,8 @@
 #include <vector>
 
 constexpr uint32_t Mp4FourCC(const char (&s)[5]) {
-    return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) | (uint32_t(uint8_t(s[2])) << 8) |
-           uint32_t(uint8_t(s[3]));
+    return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) |
+           (uint32_t(uint8_t(s[2])) << 8) | uint32_t(uint8_t(s[3]));
 }
 std::string Mp4FourCCText(uint32_t type);
 
@@ -97,8 +97,8 @@ struct Mp4Track {
     uint8_t audioSpecificConfig[2] = {0x13, 0x08};
 
     // table counts
-    uint32_t sttsCount = 0, fixedSampleSize = 0, sampleCount = 0, stscCount = 0, offsetCount = 0, syncCount = 0,
-             editCount = 0;
+    uint32_t sttsCount = 0, fixedSampleSize = 0, sampleCount = 0, stscCount = 0, offsetCount = 0,
+             syncCount = 0, editCount = 0;
 
     int16_t balance = 0;
 
@@ -260,7 +260,7 @@ private:
     QFile audioSource_;
     QString error_;
     std::vector<uint8_t> sps_, pps_;   // set aside across a trim
-    uint64_t trimLeadIn_ = 0;          // media ticks between the IDR and the start time
+    uint64_t trimLeadIn_ = 0;   // media ticks between the IDR and the start time
 
     // Reading: where each video sample lies, from the sample tables.
     std::vector<uint64_t> sampleOffsets_;

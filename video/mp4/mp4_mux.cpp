@@ -41,14 +41,16 @@ struct SourceReader {
         return Available() >= n;
     }
     uint32_t Be32() {
-        uint32_t v = (uint32_t(buf[at]) << 24) | (uint32_t(buf[at + 1]) << 16) | (uint32_t(buf[at + 2]) << 8) |
-                     uint32_t(buf[at + 3]);
+        uint32_t v = (uint32_t(buf[at]) << 24) | (uint32_t(buf[at + 1]) << 16) |
+                     (uint32_t(buf[at + 2]) << 8) | uint32_t(buf[at + 3]);
         at += 4;
         return v;
     }
 };
 
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
 }   // namespace
@@ -186,10 +188,8 @@ int64_t Mp4File::WriteMediaData(uint32_t kind) {
         int64_t bytes = 0;
         if (audioSource_.read(reinterpret_cast<char*>(first), 2) == 2) {
             audioSource_.seek(0);
-            if (((first[0] << 8) | first[1]) >= 0xFFF0)
-                bytes = AddAdtsAudio();
-            else if (first[0] == 'R' && first[1] == 'I')
-                bytes = AddWavAudio();
+            if (((first[0] << 8) | first[1]) >= 0xFFF0) bytes = AddAdtsAudio();
+            else if (first[0] == 'R' && first[1] == 'I') bytes = AddWavAudio();
         }
         const int64_t end = file_.pos();
         std::vector<uint8_t> header = BoxHeader(Mp4FourCC("mdat"), uint64_t(bytes));
@@ -288,7 +288,8 @@ int64_t Mp4File::AddWavAudio() {
         const int64_t body = pos + 8;
         if (std::equal(h, h + 4, "RIFF")) {
             uint8_t form[4];
-            if (audioSource_.read(reinterpret_cast<char*>(form), 4) != 4 || !std::equal(form, form + 4, "WAVE"))
+            if (audioSource_.read(reinterpret_cast<char*>(form), 4) != 4 ||
+                !std::equal(form, form + 4, "WAVE"))
                 return 0;
             pos = body + 4;
             continue;
@@ -340,7 +341,7 @@ int64_t Mp4File::AddWavAudio() {
     UpdateDurations();
     SetSoundEntry();
     t->avgBitrate = blockAlign;   // bytes per packet
-    t->maxBitrate = 1;            // frames per packet
+    t->maxBitrate = 1;   // frames per packet
     return written;
 }
 
@@ -422,7 +423,8 @@ bool Mp4File::Trim(QString& video, int64_t startMs, int64_t endMs) {
         for (uint32_t done = 0; done < size && good;) {
             const uint32_t n = uint32_t(std::min<int64_t>(size - done, kTrimBlock));
             block.resize(n);
-            if (file_.read(reinterpret_cast<char*>(block.data()), n) != n || temp.write(reinterpret_cast<const char*>(block.data()), n) != n)
+            if (file_.read(reinterpret_cast<char*>(block.data()), n) != n ||
+                temp.write(reinterpret_cast<const char*>(block.data()), n) != n)
                 good = false;
             done += n;
         }

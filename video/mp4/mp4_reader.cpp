@@ -61,10 +61,8 @@ bool IsContainer(uint32_t type) {
     case Mp4FourCC("edts"):
     case Mp4FourCC("udta"):
     case Mp4FourCC("ilst"):
-    case kMp4ToolItem:
-        return true;
-    default:
-        return false;
+    case kMp4ToolItem: return true;
+    default: return false;
     }
 }
 
@@ -87,10 +85,8 @@ bool IsReadLeaf(uint32_t type) {
     case Mp4FourCC("co64"):
     case Mp4FourCC("stss"):
     case Mp4FourCC("elst"):
-    case Mp4FourCC("meta"):
-        return true;
-    default:
-        return false;
+    case Mp4FourCC("meta"): return true;
+    default: return false;
     }
 }
 
@@ -119,7 +115,8 @@ struct Mp4Parser {
                 break;
             }
             uint64_t size = (uint64_t(h[0]) << 24) | (uint64_t(h[1]) << 16) | (uint64_t(h[2]) << 8) | h[3];
-            const uint32_t type = (uint32_t(h[4]) << 24) | (uint32_t(h[5]) << 16) | (uint32_t(h[6]) << 8) | h[7];
+            const uint32_t type =
+                (uint32_t(h[4]) << 24) | (uint32_t(h[5]) << 16) | (uint32_t(h[6]) << 8) | h[7];
             int header = 8;
             if (size == 1) {
                 if (end - pos < 16 || f.file_.read(reinterpret_cast<char*>(h + 8), 8) != 8) {
@@ -133,13 +130,14 @@ struct Mp4Parser {
                 size = uint64_t(fileSize - pos);   // the last box runs to the end of the file
             }
             if (size < uint64_t(header)) {
-                Broken(QString("box '%1' smaller than its header").arg(QString::fromStdString(Mp4FourCCText(type))));
+                Broken(QString("box '%1' smaller than its header")
+                           .arg(QString::fromStdString(Mp4FourCCText(type))));
                 break;
             }
             if (size > uint64_t(end - pos)) {
-                Broken(QString("box '%1' runs past %2").arg(QString::fromStdString(Mp4FourCCText(type)),
-                                                             path.empty() ? QString("the end of the file")
-                                                                          : QString("its parent")));
+                Broken(QString("box '%1' runs past %2")
+                           .arg(QString::fromStdString(Mp4FourCCText(type)),
+                                path.empty() ? QString("the end of the file") : QString("its parent")));
                 break;
             }
             const int64_t payload = pos + header;
@@ -152,8 +150,8 @@ struct Mp4Parser {
             } else if (IsReadLeaf(type)) {
                 std::vector<uint8_t> body(size_t(boxEnd - payload));
                 f.file_.seek(payload);
-                if (!body.empty() && f.file_.read(reinterpret_cast<char*>(body.data()), int64_t(body.size())) !=
-                                         int64_t(body.size())) {
+                if (!body.empty() && f.file_.read(reinterpret_cast<char*>(body.data()),
+                                                  int64_t(body.size())) != int64_t(body.size())) {
                     Broken("read error");
                     break;
                 }
@@ -376,8 +374,7 @@ struct Mp4Parser {
             t->editCount = n;
             break;
         }
-        default:
-            break;
+        default: break;
         }
         if (r.bad) Broken(QString("box '%1' cut short").arg(QString::fromStdString(Mp4FourCCText(type))));
     }
@@ -391,14 +388,13 @@ struct Mp4Parser {
             const uint32_t type = (uint32_t(body[pos + 4]) << 24) | (uint32_t(body[pos + 5]) << 16) |
                                   (uint32_t(body[pos + 6]) << 8) | body[pos + 7];
             if (size < 8 || size > body.size() - pos) {
-                Broken(QString("box '%1' runs past its parent").arg(QString::fromStdString(Mp4FourCCText(type))));
+                Broken(QString("box '%1' runs past its parent")
+                           .arg(QString::fromStdString(Mp4FourCCText(type))));
                 return;
             }
             std::vector<uint8_t> inner(body.begin() + long(pos + 8), body.begin() + long(pos + size));
-            if (IsReadLeaf(type))
-                Leaf(Parent(), type, inner, payloadOffset + int64_t(pos) + 8);
-            else
-                Entry(Parent(), type, inner, payloadOffset + int64_t(pos) + 8);
+            if (IsReadLeaf(type)) Leaf(Parent(), type, inner, payloadOffset + int64_t(pos) + 8);
+            else Entry(Parent(), type, inner, payloadOffset + int64_t(pos) + 8);
             pos += size;
         }
     }
@@ -504,7 +500,9 @@ struct Mp4Parser {
         }
     }
 
-    void Cut(uint32_t type) { Broken(QString("box '%1' cut short").arg(QString::fromStdString(Mp4FourCCText(type)))); }
+    void Cut(uint32_t type) {
+        Broken(QString("box '%1' cut short").arg(QString::fromStdString(Mp4FourCCText(type))));
+    }
 };
 
 bool Mp4File::Open(const QString& path) {
@@ -541,7 +539,8 @@ bool Mp4File::LocateSamples() {
         const uint32_t perChunk = t->stscSamplesPerChunk[entry];
         uint64_t at = t->chunkOffsets[chunk - 1];
         for (uint32_t i = 0; i < perChunk && sampleOffsets_.size() < n; ++i) {
-            const uint32_t size = t->fixedSampleSize ? t->fixedSampleSize : t->sampleSizes[sampleOffsets_.size()];
+            const uint32_t size =
+                t->fixedSampleSize ? t->fixedSampleSize : t->sampleSizes[sampleOffsets_.size()];
             if (at > fileSize || size > fileSize - at) return Fail("sample lies beyond the end of the file");
             sampleOffsets_.push_back(at);
             at += size;

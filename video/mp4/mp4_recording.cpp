@@ -86,7 +86,8 @@ void Mp4Recording::FinishRecording() {
     // The recorder asks once more after the finish; the answer stays what it was.
 }
 
-VideoRecorder::VideoRecorder(const QString& folder, const QString& baseName, int number, const QString& pattern)
+VideoRecorder::VideoRecorder(const QString& folder, const QString& baseName, int number,
+                             const QString& pattern)
     : Mp4CompanionHolder(), Recorder(folder, baseName, number, pattern, &companion) {
     companion.SetOwner(this);
 }
@@ -94,7 +95,8 @@ VideoRecorder::VideoRecorder(const QString& folder, const QString& baseName, int
 void InstallMp4Recording(MediaServices& media) {
     media.createRecorder = [](const QString& folder, const QString& baseName, int number,
                               const QString& pattern) -> std::unique_ptr<RecorderControl> {
-        if (pattern.endsWith(".in")) return std::unique_ptr<RecorderControl>(new Recorder(folder, baseName, number, pattern));
+        if (pattern.endsWith(".in"))
+            return std::unique_ptr<RecorderControl>(new Recorder(folder, baseName, number, pattern));
         return std::unique_ptr<RecorderControl>(new VideoRecorder(folder, baseName, number, pattern));
     };
 }

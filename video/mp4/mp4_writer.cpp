@@ -50,10 +50,8 @@ struct ByteWriter {
     void VersionFlags(uint32_t version, uint32_t flags) { U32((version << 24) | (flags & 0xFFFFFF)); }
     // A 32-bit field in version 0, 64-bit in version 1.
     void Time(bool v1, uint64_t v) {
-        if (v1)
-            U64(v);
-        else
-            U32(uint32_t(v));
+        if (v1) U64(v);
+        else U32(uint32_t(v));
     }
     // The four-byte length form of an MPEG-4 descriptor (14496-1 8.3.3).
     void Descriptor(uint8_t tag, uint32_t length) {
@@ -181,9 +179,7 @@ void Mp4File::ChunkEvent(Mp4Chunk event) {
         CloseChunk(*t, chunkNumber, samplesInChunk);
         samplesInChunk = 0;
         break;
-    case Mp4Chunk::Count:
-        ++samplesInChunk;
-        break;
+    case Mp4Chunk::Count: ++samplesInChunk; break;
     case Mp4Chunk::Close:
         if (t) CloseChunk(*t, chunkNumber, samplesInChunk);
         samplesInChunk = 0;
@@ -287,9 +283,7 @@ std::vector<uint8_t> Mp4File::BuildBox(uint32_t type, uint32_t id) {
         w.End(at);
         break;
     }
-    case Mp4FourCC("wide"):
-        w.End(w.Begin(type));
-        break;
+    case Mp4FourCC("wide"): w.End(w.Begin(type)); break;
     case Mp4FourCC("moov"): {
         size_t at = w.Begin(type);
         w.Append(BuildBox(Mp4FourCC("mvhd")));
@@ -449,7 +443,8 @@ std::vector<uint8_t> Mp4File::BuildBox(uint32_t type, uint32_t id) {
         child(Mp4FourCC("stts"));
         child(Mp4FourCC("stsz"));
         child(Mp4FourCC("stsc"));
-        child((!t->chunkOffsets.empty() && t->chunkOffsets.back() >= k4G) ? Mp4FourCC("co64") : Mp4FourCC("stco"));
+        child((!t->chunkOffsets.empty() && t->chunkOffsets.back() >= k4G) ? Mp4FourCC("co64")
+                                                                          : Mp4FourCC("stco"));
         if (video) child(Mp4FourCC("stss"));
         w.End(at);
         break;
@@ -459,10 +454,8 @@ std::vector<uint8_t> Mp4File::BuildBox(uint32_t type, uint32_t id) {
         size_t at = w.Begin(type);
         w.U32(0);
         w.U32(1);
-        if (video)
-            child(Mp4FourCC("avc1"));
-        else
-            child(audioObjectType ? Mp4FourCC("mp4a") : Mp4FourCC("lpcm"));
+        if (video) child(Mp4FourCC("avc1"));
+        else child(audioObjectType ? Mp4FourCC("mp4a") : Mp4FourCC("lpcm"));
         w.End(at);
         break;
     }
@@ -613,10 +606,8 @@ std::vector<uint8_t> Mp4File::BuildBox(uint32_t type, uint32_t id) {
         w.U32(0);
         w.U32(uint32_t(t->chunkOffsets.size()));
         for (uint64_t o : t->chunkOffsets) {
-            if (wide)
-                w.U64(o);
-            else
-                w.U32(uint32_t(o));
+            if (wide) w.U64(o);
+            else w.U32(uint32_t(o));
         }
         w.End(at);
         break;
@@ -671,8 +662,7 @@ std::vector<uint8_t> Mp4File::BuildBox(uint32_t type, uint32_t id) {
         w.End(at);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return w.b;
 }
@@ -807,7 +797,8 @@ int Mp4File::WriteVideoSample(const uint8_t* nal, uint32_t length) {
         ChunkEvent(Mp4Chunk::Start);
         chunkStartPending = false;
     }
-    const uint8_t len[4] = {uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length)};
+    const uint8_t len[4] = {uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8),
+                            uint8_t(length)};
     int64_t written = file_.write(reinterpret_cast<const char*>(len), 4) == 4 ? 4 : 0;
     const int64_t body = file_.write(reinterpret_cast<const char*>(nal), length);
     if (body > 0) written += body;
@@ -872,7 +863,8 @@ int64_t Mp4File::WriteMoov() {
         const std::vector<uint8_t> header = BoxHeader(Mp4FourCC("mdat"), payload);
         const int64_t end = file_.pos();
         // A 64-bit header takes the place of the "wide" box in front of it.
-        if (file_.seek(movie.ranges[0].offset - int64_t(header.size()))) WriteAll(header.data(), int64_t(header.size()));
+        if (file_.seek(movie.ranges[0].offset - int64_t(header.size())))
+            WriteAll(header.data(), int64_t(header.size()));
         file_.seek(end);
     }
     const std::vector<uint8_t> empty = BoxHeader(Mp4FourCC("mdat"), 0);
