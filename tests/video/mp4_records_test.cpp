@@ -235,9 +235,7 @@ TEST(Mp4Records, FrameRateCorrection) {
         ASSERT_EQ(v.sttsDeltas.size(), 1u);
         EXPECT_EQ(v.sttsDeltas[0], c.delta);
         EXPECT_EQ(v.mediaDuration, uint64_t(c.delta) * c.samples);
-        if (c.nominal == 0) {
-            EXPECT_EQ(f.VideoDelay(), 40);
-        }
+        if (c.nominal == 0) { EXPECT_EQ(f.VideoDelay(), 40); }
     }
     Mp4File g;
     g.OpenForRecording("unused.mp4");
@@ -377,11 +375,9 @@ TEST(Mp4Records, BrokenFilesAreRefused) {
     };
     std::vector<Mutation> cases = {
         {"brands isom and avc1 only",
-         [&](std::vector<uint8_t>& b) {
-             std::copy_n("isom\0\0\0\0isomavc1", 16, b.begin() + 8);
-         },
+         [&](std::vector<uint8_t>& b) { std::copy_n("isom\0\0\0\0isomavc1", 16, b.begin() + 8); }, true},
+        {"timescale 0", [&](std::vector<uint8_t>& b) { setBe32(b, zmt::FindBox(b, "mdhd", moov) + 20, 0); },
          true},
-        {"timescale 0", [&](std::vector<uint8_t>& b) { setBe32(b, zmt::FindBox(b, "mdhd", moov) + 20, 0); }, true},
         {"sample size past the file",
          [&](std::vector<uint8_t>& b) { setBe32(b, zmt::FindBox(b, "stsz", moov) + 20, 0x7FFFFFF0); }, true},
         {"sample count beyond the box",
@@ -393,13 +389,11 @@ TEST(Mp4Records, BrokenFilesAreRefused) {
         {"moov size 0", [&](std::vector<uint8_t>& b) { setBe32(b, moov, 0); }, false},
         {"moov size huge", [&](std::vector<uint8_t>& b) { setBe32(b, moov, 0xFFFFFFF0); }, true},
         {"trak overlaps its parent",
-         [&](std::vector<uint8_t>& b) { setBe32(b, zmt::FindBox(b, "trak", moov), uint32_t(b.size())); }, true},
+         [&](std::vector<uint8_t>& b) { setBe32(b, zmt::FindBox(b, "trak", moov), uint32_t(b.size())); },
+         true},
         {"box smaller than its header",
          [&](std::vector<uint8_t>& b) { setBe32(b, zmt::FindBox(b, "mdia", moov), 4); }, true},
-        {"64-bit size huge",
-         [&](std::vector<uint8_t>& b) {
-             setBe32(b, zmt::FindBox(b, "stbl", moov), 1);
-         },
+        {"64-bit size huge", [&](std::vector<uint8_t>& b) { setBe32(b, zmt::FindBox(b, "stbl", moov), 1); },
          true},
         {"avcC SPS length past the box",
          [&](std::vector<uint8_t>& b) {
@@ -410,7 +404,8 @@ TEST(Mp4Records, BrokenFilesAreRefused) {
         {"mdat size 0 in the middle", [&](std::vector<uint8_t>& b) { setBe32(b, 32, 0); }, true},
     };
     for (size_t cut : {size_t(7), size_t(30), size_t(100), moov + 4, moov + 200, base.size() - 1})
-        cases.push_back({"cut at " + std::to_string(cut), [cut](std::vector<uint8_t>& b) { b.resize(cut); }, true});
+        cases.push_back(
+            {"cut at " + std::to_string(cut), [cut](std::vector<uint8_t>& b) { b.resize(cut); }, true});
 
     for (const Mutation& m : cases) {
         SCOPED_TRACE(m.name);

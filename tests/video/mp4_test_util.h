@@ -40,7 +40,8 @@ inline std::vector<uint8_t> Picture(uint32_t i, bool key) {
 }
 
 inline uint32_t Be32(const std::vector<uint8_t>& b, size_t at) {
-    return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | uint32_t(b[at + 3]);
+    return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) |
+           uint32_t(b[at + 3]);
 }
 inline uint64_t Be64(const std::vector<uint8_t>& b, size_t at) {
     return (uint64_t(Be32(b, at)) << 32) | Be32(b, at + 4);
