@@ -109,16 +109,15 @@ TEST(Mp4Camera, PatternCameraRecordingPlays) {
     uint32_t written = 0;
     video->Companion().Inspect([&](Mp4File& f) { written = f.VideoTrack()->sampleCount; });
     EXPECT_GT(written, uint32_t(frames / 2));
-    const zvt::ToolRun probe =
-        zvt::RunTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                      "stream=codec_name,width,height,nb_frames,nb_read_frames", "-of", "csv=p=0",
-                      mp4.toStdString()},
-                     dir.path());
+    const zvt::ToolRun probe = zvt::RunTool(
+        {"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+         "stream=codec_name,width,height,nb_frames,nb_read_frames", "-of", "csv=p=0", mp4.toStdString()},
+        dir.path());
     std::ostringstream want;
     want << "h264," << w << "," << h << "," << written << "," << written;
     EXPECT_EQ(probe.output.substr(0, probe.output.find('\n')), want.str());
-    const zvt::ToolRun decode =
-        zvt::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", mp4.toStdString(), "-f", "null", "-"}, dir.path());
+    const zvt::ToolRun decode = zvt::RunTool(
+        {"ffmpeg", "-nostdin", "-v", "error", "-i", mp4.toStdString(), "-f", "null", "-"}, dir.path());
     EXPECT_EQ(decode.exitCode, 0);
     EXPECT_EQ(decode.output, "");
 }

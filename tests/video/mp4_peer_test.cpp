@@ -29,25 +29,27 @@ using Fields = std::map<std::string, std::string>;
 
 // One map per stream, in file order, of ffprobe's key=value lines.
 std::vector<Fields> Probe(const std::string& path, const std::string& logDir) {
-    const zvt::ToolRun r = zvt::RunTool(
-        {"ffprobe", "-v", "error", "-count_frames", "-show_entries",
-         "stream=codec_type,codec_name,width,height,nb_frames,nb_read_frames,r_frame_rate,duration,sample_rate,"
-         "channels,start_time",
-         "-of", "default=nw=0", path},
-        logDir);
+    const zvt::ToolRun r = zvt::RunTool({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                                         "stream=codec_type,codec_name,width,height,nb_frames,nb_read_frames,"
+                                         "r_frame_rate,duration,sample_rate,"
+                                         "channels,start_time",
+                                         "-of", "default=nw=0", path},
+                                        logDir);
     std::vector<Fields> streams;
     std::istringstream in(r.output);
     for (std::string line; std::getline(in, line);) {
         if (line == "[STREAM]") streams.emplace_back();
         const size_t eq = line.find('=');
-        if (eq != std::string::npos && !streams.empty()) streams.back()[line.substr(0, eq)] = line.substr(eq + 1);
+        if (eq != std::string::npos && !streams.empty())
+            streams.back()[line.substr(0, eq)] = line.substr(eq + 1);
     }
     return streams;
 }
 
 // What ffmpeg prints while decoding the whole file (nothing for a clean file).
 std::string DecodeErrors(const std::string& path, const std::string& logDir) {
-    const zvt::ToolRun r = zvt::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "null", "-"}, logDir);
+    const zvt::ToolRun r =
+        zvt::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "null", "-"}, logDir);
     return r.exitCode == 0 ? r.output : "exit " + std::to_string(r.exitCode) + ": " + r.output;
 }
 
@@ -136,8 +138,8 @@ protected:
     }
     std::string Adts(const std::string& name, double seconds, int rate = 24000) {
         const std::string to = tmp_.File(name);
-        EXPECT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=" + std::to_string(rate), "-t",
-                            std::to_string(seconds), "-ac", "1", "-c:a", "aac", "-f", "adts", to},
+        EXPECT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=" + std::to_string(rate),
+                            "-t", std::to_string(seconds), "-ac", "1", "-c:a", "aac", "-f", "adts", to},
                            tmp_.path()));
         return to;
     }
@@ -189,9 +191,10 @@ TEST_F(Mp4Peers, FilesFfmpegWritesAreRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = tmp_.File(c.file);
-        std::vector<std::string> args = {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-f", "lavfi", "-i",
-                                         "sine=sample_rate=48000", "-t", "3", "-c:v", "libx264", "-pix_fmt",
-                                         "yuv420p", "-g", "25"};
+        std::vector<std::string> args = {"-f",       "lavfi",   "-i",   "testsrc=size=320x240:rate=25",
+                                         "-f",       "lavfi",   "-i",   "sine=sample_rate=48000",
+                                         "-t",       "3",       "-c:v", "libx264",
+                                         "-pix_fmt", "yuv420p", "-g",   "25"};
         args.insert(args.end(), c.audio.begin(), c.audio.end());
         args.insert(args.end(), c.flags.begin(), c.flags.end());
         args.push_back(path);
@@ -228,7 +231,8 @@ TEST_F(Mp4Peers, MuxWithAdtsAac) {
     const std::string out = tmp_.File("export.mp4");
     const std::string aac = Adts("sound.aac", 20.0);
     Mp4File m;
-    ASSERT_TRUE(m.Mux(QString::fromStdString(out), QString::fromStdString(rec_->path), QString::fromStdString(aac)))
+    ASSERT_TRUE(
+        m.Mux(QString::fromStdString(out), QString::fromStdString(rec_->path), QString::fromStdString(aac)))
         << m.ErrorText().toStdString();
     const auto s = Probe(out, tmp_.path());
     ASSERT_EQ(s.size(), 2u);
@@ -280,12 +284,13 @@ TEST_F(Mp4Peers, InPlaceMuxLeavesNoStaleTail) {
 
 TEST_F(Mp4Peers, MuxWithWav) {
     const std::string wav = tmp_.File("sound.wav");
-    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "sine=sample_rate=48000", "-ac", "2", "-t", "10.5", "-c:a", "pcm_s16le",
-                        wav},
-                       tmp_.path()));
+    ASSERT_TRUE(Ffmpeg(
+        {"-f", "lavfi", "-i", "sine=sample_rate=48000", "-ac", "2", "-t", "10.5", "-c:a", "pcm_s16le", wav},
+        tmp_.path()));
     const std::string out = tmp_.File("wav.mp4");
     Mp4File m;
-    ASSERT_TRUE(m.Mux(QString::fromStdString(out), QString::fromStdString(rec_->path), QString::fromStdString(wav)))
+    ASSERT_TRUE(
+        m.Mux(QString::fromStdString(out), QString::fromStdString(rec_->path), QString::fromStdString(wav)))
         << m.ErrorText().toStdString();
     const auto s = Probe(out, tmp_.path());
     ASSERT_EQ(s.size(), 2u);
@@ -326,7 +331,9 @@ TEST_F(Mp4Peers, TrimStartsAtAKeyPictureAndKeepsSync) {
         ASSERT_TRUE(m.Mux(QString::fromStdString(out), QString::fromStdString(rec_->path),
                           QString::fromStdString(aac)))
             << m.ErrorText().toStdString();
-        EXPECT_TRUE(QDir(QString::fromStdString(dir_->path())).entryList({"*.h264"}, QDir::Hidden | QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(QString::fromStdString(dir_->path()))
+                        .entryList({"*.h264"}, QDir::Hidden | QDir::Files)
+                        .isEmpty());
         Mp4File r;
         ASSERT_TRUE(r.Open(QString::fromStdString(out)));
         if (c.video == 0) {

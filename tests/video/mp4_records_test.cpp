@@ -428,3 +428,71 @@ TEST(Mp4Records, BrokenFilesAreRefused) {
 }
 
 }   // namespace
+
+namespace {
+
+// One ADTS frame (14496-3 1.A.2): AAC LC, 24000 Hz, mono; frameLength counts the
+// header (7 bytes, 9 with CRC) and the payload.
+void AdtsFrame(std::vector<uint8_t>& out, bool crc, uint32_t frameLength, uint32_t payload, uint8_t fill) {
+    const uint32_t fullness = 0x7FF;
+    out.push_back(0xFF);
+    out.push_back(crc ? 0xF0 : 0xF1);
+    out.push_back(uint8_t((1 << 6) | (6 << 2)));
+    out.push_back(uint8_t((1 << 6) | (frameLength >> 11)));
+    out.push_back(uint8_t(frameLength >> 3));
+    out.push_back(uint8_t(((frameLength & 7) << 5) | (fullness >> 6)));
+    out.push_back(uint8_t((fullness & 0x3F) << 2));
+    if (crc) out.insert(out.end(), {0x12, 0x34});
+    out.insert(out.end(), payload, fill);
+}
+
+TEST(Mp4Mux, AdtsFramesBecomeSamples) {
+    zt::TempDir dir;
+    const QString video = QString::fromStdString(dir.File("take.mp4"));
+    {
+        Mp4File f;
+        RecordPictures(f, video, 30, 10, 15000, [](uint32_t i) { return int64_t(i) * 66; });
+    }
+    struct Case {
+        const char* name;
+        bool crc;
+        std::vector<uint32_t> payloads;
+        bool shortFrame;   // a frame whose length is below its header follows
+        bool ok;
+    } cases[] = {
+        {"without CRC", false, {100, 120, 90}, false, true},
+        {"with CRC: length minus 9", true, {100, 120, 90}, false, true},
+        {"frame shorter than its header", false, {100, 120}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> adts;
+        const uint32_t header = c.crc ? 9 : 7;
+        for (uint32_t p : c.payloads) AdtsFrame(adts, c.crc, p + header, p, uint8_t(p));
+        if (c.shortFrame) AdtsFrame(adts, false, 5, 0, 0);
+        const std::string audio = dir.File("sound.aac");
+        zvt::WriteFile(audio, adts);
+        const QString out = QString::fromStdString(dir.File("out.mp4"));
+        Mp4File m;
+        EXPECT_EQ(m.Mux(out, video, QString::fromStdString(audio)), c.ok);
+        if (!c.ok) {
+            EXPECT_TRUE(m.ErrorText().contains("shorter than its header")) << m.ErrorText().toStdString();
+            EXPECT_FALSE(QFile::exists(out));
+            continue;
+        }
+        Mp4File r;
+        ASSERT_TRUE(r.Open(out)) << r.ErrorText().toStdString();
+        ASSERT_NE(r.SoundTrack(), nullptr);
+        EXPECT_EQ(r.SoundTrack()->sampleSizes, c.payloads);
+        EXPECT_EQ(r.SoundTrack()->timescale, 24000u);
+        EXPECT_EQ(r.soundOutputRate, 48000u);
+        // The decoder configuration names the stream: LC, 24000 Hz, one channel.
+        const std::vector<uint8_t> b = zvt::ReadFile(out.toStdString());
+        const size_t esds = zmt::FindBox(b, "esds");
+        ASSERT_NE(esds, std::string::npos);
+        EXPECT_EQ(b[esds + 43], 0x13);
+        EXPECT_EQ(b[esds + 44], 0x08);
+    }
+}
+
+}   // namespace

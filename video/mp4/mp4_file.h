@@ -259,6 +259,7 @@ private:
     QFile videoSource_;
     QFile audioSource_;
     QString error_;
+    bool badInput_ = false;   // a broken sound source: the file is finished, the mux fails
     std::vector<uint8_t> sps_, pps_;   // set aside across a trim
     uint64_t trimLeadIn_ = 0;   // media ticks between the IDR and the start time
 

@@ -57,6 +57,7 @@ uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
 void Mp4File::ClearMovie() {
     ok = true;
+    badInput_ = false;
     error_.clear();
     chunkStartPending = true;
     recording = false;
@@ -226,8 +227,12 @@ int64_t Mp4File::AddAdtsAudio() {
         const uint32_t headerBytes = crc ? 9 : 7;
         const uint32_t frameLength = (word >> 13) & 0x1FFF;
         // A frame shorter than its own header would give a negative payload.
+        // The sound copied so far is kept and the file finished whole; the mux
+        // then reports the failure.
         if (frameLength < headerBytes) {
-            Fail(QString("ADTS frame of %1 bytes is shorter than its header").arg(frameLength));
+            badInput_ = true;
+            if (error_.isEmpty())
+                error_ = QString("ADTS frame of %1 bytes is shorter than its header").arg(frameLength);
             break;
         }
         if (!in.Need(frameLength)) break;   // a cut last frame ends the sound
@@ -468,7 +473,7 @@ bool Mp4File::Mux(const QString& output, const QString& video, const QString& au
             if (!sps_.empty()) AddSps(sps_.data(), uint16_t(sps_.size()));
             if (!pps_.empty()) AddPps(pps_.data(), uint16_t(pps_.size()));
         }
-        result = WriteWholeFile();
+        result = WriteWholeFile() && !badInput_;
     } else {
         Fail("cannot create " + output);
     }
@@ -491,7 +496,8 @@ bool Mp4File::MuxFromMp4(const QString& output, const QString& video, const QStr
     file_.close();
     file_.setFileName(output);
     audioSource_.setFileName(audio);
-    if (QFileInfo(video).absoluteFilePath() != QFileInfo(output).absoluteFilePath()) {
+    const bool copy = QFileInfo(video).absoluteFilePath() != QFileInfo(output).absoluteFilePath();
+    if (copy) {
         QFile::remove(output);
         if (!QFile::copy(video, output)) return Fail("cannot copy the video to " + output);
     }
@@ -505,5 +511,7 @@ bool Mp4File::MuxFromMp4(const QString& output, const QString& video, const QStr
     if (ok && !file_.resize(file_.pos())) Fail("cannot truncate " + output);
     file_.close();
     audioSource_.close();
+    if (badInput_) ok = false;
+    if (!ok && copy) QFile::remove(output);
     return ok;
 }
