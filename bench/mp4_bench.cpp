@@ -35,8 +35,10 @@ Material& Source() {
     m.recording = d + "/take.mp4";
     m.aac = d + "/sound.aac";
     if (!Run("ffmpeg -nostdin -y -v error -f lavfi -i testsrc2=size=1280x720:rate=25 -t 600 -c:v libx264 "
-             "-preset ultrafast -bf 0 -g 50 -b:v 2M -f h264 '" + es + "'") ||
-        !Run("ffmpeg -nostdin -y -v error -f lavfi -i sine=sample_rate=48000 -t 600 -c:a aac -b:a 128k -f adts '" +
+             "-preset ultrafast -bf 0 -g 50 -b:v 2M -f h264 '" +
+             es + "'") ||
+        !Run("ffmpeg -nostdin -y -v error -f lavfi -i sine=sample_rate=48000 -t 600 -c:a aac -b:a 128k -f "
+             "adts '" +
              m.aac + "'"))
         return m;
     Mp4File f;
@@ -45,7 +47,8 @@ Material& Source() {
     f.height = 720;
     m.ok = f.Mux(QString::fromStdString(m.recording), QString::fromStdString(es), QString());
     QFile::remove(QString::fromStdString(es));
-    m.bytes = QFileInfo(QString::fromStdString(m.recording)).size() + QFileInfo(QString::fromStdString(m.aac)).size();
+    m.bytes = QFileInfo(QString::fromStdString(m.recording)).size() +
+              QFileInfo(QString::fromStdString(m.aac)).size();
     return m;
 }
 
