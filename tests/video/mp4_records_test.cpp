@@ -496,3 +496,53 @@ TEST(Mp4Mux, AdtsFramesBecomeSamples) {
 }
 
 }   // namespace
+
+namespace {
+
+TEST(Mp4Mux, ElementaryStreams) {
+    zt::TempDir dir;
+    std::vector<zvt::Nal> units;
+    for (uint32_t i = 0; i < 4; ++i) {
+        const std::vector<uint8_t> p = Picture(i, i == 0);
+        zvt::SplitLengthPrefixed(p.data(), int(p.size()), &units);
+    }
+    std::vector<uint8_t> annexB, prefixed;
+    zvt::AppendAnnexB(units, &annexB);
+    for (const auto& u : units) zmt::AppendPrefixed(prefixed, u.bytes);
+    std::vector<uint8_t> huge = prefixed;
+    huge.insert(huge.end(), {0xFF, 0xFF, 0xFF, 0x00, 0x41, 0x00});
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> stream;
+        bool ok;
+    } cases[] = {
+        {"start codes", annexB, true},
+        {"length prefixed", prefixed, true},
+        {"a length beyond the file", huge, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string es = dir.File("pictures.h264");
+        zvt::WriteFile(es, c.stream);
+        const QString out = QString::fromStdString(dir.File("es.mp4"));
+        Mp4File m;
+        m.frameRate = 15000;
+        m.width = 320;
+        m.height = 240;
+        EXPECT_EQ(m.Mux(out, QString::fromStdString(es), QString()), c.ok) << m.ErrorText().toStdString();
+        if (!c.ok) {
+            EXPECT_FALSE(m.ErrorText().isEmpty());
+            continue;
+        }
+        Mp4File r;
+        ASSERT_TRUE(r.Open(out)) << r.ErrorText().toStdString();
+        EXPECT_EQ(r.SoundTrack(), nullptr);
+        EXPECT_EQ(r.VideoTrack()->sampleCount, 4u);
+        EXPECT_EQ(r.VideoTrack()->syncSamples, std::vector<uint32_t>({1}));
+        EXPECT_EQ(r.Sps(), zmt::kSps);
+        ASSERT_TRUE(r.StartReading());
+        EXPECT_EQ(r.ReadSample(), units[2].bytes);   // the IDR after SPS and PPS
+    }
+}
+
+}   // namespace

@@ -163,7 +163,9 @@ int64_t Mp4File::WriteMediaData(uint32_t kind) {
             while (ok && in.Need(4)) {
                 const uint32_t n = in.Be32();
                 if (n == 0) break;
-                if (!in.Need(n)) {
+                // Bound the declared length by what the file still holds before reading.
+                const int64_t left = videoSource_.size() - videoSource_.pos() + int64_t(in.Available());
+                if (int64_t(n) > left || !in.Need(n)) {
                     Fail("video stream cut short");
                     break;
                 }
