@@ -279,8 +279,13 @@ struct Mp4Parser {
         case Mp4FourCC("meta"):
             // Both are full boxes around child boxes.
             if (body.size() >= 4) {
+                size_t from = type == Mp4FourCC("dref") ? 8 : 4;
+                // QuickTime writes "meta" without version and flags: a box follows at once.
+                if (type == Mp4FourCC("meta") && body.size() >= 8 &&
+                    std::equal(body.begin() + 4, body.begin() + 8, "hdlr"))
+                    from = 0;
                 path.push_back(type);
-                SubWalk(body, payloadOffset, type == Mp4FourCC("dref") ? 8 : 4);
+                SubWalk(body, payloadOffset, from);
                 path.pop_back();
             }
             break;
