@@ -12,6 +12,7 @@
 #include "platform/xplatform.h"
 // ---- video ----
 #include "video_install.h"
+#include "video_replay_install.h"
 #include "process_entry.h"
 // ---- wire ----
 #include "compose/compose.h"
@@ -42,6 +43,8 @@ void RunMainWindow(ProcessStart& start) {
     InstallVideoServices(*liveLib);
     window.show();
     QApplication::exec();
+    // ---- video ----
+    UninstallVideoReplay(*liveLib);
 }
 
 }   // namespace

@@ -118,6 +118,8 @@ struct WindowHooks {
     std::function<QWidget*(QWidget* parent, const QString& title, const QString& label, const QString& name,
                            const QString& format)>
         makeChooseName;
+    // The editor's start-up recovery of an edit a crash left unsaved.
+    std::function<void()> restoreUnsavedEdit;
     std::function<QWidget*(QWidget* parent)> makeVideoIO;
     std::function<QWidget*(QWidget* parent)> makeVideoPlayWindow;
 };

@@ -264,8 +264,8 @@ void MainWindow::ShowEditor() {
     if (!editor) {
         if (!windowHooks.makeEditor) return absent("Edit");
         editor = windowHooks.makeEditor(this);
-        wireByName(editor, SIGNAL(EditShow(long long)), liveLib, SLOT(PlayShow(qlonglong)));
-        wireByName(editor, SIGNAL(EditPlay(long long)), live, SLOT(StartEditPlay(qlonglong)));
+        wireByName(editor, SIGNAL(EditShow(qint64)), liveLib, SLOT(PlayShow(qlonglong)));
+        wireByName(editor, SIGNAL(EditPlay(qint64)), live, SLOT(StartEditPlay(qlonglong)));
         wireByName(editor, SIGNAL(EditStop()), live, SLOT(StopPlay()));
         wireByName(live, SIGNAL(StopEditPlay()), editor, SLOT(EditStopped()));
         wireByName(live, SIGNAL(DisableEditWindow()), editor, SLOT(DisableEditWindow()));
@@ -531,8 +531,9 @@ void MainWindow::moveEvent(QMoveEvent* event) {
     if (playerPort && event->oldPos() != QPoint(-1, -1)) playerPort->moveBy(event->pos() - event->oldPos());
 }
 
-// The editor's start-up recovery comes with the editor window.
-void MainWindow::RestoreUnsavedEdit() {}
+void MainWindow::RestoreUnsavedEdit() {
+    if (windowHooks.restoreUnsavedEdit) windowHooks.restoreUnsavedEdit();
+}
 
 // ---- key routing ----
 

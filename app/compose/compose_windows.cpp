@@ -7,13 +7,16 @@
 #include "apply_options.h"
 #include "backup_actions.h"
 #include "choosestation.h"
+#include "editor_window.h"
 #include "engine_renderer.h"
 #include "clivelib.h"
 #include "globals.h"
 #include "options.h"
 #include "options_dialog.h"
 #include "player.h"
+#include "name_builder.h"
 #include "protection.h"
+#include "recovery.h"
 #include "stationeditor.h"
 #include "view_finder.h"
 #include "window_hooks.h"
@@ -160,6 +163,17 @@ void InstallComposedWindows() {
     };
     windowHooks.makeStationEditor = [](QWidget* parent) -> QWidget* { return new addstation(parent); };
     windowHooks.makeChooseUrl = [](QWidget* parent) -> QWidget* { return new ChooseURL(parent); };
+    windowHooks.makeEditor = [](QWidget* parent) -> QWidget* {
+        auto* edit = new Edit(parent);
+        edit->setWindowFlag(Qt::Window);
+        edit->liveLib = liveLib;
+        return edit;
+    };
+    windowHooks.makeChooseName = [](QWidget* parent, const QString& title, const QString& label,
+                                    const QString& name, const QString& format) -> QWidget* {
+        return new choosename(parent, title, label, name, format);
+    };
+    windowHooks.restoreUnsavedEdit = [] { RestoreUnsavedEdit(); };
     windowHooks.makeCamera = [](QWidget* parent) {
         return std::unique_ptr<ShellCamera>(new CameraPort(parent));
     };

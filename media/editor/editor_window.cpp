@@ -744,6 +744,12 @@ void Edit::UpdatePlaylistWidth() {
     Playlistview->setMaximumWidth(Playlistview->sizeHintForColumn(0) * 5 / 4);
 }
 
+void Edit::newPlayingSample(int ms) { core_->newPlayingSample(ms); }
+void Edit::EditStopped() { core_->EditStopped(); }
+void Edit::DisableEditWindow() { core_->DisableEditWindow(); }
+
+int Edit::KeyCommand(int command, QKeyEvent*) { return core_->KeyCommand(command, focusWidget()); }
+
 void Edit::newfileselected(QString path, int index) {
     core_->resetAdjustLevel();
     core_->hasVideo = false;
@@ -1194,7 +1200,7 @@ bool Edit::RenderItems(const QString& path, int codec, int channels) {
     Renderer* r = LivelibRenderOpen(&job);
     if (!r) return false;
     int32_t headerSize = 0;
-    const uint8_t* header = LivelibRenderHeader(r, &headerSize, false);
+    const uint8_t* header = LivelibRenderHeader(r, &headerSize, nullptr, false);
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         LivelibRenderClose(r);

@@ -27,6 +27,7 @@ class Envelope;
 class QAction;
 class QItemSelection;
 class QLabel;
+class QKeyEvent;
 class QMenu;
 class QPushButton;
 class QScrollBar;
@@ -74,8 +75,11 @@ public:
     fileview* fileModel() const { return fileModel_; }
 
     void CreateFileView();
-    void SetBrowsePath(QString path);
-    void ShowUploadFTP(bool on);
+    Q_INVOKABLE void SetBrowsePath(QString path);
+    Q_INVOKABLE void ShowUploadFTP(bool on);
+    // The main window reaches the editor by these names.
+    Q_INVOKABLE int KeyCommand(int command, QKeyEvent* event);
+    Q_INVOKABLE QWidget* previewWindow() const { return preview; }
     void Retranslate();
     void SetActionTexts();
     QString renderPlaylist(QString name, int codec);
@@ -126,6 +130,9 @@ signals:
 
 public slots:
     void newfileselected(QString path, int index);
+    void newPlayingSample(int ms);
+    void EditStopped();
+    void DisableEditWindow();
     void on_fileView_clicked(const QModelIndex& index);
     void on_fileView_doubleClicked(const QModelIndex& index);
     void on_Playlistview_clicked(const QModelIndex& index);

@@ -30,7 +30,7 @@ public:
     choosename(QWidget* parent, const QString& title, const QString& label, const QString& name,
                const QString& format);
 
-    void SetComment(const QString& comment);
+    Q_INVOKABLE void SetComment(const QString& comment);
     QString format() const { return format_; }
     // The station name shown for "%d" in the example.
     std::function<QString()> stationName;
