@@ -87,9 +87,12 @@ public:
     void HandleDragMove(QDragMoveEvent& event) const;
     void HandleDrop(QDropEvent& event);
 
+public slots:
+    // From the options dialog's Backup and Restore buttons as well.
     void DoBackupData(const QString& file);
     void DoRestoreData(const QString& file);
 
+public:
     const QString& PendingUrl() const { return pending_; }
     bool FirstStart() const { return firstStart_; }
 

@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "window_hooks.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -191,6 +192,8 @@ void MainWindow::createIntake() {
         return box.exec() == QMessageBox::Yes;
     };
     hooks.raiseWindow = [this] { ActivateMainWindow(); };
+    hooks.backupData = windowHooks.backupData;
+    hooks.restoreData = windowHooks.restoreData;
     intake = new Intake(std::move(hooks), this);
 }
 

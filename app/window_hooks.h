@@ -118,6 +118,9 @@ struct WindowHooks {
     std::function<QWidget*(QWidget* parent, const QString& title, const QString& label, const QString& name,
                            const QString& format)>
         makeChooseName;
+    // Backup and restore of the data folder and settings: "" or the error text.
+    std::function<QString(const QString& archive)> backupData;
+    std::function<QString(const QString& archive)> restoreData;
     // The editor's start-up recovery of an edit a crash left unsaved.
     std::function<void()> restoreUnsavedEdit;
     std::function<QWidget*(QWidget* parent)> makeVideoIO;

@@ -20,6 +20,7 @@
 #include "dialogs/keycommands.h"
 #include "dialogs/stationpincode.h"
 #include "globals.h"
+#include "intake.h"
 #include "live/live_base.h"
 #include "mainwindow.h"
 #include "mainwindow_form.h"
@@ -70,6 +71,8 @@ void MainWindow::createConfiguration() {
     wireByName(options, SIGNAL(NewOptions()), this, SLOT(NewOptions()));
     wireByName(options, SIGNAL(hideme()), this, SLOT(HideOptions()), Qt::QueuedConnection);
     wireByName(options, SIGNAL(SetXTalkCompensation(bool)), liveLib, SLOT(SetXTalkCompensation(bool)));
+    wireByName(options, SIGNAL(signalBackupData(QString)), intake, SLOT(DoBackupData(QString)));
+    wireByName(options, SIGNAL(signalRestoreData(QString)), intake, SLOT(DoRestoreData(QString)));
 }
 
 void MainWindow::createKeyCommands() {

@@ -37,6 +37,19 @@ export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR
 export QT_LOGGING_RULES="zenu.shell.debug=true"
 unset QT_QPA_PLATFORM
 
+# A desktop session has a sound server; without one the audio libraries complain on
+# stderr while the program resolves its devices. A private one with a null sink.
+sound=""
+if command -v pulseaudio >/dev/null; then
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
+    -L module-null-sink -L module-native-protocol-unix >"$out/pulseaudio.log" 2>&1 &
+  sound=$!
+  for _ in $(seq 100); do
+    [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break
+    sleep 0.05
+  done
+fi
+
 err="$out/stderr.log"
 "$@" >"$out/stdout.log" 2>"$err" &
 pid=$!
@@ -46,6 +59,7 @@ stop() {
 }
 finish() {
   stop
+  if [ -n "$sound" ]; then kill "$sound" 2>/dev/null || true; wait "$sound" 2>/dev/null || true; fi
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
 }

@@ -174,6 +174,8 @@ void InstallComposedWindows() {
         return new choosename(parent, title, label, name, format);
     };
     windowHooks.restoreUnsavedEdit = [] { RestoreUnsavedEdit(); };
+    windowHooks.backupData = [](const QString& archive) { return backupData(archive); };
+    windowHooks.restoreData = [](const QString& archive) { return restoreData(archive); };
     windowHooks.makeCamera = [](QWidget* parent) {
         return std::unique_ptr<ShellCamera>(new CameraPort(parent));
     };

@@ -1,9 +1,14 @@
 #include "devices/layer_adapters.h"
 
+#include <QLoggingCategory>
 #include <QObject>
+#include <alsa/asoundlib.h>
+#include <jack/jack.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdarg>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -258,9 +263,31 @@ std::unique_ptr<AudioLayerDriver> CreateDriver(AudioDriverKind kind) {
 
 }   // namespace
 
+namespace {
+
+// libasound and libjack print to stderr on their own, also for every device a listing
+// merely probes (no card, no JACK server): their messages go to this log instead.
+Q_LOGGING_CATEGORY(lcSoundLibraries, "zenu.audio.libraries", QtWarningMsg)
+
+void AlsaLibraryMessage(const char* file, int line, const char* function, int err, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    qCInfo(lcSoundLibraries, "ALSA %s:%d (%s) %s (%d)", file, line, function, text, err);
+}
+
+void JackLibraryMessage(const char* text) { qCInfo(lcSoundLibraries, "JACK %s", text); }
+
+}   // namespace
+
 void InstallLinuxAudioLayers() {
     static std::once_flag once;
     std::call_once(once, [] {
+        snd_lib_error_set_handler(AlsaLibraryMessage);
+        jack_set_error_function(JackLibraryMessage);
+        jack_set_info_function(JackLibraryMessage);
         AudioLayerHooks& hooks = LayerHooks();
         hooks.listShared = ListShared;
         hooks.listExclusive = ListExclusive;

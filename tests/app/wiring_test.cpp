@@ -5,8 +5,10 @@
 #include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
 #include <QTest>
@@ -20,6 +22,7 @@
 #include "clivelib.h"
 #include "compose/compose.h"
 #include "dialogs/keycommands.h"
+#include "editor_window.h"
 #include "globals.h"
 #include "live/live_base.h"
 #include "live/live_window.h"
@@ -27,6 +30,7 @@
 #include "mainwindow_form.h"
 #include "options.h"
 #include "shell_fixture.h"
+#include "stationeditor.h"
 
 namespace {
 
@@ -293,5 +297,49 @@ TEST_F(WiringTest, BoundKeysReachTheLivePanelOnlyFromItsWindows) {
 }
 
 }   // namespace
+
+TEST_F(WiringTest, TheProgramsOwnWindowsOpenFromTheMainWindow) {
+    MainWindow window;
+    window.show();
+    settle();
+    // Options: the dialog with its pages.
+    window.ShowOptions();
+    settle();
+    ASSERT_NE(config(window), nullptr);
+    EXPECT_TRUE(config(window)->isVisible());
+    QDir().mkpath(QStringLiteral(ZENU_SCREENSHOT_DIR));
+    EXPECT_TRUE(config(window)->grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR) + "/options_from_menu.png"));
+    QMetaObject::invokeMethod(config(window), "hideme");
+    settle();
+
+    // A new station from the station editor lands in the station list.
+    ShellStationList* list = window.stations();
+    ASSERT_NE(list, nullptr);
+    const int before = list->stationCount();
+    window.AddStation();
+    settle();
+    auto* editor = window.findChild<addstation*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    editor->execBox = [](QMessageBox&) { return int(QMessageBox::Ok); };
+    auto* name = editor->findChild<QLineEdit*>("Name");
+    ASSERT_NE(name, nullptr);
+    name->setText("Wired studio");
+    editor->on_OK_clicked();
+    settle();
+    EXPECT_EQ(list->stationCount(), before + 1);
+    EXPECT_FALSE(editor->isVisible());
+
+    // The editor window, deleted when it asks to be hidden.
+    window.ShowEditor();
+    QPointer<Edit> edit = qobject_cast<Edit*>(window.editorWindow());
+    ASSERT_FALSE(edit.isNull());
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->liveLib, liveLib);
+    emit edit->hideme();
+    settle();
+    EXPECT_TRUE(edit.isNull());
+    EXPECT_EQ(window.editorWindow(), nullptr);
+}
 
 #include "wiring_test.moc"
