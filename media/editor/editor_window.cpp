@@ -87,8 +87,16 @@ void FreeItem(PlaylistItem& item) {
 
 }   // namespace
 
+// The editor shares the player's transport images; both live in this static library.
+// Outside any namespace: the macro declares the resource functions where it stands.
+static void initEditorResources() {
+    Q_INIT_RESOURCE(editor);
+    Q_INIT_RESOURCE(player);
+}
+
 Edit::Edit(QWidget* parent, const QString& workFolder, const EditVideoHooks& video)
     : QDialog(parent), video_(video) {
+    initEditorResources();
     BuildForm();
     setWindowFlags(windowFlags() | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);

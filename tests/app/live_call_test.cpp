@@ -408,4 +408,87 @@ TEST_F(LivePanelSip, CallThroughTheRegistrarHungUpFromEitherSide) {
     appSettings = nullptr;
 }
 
+// The registrar's contact lines of one user: Call-ID and CSeq tell one REGISTER
+// transaction from the next.
+std::string ContactOf(const std::string& location, const std::string& user) {
+    const size_t at = location.find("sip:" + user + "@");
+    if (at == std::string::npos) return "";
+    std::string out;
+    for (const char* key : {"Call-ID:", "CSeq:"}) {
+        const size_t k = location.find(key, at);
+        if (k == std::string::npos) return "";
+        out += location.substr(k, location.find('\n', k) - k) + " ";
+    }
+    return out;
+}
+
+// Code 180 (registration to be retried) from the binding: the panel disconnects and
+// connects again, so the registrar sees a new registration and the panel stays on.
+TEST_F(LivePanelSip, RegistrationRetryCodeRegistersAgain) {
+    for (const char* tool : {"pacat", "parec"})
+        if (!zt::PeerProcess::ProgramAvailable(tool)) GTEST_SKIP() << tool << " not installed";
+    zt::PulseServer pulse;
+    ASSERT_TRUE(pulse.Start({{"zs_in", 2, 48000, "Capture"}, {"zs_out", 2, 48000, "Playback"}}))
+        << pulse.Error();
+    pulse.ExportToEnvironment();
+    InstallLinuxAudioLayers();
+    QSettings settings(QString::fromStdString(dir.File("live.ini")), QSettings::IniFormat);
+    appSettings = &settings;
+    CLiveLib lib;
+    liveLib = &lib;
+    AttachLinuxAudioLayers(&lib);
+
+    QWidget main;
+    main.resize(400, 600);
+    main.show();
+    auto panel = std::make_unique<LiveWindow>(&main);
+    Ui::LiveWindow& ui = *panel->form();
+    panel->show();
+    QObject::connect(&lib, &CLiveLib::UpdateCall, panel.get(), &LiveWindow::UpdateCall, Qt::QueuedConnection);
+
+    StationProfile station{};
+    StationProfileInitDefaults(&station);
+    std::snprintf(station.name, sizeof station.name, "Bob");
+    station.protocol = 34;
+    station.codec = static_cast<int8_t>(CodecG722);
+    station.channels = 1;
+    station.sampleRate = 16000;
+    std::snprintf(station.server, sizeof station.server, "bob");
+    std::snprintf(station.user, sizeof station.user, "alice@%s", HostPort().c_str());
+    std::snprintf(station.password, sizeof station.password, "%s", kamailio_fixture::kPassword);
+    const QByteArray server("bob");
+    lib.NewProfile(&station);
+    lib.settings.protocol = station.protocol;
+    lib.settings.server = server.constData();
+    panel->NewProfile(&station, 0);
+
+    zt::ModalCloser closer;
+    QTest::mouseClick(ui.ConnectButton, Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return ui.ConnectButton->styleSheet() == panel->toolOnStyle; }, 10000))
+        << closer.Closed().join("\n").toStdString() << kam.Output();
+    std::string first;
+    ASSERT_TRUE(PumpUntil([&] { return !(first = ContactOf(Location(), "alice")).empty(); }, 5000))
+        << Location();
+
+    panel->UpdateCall("", 180);
+    std::string second;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            second = ContactOf(Location(), "alice");
+            return !second.empty() && second != first && lib.callState.load() == StateRegistered;
+        },
+        10000))
+        << first << " / " << second << "\n"
+        << Location();
+    EXPECT_TRUE(ui.ConnectButton->isChecked());
+    EXPECT_TRUE(PumpUntil([&] { return ui.ConnectButton->styleSheet() == panel->toolOnStyle; }, 5000));
+    EXPECT_EQ(closer.Closed().join("\n").toStdString(), "");
+
+    QTest::mouseClick(ui.ConnectButton, Qt::LeftButton);
+    EXPECT_EQ(lib.callState.load(), StateIdle);
+    panel.reset();
+    liveLib = nullptr;
+    appSettings = nullptr;
+}
+
 }   // namespace

@@ -30,8 +30,10 @@
 #include "globals.h"
 #include "live/live_window.h"
 #include "live/mic_popup.h"
+#include "looks/looks.h"
 #include "media_install.h"
 #include "modal_closer.h"
+#include "style_images.h"
 #include "tempdir.h"
 #include "ui_livewindow.h"
 
@@ -381,6 +383,7 @@ TEST_F(LivePanel, ThemesAndOrientationsWithScreenshots) {
             SCOPED_TRACE(testing::Message() << theme << (landscape ? " landscape" : " portrait"));
             p.resize(size);
             QApplication::processEvents();
+            looks::ApplySkin(theme);
             p.reloadTheme(theme);
             EXPECT_EQ(p.displayColour.toStdString(), displays[theme]);
             EXPECT_FLOAT_EQ(p.scale, LiveScale(p.size()));
@@ -430,6 +433,37 @@ TEST_F(LivePanel, ThemesAndOrientationsWithScreenshots) {
     // -1 recomputes sizes only and keeps the last theme's colours.
     p.reloadTheme(-1);
     EXPECT_EQ(p.displayColour.toStdString(), displays[3]);
+}
+
+// Every image the panel's styles and icons name loads in every skin: a missing one
+// leaves a button blank without a word.
+TEST_F(LivePanel, EveryImageThePanelNamesLoadsInEverySkin) {
+    LiveWindow& p = Make();
+    p.show();
+    // Styles the panel sets only in some states; the LED and display literals of the
+    // call-state code.
+    const QStringList fixed = {":/LEDGray",          ":/LEDGreen",           ":/LEDAmber",
+                               ":/LEDRed",           ":/DisplayPlay",        ":/DisplayPlayOff",
+                               ":/DisplayPlaylist",  ":/DisplayPlaylistOff", ":/DisplayRecord",
+                               ":/DisplayRecordOff", ":/TalkBackOn",         ":/TalkBackOff",
+                               ":/RecordButton",     ":/PlayButton",         ":/MicButton",
+                               ":/ConnectButton",    ":/DirButton"};
+    for (int theme = 0; theme < 4; ++theme) {
+        SCOPED_TRACE(theme);
+        ASSERT_TRUE(looks::ApplySkin(theme));
+        p.reloadTheme(theme);
+        QStringList sheets = zt::WidgetStyleSheets(&p);
+        for (const QString* s : {&p.toolOffStyle, &p.toolOnStyle, &p.toolTryingStyle, &p.mainOffStyle,
+                                 &p.mainOnStyle, &p.mainTryingStyle, &p.headphoneStyle, &p.cueStyle,
+                                 &p.cueMutedStyle, &p.muteCueOnStyle, &p.muteCueOffStyle})
+            sheets << *s;
+        for (const QString& s : p.antennaStyles) sheets << s;
+        const QStringList named = zt::StyleSheetImages(sheets);
+        EXPECT_TRUE(named.contains("theme:BackGround"));
+        EXPECT_TRUE(named.contains(":/DisplayAntenna-4"));
+        EXPECT_EQ(zt::ImagesThatDoNotLoad(named + fixed).join(" ").toStdString(), "");
+    }
+    looks::ApplySkin(0);
 }
 
 // ---- play file ----

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -22,8 +23,10 @@
 
 #include "editorwin_fixture.h"
 #include "envelope.h"
+#include "looks/looks.h"
 #include "modal_closer.h"
 #include "playlist_file.h"
+#include "style_images.h"
 
 using ewt::Bytes;
 using ewt::Pump;
@@ -76,6 +79,23 @@ void Screenshot(QWidget* w, const QString& name) {
 }
 
 }   // namespace
+
+// The transport's icons and every image the window's styles name load, with a skin
+// set as the program sets one: a missing image leaves a blank button.
+TEST(EditorWindow, EveryImageTheWindowNamesLoads) {
+    ASSERT_TRUE(looks::ApplySkin(1));
+    ewt::Window w;
+    Edit& e = *w.edit;
+    const QStringList named = zt::StyleSheetImages(zt::WidgetStyleSheets(&e)) +
+                              QStringList{":/pushbuttongreen", ":/EditKickBack", ":/EditKickFwd"};
+    EXPECT_TRUE(named.contains("theme:SliderKnob"));
+    EXPECT_EQ(zt::ImagesThatDoNotLoad(named).join(" ").toStdString(), "");
+    for (QPushButton* b : {e.ZoomOut, e.ZoomIn, e.SetStart, e.KickBack, e.KickFwd, e.SetEnd, e.Previous,
+                           e.Rew, e.Stop, e.Play, e.FFwd, e.Next}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_FALSE(b->icon().pixmap(24, 24).isNull());
+    }
+}
 
 TEST(EditorWindow, FileViewListsSoundFilesAndPlaylistsOnlyAndRenamesKeepingTheExtension) {
     ewt::Window w;
