@@ -232,6 +232,73 @@ TEST_F(PlayControl, ReloadWhilePlayingStopsThePlayerFirst) {
     EXPECT_EQ(gPlayOn.front(), 0);
 }
 
+// The play timer's tick and a replacement of the player never overlap: the tick
+// is held in the engine long enough that a restart, a reload or a stop that only
+// asked the timer to stop would meet it there.
+std::atomic<int> gInTick{0};
+std::atomic<bool> gReplacing{false};
+std::atomic<int> gOverlaps{0};
+int SlowPlayTimer(LivelibHandle, bool) {
+    gInTick.fetch_add(1);
+    if (gReplacing.load()) gOverlaps.fetch_add(1);
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+    if (gReplacing.load()) gOverlaps.fetch_add(1);
+    gInTick.fetch_sub(1);
+    return 1;
+}
+void Replacing(bool on) {
+    if (gInTick.load() != 0) gOverlaps.fetch_add(1);
+    gReplacing = on;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    if (gInTick.load() != 0) gOverlaps.fetch_add(1);
+}
+void ReplacingStartPlay(LivelibHandle h, const PlayRequest* r) {
+    Replacing(true);
+    FakeStartPlayCounted(h, r);
+    Replacing(false);
+}
+void ReplacingSetPlayOn(LivelibHandle h, bool on) {
+    if (on) return FakeSetPlayOn(h, on);
+    Replacing(true);
+    FakeSetPlayOn(h, on);
+    Replacing(false);
+}
+
+TEST_F(PlayControl, TimerTickNeverMeetsAReplacement) {
+    gOverlaps = 0;
+    lib.playApi.playTimer = SlowPlayTimer;
+    lib.playApi.startPlay = ReplacingStartPlay;
+    lib.playApi.setPlayOn = ReplacingSetPlayOn;
+    TimerThread timer;
+    std::atomic<int> ticks{0};
+    QObject::connect(
+        &timer, &TimerThread::timeout, &lib,
+        [&] {
+            ticks.fetch_add(1);
+            if (!lib.myplayTimer()) timer.interval.store(0);
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        &lib, &CLiveLib::StartStopTimer, &lib,
+        [&timer](int command, int) {
+            if (command == 2) timer.start(1);
+            else if (command == 3) timer.stop();
+        },
+        Qt::DirectConnection);
+    ASSERT_EQ(lib.LoadPlayFile(F("three.zpl")), 0);
+    FakeEngineUp();
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 2) ASSERT_EQ(lib.LoadPlayFile(F(i % 2 ? "three.zpl" : "a.wav")), 0);
+        else ASSERT_EQ(lib.StartStopPlay(i % 3 == 0 ? -1 : 100, false), 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + 37 * (i % 11)));
+    }
+    lib.StartStopPlay(-2, false);
+    timer.stop();
+    timer.wait();
+    EXPECT_GT(ticks.load(), 5);
+    EXPECT_EQ(gOverlaps.load(), 0);
+}
+
 struct MixCase {
     std::vector<int> channels;
     int expected;
