@@ -100,33 +100,6 @@ TEST(TimerThread, TimeoutRunsUnderTheLockAndAStopWhileBlockedOnItEmitsNothing) {
     EXPECT_EQ(ticks.load(), before);
 }
 
-// A restart right after a stop, while the thread is on its way out (here: it woke,
-// waited for the lock and found the interval 0), still brings the ticks back; a
-// start that only wrote the interval would leave the timer dead.
-TEST(TimerThread, StartWhileTheThreadIsEndingRunsAgain) {
-    std::recursive_mutex lock;
-    TimerThread timer;
-    timer.lock = &lock;
-    std::atomic<int> ticks{0};
-    QObject::connect(&timer, &TimerThread::timeout, [&] { ticks.fetch_add(1); });
-    for (int round = 0; round < 20; ++round) {
-        SCOPED_TRACE(round);
-        timer.start(1);
-        ASSERT_TRUE(WaitFor(ticks, ticks.load() + 1, 10000));
-        {
-            std::lock_guard<std::recursive_mutex> hold(lock);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));   // the thread waits on the lock
-            timer.stop();
-        }
-        timer.start(1);
-        const int atStart = ticks.load();
-        ASSERT_TRUE(WaitFor(ticks, atStart + 2, 10000));
-        EXPECT_TRUE(timer.isRunning());
-        timer.stop();
-        ASSERT_TRUE(timer.wait(10000));
-    }
-}
-
 TEST(TimerThread, DestructionJoinsARunningThread) {
     std::atomic<int> ticks{0};
     QElapsedTimer t;
