@@ -10,22 +10,8 @@ TimerThread::~TimerThread() {
 }
 
 void TimerThread::start(int ms) {
-    bool leaving = false;
-    {
-        std::lock_guard<std::mutex> guard(wakeLock_);
-        interval.store(ms);
-        if (ms == 0) return;
-        leaving = leaving_;
-    }
-    // A run that has already decided to return would never see the new interval,
-    // and QThread::start does nothing while it is still finishing: join it first.
-    if (leaving) wait();
-    if (isRunning()) return;
-    {
-        std::lock_guard<std::mutex> guard(wakeLock_);
-        leaving_ = false;
-    }
-    QThread::start(QThread::NormalPriority);
+    interval.store(ms);
+    if (ms != 0) QThread::start(QThread::NormalPriority);
 }
 
 void TimerThread::stop() {
@@ -40,21 +26,15 @@ void TimerThread::run() {
         {
             std::unique_lock<std::mutex> guard(wakeLock_);
             const int ms = interval.load();
-            // Every return is decided here, under wakeLock_, so start() can tell.
-            if (ms == 0) {
-                leaving_ = true;
-                return;
-            }
+            if (ms == 0) return;
             // Woken early only by stop(); a new non-zero interval applies from the next sleep.
             if (wake_.wait_for(guard, std::chrono::milliseconds(ms > 0 ? ms : 0),
-                               [this] { return interval.load() == 0; })) {
-                leaving_ = true;
+                               [this] { return interval.load() == 0; }))
                 return;
-            }
         }
         if (lock) {
             std::lock_guard<std::recursive_mutex> held(*lock);
-            if (interval.load() == 0) continue;   // stopped while waiting for the lock
+            if (interval.load() == 0) return;   // stopped while waiting for the lock
             emit timeout();
         } else {
             emit timeout();

@@ -21,7 +21,7 @@ public:
 
 public slots:
     // interval = ms and the thread starts at normal priority; a running thread only
-    // takes the new interval (one that is already ending is joined and started again).
+    // takes the new interval.
     void start(int ms);
     // interval = 0; a sleep in progress is cut short and no further timeout follows.
     void stop();
@@ -36,5 +36,4 @@ private:
     // Standard locks rather than Qt's: ThreadSanitizer sees through them.
     std::mutex wakeLock_;
     std::condition_variable wake_;
-    bool leaving_ = false;   // under wakeLock_: run has decided to return
 };
