@@ -309,6 +309,8 @@ void CLiveLib::StopEngine() {
     stopping.store(true);
     WaitHandoverQuiet();
     if (engineSlot) {
+        // A play timer tick never runs into an engine that ends.
+        std::lock_guard<std::mutex> gate(playTimerLock);
         engine.store(nullptr);
         api.end(&engineSlot);
         engineSlot = nullptr;

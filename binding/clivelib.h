@@ -408,6 +408,11 @@ public:
     int playlistIndex = 0;
     std::atomic<bool> endReached{false};
     bool noAdvance = false;
+    // Held by myplayTimer (play timer thread) across its call into the engine, and
+    // where `playing` is cleared and the engine ends: after HaltPlayTimer no tick
+    // is inside the player, the playlist or the engine until playing is set again.
+    std::mutex playTimerLock;
+    bool HaltPlayTimer();   // clears `playing`; true when it was set
     int playRemaining = 0, playPosition = 0, playStart = 0;
 
     int LoadPlayFile(const QString& path);

@@ -37,10 +37,17 @@ CLiveLib::PlayItemArray::~PlayItemArray() {
     }
 }
 
+bool CLiveLib::HaltPlayTimer() {
+    // A tick in progress holds the lock until it has left the engine; once
+    // `playing` is clear under it, no further tick enters the player.
+    std::lock_guard<std::mutex> gate(playTimerLock);
+    return playing.exchange(false);
+}
+
 void CLiveLib::ClearPlaylist() {
-    // The engine's player and the output hand-over read the items while
-    // playing: take the player out and let the readers leave first.
-    if (playing.exchange(false)) {
+    // The engine's player, the play timer and the output hand-over read the
+    // items while playing: take the player out and let each reader leave first.
+    if (HaltPlayTimer()) {
         emit StartStopTimer(kPlayTimerStop, 0);
         if (engineSlot) playApi.setPlayOn(&engineSlot, false);
     }
@@ -159,7 +166,7 @@ QString CLiveLib::GetPlayName() const {
 int CLiveLib::StartStopPlay(int positionMs, bool noAdvanceFlag) {
     if (playItems.empty()) return 1;
     if (positionMs == -2) {
-        playing = false;
+        HaltPlayTimer();
         StopVideoPlay();
         if (!engineSlot) return 1;
         emit StartStopTimer(kPlayTimerStop, 0);
@@ -171,10 +178,9 @@ int CLiveLib::StartStopPlay(int positionMs, bool noAdvanceFlag) {
         emit UpdateCall(GetPlayName(), kPlayEnds);
         return 0;
     }
-    if (playing.load()) {
+    if (HaltPlayTimer()) {
         emit StartStopTimer(kPlayTimerStop, 0);
         // The old request's readers leave before the player restarts.
-        playing = false;
         if (engineSlot) playApi.setPlayOn(&engineSlot, false);
         QuiesceAudio();
     }
@@ -233,11 +239,15 @@ bool CLiveLib::StartPlayAudio() {
 }
 
 bool CLiveLib::myplayTimer() {
-    if (!engine.load()) {
+    std::lock_guard<std::mutex> gate(playTimerLock);
+    LivelibEngine* e = engine.load();
+    // A tick that comes after a stop finds no player of its own: it leaves the
+    // engine alone (the player it knew may be replaced by now).
+    if (!e || !playing.load()) {
         endReached = false;
         return true;
     }
-    const int r = playApi.playTimer(&engineSlot, false);
+    const int r = playApi.playTimer(&e, false);
     endReached = r == 0;
     return r != 0;
 }

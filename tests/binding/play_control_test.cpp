@@ -1,15 +1,20 @@
 // Play file control of CLiveLib with the media subsystem's playlist file: the
 // load results, the current item and its advance, the mixed-channel question.
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "binding_station.h"
 #include "clivelib.h"
 #include "media_install.h"
 #include "tempdir.h"
@@ -227,6 +232,73 @@ TEST_F(PlayControl, ReloadWhilePlayingStopsThePlayerFirst) {
     EXPECT_EQ(gPlayOn.front(), 0);
 }
 
+// The play timer's tick and a replacement of the player never overlap: the tick
+// is held in the engine long enough that a restart, a reload or a stop that only
+// asked the timer to stop would meet it there.
+std::atomic<int> gInTick{0};
+std::atomic<bool> gReplacing{false};
+std::atomic<int> gOverlaps{0};
+int SlowPlayTimer(LivelibHandle, bool) {
+    gInTick.fetch_add(1);
+    if (gReplacing.load()) gOverlaps.fetch_add(1);
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+    if (gReplacing.load()) gOverlaps.fetch_add(1);
+    gInTick.fetch_sub(1);
+    return 1;
+}
+void Replacing(bool on) {
+    if (gInTick.load() != 0) gOverlaps.fetch_add(1);
+    gReplacing = on;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    if (gInTick.load() != 0) gOverlaps.fetch_add(1);
+}
+void ReplacingStartPlay(LivelibHandle h, const PlayRequest* r) {
+    Replacing(true);
+    FakeStartPlayCounted(h, r);
+    Replacing(false);
+}
+void ReplacingSetPlayOn(LivelibHandle h, bool on) {
+    if (on) return FakeSetPlayOn(h, on);
+    Replacing(true);
+    FakeSetPlayOn(h, on);
+    Replacing(false);
+}
+
+TEST_F(PlayControl, TimerTickNeverMeetsAReplacement) {
+    gOverlaps = 0;
+    lib.playApi.playTimer = SlowPlayTimer;
+    lib.playApi.startPlay = ReplacingStartPlay;
+    lib.playApi.setPlayOn = ReplacingSetPlayOn;
+    TimerThread timer;
+    std::atomic<int> ticks{0};
+    QObject::connect(
+        &timer, &TimerThread::timeout, &lib,
+        [&] {
+            ticks.fetch_add(1);
+            if (!lib.myplayTimer()) timer.interval.store(0);
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        &lib, &CLiveLib::StartStopTimer, &lib,
+        [&timer](int command, int) {
+            if (command == 2) timer.start(1);
+            else if (command == 3) timer.stop();
+        },
+        Qt::DirectConnection);
+    ASSERT_EQ(lib.LoadPlayFile(F("three.zpl")), 0);
+    FakeEngineUp();
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 2) ASSERT_EQ(lib.LoadPlayFile(F(i % 2 ? "three.zpl" : "a.wav")), 0);
+        else ASSERT_EQ(lib.StartStopPlay(i % 3 == 0 ? -1 : 100, false), 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + 37 * (i % 11)));
+    }
+    lib.StartStopPlay(-2, false);
+    timer.stop();
+    timer.wait();
+    EXPECT_GT(ticks.load(), 5);
+    EXPECT_EQ(gOverlaps.load(), 0);
+}
+
 struct MixCase {
     std::vector<int> channels;
     int expected;
@@ -296,4 +368,101 @@ TEST(PlayControlProbe, RealFilesAreProbedThroughTheEngine) {
     EXPECT_EQ(lib.playItems[0].sampleRate, 44100);
     EXPECT_EQ(lib.playItems[0].channels, 2);
     EXPECT_NE(lib.LoadPlayFile(QString::fromStdString(bad)), 0);
+}
+
+// The real engine's player stepped by a play timer thread and read by two device
+// threads while the GUI thread restarts it, reloads the playlist under it, stops it
+// and lets the engine end: no tick may run in a player, a playlist or an engine
+// that is being replaced (ASan sees the freed items or engine otherwise).
+TEST(PlayControlThreads, RestartReloadAndStopWhileTheTimerAndBothHeadsRun) {
+    zt::TempDir dir("restart");
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        ASSERT_TRUE(zt::WriteWav(dir.File(name), zt::Tone(44100, 2, 0.3, 1000, -12), 44100, 2, 16));
+    std::ofstream(dir.File("list.zpl")) << "[size]\nsize=3\n[item_0]\nname=a.wav\n[item_1]\nname=b.wav\n"
+                                           "[item_2]\nname=c.wav\n";
+    CLiveLib lib;
+    InstallMediaServices(lib.media);
+    zbt::SetupL16Station(lib);
+    lib.settings.inputRate = lib.settings.outputRate = 48000;
+    lib.settings.inputChannels = lib.settings.outputChannels = 2;
+    lib.startAudio = [&lib](bool) {
+        lib.audioRunning = true;
+        return QString();
+    };
+    // The program's idle rule: without playback the devices stop and the engine ends.
+    lib.stopAudioIfIdle = [&lib] {
+        if (lib.playing.load()) return;
+        lib.audioRunning = false;
+        lib.StopEngine();
+    };
+
+    // The live panel's play timer, a short interval so that ticks meet every step.
+    TimerThread timer;
+    std::atomic<int> ticks{0};
+    QObject::connect(
+        &timer, &TimerThread::timeout, &lib,
+        [&] {
+            ticks.fetch_add(1);
+            if (!lib.myplayTimer()) timer.interval.store(0);
+        },
+        Qt::DirectConnection);
+    QObject::connect(&timer, &QThread::finished, &lib, &CLiveLib::myplayFileEnd, Qt::QueuedConnection);
+    QObject::connect(
+        &lib, &CLiveLib::StartStopTimer, &lib,
+        [&timer](int command, int) {
+            if (command == 2) timer.start(1);
+            else if (command == 3) timer.stop();
+        },
+        Qt::DirectConnection);
+
+    std::atomic<bool> run{true};
+    std::vector<std::thread> heads;
+    for (int head = 0; head < 2; ++head)
+        heads.emplace_back([&lib, &run, head] {
+            std::vector<int> block(480 * 2);
+            const int bytes = int(block.size() * sizeof(int));
+            while (run.load()) {
+                if (head == 0) lib.AudioOutputBuffer(block.data(), bytes);
+                else lib.AudioInputBuffer(block.data(), bytes);
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+        });
+
+    const QString list = QString::fromStdString(dir.File("list.zpl"));
+    const QString single = QString::fromStdString(dir.File("b.wav"));
+    ASSERT_EQ(lib.LoadPlayFile(list), 0);
+    for (int i = 0; i < 96; ++i) {
+        switch (i % 6) {
+        case 0: EXPECT_EQ(lib.StartStopPlay(-1, false), 0) << i; break;
+        case 1: EXPECT_EQ(lib.StartStopPlay(100, false), 0) << i; break;   // restart while playing
+        case 2: EXPECT_EQ(lib.LoadPlayFile(i % 4 == 0 ? single : list), 0) << i; break;   // while playing
+        case 3:
+            lib.NewPlaylistStart(i % 3);
+            EXPECT_EQ(lib.StartStopPlay(-1, i % 2 == 0), 0) << i;
+            break;
+        case 4: EXPECT_EQ(lib.StartStopPlay(-2, false), 0) << i; break;   // the engine ends with it
+        default: EXPECT_EQ(lib.StartStopPlay(200, false), 0) << i; break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        QCoreApplication::processEvents();
+    }
+    // After all that the timer still steps the player: the list plays to its end,
+    // which the timer's last tick reports (0.9 s of audio, taken faster than real time).
+    int ends = 0;
+    QObject::connect(&lib, &CLiveLib::StopPlay, &lib, [&ends] { ++ends; });
+    ASSERT_EQ(lib.LoadPlayFile(list), 0);
+    ASSERT_EQ(lib.StartStopPlay(-1, true), 0);
+    const int before = ticks.load();
+    for (int i = 0; i < 1000 && ends == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(ends, 1);
+    EXPECT_GT(ticks.load(), before);
+    run = false;
+    for (std::thread& t : heads) t.join();
+    lib.StartStopPlay(-2, false);
+    timer.stop();
+    timer.wait();
+    lib.StopEngine();
 }

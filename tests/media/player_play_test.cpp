@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "clivelib.h"
+#include "live/live_window.h"
 #include "devices/layer_adapters.h"
 #include "files/render.h"
 #include "media_install.h"
@@ -183,6 +184,80 @@ TEST(PlayerPlay, ARowPlayedReachesTheStreamAtItsPitchAndLength) {
         EXPECT_NEAR(zt::DominantFrequency(mid, n, 2, ch, 44100), 1000.0, 1.0) << ch;
         EXPECT_NEAR(zt::GoertzelDbfs(mid, n, 2, ch, 44100, 1000.0), kToneDbfs, 1.5) << ch;
     }
+}
+
+// The program's live panel instead of the stand-in, wired to the player by the
+// same signal and slot names as the main window wires them: a row played from
+// the player shows on the panel's Play button while it plays, and the file's end
+// (the panel's own play timer through the real engine into a null sink) shows
+// stopped on both.
+TEST(PlayerPlay, TheLivePanelFollowsThePlayersPlaybackToItsEnd) {
+    for (const char* p : {"sox", "pulseaudio"})
+        if (!zt::PeerProcess::ProgramAvailable(p)) GTEST_SKIP() << p << " not installed";
+    zt::PulseServer pulse;
+    ASSERT_TRUE(pulse.Start({{"zp_out", 2, 48000, "Out"}, {"zp_quiet", 2, 48000, "Quiet"}})) << pulse.Error();
+    pulse.ExportToEnvironment();
+    InstallLinuxAudioLayers();
+
+    zpt::SettingsScope scope;
+    zt::TempDir dir;
+    const QString music = QString::fromStdString(dir.File("music"));
+    QDir().mkpath(music);
+    ASSERT_TRUE(zpt::SoxTone((music + "/tone.wav").toStdString(), 1.5, 48000, 2, 1000));
+
+    CLiveLib lib;
+    liveLib = &lib;
+    AttachLinuxAudioLayers(&lib);
+    InstallMediaServices(lib.media);
+    lib.playApi.probe = Probe;
+    lib.recordFolder = music;
+    zbt::SetupL16Station(lib);
+    const ZenuAudioDevice in = Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zp_quiet.monitor");
+    const ZenuAudioDevice out = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zp_out");
+    ASSERT_FALSE(in.channels.isEmpty());
+    ASSERT_FALSE(out.channels.isEmpty());
+    lib.NewAudioIO(kInterfaceShared, in, out, 0, 0, 20);
+    {
+        QWidget main;
+        main.resize(900, 700);
+        main.show();
+        LiveWindow panel(&main);
+        panel.reloadTheme(0);
+        panel.NewProfile(&lib.profile, 0);
+        Player player;
+        QObject::connect(&player, SIGNAL(NewPlayFile(QString)), &panel, SLOT(NewPlayName(QString)));
+        QObject::connect(&lib, SIGNAL(NewPlayFileEditor(QString, int)), &player,
+                         SLOT(newfileselected(QString, int)));
+        QObject::connect(&lib, SIGNAL(redrawPlay()), &player, SLOT(redrawPlay()));
+        QObject::connect(&player, SIGNAL(PlayerPlay(long long)), &panel, SLOT(StartPlay(qlonglong)));
+        QObject::connect(&player, SIGNAL(PlayerStop()), &panel, SLOT(StopPlay()));
+        QObject::connect(&panel, SIGNAL(DisableEditWindow()), &player, SLOT(PlayerStarted()));
+        QObject::connect(&panel, SIGNAL(StopEditPlay()), &player, SLOT(PlayerStopped()));
+        QObject::connect(&lib, SIGNAL(StopPlay()), &panel, SLOT(StopPlay()));
+        player.show();
+        player.playModeActions()[1]->trigger();   // "Play - Stop"
+        ASSERT_EQ(zpt::Names(player.fileTable()), QStringList({"tone.wav"}));
+        player.fileTable()->setCurrentCell(0, 0);
+        ASSERT_EQ(lib.playFilePath, music + "/tone.wav");
+        zbt::Pump(300);
+        emit player.fileTable()->itemPressed(player.fileTable()->item(0, 0));
+        EXPECT_TRUE(lib.playing.load());
+        EXPECT_TRUE(panel.activity & ActivityPlaying);
+        EXPECT_TRUE(player.isPlaying());
+        EXPECT_TRUE(player.playButton()->isChecked());
+        const int started = lib.play.position;
+        ASSERT_TRUE(zpt::PumpUntil([&] { return !player.isPlaying(); }, 8000));
+        EXPECT_GT(lib.play.position, started + 48000);   // the devices took the file
+        EXPECT_FALSE(lib.playing.load());
+        EXPECT_FALSE(panel.activity & ActivityPlaying);
+        const auto* panelPlay = panel.findChild<QAbstractButton*>("PlayButton");
+        ASSERT_NE(panelPlay, nullptr);
+        EXPECT_FALSE(panelPlay->isChecked());
+        EXPECT_FALSE(player.playButton()->isChecked());
+    }
+    lib.StopAudioIO();
+    lib.StopEngine();
+    liveLib = nullptr;
 }
 
 }   // namespace
