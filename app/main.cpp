@@ -19,8 +19,8 @@
 
 namespace {
 
-void Prepare(ProcessStart&) {
-    initStringDecipherer();
+void Prepare(ProcessStart& start) {
+    InitStringDeciphererFor(start);
     // The platform layer reads the globals when asked, once the main window set them.
     xplatformInstance.dataFolder = [] { return inipath; };
     xplatformInstance.portableMode = [] { return portableMode; };

@@ -211,8 +211,8 @@ void MainWindow::dropEvent(QDropEvent* event) { intake->HandleDrop(*event); }
 void MainWindow::openSettingsStore() {
     delete appSettings;
     if (portableMode) {
-        inipath = portableDrive + "/Windows/";
-        appSettings = new QSettings(inipath + "ZenuLiveSettings.ini", QSettings::IniFormat);
+        inipath = PortableDataFolder(portableDrive);
+        appSettings = new QSettings(PortableSettingsFile(portableDrive), QSettings::IniFormat);
     } else {
         appSettings =
             new QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvell", "ZENU Subscribe");

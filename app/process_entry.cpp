@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStorageInfo>
 
+#include "decipher.h"
 #include "platform/scheme_registration.h"
 
 namespace {
@@ -53,6 +55,19 @@ QString PortableDataFolder(const QString& portableRoot) {
     QString root = QDir::cleanPath(portableRoot);
     if (!root.endsWith('/')) root += '/';
     return root + "Windows/";
+}
+
+QString PortableSettingsFile(const QString& portableRoot) {
+    return PortableDataFolder(portableRoot) + "ZenuLiveSettings.ini";
+}
+
+void InitStringDeciphererFor(const ProcessStart& start) {
+    if (!start.portableMode) {
+        initStringDecipherer();
+        return;
+    }
+    const QSettings settings(PortableSettingsFile(start.portableRoot), QSettings::IniFormat);
+    initStringDecipherer(&settings);
 }
 
 int ProcessMain(int argc, char* argv[], const EntryHooks& hooks) {

@@ -48,3 +48,10 @@ bool CheckPortableDrive(ProcessStart& start, const QString& exePath);
 
 // The data folder of a portable start, below the drive's root.
 QString PortableDataFolder(const QString& portableRoot);
+// The settings file of a portable start, in its data folder.
+QString PortableSettingsFile(const QString& portableRoot);
+
+// Sets up the string decipherer from the settings store this start uses: the drive's
+// settings file in portable mode (the user's native store is not this copy's), else
+// the native store.
+void InitStringDeciphererFor(const ProcessStart& start);

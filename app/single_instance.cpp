@@ -34,6 +34,15 @@ bool IsOwnPrivateFolder(const QByteArray& path, bool requirePrivate, bool follow
     return !requirePrivate || (st.st_mode & 077) == 0;
 }
 
+// /tmp/zenu-subscribe-<uid>, made 0700; empty when it is not a private folder of ours.
+QString PrivateTmpFolder() {
+    const QByteArray folder = "/tmp/zenu-subscribe-" + QByteArray::number(static_cast<qulonglong>(geteuid()));
+    if (mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) return {};
+    // Someone else may have planted the name in /tmp first.
+    if (!IsOwnPrivateFolder(folder, true, false)) return {};
+    return QFile::decodeName(folder);
+}
+
 }   // namespace
 
 QString InstanceRuntimeFolder() {
@@ -41,12 +50,7 @@ QString InstanceRuntimeFolder() {
     // The runtime folder must be ours (XDG base directories); a foreign one is ignored.
     if (!xdg.isEmpty() && xdg.startsWith('/') && IsOwnPrivateFolder(xdg, false, true))
         return QFile::decodeName(xdg);
-    const QByteArray fallback =
-        "/tmp/zenu-subscribe-" + QByteArray::number(static_cast<qulonglong>(geteuid()));
-    if (mkdir(fallback.constData(), 0700) != 0 && errno != EEXIST) return {};
-    // Someone else may have planted the name in /tmp first.
-    if (!IsOwnPrivateFolder(fallback, true, false)) return {};
-    return QFile::decodeName(fallback);
+    return PrivateTmpFolder();
 }
 
 QString InstanceLockPath(const QString& key) {
@@ -62,7 +66,16 @@ QString PortableInstanceKey(const QString& portableRoot) {
 
 QString InstanceServerPath() {
     const QString folder = InstanceRuntimeFolder();
-    return folder.isEmpty() ? QString() : folder + '/' + kInstanceKey;
+    if (folder.isEmpty()) return {};
+    const QString path = folder + '/' + kInstanceKey;
+    if (static_cast<size_t>(QFile::encodeName(path).size()) < sizeof(sockaddr_un::sun_path)) return path;
+    // sun_path holds 107 bytes and a NUL. A longer runtime folder gets a short name in
+    // the private /tmp folder, keyed by the runtime folder: every start with the same
+    // folder finds the same socket, and two runtime folders still do not meet.
+    const QString tmp = PrivateTmpFolder();
+    if (tmp.isEmpty()) return {};
+    const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256);
+    return tmp + '/' + kInstanceKey + '-' + QString::fromLatin1(hash.toHex().left(16));
 }
 
 LockResult AcquireInstanceLock(const QString& path, InstanceLock& lock) {

@@ -35,7 +35,9 @@ QString InstanceRuntimeFolder();
 // <runtime folder>/<key>.lock; the guard of a portable start is keyed by its root.
 QString InstanceLockPath(const QString& key);
 QString PortableInstanceKey(const QString& portableRoot);
-// <runtime folder>/com.orvell.zens
+// <runtime folder>/com.orvell.zens; when that does not fit a socket address (a runtime
+// folder of more than about 90 bytes), /tmp/zenu-subscribe-<uid>/com.orvell.zens-<hash
+// of the runtime folder>. Empty when no usable folder exists.
 QString InstanceServerPath();
 
 LockResult AcquireInstanceLock(const QString& path, InstanceLock& lock);

@@ -89,9 +89,15 @@ void MainWindow::createStationList() {
     stationListPort = windowHooks.makeStationList(this);
     stationList = stationListPort->window();
     wireByName(stationList, SIGNAL(hideme()), this, SLOT(HideChooseStation()), Qt::QueuedConnection);
-    wireByName(stationList, SIGNAL(NewProfile(StationProfile*, int)), liveLib,
-               SLOT(NewProfile(StationProfile*)));
+    // No NewProfile connection to the binding: makeCurrent calls CLiveLib::NewProfile itself
+    // before it emits, and a second call resolved the audio devices again and restarted a
+    // running engine once more for every station chosen.
     wireByName(stationList, SIGNAL(AskToCall(QString)), this, SLOT(AskToCall(QString)));
+    wireByName(stationList, SIGNAL(NewGuestName(QString)), liveLib, SLOT(NewGuestName(QString)));
+    retranslation.stationList = [this] {
+        if (stationList && stationList->metaObject()->indexOfMethod("retranslate()") >= 0)
+            QMetaObject::invokeMethod(stationList, "retranslate");
+    };
     wireByName(stationList, SIGNAL(PhonebookFromInternet(QString)), this,
                SLOT(PhonebookFromInternet(QString)));
     wireByName(stationList, SIGNAL(AddNewStation()), this, SLOT(AddStation()));

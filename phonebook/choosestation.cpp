@@ -1,5 +1,7 @@
 #include "choosestation.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
@@ -282,6 +284,7 @@ Phonebook* choosestation::addPhonebook(const QString& fileName, const QString& s
 void choosestation::resetPhonebooks() {
     std::memset(&currentProfile, 0, sizeof currentProfile);
     phonebooks_.clear();
+    unreadable_.clear();
     currentPhonebook = -1;
     currentStation = 0;
     Phonebook* local = addPhonebook("local.csv", "local.csv", QString());
@@ -296,6 +299,7 @@ bool choosestation::hasSingleStation() const { return phonebookCount() == 1 && p
 void choosestation::LoadAllPhonebooks() {
     std::memset(&currentProfile, 0, sizeof currentProfile);
     phonebooks_.clear();
+    unreadable_.clear();
     currentPhonebook = -1;
     currentStation = 0;
     if (readPhonebookFile("local.csv", "local.csv") <= 0) {
@@ -321,7 +325,9 @@ void choosestation::LoadAllPhonebooks() {
             }
             // An enciphered file that cannot be read now (key store unavailable) stays
             // registered: only a file with no station is dropped.
-            if (readPhonebookFile(key, value) == 0) appSettings->remove("Phonebooks/" + key);
+            const int read = readPhonebookFile(key, value);
+            if (read == 0) appSettings->remove("Phonebooks/" + key);
+            if (read < 0) unreadable_.append(key);
         }
     }
     restoreLastStation();
@@ -683,6 +689,25 @@ void choosestation::fillTree(bool resizeNameColumn) {
             } else {
                 delete top;
             }
+        }
+    }
+    // A registered phonebook that could not be deciphered stays in sight, greyed and
+    // not selectable (nothing can edit or delete it), with the reason beside it.
+    if (filter.isEmpty()) {
+        for (const QString& file : unreadable_) {
+            const bool replaced = std::any_of(phonebooks_.begin(), phonebooks_.end(), [&file](const auto& b) {
+                return b->fileName.compare(file, Qt::CaseInsensitive) == 0;
+            });
+            if (replaced) continue;   // downloaded again since
+            const Phonebook shown(file, file, QString());
+            auto* top = new QTreeWidgetItem(
+                stationList_, QStringList{shown.displayName, QString(), tr("Cannot be deciphered")});
+            top->setData(0, kRole, -1);
+            top->setIcon(0, iconAddressBook_);
+            top->setIcon(1, iconCross_);
+            top->setToolTip(0, tr("The stored key cannot read this phonebook now; it is kept "
+                                  "and read again at the next start."));
+            top->setFlags(Qt::NoItemFlags);
         }
     }
     if (sortEnabled_) stationList_->setSortingEnabled(true);

@@ -85,6 +85,9 @@ public:
     bool hasSingleStation() const;
 
     int phonebookCount() const { return static_cast<int>(phonebooks_.size()); }
+    // Registered files that start "encrypted," but could not be deciphered at this load:
+    // shown greyed in the tree with the reason, never written, kept for a later start.
+    const QStringList& unreadablePhonebooks() const { return unreadable_; }
     Phonebook* phonebook(int i) const;
     const QString& phonebookFolder() const { return phonebookFolder_; }
 
@@ -99,7 +102,7 @@ public:
 
     // ---- the tree ----
     void fillTree(bool resizeNameColumn);
-    void retranslate();
+    Q_INVOKABLE void retranslate();
     // The skin's folder is already the "theme" search path when this runs.
     void reloadThemeIcons(int skin = 0);
     QTreeWidgetItem* treeItemFor(int pb, int i) const;
@@ -169,6 +172,9 @@ signals:
     void GetPhonebookCredentials(QString& url, QString* user, QString* pw);
     void PhonebookFromInternetOk();
     void AskToCall(QString name);
+    // The guest name for the binding (CLiveLib::NewGuestName). Connected by the main
+    // window; no station-list operation names a guest yet, so it is not emitted.
+    void NewGuestName(QString name);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -204,6 +210,7 @@ private:
 
     PhonebookServices services_;
     std::vector<std::unique_ptr<Phonebook>> phonebooks_;
+    QStringList unreadable_;
     QString phonebookFolder_;
     bool sortEnabled_ = false;
     QRect savedGeometry_;

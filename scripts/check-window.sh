@@ -11,6 +11,18 @@ shift 2
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
+# Every helper is stopped on any exit, so the trap is set before the first one starts.
+xvfb="" sound="" pid=""
+stop() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+}
+finish() {
+  stop
+  if [ -n "$sound" ]; then kill "$sound" 2>/dev/null || true; wait "$sound" 2>/dev/null || true; fi
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
+}
+trap finish EXIT
+
 # Xvfb picks a free display itself and writes its number (-displayfd): two checks
 # started at once never race for the same display, as xvfb-run -a can.
 : >"$out/display"
@@ -23,7 +35,6 @@ done
 if ! [ -s "$out/display" ]; then
   echo "check-window: Xvfb did not start" >&2
   cat "$out/xvfb.log" >&2
-  kill "$xvfb" 2>/dev/null || true
   exit 1
 fi
 export DISPLAY=":$(head -n 1 "$out/display")"
@@ -39,7 +50,6 @@ unset QT_QPA_PLATFORM
 
 # A desktop session has a sound server; without one the audio libraries complain on
 # stderr while the program resolves its devices. A private one with a null sink.
-sound=""
 if command -v pulseaudio >/dev/null; then
   pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
     -L module-null-sink -L module-native-protocol-unix >"$out/pulseaudio.log" 2>&1 &
@@ -53,17 +63,6 @@ fi
 err="$out/stderr.log"
 "$@" >"$out/stdout.log" 2>"$err" &
 pid=$!
-stop() {
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-finish() {
-  stop
-  if [ -n "$sound" ]; then kill "$sound" 2>/dev/null || true; wait "$sound" 2>/dev/null || true; fi
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
-}
-trap finish EXIT
 
 # run.sh installs and builds first, then execs the program in the same process: the
 # time limit starts when the process has become the program.

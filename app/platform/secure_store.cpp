@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -114,8 +115,18 @@ bool SecureStore::setError(const QString& step, const QString& detail) {
     return detail.isEmpty();
 }
 
+int64_t SecureStore::now() const {
+    if (config_.nowMs) return config_.nowMs();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool SecureStore::keyUnavailable() const { return key_.isEmpty() && timedOut_ && now() < retryAt_; }
+
 bool SecureStore::openKey() {
     if (!key_.isEmpty()) return setError({}, {});
+    if (keyUnavailable()) return setError("secret service", "unavailable after a time-out");
     return config_.backend == KeyBackend::SecretService ? openSecretKey() : openKeyFile();
 }
 
@@ -143,6 +154,8 @@ bool SecureStore::openSecretKey() {
     std::string error;
     const SecretKeyResult result =
         LoadOrStoreSecretKey(kKeyName, freshHex.toStdString(), config_.timeoutMs, &hex, &error);
+    timedOut_ = result == SecretKeyResult::TimedOut;
+    if (timedOut_) retryAt_ = now() + config_.holdOffMs;
     if (result == SecretKeyResult::TimedOut || result == SecretKeyResult::Failed)
         return setError("secret service", QString::fromStdString(error));
     const QByteArray key = QByteArray::fromHex(QByteArray::fromStdString(hex));

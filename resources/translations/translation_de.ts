@@ -409,6 +409,117 @@ QPushButton:pressed { border-image: url(:/pushbuttonselh) 6 6 6 6 stretch; }</tr
     </message>
 </context>
 <context>
+    <name>choosestation</name>
+    <message>
+        <source>Select a station</source>
+        <translation>Sender auswählen</translation>
+    </message>
+    <message>
+        <source>New..</source>
+        <translation>Neu..</translation>
+    </message>
+    <message>
+        <source>new</source>
+        <translation>neu</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>löschen</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Sortieren</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>leeren</translation>
+    </message>
+    <message>
+        <source>station list</source>
+        <translation>Senderliste</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Unsupported codec</source>
+        <translation>Codec nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Last used</source>
+        <translation>Zuletzt benutzt</translation>
+    </message>
+    <message>
+        <source>Delete Station</source>
+        <translation>Sender löschen</translation>
+    </message>
+    <message>
+        <source>Removing &quot;%1&quot;,
+Are you sure ?</source>
+        <translation>&quot;%1&quot; wird entfernt,
+sind Sie sicher?</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Open error</source>
+        <translation>Fehler beim Öffnen</translation>
+    </message>
+    <message>
+        <source>Phonebook URL</source>
+        <translation>Telefonbuch-URL</translation>
+    </message>
+    <message>
+        <source>Download error</source>
+        <translation>Fehler beim Herunterladen</translation>
+    </message>
+    <message>
+        <source>Too many redirections</source>
+        <translation>Zu viele Weiterleitungen</translation>
+    </message>
+    <message>
+        <source>Incorrect Phonebook type</source>
+        <translation>Falscher Telefonbuchtyp</translation>
+    </message>
+    <message>
+        <source>Filename error</source>
+        <translation>Fehler im Dateinamen</translation>
+    </message>
+    <message>
+        <source>Can not overwrite local phonebook.
+Please rename it on your webserver.</source>
+        <translation>Das lokale Telefonbuch kann nicht überschrieben werden.
+Bitte benennen Sie es auf Ihrem Webserver um.</translation>
+    </message>
+    <message>
+        <source>Cannot be deciphered</source>
+        <translation>Kann nicht entschlüsselt werden</translation>
+    </message>
+    <message>
+        <source>The stored key cannot read this phonebook now; it is kept and read again at the next start.</source>
+        <translation>Der gespeicherte Schlüssel kann dieses Telefonbuch zurzeit nicht lesen; es bleibt erhalten und wird beim nächsten Start erneut gelesen.</translation>
+    </message>
+</context>
+<context>
     <name>stationpincode</name>
     <message>
         <source>Enter Code</source>

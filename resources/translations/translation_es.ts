@@ -409,6 +409,117 @@ QPushButton:pressed { border-image: url(:/pushbuttonselh) 6 6 6 6 stretch; }</tr
     </message>
 </context>
 <context>
+    <name>choosestation</name>
+    <message>
+        <source>Select a station</source>
+        <translation>Seleccionar una estación</translation>
+    </message>
+    <message>
+        <source>New..</source>
+        <translation>Nueva..</translation>
+    </message>
+    <message>
+        <source>new</source>
+        <translation>nueva</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>eliminar</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Ordenar</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>borrar</translation>
+    </message>
+    <message>
+        <source>station list</source>
+        <translation>lista de estaciones</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Hecho</translation>
+    </message>
+    <message>
+        <source>Unsupported codec</source>
+        <translation>Códec no compatible</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Last used</source>
+        <translation>Último uso</translation>
+    </message>
+    <message>
+        <source>Delete Station</source>
+        <translation>Eliminar estación</translation>
+    </message>
+    <message>
+        <source>Removing &quot;%1&quot;,
+Are you sure ?</source>
+        <translation>Eliminando &quot;%1&quot;,
+¿está seguro?</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Open error</source>
+        <translation>Error al abrir</translation>
+    </message>
+    <message>
+        <source>Phonebook URL</source>
+        <translation>URL de la agenda</translation>
+    </message>
+    <message>
+        <source>Download error</source>
+        <translation>Error de descarga</translation>
+    </message>
+    <message>
+        <source>Too many redirections</source>
+        <translation>Demasiadas redirecciones</translation>
+    </message>
+    <message>
+        <source>Incorrect Phonebook type</source>
+        <translation>Tipo de agenda incorrecto</translation>
+    </message>
+    <message>
+        <source>Filename error</source>
+        <translation>Error en el nombre de archivo</translation>
+    </message>
+    <message>
+        <source>Can not overwrite local phonebook.
+Please rename it on your webserver.</source>
+        <translation>No se puede sobrescribir la agenda local.
+Cambie su nombre en su servidor web.</translation>
+    </message>
+    <message>
+        <source>Cannot be deciphered</source>
+        <translation>No se puede descifrar</translation>
+    </message>
+    <message>
+        <source>The stored key cannot read this phonebook now; it is kept and read again at the next start.</source>
+        <translation>La clave guardada no puede leer esta agenda ahora; se conserva y se vuelve a leer en el próximo inicio.</translation>
+    </message>
+</context>
+<context>
     <name>stationpincode</name>
     <message>
         <source>Enter Code</source>

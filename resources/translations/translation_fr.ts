@@ -409,6 +409,117 @@ QPushButton:pressed { border-image: url(:/pushbuttonselh) 6 6 6 6 stretch; }</tr
     </message>
 </context>
 <context>
+    <name>choosestation</name>
+    <message>
+        <source>Select a station</source>
+        <translation>Sélectionner une station</translation>
+    </message>
+    <message>
+        <source>New..</source>
+        <translation>Nouvelle..</translation>
+    </message>
+    <message>
+        <source>new</source>
+        <translation>nouvelle</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Modifier</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>supprimer</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Trier</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>effacer</translation>
+    </message>
+    <message>
+        <source>station list</source>
+        <translation>liste des stations</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Unsupported codec</source>
+        <translation>Codec non pris en charge</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Last used</source>
+        <translation>Dernière utilisation</translation>
+    </message>
+    <message>
+        <source>Delete Station</source>
+        <translation>Supprimer la station</translation>
+    </message>
+    <message>
+        <source>Removing &quot;%1&quot;,
+Are you sure ?</source>
+        <translation>Suppression de « %1 »,
+êtes-vous sûr ?</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mettre à jour</translation>
+    </message>
+    <message>
+        <source>Open error</source>
+        <translation>Erreur d&apos;ouverture</translation>
+    </message>
+    <message>
+        <source>Phonebook URL</source>
+        <translation>URL de l&apos;annuaire</translation>
+    </message>
+    <message>
+        <source>Download error</source>
+        <translation>Erreur de téléchargement</translation>
+    </message>
+    <message>
+        <source>Too many redirections</source>
+        <translation>Trop de redirections</translation>
+    </message>
+    <message>
+        <source>Incorrect Phonebook type</source>
+        <translation>Type d&apos;annuaire incorrect</translation>
+    </message>
+    <message>
+        <source>Filename error</source>
+        <translation>Erreur de nom de fichier</translation>
+    </message>
+    <message>
+        <source>Can not overwrite local phonebook.
+Please rename it on your webserver.</source>
+        <translation>Impossible d&apos;écraser l&apos;annuaire local.
+Veuillez le renommer sur votre serveur web.</translation>
+    </message>
+    <message>
+        <source>Cannot be deciphered</source>
+        <translation>Impossible à déchiffrer</translation>
+    </message>
+    <message>
+        <source>The stored key cannot read this phonebook now; it is kept and read again at the next start.</source>
+        <translation>La clé enregistrée ne peut pas lire cet annuaire pour l&apos;instant ; il est conservé et relu au prochain démarrage.</translation>
+    </message>
+</context>
+<context>
     <name>stationpincode</name>
     <message>
         <source>Enter Code</source>

@@ -409,6 +409,117 @@ QPushButton:pressed { border-image: url(:/pushbuttonselh) 6 6 6 6 stretch; }</tr
     </message>
 </context>
 <context>
+    <name>choosestation</name>
+    <message>
+        <source>Select a station</source>
+        <translation>Selecteer een station</translation>
+    </message>
+    <message>
+        <source>New..</source>
+        <translation>Nieuw..</translation>
+    </message>
+    <message>
+        <source>new</source>
+        <translation>nieuw</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bewerken</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Verwijderen</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>verwijderen</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Sorteren</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>wissen</translation>
+    </message>
+    <message>
+        <source>station list</source>
+        <translation>stationslijst</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Klaar</translation>
+    </message>
+    <message>
+        <source>Unsupported codec</source>
+        <translation>Codec niet ondersteund</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Naam</translation>
+    </message>
+    <message>
+        <source>Last used</source>
+        <translation>Laatst gebruikt</translation>
+    </message>
+    <message>
+        <source>Delete Station</source>
+        <translation>Station verwijderen</translation>
+    </message>
+    <message>
+        <source>Removing &quot;%1&quot;,
+Are you sure ?</source>
+        <translation>&quot;%1&quot; wordt verwijderd,
+weet u het zeker?</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Verwijderen</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Bijwerken</translation>
+    </message>
+    <message>
+        <source>Open error</source>
+        <translation>Fout bij openen</translation>
+    </message>
+    <message>
+        <source>Phonebook URL</source>
+        <translation>Telefoonboek-URL</translation>
+    </message>
+    <message>
+        <source>Download error</source>
+        <translation>Downloadfout</translation>
+    </message>
+    <message>
+        <source>Too many redirections</source>
+        <translation>Te veel omleidingen</translation>
+    </message>
+    <message>
+        <source>Incorrect Phonebook type</source>
+        <translation>Onjuist type telefoonboek</translation>
+    </message>
+    <message>
+        <source>Filename error</source>
+        <translation>Fout in bestandsnaam</translation>
+    </message>
+    <message>
+        <source>Can not overwrite local phonebook.
+Please rename it on your webserver.</source>
+        <translation>Het lokale telefoonboek kan niet worden overschreven.
+Geef het een andere naam op uw webserver.</translation>
+    </message>
+    <message>
+        <source>Cannot be deciphered</source>
+        <translation>Kan niet worden ontcijferd</translation>
+    </message>
+    <message>
+        <source>The stored key cannot read this phonebook now; it is kept and read again at the next start.</source>
+        <translation>De opgeslagen sleutel kan dit telefoonboek nu niet lezen; het blijft bewaard en wordt bij de volgende start opnieuw gelezen.</translation>
+    </message>
+</context>
+<context>
     <name>stationpincode</name>
     <message>
         <source>Enter Code</source>

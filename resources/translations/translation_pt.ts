@@ -409,6 +409,117 @@ QPushButton:pressed { border-image: url(:/pushbuttonselh) 6 6 6 6 stretch; }</tr
     </message>
 </context>
 <context>
+    <name>choosestation</name>
+    <message>
+        <source>Select a station</source>
+        <translation>Selecionar uma estação</translation>
+    </message>
+    <message>
+        <source>New..</source>
+        <translation>Nova..</translation>
+    </message>
+    <message>
+        <source>new</source>
+        <translation>nova</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>eliminar</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Ordenar</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>limpar</translation>
+    </message>
+    <message>
+        <source>station list</source>
+        <translation>lista de estações</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>Unsupported codec</source>
+        <translation>Codec não suportado</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Last used</source>
+        <translation>Última utilização</translation>
+    </message>
+    <message>
+        <source>Delete Station</source>
+        <translation>Eliminar estação</translation>
+    </message>
+    <message>
+        <source>Removing &quot;%1&quot;,
+Are you sure ?</source>
+        <translation>A remover &quot;%1&quot;,
+tem a certeza?</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>Open error</source>
+        <translation>Erro ao abrir</translation>
+    </message>
+    <message>
+        <source>Phonebook URL</source>
+        <translation>URL da lista telefónica</translation>
+    </message>
+    <message>
+        <source>Download error</source>
+        <translation>Erro de transferência</translation>
+    </message>
+    <message>
+        <source>Too many redirections</source>
+        <translation>Demasiados redirecionamentos</translation>
+    </message>
+    <message>
+        <source>Incorrect Phonebook type</source>
+        <translation>Tipo de lista telefónica incorreto</translation>
+    </message>
+    <message>
+        <source>Filename error</source>
+        <translation>Erro no nome do ficheiro</translation>
+    </message>
+    <message>
+        <source>Can not overwrite local phonebook.
+Please rename it on your webserver.</source>
+        <translation>Não é possível substituir a lista telefónica local.
+Mude-lhe o nome no seu servidor web.</translation>
+    </message>
+    <message>
+        <source>Cannot be deciphered</source>
+        <translation>Não é possível decifrar</translation>
+    </message>
+    <message>
+        <source>The stored key cannot read this phonebook now; it is kept and read again at the next start.</source>
+        <translation>A chave guardada não consegue ler esta lista telefónica agora; ela é mantida e lida de novo no próximo arranque.</translation>
+    </message>
+</context>
+<context>
     <name>stationpincode</name>
     <message>
         <source>Enter Code</source>

@@ -2,9 +2,12 @@
 // step, the key setting, and inputs that must give an empty result.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QSettings>
 
 #include "decipher.h"
+#include "process_entry.h"
 #include "tempdir.h"
 
 namespace {
@@ -64,6 +67,52 @@ TEST(Decipher, KeyComesFromTheSetting) {
     EXPECT_EQ(decipherString(kUpdateServerCipher), QByteArray());
     InitWithKey(dir, {});
     EXPECT_EQ(decipherString(hex), QByteArray());
+}
+
+// The key is read from the store the start uses: a portable copy has its settings on
+// the drive and must not pick up the key of an installed copy in the user's native store.
+TEST(Decipher, KeyIsReadFromTheStoreOfThisStart) {
+    zt::TempDir dir;
+    const QByteArray nativeKey = "native-key-0123456789abcdefghijk";
+    const QByteArray driveKey = "drive-key-0123456789abcdefghijkl";
+    QCoreApplication::setOrganizationName("Orvell");
+    QCoreApplication::setApplicationName("ZENU Subscribe");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(dir.File("native")));
+    QSettings().setValue(kDecipherKeySetting, nativeKey);
+    const QString root = QString::fromStdString(dir.File("stick"));
+    ASSERT_TRUE(QDir().mkpath(PortableDataFolder(root)));
+    QSettings(PortableSettingsFile(root), QSettings::IniFormat).setValue(kDecipherKeySetting, driveKey);
+
+    InitWithKey(dir, nativeKey);
+    const QByteArray byNative = encipherString("prefix!!", "https://native.orvell.example/");
+    InitWithKey(dir, driveKey);
+    const QByteArray byDrive = encipherString("prefix!!", "https://drive.orvell.example/");
+
+    const struct {
+        bool portable;
+        const char* native;
+        const char* drive;
+    } cases[] = {
+        {false, "https://native.orvell.example/", ""},
+        {true, "", "https://drive.orvell.example/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.portable ? "portable" : "installed");
+        InitWithKey(dir, {});   // the built-in key in between, so each start sets its own
+        ProcessStart start;
+        start.portableMode = c.portable;
+        if (c.portable) start.portableRoot = root;
+        InitStringDeciphererFor(start);
+        EXPECT_EQ(decipherString(byNative), QByteArray(c.native));
+        EXPECT_EQ(decipherString(byDrive), QByteArray(c.drive));
+    }
+    // A drive without a settings file yet: the built-in key.
+    ProcessStart fresh;
+    fresh.portableMode = true;
+    fresh.portableRoot = QString::fromStdString(dir.File("empty-stick"));
+    InitStringDeciphererFor(fresh);
+    EXPECT_EQ(decipherString(kUpdateServerCipher), QByteArray("https://update.orvell.example/zenu/"));
 }
 
 TEST(Decipher, MalformedKeySettingKeepsTheBuiltInKey) {

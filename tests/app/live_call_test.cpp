@@ -4,6 +4,7 @@
 // capture sink arrives at the far station, the far station's tone at our output
 // sink's monitor; the panel's buttons, LED and clock follow; hanging up ends idle.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTest>
@@ -30,11 +31,13 @@
 #include "kamailio_fixture.h"
 #include "globals.h"
 #include "live/live_window.h"
+#include "mainwindow.h"
 #include "modal_closer.h"
 #include "ports.h"
 #include "process.h"
 #include "sound_servers.h"
 #include "tempdir.h"
+#include "shell_fixture.h"
 #include "tone.h"
 #include "ui_livewindow.h"
 
@@ -219,6 +222,116 @@ TEST(LivePanelCall, RtpStationWithRealAudioBothWaysThenHangUp) {
     far.Stop();
     liveLib = nullptr;
     appSettings = nullptr;
+}
+
+// The Mic key as a user presses it: a shortcut-override key event at the main window's
+// live panel goes through the main window's key filter and the key map to the panel,
+// which switches the microphone of a running plain-RTP call; the far station hears our
+// tone start and stop.
+TEST(LivePanelCall, MicKeyThroughTheMainWindowStartsAndStopsTheToneAtTheFarStation) {
+    for (const char* tool : {"pacat"})
+        if (!zt::PeerProcess::ProgramAvailable(tool)) GTEST_SKIP() << tool << " not installed";
+    zat::XdgHome home;
+    zt::PulseServer pulse;
+    ASSERT_TRUE(pulse.Start({{"zk_in", 2, 48000, "Capture"}, {"zk_out", 2, 48000, "Playback"}}))
+        << pulse.Error();
+    pulse.ExportToEnvironment();
+    InstallLinuxAudioLayers();
+    InstallLiveWindow();
+    cmdArguments = {QByteArray("zenu-subscribe")};
+
+    zt::TempDir dir("mickey");
+    const int port = zt::FreeUdpPortPair();
+    ASSERT_GT(port, 0);
+    const std::string nearAddress = "127.0.0.2", farAddress = "127.0.0.3";
+    zt::PeerProcess far;
+    ASSERT_TRUE(far.Start({ZENU_CALL_STATION, "32", nearAddress + ":" + std::to_string(port), "", "",
+                           "--rate=48000", "--bind=" + farAddress, "--live", "--tone=1000", "--listen=440"},
+                          dir.path()))
+        << far.Error();
+    ASSERT_TRUE(far.WaitForLine("live ''", 10s)) << far.Output();
+    const std::string raw = dir.File("tone.raw");
+    {
+        const std::vector<int16_t> s = zt::ToInt16(zt::Tone(48000, 2, 60.0, 440.0, -12.0));
+        std::ofstream(raw, std::ios::binary)
+            .write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size() * 2));
+    }
+    zt::PeerProcess source;
+    ASSERT_TRUE(source.Start({"pacat", "--playback", "--raw", "--format=s16le", "--rate=48000",
+                              "--channels=2", "--device=zk_in", raw},
+                             dir.path(), pulse.Env()))
+        << source.Error();
+
+    {
+        MainWindow window;
+        window.show();
+        Pump(200);
+        auto* panel = qobject_cast<LiveWindow*>(window.livePanel());
+        ASSERT_NE(panel, nullptr);
+        Ui::LiveWindow& ui = *panel->form();
+        CLiveLib& lib = *liveLib;
+        AttachLinuxAudioLayers(&lib);
+
+        StationProfile station{};
+        StationProfileInitDefaults(&station);
+        std::snprintf(station.name, sizeof station.name, "Far studio");
+        station.protocol = 32;
+        station.codec = static_cast<int8_t>(CodecL16);
+        station.channels = 2;
+        station.sampleRate = 48000;
+        const QByteArray server = QByteArray::fromStdString(farAddress + ":" + std::to_string(port));
+        std::snprintf(station.server, sizeof station.server, "%s", server.constData());
+        lib.NewProfile(&station);
+        lib.settings.protocol = station.protocol;
+        lib.settings.server = server.constData();
+        lib.bindAddressIPv4 = QHostAddress(QString::fromStdString(nearAddress));
+        panel->NewProfile(&station, 0);
+        {
+            const ZenuAudioDevice in =
+                Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zk_in.monitor");
+            const ZenuAudioDevice out = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zk_out");
+            ASSERT_FALSE(in.channels.isEmpty());
+            ASSERT_FALSE(out.channels.isEmpty());
+            lib.NewAudioIO(kInterfaceShared, in, out, 0, 0, 20);
+        }
+
+        zt::ModalCloser closer;
+        QTest::mouseClick(ui.ConnectButton, Qt::LeftButton);
+        ASSERT_TRUE(PumpUntil([&] { return ui.ConnectButton->styleSheet() == panel->toolOnStyle; }, 5000))
+            << closer.Closed().join("\n").toStdString();
+        EXPECT_FALSE(ui.MicButton->isChecked());
+
+        const auto micKey = [&] {
+            QApplication::setActiveWindow(&window);
+            QKeyEvent event(QEvent::ShortcutOverride, Qt::Key_Space, Qt::NoModifier);
+            event.ignore();
+            QApplication::sendEvent(panel, &event);
+            return event.isAccepted();
+        };
+        // Connected with the microphone closed: nothing of our tone reaches the far side.
+        Pump(1500);
+        EXPECT_LT(LastHeard(far), -50.0) << far.Output();
+
+        EXPECT_TRUE(micKey());
+        EXPECT_TRUE(ui.MicButton->isChecked());
+        EXPECT_TRUE(panel->activity & ActivityMicOn);
+        EXPECT_TRUE(PumpUntil([&] { return lib.callState.load() == StateStreaming; }, 5000));
+        EXPECT_TRUE(PumpUntil([&] { return LastHeard(far) > -30.0; }, 15000)) << far.Output();
+
+        EXPECT_TRUE(micKey());
+        EXPECT_FALSE(ui.MicButton->isChecked());
+        EXPECT_FALSE(panel->activity & ActivityMicOn);
+        EXPECT_TRUE(PumpUntil([&] { return LastHeard(far) < -50.0; }, 8000)) << far.Output();
+        EXPECT_TRUE(closer.Closed().isEmpty()) << closer.Closed().join("\n").toStdString();
+
+        QTest::mouseClick(ui.ConnectButton, Qt::LeftButton);
+        EXPECT_TRUE(PumpUntil([&] { return lib.callState.load() == StateIdle; }, 5000));
+        QApplication::setActiveWindow(nullptr);
+    }
+    source.Stop();
+    far.Stop();
+    livePanelFactory = nullptr;
+    cmdArguments.clear();
 }
 
 // ---- SIP through kamailio to baresip ----

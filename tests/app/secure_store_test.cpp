@@ -13,9 +13,12 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/secure_store.h"
 #include "process.h"
+#include "session_bus.h"
 #include "tempdir.h"
 
 namespace {
@@ -256,6 +259,53 @@ TEST_F(SecretServiceStore, UnansweredPromptEndsAtTheTimeOut) {
     EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
     EXPECT_GE(r.ms, 900);
     EXPECT_LT(r.ms, 1000 + 2000);   // generous: a loaded machine, never an unbounded wait
+}
+
+// A Secret Service that owns its name and never answers: the first read waits out the
+// bound, the next ones of the same run return at once as unavailable (not as a value),
+// and once the hold-off has passed the store asks the service again.
+TEST(SecureStoreUnansweredService, OneTimeOutCoversTheReadsThatFollowIt) {
+    if (!zt::PeerProcess::ProgramAvailable("dbus-daemon")) GTEST_SKIP() << "dbus-daemon not installed";
+    zt::TempDir dir;
+    zt::SessionBus bus;
+    ASSERT_TRUE(bus.Start()) << bus.Error();
+    zt::PeerProcess service;
+    ASSERT_TRUE(bus.StartFake(service, {"stall", "org.freedesktop.secrets"})) << bus.Error();
+
+    zt::PeerProcess::Env env = bus.Env();
+    env["HOME"] = dir.path();
+    env["XDG_CONFIG_HOME"] = dir.File("config");
+    env["XDG_RUNTIME_DIR"] = dir.path();
+    zt::PeerProcess probe;
+    const int timeoutMs = 1000;
+    ASSERT_TRUE(probe.Start({ZENU_STORE_PROBE, "secret-service", std::to_string(timeoutMs), "unused",
+                             "dec-run", "AAAAAAAAAAAAAAAAAAAAAA"},
+                            dir.path(), env))
+        << probe.Error();
+    ASSERT_TRUE(probe.WaitForExit(std::chrono::seconds(60))) << probe.Output();
+    EXPECT_EQ(probe.Stop(), 1);
+    const std::string log = probe.Output();
+
+    std::vector<std::pair<long, int>> reads;
+    const std::regex line("read:([0-9]+) ([01])");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+        reads.emplace_back(std::stol((*it)[1]), std::stoi((*it)[2]));
+    ASSERT_EQ(reads.size(), 5u) << log;
+    EXPECT_GE(reads[0].first, timeoutMs - 100) << log;   // the one wait
+    EXPECT_EQ(reads[0].second, 1) << log;
+    long rest = 0;
+    for (size_t i = 1; i < reads.size(); ++i) {
+        EXPECT_EQ(reads[i].second, 1) << log;
+        rest += reads[i].first;
+    }
+    // The old store waited the full bound for each of them (4 s here).
+    EXPECT_LT(rest, timeoutMs) << log;
+
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(log, m, std::regex("after:([0-9]+) ([01])"))) << log;
+    EXPECT_GE(std::stol(m[1]), timeoutMs - 100) << "asked again after the hold-off: " << log;
+    EXPECT_NE(log.find("value:\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("error:Error secret service"), std::string::npos) << log;
 }
 
 }   // namespace

@@ -179,6 +179,53 @@ TEST_F(SingleInstance, TwoUsersDoNotSeeEachOther) {
     EXPECT_EQ(st.st_mode & 077, 0u) << std::oct << st.st_mode;   // only the user may connect
 }
 
+// A runtime folder too long for a socket address (108 bytes with its NUL): the socket
+// moves to a short name in the private /tmp folder, the same one for both starts, and
+// another long runtime folder gets a socket of its own.
+TEST_F(SingleInstance, ALongRuntimeFolderStillListensAndHandsOver) {
+    const auto longUser = [this](const std::string& name) {
+        auto env = User(name);
+        std::string run = env["XDG_RUNTIME_DIR"] + "/" + std::string(100, 'r');
+        mkdir(run.c_str(), 0700);
+        env["XDG_RUNTIME_DIR"] = run;
+        return env;
+    };
+    const auto one = longUser("one");
+    const auto two = longUser("two");
+    ASSERT_GE(one.at("XDG_RUNTIME_DIR").size() + std::strlen("/com.orvell.zens"), 108u);
+
+    zt::PeerProcess a;
+    zt::PeerProcess b;
+    StartFirst(a, one);
+    StartFirst(b, two);
+    std::vector<std::string> sockets;
+    for (const zt::PeerProcess* p : {&a, &b}) {
+        std::smatch m;
+        const std::string log = p->Output();
+        ASSERT_TRUE(std::regex_search(log, m, std::regex("listening (\\S+) pid"))) << log;
+        sockets.push_back(m[1]);
+    }
+    EXPECT_NE(sockets[0], sockets[1]);
+    const std::string tmp = "/tmp/zenu-subscribe-" + std::to_string(geteuid()) + "/";
+    for (const std::string& path : sockets) {
+        EXPECT_EQ(path.rfind(tmp, 0), 0u) << path;
+        EXPECT_LT(path.size(), 108u) << path;
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(tmp.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u) << std::oct << st.st_mode;
+
+    StartSecond({ZENU_SUBSCRIBE_BIN, "/tmp/long-run.wav"}, one);
+    EXPECT_TRUE(a.WaitForLine("hand-over bytes " + Hex("/tmp/long-run.wav"), 10s)) << a.Output();
+    EXPECT_EQ(b.Output().find("hand-over"), std::string::npos) << b.Output();
+    EXPECT_TRUE(b.Running());
+
+    a.Stop();
+    b.Stop();
+    for (const std::string& path : sockets) unlink(path.c_str());
+}
+
 TEST_F(SingleInstance, ASecondPortableStartFromTheSameDriveEndsAtOnce) {
     auto env = User("u");
     env["ZENU_PORTABLE_ROOT"] = dir_.File("stick");

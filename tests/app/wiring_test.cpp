@@ -10,8 +10,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +179,51 @@ TEST_F(WiringTest, ChosenStationReachesTheBindingAndThePanel) {
     QMetaObject::invokeMethod(dialog, "hideme");
     settle();
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// The station list hands its current station to the binding itself, once per choice;
+// the signal goes to the panel only.
+TEST_F(WiringTest, TheBindingGetsEachCurrentStationOnce) {
+    MainWindow window;
+    settle();
+    QObject* dialog = window.stationListWindow();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(window.livePanel(), nullptr);
+    EXPECT_FALSE(QObject::disconnect(dialog, SIGNAL(NewProfile(StationProfile*, int)), liveLib,
+                                     SLOT(NewProfile(StationProfile*))));
+    EXPECT_TRUE(QObject::disconnect(dialog, SIGNAL(NewProfile(StationProfile*, int)), window.livePanel(),
+                                    SLOT(NewProfile(StationProfile*, int))));
+    window.stations()->addStationFromUri("zenu:once.test:5004?Name=Once");
+    EXPECT_STREQ(liveLib->profile.server, "once.test:5004");
+    // The guest name goes from the list to the binding, as UTF-8.
+    QMetaObject::invokeMethod(dialog, "NewGuestName", Q_ARG(QString, QString::fromUtf8("G\xc3\xa4st")));
+    EXPECT_EQ(liveLib->guestName, QByteArray("G\xc3\xa4st"));
+}
+
+// A change of language reaches the station list, shown or not, through the main window.
+TEST_F(WiringTest, TheStationListFollowsTheLanguage) {
+    MainWindow window;
+    settle();
+    auto* dialog = qobject_cast<QWidget*>(window.stationListWindow());
+    ASSERT_NE(dialog, nullptr);
+    auto* done = dialog->findChild<QPushButton*>("done");
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Select a station");
+    window.setLanguage(QLocale::German);
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Sender ausw\xc3\xa4hlen"));
+    EXPECT_EQ(done->text(), "Fertig");
+    window.form()->actionSelect_a_station->trigger();
+    ASSERT_TRUE(dialog->isVisible());
+    auto* tree = dialog->findChild<QTreeWidget*>();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->headerItem()->text(2), "Zuletzt benutzt");
+    QDir().mkpath(ZENU_SCREENSHOT_DIR);
+    dialog->grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR "/station_list_de.png"));
+    window.setLanguage(QLocale::English);
+    EXPECT_EQ(done->text(), "Done");
+    EXPECT_EQ(tree->headerItem()->text(2), "Last used");
+    QMetaObject::invokeMethod(dialog, "hideme");
+    settle();
 }
 
 TEST_F(WiringTest, FtpEntryFollowsTheUploadSwitch) {

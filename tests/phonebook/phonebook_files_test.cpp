@@ -2,6 +2,7 @@
 // enciphered downloads, saving, removing, pruning and choosing the current station.
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include <cstring>
@@ -226,6 +227,45 @@ TEST_F(PhonebookFiles, ADownloadIsStoredEncipheredAndAnUnreadableOneKeepsItsKey)
     storeWorks = true;
     auto list = Load();
     EXPECT_EQ(Names(*list->phonebook(2)), QStringList{"Remote"});
+}
+
+// An enciphered phonebook that cannot be read at this start shows in the tree, greyed
+// and with its reason, and no click or context menu reaches it.
+TEST_F(PhonebookFiles, AnUnreadablePhonebookIsShownGreyedWithItsReason) {
+    const QString url = "https://127.0.0.1:1/net.csv";
+    {
+        auto list = Load();
+        list->lastSource = url;
+        list->storeDownloadedPhonebook(Csv(kHeader, {Row("Remote", "", "rtp,G722")}), "net.csv");
+        ASSERT_EQ(list->phonebookCount(), 3);
+    }
+    const QByteArray stored = ReadFile("net.csv");
+    storeWorks = false;
+    auto list = Load();
+    EXPECT_EQ(list->unreadablePhonebooks(), QStringList{"net.csv"});
+    list->fillTree(true);
+    QTreeWidget* tree = list->tree();
+    QTreeWidgetItem* shown = nullptr;
+    for (int k = 0; k < tree->topLevelItemCount(); ++k)
+        if (tree->topLevelItem(k)->text(0) == "net") shown = tree->topLevelItem(k);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(2), "Cannot be deciphered");
+    EXPECT_EQ(shown->childCount(), 0);
+    EXPECT_FALSE(shown->flags() & Qt::ItemIsEnabled);
+    EXPECT_FALSE(shown->flags() & Qt::ItemIsSelectable);
+    EXPECT_TRUE(list->contextMenuEntries(shown).isEmpty())
+        << list->contextMenuEntries(shown).join(",").toStdString();
+    // A filter shows stations only.
+    list->filterEdit()->setText("Re");
+    list->fillTree(false);
+    for (int k = 0; k < tree->topLevelItemCount(); ++k) EXPECT_NE(tree->topLevelItem(k)->text(0), "net");
+    EXPECT_EQ(ReadFile("net.csv"), stored);
+
+    storeWorks = true;
+    auto later = Load();
+    EXPECT_TRUE(later->unreadablePhonebooks().isEmpty());
+    ASSERT_EQ(later->phonebookCount(), 3);
+    EXPECT_EQ(Names(*later->phonebook(2)), QStringList{"Remote"});
 }
 
 TEST_F(PhonebookFiles, RemovingStationsAndPhonebooks) {
