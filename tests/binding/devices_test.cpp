@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,50 @@ TEST_F(PulseDevices, EngineToneThroughQtAudioReachesTheSinkMonitor) {
     }
     EXPECT_EQ(lib.audioInput, nullptr);
     EXPECT_FALSE(lib.audioRunning.load());
+}
+
+// Qt audio runs on its own device thread: a GUI thread held for 200 ms (longer than
+// the 107 ms playback buffer), twice during the tone, leaves no gap in the sink.
+TEST_F(PulseDevices, ABlockedGuiThreadLeavesNoGapInQtAudio) {
+    double engineDb = 0, engineHighDb = 0;
+    ASSERT_NO_FATAL_FAILURE(zbt::EngineToneLevels(&engineDb, &engineHighDb));
+    CLiveLib lib;
+    zbt::SetupL16Station(lib);
+    lib.NewAudioIO(kInterfaceQt, Named("zn_b.monitor"), Named("zn_b"), 0, 0, 0);
+    ASSERT_EQ(lib.StartEngine(0), 0);
+    QString error;
+    ASSERT_TRUE(lib.StartAudio(error, 0)) << error.toStdString();
+    Pump(300);
+    zt::TempDir dir("qblock");
+    const std::string raw = dir.path() + "/monitor.raw";
+    LivelibEngine* e = lib.engine.load();
+    int blocked = 0;
+    const auto holdGui = [&blocked] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ++blocked;
+    };
+    const bool recorded = zbt::RecordWhilePumping(*gPulse, "zn_b.monitor", 2, 48000, 4.0, raw, [&] {
+        LivelibSendDtmf(&e, 1, 4000);
+        QTimer::singleShot(900, holdGui);
+        QTimer::singleShot(1700, holdGui);
+    });
+    lib.StopAudioIO();
+    lib.StopEngine();
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(blocked, 2);
+    const std::vector<float> x = ReadRawS16(raw);
+    const size_t frames = x.size() / 2;
+    const std::optional<size_t> onset = zt::FirstOnset(x.data(), frames, 2, 0, engineDb - 20);
+    ASSERT_TRUE(onset.has_value());
+    // Both holds fall inside the 3 s after the onset.
+    const size_t span = 3 * 48000;
+    ASSERT_LE(*onset + span, frames) << "tone began " << *onset << " frames into the recording";
+    for (int ch : {0, 1}) {
+        const std::vector<zt::Gap> gaps =
+            zt::FindGaps(x.data() + 2 * *onset, span, 2, ch, 48000, engineDb - 20, 2.0);
+        EXPECT_TRUE(gaps.empty()) << gaps.size() << " gaps, the first " << gaps.front().LengthMs(48000)
+                                  << " ms at " << gaps.front().StartMs(48000) << " ms on channel " << ch;
+    }
 }
 
 // A tone played into a sink with pacat, captured from its monitor through Qt audio,
