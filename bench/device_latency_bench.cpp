@@ -79,8 +79,9 @@ double LoopLatencyMs(const std::string& sink, benchmark::State& state) {
     bool started = false;
     std::thread rec([&] { started = pulse.Record(sink + ".monitor", 2, kRate, 3.0, raw); });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const bool fed = feed.Start({"pacat", "--playback", "--latency-msec=20", "-d", sink, "--file-format=wav", click},
-                                dir.path(), pulse.Env());
+    const bool fed =
+        feed.Start({"pacat", "--playback", "--latency-msec=20", "-d", sink, "--file-format=wav", click},
+                   dir.path(), pulse.Env());
     rec.join();
     feed.Stop();
     std::ifstream in(raw, std::ios::binary);
@@ -156,8 +157,8 @@ void BM_LoopParecPacat(benchmark::State& state) {
     zt::PeerProcess loop;
     const std::string msec = std::to_string(state.range(0));
     loop.Start({"sh", "-c",
-                "parec -d lat_p.monitor --latency-msec=" + msec + " --raw | pacat -d lat_p --latency-msec=" +
-                    msec + " --raw"},
+                "parec -d lat_p.monitor --latency-msec=" + msec +
+                    " --raw | pacat -d lat_p --latency-msec=" + msec + " --raw"},
                dir.path(), pulse.Env());
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     for (auto _ : state) {
@@ -173,7 +174,8 @@ BENCHMARK(BM_LoopParecPacat)->Arg(10)->Arg(40)->UseManualTime()->Iterations(3)->
 // of an 8-channel device (PulseAudio/ALSA), and the JACK ports' float conversion.
 void BM_GatherScatter8(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(0));
-    std::vector<int32_t> device(static_cast<size_t>(frames) * 8, 12345), list(static_cast<size_t>(frames) * 2);
+    std::vector<int32_t> device(static_cast<size_t>(frames) * 8, 12345),
+        list(static_cast<size_t>(frames) * 2);
     const zd::LayerChannel channels[2] = {{"", 2}, {"", 3}};
     for (auto _ : state) {
         zd::GatherChannels(device.data(), 8, frames, channels, 2, list.data());

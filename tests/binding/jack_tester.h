@@ -49,7 +49,9 @@ struct Tester {
         jack_set_process_callback(client, Process, this);
         return out && in && jack_activate(client) == 0;
     }
-    std::string Port(const char* shortName) const { return std::string(jack_get_client_name(client)) + ":" + shortName; }
+    std::string Port(const char* shortName) const {
+        return std::string(jack_get_client_name(client)) + ":" + shortName;
+    }
     ~Tester() {
         if (client) jack_client_close(client);
     }
