@@ -66,7 +66,7 @@ std::vector<size_t> Clicks(const std::vector<float>& x) {
 
 // Feeds one click into `sink`, records its monitor for 3 s and returns the median
 // spacing of the clicks in ms (0 when fewer than two came round).
-double LoopLatencyMs(const std::string& sink, benchmark::State& state) {
+double OneLoopLatencyMs(const std::string& sink, benchmark::State& state) {
     zt::PulseServer& pulse = *Pulse();
     zt::TempDir dir("latency");
     const std::string click = dir.File("click.wav");
@@ -88,15 +88,23 @@ double LoopLatencyMs(const std::string& sink, benchmark::State& state) {
     std::vector<int16_t> s;
     for (int16_t v; in.read(reinterpret_cast<char*>(&v), 2);) s.push_back(v);
     const std::vector<size_t> at = Clicks(zt::FromInt16(s));
-    if (!fed || !started || at.size() < 2) {
-        state.SkipWithError("the click did not come round");
-        return 0;
-    }
+    if (!fed || !started || at.size() < 2) return 0;
     std::vector<double> gaps;
     for (size_t i = 1; i < at.size(); ++i) gaps.push_back(1000.0 * double(at[i] - at[i - 1]) / kRate);
     std::sort(gaps.begin(), gaps.end());
     state.counters["rounds"] = double(gaps.size());
     return gaps[gaps.size() / 2];
+}
+
+// On a loaded machine a stream may take the click up late, after the recording; the
+// measure is tried again, three times at most.
+double LoopLatencyMs(const std::string& sink, benchmark::State& state) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const double ms = OneLoopLatencyMs(sink, state);
+        if (ms > 0) return ms;
+    }
+    state.SkipWithError("the click did not come round");
+    return 0;
 }
 
 ZenuAudioDevice Find(const QList<ZenuAudioDevice>& list, const QString& name) {
