@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "call_engine_api.h"
@@ -43,6 +44,7 @@
 
 #include "devices/audio_device.h"
 #include "devices/layer_hooks.h"
+#include "devices/qt/qt_audio_thread.h"
 #include "timer_thread.h"
 #include "audio_handover.h"
 #include "util/safe_str.h"
@@ -233,7 +235,11 @@ public:
     AudioInfo* outputIo = nullptr;
     QAudioInput* audioInput = nullptr;
     QAudioOutput* audioOutput = nullptr;
+    std::unique_ptr<QtAudioThread> qtAudio;   // the thread the four above live in
     std::unique_ptr<AudioLayerDriver> layerDriver;   // PulseAudio/ALSA or JACK
+    // The last PulseAudio/ALSA negotiation and its formats; cleared when a start fails.
+    std::optional<LayerNegotiation> lastNegotiation;
+    QAudioFormat negotiatedInput, negotiatedOutput;
     AudioDriverKind runningDriver = AudioDriverKind::None;
     int monoOutput = 0;   // 0 both, 1 left only, 2 right only
     int wasapiLatency = 0;

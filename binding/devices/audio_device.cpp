@@ -74,3 +74,16 @@ AudioLayerHooks& LayerHooks() {
     static AudioLayerHooks hooks;
     return hooks;
 }
+
+bool SameNegotiation(const LayerNegotiation& a, const LayerNegotiation& b) {
+    const auto sameChannels = [](const QList<AudioChannel>& x, const QList<AudioChannel>& y) {
+        if (x.size() != y.size()) return false;
+        for (int i = 0; i < x.size(); ++i)
+            if (x[i].index != y[i].index || x[i].name != y[i].name) return false;
+        return true;
+    };
+    return a.kind == b.kind && a.inputName == b.inputName && a.outputName == b.outputName &&
+           sameChannels(a.inputChannels, b.inputChannels) &&
+           sameChannels(a.outputChannels, b.outputChannels) && a.latency == b.latency &&
+           a.inputRate == b.inputRate && a.outputRate == b.outputRate;
+}

@@ -47,6 +47,19 @@ QString InterfaceDisplayText(const QString& audioInterface);
 enum class AudioDriverKind { None, Qt, Shared, Exclusive, Jack };
 AudioDriverKind DriverFor(const QString& audioInterface, const QString& asioDriver);
 
+// What a PulseAudio/ALSA negotiation was asked: the same request gives the same
+// formats while the devices are as they were.
+struct LayerNegotiation {
+    AudioDriverKind kind = AudioDriverKind::None;
+    QString inputName;
+    QList<AudioChannel> inputChannels;
+    QString outputName;
+    QList<AudioChannel> outputChannels;
+    int latency = 0;
+    int inputRate = 0, outputRate = 0;
+};
+bool SameNegotiation(const LayerNegotiation& a, const LayerNegotiation& b);
+
 // One Qt device as the listing sees it.
 struct QtDeviceEntry {
     QString name;

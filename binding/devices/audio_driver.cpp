@@ -105,6 +105,18 @@ void CLiveLib::SetupAudioFormat() {
         return;
     }
     // PulseAudio/ALSA: open for negotiation, then release; the start opens anew.
+    // The same request as the last negotiation's outcome (a station made current
+    // again at start-up) takes that outcome: the start re-opens the devices anyway.
+    const LayerNegotiation request{
+        kind,          inputDevice.name,   inputDevice.channels, outputDevice.name, outputDevice.channels,
+        wasapiLatency, settings.inputRate, settings.outputRate};
+    if (lastNegotiation.has_value() && SameNegotiation(*lastNegotiation, request)) {
+        inputFormat = negotiatedInput;
+        outputFormat = negotiatedOutput;
+        AudioFormatsToSettings();
+        return;
+    }
+    lastNegotiation.reset();
     if (!LayerHooks().createDriver) return;
     if (!layerDriver) layerDriver = LayerHooks().createDriver(kind);
     if (!layerDriver) return;
@@ -113,6 +125,12 @@ void CLiveLib::SetupAudioFormat() {
     inputDevice.name = in.isEmpty() ? QString(kSystemDefault) : in;
     outputDevice.name = out.isEmpty() ? QString(kSystemDefault) : out;
     layerDriver->Release();
+    negotiatedInput = inputFormat;
+    negotiatedOutput = outputFormat;
+    // Keyed by what this outcome asks for again: the chosen names, the rates asked.
+    lastNegotiation = LayerNegotiation{
+        kind,          inputDevice.name,  inputDevice.channels, outputDevice.name, outputDevice.channels,
+        wasapiLatency, request.inputRate, request.outputRate};
     AudioFormatsToSettings();
 }
 
@@ -158,29 +176,26 @@ int CLiveLib::StartAudioIO() {
         return 0;
     }
     if (kind == AudioDriverKind::Qt) {
-        inputIo = new AudioInfo(inputFormat, this);
-        inputIo->open(QIODevice::WriteOnly);
-        outputIo = new AudioInfo(outputFormat, this);
-        outputIo->open(QIODevice::ReadOnly);
+        QtAudioSetup setup;
+        setup.inputInfo = inputDevice.info;
+        setup.outputInfo = outputDevice.info;
+        setup.inputFormat = inputFormat;
+        setup.outputFormat = outputFormat;
         const int inBytes = inputFormat.sampleSize() / 8, outBytes = outputFormat.sampleSize() / 8;
-        audioInput = new QAudioInput(inputDevice.info, inputFormat, this);
-        audioInput->setBufferSize(inBytes * inputFormat.channelCount() * 5120);
-        audioOutput = new QAudioOutput(outputDevice.info, outputFormat, this);
-        connect(audioOutput, &QAudioOutput::stateChanged, this, &CLiveLib::OutStateChanged);
+        setup.inputBufferBytes = inBytes * inputFormat.channelCount() * 5120;
         int playBytes = outBytes * outputFormat.channelCount() * 5 * 1024;
         if (outputFormat.sampleRate() > 48000) playBytes *= 2;
-        audioOutput->setBufferSize(playBytes);
+        setup.outputBufferBytes = playBytes;
+        if (!qtAudio) qtAudio = std::make_unique<QtAudioThread>(this);
         runningDriver = kind;
+        audioStartUs.store(StartTimeUs());   // before the device thread's first block
         audioRunning.store(true);
-        audioOutput->start(outputIo);
-        audioInput->start(inputIo);
-        audioStartUs.store(StartTimeUs());
-        if (audioInput->error() == QAudio::OpenError || audioOutput->error() == QAudio::OpenError) return 1;
-        return 0;
+        return qtAudio->Start(setup) ? 0 : 1;
     }
     if (!layerDriver && LayerHooks().createDriver) layerDriver = LayerHooks().createDriver(kind);
     if (!layerDriver) return 1;
     if (!layerDriver->Open(inputDevice, outputDevice, wasapiLatency, &inputFormat, &outputFormat)) {
+        lastNegotiation.reset();   // the devices are not as negotiated: ask afresh next time
         wasapiFinished();
         return 1;
     }
@@ -188,6 +203,7 @@ int CLiveLib::StartAudioIO() {
     audioRunning.store(true);
     audioStartUs.store(StartTimeUs());
     if (layerDriver->Start(settings.inputRate) <= 9) {
+        lastNegotiation.reset();
         audioRunning.store(false);
         runningDriver = AudioDriverKind::None;
         return 1;
@@ -213,30 +229,7 @@ void CLiveLib::StopAudioIO() {
     case AudioDriverKind::Qt:
     case AudioDriverKind::None: break;
     }
-    if (audioInput) {
-        disconnect(audioInput, nullptr, this, nullptr);
-        audioInput->reset();
-        audioInput->stop();
-        delete audioInput;
-        audioInput = nullptr;
-    }
-    if (audioOutput) {
-        disconnect(audioOutput, nullptr, this, nullptr);
-        audioOutput->reset();
-        audioOutput->stop();
-        delete audioOutput;
-        audioOutput = nullptr;
-    }
-    if (outputIo) {
-        outputIo->close();
-        delete outputIo;
-        outputIo = nullptr;
-    }
-    if (inputIo) {
-        inputIo->close();
-        delete inputIo;
-        inputIo = nullptr;
-    }
+    if (qtAudio) qtAudio->Stop();
     runningDriver = AudioDriverKind::None;
     emit DrawLED(0);
 }

@@ -3,6 +3,7 @@
 // ALSA's pulse PCM reaching a private PulseAudio daemon.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -144,6 +145,59 @@ TEST(AlsaIoLoop, RunsPacedThroughThePulsePcmAndCarriesTheTone) {
     const float* tail = x.data() + 48000 * 2;
     EXPECT_NEAR(zt::DominantFrequency(tail, frames - 48000, 2, 0, 48000), 440.0, 1.0);
     EXPECT_NEAR(zt::GoertzelDbfs(tail, frames - 48000, 2, 1, 48000, 440.0), -6.0, 1.0);
+}
+
+// The hand-over fills at most its output latency's worth per call and says so in
+// its return; the layer writes only that and asks again for the rest of the block.
+class ClampedTone : public zd::BlockCallback {
+public:
+    explicit ClampedTone(int limitFrames) : limit_(limitFrames) {}
+    int Input(const int32_t*, int bytes, int64_t) override { return bytes; }
+    int Output(int32_t* block, int bytes) override {
+        const int frames = std::min(bytes / 8, limit_);
+        zt::FillTone(tone_, block, frames, 2, position_);
+        position_ += frames;
+        return frames * 8;
+    }
+    zt::BlockTone tone_{48000, -6.0, 440.0, 0.0, 32};
+
+private:
+    int limit_;
+    int64_t position_ = 0;
+};
+
+TEST(AlsaIoLoop, PartlyFilledOutputBlocksPlayAsOneContinuousTone) {
+    zt::PulseServer pulse;
+    ASSERT_TRUE(pulse.Start({{"studio", 2, 48000, ""}, {"mic", 2, 48000, ""}})) << pulse.Error();
+    pulse.ExportToEnvironment();
+    // Capture from a silent source, so that what the old loop replayed of the
+    // capture block is silence, not the tone coming back. The pulse PCM with a
+    // device argument is the one libasound2-plugins defines.
+    zt::TempDir home;
+    zd::AlsaDriver driver;
+    ASSERT_TRUE(driver.openDevices("pulse:mic.monitor", "pulse:studio", 20, 48000, 2, 2))
+        << driver.errorText();
+    ClampedTone cb(driver.period().periodFrames / 2);
+    ASSERT_TRUE(driver.Start(&cb, {{"L", 0}, {"R", 1}}, {{"L", 0}, {"R", 1}}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::string raw = home.File("studio.raw");
+    ASSERT_TRUE(pulse.Record("studio.monitor", 2, 48000, 3.0, raw));
+    driver.stopThread();
+    EXPECT_EQ(driver.shortOutputs(), 0);
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<int16_t> s16;
+    for (int16_t v; in.read(reinterpret_cast<char*>(&v), 2);) s16.push_back(v);
+    const std::vector<float> x = zt::FromInt16(s16);
+    const size_t frames = x.size() / 2;
+    ASSERT_GT(frames, 96000u);
+    // Stale or silent halves of blocks would break the tone into fragments: most
+    // 100 ms windows after the first second hold it whole, at its level.
+    std::vector<double> levels;
+    for (size_t at = 48000; at + 4800 <= frames; at += 4800)
+        levels.push_back(zt::GoertzelDbfs(x.data() + 2 * at, 4800, 2, 0, 48000, 440.0));
+    std::sort(levels.begin(), levels.end());
+    EXPECT_NEAR(levels[levels.size() / 2], -6.0, 0.5);
+    EXPECT_GT(levels[levels.size() / 4], -7.0);
 }
 
 TEST(AlsaIoLoop, AMissingDeviceIsReportedByName) {

@@ -6,17 +6,21 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <thread>
 
 #include "clivelib.h"
+#include "ports.h"
 #include "engine_tone.h"
 #include "sound_test_util.h"
 #include "devices/pulse_notify.h"
@@ -137,6 +141,50 @@ TEST_F(PulseDevices, EngineToneThroughQtAudioReachesTheSinkMonitor) {
     EXPECT_FALSE(lib.audioRunning.load());
 }
 
+// Qt audio runs on its own device thread: a GUI thread held for 200 ms (longer than
+// the 107 ms playback buffer), twice during the tone, leaves no gap in the sink.
+TEST_F(PulseDevices, ABlockedGuiThreadLeavesNoGapInQtAudio) {
+    double engineDb = 0, engineHighDb = 0;
+    ASSERT_NO_FATAL_FAILURE(zbt::EngineToneLevels(&engineDb, &engineHighDb));
+    CLiveLib lib;
+    zbt::SetupL16Station(lib);
+    lib.NewAudioIO(kInterfaceQt, Named("zn_b.monitor"), Named("zn_b"), 0, 0, 0);
+    ASSERT_EQ(lib.StartEngine(0), 0);
+    QString error;
+    ASSERT_TRUE(lib.StartAudio(error, 0)) << error.toStdString();
+    Pump(300);
+    zt::TempDir dir("qblock");
+    const std::string raw = dir.path() + "/monitor.raw";
+    LivelibEngine* e = lib.engine.load();
+    int blocked = 0;
+    const auto holdGui = [&blocked] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ++blocked;
+    };
+    const bool recorded = zbt::RecordWhilePumping(*gPulse, "zn_b.monitor", 2, 48000, 4.0, raw, [&] {
+        LivelibSendDtmf(&e, 1, 4000);
+        QTimer::singleShot(900, holdGui);
+        QTimer::singleShot(1700, holdGui);
+    });
+    lib.StopAudioIO();
+    lib.StopEngine();
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(blocked, 2);
+    const std::vector<float> x = ReadRawS16(raw);
+    const size_t frames = x.size() / 2;
+    const std::optional<size_t> onset = zt::FirstOnset(x.data(), frames, 2, 0, engineDb - 20);
+    ASSERT_TRUE(onset.has_value());
+    // Both holds fall inside the 3 s after the onset.
+    const size_t span = 3 * 48000;
+    ASSERT_LE(*onset + span, frames) << "tone began " << *onset << " frames into the recording";
+    for (int ch : {0, 1}) {
+        const std::vector<zt::Gap> gaps =
+            zt::FindGaps(x.data() + 2 * *onset, span, 2, ch, 48000, engineDb - 20, 2.0);
+        EXPECT_TRUE(gaps.empty()) << gaps.size() << " gaps, the first " << gaps.front().LengthMs(48000)
+                                  << " ms at " << gaps.front().StartMs(48000) << " ms on channel " << ch;
+    }
+}
+
 // A tone played into a sink with pacat, captured from its monitor through Qt audio,
 // drives the engine's send meters while live.
 TEST_F(PulseDevices, CaptureFromAMonitorDrivesTheSendMeters) {
@@ -170,6 +218,81 @@ TEST_F(PulseDevices, CaptureFromAMonitorDrivesTheSendMeters) {
     // A -6 dBFS tone: 12 steps of 0.5 dB below full scale.
     EXPECT_NEAR(levels[0], 12, 2);
     EXPECT_NEAR(levels[1], 12, 2);
+}
+
+// The last "heard <dB>" line of the call station process, or -200 when none yet.
+double LastHeard(const zt::PeerProcess& p) {
+    const std::string out = p.Output();
+    const size_t at = out.rfind("heard ");
+    return at == std::string::npos ? -200.0 : std::atof(out.c_str() + at + 6);
+}
+
+// A plain RTP call to a second engine in another process, this side's sound through
+// Qt audio: pacat's 1 kHz tone captured from a monitor is heard there; the far
+// station's 700 Hz tone plays here into a sink and is recorded from its monitor.
+TEST_F(PulseDevices, QtAudioCarriesACallWithASecondEngineBothWays) {
+    using namespace std::chrono_literals;
+    zt::TempDir dir("qcall");
+    const int port = zt::FreeUdpPortPair();
+    ASSERT_GT(port, 0);
+    const std::string nearAddress = "127.0.0.2", farAddress = "127.0.0.3";
+    zt::PeerProcess far;
+    ASSERT_TRUE(far.Start({ZENU_CALL_STATION, "32", nearAddress + ":" + std::to_string(port), "", "",
+                           "--bind=" + farAddress, "--live", "--tone=700", "--listen=1000"},
+                          dir.path()))
+        << far.Error();
+    ASSERT_TRUE(far.WaitForLine("state 10", 10s)) << far.Output();
+    const std::string wav = dir.path() + "/tone.wav";
+    ASSERT_TRUE(zt::WriteWav(wav, zt::Tone(48000, 2, 30.0, 1000, -12), 48000, 2, 16));
+    zt::PeerProcess pacat;
+    ASSERT_TRUE(pacat.Start({"pacat", "--playback", "-d", "zn_b", "--file-format=wav", wav}, dir.path(),
+                            gPulse->Env()));
+
+    CLiveLib lib;
+    liveLib = &lib;   // the engine's send callback reaches the lib through it
+    struct Unset {
+        ~Unset() { liveLib = nullptr; }
+    } unsetFirst;
+    zbt::SetupL16Station(lib);
+    const std::string server = farAddress + ":" + std::to_string(port);
+    std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", server.c_str());
+    lib.settings.server = lib.profile.server;
+    lib.bindAddressIPv4 = QHostAddress(QString::fromStdString(nearAddress));
+    lib.NewAudioIO(kInterfaceQt, Named("zn_b.monitor"), Named("zn_a"), 0, 0, 0);
+    lib.SetPollInterval(100);
+    ASSERT_EQ(lib.Connect(true).toStdString(), "");
+    ASSERT_EQ(lib.MicOnOff(true).toStdString(), "");
+    EXPECT_TRUE(lib.audioRunning.load());
+    EXPECT_EQ(lib.runningDriver, AudioDriverKind::Qt);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 15000 && LastHeard(far) < -20.0) {
+        lib.PollEngine();
+        Pump(100);
+    }
+    const double there = LastHeard(far);
+    const std::string raw = dir.path() + "/zn_a.raw";
+    const bool recorded = zbt::RecordWhilePumping(*gPulse, "zn_a.monitor", 2, 48000, 3.0, raw, [] {});
+    lib.Connect(false);
+    lib.StopAudioIO();
+    lib.StopEngine();
+    far.Stop();
+    pacat.Stop();
+    // The station process measures 1 s coherently, which the receiver's slips read a few
+    // dB low; the level here is measured in windows below.
+    EXPECT_GT(there, -20.0) << far.Output();
+    ASSERT_TRUE(recorded);
+    const std::vector<float> x = ReadRawS16(raw);
+    const size_t frames = x.size() / 2;
+    ASSERT_GT(frames, 96000u);
+    // 100 ms windows: the receiver's jitter buffer slips a sample now and then,
+    // which a coherent measure over seconds reads as a loss.
+    std::vector<double> levels;
+    for (size_t at = 0; at + 4800 <= frames; at += 4800)
+        levels.push_back(zt::GoertzelDbfs(x.data() + 2 * at, 4800, 2, 0, 48000, 700.0));
+    std::sort(levels.begin(), levels.end());
+    EXPECT_NEAR(levels[levels.size() / 2], -12.0, 1.5);
+    EXPECT_GT(levels[levels.size() / 4], -14.0);
 }
 
 TEST_F(PulseDevices, FailureToOpenNamesBothDevices) {

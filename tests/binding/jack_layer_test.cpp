@@ -14,12 +14,15 @@
 
 #include "devices/driver_callbacks.h"
 #include "devices/jack/jack_host.h"
+#include "jack_tester.h"
 #include "sound_servers.h"
 #include "tone.h"
 
 namespace zd = zenu_devices;
 
 namespace {
+
+using zbt::Tester;
 
 struct ToCase {
     int type;
@@ -104,46 +107,6 @@ TEST(HostDriverList, ConfiguredNamesBoundedInCountAndLength) {
     EXPECT_EQ(list.size(), 32u);
     EXPECT_EQ(list[0].size(), 31u);
 }
-
-// A test client: a sine on its output, its input recorded into a buffer sized before activation.
-struct Tester {
-    jack_client_t* client = nullptr;
-    jack_port_t *out = nullptr, *in = nullptr;
-    double phase = 0.0, freq = 1000.0, amp = 0.5;
-    int rate = 48000;
-    std::vector<float> recorded;
-    std::atomic<size_t> fill{0};
-
-    static int Process(jack_nframes_t n, void* p) {
-        auto* t = static_cast<Tester*>(p);
-        auto* o = static_cast<float*>(jack_port_get_buffer(t->out, n));
-        const auto* i = static_cast<const float*>(jack_port_get_buffer(t->in, n));
-        for (jack_nframes_t k = 0; k < n; ++k) {
-            o[k] = static_cast<float>(t->amp * std::sin(t->phase));
-            t->phase += 2.0 * M_PI * t->freq / t->rate;
-        }
-        const size_t have = t->fill.load();
-        const size_t take = std::min<size_t>(n, t->recorded.size() - have);
-        std::memcpy(t->recorded.data() + have, i, take * sizeof(float));
-        t->fill = have + take;
-        return 0;
-    }
-    bool Open(const std::string& server, double seconds) {
-        jack_status_t st;
-        client = jack_client_open("tester", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
-                                  &st, server.c_str());
-        if (!client) return false;
-        rate = static_cast<int>(jack_get_sample_rate(client));
-        recorded.assign(static_cast<size_t>(seconds * rate), 0.0f);
-        out = jack_port_register(client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
-        in = jack_port_register(client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-        jack_set_process_callback(client, Process, this);
-        return out && in && jack_activate(client) == 0;
-    }
-    ~Tester() {
-        if (client) jack_client_close(client);
-    }
-};
 
 // Hands each captured block straight back for playback.
 class Loopback : public zd::BlockCallback {
@@ -232,7 +195,7 @@ TEST_F(JackLayer, SineThroughOurPortsArrivesAtItsFrequencyAndLevelWithoutXruns) 
     ASSERT_EQ(jack_connect(tester.client, (us + ":out_1").c_str(), "tester:in"), 0);
     // Graph changes while clients connect may cost a cycle; count from a settled graph on.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const int xrunsBefore = zd::JackHostStatus().xruns;
+    const zd::HostStatus before = zd::JackHostStatus();
     tester.fill = 0;
     const auto t0 = std::chrono::steady_clock::now();
     while (tester.fill.load() < tester.recorded.size() &&
@@ -241,9 +204,13 @@ TEST_F(JackLayer, SineThroughOurPortsArrivesAtItsFrequencyAndLevelWithoutXruns) 
     const zd::HostStatus st = zd::JackHostStatus();
     zd::JackStop();
     ASSERT_EQ(tester.fill.load(), tester.recorded.size());
-    // The dummy driver's timer thread shares the machine with the sanitizer build:
-    // a couple of its late wake-ups are counted as xruns that are not ours.
-    EXPECT_LE(st.xruns - xrunsBefore, 3) << "xruns in 10 s";
+    // The server's xrun count also holds the dummy driver's late wake-ups on a loaded
+    // machine (tens in 10 s at load 30), which are not ours; what our layer answers
+    // for is a process callback that overran its period. Lost cycles of either kind
+    // would also show as gaps in the tester's recording, checked below.
+    EXPECT_LE(st.lateCycles - before.lateCycles, 3)
+        << "our callback overran its period; longest " << st.longestCycleNs << " ns, server xruns "
+        << st.xruns - before.xruns;
     // The first switch stamps its own block: 512 frames at 48 kHz.
     EXPECT_EQ(cb.stamp_[0], 10666);
     EXPECT_EQ(cb.stamp_[1], 21333);

@@ -15,6 +15,7 @@
 #include "sound_test_util.h"
 #include "devices/jack/jack_host.h"
 #include "devices/layer_adapters.h"
+#include "devices/layer_hooks.h"
 #include "engine_setup.h"
 #include "engine_tone.h"
 #include "sound_servers.h"
@@ -130,6 +131,81 @@ TEST_F(SharedLayer, EngineToneReachesTheSinkMonitor) {
         EXPECT_NEAR(high, engineHigh, 1.5) << ch;
         EXPECT_LT(zt::GoertzelDbfs(mid, n, 2, ch, 48000, 1000), low - 30) << ch;
     }
+}
+
+// Counts the negotiations (Open without a running stream) of the real drivers.
+class CountingDriver : public AudioLayerDriver {
+public:
+    CountingDriver(std::unique_ptr<AudioLayerDriver> real, int* opens)
+        : real_(std::move(real)), opens_(opens) {}
+    bool Open(const ZenuAudioDevice& input, const ZenuAudioDevice& output, int latencyMs, QAudioFormat* in,
+              QAudioFormat* out) override {
+        ++*opens_;
+        return real_->Open(input, output, latencyMs, in, out);
+    }
+    QString ChosenInputName() const override { return real_->ChosenInputName(); }
+    QString ChosenOutputName() const override { return real_->ChosenOutputName(); }
+    void Release() override { real_->Release(); }
+    int Start(int rate) override { return real_->Start(rate); }
+    int BufferFrames() const override { return real_->BufferFrames(); }
+    void Stop() override { real_->Stop(); }
+    QString ErrorText() const override { return real_->ErrorText(); }
+
+private:
+    std::unique_ptr<AudioLayerDriver> real_;
+    int* opens_;
+};
+
+// The same device choice handed in again (a station made current twice at start)
+// reuses the last negotiation; any change in it, and every start, asks the server.
+TEST_F(SharedLayer, TheSameDeviceChoiceIsNegotiatedOnce) {
+    const auto realCreate = LayerHooks().createDriver;
+    int opens = 0;
+    LayerHooks().createDriver = [&](AudioDriverKind kind) -> std::unique_ptr<AudioLayerDriver> {
+        std::unique_ptr<AudioLayerDriver> real = realCreate(kind);
+        if (!real) return nullptr;
+        return std::make_unique<CountingDriver>(std::move(real), &opens);
+    };
+    CLiveLib lib;
+    AttachLinuxAudioLayers(&lib);
+    zbt::SetupL16Station(lib);
+    const ZenuAudioDevice sink = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zw_a");
+    const ZenuAudioDevice source = Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zw_b.monitor");
+    ZenuAudioDevice missing = sink;
+    missing.name = "no_such_sink";
+    struct Step {
+        const char* what;
+        ZenuAudioDevice input, output;
+        int latency;
+        int opensAfter;
+        const char* outputName;   // the name the binding holds afterwards
+    };
+    const Step steps[] = {
+        {"first choice", source, sink, 20, 1, "zw_a"},
+        {"the same again", source, sink, 20, 1, "zw_a"},
+        {"another latency", source, sink, 30, 2, "zw_a"},
+        {"a missing sink", source, missing, 30, 3, kSystemDefault},
+        {"the missing sink again: asked anew", source, missing, 30, 4, kSystemDefault},
+        {"back to the first", source, sink, 20, 5, "zw_a"},
+    };
+    for (const Step& step : steps) {
+        lib.NewAudioIO(kInterfaceShared, step.input, step.output, 0, 0, step.latency);
+        EXPECT_EQ(opens, step.opensAfter) << step.what;
+        EXPECT_EQ(lib.outputDevice.name, QString(step.outputName)) << step.what;
+        EXPECT_EQ(lib.settings.outputRate, 48000) << step.what;
+        EXPECT_EQ(lib.settings.outputChannels, 2) << step.what;
+    }
+    // The station's own rate again (what making a station current does).
+    lib.SetupAudioFormat();
+    EXPECT_EQ(opens, 5);
+    // A start always opens the devices as they are now.
+    ASSERT_EQ(lib.StartEngine(0), 0);
+    QString error;
+    ASSERT_TRUE(lib.StartAudio(error, 0)) << error.toStdString();
+    EXPECT_EQ(opens, 6);
+    lib.StopAudioIO();
+    lib.StopEngine();
+    LayerHooks().createDriver = realCreate;
 }
 
 TEST(JackLayer, ListsServersAndStartsThroughTheLib) {

@@ -3,6 +3,7 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 namespace zenu_devices {
@@ -231,18 +232,56 @@ void AlsaDriver::run() {
             snd_pcm_recover(render_, static_cast<int>(room), 1);
             room = snd_pcm_avail_update(render_);
         }
-        const int w = static_cast<int>(std::min<snd_pcm_sframes_t>(n, std::max<snd_pcm_sframes_t>(room, 0)));
-        if (w <= 0) continue;
-        if (renCh_ > 2) {
-            callback_->Output(scratch_.data(), w * nOut * 4);
-            ScatterChannels(scratch_.data(), outputList_.data(), nOut, w, device_.data(), renCh_);
-        } else {
-            callback_->Output(device_.data(), w * renCh_ * 4);
-        }
-        const snd_pcm_sframes_t wr =
-            snd_pcm_writei(render_, device_.data(), static_cast<snd_pcm_uframes_t>(w));
-        if (wr < 0) snd_pcm_recover(render_, static_cast<int>(wr), 1);
+        render(static_cast<int>(std::min<snd_pcm_sframes_t>(n, std::max<snd_pcm_sframes_t>(room, 0))));
     }
+}
+
+int AlsaDriver::render(int frames) {
+    const bool scatter = renCh_ > 2;
+    const int nOut = static_cast<int>(outputList_.size());
+    const int width = scatter ? nOut : renCh_;
+    int32_t* target = scatter ? scratch_.data() : device_.data();
+    int done = 0;
+    while (done < frames && running_.load()) {
+        // Zeroed first: a block the hand-over leaves alone plays silence, never the
+        // samples last captured into the same memory.
+        std::fill(target, target + static_cast<size_t>(frames - done) * width, 0);
+        const int bytes = (frames - done) * width * 4;
+        const int delivered = callback_->Output(target, bytes);
+        // The hand-over fills at most its output latency's worth and returns what it
+        // filled: only that is written, the rest of the frames are asked for again.
+        const int got = delivered >= bytes ? frames - done : std::max(0, delivered) / (width * 4);
+        if (got == 0) {
+            shortOutputs_.fetch_add(1);
+            return done;
+        }
+        if (scatter) ScatterChannels(scratch_.data(), outputList_.data(), nOut, got, device_.data(), renCh_);
+        if (!write(got)) return done;
+        done += got;
+    }
+    return done;
+}
+
+// The pulse plugin and some drivers take fewer frames than offered: the rest of the
+// block is offered again; an underrun is recovered once and the block written anew.
+bool AlsaDriver::write(int frames) {
+    int done = 0, recoveries = 0;
+    while (done < frames && running_.load()) {
+        const snd_pcm_sframes_t wr =
+            snd_pcm_writei(render_, device_.data() + static_cast<size_t>(done) * renCh_,
+                           static_cast<snd_pcm_uframes_t>(frames - done));
+        if (wr > 0) {
+            done += static_cast<int>(wr);
+            continue;
+        }
+        if (wr == 0) {
+            snd_pcm_wait(render_, 100);
+            continue;
+        }
+        if (wr == -EPIPE) xruns_.fetch_add(1);
+        if (recoveries++ > 0 || snd_pcm_recover(render_, static_cast<int>(wr), 1) < 0) return false;
+    }
+    return true;
 }
 
 void AlsaDriver::stopThread() {

@@ -3,7 +3,8 @@
 // Exclusive-mode audio over alsa-lib on hw: devices: the exclusive format
 // probe, the format choice and the period/buffer from the latency rule, and
 // an audio thread paced by the capture device (snd_pcm_wait) that plays as
-// many frames as were captured.
+// many frames as were captured, asking the hand-over again for what one call
+// did not fill.
 //
 // Thread ownership: the object lives in the creating (GUI) thread, which
 // calls every operation; run() is the audio thread and alone touches the PCMs
@@ -88,9 +89,13 @@ public:
     int64_t capturedFrames() const { return captured_.load(); }
     int captureRestarts() const { return restarts_.load(); }
     int xruns() const { return xruns_.load(); }
+    // Render passes the hand-over left without a single frame.
+    int shortOutputs() const { return shortOutputs_.load(); }
 
 private:
     void run();
+    int render(int frames);   // frames written
+    bool write(int frames);
     bool configure(snd_pcm_t* pcm, int channels, const char* what);
 
     std::string errorText_;
@@ -103,6 +108,7 @@ private:
     std::atomic<int64_t> captured_{0};
     std::atomic<int> restarts_{0};
     std::atomic<int> xruns_{0};
+    std::atomic<int> shortOutputs_{0};
     BlockCallback* callback_ = nullptr;
     std::vector<LayerChannel> inputList_, outputList_;
     std::vector<int32_t> device_, scratch_;

@@ -1,6 +1,7 @@
 #include "jack_host.h"
 
 #include <jack/jack.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QProcess>
@@ -26,7 +27,9 @@ struct HostState {
     BlockCallback* callback = nullptr;
     std::atomic<int64_t> frameCounter{0};
     std::atomic<int64_t> firstStampUs{-1};
-    std::atomic<int> xruns{0};
+    std::atomic<int> xruns{0};   // the server's, whoever made the cycle late
+    std::atomic<int> lateCycles{0};   // cycles our own callback took longer than a period
+    std::atomic<int64_t> longestCycleNs{0};
     // One block for both directions: inputs handed over, then playback read back.
     alignas(16) int32_t interleave[kHostInterleaveBytes / sizeof(int32_t)] = {};
 };
@@ -38,10 +41,31 @@ HostState& State() {
 
 uint32_t Swap32(uint32_t v) { return (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24); }
 
+int64_t MonotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+void ProcessBlock(HostState& s, jack_nframes_t nframes);
+
 int Process(jack_nframes_t nframes, void*) {
     HostState& s = State();
     const int frames = static_cast<int>(nframes);
     if (frames != s.blockFrames) return 0;   // a size change is handled by a restart, not here
+    // The server's xrun callback also counts its own late wake-ups and other
+    // clients; what this layer answers for is the time of its own callback.
+    const int64_t t0 = MonotonicNs();
+    ProcessBlock(s, nframes);
+    const int64_t took = MonotonicNs() - t0;
+    if (took > s.longestCycleNs.load(std::memory_order_relaxed))
+        s.longestCycleNs.store(took, std::memory_order_relaxed);
+    if (s.sampleRate > 0 && took * s.sampleRate > int64_t(frames) * 1000000000) s.lateCycles.fetch_add(1);
+    return 0;
+}
+
+void ProcessBlock(HostState& s, jack_nframes_t nframes) {
+    const int frames = static_cast<int>(nframes);
     s.frameCounter.fetch_add(frames);
     const int nIn = s.inputListCount;
     const int nOut = s.outputListCount;
@@ -66,7 +90,6 @@ int Process(jack_nframes_t nframes, void*) {
         auto* out = static_cast<float*>(jack_port_get_buffer(s.outPorts[k], nframes));
         for (int f = 0; f < frames; ++f) out[f] = Int32ToFloat(s.interleave[f * nOut + k]);
     }
-    return 0;
 }
 
 int OnXrun(void*) {
@@ -279,6 +302,8 @@ HostStartResult JackStart(const std::string& driverName, const std::vector<Layer
     s.frameCounter = 0;
     s.firstStampUs = -1;
     s.xruns = 0;
+    s.lateCycles = 0;
+    s.longestCycleNs = 0;
     s.client = OpenClient(driverName, "zenu");
     if (!s.client) {
         r.rate = 2;
@@ -380,6 +405,8 @@ HostStatus JackHostStatus() {
     st.outputMap = s.outputMap;
     st.clientName = s.client ? jack_get_client_name(s.client) : "";
     st.xruns = s.xruns.load();
+    st.lateCycles = s.lateCycles.load();
+    st.longestCycleNs = s.longestCycleNs.load();
     st.frameCounter = s.frameCounter.load();
     st.firstStampUs = s.firstStampUs.load();
     return st;

@@ -86,7 +86,9 @@ struct HostStatus {
     int inputListCount = 0, outputListCount = 0;
     std::vector<int> inputMap, outputMap;   // device channel per list entry
     std::string clientName;
-    int xruns = 0;
+    int xruns = 0;   // reported by the server: any client's or its own lateness
+    int lateCycles = 0;   // our process callback ran longer than one period
+    int64_t longestCycleNs = 0;   // our longest process callback
     int64_t frameCounter = 0;
     int64_t firstStampUs = -1;
 };

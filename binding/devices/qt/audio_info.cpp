@@ -4,8 +4,7 @@
 
 #include "clivelib.h"
 
-AudioInfo::AudioInfo(const QAudioFormat& format, CLiveLib* parent)
-    : QIODevice(parent), format_(format), lib_(parent) {}
+AudioInfo::AudioInfo(const QAudioFormat& format, CLiveLib* lib) : format_(format), lib_(lib) {}
 
 AudioInfo::~AudioInfo() = default;
 

@@ -2,7 +2,8 @@
 // The QIODevice bridge between Qt audio and the hand-over: QAudioOutput pulls from
 // readData, QAudioInput pushes into writeData.
 //
-// Threads: Qt audio calls both in the thread that started it (the GUI thread).
+// Threads: Qt audio calls both in the thread that started it, the Qt audio device
+// thread (qt_audio_thread.h); the bridge has no parent, as it lives there.
 
 #include <QAudioFormat>
 #include <QIODevice>
@@ -12,7 +13,7 @@ class CLiveLib;
 class AudioInfo : public QIODevice {
     Q_OBJECT
 public:
-    AudioInfo(const QAudioFormat& format, CLiveLib* parent);
+    AudioInfo(const QAudioFormat& format, CLiveLib* lib);
     ~AudioInfo() override;
 
     const QAudioFormat& format() const { return format_; }

@@ -1,0 +1,222 @@
+// Audio device paths against a private PulseAudio daemon: the loop latency of
+// capture → engine → playback through Qt audio and through the PulseAudio layer,
+// beside the same loop made of parec | pacat; and the layers' per-period work.
+//
+// A loop records a sink's monitor and plays into that sink, so one click fed into
+// the sink comes round again after one loop latency, and again after two: the
+// spacing of the clicks in one parec recording of the monitor is the latency, on
+// one clock, whatever the start times of the processes.
+//
+// Threads: the benchmark thread; the device threads are the binding's own.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "binding_station.h"
+#include "clivelib.h"
+#include "devices/driver_callbacks.h"
+#include "devices/jack/jack_host.h"
+#include "devices/layer_adapters.h"
+#include "process.h"
+#include "sound_servers.h"
+#include "tempdir.h"
+#include "tone.h"
+
+namespace {
+
+namespace zd = zenu_devices;
+
+constexpr int kRate = 48000;
+
+// Stopped by main before the test support's statics go.
+std::unique_ptr<zt::PulseServer> gPulse;
+
+zt::PulseServer* Pulse() {
+    if (!gPulse) {
+        gPulse = std::make_unique<zt::PulseServer>();
+        if (gPulse->Start({{"lat_q", 2, kRate, ""}, {"lat_s", 2, kRate, ""}, {"lat_p", 2, kRate, ""}})) {
+            gPulse->ExportToEnvironment();
+            InstallLinuxAudioLayers();
+        }
+    }
+    return gPulse.get();
+}
+
+// Starts of the clicks in a recording: runs above -40 dBFS, 20 ms apart at least.
+std::vector<size_t> Clicks(const std::vector<float>& x) {
+    std::vector<size_t> at;
+    const float threshold = 0.01f;
+    size_t last = 0;
+    for (size_t f = 0; f < x.size() / 2; ++f) {
+        if (std::fabs(x[2 * f]) < threshold) continue;
+        if (at.empty() || f - last > kRate / 50) at.push_back(f);
+        last = f;
+    }
+    return at;
+}
+
+// Feeds one click into `sink`, records its monitor for 3 s and returns the median
+// spacing of the clicks in ms (0 when fewer than two came round).
+double OneLoopLatencyMs(const std::string& sink, benchmark::State& state) {
+    zt::PulseServer& pulse = *Pulse();
+    zt::TempDir dir("latency");
+    const std::string click = dir.File("click.wav");
+    // 1 ms at -6 dBFS, 100 ms into 1 s of silence (a stream's first block may be cut).
+    std::vector<float> c(static_cast<size_t>(kRate) * 2, 0.0f);
+    for (int i = 4800; i < 4848; ++i) c[2 * i] = c[2 * i + 1] = 0.5f;
+    zt::WriteWav(click, c, kRate, 2, 16);
+    const std::string raw = dir.File("monitor.raw");
+    zt::PeerProcess feed;
+    bool started = false;
+    std::thread rec([&] { started = pulse.Record(sink + ".monitor", 2, kRate, 3.0, raw); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const bool fed =
+        feed.Start({"pacat", "--playback", "--latency-msec=20", "-d", sink, "--file-format=wav", click},
+                   dir.path(), pulse.Env());
+    rec.join();
+    feed.Stop();
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<int16_t> s;
+    for (int16_t v; in.read(reinterpret_cast<char*>(&v), 2);) s.push_back(v);
+    const std::vector<size_t> at = Clicks(zt::FromInt16(s));
+    if (!fed || !started || at.size() < 2) return 0;
+    std::vector<double> gaps;
+    for (size_t i = 1; i < at.size(); ++i) gaps.push_back(1000.0 * double(at[i] - at[i - 1]) / kRate);
+    std::sort(gaps.begin(), gaps.end());
+    state.counters["rounds"] = double(gaps.size());
+    return gaps[gaps.size() / 2];
+}
+
+// On a loaded machine a stream may take the click up late, after the recording; the
+// measure is tried again, three times at most.
+double LoopLatencyMs(const std::string& sink, benchmark::State& state) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const double ms = OneLoopLatencyMs(sink, state);
+        if (ms > 0) return ms;
+    }
+    state.SkipWithError("the click did not come round");
+    return 0;
+}
+
+ZenuAudioDevice Find(const QList<ZenuAudioDevice>& list, const QString& name) {
+    for (const ZenuAudioDevice& d : list)
+        if (d.name == name) return d;
+    ZenuAudioDevice d = ZenuAudioDevice::Default();
+    d.name = name;
+    return d;
+}
+
+// The engine's own monitor carries the capture to the playback; 6 dB down each round.
+void RunEngineLoop(benchmark::State& state, const char* interfaceText, const QString& sink, int latency) {
+    Pulse();
+    CLiveLib lib;
+    AttachLinuxAudioLayers(&lib);
+    zbt::SetupL16Station(lib);
+    const QString monitor = sink + ".monitor";
+    ZenuAudioDevice in = Find(lib.ListAudioDevices(0, interfaceText, QString()), monitor);
+    ZenuAudioDevice out = Find(lib.ListAudioDevices(1, interfaceText, QString()), sink);
+    lib.NewAudioIO(interfaceText, in, out, 0, 0, latency);
+    if (lib.StartEngine(0) != 0) {
+        state.SkipWithError("engine did not start");
+        return;
+    }
+    QString error;
+    if (!lib.StartAudio(error, 0)) {
+        state.SkipWithError(error.toStdString().c_str());
+        lib.StopEngine();
+        return;
+    }
+    LivelibEngine* e = lib.engine.load();
+    LivelibSetMonitorGain(&e, -6.0);
+    lib.live.store(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (auto _ : state) {
+        const double ms = LoopLatencyMs(sink.toStdString(), state);
+        state.SetIterationTime(ms / 1000.0);
+        state.counters["latency_ms"] = ms;
+    }
+    lib.live.store(false);
+    lib.StopAudioIO();
+    lib.StopEngine();
+}
+
+void BM_LoopQtAudio(benchmark::State& state) { RunEngineLoop(state, kInterfaceQt, "lat_q", 0); }
+BENCHMARK(BM_LoopQtAudio)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The shared layer at the default (-10) and the minimum (0) latency.
+void BM_LoopPulseLayer(benchmark::State& state) {
+    RunEngineLoop(state, kInterfaceShared, "lat_s", static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_LoopPulseLayer)->Arg(-10)->Arg(0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same loop made of parec | pacat at PulseAudio's own small latency.
+void BM_LoopParecPacat(benchmark::State& state) {
+    zt::PulseServer& pulse = *Pulse();
+    zt::TempDir dir("pipe");
+    zt::PeerProcess loop;
+    const std::string msec = std::to_string(state.range(0));
+    loop.Start({"sh", "-c",
+                "parec -d lat_p.monitor --latency-msec=" + msec +
+                    " --raw | pacat -d lat_p --latency-msec=" + msec + " --raw"},
+               dir.path(), pulse.Env());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (auto _ : state) {
+        const double ms = LoopLatencyMs("lat_p", state);
+        state.SetIterationTime(ms / 1000.0);
+        state.counters["latency_ms"] = ms;
+    }
+    loop.Stop();
+}
+BENCHMARK(BM_LoopParecPacat)->Arg(10)->Arg(40)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The layers' own work per period besides the hand-over: the list gather and scatter
+// of an 8-channel device (PulseAudio/ALSA), and the JACK ports' float conversion.
+void BM_GatherScatter8(benchmark::State& state) {
+    const int frames = static_cast<int>(state.range(0));
+    std::vector<int32_t> device(static_cast<size_t>(frames) * 8, 12345),
+        list(static_cast<size_t>(frames) * 2);
+    const zd::LayerChannel channels[2] = {{"", 2}, {"", 3}};
+    for (auto _ : state) {
+        zd::GatherChannels(device.data(), 8, frames, channels, 2, list.data());
+        zd::ScatterChannels(list.data(), channels, 2, frames, device.data(), 8);
+        benchmark::DoNotOptimize(device.data());
+    }
+}
+BENCHMARK(BM_GatherScatter8)->Arg(480)->Arg(4800);
+
+void BM_JackPortConversion(benchmark::State& state) {
+    const int frames = static_cast<int>(state.range(0));
+    const int channels = 8;
+    std::vector<float> ports(static_cast<size_t>(frames) * channels, 0.25f);
+    std::vector<int32_t> interleave(static_cast<size_t>(frames) * channels);
+    for (auto _ : state) {
+        for (int k = 0; k < channels; ++k)
+            for (int f = 0; f < frames; ++f)
+                interleave[size_t(f * channels + k)] = zd::FloatToInt32Clamped(ports[size_t(k * frames + f)]);
+        for (int k = 0; k < channels; ++k)
+            for (int f = 0; f < frames; ++f)
+                ports[size_t(k * frames + f)] = zd::Int32ToFloat(interleave[size_t(f * channels + k)]);
+        benchmark::DoNotOptimize(ports.data());
+    }
+}
+BENCHMARK(BM_JackPortConversion)->Arg(128)->Arg(256);
+
+}   // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gPulse.reset();
+    return 0;
+}
