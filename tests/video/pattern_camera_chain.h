@@ -20,13 +20,15 @@ struct PatternCameraChain {
     // w x h pictures at fps1000 / 1000 per second, `frames` of them, coded at kbps.
     PatternCameraChain(CLiveLib& lib, int w, int h, int fps1000, int frames, int kbps) {
         finder = window.viewFinder();
-        finder->SetCameraFactory([this, w, h, fps1000, frames](const QString&, const QString&) -> UniversalCamera* {
-            camera = new TestPatternCamera(w, h, fps1000, {QVideoFrame::Format_RGB32});
-            camera->SetFrameLimit(frames);
-            return camera;
-        });
+        finder->SetCameraFactory(
+            [this, w, h, fps1000, frames](const QString&, const QString&) -> UniversalCamera* {
+                camera = new TestPatternCamera(w, h, fps1000, {QVideoFrame::Format_RGB32});
+                camera->SetFrameLimit(frames);
+                return camera;
+            });
         finder->SetVideoParameters(w * 65536 + h, 0, fps1000, kbps);
-        QObject::connect(&lib, &CLiveLib::VideoInputOn, finder, &ViewFinder::VideoInputOn, Qt::DirectConnection);
+        QObject::connect(&lib, &CLiveLib::VideoInputOn, finder, &ViewFinder::VideoInputOn,
+                         Qt::DirectConnection);
         QSettings().setValue("Video/InputDriver", "Pattern");
     }
 };
