@@ -23,14 +23,12 @@
 
 #include "clivelib.h"
 
+#include "wire_capture.h"
+
 namespace {
 
-std::mutex gLock;
-std::vector<std::vector<uint8_t>> gWire;
-void Capture(const uint8_t* p, int n) {
-    std::lock_guard<std::mutex> lock(gLock);
-    gWire.emplace_back(p, p + n);
-}
+using zb::gLock;
+using zb::gWire;
 
 void FillStation(StationProfile* station) {
     StationProfileInitDefaults(station);
@@ -52,7 +50,7 @@ std::vector<std::vector<uint8_t>> MakePackets() {
     config.channels = 2;
     config.sampleRate = 48000;
     config.inputChannels = config.outputChannels = 2;
-    config.sendCallback = &Capture;
+    config.sendCallback = &zb::ToWire;
     LivelibEngine* engine = nullptr;
     LivelibStart(&engine);
     LivelibConfigure(&engine, &config);

@@ -13,6 +13,8 @@
 #include "live/live_window.h"
 #include "meters/level_meter.h"
 
+#include "qt_bench_main.h"
+
 namespace {
 
 // A running engine in the streaming state and a shown panel at the given size.
@@ -77,11 +79,4 @@ BENCHMARK(BM_LiveMeterRefresh)->Args({320, 460})->Args({800, 460})->ArgNames({"w
 
 }   // namespace
 
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");   // no display-awake traffic in the figures
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return zb::RunWidgetBenchmarks(argc, argv); }

@@ -12,6 +12,8 @@
 #include "clivelib.h"
 #include "meters/level_meter.h"
 
+#include "qt_bench_main.h"
+
 namespace {
 
 void StartEngine(CLiveLib& lib, int channels) {
@@ -86,11 +88,4 @@ BENCHMARK(BM_MeterFullPaint8Rows)->Args({320, 60})->Args({960, 180})->ArgNames({
 
 }   // namespace
 
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");   // no display-awake traffic in the figures
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return zb::RunWidgetBenchmarks(argc, argv); }

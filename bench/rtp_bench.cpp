@@ -27,14 +27,13 @@
 
 extern char** environ;
 
+#include "wire_capture.h"
+
 namespace {
 
-std::mutex gLock;
-std::vector<std::vector<uint8_t>> gWire;
-void ToWire(const uint8_t* p, int n) {
-    std::lock_guard<std::mutex> lock(gLock);
-    gWire.emplace_back(p, p + n);
-}
+using zb::gLock;
+using zb::gWire;
+using zb::ToWire;
 void Discard(const uint8_t*, int) {}
 
 struct Side {

@@ -12,19 +12,11 @@
 #include "clivelib.h"
 #include "media_install.h"
 #include "tempdir.h"
+#include "process.h"
 
 namespace {
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!p) return out;
-    char buf[1024];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
+std::string Shell(const std::string& command) { return zt::ShellOutput(command + " 2>/dev/null"); }
 
 double Duration(const std::string& path) {
     const std::string d =

@@ -16,6 +16,7 @@
 #include "clivelib.h"
 #include "media_install.h"
 #include "tempdir.h"
+#include "process.h"
 
 namespace {
 
@@ -40,16 +41,7 @@ int FakeReconfigure(LivelibHandle) { return 0; }
 void FakePresence(LivelibHandle, int) {}
 void FakeSubscriptions(LivelibHandle, const char* const*) {}
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return out;
-    char buf[1024];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
+std::string Shell(const std::string& command) { return zt::ShellOutput(command + " 2>&1"); }
 
 class RecordControl : public ::testing::Test {
 protected:

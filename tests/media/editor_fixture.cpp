@@ -1,4 +1,5 @@
 #include "editor_fixture.h"
+#include "process.h"
 
 #include <cstdio>
 #include <fstream>
@@ -9,13 +10,7 @@
 namespace edt {
 
 std::string Shell(const std::string& command) {
-    std::string out;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
+    std::string out = zt::ShellOutput(command + " 2>&1");
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
 }

@@ -15,17 +15,12 @@
 #include "globals.h"
 #include "name_builder.h"
 #include "playlist_file.h"
+#include "process.h"
 
 namespace ewt {
 
 std::string Run(const std::string& command) {
-    std::string out;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
+    std::string out = zt::ShellOutput(command + " 2>&1");
     while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
     return out;
 }

@@ -21,19 +21,11 @@
 #include "import_file.h"
 #include "modal_closer.h"
 #include "player_fixture.h"
+#include "process.h"
 
 namespace {
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!p) return out;
-    char buf[1024];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
+std::string Shell(const std::string& command) { return zt::ShellOutput(command + " 2>/dev/null"); }
 
 double Duration(const QString& path) {
     const std::string d = Shell("ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 '" +

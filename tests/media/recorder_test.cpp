@@ -18,6 +18,7 @@
 
 #include "recorder.h"
 #include "tempdir.h"
+#include "process.h"
 
 namespace {
 
@@ -32,16 +33,7 @@ uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
 
 uint16_t Get16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
+std::string Shell(const std::string& command) { return zt::ShellOutput(command + " 2>&1"); }
 
 // Deterministic left-justified samples covering the full range, with a
 // full-scale negative value now and then.

@@ -12,6 +12,7 @@
 
 #include "apply_options.h"
 #include "clivelib.h"
+#include "engine_station.h"
 #include "kamailio_fixture.h"
 #include "options.h"
 #include "options_fixture.h"
@@ -79,21 +80,7 @@ TEST_F(ApplyOptions, MembersReachTheBinding) {
     EXPECT_NE(applyOptionsToBinding(*o, lib), "");
 }
 
-class ApplyOptionsEngine : public kamailio_fixture::Registrar {
-protected:
-    void SetUp() override {
-        kamailio_fixture::Registrar::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        store.SetUpStore();
-    }
-    void TearDown() override { store.TearDownStore(); }
-
-    struct Store : zot::OptionsStore {
-        void TestBody() override {}
-        void SetUpStore() { SetUp(); }
-        void TearDownStore() { TearDown(); }
-    } store;
-};
+class ApplyOptionsEngine : public zot::WithRegistrar<zot::OptionsStore> {};
 
 TEST_F(ApplyOptionsEngine, DefaultAccountFromTheProtectedStoreRegisters) {
     QSettings& s = *store.settings;
@@ -106,34 +93,16 @@ TEST_F(ApplyOptionsEngine, DefaultAccountFromTheProtectedStoreRegisters) {
 
     CLiveLib lib;
     liveLib = &lib;
-    lib.startAudio = [](bool) { return QString(); };
-    StationProfileInitDefaults(&lib.profile);
-    std::snprintf(lib.profile.name, sizeof lib.profile.name, "Studio");
-    std::snprintf(lib.profile.user, sizeof lib.profile.user, "%s", kDefaultUserText);
     const QByteArray server = QByteArray::fromStdString("bob@" + HostPort());
-    std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", server.constData());
-    lib.profile.protocol = lib.settings.protocol = ProtoNacip;
-    lib.profile.codec = CodecL16;
-    lib.settings.codec = CodecL16;
-    lib.profile.sampleRate = lib.settings.sampleRate = 48000;
-    lib.profile.channels = 2;
-    lib.settings.channels = 2;
-    lib.settings.inputChannels = 2;
-    lib.settings.station = &lib.profile;
-    lib.settings.server = server.constData();
+    zot::SetUpStation(lib, server);
     bool registered = false;
     QObject::connect(&lib, &CLiveLib::UpdateCall, [&](QString, int code) { registered |= code == 2; });
 
     ASSERT_EQ(applyOptionsToBinding(*o, lib), "");
     lib.SetPollInterval(100);
     ASSERT_EQ(lib.Connect(true).toStdString(), "");
-    QElapsedTimer t;
-    t.start();
-    while (!registered && t.elapsed() < 10000) {
-        lib.PollEngine();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(20);
-    }
+    zot::PollUntil(
+        lib, [&] { return registered; }, 10000);
     EXPECT_TRUE(registered) << kam.Output();
     // The registrar holds the user the options read from the protected key.
     EXPECT_NE(Location().find("alice"), std::string::npos) << Location();

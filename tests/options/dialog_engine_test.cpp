@@ -15,28 +15,13 @@
 #include "apply_options.h"
 #include "clivelib.h"
 #include "dialog_fixture.h"
+#include "engine_station.h"
 #include "kamailio_fixture.h"
 #include "ports.h"
 
 namespace {
 
-class OptionsDialogEngine : public kamailio_fixture::Registrar {
-protected:
-    void SetUp() override {
-        kamailio_fixture::Registrar::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        store.SetUpStore();
-    }
-    void TearDown() override {
-        liveLib = nullptr;
-        store.TearDownStore();
-    }
-    struct Store : zot::OptionsDialog {
-        void TestBody() override {}
-        void SetUpStore() { SetUp(); }
-        void TearDownStore() { TearDown(); }
-    } store;
-};
+class OptionsDialogEngine : public zot::WithRegistrar<zot::OptionsDialog> {};
 
 TEST_F(OptionsDialogEngine, TheTypedAccountRegistersAndTheTypedRtpPortIsUsed) {
     store.Open();
@@ -58,19 +43,8 @@ TEST_F(OptionsDialogEngine, TheTypedAccountRegistersAndTheTypedRtpPortIsUsed) {
 
     CLiveLib lib;
     liveLib = &lib;
-    lib.startAudio = [](bool) { return QString(); };
-    StationProfileInitDefaults(&lib.profile);
-    std::snprintf(lib.profile.name, sizeof lib.profile.name, "Studio");
-    std::snprintf(lib.profile.user, sizeof lib.profile.user, "%s", kDefaultUserText);
     const QByteArray server = QByteArray::fromStdString("bob@" + HostPort());
-    std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", server.constData());
-    lib.profile.protocol = lib.settings.protocol = ProtoNacip;
-    lib.profile.codec = lib.settings.codec = CodecL16;
-    lib.profile.sampleRate = lib.settings.sampleRate = 48000;
-    lib.profile.channels = lib.settings.channels = 2;
-    lib.settings.inputChannels = 2;
-    lib.settings.station = &lib.profile;
-    lib.settings.server = server.constData();
+    zot::SetUpStation(lib, server);
     bool registered = false;
     QObject::connect(&lib, &CLiveLib::UpdateCall, [&](QString, int code) { registered |= code == 2; });
 
@@ -81,13 +55,8 @@ TEST_F(OptionsDialogEngine, TheTypedAccountRegistersAndTheTypedRtpPortIsUsed) {
     ASSERT_EQ(lib.Connect(true).toStdString(), "");
     EXPECT_EQ(lib.rtpPort, rtp);
     EXPECT_EQ(lib.settings.localPorts[0], rtp);
-    QElapsedTimer t;
-    t.start();
-    while (!registered && t.elapsed() < 10000) {
-        lib.PollEngine();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(20);
-    }
+    zot::PollUntil(
+        lib, [&] { return registered; }, 10000);
     EXPECT_TRUE(registered) << kam.Output();
     EXPECT_NE(Location().find("alice"), std::string::npos) << Location();
     lib.Connect(false);

@@ -82,13 +82,7 @@ TEST_P(EditorCodecCall, CallsTheToolAndAudioFlows) {
                  " Hz " + std::to_string(c.bitrate) + " bit/s");
     zt::TempDir dir;
     zt::PeerProcess tool;
-    ASSERT_TRUE(tool.Start({ZENU_ENGINE_TOOL, "--sip-answer", "--sip-port", std::to_string(toolSip),
-                            "--codec", std::to_string(c.codec), "--rate", std::to_string(c.rate),
-                            "--channels", std::to_string(c.channels), "--bitrate", std::to_string(c.bitrate),
-                            "--tone", "1500", "--duration", "20", "--output", dir.File("tool.wav")},
-                           dir.path()))
-        << tool.Error();
-    ASSERT_TRUE(tool.WaitForLine("sip listening on port", 10s)) << tool.Output();
+    ASSERT_TRUE(StartAnsweringTool(tool, c, toolSip, dir));
     SipEnd a;
     ASSERT_TRUE(a.Start(c, p.server, nullptr, nullptr, 0, Sine(1000, c.rate))) << a.ep.error();
     ASSERT_EQ(0, LivelibConnectOn(a.handle()));

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -262,6 +263,21 @@ PeerProcess::~PeerProcess() {
         if (log.size() > kTail) log = "..." + log.substr(log.size() - kTail);
         std::cerr << "--- " << logPath_ << " ---\n" << log << "\n--- end of " << logPath_ << " ---\n";
     }
+}
+
+std::string ShellOutput(const std::string& command, int* status) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) {
+        if (status) *status = -1;
+        return out;
+    }
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int rc = pclose(p);
+    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return out;
 }
 
 }   // namespace zt

@@ -69,4 +69,9 @@ private:
     std::string error_;
 };
 
+// Runs a short command through the shell to its end and returns what it wrote to
+// stdout; the command redirects stderr itself ("2>&1", "2>/dev/null"). The exit
+// code goes to *status (-1 if it could not run or was killed).
+std::string ShellOutput(const std::string& command, int* status = nullptr);
+
 }   // namespace zt

@@ -1,5 +1,7 @@
 #include "sound_servers.h"
 
+#include "process.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,20 +15,7 @@
 namespace zt {
 namespace {
 
-std::string RunCapture(const std::string& command, int* status) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) {
-        *status = -1;
-        return out;
-    }
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    int rc = pclose(p);
-    *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
-}
+std::string RunCapture(const std::string& command, int* status) { return ShellOutput(command, status); }
 
 std::string Quote(const std::string& s) {
     std::string q = "'";

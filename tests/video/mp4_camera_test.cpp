@@ -19,22 +19,13 @@
 #include "test_pattern_camera.h"
 #include "video_install.h"
 #include "video_render_probe.h"
+#include "pattern_camera_chain.h"
 #include "video_test_util.h"
 #include "view_finder.h"
 
 namespace {
 
-template <typename Done>
-bool WaitFor(Done done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (done()) return true;
-        QThread::msleep(5);
-    }
-    return done();
-}
+using zvt::WaitFor;
 
 TEST(Mp4Camera, PatternCameraRecordingPlays) {
     zt::TempDir dir;
@@ -62,17 +53,9 @@ TEST(Mp4Camera, PatternCameraRecordingPlays) {
     InstallVideoServices(lib);
     ASSERT_TRUE(bool(lib.media.createRecorder));
 
-    ShowViewFinder window;
-    ViewFinder* finder = window.viewFinder();
-    TestPatternCamera* camera = nullptr;
-    finder->SetCameraFactory([&](const QString&, const QString&) -> UniversalCamera* {
-        camera = new TestPatternCamera(w, h, 15000, {QVideoFrame::Format_RGB32});
-        camera->SetFrameLimit(frames);
-        return camera;
-    });
-    finder->SetVideoParameters(w * 65536 + h, 0, 15000, 2000);
-    QObject::connect(&lib, &CLiveLib::VideoInputOn, finder, &ViewFinder::VideoInputOn, Qt::DirectConnection);
-    QSettings().setValue("Video/InputDriver", "Pattern");
+    zvt::PatternCameraChain chain(lib, w, h, 15000, frames, 2000);
+    ViewFinder* finder = chain.finder;
+    TestPatternCamera*& camera = chain.camera;
     ASSERT_EQ(lib.Connect(true).toStdString(), "");
     lib.audioRunning = true;
 

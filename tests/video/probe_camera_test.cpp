@@ -49,17 +49,7 @@ size_t Encoded() {
     return encoded.size();
 }
 
-template <typename Done>
-bool WaitFor(Done done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (done()) return true;
-        QThread::msleep(5);
-    }
-    return done();
-}
+using zvt::WaitFor;
 
 // The decoded pictures (yuv420p) of everything encoded so far.
 std::vector<std::vector<uint8_t>> Decode(const zt::TempDir& dir, int w, int h, std::string* log) {

@@ -29,22 +29,13 @@
 #include "test_pattern_camera.h"
 #include "video_install.h"
 #include "video_render_probe.h"
+#include "pattern_camera_chain.h"
 #include "video_test_util.h"
 #include "view_finder.h"
 
 namespace {
 
-template <typename Done>
-bool WaitFor(Done done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (done()) return true;
-        QThread::msleep(5);
-    }
-    return done();
-}
+using zvt::WaitFor;
 
 // An audio port p whose p + 2 (the video port) is free as well.
 int FreeAudioPortWithVideo() {
@@ -259,18 +250,9 @@ TEST(VideoSender, TestPatternAt720p25For30SecondsReachesFfmpeg) {
 
     AvStation s(port, w, h, 25000);
     InstallVideoServices(s.lib);
-    ShowViewFinder window;
-    ViewFinder* finder = window.viewFinder();
-    TestPatternCamera* camera = nullptr;
-    finder->SetCameraFactory([&](const QString&, const QString&) -> UniversalCamera* {
-        camera = new TestPatternCamera(w, h, 25000, {QVideoFrame::Format_RGB32});
-        camera->SetFrameLimit(frames);
-        return camera;
-    });
-    finder->SetVideoParameters(w * 65536 + h, 0, 25000, 1000);
-    QObject::connect(&s.lib, &CLiveLib::VideoInputOn, finder, &ViewFinder::VideoInputOn,
-                     Qt::DirectConnection);
-    QSettings().setValue("Video/InputDriver", "Pattern");
+    zvt::PatternCameraChain chain(s.lib, w, h, 25000, frames, 1000);
+    ViewFinder* finder = chain.finder;
+    TestPatternCamera*& camera = chain.camera;
     ASSERT_EQ(s.lib.Connect(true).toStdString(), "");
     s.lib.audioRunning = true;
     ASSERT_EQ(s.lib.StartVideoInput(), 0);

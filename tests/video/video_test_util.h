@@ -1,6 +1,11 @@
 #pragma once
 // Helpers of the video tests: NAL walking, Annex-B conversion and short ffmpeg or
-// ffprobe runs (started as peers, waited for, their log read back).
+// ffprobe runs (started as peers, waited for, their log read back), waiting on the
+// event loop.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <chrono>
 #include <cstdint>
@@ -12,6 +17,19 @@
 #include "process.h"
 
 namespace zvt {
+
+// Runs the event loop until done() holds or timeoutMs have passed.
+template <typename Done>
+bool WaitFor(Done done, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (done()) return true;
+        QThread::msleep(5);
+    }
+    return done();
+}
 
 struct Nal {
     int type;

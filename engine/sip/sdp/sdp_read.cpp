@@ -356,18 +356,22 @@ void SdpReadFormats(SdpNegotiation* n, sdp_message_t* sdp, bool offer) {
     int position = 0;
     sdp_media_t* audio = FirstAudioMedia(sdp, &position);
     if (!audio) return;
+    // Only the entries in use are reset: the whole table is 55 KB, more than the
+    // rest of reading an offer costs.
     static thread_local SdpFormat all[kAllFormats];
-    for (SdpFormat& f : all) f = SdpFormat{};
     const FormatList list{all, kAllFormats};
     int count = 0;
+    all[0].payloadType = -1;
     for (int i = 0; i < osip_list_size(&audio->m_payloads) && count < kAllFormats - 1; ++i) {
         long type;
         if (!ParseNumber(static_cast<const char*>(osip_list_get(&audio->m_payloads, i)), 0, 127, &type))
             continue;   // not an RTP payload type
         if (FindFormat(list, type)) continue;
         SdpFormat& f = all[count++];
+        f = SdpFormat{};
         f.payloadType = static_cast<int32_t>(type);
         if (!offer) f.channels = 1;
+        all[count].payloadType = -1;
     }
 
     int direction = SdpSendRecv;
@@ -386,12 +390,16 @@ void SdpReadFormats(SdpNegotiation* n, sdp_message_t* sdp, bool offer) {
     // the places the usable ones leave: a peer listing many codecs of its own first
     // (baresip lists every module it has) must not push ours out of the list.
     const int room = kSdpFormatSlots - 1;
+    bool usableAt[kAllFormats] = {};
     int usable = 0;
-    for (int i = 0; i < count; ++i) usable += FormatUsable(n, all[i]) ? 1 : 0;
+    for (int i = 0; i < count; ++i) {
+        usableAt[i] = FormatUsable(n, all[i]);
+        usable += usableAt[i] ? 1 : 0;
+    }
     int unknownRoom = usable < room ? room - usable : 0;
     int kept = 0;
     for (int i = 0; i < count && kept < room; ++i) {
-        if (!FormatUsable(n, all[i])) {
+        if (!usableAt[i]) {
             if (unknownRoom == 0) continue;
             --unknownRoom;
         }

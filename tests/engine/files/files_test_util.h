@@ -13,15 +13,10 @@ namespace ft {
 
 // Runs a shell command; its output (stdout and stderr) and exit code.
 inline int Run(const std::string& command, std::string* output = nullptr) {
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-    const int status = pclose(p);
+    int status = -1;
+    const std::string text = zt::ShellOutput(command + " 2>&1", &status);
     if (output) *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
 }
 
 inline bool HaveTool(const char* name) { return zt::PeerProcess::ProgramAvailable(name); }

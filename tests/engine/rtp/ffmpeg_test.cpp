@@ -2,6 +2,7 @@
 // the engine sends (through an SDP file) and sends what the engine receives.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -282,6 +283,29 @@ TEST(EngineTool, ReceivesFfmpegL16AndReportsJson) {
 
 namespace {
 
+// A 1 kHz sine at 48 kHz: rising zero crossings are 48 frames apart, give or take
+// one; a skipped or repeated stretch breaks that. Looks at `span` frames from 100 ms
+// after start.
+void ExpectSteadyPhase(const std::vector<int32_t>& got, int channels, size_t start, size_t span) {
+    const size_t frames = got.size() / static_cast<size_t>(channels);
+    ASSERT_GT(frames, start + span);
+    std::vector<size_t> rising;
+    for (size_t m = start + 4800; m + 1 < start + span; ++m)
+        if (got[m * channels] < 0 && got[(m + 1) * channels] >= 0) rising.push_back(m);
+    ASSERT_GT(rising.size(), (span - 4800) / 48 * 9 / 10);
+    int jumps = 0;
+    for (size_t i = 1; i < rising.size(); ++i) {
+        const size_t d = rising[i] - rising[i - 1];
+        if (d < 47 || d > 49) {
+            ++jumps;
+            ADD_FAILURE() << "phase jump or gap at output frame " << rising[i] - start << ": " << d
+                          << " frames";
+            if (jumps > 5) break;
+        }
+    }
+    EXPECT_EQ(jumps, 0);
+}
+
 // ffmpeg cuts each 1024-sample input frame of PCMU into 160-byte packets (its
 // -pkt_size 172 with the 12-byte header): six of 20 ms, then one of 8 ms, all
 // sent at once. Captured here, they are replayed on simulated time as ffmpeg -re
@@ -346,23 +370,73 @@ TEST(FfmpegSendsVaryingPackets, PlayoutFollowsEachPacketsDuration) {
     const size_t start = zt::FirstSound(got, 2, 1 << 22);
     const size_t frames = got.size() / 2;
     ASSERT_GT(frames, start + 2 * 48000u);
-    // One period of 1 kHz is 48 output frames: rising zero crossings are 48 frames
-    // apart, give or take one; a skipped or repeated stretch breaks that.
-    std::vector<size_t> rising;
-    for (size_t m = start + 4800; m + 1 < start + 2 * 48000u; ++m)
-        if (got[m * 2] < 0 && got[(m + 1) * 2] >= 0) rising.push_back(m);
-    ASSERT_GT(rising.size(), 1500u);
-    int jumps = 0;
-    for (size_t i = 1; i < rising.size(); ++i) {
-        const size_t d = rising[i] - rising[i - 1];
-        if (d < 47 || d > 49) {
-            ++jumps;
-            ADD_FAILURE() << "phase jump or gap at output frame " << rising[i] - start << ": " << d
-                          << " frames";
-            if (jumps > 5) break;
+    ExpectSteadyPhase(got, 2, start, 2 * 48000u);
+}
+
+// Live: ffmpeg -re paces the same stream to a running engine. Off by default: with a
+// 60 ms jitter buffer about one run in three has a 60-160 ms gap (nothing lost; no
+// packet later than 15 ms behind the first one's schedule, the frames' packets
+// arriving up to 185 ms early in bursts), while ffmpeg's regular 20 ms packets
+// (-frame_size 160) play clean on the same machine. Run it with
+// --gtest_also_run_disabled_tests while looking for the cause.
+TEST(FfmpegSendsVaryingPackets, DISABLED_LiveStreamPlaysWithoutGapOrPhaseJump) {
+    if (!PeerProcess::ProgramAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
+    zt::TempDir dir;
+    EndpointOptions o;
+    o.codec = CodecG711U;
+    o.sampleRate = 8000;
+    o.channels = 1;
+    o.deviceRate = 48000;
+    o.outputChannels = 1;
+    o.jitter = 60;
+    o.outputLatencyMs = 30;
+    EngineEndpoint receiver;
+    ASSERT_TRUE(receiver.Start(o, 0, 0, nullptr)) << receiver.error();
+    // ffmpeg sends to a relay that notes when each packet came, against its time stamp.
+    zt::UdpSocket relay;
+    ASSERT_TRUE(relay.Bind(0));
+    std::atomic<bool> relaying{true};
+    std::vector<std::pair<int64_t, uint32_t>> arrivals;
+    std::thread forward([&] {
+        uint8_t buffer[2048];
+        while (relaying) {
+            const int n = relay.Receive(buffer, sizeof buffer, 50);
+            if (n < 12) continue;
+            const uint32_t ts = (uint32_t(buffer[4]) << 24) | (uint32_t(buffer[5]) << 16) |
+                                (uint32_t(buffer[6]) << 8) | buffer[7];
+            arrivals.emplace_back(std::chrono::duration_cast<std::chrono::microseconds>(
+                                      std::chrono::steady_clock::now().time_since_epoch())
+                                      .count(),
+                                  ts);
+            relay.SendTo(receiver.port(), buffer, n);
         }
+    });
+    PeerProcess ffmpeg;
+    ASSERT_TRUE(ffmpeg.Start(
+        {"ffmpeg", "-hide_banner", "-nostdin", "-re", "-f", "lavfi", "-i",
+         "aevalsrc=0.25*sin(2*PI*1000*t):s=8000:d=4", "-c:a", "pcm_mulaw", "-ar", "8000", "-ac", "1", "-f",
+         "rtp", "-pkt_size", "172", "rtp://127.0.0.1:" + std::to_string(relay.port())},
+        dir.path()))
+        << ffmpeg.Error();
+    const bool exited = ffmpeg.WaitForExit(15s);
+    if (!exited) ffmpeg.Stop();
+    std::this_thread::sleep_for(300ms);
+    relaying = false;
+    forward.join();
+    double early = 1e9, late = -1e9;
+    for (const auto& a : arrivals) {
+        const double d = (a.first - arrivals[0].first) / 1000.0 - (a.second - arrivals[0].second) / 8.0;
+        early = std::min(early, d);
+        late = std::max(late, d);
     }
-    EXPECT_EQ(jumps, 0);
+    std::printf("arrival spread %.1f ms (early %.1f, late %.1f)\n", late - early, early, late);
+    const std::vector<int32_t> got = receiver.Received();
+    const NetStatistics stats = receiver.Statistics();
+    receiver.Stop();
+    ASSERT_TRUE(exited) << ffmpeg.Output();
+    EXPECT_EQ(stats.lostPackets, 0);
+    const size_t start = zt::FirstSound(got, 1, 1 << 22);
+    ExpectSteadyPhase(got, 1, start, 3 * 48000u);
 }
 
 }   // namespace

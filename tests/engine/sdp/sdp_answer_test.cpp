@@ -684,6 +684,30 @@ TEST(OfferReading, AtMostNineFormatsAndBoundedPayloadTypes) {
     EXPECT_EQ(f.config.codec, CodecL16);
 }
 
+// The formats of one offer are read into a table the next offer on the thread uses
+// again: nothing of the first may stick to the second's payload types.
+TEST(OfferReading, NextOfferKeepsNothingOfTheLast) {
+    Fixture f;
+    const char* address = nullptr;
+    auto first =
+        Parse(Offer("m=audio 5004 RTP/AVP 96 97 98\r\na=rtpmap:96 opus/48000/2\r\n"
+                    "a=fmtp:96 stereo=1\r\na=rtpmap:97 L16/48000/2\r\na=rtpmap:98 PCMA/8000\r\n"));
+    ASSERT_TRUE(first);
+    ASSERT_EQ(SdpTakeOffer(&f.n, first.get(), &address), SdpOk);
+    ASSERT_EQ(f.config.codec, CodecOpusAudio);
+    Fixture g;
+    auto second = Parse(Offer("m=audio 5004 RTP/AVP 97 96\r\na=rtpmap:96 L16/48000/2\r\n"));
+    ASSERT_TRUE(second);
+    ASSERT_EQ(SdpTakeOffer(&g.n, second.get(), &address), SdpOk);
+    EXPECT_EQ(g.n.offeredFormats[0].payloadType, 97);
+    EXPECT_STREQ(g.n.offeredFormats[0].encoding, "");
+    EXPECT_EQ(g.n.offeredFormats[0].rate, 0);
+    EXPECT_EQ(g.n.offeredFormats[1].payloadType, 96);
+    EXPECT_STREQ(g.n.offeredFormats[1].encoding, "L16");
+    EXPECT_EQ(g.n.offeredFormats[2].payloadType, -1);
+    EXPECT_EQ(g.config.codec, CodecL16);
+}
+
 TEST(OfferReading, AbsurdRatesAndChannelsAreNotTaken) {
     Fixture f;
     auto sdp =

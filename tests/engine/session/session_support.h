@@ -147,6 +147,23 @@ inline double ToneDbfs(SipEnd& e, double hz, double seconds = 0.5) {
     return zt::GoertzelDbfs(x.data(), want, ch, 0, rate, hz);
 }
 
+#ifdef ZENU_ENGINE_TOOL
+// The engine tool as the far end: answers SIP calls on sipPort in codec c, sends a
+// 1500 Hz tone for 20 s and records what it hears into dir/tool.wav.
+inline ::testing::AssertionResult StartAnsweringTool(zt::PeerProcess& tool, const Codec& c, int sipPort,
+                                                     const zt::TempDir& dir) {
+    if (!tool.Start({ZENU_ENGINE_TOOL, "--sip-answer", "--sip-port", std::to_string(sipPort), "--codec",
+                     std::to_string(c.codec), "--rate", std::to_string(c.rate), "--channels",
+                     std::to_string(c.channels), "--bitrate", std::to_string(c.bitrate), "--tone", "1500",
+                     "--duration", "20", "--output", dir.File("tool.wav")},
+                    dir.path()))
+        return ::testing::AssertionFailure() << tool.Error();
+    if (!tool.WaitForLine("sip listening on port", 10s))
+        return ::testing::AssertionFailure() << tool.Output();
+    return ::testing::AssertionSuccess();
+}
+#endif
+
 using kamailio_fixture::kPassword;
 using kamailio_fixture::ReadAll;
 using kamailio_fixture::ReplaceAll;

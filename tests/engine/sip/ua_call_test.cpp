@@ -55,23 +55,11 @@ protected:
     }
 
     void Answer(uat::Agent& who, int tid, int status, int port) {
-        zt::AgentLock held(who.ctx);
-        osip_message_t* ans = nullptr;
-        ASSERT_EQ(0, call_build_answer(who.ctx, tid, status, &ans));
-        if (status >= 200 && status < 300) {
-            std::string sdp = uat::Sdp(Addr().c_str(), port);
-            osip_message_set_body(ans, sdp.c_str(), sdp.size());
-            osip_message_set_content_type(ans, "application/sdp");
-        }
-        ASSERT_EQ(0, call_send_answer(who.ctx, tid, status, ans));
+        const bool ok = status >= 200 && status < 300;
+        ASSERT_TRUE(uat::Answer(who, tid, status, ok ? uat::Sdp(Addr().c_str(), port) : std::string()));
     }
 
-    void Ack(uat::Agent& who, int tid) {
-        zt::AgentLock held(who.ctx);
-        osip_message_t* ack = nullptr;
-        ASSERT_EQ(0, call_build_ack(who.ctx, tid, &ack));
-        ASSERT_EQ(0, call_send_ack(who.ctx, tid, ack));
-    }
+    void Ack(uat::Agent& who, int tid) { ASSERT_TRUE(uat::Ack(who, tid)); }
 
     static int Port(Context* ctx, int did) {
         sdp_message_t* sdp = get_remote_sdp(ctx, did);
@@ -123,15 +111,7 @@ TEST_P(DirectCall, RingAnswerAckReinviteBye) {
     ack.reset();
 
     // re-INVITE from A with a new port
-    {
-        zt::AgentLock held(a.ctx);
-        osip_message_t* re = nullptr;
-        ASSERT_EQ(0, call_build_request(a.ctx, adid, "INVITE", &re));
-        std::string sdp = uat::Sdp(Addr().c_str(), 5008);
-        osip_message_set_body(re, sdp.c_str(), sdp.size());
-        osip_message_set_content_type(re, "application/sdp");
-        ASSERT_GT(call_send_request(a.ctx, adid, re), 0);
-    }
+    ASSERT_TRUE(uat::Reinvite(a, adid, uat::Sdp(Addr().c_str(), 5008)));
     zt::EventHolder rei(b.Wait(EXOSIP_CALL_REINVITE));
     ASSERT_NE(nullptr, rei);
     EXPECT_EQ(bdid, rei->did);
@@ -250,17 +230,7 @@ TEST_P(DirectCall, CancelWhileRinging) {
     zt::EventHolder ring(a.Wait(EXOSIP_CALL_RINGING));
     ASSERT_NE(nullptr, ring);
     ring.reset();
-    {
-        zt::AgentLock held(a.ctx);
-        ASSERT_EQ(0, call_terminate(a.ctx, cid, -1));
-    }
-    zt::EventHolder cancelled(b.Wait(EXOSIP_CALL_CANCELLED));
-    ASSERT_NE(nullptr, cancelled);
-    cancelled.reset();
-    zt::EventHolder failed(a.Wait(EXOSIP_CALL_REQUESTFAILURE));
-    ASSERT_NE(nullptr, failed);
-    EXPECT_EQ(SIP_REQUEST_TERMINATED, failed->response->status_code);
-    failed.reset();
+    ASSERT_TRUE(uat::CancelRinging(a, cid, b));
     // Answering a cancelled INVITE is refused.
     {
         zt::AgentLock held(b.ctx);
@@ -510,14 +480,7 @@ TEST(SessionTimer, CallerRefreshesAtHalfTime) {
         ASSERT_NE(nullptr, re) << refresh;
         EXPECT_EQ(bdid, re->did);
         EXPECT_EQ("2;refresher=uac", Header(re->request, "session-expires"));
-        {
-            zt::AgentLock held(b.ctx);
-            osip_message_t* reans = nullptr;
-            ASSERT_EQ(0, call_build_answer(b.ctx, re->tid, SIP_OK, &reans));
-            osip_message_set_body(reans, sdp.c_str(), sdp.size());
-            osip_message_set_content_type(reans, "application/sdp");
-            ASSERT_EQ(0, call_send_answer(b.ctx, re->tid, SIP_OK, reans));
-        }
+        ASSERT_TRUE(uat::Answer(b, re->tid, SIP_OK, sdp));
         re.reset();
         zt::EventHolder reack(
             b.Wait(EXOSIP_CALL_ACK, 1000));   // acknowledged by the agent, not the application

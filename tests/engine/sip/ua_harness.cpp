@@ -87,4 +87,51 @@ std::string Sdp(const char* addr, int port) {
     return buf;
 }
 
+namespace {
+
+void SetSdp(osip_message_t* m, const std::string& sdp) {
+    osip_message_set_body(m, sdp.c_str(), sdp.size());
+    osip_message_set_content_type(m, "application/sdp");
+}
+
+}   // namespace
+
+bool Answer(Agent& who, int tid, int status, const std::string& sdp) {
+    zt::AgentLock held(who.ctx);
+    osip_message_t* ans = nullptr;
+    if (sipua::call_build_answer(who.ctx, tid, status, &ans) != 0) return false;
+    if (!sdp.empty()) SetSdp(ans, sdp);
+    return sipua::call_send_answer(who.ctx, tid, status, ans) == 0;
+}
+
+bool Ack(Agent& who, int tid) {
+    zt::AgentLock held(who.ctx);
+    osip_message_t* ack = nullptr;
+    return sipua::call_build_ack(who.ctx, tid, &ack) == 0 && sipua::call_send_ack(who.ctx, tid, ack) == 0;
+}
+
+bool Reinvite(Agent& who, int did, const std::string& sdp) {
+    zt::AgentLock held(who.ctx);
+    osip_message_t* re = nullptr;
+    if (sipua::call_build_request(who.ctx, did, "INVITE", &re) != 0) return false;
+    SetSdp(re, sdp);
+    return sipua::call_send_request(who.ctx, did, re) > 0;
+}
+
+::testing::AssertionResult CancelRinging(Agent& from, int cid, Agent& to) {
+    {
+        zt::AgentLock held(from.ctx);
+        if (sipua::call_terminate(from.ctx, cid, -1) != 0)
+            return ::testing::AssertionFailure() << "CANCEL refused";
+    }
+    zt::EventHolder cancelled(to.Wait(sipua::EXOSIP_CALL_CANCELLED));
+    if (!cancelled) return ::testing::AssertionFailure() << "no CANCEL reported";
+    cancelled.reset();
+    zt::EventHolder failed(from.Wait(sipua::EXOSIP_CALL_REQUESTFAILURE));
+    if (!failed || !failed->response) return ::testing::AssertionFailure() << "no final answer to the INVITE";
+    if (failed->response->status_code != SIP_REQUEST_TERMINATED)
+        return ::testing::AssertionFailure() << "answered " << failed->response->status_code;
+    return ::testing::AssertionSuccess();
+}
+
 }   // namespace uat

@@ -5,6 +5,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -39,5 +41,16 @@ struct Agent {
 
 // A body for tests: one audio stream at the port.
 std::string Sdp(const char* addr, int port);
+
+// The steps of a call between two agents, each under the agent's lock. False if the
+// agent refused one.
+// Answers the INVITE transaction tid with status, carrying sdp unless it is empty.
+bool Answer(Agent& who, int tid, int status, const std::string& sdp);
+// Acknowledges the 2xx of transaction tid.
+bool Ack(Agent& who, int tid);
+// A re-INVITE in dialog did offering sdp.
+bool Reinvite(Agent& who, int did, const std::string& sdp);
+// `from` cancels its ringing call cid: `to` reports the CANCEL, `from` the 487.
+::testing::AssertionResult CancelRinging(Agent& from, int cid, Agent& to);
 
 }   // namespace uat

@@ -180,60 +180,24 @@ TEST_F(Kamailio, CallsThroughTheProxy) {
         ASSERT_NE(nullptr, ring);
         ring.reset();
         if (cancel) {
-            {
-                zt::AgentLock held(a.ctx);
-                ASSERT_EQ(0, call_terminate(a.ctx, cid, -1));
-            }
-            zt::EventHolder c(b.Wait(EXOSIP_CALL_CANCELLED));
-            ASSERT_NE(nullptr, c);
-            c.reset();
-            zt::EventHolder f(a.Wait(EXOSIP_CALL_REQUESTFAILURE));
-            ASSERT_NE(nullptr, f);
-            EXPECT_EQ(SIP_REQUEST_TERMINATED, f->response->status_code);
-            f.reset();
+            ASSERT_TRUE(uat::CancelRinging(a, cid, b));
             continue;
         }
-        {
-            zt::AgentLock held(b.ctx);
-            osip_message_t* ans = nullptr;
-            ASSERT_EQ(0, call_build_answer(b.ctx, btid, SIP_OK, &ans));
-            osip_message_set_body(ans, bsdp.c_str(), bsdp.size());
-            osip_message_set_content_type(ans, "application/sdp");
-            ASSERT_EQ(0, call_send_answer(b.ctx, btid, SIP_OK, ans));
-        }
+        ASSERT_TRUE(uat::Answer(b, btid, SIP_OK, bsdp));
         zt::EventHolder answered(a.Wait(EXOSIP_CALL_ANSWERED));
         ASSERT_NE(nullptr, answered);
         const int adid = answered->did;
-        {
-            zt::AgentLock held(a.ctx);
-            osip_message_t* ack = nullptr;
-            ASSERT_EQ(0, call_build_ack(a.ctx, answered->tid, &ack));
-            ASSERT_EQ(0, call_send_ack(a.ctx, answered->tid, ack));
-        }
+        ASSERT_TRUE(uat::Ack(a, answered->tid));
         answered.reset();
         zt::EventHolder acked(b.Wait(EXOSIP_CALL_ACK));
         ASSERT_NE(nullptr, acked) << kam.Output();
         EXPECT_EQ(bdid, acked->did);
         acked.reset();
 
-        {
-            zt::AgentLock held(a.ctx);
-            osip_message_t* re = nullptr;
-            ASSERT_EQ(0, call_build_request(a.ctx, adid, "INVITE", &re));
-            osip_message_set_body(re, sdp.c_str(), sdp.size());
-            osip_message_set_content_type(re, "application/sdp");
-            ASSERT_GT(call_send_request(a.ctx, adid, re), 0);
-        }
+        ASSERT_TRUE(uat::Reinvite(a, adid, sdp));
         zt::EventHolder rei(b.Wait(EXOSIP_CALL_REINVITE));
         ASSERT_NE(nullptr, rei);
-        {
-            zt::AgentLock held(b.ctx);
-            osip_message_t* reans = nullptr;
-            ASSERT_EQ(0, call_build_answer(b.ctx, rei->tid, SIP_OK, &reans));
-            osip_message_set_body(reans, bsdp.c_str(), bsdp.size());
-            osip_message_set_content_type(reans, "application/sdp");
-            ASSERT_EQ(0, call_send_answer(b.ctx, rei->tid, SIP_OK, reans));
-        }
+        ASSERT_TRUE(uat::Answer(b, rei->tid, SIP_OK, bsdp));
         rei.reset();
         zt::EventHolder reok(a.Wait(EXOSIP_CALL_ANSWERED));
         ASSERT_NE(nullptr, reok);
