@@ -37,10 +37,10 @@ VideoIOCameras FakeCameras() {
     c.loads = [](int n) { return n != 3; };
     c.probe = [](int n, const QCameraViewfinderSettings* filter) {
         QList<QCameraViewfinderSettings> all = {
-            S(1280, 720, 30, QVideoFrame::Format_RGB32),   S(640, 480, 30, QVideoFrame::Format_YUYV),
-            S(640, 480, 29.97, QVideoFrame::Format_YUYV),  S(640, 480, 14.985, QVideoFrame::Format_NV12),
-            S(640, 480, 7.5, QVideoFrame::Format_NV12),    S(640, 480, 7.5, QVideoFrame::Format_YUYV),
-            S(320, 240, 15, QVideoFrame::Format_NV12),     S(640, 360, 30, QVideoFrame::Format_UYVY),
+            S(1280, 720, 30, QVideoFrame::Format_RGB32),  S(640, 480, 30, QVideoFrame::Format_YUYV),
+            S(640, 480, 29.97, QVideoFrame::Format_YUYV), S(640, 480, 14.985, QVideoFrame::Format_NV12),
+            S(640, 480, 7.5, QVideoFrame::Format_NV12),   S(640, 480, 7.5, QVideoFrame::Format_YUYV),
+            S(320, 240, 15, QVideoFrame::Format_NV12),    S(640, 360, 30, QVideoFrame::Format_UYVY),
             S(800, 600, 30, QVideoFrame::Format_BGRA32),   // not encodable: never offered
             S(640, 480, 60, QVideoFrame::Format_BGRA32),
         };
@@ -207,10 +207,11 @@ TEST_F(Dialog, UnknownStoredDriverShowsSystemWithAnEmptyList) {
     EXPECT_EQ(dialog.driverShown(), "Firewire");
     EXPECT_EQ(ui->VideoInput->topLevelItemCount(), 0);
     Shot(&dialog, "choosevideoio_unknown_driver");
-    // Choosing System for real lists the cameras.
+    // Choosing System for real lists the cameras, in the system's order (the list
+    // is sorted only when the dialog is shown).
     ui->inputdriver->setCurrentIndex(1);
     ui->inputdriver->setCurrentIndex(0);
-    EXPECT_EQ(Texts(ui->VideoInput), (QStringList{"Front Cam", "USB Cam"}));
+    EXPECT_EQ(Texts(ui->VideoInput), (QStringList{"USB Cam", "Front Cam"}));
 }
 
 }   // namespace

@@ -43,7 +43,8 @@ struct Backend : ::testing::Test {
 struct Nv12 {
     int w, h;
     std::vector<uint8_t> y, c;
-    Nv12(int width, int height, uint8_t base = 0) : w(width), h(height), y(size_t(width * height)), c(size_t(width * height / 2)) {
+    Nv12(int width, int height, uint8_t base = 0)
+        : w(width), h(height), y(size_t(width * height)), c(size_t(width * height / 2)) {
         for (int i = 0; i < h; ++i)
             for (int x = 0; x < w; ++x) y[size_t(i * w + x)] = uint8_t(base + 16 + (i * 7 + x) % 200);
         for (int i = 0; i < h / 2; ++i)
@@ -91,7 +92,8 @@ TEST_F(Backend, EnumerationGroupsProgressiveModesBySize) {
             EXPECT_EQ(m.rates[int(k)].frameRate, want[i].rates[k].second);
             EXPECT_FALSE(m.rates[int(k)].interlaced);
         }
-        EXPECT_EQ(m.pixelFormats, (QList<QVideoFrame::PixelFormat>{QVideoFrame::Format_UYVY, QVideoFrame::Format_BGRA32}));
+        EXPECT_EQ(m.pixelFormats,
+                  (QList<QVideoFrame::PixelFormat>{QVideoFrame::Format_UYVY, QVideoFrame::Format_BGRA32}));
     }
     const QList<DeckLinkDeviceInfo> outputs = ListDeckLinkDevices(2);
     ASSERT_EQ(outputs.size(), 1);
@@ -105,10 +107,11 @@ TEST(DeckLinkRates, FrameRateTimes1000) {
         BMDTimeScale scale;
         int want;
     } cases[] = {
-        {1001, 60000, 59940}, {1, 25, 25000}, {1001, 30000, 29970}, {1000, 50000, 50000},
-        {1001, 24000, 23976}, {0, 25000, 25000},   // no duration: scale / 1000
+        {1001, 60000, 59940}, {1, 25, 25000},       {1001, 30000, 29970},
+        {1000, 50000, 50000}, {1001, 24000, 23976}, {0, 25000, 25000},   // no duration: scale / 1000
     };
-    for (const auto& c : cases) EXPECT_EQ(DeckLinkFrameRate(c.duration, c.scale), c.want) << c.duration << "/" << c.scale;
+    for (const auto& c : cases)
+        EXPECT_EQ(DeckLinkFrameRate(c.duration, c.scale), c.want) << c.duration << "/" << c.scale;
 }
 
 TEST(DeckLinkOutputMode, ByWidthAndRate) {
@@ -117,10 +120,10 @@ TEST(DeckLinkOutputMode, ByWidthAndRate) {
         bool supported;
         uint32_t want;
     } cases[] = {
-        {352, 30, true, bmdModeHD720p60},   {640, 25, true, bmdModeHD720p60},
-        {1280, 30, true, bmdModeHD720p60},  {1280, 25, true, bmdModeHD720p50},
+        {352, 30, true, bmdModeHD720p60},     {640, 25, true, bmdModeHD720p60},
+        {1280, 30, true, bmdModeHD720p60},    {1280, 25, true, bmdModeHD720p50},
         {1920, 30, true, bmdModeHD1080p6000}, {1920, 30, false, bmdModeHD1080p30},
-        {1920, 25, true, bmdModeHD1080p50}, {1920, 25, false, bmdModeHD1080p25},
+        {1920, 25, true, bmdModeHD1080p50},   {1920, 25, false, bmdModeHD1080p25},
         {720, 30, false, bmdModeHD1080p30},
     };
     for (const auto& c : cases)
@@ -141,24 +144,23 @@ TEST(DeckLinkPlacement, CentresAndCutsNv12) {
         Nv12 pic(c.w, c.h);
         const int rowBytes = 2 * c.rw;
         std::vector<uint8_t> raster(size_t(rowBytes * c.rh), 0xEE);
-        const QPoint at = PlaceNv12InUyvy(c.w, c.h, pic.y.data(), pic.c.data(), raster.data(), c.rw, c.rh, rowBytes);
+        const QPoint at =
+            PlaceNv12InUyvy(c.w, c.h, pic.y.data(), pic.c.data(), raster.data(), c.rw, c.rh, rowBytes);
         EXPECT_EQ(at, QPoint(c.x0, c.y0)) << c.w << "x" << c.h;
         const int cw = std::min(c.w, c.rw), ch = std::min(c.h, c.rh);
         bool same = true;
         for (int i = 0; i < ch && same; ++i)
             for (int k = 0; k < cw / 2 && same; ++k) {
                 const uint8_t* o = &raster[size_t((c.y0 + i) * rowBytes + 2 * c.x0 + 4 * k)];
-                same = o[0] == pic.c[size_t((i / 2) * c.w + 2 * k)] && o[1] == pic.y[size_t(i * c.w + 2 * k)] &&
-                       o[2] == pic.c[size_t((i / 2) * c.w + 2 * k + 1)] && o[3] == pic.y[size_t(i * c.w + 2 * k + 1)];
+                same = o[0] == pic.c[size_t((i / 2) * c.w + 2 * k)] &&
+                       o[1] == pic.y[size_t(i * c.w + 2 * k)] &&
+                       o[2] == pic.c[size_t((i / 2) * c.w + 2 * k + 1)] &&
+                       o[3] == pic.y[size_t(i * c.w + 2 * k + 1)];
             }
         EXPECT_TRUE(same) << c.w << "x" << c.h;
         // Outside the picture nothing was touched.
-        if (c.y0 > 0) {
-            EXPECT_EQ(raster[size_t((c.y0 - 1) * rowBytes + 2 * c.x0)], 0xEE);
-        }
-        if (c.x0 > 0) {
-            EXPECT_EQ(raster[size_t(c.y0 * rowBytes + 2 * c.x0 - 1)], 0xEE);
-        }
+        if (c.y0 > 0) { EXPECT_EQ(raster[size_t((c.y0 - 1) * rowBytes + 2 * c.x0)], 0xEE); }
+        if (c.x0 > 0) { EXPECT_EQ(raster[size_t(c.y0 * rowBytes + 2 * c.x0 - 1)], 0xEE); }
     }
     // Packed 4:2:2 (Y0 U Y1 V) is reordered to U Y0 V Y1.
     const uint8_t yuyv[4] = {10, 20, 30, 40};
@@ -198,7 +200,8 @@ TEST_F(Backend, StartUpSchedulingAndUnderrunOnTheCardClock) {
         bool playing;
     } startup[] = {{0, false}, {0, false}, {0, false}, {0, false}, {1, false}, {2, true}};
     for (int k = 0; k < 6; ++k) {
-        SendDeckLinkFrame(640, 360, pics[size_t(k)].y.data(), int64_t(k + 1) * 333666, pics[size_t(k)].c.data());
+        SendDeckLinkFrame(640, 360, pics[size_t(k)].y.data(), int64_t(k + 1) * 333666,
+                          pics[size_t(k)].c.data());
         EXPECT_EQ(TestDeckLinkBufferedFrames(), startup[k].buffered) << "picture " << k + 1;
         EXPECT_EQ(TestDeckLinkPlaybackRunning(), startup[k].playing) << "picture " << k + 1;
     }
@@ -212,8 +215,8 @@ TEST_F(Backend, StartUpSchedulingAndUnderrunOnTheCardClock) {
     EXPECT_EQ(log[0].displayTime, 2001);
     EXPECT_EQ(log[0].probes[0], 0x00800080u);   // black outside the picture
     // Picture 1 at (320,180): U Y0 V Y1 of its first pair.
-    const uint32_t first = uint32_t(pics[0].c[0]) | uint32_t(pics[0].y[0]) << 8 | uint32_t(pics[0].c[1]) << 16 |
-                           uint32_t(pics[0].y[1]) << 24;
+    const uint32_t first = uint32_t(pics[0].c[0]) | uint32_t(pics[0].y[0]) << 8 |
+                           uint32_t(pics[0].c[1]) << 16 | uint32_t(pics[0].y[1]) << 24;
     EXPECT_EQ(log[0].probes[1], first);
     EXPECT_EQ(log[0].probes[3], 0x00800080u);   // right of and below the picture
     EXPECT_EQ(TestDeckLinkBufferedFrames(), 4u);

@@ -30,7 +30,9 @@ QVideoFrame* g_shared = nullptr;
 
 }   // namespace
 
-void SetDeckLinkTimeOfDay(std::function<int64_t()> msSinceMidnight) { TimeOfDay() = std::move(msSinceMidnight); }
+void SetDeckLinkTimeOfDay(std::function<int64_t()> msSinceMidnight) {
+    TimeOfDay() = std::move(msSinceMidnight);
+}
 
 float DeckLinkSettingsRate(int fpsTimes1000) { return float((double(fpsTimes1000) + 0.0005) / 1000.0); }
 
@@ -112,7 +114,8 @@ HRESULT InputCallback::VideoInputFrameArrived(IDeckLinkVideoInputFrame* video, v
 
 // ---- BMCamera ----
 
-BMCamera::BMCamera(const QString& deviceName, QObject* parent) : UniversalCamera(parent), deviceName_(deviceName) {
+BMCamera::BMCamera(const QString& deviceName, QObject* parent)
+    : UniversalCamera(parent), deviceName_(deviceName) {
     const QList<DeckLinkDeviceInfo> devices = ListDeckLinkDevices(1);
     for (const DeckLinkDeviceInfo& d : devices) {
         if (d.displayName != deviceName) continue;
@@ -141,7 +144,8 @@ BMCamera::~BMCamera() {
 
 InputCallback* BMCamera::CurrentCallback() { return g_callback; }
 
-QList<QCameraViewfinderSettings> BMCamera::supportedViewfinderSettings(const QCameraViewfinderSettings& filter) const {
+QList<QCameraViewfinderSettings> BMCamera::supportedViewfinderSettings(
+    const QCameraViewfinderSettings& filter) const {
     if (filter.isNull() || filter.resolution().width() == 0) return settings_;
     QList<QCameraViewfinderSettings> out;
     for (const QCameraViewfinderSettings& s : settings_)

@@ -37,7 +37,8 @@ public:
     dl::HRESULT QueryInterface(const dl::Guid& iid, void** out) override;
     uint32_t AddRef() override;
     uint32_t Release() override;
-    dl::HRESULT VideoInputFormatChanged(uint32_t events, dl::IDeckLinkDisplayMode* mode, uint32_t flags) override;
+    dl::HRESULT VideoInputFormatChanged(uint32_t events, dl::IDeckLinkDisplayMode* mode,
+                                        uint32_t flags) override;
     dl::HRESULT VideoInputFrameArrived(dl::IDeckLinkVideoInputFrame* video, void* audio) override;
     int64_t LastTimeStamp() const { return lastTimeStamp_.load(); }
 

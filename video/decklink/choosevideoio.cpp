@@ -316,8 +316,9 @@ void choosevideoio::on_VideoInput_currentItemChanged(QTreeWidgetItem* current, Q
         for (const QCameraViewfinderSettings& s : cameras_.probe(n, nullptr)) {
             if (!IsEncodablePixelFormat(int(s.pixelFormat()))) continue;
             const QSize r = s.resolution();
-            sizes.insert(QStringLiteral("%1%2").arg(r.width(), 6, 10, QLatin1Char('0')).arg(r.height(), 6, 10,
-                                                                                          QLatin1Char('0')),
+            sizes.insert(QStringLiteral("%1%2")
+                             .arg(r.width(), 6, 10, QLatin1Char('0'))
+                             .arg(r.height(), 6, 10, QLatin1Char('0')),
                          r);
         }
         for (const QSize& r : sizes) {

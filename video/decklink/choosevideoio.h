@@ -28,7 +28,7 @@ class QTreeWidgetItem;
 struct VideoIOCameras {
     std::function<QStringList()> descriptions;   // QCameraInfo::availableCameras order
     std::function<QString()> defaultDescription;   // empty: no default camera
-    std::function<bool(int index)> loads;            // state after load is Loaded
+    std::function<bool(int index)> loads;   // state after load is Loaded
     // The camera's viewfinder settings for a filter (null filter: all); empty when
     // it does not load.
     std::function<QList<QCameraViewfinderSettings>(int index, const QCameraViewfinderSettings* filter)> probe;

@@ -14,11 +14,16 @@ bool operator==(const Guid& a, const Guid& b) {
     return a.d1 == b.d1 && a.d2 == b.d2 && a.d3 == b.d3 && std::memcmp(a.d4, b.d4, sizeof a.d4) == 0;
 }
 const Guid IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-const Guid IID_IDeckLinkIterator = {0x50FB36CD, 0x3063, 0x4B73, {0xBD, 0xBB, 0x95, 0x80, 0x87, 0xF2, 0xD8, 0xBA}};
-const Guid IID_IDeckLinkInput = {0xAF22762B, 0xDFAC, 0x4846, {0xAA, 0x79, 0xFA, 0x88, 0x83, 0x56, 0x09, 0x95}};
-const Guid IID_IDeckLinkOutput = {0xCC5C8A6E, 0x3F2F, 0x4B3A, {0x87, 0xEA, 0xFD, 0x78, 0xAF, 0x30, 0x05, 0x64}};
-const Guid IID_IDeckLinkInputCallback = {0xDD04E5EC, 0x7415, 0x42AB, {0xAE, 0x4A, 0xE8, 0x0C, 0x4D, 0xFC, 0x04, 0x4A}};
-const Guid IID_IDeckLinkInputCallbackOld = {0xB002A1EC, 0x070D, 0x4288, {0x82, 0x89, 0xBD, 0x5D, 0x36, 0xE5, 0xFF, 0x0D}};
+const Guid IID_IDeckLinkIterator = {
+    0x50FB36CD, 0x3063, 0x4B73, {0xBD, 0xBB, 0x95, 0x80, 0x87, 0xF2, 0xD8, 0xBA}};
+const Guid IID_IDeckLinkInput = {
+    0xAF22762B, 0xDFAC, 0x4846, {0xAA, 0x79, 0xFA, 0x88, 0x83, 0x56, 0x09, 0x95}};
+const Guid IID_IDeckLinkOutput = {
+    0xCC5C8A6E, 0x3F2F, 0x4B3A, {0x87, 0xEA, 0xFD, 0x78, 0xAF, 0x30, 0x05, 0x64}};
+const Guid IID_IDeckLinkInputCallback = {
+    0xDD04E5EC, 0x7415, 0x42AB, {0xAE, 0x4A, 0xE8, 0x0C, 0x4D, 0xFC, 0x04, 0x4A}};
+const Guid IID_IDeckLinkInputCallbackOld = {
+    0xB002A1EC, 0x070D, 0x4288, {0x82, 0x89, 0xBD, 0x5D, 0x36, 0xE5, 0xFF, 0x0D}};
 }   // namespace dl
 
 using namespace dl;
@@ -60,15 +65,17 @@ HRESULT CreateDeckLinkIterator(IDeckLinkIterator** out) {
     const DeckLinkIteratorFactory& factory = Driver();
     if (!factory || factory(out) != S_OK || !*out) {
         *out = nullptr;
-        std::fprintf(stderr,
-                     "A DeckLink iterator could not be created.  The DeckLink drivers may not be installed.\n");
+        std::fprintf(
+            stderr,
+            "A DeckLink iterator could not be created.  The DeckLink drivers may not be installed.\n");
         return E_FAIL;
     }
     return S_OK;
 }
 
 int DeckLinkFrameRate(BMDTimeValue frameDuration, BMDTimeScale timeScale) {
-    const float rate = frameDuration != 0 ? float(timeScale) / float(frameDuration) : float(timeScale) / 1000.0f;
+    const float rate =
+        frameDuration != 0 ? float(timeScale) / float(frameDuration) : float(timeScale) / 1000.0f;
     return int((double(rate) + 0.0005) * 1000.0);
 }
 
@@ -83,7 +90,8 @@ QList<DeckLinkDeviceInfo> ListDeckLinkDevices(int direction) {
         DeckLinkDeviceInfo info;
         if (direction == 2) {
             IDeckLinkOutput* output = nullptr;
-            if (card->QueryInterface(IID_IDeckLinkOutput, reinterpret_cast<void**>(&output)) == S_OK && output) {
+            if (card->QueryInterface(IID_IDeckLinkOutput, reinterpret_cast<void**>(&output)) == S_OK &&
+                output) {
                 info.displayName = NameOf(card, false);
                 info.modelName = NameOf(card, true);
                 output->Release();
@@ -113,7 +121,8 @@ QList<DeckLinkDeviceInfo> ListDeckLinkDevices(int direction) {
                 BMDTimeValue duration = 0;
                 BMDTimeScale scale = 0;
                 mode->GetFrameRate(&duration, &scale);
-                const DeckLinkRateInfo rate{mode->GetDisplayMode(), DeckLinkFrameRate(duration, scale), false};
+                const DeckLinkRateInfo rate{mode->GetDisplayMode(), DeckLinkFrameRate(duration, scale),
+                                            false};
                 DeckLinkModeInfo* same = nullptr;
                 for (DeckLinkModeInfo& m : info.modes)
                     if (m.frameSize == size) {
@@ -134,7 +143,8 @@ QList<DeckLinkDeviceInfo> ListDeckLinkDevices(int direction) {
                                    {bmdFormat8BitARGB, QVideoFrame::Format_ARGB32}};
                     for (const auto& f : formats) {
                         int32_t support = bmdDisplayModeNotSupported;
-                        if (input->DoesSupportVideoMode(rate.displayMode, f.format, 0, &support, nullptr) == S_OK &&
+                        if (input->DoesSupportVideoMode(rate.displayMode, f.format, 0, &support, nullptr) ==
+                                S_OK &&
                             support != bmdDisplayModeNotSupported)
                             m.pixelFormats.append(f.qt);
                     }
@@ -341,7 +351,8 @@ int StartDeckLinkOutput(int width, int /*height*/, int frameRate, const QString&
         card = nullptr;
     }
     if (!p.card) return fail();
-    if (p.card->QueryInterface(IID_IDeckLinkOutput, reinterpret_cast<void**>(&p.output)) != S_OK || !p.output) {
+    if (p.card->QueryInterface(IID_IDeckLinkOutput, reinterpret_cast<void**>(&p.output)) != S_OK ||
+        !p.output) {
         p.output = nullptr;
         return fail();
     }
@@ -349,14 +360,14 @@ int StartDeckLinkOutput(int width, int /*height*/, int frameRate, const QString&
     p.displayMode = ChooseDeckLinkOutputMode(width, frameRate, [&p](uint32_t mode) {
         int32_t support = 0;
         IDeckLinkDisplayMode* m = nullptr;
-        const bool ok = p.output->DoesSupportVideoMode(mode, bmdFormat8BitYUV, bmdVideoOutputRP188, &support, &m) ==
-                        S_OK;
+        const bool ok =
+            p.output->DoesSupportVideoMode(mode, bmdFormat8BitYUV, bmdVideoOutputRP188, &support, &m) == S_OK;
         if (m) m->Release();
         return ok;
     });
     int32_t support = 0;
-    if (p.output->DoesSupportVideoMode(p.displayMode, bmdFormat8BitYUV, bmdVideoOutputRP188, &support, &p.mode) !=
-            S_OK ||
+    if (p.output->DoesSupportVideoMode(p.displayMode, bmdFormat8BitYUV, bmdVideoOutputRP188, &support,
+                                       &p.mode) != S_OK ||
         support == bmdDisplayModeNotSupported || !p.mode)
         return fail();
     p.rasterWidth = int(p.mode->GetWidth());
@@ -365,8 +376,8 @@ int StartDeckLinkOutput(int width, int /*height*/, int frameRate, const QString&
     p.mode->GetFrameRate(&p.frameDuration, &p.timeScale);
     if (p.output->EnableVideoOutput(p.displayMode, bmdVideoOutputRP188) != S_OK) return fail();
     for (Slot& s : p.ring) {
-        p.output->CreateVideoFrame(p.rasterWidth, p.rasterHeight, p.rowBytes, bmdFormat8BitYUV, bmdFrameFlagDefault,
-                                   &s.frame);
+        p.output->CreateVideoFrame(p.rasterWidth, p.rasterHeight, p.rowBytes, bmdFormat8BitYUV,
+                                   bmdFrameFlagDefault, &s.frame);
         void* bytes = nullptr;
         if (!s.frame || s.frame->GetBytes(&bytes) != S_OK || !bytes) return fail();
         auto* b = static_cast<uint8_t*>(bytes);

@@ -37,8 +37,8 @@ extern const Guid IID_IDeckLinkInputCallbackOld;   // an earlier revision of the
 
 // 'abcd' as a 32-bit value, first character most significant.
 constexpr uint32_t FourCC(const char (&s)[5]) {
-    return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) | (uint32_t(uint8_t(s[2])) << 8) |
-           uint32_t(uint8_t(s[3]));
+    return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) |
+           (uint32_t(uint8_t(s[2])) << 8) | uint32_t(uint8_t(s[3]));
 }
 
 using BMDDisplayMode = uint32_t;
@@ -112,12 +112,14 @@ class IDeckLinkMutableVideoFrame : public IDeckLinkVideoFrame {};
 
 class IDeckLinkVideoInputFrame : public IDeckLinkVideoFrame {
 public:
-    virtual HRESULT GetStreamTime(BMDTimeValue* frameTime, BMDTimeValue* frameDuration, BMDTimeScale timeScale) = 0;
+    virtual HRESULT GetStreamTime(BMDTimeValue* frameTime, BMDTimeValue* frameDuration,
+                                  BMDTimeScale timeScale) = 0;
 };
 
 class IDeckLinkInputCallback : public IUnknown {
 public:
-    virtual HRESULT VideoInputFormatChanged(uint32_t events, IDeckLinkDisplayMode* newMode, uint32_t flags) = 0;
+    virtual HRESULT VideoInputFormatChanged(uint32_t events, IDeckLinkDisplayMode* newMode,
+                                            uint32_t flags) = 0;
     virtual HRESULT VideoInputFrameArrived(IDeckLinkVideoInputFrame* video, void* audio) = 0;
 };
 

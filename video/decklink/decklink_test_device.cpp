@@ -130,7 +130,8 @@ private:
 
 class InputFrame : public Counted<IDeckLinkVideoInputFrame> {
 public:
-    InputFrame(const ModeSpec& m, BMDPixelFormat f, uint8_t* bytes, int rowBytes, BMDTimeValue time, uint32_t flags)
+    InputFrame(const ModeSpec& m, BMDPixelFormat f, uint8_t* bytes, int rowBytes, BMDTimeValue time,
+               uint32_t flags)
         : m_(m), format_(f), bytes_(bytes), rowBytes_(rowBytes), time_(time), flags_(flags) {}
     long GetWidth() override { return m_.width; }
     long GetHeight() override { return m_.height; }
@@ -239,8 +240,7 @@ uint8_t* DrawInput(Card& c, int n, int* rowBytes) {
         const int bytes = c.pattern.mappedBytes();
         if (qt == QVideoFrame::Format_UYVY)
             for (int i = 0; i + 1 < bytes; i += 2) b[i] = 0x80, b[i + 1] = 0x10;
-        else
-            std::memset(b, 0, size_t(bytes));
+        else std::memset(b, 0, size_t(bytes));
         c.pattern.unmap();
     }
     if (!c.pattern.map(QAbstractVideoBuffer::ReadOnly)) return nullptr;
@@ -256,8 +256,9 @@ void DeliverInput(Card& c, std::unique_lock<std::mutex>& hold) {
     const int n = c.inputFrames;
     uint8_t* bytes = DrawInput(c, n, &rowBytes);
     if (!bytes || !c.inputCallback) return;
-    auto* frame = new InputFrame(*c.inputMode, c.inputFormat, bytes, rowBytes, BMDTimeValue(n) * c.inputMode->duration,
-                                 c.signal ? 0 : bmdFrameHasNoInputSource);
+    auto* frame =
+        new InputFrame(*c.inputMode, c.inputFormat, bytes, rowBytes, BMDTimeValue(n) * c.inputMode->duration,
+                       c.signal ? 0 : bmdFrameHasNoInputSource);
     IDeckLinkInputCallback* cb = c.inputCallback;
     cb->AddRef();
     ++c.inputFrames;
@@ -315,8 +316,8 @@ void RunClock() {
     std::unique_lock<std::mutex> hold(c.lock);
     auto last = std::chrono::steady_clock::now();
     while (!c.clockQuit) {
-        const auto tick = std::chrono::microseconds(
-            std::max<int64_t>(1, int64_t(double(c.outputMode->duration) * 1e6 / double(c.outputMode->scale) / c.speed)));
+        const auto tick = std::chrono::microseconds(std::max<int64_t>(
+            1, int64_t(double(c.outputMode->duration) * 1e6 / double(c.outputMode->scale) / c.speed)));
         c.clockWake.wait_until(hold, last + tick, [&c] { return c.clockQuit; });
         if (c.clockQuit) break;
         last += tick;
@@ -473,7 +474,8 @@ public:
         c.outputCallback = cb;
         return S_OK;
     }
-    HRESULT ScheduleVideoFrame(IDeckLinkVideoFrame* frame, BMDTimeValue time, BMDTimeValue, BMDTimeScale) override {
+    HRESULT ScheduleVideoFrame(IDeckLinkVideoFrame* frame, BMDTimeValue time, BMDTimeValue,
+                               BMDTimeScale) override {
         Card& c = TheCard();
         int delay = 0;
         {

@@ -30,8 +30,8 @@ void TestDeckLinkReset();
 
 // Input.
 void TestDeckLinkSetInputManual(bool manual);   // frames only from TestDeckLinkPushInputFrame
-bool TestDeckLinkPushInputFrame();              // delivers the next frame now; false when not streaming
-void TestDeckLinkSetSignal(bool present);       // lost: black frames flagged "no input source"
+bool TestDeckLinkPushInputFrame();   // delivers the next frame now; false when not streaming
+void TestDeckLinkSetSignal(bool present);   // lost: black frames flagged "no input source"
 // Switches the running input to another of its modes; the callback is told first.
 bool TestDeckLinkChangeInputMode(uint32_t displayMode);
 int TestDeckLinkInputFrames();   // delivered since the streams started
@@ -57,6 +57,6 @@ QVector<TestPlayoutRecord> TestDeckLinkOutputLog();
 uint32_t TestDeckLinkBufferedFrames();
 bool TestDeckLinkPlaybackRunning();
 dl::BMDTimeValue TestDeckLinkPlaybackStart();
-int TestDeckLinkOutputFramesAlive();      // output frames created and not yet freed
+int TestDeckLinkOutputFramesAlive();   // output frames created and not yet freed
 int TestDeckLinkSchedulesWhileDisabled();   // ScheduleVideoFrame calls on a disabled output
 int TestDeckLinkNullFrameSchedules();
