@@ -65,7 +65,7 @@ public:
     int starts = 0, stops = 0;
 };
 
-struct Card : ::testing::Test {
+struct DeckLinkCard : ::testing::Test {
     void SetUp() override {
         TestDeckLinkReset();
         SelectDeckLinkBackend(QStringLiteral("test"));
@@ -89,7 +89,7 @@ QCameraViewfinderSettings Entry(int w, int h, float fps, QVideoFrame::PixelForma
 // 29970 as a settings rate: (29970 + 0.0005) / 1000 in double, then to float.
 const float k2997 = float((29970 + 0.0005) / 1000.0);
 
-TEST_F(Card, SettingsListModeRateFormatOrder) {
+TEST_F(DeckLinkCard, SettingsListModeRateFormatOrder) {
     BMCamera camera(kCard);
     const auto U = QVideoFrame::Format_UYVY, B = QVideoFrame::Format_BGRA32;
     const QList<QCameraViewfinderSettings> want = {
@@ -114,7 +114,7 @@ TEST_F(Card, SettingsListModeRateFormatOrder) {
     EXPECT_FLOAT_EQ(DeckLinkSettingsRate(25000), 25.0f);
 }
 
-TEST_F(Card, StatesAndInputFormats) {
+TEST_F(DeckLinkCard, StatesAndInputFormats) {
     const struct {
         QVideoFrame::PixelFormat qt;
         uint32_t format;
@@ -183,7 +183,7 @@ TEST_F(Card, StatesAndInputFormats) {
     EXPECT_EQ(BMCamera::CurrentCallback(), nullptr);
 }
 
-TEST_F(Card, UnknownDeviceStaysUnloaded) {
+TEST_F(DeckLinkCard, UnknownDeviceStaysUnloaded) {
     Surface surface;
     BMCamera camera(QStringLiteral("DeckLink Test 7"));
     camera.setViewfinder(&surface);
@@ -195,7 +195,7 @@ TEST_F(Card, UnknownDeviceStaysUnloaded) {
     EXPECT_EQ(BMCamera::CurrentCallback(), nullptr);
 }
 
-TEST_F(Card, TimeStampsFromTheTimeOfDayOnTheCardClock) {
+TEST_F(DeckLinkCard, TimeStampsFromTheTimeOfDayOnTheCardClock) {
     TestDeckLinkSetInputManual(true);
     int64_t now = 10LL * 3600 * 1000;   // 10:00:00.000
     SetDeckLinkTimeOfDay([&now] { return now; });
@@ -224,7 +224,7 @@ TEST_F(Card, TimeStampsFromTheTimeOfDayOnTheCardClock) {
     EXPECT_EQ(surface.ends.value(0), 36000040000LL);
 }
 
-TEST_F(Card, SignalLossAndModeChangeWhileRunning) {
+TEST_F(DeckLinkCard, SignalLossAndModeChangeWhileRunning) {
     TestDeckLinkSetInputManual(true);
     SetDeckLinkTimeOfDay([] { return int64_t(1000); });
     Surface surface;
@@ -417,7 +417,7 @@ void ExpectBars(const std::vector<uint8_t>& yuv, int w, int h, bool mirrored) {
     EXPECT_GT(checked, 8 * 4);
 }
 
-TEST_F(Card, Recording1080p25IntoMp4) {
+TEST_F(DeckLinkCard, Recording1080p25IntoMp4) {
     zt::TempDir dir;
     const Recorded r = RecordCard(dir, 1920, 1080, 25000, false, 4);
     const std::string line = r.probe.substr(0, r.probe.find('\n'));
@@ -442,7 +442,7 @@ TEST_F(Card, Recording1080p25IntoMp4) {
     EXPECT_EQ(decode.output, "");
 }
 
-TEST_F(Card, HorizontalFlipSwapsTheBars) {
+TEST_F(DeckLinkCard, HorizontalFlipSwapsTheBars) {
     zt::TempDir dir;
     const Recorded r = RecordCard(dir, 1280, 720, 50000, true, 2);
     EXPECT_EQ(r.probe.substr(0, r.probe.find('\n')).substr(0, 14), "h264,1280,720,");

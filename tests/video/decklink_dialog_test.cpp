@@ -77,7 +77,7 @@ void Shot(QWidget* w, const char* name) {
     EXPECT_TRUE(w->grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR "/%1.png").arg(name)));
 }
 
-struct Dialog : ::testing::Test {
+struct VideoDeviceDialog : ::testing::Test {
     void SetUp() override {
         VideoSettings().clear();
         TestDeckLinkReset();
@@ -89,7 +89,7 @@ struct Dialog : ::testing::Test {
     }
 };
 
-TEST_F(Dialog, FirstUseShowsTheDefaultCamera) {
+TEST_F(VideoDeviceDialog, FirstUseShowsTheDefaultCamera) {
     choosevideoio dialog(nullptr, FakeCameras());
     Ui_choosevideoio* ui = dialog.form();
     EXPECT_EQ(dialog.objectName(), "choosevideoio");
@@ -126,7 +126,7 @@ TEST_F(Dialog, FirstUseShowsTheDefaultCamera) {
     EXPECT_EQ(VideoSettings().value("Geometry/ChooseVideoIO").toRect(), dialog.geometry());
 }
 
-TEST_F(Dialog, SystemRatesAndOkWritesTheSixKeys) {
+TEST_F(VideoDeviceDialog, SystemRatesAndOkWritesTheSixKeys) {
     VideoSettings().setValue("Video/InputFramerate", 29970);
     choosevideoio dialog(nullptr, FakeCameras());
     Ui_choosevideoio* ui = dialog.form();
@@ -148,7 +148,7 @@ TEST_F(Dialog, SystemRatesAndOkWritesTheSixKeys) {
     EXPECT_TRUE(s.value("Video/InputHflip").toBool());
 }
 
-TEST_F(Dialog, DeckLinkCardAndItsModes) {
+TEST_F(VideoDeviceDialog, DeckLinkCardAndItsModes) {
     choosevideoio dialog(nullptr, FakeCameras());
     Ui_choosevideoio* ui = dialog.form();
     dialog.show();
@@ -197,7 +197,7 @@ TEST_F(Dialog, DeckLinkCardAndItsModes) {
     EXPECT_EQ(u2->VideoInput->topLevelItemCount(), 0);
 }
 
-TEST_F(Dialog, UnknownStoredDriverShowsSystemWithAnEmptyList) {
+TEST_F(VideoDeviceDialog, UnknownStoredDriverShowsSystemWithAnEmptyList) {
     VideoSettings().setValue("Video/InputDriver", "Firewire");
     VideoSettings().setValue("Video/InputDevice", "USB Cam");
     choosevideoio dialog(nullptr, FakeCameras());

@@ -25,7 +25,7 @@ namespace {
 
 const QString kCard = QStringLiteral("DeckLink Test 1");
 
-struct Backend : ::testing::Test {
+struct DeckLinkBackend : ::testing::Test {
     void SetUp() override {
         StopDeckLinkOutput();
         TestDeckLinkReset();
@@ -70,7 +70,7 @@ TEST(DeckLinkNone, PrintsTheDriverMessageAndListsNothing) {
     EXPECT_FALSE(SelectDeckLinkBackend(QStringLiteral("desktop-video")));
 }
 
-TEST_F(Backend, EnumerationGroupsProgressiveModesBySize) {
+TEST_F(DeckLinkBackend, EnumerationGroupsProgressiveModesBySize) {
     const QList<DeckLinkDeviceInfo> inputs = ListDeckLinkDevices(1);
     ASSERT_EQ(inputs.size(), 1);
     EXPECT_EQ(inputs[0].displayName, kCard);
@@ -169,7 +169,7 @@ TEST(DeckLinkPlacement, CentresAndCutsNv12) {
     EXPECT_EQ(std::vector<uint8_t>(out, out + 4), (std::vector<uint8_t>{20, 10, 40, 30}));
 }
 
-TEST_F(Backend, ModeFallbackOnTheCard) {
+TEST_F(DeckLinkBackend, ModeFallbackOnTheCard) {
     TestDeckLinkSetOutputManual(true);
     TestDeckLinkRefuseOutputMode(bmdModeHD1080p6000);
     ASSERT_EQ(StartDeckLinkOutput(1920, 1080, 30, kCard), 0);
@@ -181,7 +181,7 @@ TEST_F(Backend, ModeFallbackOnTheCard) {
 }
 
 // 30 fps pictures, 100 ns stamps, into 720p60 (time scale 60000, duration 1000).
-TEST_F(Backend, StartUpSchedulingAndUnderrunOnTheCardClock) {
+TEST_F(DeckLinkBackend, StartUpSchedulingAndUnderrunOnTheCardClock) {
     TestDeckLinkSetOutputManual(true);
     TestDeckLinkSetProbes({QPoint(0, 0), QPoint(320, 180), QPoint(958, 538), QPoint(960, 540)});
     ASSERT_EQ(StartDeckLinkOutput(640, 360, 30, kCard), 0);
@@ -253,7 +253,7 @@ TEST_F(Backend, StartUpSchedulingAndUnderrunOnTheCardClock) {
     EXPECT_EQ(TestDeckLinkOutputLog().size(), before);
 }
 
-TEST_F(Backend, EarlyPicturesAreSkipped) {
+TEST_F(DeckLinkBackend, EarlyPicturesAreSkipped) {
     TestDeckLinkSetOutputManual(true);
     ASSERT_EQ(StartDeckLinkOutput(352, 288, 30, kCard), 0);
     Nv12 pic(352, 288);
@@ -270,9 +270,24 @@ TEST_F(Backend, EarlyPicturesAreSkipped) {
     EXPECT_EQ(log[2].displayTime, 7999);
 }
 
+// A card that refuses every frame: a completion gives up instead of spinning.
+TEST_F(DeckLinkBackend, RefusedFramesDoNotHoldTheCompletion) {
+    TestDeckLinkSetOutputManual(true);
+    ASSERT_EQ(StartDeckLinkOutput(640, 360, 30, kCard), 0);
+    Nv12 pic(640, 360);
+    for (int k = 1; k <= 6; ++k) SendDeckLinkFrame(640, 360, pic.y.data(), k * 333666, pic.c.data());
+    ASSERT_TRUE(TestDeckLinkPlaybackRunning());
+    TestDeckLinkRefuseSchedules(true);
+    TestDeckLinkAdvanceOutput(10 * 1000);   // returns: both queued frames shown, nothing more
+    EXPECT_EQ(TestDeckLinkOutputLog().size(), 2);
+    EXPECT_EQ(TestDeckLinkBufferedFrames(), 0u);
+    StopDeckLinkOutput();
+    EXPECT_EQ(TestDeckLinkOutputFramesAlive(), 0);
+}
+
 // A stop while the card's thread is inside completions: the stop waits for a
 // running one, and none touches the ring or the output after it.
-TEST_F(Backend, StopWhileCompletionsRun) {
+TEST_F(DeckLinkBackend, StopWhileCompletionsRun) {
     TestDeckLinkSetOutputSpeed(20.0);
     TestDeckLinkSetScheduleDelayUs(300);
     Nv12 pic(640, 360);
@@ -307,37 +322,44 @@ TEST_F(Backend, StopWhileCompletionsRun) {
     EXPECT_EQ(TestDeckLinkOutputFramesAlive(), 0);
 }
 
-// Decoded pictures of a real stream, through the decoder's output hooks, on the
-// card's own clock thread.
-TEST_F(Backend, DecodedPicturesPlayOutCentred) {
+// Decoded pictures of a real stream, through the decoder's output hooks; the card's
+// clock moves once every picture is decoded (30 pictures fit the ring of 32).
+TEST_F(DeckLinkBackend, DecodedPicturesPlayOutCentred) {
     zt::TempDir dir;
-    ASSERT_TRUE(zvi::MakeTestStream(dir.path(), "in.h264", 640, 360, 40, 15));
+    const int pictures = 30;
+    ASSERT_TRUE(zvi::MakeTestStream(dir.path(), "in.h264", 640, 360, pictures, 15));
     const auto units = zvi::SplitAnnexB(zvt::ReadFile(dir.File("in.h264")), 3000);   // 30 fps at 90 kHz
     InstallDeckLink();
     SelectDeckLinkBackend(QStringLiteral("test"));
+    TestDeckLinkSetOutputManual(true);
     TestDeckLinkSetProbes({QPoint(0, 0), QPoint(320 + 100, 180 + 100)});
     {
         zvi::RecordingPreview preview;
         H264Decoder d("Blackmagic@DeckLink Test 1");
         d.SetPreview(&preview);
         for (const zvi::Unit& u : units) d.PutNal(u.bytes.data(), int(u.bytes.size()), u.stamp);
-        ASSERT_TRUE(zvi::WaitFor([&] { return preview.Count() >= 40; }));
-        ASSERT_TRUE(zvi::WaitFor([&] { return TestDeckLinkOutputLog().size() >= 45; }));
+        ASSERT_TRUE(zvi::WaitFor([&] { return preview.Count() >= pictures; }));
         const DeckLinkOutputStatus s = DeckLinkOutputState();
         EXPECT_TRUE(s.running);
         EXPECT_EQ(s.displayMode, bmdModeHD720p60);
         EXPECT_EQ(s.lastOffset, QPoint(320, 180));
+        EXPECT_TRUE(TestDeckLinkPlaybackRunning());
+        TestDeckLinkAdvanceOutput(int64_t(pictures + 10) * 2000);
     }
     EXPECT_FALSE(DeckLinkOutputState().running);   // the decoder stopped it
     SetDecodedOutputHooks({});
     const QVector<TestPlayoutRecord> log = TestDeckLinkOutputLog();
-    ASSERT_GE(log.size(), 45);
-    EXPECT_EQ(log[0].displayTime, 1999);   // the first picture (stamp 0) is never shown
-    for (int i = 1; i < log.size(); ++i) EXPECT_GT(log[i].displayTime, log[i - 1].displayTime) << i;
-    for (const TestPlayoutRecord& r : log) {
-        EXPECT_EQ(r.probes[0], 0x00800080u);   // black border
-        EXPECT_NE(r.probes[1], 0x00800080u);   // the picture
+    ASSERT_GE(log.size(), pictures + 5);
+    // Pictures 2 to 30 at their display times (the first, stamped 0, is never
+    // shown), centred; then the slot the next picture would go into, repeated.
+    for (int k = 2; k <= pictures; ++k) {
+        const TestPlayoutRecord& r = log[k - 2];
+        EXPECT_EQ(r.displayTime, int64_t(k - 1) * 3000 * 1000 / 9 * 60000 / 10000000) << k;
+        EXPECT_EQ(r.probes[0], 0x00800080u) << k;   // black border
+        EXPECT_NE(r.probes[1], 0x00800080u) << k;   // the picture
     }
+    for (int i = pictures; i < log.size(); ++i)
+        EXPECT_EQ(log[i].displayTime - log[i - 1].displayTime, 1000) << i;
 }
 
 }   // namespace

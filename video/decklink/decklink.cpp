@@ -271,6 +271,9 @@ public:
         uint32_t buffered = 0;
         p.output->GetBufferedVideoFrameCount(&buffered);
         if (buffered > kPreroll) return S_OK;
+        // A driver that refuses frames would never fill its queue: at most one
+        // ring's worth per completion, so the lock is never held for good.
+        int turns = kRing + int(kPreroll) + 1;
         do {
             if (p.readIndex == p.writeIndex) {
                 // Underrun: show the slot the next picture goes into once more.
@@ -281,7 +284,7 @@ public:
             }
             buffered = 0;
             p.output->GetBufferedVideoFrameCount(&buffered);
-        } while (buffered <= kPreroll);
+        } while (buffered <= kPreroll && --turns > 0);
         return S_OK;
     }
     HRESULT ScheduledPlaybackHasStopped() override { return S_OK; }

@@ -174,6 +174,7 @@ struct Card {
     double speed = 1.0;
     std::vector<BMDDisplayMode> refused;
     int scheduleDelayUs = 0;
+    bool refuseSchedules = false;
     QVector<QPoint> probes;
     // input
     IDeckLinkInputCallback* inputCallback = nullptr;
@@ -492,6 +493,7 @@ public:
             ++c.nullSchedules;
             return E_INVALIDARG;
         }
+        if (c.refuseSchedules) return E_FAIL;
         frame->AddRef();
         auto it = std::upper_bound(c.queue.begin(), c.queue.end(), time,
                                    [](BMDTimeValue t, const Scheduled& s) { return t < s.time; });
@@ -581,6 +583,7 @@ void TestDeckLinkReset() {
     c.speed = 1.0;
     c.refused.clear();
     c.scheduleDelayUs = 0;
+    c.refuseSchedules = false;
     c.probes.clear();
     c.log.clear();
     c.schedulesDisabled = c.nullSchedules = 0;
@@ -670,6 +673,10 @@ void TestDeckLinkRefuseOutputMode(uint32_t displayMode) {
 void TestDeckLinkSetScheduleDelayUs(int us) {
     std::lock_guard<std::mutex> hold(TheCard().lock);
     TheCard().scheduleDelayUs = us;
+}
+void TestDeckLinkRefuseSchedules(bool refuse) {
+    std::lock_guard<std::mutex> hold(TheCard().lock);
+    TheCard().refuseSchedules = refuse;
 }
 QVector<TestPlayoutRecord> TestDeckLinkOutputLog() {
     std::lock_guard<std::mutex> hold(TheCard().lock);

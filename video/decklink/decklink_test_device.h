@@ -53,6 +53,7 @@ void TestDeckLinkSetOutputSpeed(double speed);   // real-time clock runs this mu
 void TestDeckLinkSetProbes(const QVector<QPoint>& pixels);
 void TestDeckLinkRefuseOutputMode(uint32_t displayMode);
 void TestDeckLinkSetScheduleDelayUs(int us);   // ScheduleVideoFrame takes this long
+void TestDeckLinkRefuseSchedules(bool refuse);   // ScheduleVideoFrame fails
 QVector<TestPlayoutRecord> TestDeckLinkOutputLog();
 uint32_t TestDeckLinkBufferedFrames();
 bool TestDeckLinkPlaybackRunning();
