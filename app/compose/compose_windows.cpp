@@ -184,8 +184,12 @@ void InstallComposedWindows() {
     // DeckLink: the back end and the decoder's playout, the "Blackmagic" cameras of
     // the view finder, and the video device dialog.
     InstallDeckLink();
-    windowHooks.makeVideoIO = [](QWidget* parent) -> QWidget* { return new choosevideoio(parent); };
+    windowHooks.makeVideoIO = [](QWidget* parent) -> QWidget* {
+        ApplyDeckLinkBackendChoice();   // the store is open by now
+        return new choosevideoio(parent);
+    };
     windowHooks.makeCamera = [makeCamera = windowHooks.makeCamera](QWidget* parent) {
+        ApplyDeckLinkBackendChoice();
         std::unique_ptr<ShellCamera> port = makeCamera(parent);
         if (auto* finder = qobject_cast<ViewFinder*>(port->viewFinder()))
             finder->SetCameraFactory(DeckLinkCameraFactory());

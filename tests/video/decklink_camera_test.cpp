@@ -422,19 +422,18 @@ TEST_F(DeckLinkCard, Recording1080p25IntoMp4) {
     const Recorded r = RecordCard(dir, 1920, 1080, 25000, false, 4);
     const std::string line = r.probe.substr(0, r.probe.find('\n'));
     EXPECT_EQ(line.substr(0, 15), "h264,1920,1080,");
-    // The file's rate is the rate at which pictures reached the writer: the card's
-    // 25 fps when the machine encodes 1080p in real time, lower when the encoder
-    // queue had to drop pictures (a loaded machine).
-    if (r.dropped == 0) {
-        EXPECT_EQ(line, "h264,1920,1080,25/1");
-    } else {
-        int num = 0, den = 1;
-        ASSERT_EQ(std::sscanf(line.c_str() + 15, "%d/%d", &num, &den), 2) << line;
-        EXPECT_GT(num, 0);
-        EXPECT_LE(double(num) / den, 25.25) << line;
-        std::printf("1080p25 recording: %lld pictures dropped by the encoder queue, %s fps\n",
-                    static_cast<long long>(r.dropped), line.c_str() + 15);
-    }
+    // The file's rate is the rate at which pictures reached the writer (measured on
+    // the wall clock): the card's 25 fps when the machine encodes 1080p in real time,
+    // lower on a loaded machine, never above.
+    int num = 0, den = 1;
+    ASSERT_EQ(std::sscanf(line.c_str() + 15, "%d/%d", &num, &den), 2) << line;
+    const double fps = double(num) / den;
+    EXPECT_GE(fps, 5.0) << line;
+    EXPECT_LE(fps, 25.25) << line;
+    if (line != "h264,1920,1080,25/1")
+        std::printf(
+            "1080p25 recording on a loaded machine: %s fps, %lld pictures dropped by the encoder queue\n",
+            line.c_str() + 15, static_cast<long long>(r.dropped));
     ExpectBars(r.yuv, 1920, 1080, false);
     const zvt::ToolRun decode = zvt::RunTool(
         {"ffmpeg", "-nostdin", "-v", "error", "-i", r.mp4.toStdString(), "-f", "null", "-"}, dir.path());

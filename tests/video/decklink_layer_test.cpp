@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
@@ -13,6 +15,7 @@
 
 #include "decklink.h"
 #include "decoded_output.h"
+#include "globals.h"
 #include "decklink_install.h"
 #include "decklink_test_device.h"
 #include "h264_decoder.h"
@@ -68,6 +71,36 @@ TEST(DeckLinkNone, PrintsTheDriverMessageAndListsNothing) {
     Nv12 pic(640, 360);
     SendDeckLinkFrame(640, 360, pic.y.data(), 333666, pic.c.data());   // ignored, no crash
     EXPECT_FALSE(SelectDeckLinkBackend(QStringLiteral("desktop-video")));
+}
+
+// The environment first, then the program's store once it is open, else none.
+TEST(DeckLinkChoice, EnvironmentThenSetting) {
+    QTemporaryDir dir;
+    QSettings store(dir.filePath("settings.ini"), QSettings::IniFormat);
+    const struct {
+        const char* env;   // null: unset
+        const char* setting;   // null: no store open
+        const char* want;
+        int cards;
+    } cases[] = {
+        {nullptr, nullptr, "none", 0}, {"test", nullptr, "test", 1},   {nullptr, "test", "test", 1},
+        {"none", "test", "none", 0},   {nullptr, "bogus", "bogus", 0}, {"", "test", "test", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.env ? c.env : "(unset)") + " / " + (c.setting ? c.setting : "(no store)"));
+        if (c.env) qputenv("ZENU_DECKLINK_BACKEND", c.env);
+        else qunsetenv("ZENU_DECKLINK_BACKEND");
+        if (c.setting) store.setValue("Video/DeckLinkBackend", c.setting);
+        appSettings = c.setting ? &store : nullptr;
+        EXPECT_EQ(ChosenDeckLinkBackend().toStdString(), c.want);
+        testing::internal::CaptureStderr();
+        ApplyDeckLinkBackendChoice();   // an unknown name leaves none
+        EXPECT_EQ(ListDeckLinkDevices(1).size(), c.cards);
+        testing::internal::GetCapturedStderr();
+    }
+    appSettings = nullptr;
+    qunsetenv("ZENU_DECKLINK_BACKEND");
+    SelectDeckLinkBackend(QStringLiteral("none"));
 }
 
 TEST_F(DeckLinkBackend, EnumerationGroupsProgressiveModesBySize) {

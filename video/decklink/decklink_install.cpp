@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include "globals.h"
+
 #include "bm_camera.h"
 #include "decklink.h"
 #include "decoded_output.h"
@@ -9,15 +11,21 @@
 QString ChosenDeckLinkBackend() {
     const QString env = qEnvironmentVariable("ZENU_DECKLINK_BACKEND");
     if (!env.isEmpty()) return env;
-    return VideoSettings().value(QStringLiteral("Video/DeckLinkBackend"), QStringLiteral("none")).toString();
+    // The store opens with the main window; before that only the environment counts.
+    if (!appSettings) return QStringLiteral("none");
+    return appSettings->value(QStringLiteral("Video/DeckLinkBackend"), QStringLiteral("none")).toString();
 }
 
-void InstallDeckLink() {
+void ApplyDeckLinkBackendChoice() {
     const QString backend = ChosenDeckLinkBackend();
     if (!SelectDeckLinkBackend(backend)) {
         qWarning("Unknown DeckLink back end \"%s\"; none is used", qUtf8Printable(backend));
         SelectDeckLinkBackend(QStringLiteral("none"));
     }
+}
+
+void InstallDeckLink() {
+    ApplyDeckLinkBackendChoice();
     DecodedOutputHooks hooks;
     hooks.start = [](int width, int height, int fps, const QString& device) {
         StartDeckLinkOutput(width, height, fps, device);
