@@ -196,26 +196,26 @@ void Ui_choosevideoio::setupUi(QDialog* dialog) {
 }
 
 void Ui_choosevideoio::retranslateUi(QDialog* dialog) {
-    auto tr = [](const char* text) { return QCoreApplication::translate("choosevideoio", text); };
-    dialog->setWindowTitle(tr("Choose Video"));
-    label_i_driver->setText(tr("Input Driver"));
-    VideoInput->setAccessibleName(tr("video input list"));
-    VideoInput->setAccessibleDescription(tr("video input list"));
-    label_i_format->setText(tr("Resolution"));
-    inputresolution->setAccessibleName(tr("resolution selection"));
-    inputresolution->setAccessibleDescription(tr("resolution selection"));
-    label->setText(tr("fps"));
-    inputfps->setAccessibleName(tr("framerate selection"));
-    inputfps->setAccessibleDescription(tr("framerate selection"));
-    checkVflip->setToolTip(tr("If the picture is upside down"));
-    checkVflip->setText(tr("Flip Vertical"));
-    checkHflip->setToolTip(tr("Mirror for Front Cameras"));
-    checkHflip->setText(tr("Flip Horizontal"));
-    label_o_driver->setText(tr("Output Driver"));
-    VideoOutput->setAccessibleName(tr("video output list"));
-    VideoOutput->setAccessibleDescription(tr("video output list"));
-    OK->setText(tr("Ok"));
-    Cancel->setText(tr("Cancel"));
+    dialog->setWindowTitle(QCoreApplication::translate("choosevideoio", "Choose Video"));
+    label_i_driver->setText(QCoreApplication::translate("choosevideoio", "Input Driver"));
+    VideoInput->setAccessibleName(QCoreApplication::translate("choosevideoio", "video input list"));
+    VideoInput->setAccessibleDescription(QCoreApplication::translate("choosevideoio", "video input list"));
+    label_i_format->setText(QCoreApplication::translate("choosevideoio", "Resolution"));
+    inputresolution->setAccessibleName(QCoreApplication::translate("choosevideoio", "resolution selection"));
+    inputresolution->setAccessibleDescription(
+        QCoreApplication::translate("choosevideoio", "resolution selection"));
+    label->setText(QCoreApplication::translate("choosevideoio", "fps"));
+    inputfps->setAccessibleName(QCoreApplication::translate("choosevideoio", "framerate selection"));
+    inputfps->setAccessibleDescription(QCoreApplication::translate("choosevideoio", "framerate selection"));
+    checkVflip->setToolTip(QCoreApplication::translate("choosevideoio", "If the picture is upside down"));
+    checkVflip->setText(QCoreApplication::translate("choosevideoio", "Flip Vertical"));
+    checkHflip->setToolTip(QCoreApplication::translate("choosevideoio", "Mirror for Front Cameras"));
+    checkHflip->setText(QCoreApplication::translate("choosevideoio", "Flip Horizontal"));
+    label_o_driver->setText(QCoreApplication::translate("choosevideoio", "Output Driver"));
+    VideoOutput->setAccessibleName(QCoreApplication::translate("choosevideoio", "video output list"));
+    VideoOutput->setAccessibleDescription(QCoreApplication::translate("choosevideoio", "video output list"));
+    OK->setText(QCoreApplication::translate("choosevideoio", "Ok"));
+    Cancel->setText(QCoreApplication::translate("choosevideoio", "Cancel"));
 }
 
 choosevideoio::choosevideoio(QWidget* parent, VideoIOCameras cameras)
