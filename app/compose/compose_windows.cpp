@@ -7,6 +7,8 @@
 #include "apply_options.h"
 #include "backup_actions.h"
 #include "choosestation.h"
+#include "choosevideoio.h"
+#include "decklink_install.h"
 #include "editor_window.h"
 #include "engine_renderer.h"
 #include "clivelib.h"
@@ -178,5 +180,19 @@ void InstallComposedWindows() {
     windowHooks.restoreData = [](const QString& archive) { return restoreData(archive); };
     windowHooks.makeCamera = [](QWidget* parent) {
         return std::unique_ptr<ShellCamera>(new CameraPort(parent));
+    };
+    // DeckLink: the back end and the decoder's playout, the "Blackmagic" cameras of
+    // the view finder, and the video device dialog.
+    InstallDeckLink();
+    windowHooks.makeVideoIO = [](QWidget* parent) -> QWidget* {
+        ApplyDeckLinkBackendChoice();   // the store is open by now
+        return new choosevideoio(parent);
+    };
+    windowHooks.makeCamera = [makeCamera = windowHooks.makeCamera](QWidget* parent) {
+        ApplyDeckLinkBackendChoice();
+        std::unique_ptr<ShellCamera> port = makeCamera(parent);
+        if (auto* finder = qobject_cast<ViewFinder*>(port->viewFinder()))
+            finder->SetCameraFactory(DeckLinkCameraFactory());
+        return port;
     };
 }

@@ -389,4 +389,32 @@ TEST_F(WiringTest, TheProgramsOwnWindowsOpenFromTheMainWindow) {
     EXPECT_EQ(window.editorWindow(), nullptr);
 }
 
+// DeckLink: the video device dialog opens from the main window and hands back.
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "choosevideoio.h"
+
+TEST_F(WiringTest, TheVideoDeviceDialogOpensFromTheMainWindow) {
+    MainWindow window;
+    window.show();
+    settle();
+    window.SelectVideoIO();
+    settle();
+    auto* dialog = window.findChild<choosevideoio*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->form()->checkHflip->setChecked(true);
+    dialog->form()->OK->click();
+    settle();
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_NE(appSettings, nullptr);
+    EXPECT_TRUE(appSettings->value("Video/InputHflip").toBool());
+    window.SelectVideoIO();   // the same dialog again
+    settle();
+    EXPECT_EQ(window.findChildren<choosevideoio*>().size(), 1);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->form()->checkHflip->isChecked());
+}
+
 #include "wiring_test.moc"
