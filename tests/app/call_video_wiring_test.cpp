@@ -72,7 +72,8 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
     std::vector<uint8_t> out;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         uint8_t buffer[65536];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) out.insert(out.end(), buffer, buffer + n);
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            out.insert(out.end(), buffer, buffer + n);
         std::fclose(f);
     }
     return out;
@@ -107,7 +108,8 @@ TEST_F(CallVideoWiringTest, FarEndPicturesReachThePreviewUntilHangUp) {
     ASSERT_GT(port, 0);
     ShellStationList* list = window.stations();
     ASSERT_NE(list, nullptr);
-    list->addStationFromUri(QString("zenu:127.0.0.1:%1?Name=Camera&Protocol=40&Codec=10&Channels=2").arg(port));
+    list->addStationFromUri(
+        QString("zenu:127.0.0.1:%1?Name=Camera&Protocol=40&Codec=10&Channels=2").arg(port));
     StationProfile* p = list->currentProfile();
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->protocol, 40);
@@ -136,9 +138,31 @@ TEST_F(CallVideoWiringTest, FarEndPicturesReachThePreviewUntilHangUp) {
     const std::string source = "smptebars=size=" + std::to_string(w) + "x" + std::to_string(h) + ":rate=15";
     const int pictures = 45;
     zt::PeerProcess far;
-    ASSERT_TRUE(far.Start({"ffmpeg", "-nostdin", "-v", "error", "-re", "-f", "lavfi", "-i", source, "-frames:v",
-                           std::to_string(pictures), "-c:v", "libx264", "-preset", "ultrafast", "-tune",
-                           "zerolatency", "-g", "15", "-bf", "0", "-pix_fmt", "yuv420p", "-f", "rtp",
+    ASSERT_TRUE(far.Start({"ffmpeg",
+                           "-nostdin",
+                           "-v",
+                           "error",
+                           "-re",
+                           "-f",
+                           "lavfi",
+                           "-i",
+                           source,
+                           "-frames:v",
+                           std::to_string(pictures),
+                           "-c:v",
+                           "libx264",
+                           "-preset",
+                           "ultrafast",
+                           "-tune",
+                           "zerolatency",
+                           "-g",
+                           "15",
+                           "-bf",
+                           "0",
+                           "-pix_fmt",
+                           "yuv420p",
+                           "-f",
+                           "rtp",
                            "rtp://127.0.0.1:" + std::to_string(videoPort) + "?pkt_size=1200"},
                           logs.path()));
     far.WaitForExit(std::chrono::seconds(60));
@@ -154,8 +178,8 @@ TEST_F(CallVideoWiringTest, FarEndPicturesReachThePreviewUntilHangUp) {
     // the middle of each of the seven upper bars.
     const std::string ref = logs.path() + "/bars.rgb";
     zt::PeerProcess decode;
-    ASSERT_TRUE(decode.Start({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", source, "-frames:v",
-                              "1", "-pix_fmt", "rgb24", "-f", "rawvideo", ref},
+    ASSERT_TRUE(decode.Start({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", source,
+                              "-frames:v", "1", "-pix_fmt", "rgb24", "-f", "rawvideo", ref},
                              logs.path()));
     decode.WaitForExit(std::chrono::seconds(30));
     ASSERT_EQ(decode.Stop(), 0);
@@ -209,8 +233,10 @@ TEST_F(CallVideoWiringTest, NoReceiverWithoutVideoOrForOtherProtocols) {
         SCOPED_TRACE(c.name);
         const int port = FreeAudioPortWithVideo();
         ASSERT_GT(port, 0);
-        list->addStationFromUri(
-            QString("zenu:127.0.0.1:%1?Name=S%2&Protocol=%3&Codec=10").arg(port).arg(c.protocol).arg(c.protocol));
+        list->addStationFromUri(QString("zenu:127.0.0.1:%1?Name=S%2&Protocol=%3&Codec=10")
+                                    .arg(port)
+                                    .arg(c.protocol)
+                                    .arg(c.protocol));
         StationProfile* p = list->currentProfile();
         ASSERT_NE(p, nullptr);
         for (StationProfile* s : {p, &liveLib->profile}) {

@@ -147,6 +147,22 @@ private:
     int64_t firstUs_ = 0;
 };
 
+// The test-pattern camera with its first picture stamped at the time of day it
+// starts (its generator begins at once), which the analysis reads back.
+class StampedCamera : public TestPatternCamera {
+public:
+    StampedCamera(int w, int h, int fps1000)
+        : TestPatternCamera(w, h, fps1000, {QVideoFrame::Format_RGB32}) {}
+    void start() override {
+        if (state() != QCamera::ActiveState) {
+            firstUs = TimeOfDayUs();
+            SetStartTimeUs(firstUs);
+        }
+        TestPatternCamera::start();
+    }
+    int64_t firstUs = 0;
+};
+
 TEST(RecordSyncTest, ThirtySecondsOfCameraAndToneStayInStep) {
     zt::TempDir dir;
     const int port = zt::FreeUdpPort();
@@ -177,12 +193,9 @@ TEST(RecordSyncTest, ThirtySecondsOfCameraAndToneStayInStep) {
 
     ShowViewFinder window;
     ViewFinder* finder = window.viewFinder();
-    TestPatternCamera* camera = nullptr;
-    int64_t cameraFirstUs = 0;
+    StampedCamera* camera = nullptr;
     finder->SetCameraFactory([&](const QString&, const QString&) -> UniversalCamera* {
-        camera = new TestPatternCamera(w, h, fps1000, {QVideoFrame::Format_RGB32});
-        cameraFirstUs = TimeOfDayUs();
-        camera->SetStartTimeUs(cameraFirstUs);
+        camera = new StampedCamera(w, h, fps1000);
         return camera;
     });
     finder->SetVideoParameters(w * 65536 + h, 0, fps1000, 2000);
@@ -199,6 +212,8 @@ TEST(RecordSyncTest, ThirtySecondsOfCameraAndToneStayInStep) {
 
     ASSERT_EQ(lib.StartVideoInput(), 0);
     ASSERT_NE(camera, nullptr);
+    const int64_t cameraFirstUs = camera->firstUs;   // the view finder owns the camera
+    ASSERT_GT(cameraFirstUs, 0);
     MarkedCapture capture(lib);
     capture.Start();
     // The binding's own start: the format comes from RecordFormat.
@@ -231,10 +246,10 @@ TEST(RecordSyncTest, ThirtySecondsOfCameraAndToneStayInStep) {
     EXPECT_EQ(vfields[2], std::to_string(h));
     EXPECT_EQ(vfields[3], "15/1");
     const double videoSeconds = std::atof(vfields[4].c_str());
-    const zvt::ToolRun aprobe = zvt::RunTool({"ffprobe", "-v", "error", "-show_entries",
-                                              "stream=codec_name,sample_rate,channels,duration", "-of",
-                                              "csv=p=0", wav.toStdString()},
-                                             dir.path());
+    const zvt::ToolRun aprobe =
+        zvt::RunTool({"ffprobe", "-v", "error", "-show_entries",
+                      "stream=codec_name,sample_rate,channels,duration", "-of", "csv=p=0", wav.toStdString()},
+                     dir.path());
     EXPECT_EQ(aprobe.output.substr(0, aprobe.output.find(',', aprobe.output.find(',') + 1)),
               "pcm_s16le,48000")
         << aprobe.output;
@@ -269,14 +284,15 @@ TEST(RecordSyncTest, ThirtySecondsOfCameraAndToneStayInStep) {
     ASSERT_GE(burstAt.size(), size_t(recordMs / 1000 - 3)) << "bursts found: " << burstAt.size();
 
     // Video: every picture's frame number and its place in the file.
-    const zvt::ToolRun times = zvt::RunTool({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
-                                             "frame=pts_time", "-of", "csv=p=0", mp4.toStdString()},
-                                            dir.path());
+    const zvt::ToolRun times =
+        zvt::RunTool({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "frame=pts_time",
+                      "-of", "csv=p=0", mp4.toStdString()},
+                     dir.path());
     std::vector<double> pts;
     for (const std::string& l : Lines(times.output)) pts.push_back(std::atof(l.c_str()));
     const std::string gray = dir.path() + "/video.gray";
-    ASSERT_EQ(zvt::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", mp4.toStdString(), "-f", "rawvideo",
-                            "-pix_fmt", "gray", gray},
+    ASSERT_EQ(zvt::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", mp4.toStdString(), "-f",
+                            "rawvideo", "-pix_fmt", "gray", gray},
                            dir.path())
                   .exitCode,
               0);
@@ -323,7 +339,7 @@ TEST(RecordSyncTest, ThirtySecondsOfCameraAndToneStayInStep) {
     // Strict on drift: within one picture over the 30 s.
     EXPECT_LE(*hi - *lo, framePeriod) << "audio - video offsets (ms): " << seen.str();
     // Generous on the offset itself: the video delay is measured on a loaded machine.
-    EXPECT_LE(std::fabs(sync.front()), 0.25) << "audio - video offsets (ms): " << seen.str();
+    EXPECT_LE(std::fabs(sync.front()), 0.2) << "audio - video offsets (ms): " << seen.str();
     std::printf("audio - video offsets (ms): %s\n", seen.str().c_str());
 }
 

@@ -103,7 +103,8 @@ TEST(SendRecordRaceTest, RecordingsStartAndStopWhilePicturesArrive) {
         ASSERT_EQ(lib.StartStopRecord(false), 0);
         // Now and then the target is opened again as well (a new recorder object).
         if (i % 4 == 3) {
-            ASSERT_EQ(lib.OpenRecorder(QString::fromStdString(dir.path()), "race", lib.recordNumber, "%b_%n"), 0);
+            ASSERT_EQ(lib.OpenRecorder(QString::fromStdString(dir.path()), "race", lib.recordNumber, "%b_%n"),
+                      0);
         }
     }
     stop = true;
