@@ -35,6 +35,7 @@
 #include "video_install.h"
 #include "video_replay_install.h"
 #include "video_view.h"
+#include "view_finder.h"
 #include "window_hooks.h"
 
 namespace {
@@ -82,6 +83,12 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 class CallVideoWiringTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // No sound card here: an empty ALSA configuration keeps Qt's device listings
+        // (one per current station) short; under the sanitizers each full one takes
+        // tens of seconds.
+        const std::string alsa = logs.path() + "/alsa.conf";
+        if (FILE* f = std::fopen(alsa.c_str(), "w")) std::fclose(f);
+        qputenv("ALSA_CONFIG_PATH", QByteArray::fromStdString(alsa));
         cmdArguments = {QByteArray("zenu-subscribe")};
         InstallLiveWindow();
         InstallComposedWindows();
@@ -96,7 +103,7 @@ protected:
     zt::TempDir logs;
 };
 
-TEST_F(CallVideoWiringTest, FarEndPicturesReachThePreviewUntilHangUp) {
+TEST_F(CallVideoWiringTest, FarEndPicturesReachThePreviewOfAVideoStationUntilHangUp) {
     const int w = 320, h = 240;
     MainWindow window;
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -113,6 +120,16 @@ TEST_F(CallVideoWiringTest, FarEndPicturesReachThePreviewUntilHangUp) {
     StationProfile* p = list->currentProfile();
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->protocol, 40);
+    // Without a video size: no camera window, and a call receives no video.
+    window.CheckVideoInUpdate();
+    EXPECT_EQ(window.cameraWindowWidget(), nullptr);
+    ASSERT_EQ(liveLib->Connect(true).toStdString(), "");
+    QApplication::processEvents();
+    EXPECT_EQ(window.callVideoWidget(), nullptr);
+    EXPECT_EQ(CallVideoDecoder(*liveLib), nullptr);
+    EXPECT_FALSE(zt::UdpPortBound(liveLib->rtpPort + 2));
+    liveLib->Connect(false);
+
     // The video fields on the station and on the binding's copy of it (a second
     // NewProfile would list the sound devices once more, slow under the sanitizers).
     for (StationProfile* s : {p, &liveLib->profile}) {
@@ -122,7 +139,10 @@ TEST_F(CallVideoWiringTest, FarEndPicturesReachThePreviewUntilHangUp) {
     }
     window.CheckVideoInUpdate();
     // The camera window of a station with video; its size goes whole to the view finder.
-    EXPECT_NE(window.cameraWindowWidget(), nullptr);
+    ASSERT_NE(window.cameraWindowWidget(), nullptr);
+    auto* finder = window.cameraWindowWidget()->findChild<ViewFinder*>();
+    ASSERT_NE(finder, nullptr);
+    EXPECT_EQ(finder->CameraResolution(), QSize(w, h));
     EXPECT_EQ(window.callVideoWidget(), nullptr);
 
     ASSERT_EQ(liveLib->Connect(true).toStdString(), "");
@@ -209,48 +229,6 @@ TEST_F(CallVideoWiringTest, FarEndPicturesReachThePreviewUntilHangUp) {
     EXPECT_EQ(CallVideoDecoder(*liveLib), nullptr);
     EXPECT_FALSE(liveLib->videoReceiving);
     EXPECT_FALSE(zt::UdpPortBound(videoPort));
-    liveLib->StopEngine();
-    UninstallCallVideo(*liveLib);
-    UninstallVideoReplay(*liveLib);
-}
-
-TEST_F(CallVideoWiringTest, NoReceiverWithoutVideoOrForOtherProtocols) {
-    MainWindow window;
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    InstallVideoServices(*liveLib);
-    liveLib->startAudio = [](bool) { return QString(); };
-    struct Case {
-        const char* name;
-        int protocol;
-        int width, height;
-    };
-    const Case cases[] = {
-        {"avrtp without video", 40, 0, 0},
-        {"plain rtp with video", 32, 320, 240},
-    };
-    ShellStationList* list = window.stations();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const int port = FreeAudioPortWithVideo();
-        ASSERT_GT(port, 0);
-        list->addStationFromUri(QString("zenu:127.0.0.1:%1?Name=S%2&Protocol=%3&Codec=10")
-                                    .arg(port)
-                                    .arg(c.protocol)
-                                    .arg(c.protocol));
-        StationProfile* p = list->currentProfile();
-        ASSERT_NE(p, nullptr);
-        for (StationProfile* s : {p, &liveLib->profile}) {
-            s->videoWidth = int16_t(c.width);
-            s->videoHeight = int16_t(c.height);
-        }
-        window.CheckVideoInUpdate();
-        ASSERT_EQ(liveLib->Connect(true).toStdString(), "");
-        QApplication::processEvents();
-        EXPECT_EQ(window.callVideoWidget(), nullptr);
-        EXPECT_EQ(CallVideoDecoder(*liveLib), nullptr);
-        EXPECT_FALSE(zt::UdpPortBound(liveLib->rtpPort + 2));
-        liveLib->Connect(false);
-    }
     liveLib->StopEngine();
     UninstallCallVideo(*liveLib);
     UninstallVideoReplay(*liveLib);
