@@ -13,6 +13,8 @@
 // ---- video ----
 #include "video_install.h"
 #include "video_replay_install.h"
+// ---- video: the picture a call receives ----
+#include "call_video.h"
 #include "process_entry.h"
 // ---- wire ----
 #include "compose/compose.h"
@@ -45,6 +47,8 @@ void RunMainWindow(ProcessStart& start) {
     QApplication::exec();
     // ---- video ----
     UninstallVideoReplay(*liveLib);
+    // ---- video: the picture a call receives ----
+    UninstallCallVideo(*liveLib);
 }
 
 }   // namespace

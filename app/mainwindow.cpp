@@ -130,6 +130,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connect(liveLib, &CLiveLib::DefaultRecordingFolderError, this, &MainWindow::DefaultRecordingFolderError,
             Qt::QueuedConnection);
     connect(liveLib, &CLiveLib::ShowVideoPlay, this, &MainWindow::ShowVideoPlay);
+    // ---- video: the picture a call receives ----
+    connect(liveLib, &CLiveLib::ShowVideoReceive, this, &MainWindow::ShowVideoReceive);
     connect(liveLib, &CLiveLib::LiveActive, this, &MainWindow::LiveActive);
 
     trace("construct", "pageStack");
@@ -391,6 +393,7 @@ MainWindow::~MainWindow() {
     drop(videoIO, "choosevideoio");
     drop(cameraWindow, "ShowViewFinder");
     drop(videoPlayWindow, "PreviewWindow");
+    callVideoPort.reset();   // ---- video: the call's picture window, before the settings go
     drop(chooseName, "choosename");
     drop(askToCall, "asktocall");
     drop(player, "Player");

@@ -264,4 +264,14 @@ private:
     std::unique_ptr<ShellCamera> cameraPort;
     QMenu* presenceMenu = nullptr;
     // ---- end of wire ----
+
+    // ---- video: the picture a call receives ----
+public slots:
+    void ShowVideoReceive(bool on);
+
+public:
+    QWidget* callVideoWidget() const;
+
+private:
+    std::unique_ptr<ShellCallVideo> callVideoPort;
 };

@@ -103,6 +103,15 @@ public:
     virtual void setVideoParameters(int videoSize, int bitrate, int framerate, int keyInterval) = 0;
 };
 
+// ---- video: the picture a call receives ----
+// The window that shows it: the port hands the window's preview to the call's
+// video receiver and takes it back before the window goes.
+class ShellCallVideo {
+public:
+    virtual ~ShellCallVideo() = default;
+    virtual QWidget* window() = 0;
+};
+
 struct WindowHooks {
     std::function<std::unique_ptr<ShellOptions>(QWidget* parent)> makeOptions;
     std::function<std::unique_ptr<ShellStationList>(QWidget* parent)> makeStationList;
@@ -125,5 +134,7 @@ struct WindowHooks {
     std::function<void()> restoreUnsavedEdit;
     std::function<QWidget*(QWidget* parent)> makeVideoIO;
     std::function<QWidget*(QWidget* parent)> makeVideoPlayWindow;
+    // ---- video: the picture a call receives ----
+    std::function<std::unique_ptr<ShellCallVideo>(QWidget* parent)> makeCallVideo;
 };
 extern WindowHooks windowHooks;

@@ -477,8 +477,17 @@ void MainWindow::DefaultRecordingFolderError(QString folder) {
 void MainWindow::CheckVideoInUpdate() {
     if (!stationListPort) return;
     StationProfile* p = stationListPort->currentProfile();
-    hasCameraWindow = p && p->videoHeight > 0;
+    // The station's video size: width x 65536 + height (65537: the camera's setting).
+    const int videoSize = p ? int(p->videoWidth) * 65536 + int(p->videoHeight) : 0;
+    hasCameraWindow = videoSize > 0;
     if (hasCameraWindow) {
+        // The recording's MP4 companion takes these when the station names no size or rate.
+        if (appSettings && liveLib) {
+            const QSize size = appSettings->value("Video/InputResolution", QSize(640, 480)).toSize();
+            liveLib->videoInputWidth = size.width();
+            liveLib->videoInputHeight = size.height();
+            liveLib->videoInputFramerate = appSettings->value("Video/InputFramerate", 15000).toInt();
+        }
         if (!cameraWindow) {
             if (!windowHooks.makeCamera) return absent("ShowViewFinder");
             cameraPort = windowHooks.makeCamera(this);
@@ -489,8 +498,7 @@ void MainWindow::CheckVideoInUpdate() {
             wireByName(finder, SIGNAL(ShowVideoIn(bool)), this, SLOT(ShowVideoIn(bool)),
                        Qt::DirectConnection);
         }
-        cameraPort->setVideoParameters(p->videoHeight, p->videoBitrate, p->videoFramerate,
-                                       p->videoKeyInterval);
+        cameraPort->setVideoParameters(videoSize, p->videoBitrate, p->videoFramerate, p->videoKeyInterval);
     } else if (cameraWindow) {
         cameraWindow->hide();
         delete cameraWindow;
@@ -498,6 +506,20 @@ void MainWindow::CheckVideoInUpdate() {
         cameraPort.reset();
     }
 }
+
+void MainWindow::ShowVideoReceive(bool on) {
+    if (on) {
+        if (!callVideoPort && windowHooks.makeCallVideo) callVideoPort = windowHooks.makeCallVideo(this);
+        if (!callVideoPort) return absent("PreviewWindow");
+        callVideoPort->window()->show();
+        ActivateMe();
+    } else {
+        // The port takes its preview back from the receiver before the window goes.
+        callVideoPort.reset();
+    }
+}
+
+QWidget* MainWindow::callVideoWidget() const { return callVideoPort ? callVideoPort->window() : nullptr; }
 
 void MainWindow::ShowVideoIn(bool on) {
     if (!cameraWindow) return;

@@ -288,8 +288,12 @@ QString CLiveLib::Connect(bool on) {
                     target->address = peerAddress;
                     target->port = destinationPorts.first() + 2;
                     entry->destinations.append(target);
-                    std::lock_guard<std::recursive_mutex> list(socketListLock);
-                    videoSockets.append(entry);
+                    {
+                        std::lock_guard<std::recursive_mutex> list(socketListLock);
+                        videoSockets.append(entry);
+                    }
+                    // The far end sends its pictures to our audio port + 2.
+                    StartVideoReceive(rtpPort + 2);
                 }
             }
         }

@@ -489,4 +489,22 @@ public:
     // has no video size. Start: 0 when the camera runs (or no one listens), else 1.
     int StartVideoInput();
     int StopVideoInput();
+    // Held while sendRecorder is replaced, and by the encoder thread while it
+    // records a picture, so that thread never reads a recorder on its way out.
+    std::mutex recorderLock;
+
+    // The video a protocol-40 call receives, on the local audio port + 2 (the
+    // port the far end sends its pictures to): the video subsystem fills these
+    // (unset: no video is received). start: true when the receiver runs.
+    struct VideoReceiveHooks {
+        std::function<bool(int port)> start;
+        std::function<void()> stop;
+    } videoReceive;
+    bool videoReceiving = false;
+    // With the call's sockets (GUI thread): start only for a station with video.
+    void StartVideoReceive(int port);
+    void StopVideoReceive();
+signals:
+    // The main window shows the call's video window (true) or removes it (false).
+    void ShowVideoReceive(bool show);
 };

@@ -267,6 +267,7 @@ void CLiveLib::RebuildSockets(bool on, int reason) {
 }
 
 void CLiveLib::CloseSockets() {
+    StopVideoReceive();
     std::lock_guard<std::recursive_mutex> held(workerLock);
     QList<MediaSocket*> audio, video;
     {

@@ -25,7 +25,19 @@ RecorderFormat CLiveLib::RecordFormat() const {
     else if (recordMode == 6) channels = settings.inputChannels;
     else channels = recordNrChannels != 0 ? recordNrChannels : settings.channels;
     RecorderFormat f{channels, settings.inputRate, recordNrBits, 0, 0, 0};
-    // The video subsystem is absent: no camera encoder runs, so no companion.
+    // The MP4 companion takes the size and rate the station sends its pictures at.
+    const StationProfile* station = settings.station;
+    if (station && (station->videoWidth != 0 || station->videoHeight != 0)) {
+        if (station->videoWidth == 1 && station->videoHeight == 1) {
+            // 1 x 1: the camera's own size, as the view finder opens it.
+            f.videoWidth = videoInputWidth;
+            f.videoHeight = videoInputHeight;
+        } else {
+            f.videoWidth = station->videoWidth;
+            f.videoHeight = station->videoHeight;
+        }
+        f.videoFrameRate = station->videoFramerate != 0 ? station->videoFramerate : videoInputFramerate;
+    }
     return f;
 }
 
@@ -61,13 +73,19 @@ int CLiveLib::OpenRecorder(const QString& folder, const QString& baseName, int n
         if (in && in->FolderError()) in.reset();
     }
     // No device thread may be inside the old sinks while they go.
-    sendRecorder = nullptr;
-    returnRecorder = nullptr;
+    {
+        std::lock_guard<std::mutex> held(recorderLock);
+        sendRecorder = nullptr;
+        returnRecorder = nullptr;
+    }
     QuiesceAudio();
-    outRecorder = std::move(out);
-    inRecorder = std::move(in);
-    sendRecorder = outRecorder.get();
-    returnRecorder = inRecorder.get();
+    {
+        std::lock_guard<std::mutex> held(recorderLock);
+        outRecorder = std::move(out);
+        inRecorder = std::move(in);
+        sendRecorder = outRecorder.get();
+        returnRecorder = inRecorder.get();
+    }
     recordTime[0] = recordTime[1] = 0;
     recordFrames = 0;
     return 0;

@@ -23,3 +23,19 @@ int CLiveLib::StopVideoInput() {
     videoSending = false;
     return result;
 }
+
+void CLiveLib::StartVideoReceive(int port) {
+    if (videoReceiving || !videoReceive.start) return;
+    if (StationVideoSize(settings) <= 0 || port <= 0 || port > 65535) return;
+    if (!videoReceive.start(port)) return;
+    videoReceiving = true;
+    emit ShowVideoReceive(true);
+}
+
+void CLiveLib::StopVideoReceive() {
+    if (!videoReceiving) return;
+    videoReceiving = false;
+    // The window gives its preview back before the receiver goes.
+    emit ShowVideoReceive(false);
+    if (videoReceive.stop) videoReceive.stop();
+}

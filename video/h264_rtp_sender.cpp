@@ -142,8 +142,12 @@ void SetVideoRecordFunction(VideoRecordFunction record) { recordFunction = recor
 int SendVideo(CLiveLib& live, const uint8_t* data, int size, int64_t timeUs) {
     if (!live.engine.load()) return size;
     if (!live.audioRunning.load()) return 0;
-    if (live.sendRecorder && live.recording.load()) {
-        if (VideoRecordFunction record = recordFunction.load()) record(live, data, size, timeUs);
+    {
+        // OpenRecorder replaces sendRecorder under this lock.
+        std::lock_guard<std::mutex> held(live.recorderLock);
+        if (live.sendRecorder && live.recording.load()) {
+            if (VideoRecordFunction record = recordFunction.load()) record(live, data, size, timeUs);
+        }
     }
     const int protocol = live.settings.protocol;
     if (protocol >= 39 && protocol <= 41 && live.callState.load() > 9) {

@@ -2,10 +2,11 @@
 // H.264 over RTP (RFC 6184) for the video of protocol avrtp: payload type 14,
 // 90 kHz stamps, SPS and PPS sent together, FU-A fragments of 1400 bytes.
 //
-// Threads: everything here runs on the encoder thread. SendVideo holds the
-// binding's sendLock for one whole picture (a disconnect holds it while it closes
-// the sockets) and its socket-list lock while it reads videoSockets, in the
-// binding's lock order.
+// Threads: everything here runs on the encoder thread. SendVideo records under
+// the binding's recorderLock (the send recorder is replaced under it), then holds
+// the binding's sendLock for one whole picture (a disconnect holds it while it
+// closes the sockets) and its socket-list lock while it reads videoSockets, in
+// the binding's lock order.
 
 #include <cstdint>
 #include <functional>

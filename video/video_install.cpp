@@ -9,6 +9,8 @@
 // Replay of a recording's companion
 #include "mp4_file.h"
 #include "video_replay_install.h"
+// The video a call receives
+#include "call_video.h"
 
 namespace {
 
@@ -40,4 +42,7 @@ void InstallVideoServices(CLiveLib& live) {
     SetVideoRecordFunction(&RecordVideoPicture);
 
     InstallVideoReplay(live, [] { return std::unique_ptr<VideoTrackReader>(new Mp4TrackReader); });
+
+    // The far end's pictures during a protocol-40 call with video.
+    InstallCallVideo(live);
 }

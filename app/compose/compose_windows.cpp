@@ -22,6 +22,9 @@
 #include "stationeditor.h"
 #include "view_finder.h"
 #include "window_hooks.h"
+// ---- video: the picture a call receives ----
+#include "call_video.h"
+#include "preview_window.h"
 
 namespace {
 
@@ -139,6 +142,24 @@ private:
     ShowViewFinder* window_;
 };
 
+// ---- video: the picture a call receives ----
+class CallVideoPort : public ShellCallVideo {
+public:
+    explicit CallVideoPort(QWidget* parent) : window_(new PreviewWindow(parent)) {
+        if (liveLib) SetCallVideoPreview(*liveLib, window_);
+    }
+    ~CallVideoPort() override {
+        // The decode thread is out of the window once this returns.
+        if (liveLib) SetCallVideoPreview(*liveLib, nullptr);
+        window_->hide();
+        delete window_;
+    }
+    QWidget* window() override { return window_; }
+
+private:
+    PreviewWindow* window_;
+};
+
 }   // namespace
 
 UploadServices& ComposedUploadServices() {
@@ -194,5 +215,9 @@ void InstallComposedWindows() {
         if (auto* finder = qobject_cast<ViewFinder*>(port->viewFinder()))
             finder->SetCameraFactory(DeckLinkCameraFactory());
         return port;
+    };
+    // ---- video: the picture a call receives ----
+    windowHooks.makeCallVideo = [](QWidget* parent) {
+        return std::unique_ptr<ShellCallVideo>(new CallVideoPort(parent));
     };
 }

@@ -38,6 +38,8 @@ void Mp4Recording::Mirror() {
 bool Mp4Recording::OpenForRecording(const QString& path) {
     std::lock_guard<std::mutex> lock(Mutex());
     file_.OpenForRecording(path);
+    path_ = path;
+    started_ = false;
     finishedOk_ = false;
     Mirror();
     return true;
@@ -46,6 +48,10 @@ bool Mp4Recording::OpenForRecording(const QString& path) {
 void Mp4Recording::SetVideoFormat(int width, int height, int frameRate, int timescale) {
     std::lock_guard<std::mutex> lock(Mutex());
     file_.SetVideoFormat(uint16_t(width), uint16_t(height), uint32_t(frameRate), uint32_t(timescale));
+    format_[0] = width;
+    format_[1] = height;
+    format_[2] = frameRate;
+    format_[3] = timescale;
     Mirror();
 }
 
@@ -61,6 +67,16 @@ void Mp4Recording::SetClock(std::function<int64_t()> msOfDay) {
 
 void Mp4Recording::StartRecording() {
     std::lock_guard<std::mutex> lock(Mutex());
+    if (started_) {
+        // The recorder discarded the last recording without a finish (no sound, or no
+        // key picture) and records again into the same name: begin from a fresh file
+        // and fresh tables, or the start fails on the open file and the new
+        // recording loses its pictures.
+        file_.OpenForRecording(path_);
+        file_.SetVideoFormat(uint16_t(format_[0]), uint16_t(format_[1]), uint32_t(format_[2]),
+                             uint32_t(format_[3]));
+    }
+    started_ = true;
     if (file_.StartRecording()) {
         auto& a = Active();
         if (std::find(a.begin(), a.end(), this) == a.end()) a.push_back(this);
@@ -83,6 +99,7 @@ void Mp4Recording::FinishRecording() {
     auto& a = Active();
     a.erase(std::remove(a.begin(), a.end(), this), a.end());
     finishedOk_ = file_.FinishRecording();
+    started_ = false;
     // The recorder asks once more after the finish; the answer stays what it was.
 }
 

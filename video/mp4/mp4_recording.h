@@ -58,6 +58,9 @@ public:
 private:
     void Mirror();
     Mp4File file_;
+    QString path_;
+    int format_[4] = {0, 0, 0, 0};   // width, height, frame rate x 1000, timescale
+    bool started_ = false;   // started and not finished yet
     const RecordSink* owner_;
     std::atomic<bool> awaiting_{false};
     std::atomic<int> delay_{0};
@@ -79,5 +82,6 @@ public:
 // received audio of a dual recording, pattern ".in", has no local video).
 void InstallMp4Recording(MediaServices& media);
 // The binding's VideoRecordFunction: appends one EncodedVideoFrame to the
-// companion of the binding's send recorder while it records.
+// companion of the binding's send recorder while it records. The binding calls it
+// under its recorderLock, so the send recorder is not replaced meanwhile.
 void RecordVideoPicture(CLiveLib& live, const uint8_t* data, int size, int64_t timeUs);
