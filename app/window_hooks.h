@@ -125,5 +125,8 @@ struct WindowHooks {
     std::function<void()> restoreUnsavedEdit;
     std::function<QWidget*(QWidget* parent)> makeVideoIO;
     std::function<QWidget*(QWidget* parent)> makeVideoPlayWindow;
+    // Video play-back: the window (the play-back window or the editor's preview) that
+    // replay's pictures go to; nullptr before that window goes away.
+    std::function<void(QWidget* target)> setVideoPlayTarget;
 };
 extern WindowHooks windowHooks;

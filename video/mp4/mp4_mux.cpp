@@ -517,3 +517,13 @@ bool Mp4File::MuxFromMp4(const QString& output, const QString& video, const QStr
     if (!ok && copy) QFile::remove(output);
     return ok;
 }
+
+bool MuxRecordingVideo(const QString& output, const QString& video, const QString& audio, int64_t startMs,
+                       int64_t endMs) {
+    Mp4File f;
+    f.trimStart = startMs;
+    f.trimEnd = endMs;
+    if (f.Mux(output, video, audio)) return true;
+    qWarning("video export %s: %s", qUtf8Printable(output), qUtf8Printable(f.ErrorText()));
+    return false;
+}
