@@ -175,7 +175,9 @@ EditVideoHooks EditorVideoHooks() {
 
 void InstallVideoFileWindows() {
     windowHooks.makeVideoPlayWindow = [](QWidget* parent) -> QWidget* { return new ReplayPreview(parent); };
-    windowHooks.setVideoPlayTarget = [](QWidget* target) { SetReplayTarget(qobject_cast<PreviewWindow*>(target)); };
+    windowHooks.setVideoPlayTarget = [](QWidget* target) {
+        SetReplayTarget(qobject_cast<PreviewWindow*>(target));
+    };
 }
 
 }   // namespace

@@ -59,8 +59,9 @@ QImage Shown(QWidget* preview) {
 }
 
 std::string Probe(const std::string& file, const std::string& entries) {
-    const zvt::ToolRun r = zvt::RunTool(
-        {"ffprobe", "-v", "error", "-show_entries", entries, "-of", "csv=p=0", file}, QDir::tempPath().toStdString());
+    const zvt::ToolRun r =
+        zvt::RunTool({"ffprobe", "-v", "error", "-show_entries", entries, "-of", "csv=p=0", file},
+                     QDir::tempPath().toStdString());
     return r.output;
 }
 
@@ -118,7 +119,8 @@ TEST_F(VideoFilesTest, PlayerShowsTheCompanionInThePlaybackWindowUntilPlayStops)
     window.ShowPlayer();
     QWidget* player = window.playerWindow();
     ASSERT_NE(player, nullptr);
-    ASSERT_TRUE(QMetaObject::invokeMethod(player, "NewPlayFile", Q_ARG(QString, QString::fromStdString(wav))));
+    ASSERT_TRUE(
+        QMetaObject::invokeMethod(player, "NewPlayFile", Q_ARG(QString, QString::fromStdString(wav))));
     ASSERT_EQ(liveLib->playFilePath, QString::fromStdString(wav));
     EXPECT_EQ(window.videoPlayWidget(), nullptr);
 
@@ -157,7 +159,8 @@ TEST_F(VideoFilesTest, WithTheEditorShownPicturesGoToItsPreview) {
 
     window.ShowPlayer();
     QWidget* player = window.playerWindow();
-    ASSERT_TRUE(QMetaObject::invokeMethod(player, "NewPlayFile", Q_ARG(QString, QString::fromStdString(wav))));
+    ASSERT_TRUE(
+        QMetaObject::invokeMethod(player, "NewPlayFile", Q_ARG(QString, QString::fromStdString(wav))));
     ASSERT_TRUE(QMetaObject::invokeMethod(player, "PlayerPlay", Q_ARG(long long, 0)));
     EXPECT_EQ(window.videoPlayWidget(), nullptr) << "no separate window while the editor is shown";
     ASSERT_TRUE(WaitUntil([&] { return !Shown(preview).isNull(); })) << "no picture reached the editor";
@@ -191,7 +194,7 @@ TEST_F(VideoFilesTest, EditorRenderOfASelectionMakesAnMp4OfThatSpan) {
     struct Case {
         const char* what;
         double from, to;   // seconds
-        double video;      // expected by ffprobe
+        double video;   // expected by ffprobe
     } cases[] = {
         // 5 s lies between the key pictures at 4 and 6 s: the cut starts at 4 s and
         // the edit list hides the second before the selection.

@@ -41,7 +41,8 @@ inline bool RecordCompanion(const std::string& mp4, int width, int height, int f
     companion.SetClock([] { return takeSink.clockMs; });
     companion.SetVideoFormat(width, height, fps * 1000, 90000);
     companion.StartRecording();
-    if (X264SetPreset("ultrafast", "zerolatency") != 0 || X264SetParam("sliced-threads", "0") != 0) return false;
+    if (X264SetPreset("ultrafast", "zerolatency") != 0 || X264SetParam("sliced-threads", "0") != 0)
+        return false;
     if (X264Open(float(fps), width, height, kCspI420, 0, keyMs, 0, -1, &TakeSinkAppend) != 0) return false;
     std::vector<uint8_t> pic(size_t(X264PictureBytes(kCspI420, width, height)));
     const int64_t base = int64_t(36000) * 1000000;   // 10:00 in µs of the day
@@ -60,8 +61,8 @@ inline bool RecordCompanion(const std::string& mp4, int width, int height, int f
 
 // A 48 kHz stereo 16-bit tone of this length.
 inline bool RecordWav(const std::string& wav, double seconds, const std::string& logDir) {
-    return zvt::RunTool({"sox", "-n", "-r", "48000", "-c", "2", "-b", "16", wav, "synth", std::to_string(seconds),
-                         "sine", "440"},
+    return zvt::RunTool({"sox", "-n", "-r", "48000", "-c", "2", "-b", "16", wav, "synth",
+                         std::to_string(seconds), "sine", "440"},
                         logDir)
                .exitCode == 0;
 }
