@@ -21,7 +21,7 @@ namespace {
 struct Material {
     QTemporaryDir dir;
     std::string recording, aac;
-    int64_t bytes = 0;
+    int64_t bytes = 0, elementaryBytes = 0;
     bool ok = false;
 };
 
@@ -49,6 +49,7 @@ Material& Source() {
     f.width = 1280;
     f.height = 720;
     m.ok = f.Mux(QString::fromStdString(m.recording), QString::fromStdString(es), QString());
+    m.elementaryBytes = QFileInfo(QString::fromStdString(es)).size();
     QFile::remove(QString::fromStdString(es));
     m.bytes = QFileInfo(QString::fromStdString(m.recording)).size() +
               QFileInfo(QString::fromStdString(m.aac)).size();
@@ -72,6 +73,8 @@ void Ours(benchmark::State& state, int64_t trimStartMs) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * m.bytes);
     state.counters["source_MB"] = double(m.bytes) / 1e6;
+    state.counters["es_MB"] = double(m.elementaryBytes) / 1e6;
+    state.counters["video_MB"] = double(QFileInfo(QString::fromStdString(m.recording)).size()) / 1e6;
     QFile::remove(out);
 }
 

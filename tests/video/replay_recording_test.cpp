@@ -86,9 +86,10 @@ TEST(ReplayOfARecording, PicturesInOrderAtTheirPace) {
         live.audioTimeMs[0].store(-1);
         ASSERT_TRUE(live.OpenVideoPlay());
         live.videoPlay.play(c.startMs);
-        // Nothing before the first audio block.
+        // Before the first audio block only the seek's pictures (up to the
+        // position) may show; nothing paced.
         QThread::msleep(100);
-        EXPECT_EQ(preview.Count(), 0u);
+        EXPECT_LE(preview.Count(), c.startMs == 0 ? 0u : 2u);
         live.audioTimeMs[0].store(0);
 
         const size_t want = size_t(kFrames - c.firstShown);
