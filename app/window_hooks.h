@@ -136,5 +136,8 @@ struct WindowHooks {
     std::function<QWidget*(QWidget* parent)> makeVideoPlayWindow;
     // ---- video: the picture a call receives ----
     std::function<std::unique_ptr<ShellCallVideo>(QWidget* parent)> makeCallVideo;
+    // Video play-back: the window (the play-back window or the editor's preview) that
+    // replay's pictures go to; nullptr before that window goes away.
+    std::function<void(QWidget* target)> setVideoPlayTarget;
 };
 extern WindowHooks windowHooks;

@@ -529,6 +529,8 @@ void MainWindow::ShowVideoIn(bool on) {
 }
 
 void MainWindow::ShowVideoPlay(bool on) {
+    // Replay lets go of its target before that window can go away.
+    if (!on && windowHooks.setVideoPlayTarget) windowHooks.setVideoPlayTarget(nullptr);
     QWidget* target = nullptr;
     if (editor) {
         if (on) QMetaObject::invokeMethod(editor, "previewWindow", Q_RETURN_ARG(QWidget*, target));
@@ -544,8 +546,7 @@ void MainWindow::ShowVideoPlay(bool on) {
         delete videoPlayWindow;
         videoPlayWindow = nullptr;
     }
-    // The video decoder's preview target comes with the decoder.
-    Q_UNUSED(target);
+    if (target && windowHooks.setVideoPlayTarget) windowHooks.setVideoPlayTarget(target);
 }
 
 void MainWindow::ShowDialog(QWidget* dialog, bool) {

@@ -1,7 +1,9 @@
 // MP4 mux and trim throughput on a 10-minute 720p recording with 10 minutes of
 // AAC, beside ffmpeg doing the same with -c copy in the same run. The recording
 // is made once: ffmpeg encodes the pictures, our muxer lays them out as a
-// recording (ftyp, wide, video mdat, empty mdat, moov).
+// recording (ftyp, wide, video mdat, empty mdat, moov). Light noise keeps the test
+// picture near the 2 Mbit/s of a camera recording (plain, it compresses ten times
+// smaller).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -19,7 +21,7 @@ namespace {
 struct Material {
     QTemporaryDir dir;
     std::string recording, aac;
-    int64_t bytes = 0;
+    int64_t bytes = 0, elementaryBytes = 0;
     bool ok = false;
 };
 
@@ -34,8 +36,9 @@ Material& Source() {
     const std::string es = d + "/pictures.h264";
     m.recording = d + "/take.mp4";
     m.aac = d + "/sound.aac";
-    if (!Run("ffmpeg -nostdin -y -v error -f lavfi -i testsrc2=size=1280x720:rate=25 -t 600 -c:v libx264 "
-             "-preset ultrafast -bf 0 -g 50 -b:v 2M -f h264 '" +
+    if (!Run("ffmpeg -nostdin -y -v error -f lavfi -i testsrc2=size=1280x720:rate=25 -t 600 -vf "
+             "noise=alls=8:allf=t -c:v libx264 "
+             "-preset ultrafast -bf 0 -g 50 -b:v 2M -maxrate 2M -bufsize 2M -f h264 '" +
              es + "'") ||
         !Run("ffmpeg -nostdin -y -v error -f lavfi -i sine=sample_rate=48000 -t 600 -c:a aac -b:a 128k -f "
              "adts '" +
@@ -46,6 +49,7 @@ Material& Source() {
     f.width = 1280;
     f.height = 720;
     m.ok = f.Mux(QString::fromStdString(m.recording), QString::fromStdString(es), QString());
+    m.elementaryBytes = QFileInfo(QString::fromStdString(es)).size();
     QFile::remove(QString::fromStdString(es));
     m.bytes = QFileInfo(QString::fromStdString(m.recording)).size() +
               QFileInfo(QString::fromStdString(m.aac)).size();
@@ -68,6 +72,9 @@ void Ours(benchmark::State& state, int64_t trimStartMs) {
         }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * m.bytes);
+    state.counters["source_MB"] = double(m.bytes) / 1e6;
+    state.counters["es_MB"] = double(m.elementaryBytes) / 1e6;
+    state.counters["video_MB"] = double(QFileInfo(QString::fromStdString(m.recording)).size()) / 1e6;
     QFile::remove(out);
 }
 
@@ -93,9 +100,10 @@ void BM_MuxFfmpegCopy(benchmark::State& state) { Ffmpeg(state, ""); }
 void BM_TrimFromMinute5(benchmark::State& state) { Ours(state, 300000); }
 void BM_TrimFromMinute5FfmpegCopy(benchmark::State& state) { Ffmpeg(state, "-ss 300"); }
 
-BENCHMARK(BM_Mux)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_MuxFfmpegCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TrimFromMinute5)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TrimFromMinute5FfmpegCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Real time: ffmpeg runs in a child process, whose work the CPU time would not count.
+BENCHMARK(BM_Mux)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_MuxFfmpegCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_TrimFromMinute5)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_TrimFromMinute5FfmpegCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }   // namespace

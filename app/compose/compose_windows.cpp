@@ -25,6 +25,9 @@
 // ---- video: the picture a call receives ----
 #include "call_video.h"
 #include "preview_window.h"
+// Video files: play-back window, the editor's preview and mux, the upload's mux
+#include "mp4_file.h"
+#include "video_replay_install.h"
 
 namespace {
 
@@ -160,6 +163,45 @@ private:
     PreviewWindow* window_;
 };
 
+// Video files: replay draws from its decoder thread into one preview at a time. A
+// preview that goes while replay runs (the editor closed during play from the
+// player) first takes itself away from replay.
+PreviewWindow* replayTarget = nullptr;
+
+void SetReplayTarget(PreviewWindow* target) {
+    replayTarget = target;
+    if (liveLib) SetVideoReplayPreview(*liveLib, target);
+}
+
+class ReplayPreview : public PreviewWindow {
+public:
+    using PreviewWindow::PreviewWindow;
+    ~ReplayPreview() override {
+        if (replayTarget == this) SetReplayTarget(nullptr);
+    }
+};
+
+// The editor's preview sits in its splitter (no frame, no size grip, so it stores
+// no geometry); its render and the upload dialog mux with our MP4 muxer.
+EditVideoHooks EditorVideoHooks() {
+    EditVideoHooks hooks;
+    hooks.makePreview = [](QWidget* parent) -> QWidget* {
+        auto* preview = new ReplayPreview(parent);
+        preview->setWindowFlags(Qt::Widget);
+        preview->setSizeGripEnabled(false);
+        return preview;
+    };
+    hooks.mux = &MuxRecordingVideo;
+    return hooks;
+}
+
+void InstallVideoFileWindows() {
+    windowHooks.makeVideoPlayWindow = [](QWidget* parent) -> QWidget* { return new ReplayPreview(parent); };
+    windowHooks.setVideoPlayTarget = [](QWidget* target) {
+        SetReplayTarget(qobject_cast<PreviewWindow*>(target));
+    };
+}
+
 }   // namespace
 
 UploadServices& ComposedUploadServices() {
@@ -168,6 +210,7 @@ UploadServices& ComposedUploadServices() {
     if (!services.renderer.create) services.renderer = EngineUploadRenderer();
     if (services.knownHostsFile.isEmpty() && !inipath.isEmpty())
         services.knownHostsFile = inipath + "known_hosts";
+    if (!services.muxVideo) services.muxVideo = &MuxRecordingVideo;
     return services;
 }
 
@@ -187,7 +230,7 @@ void InstallComposedWindows() {
     windowHooks.makeStationEditor = [](QWidget* parent) -> QWidget* { return new addstation(parent); };
     windowHooks.makeChooseUrl = [](QWidget* parent) -> QWidget* { return new ChooseURL(parent); };
     windowHooks.makeEditor = [](QWidget* parent) -> QWidget* {
-        auto* edit = new Edit(parent);
+        auto* edit = new Edit(parent, QString(), EditorVideoHooks());
         edit->setWindowFlag(Qt::Window);
         edit->liveLib = liveLib;
         return edit;
@@ -220,4 +263,5 @@ void InstallComposedWindows() {
     windowHooks.makeCallVideo = [](QWidget* parent) {
         return std::unique_ptr<ShellCallVideo>(new CallVideoPort(parent));
     };
+    InstallVideoFileWindows();
 }

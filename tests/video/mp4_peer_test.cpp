@@ -282,6 +282,33 @@ TEST_F(Mp4Peers, InPlaceMuxLeavesNoStaleTail) {
     }
 }
 
+// An Annex-B stream as ffmpeg writes it: parameter sets and the IDR after them
+// follow 3-byte start codes. Every picture becomes a sample, the key pictures
+// sync samples.
+TEST_F(Mp4Peers, AnnexBStreamKeepsEveryPicture) {
+    const std::string es = tmp_.File("pictures.h264"), out = tmp_.File("es.mp4");
+    ASSERT_TRUE(
+        Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=15", "-frames:v", "45", "-c:v", "libx264",
+                "-preset", "ultrafast", "-bf", "0", "-g", "15", "-pix_fmt", "yuv420p", "-f", "h264", es},
+               tmp_.path()));
+    Mp4File m;
+    m.frameRate = 15000;
+    m.width = 320;
+    m.height = 240;
+    ASSERT_TRUE(m.Mux(QString::fromStdString(out), QString::fromStdString(es), QString()))
+        << m.ErrorText().toStdString();
+    Mp4File r;
+    ASSERT_TRUE(r.Open(QString::fromStdString(out)));
+    EXPECT_EQ(r.VideoTrack()->sampleCount, 45u);
+    EXPECT_EQ(r.VideoTrack()->syncSamples, std::vector<uint32_t>({1, 16, 31}));
+    EXPECT_EQ(r.VideoTrack()->sps.size(), 1u);
+    EXPECT_EQ(r.VideoTrack()->pps.size(), 1u);
+    const auto s = Probe(out, tmp_.path());
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].at("nb_read_frames"), "45");
+    EXPECT_EQ(DecodeErrors(out, tmp_.path()), "");
+}
+
 TEST_F(Mp4Peers, MuxWithWav) {
     const std::string wav = tmp_.File("sound.wav");
     ASSERT_TRUE(Ffmpeg(

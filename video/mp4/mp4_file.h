@@ -269,3 +269,10 @@ private:
     size_t currentAt_ = 0;
     bool unitEndsSample_ = true;
 };
+
+// A recording's video joined with other audio (the editor's render of a selection,
+// the upload dialog's video file): the video cut to startMs..endMs (-1 leaves that
+// end uncut) and muxed with the audio into output. False, with the reason logged
+// and no output left behind, when it fails. Runs on the caller's thread.
+bool MuxRecordingVideo(const QString& output, const QString& video, const QString& audio, int64_t startMs,
+                       int64_t endMs);

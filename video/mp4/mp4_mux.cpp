@@ -139,23 +139,27 @@ int64_t Mp4File::WriteMediaData(uint32_t kind) {
         in.at = 0;
         if (annexB) {
             in.at = 4;
-            // Units run up to the next 4-byte start code or the end of the stream.
+            // Units run up to the next start code or the end of the stream. Encoders
+            // write 3-byte codes inside an access unit (H.264 B.1.1): the parameter
+            // sets and the IDR after them are units of their own, and the zero of a
+            // 4-byte code (or trailing zeros) is not part of the unit before it.
             while (ok && in.Need(1)) {
                 std::vector<uint8_t> unit;
                 for (;;) {
-                    if (!in.Need(4)) {
+                    if (!in.Need(3)) {
                         unit.insert(unit.end(), in.buf.begin() + long(in.at), in.buf.end());
                         in.at = in.buf.size();
                         break;
                     }
                     const uint8_t* p = in.buf.data() + in.at;
-                    if (p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 1) {
-                        in.at += 4;
+                    if (p[0] == 0 && p[1] == 0 && p[2] == 1) {
+                        in.at += 3;
                         break;
                     }
                     unit.push_back(*p);
                     ++in.at;
                 }
+                while (!unit.empty() && unit.back() == 0) unit.pop_back();
                 if (unit.empty()) continue;
                 sum += uint64_t(WriteVideoSample(unit.data(), uint32_t(unit.size())));
             }
@@ -516,4 +520,14 @@ bool Mp4File::MuxFromMp4(const QString& output, const QString& video, const QStr
     if (badInput_) ok = false;
     if (!ok && copy) QFile::remove(output);
     return ok;
+}
+
+bool MuxRecordingVideo(const QString& output, const QString& video, const QString& audio, int64_t startMs,
+                       int64_t endMs) {
+    Mp4File f;
+    f.trimStart = startMs;
+    f.trimEnd = endMs;
+    if (f.Mux(output, video, audio)) return true;
+    qWarning("video export %s: %s", qUtf8Printable(output), qUtf8Printable(f.ErrorText()));
+    return false;
 }
