@@ -205,7 +205,7 @@ TEST_F(WiringUploadsTest, UpdateCheckAtStartAsksTheConfiguredServer) {
     EXPECT_EQ(s.value("Update check/last").toDate(), QDate::currentDate());
     // A reply within 1000 ms shows at once, a later one at the next TestAndShow; under
     // load either may happen, so the announcement is asked for here.
-    if (!update->isVisible()) EXPECT_TRUE(update->TestAndShow());
+    if (!update->isVisible()) { EXPECT_TRUE(update->TestAndShow()); }
     EXPECT_TRUE(update->isVisible()) << "a newer version is announced";
     EXPECT_EQ(update->form->historyText->toPlainText(), "5.3.1new meters") << "only the newer history";
     // Options' "check now" reaches the same dialog.
