@@ -144,6 +144,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     createLiveWindow();
 
     trace("construct", "update");
+    // Update check and provisioning (options).
+    if (windowHooks.makeUpdateCheck && options) {
+        softwareUpdate = windowHooks.makeUpdateCheck(this, options);
+        retranslation.swupdate = [this] {
+            if (softwareUpdate) QMetaObject::invokeMethod(softwareUpdate, "retranslate");
+        };
+    }
+    if (windowHooks.startProvisioning && options) windowHooks.startProvisioning(this, options, cmdArguments);
     trace("construct", "callNotice");
     liveLib->showCallNotification = [](int kind, const QString& name, int protocol) {
         xplatformInstance.showCallNotification(kind, name, protocol);

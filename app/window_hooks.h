@@ -139,5 +139,13 @@ struct WindowHooks {
     // Video play-back: the window (the play-back window or the editor's preview) that
     // replay's pictures go to; nullptr before that window goes away.
     std::function<void(QWidget* target)> setVideoPlayTarget;
+    // Update check and provisioning (options): the update dialog (swupdate, with its
+    // start-up schedule), made once after the live page with the main window as
+    // parent and connected to it and to the configuration; then the provisioning
+    // channel, which applies an object named on the command line and answers the
+    // configuration's reloadConfig().
+    std::function<QWidget*(QWidget* mainWindow, QWidget* configuration)> makeUpdateCheck;
+    std::function<void(QWidget* mainWindow, QWidget* configuration, const QList<QByteArray>& arguments)>
+        startProvisioning;
 };
 extern WindowHooks windowHooks;

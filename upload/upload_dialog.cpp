@@ -21,7 +21,6 @@
 #include <QSpacerItem>
 #include <QThread>
 #include <QVBoxLayout>
-#include <cstring>
 
 #include "catalogue/catalogue.h"
 #include "livelib.h"
@@ -40,9 +39,6 @@ QString Field(const QString& record, int n) {
     const QStringList parts = record.split(',');
     return n < parts.size() ? parts[n] : QString();
 }
-
-// The engine takes local 8-bit paths of at most kItemPathSize - 1 bytes.
-bool FitsItemPath(const QString& path) { return path.toLocal8Bit().size() < kItemPathSize; }
 
 }   // namespace
 
@@ -166,7 +162,7 @@ Upload::Upload(const UploadServices& services, QWidget* parent) : QDialog(parent
     form_.Stop->setEnabled(false);
     setWindowTitle(tr("FTP"));
     // A private folder (0700): the user-editable name cannot reach a shared /tmp.
-    tempFolder_ = tempDir_.isValid() ? tempDir_.path() : QString();
+    tempFolder_ = folder_.path();
     QSettings& s = *services_.settings;
     geometry_ = s.value("Geometry/FTP", geometry()).toRect();
     name_ = s.value("Upload/FTP/filename", "").toString();
@@ -214,11 +210,7 @@ void Upload::setStatus(const QString& text) {
 }
 
 void Upload::freeItems() {
-    for (auto& item : items_) {
-        std::free(item.parts);
-        std::free(item.levels);
-    }
-    items_.clear();
+    upload::FreeItems(items_);
     job_ = RenderJob{};
 }
 
@@ -230,41 +222,9 @@ void Upload::init(const QString& file) {
         form_.Send->setEnabled(false);
         return;
     }
-    bool tooLong = false;
-    if (file.endsWith(".zpl", Qt::CaseInsensitive)) {
-        PlaylistFile playlist;
-        int n = playlist.Load(file, false);
-        for (int i = 0; i < n; ++i) {
-            const PlaylistItem& from = playlist.items()[i];
-            PlaylistItem item{};
-            std::memcpy(item.path, from.path, sizeof item.path);
-            std::memcpy(item.displayName, from.displayName, sizeof item.displayName);
-            if (from.path[0] == 0) tooLong = true;
-            if (from.partCount > 0 && from.parts) {
-                item.partCount = from.partCount;
-                item.parts = static_cast<ItemPart*>(std::malloc(sizeof(ItemPart) * size_t(from.partCount)));
-                std::memcpy(item.parts, from.parts, sizeof(ItemPart) * size_t(from.partCount));
-            }
-            items_.push_back(item);
-        }
-    } else if (!FitsItemPath(file)) {
-        tooLong = true;
-    } else {
-        PlaylistItem item{};
-        SetItemPath(item, file);
-        items_.push_back(item);
-    }
-    if (tooLong) {
-        // An empty path would reach the renderer as a file that is not there.
-        freeItems();
-        setStatus(tr("The path of the file is too long (256 bytes or more): %1").arg(file));
-    }
-    job_.mode = RenderProbe;
-    job_.firstItem = -1;
-    job_.items = items_.empty() ? nullptr : items_.data();
-    job_.itemCount = int(items_.size());
-    auto probe = services_.renderer.probe ? services_.renderer.probe : &LivelibProbeRenderJob;
-    if (!items_.empty()) probe(&job_);
+    // An empty path would reach the renderer as a file that is not there.
+    bool tooLong = !upload::LoadSource(services_.renderer, file, items_, job_);
+    if (tooLong) setStatus(tr("The path of the file is too long (256 bytes or more): %1").arg(file));
 
     QFileInfo info(file);
     name_ = info.fileName().section('.', 0, 0);
@@ -333,17 +293,7 @@ void Upload::on_codec_activated(int index) {
     } else {
         form_.bwf->setEnabled(true);
     }
-    form_.bitrate->clear();
-    int channels = job_.itemCount > 0 ? job_.channels : 1;
-    if (channels <= 0) channels = 1;
-    int32_t rates[kBitrateListCapacity] = {};
-    int n = LivelibGetBitrates(rates, codec_, channels, 48000);
-    int selected = 0;
-    for (int i = 0; i < n && i < kBitrateListCapacity; ++i) {
-        form_.bitrate->addItem(QString::number(rates[i]));
-        if (rates[i] == bitRate_) selected = i;
-    }
-    form_.bitrate->setCurrentIndex(n > 0 ? selected : 0);
+    upload::FillBitrates(form_.bitrate, codec_, job_.itemCount > 0 ? job_.channels : 1, bitRate_);
     setFocus();
     raise();
 }
@@ -391,8 +341,9 @@ void Upload::saveFields() {
 }
 
 QString Upload::nameRefusal(const QString& name) const {
-    if (name.isEmpty()) return tr("Enter a file name");
-    if (name.contains('/') || name.contains('\\') || name.contains(".."))
+    upload::NameProblem problem = upload::CheckTransferName(name);
+    if (problem == upload::NameProblem::Empty) return tr("Enter a file name");
+    if (problem == upload::NameProblem::Separator)
         return tr("The file name must not contain \"/\", \"\\\" or \"..\"");
     if (tempFolder_.isEmpty()) return tr("Can not create the file to transfer");
     return {};
@@ -410,95 +361,37 @@ bool Upload::createTransferFile(int codec) {
         return false;
     }
     state_ = 1;
-    QByteArray country = country_.toUtf8(), description = description_.toUtf8(),
-               organisation = organisation_.toUtf8(), reporter = reporter_.toUtf8();
-    job_.originator = reporter.constData();
-    job_.description = description.constData();
-    job_.countryCode = country.constData();
-    job_.organisationCode = organisation.constData();
-    QDateTime now = QDateTime::currentDateTime();
-    job_.hour = uint8_t(now.time().hour());
-    job_.minute = uint8_t(now.time().minute());
-    job_.second = uint8_t(now.time().second());
-    job_.yearSince2000 = uint8_t(now.date().year() - 2000);
-    job_.month = uint8_t(now.date().month());
-    job_.day = uint8_t(now.date().day());
-    job_.sourceRate = items_[0].sampleRate;
-    job_.outputRate = 48000;
-    job_.channels = 0;
-    job_.codec = codec;
-    job_.bitRate = bitRate_;
-    job_.mode = codec == 0 && bwf_ ? RenderMpegBwf : RenderPlain;
-    job_.firstItem = -1;
-    job_.startMs = -1;
-    job_.items = items_.data();
-    job_.itemCount = int(items_.size());
-
-    QString path = tempFolder_ + "/" + name_;
-    Renderer* r = nullptr;
-    const UploadRenderer& api = services_.renderer;
-    api.create(&r, &job_);
-    int32_t headerSize = 0;
-    char extension[5] = {0};
-    const uint8_t* header = api.header(&r, &headerSize, extension);
-    if (extension[0] == 0) {
-        // A source without samples gives no header: nothing to send.
-        setStatus(tr("Can not create the file to transfer"));
-        api.destroy(&r);
+    upload::JobTexts texts{reporter_.toUtf8(), description_.toUtf8(), country_.toUtf8(),
+                           organisation_.toUtf8()};
+    upload::PrepareJob(job_, items_, texts, codec, bitRate_, codec == 0 && bwf_ ? RenderMpegBwf : RenderPlain,
+                       items_[0].sampleRate);
+    upload::MadeFile made = upload::RenderToFile(
+        services_.renderer, &job_, tempFolder_ + "/" + name_,
+        [this](const QString& path) {
+            transferName_ = QFileInfo(path).fileName();
+            setStatus(tr("Creating the file: ") + transferName_);
+        },
+        [this](int done, int total) {
+            if (form_.progressBar->maximum() != total) form_.progressBar->setRange(0, total);
+            form_.progressBar->setValue(done);
+            QApplication::processEvents();
+        },
+        [this] { return state_ == 1; });
+    upload::ReleaseJobTexts(job_);
+    selectionStart_ = made.selectionStartMs;
+    selectionEnd_ = made.selectionEndMs;
+    if (made.noSampleRate) {
+        made.ok = made.stopped = false;
+        made.error = tr("No valid sample rate");
+        QFile::remove(made.path);
+    }
+    if (!made.ok && !made.stopped) {
+        setStatus(made.error.isEmpty() ? tr("Can not create the file to transfer") : made.error);
         state_ = 0;
         return false;
     }
-    path += QString::fromLatin1(extension);
-    transferName_ = name_ + QString::fromLatin1(extension);
-    setStatus(tr("Creating the file: ") + transferName_);
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        setStatus(tr("Can not create the file to transfer"));
-        api.destroy(&r);
-        state_ = 0;
-        return false;
-    }
-    if (header && headerSize > 0) out.write(reinterpret_cast<const char*>(header), headerSize);
-    RenderJob* status = api.status(&r);
-    form_.progressBar->setRange(0, status ? status->totalSamples : 0);
-    int32_t size = 0;
-    const uint8_t* block = api.nextBlock(&r, &size);
-    bool writeFailed = false;
-    while (block && size != 0 && state_ == 1) {
-        if (out.write(reinterpret_cast<const char*>(block), size) != size) writeFailed = true;
-        block = api.nextBlock(&r, &size);
-        status = api.status(&r);
-        if (status) form_.progressBar->setValue(status->samplesDone);
-        QApplication::processEvents();
-    }
-    selectionStart_ = selectionEnd_ = -1;
-    status = api.status(&r);
-    if (status && status->itemCount == 1 && status->items[0].partCount == 1 && status->items[0].parts) {
-        const PlaylistItem& item = status->items[0];
-        int64_t start = item.parts[0].start, end = item.parts[0].end;
-        if (start == 0 && end == item.totalSamples && item.sampleRate != 0) {
-            // the whole file
-        } else if (item.sampleRate == 0) {
-            setStatus(tr("No valid sample rate"));
-            out.close();
-            api.destroy(&r);
-            state_ = 0;
-            return false;
-        } else {
-            selectionStart_ = start * 1000 / item.sampleRate;
-            selectionEnd_ = end * 1000 / item.sampleRate;
-        }
-    }
-    out.close();
-    api.destroy(&r);
-    transferFile_.setFileName(path);
-    if (writeFailed || out.error() != QFileDevice::NoError) {
-        // A full disk would otherwise send a truncated file as a good one.
-        setStatus(tr("Can not create the file to transfer"));
-        QFile::remove(path);
-        state_ = 0;
-        return false;
-    }
+    // A stop leaves state_ at 0; the caller removes the partial file.
+    transferFile_.setFileName(made.path);
     return true;
 }
 

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QRect>
 #include <QString>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <cstdint>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "files/render_job.h"
+#include "transfer_file.h"
 #include "transfer/transfer_kit.h"
 
 class QCheckBox;
@@ -32,20 +32,6 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSettings;
-struct Renderer;
-
-// The engine's renderer as the dialog drives it (create, header, blocks, status,
-// destroy); the composition root hands in the engine's functions.
-struct UploadRenderer {
-    std::function<void(Renderer**, RenderJob*)> create;
-    std::function<void(Renderer**)> destroy;
-    // Header bytes (size may be 0) and the extension (5 bytes with the zero).
-    std::function<const uint8_t*(Renderer**, int32_t* size, char* extension)> header;
-    // The next output block's bytes; null or size 0 at the end.
-    std::function<const uint8_t*(Renderer**, int32_t* size)> nextBlock;
-    std::function<RenderJob*(Renderer**)> status;
-    std::function<void(RenderJob*)> probe;
-};
 
 struct UploadServices {
     QSettings* settings = nullptr;   // the application's settings store
@@ -153,7 +139,7 @@ private:
     QString keptFile_;   // a refused upload's file, kept until the dialog is closed
     QUrl videoUrl_;
     QString transferName_;
-    QTemporaryDir tempDir_;
+    upload::TransferFolder folder_;
     QString tempFolder_;
     int state_ = 0;
     QRect geometry_;

@@ -28,6 +28,14 @@
 // Video files: play-back window, the editor's preview and mux, the upload's mux
 #include "mp4_file.h"
 #include "video_replay_install.h"
+// Uploads and options: archive dialogs, update check, provisioning.
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include "provisioning.h"
+#include "swupdate.h"
+#include "upload_aft.h"
+#include "upload_dira.h"
 
 namespace {
 
@@ -264,4 +272,110 @@ void InstallComposedWindows() {
         return std::unique_ptr<ShellCallVideo>(new CallVideoPort(parent));
     };
     InstallVideoFileWindows();
+
+    // Uploads and options: the archive dialogs from the editor's Publish menu (each
+    // offered while its server address is set), the update check made at start and
+    // the provisioning channel.
+    {
+        // The configuration is a child of the main window, the editor's parent.
+        auto findOptions = [](QWidget* from) -> Options* {
+            for (QWidget* w = from; w; w = w->parentWidget())
+                if (auto* o = w->findChild<Options*>(QString(), Qt::FindDirectChildrenOnly)) return o;
+            return nullptr;
+        };
+        auto hasAddress = [](const char* key) {
+            return [key] { return appSettings && !appSettings->value(key).toString().trimmed().isEmpty(); };
+        };
+        // One dialog of each kind per editor window; it goes with the editor.
+        auto show = [](QDialog* dialog, const QString& file) {
+            QMetaObject::invokeMethod(dialog, "init", Q_ARG(QString, file));
+            dialog->show();
+            dialog->raise();
+            dialog->activateWindow();
+        };
+        editArchiveUploads.dira.available = hasAddress("Upload/DIRA/URL");
+        editArchiveUploads.dira.open = [findOptions, show](QWidget* editor, const QString& file) {
+            static QPointer<uploadDIRA> dialog;
+            if (!dialog || dialog->parentWidget() != editor) {
+                DiraServices services;
+                services.settings = appSettings;
+                services.renderer = EngineUploadRenderer();
+                dialog = new uploadDIRA(services, editor);
+                QObject::connect(dialog, &uploadDIRA::hideme, dialog, &QWidget::hide);
+                if (Options* o = findOptions(editor))
+                    QObject::connect(dialog, &uploadDIRA::GetUploadCredentials, o,
+                                     &Options::GetDIRAUploadCredentials, Qt::DirectConnection);
+            }
+            show(dialog, file);
+        };
+        editArchiveUploads.aft.available = hasAddress("Upload/URL");
+        editArchiveUploads.aft.open = [findOptions, show](QWidget* editor, const QString& file) {
+            static QPointer<uploadAFT> dialog;
+            if (!dialog || dialog->parentWidget() != editor) {
+                AftServices services;
+                services.settings = appSettings;
+                services.renderer = EngineUploadRenderer();
+                dialog = new uploadAFT(services, editor);
+                QObject::connect(dialog, &uploadAFT::hideme, dialog, &QWidget::hide);
+                if (Options* o = findOptions(editor))
+                    QObject::connect(dialog, &uploadAFT::GetUploadCredentials, o,
+                                     &Options::GetUploadCredentials, Qt::DirectConnection);
+            }
+            show(dialog, file);
+        };
+
+        windowHooks.makeUpdateCheck = [](QWidget* mainWindow, QWidget* configuration) -> QWidget* {
+            auto* o = qobject_cast<Options*>(configuration);
+            auto* update = new swupdate(mainWindow, o ? o->autoCheckUpdates : true);
+            QObject::connect(update, SIGNAL(hideme()), mainWindow, SLOT(HideSWUpdate()));
+            QObject::connect(update, SIGNAL(quitmain()), mainWindow, SLOT(close()));
+            if (o) QObject::connect(o, &Options::CheckForUpdates, update, &swupdate::CheckForUpdates);
+            return update;
+        };
+
+        // "--provision <file or https address>" applies that object at start; the
+        // source is kept in "Options/ConfigSource", which reloadConfig() reads again.
+        windowHooks.startProvisioning = [](QWidget* mainWindow, QWidget* configuration,
+                                           const QList<QByteArray>& arguments) {
+            auto* o = qobject_cast<Options*>(configuration);
+            if (!o) return;
+            auto* network = new QNetworkAccessManager(o);
+            QPointer<QWidget> main = mainWindow;
+            auto deliver = [o, main](const QJsonObject& obj, const QString& error) {
+                if (!error.isEmpty()) {
+                    qWarning("provisioning refused: %s", qUtf8Printable(error));
+                    if (o->isVisible()) o->refresh();
+                    return;
+                }
+                applyProvisioning(*o, obj);
+                // The station list (phonebook addresses) and the live panel (record name)
+                // take the same object.
+                if (main)
+                    for (QObject* w : main->findChildren<QObject*>())
+                        if (w != o && w->metaObject()->indexOfSlot("updateWithJSON(QJsonObject)") >= 0)
+                            QMetaObject::invokeMethod(w, "updateWithJSON", Q_ARG(QJsonObject, obj));
+            };
+            auto load = [network, deliver](const QString& source) {
+                if (source.isEmpty()) return;
+                if (source.contains("://")) {
+                    fetchProvisioning(network, QUrl(source), deliver);
+                    return;
+                }
+                QJsonObject obj;
+                QString error;
+                if (readProvisioningFile(source, &obj, &error)) deliver(obj, QString());
+                else deliver({}, error);
+            };
+            QObject::connect(o, &Options::reloadConfig, o, [load] {
+                if (appSettings) load(appSettings->value("Options/ConfigSource").toString());
+            });
+            for (int i = 1; i + 1 < arguments.size(); ++i) {
+                if (arguments[i] != "--provision") continue;
+                QString source = QString::fromLocal8Bit(arguments[i + 1]);
+                if (!source.contains("://")) source = QFileInfo(source).absoluteFilePath();
+                if (appSettings) appSettings->setValue("Options/ConfigSource", source);
+                load(source);
+            }
+        };
+    }
 }

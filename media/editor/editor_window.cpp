@@ -93,6 +93,7 @@ static void initEditorResources() {
     Q_INIT_RESOURCE(editor);
     Q_INIT_RESOURCE(player);
 }
+EditArchiveUploads editArchiveUploads;
 
 Edit::Edit(QWidget* parent, const QString& workFolder, const EditVideoHooks& video)
     : QDialog(parent), video_(video) {
@@ -504,6 +505,8 @@ void Edit::CreateActions() {
     doneAction = plain(DoneEdit, &Edit::on_DoneAction);
     renderAction = plain(Render, &Edit::on_RenderAction);
     uploadFTPAction = plain(UploadFTP, &Edit::on_UploadFTPAction);
+    uploadDIRAAction = plain(nullptr, &Edit::on_UploadDIRAAction);
+    uploadAFTAction = plain(nullptr, &Edit::on_UploadAFTAction);
     toolApplyLevel->setDefaultAction(&core_->acceptLevelAction);
     core_->acceptLevelAction.setToolTip("[---]");
 
@@ -566,12 +569,16 @@ void Edit::CreateMenus() {
     publishMenu = new QMenu(this);
     publishMenu->setToolTipsVisible(true);
     publishMenu->addAction(uploadFTPAction);
+    publishMenu->addAction(uploadDIRAAction);
+    publishMenu->addAction(uploadAFTAction);
+    connect(publishMenu, &QMenu::aboutToShow, this, &Edit::UpdateArchiveUploads);
     publishMenu->addSeparator();
     publishMenu->addAction(renderAction);
     publishMenu->addSeparator();
     toolPublish->setMenu(publishMenu);
 
     uploadFTPAction->setVisible(false);
+    UpdateArchiveUploads();
     for (QToolButton* b : {Browse, Rename, Import, createplaylist, Trashcan, UploadFTP, Render}) b->hide();
 }
 
@@ -588,6 +595,8 @@ void Edit::SetActionTexts() {
     doneAction->setText(tr("Done"));
     renderAction->setText(tr("Render"));
     uploadFTPAction->setText(tr("FTP"));
+    uploadDIRAAction->setText(tr("DIRA"));
+    uploadAFTAction->setText(tr("AFT"));
     core_->acceptLevelAction.setText(tr("Accept"));
     core_->fadeInAction.setText(tr("Fade In"));
     core_->fadeOutAction.setText(tr("Fade Out"));
@@ -604,8 +613,15 @@ void Edit::Retranslate() { SetActionTexts(); }
 
 void Edit::ShowUploadFTP(bool on) { uploadFTPAction->setVisible(on); }
 
+void Edit::UpdateArchiveUploads() {
+    auto offered = [](const EditArchiveUpload& u) { return u.open && u.available && u.available(); };
+    uploadDIRAAction->setVisible(offered(editArchiveUploads.dira));
+    uploadAFTAction->setVisible(offered(editArchiveUploads.aft));
+}
+
 void Edit::SetFileActions(bool on) {
-    for (QAction* a : {renderAction, renameAction, saveAction, uploadFTPAction, trashcanAction})
+    for (QAction* a : {renderAction, renameAction, saveAction, uploadFTPAction, uploadDIRAAction,
+                       uploadAFTAction, trashcanAction})
         a->setEnabled(on);
 }
 
@@ -666,6 +682,16 @@ void Edit::on_DoneAction() {
 
 void Edit::on_UploadFTPAction() {
     if (core_->CheckLevelApplied()) emit OpenFTP(currentPath, 0);
+}
+
+void Edit::on_UploadDIRAAction() {
+    if (core_->CheckLevelApplied() && editArchiveUploads.dira.open)
+        editArchiveUploads.dira.open(this, currentPath);
+}
+
+void Edit::on_UploadAFTAction() {
+    if (core_->CheckLevelApplied() && editArchiveUploads.aft.open)
+        editArchiveUploads.aft.open(this, currentPath);
 }
 
 // ---- file view and loading ----

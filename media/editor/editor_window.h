@@ -47,6 +47,18 @@ struct EditVideoHooks {
         mux;
 };
 
+// The archive uploads of the Publish menu, filled by the uploads subsystem: an
+// entry is offered only while `available` says its server address is set, and
+// `open` shows that archive's dialog for the editor's current file.
+struct EditArchiveUpload {
+    std::function<bool()> available;
+    std::function<void(QWidget* editor, const QString& file)> open;
+};
+struct EditArchiveUploads {
+    EditArchiveUpload dira, aft;
+};
+extern EditArchiveUploads editArchiveUploads;
+
 class Edit : public QDialog {
     Q_OBJECT
 public:
@@ -77,6 +89,8 @@ public:
     void CreateFileView();
     Q_INVOKABLE void SetBrowsePath(QString path);
     Q_INVOKABLE void ShowUploadFTP(bool on);
+    // Shows the archive entries whose server address is set.
+    void UpdateArchiveUploads();
     // The main window reaches the editor by these names.
     Q_INVOKABLE int KeyCommand(int command, QKeyEvent* event);
     Q_INVOKABLE QWidget* previewWindow() const { return preview; }
@@ -114,6 +128,7 @@ public:
         *ffwdAction, *rewAction, *stopAction, *playStopAction, *zoomInAction, *zoomOutAction, *browseAction,
         *renameAction, *importAction, *saveAction, *createPlaylistAction, *trashcanAction, *doneAction,
         *renderAction, *uploadFTPAction;
+    QAction *uploadDIRAAction, *uploadAFTAction;
     QList<QAction*> allActions() const;
 
 signals:
@@ -138,6 +153,8 @@ public slots:
     void on_Playlistview_clicked(const QModelIndex& index);
     void on_BrowseAction();
     void on_AddAction();
+    void on_UploadDIRAAction();
+    void on_UploadAFTAction();
     void on_RenameAction();
     void onfileRenamed(QString name, QString second);
     void fileRenamed(QString folder, QString oldName, QString newName);

@@ -64,7 +64,7 @@ public:
     QTimer* checkTimer = nullptr;
     QString skipVersion;
 
-    void retranslate();
+    Q_INVOKABLE void retranslate();
     // The address the next check asks for.
     QUrl versionsUrl() const;
 

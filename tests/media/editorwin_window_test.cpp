@@ -489,8 +489,12 @@ TEST(EditorWindow, MenusHoldTheirEntriesInOrder) {
     EXPECT_EQ(texts(w.edit->editMenu),
               QStringList({"Undo (-1)", "Redo (0)", "|", "Crop", "Delete", "Cut", "Copy", "Insert", "|",
                            "Fade In", "Fade Out", "|", "Revert"}));
-    EXPECT_EQ(texts(w.edit->publishMenu), QStringList({"FTP", "|", "Render", "|"}));
+    EXPECT_EQ(texts(w.edit->publishMenu), QStringList({"FTP", "DIRA", "AFT", "|", "Render", "|"}));
     EXPECT_FALSE(w.edit->uploadFTPAction->isVisible());
+    // The archive entries stay hidden while no uploads subsystem fills them.
+    emit w.edit->publishMenu->aboutToShow();
+    EXPECT_FALSE(w.edit->uploadDIRAAction->isVisible());
+    EXPECT_FALSE(w.edit->uploadAFTAction->isVisible());
     w.edit->ShowUploadFTP(true);
     EXPECT_TRUE(w.edit->uploadFTPAction->isVisible());
 }

@@ -9,8 +9,11 @@
 #include <functional>
 #include <memory>
 
+#include "editor_window.h"
+#include "globals.h"
 #include "options.h"
 #include "options_fixture.h"
+#include "player.h"
 #include "swupdate.h"
 
 namespace {
@@ -154,6 +157,49 @@ TEST_F(Catalogue, WrittenKeysReadBackWithTheirType) {
         if (!value.isValid()) value = settings->value(row.key).toDate();
         EXPECT_EQ(value.userType(), row.type);
         EXPECT_EQ(value, row.fallback);
+    }
+}
+
+// Keys another subsystem's window both reads and writes back: one cycle of that
+// window (made, which reads its keys, and destroyed, which writes them) on an empty
+// store leaves the listed default, and a stored other value comes back unchanged. A
+// reader and a writer that spell a key differently fail one of the two.
+struct WindowRow {
+    const char* key;
+    int type;
+    QVariant fallback;
+    QVariant other;
+    const char* owner;
+};
+
+void Cycle(const QString& owner, const QString& workFolder) {
+    if (owner == "Edit") {
+        Edit edit(nullptr, workFolder);
+    } else if (owner == "Player") {
+        Player player;
+    }
+}
+
+TEST_F(Catalogue, WindowsReadAndWriteTheirKeysUnderOneSpelling) {
+    const WindowRow rows[] = {
+        {"Editor/sortColumn", QMetaType::Int, 3, 1, "Edit"},
+        {"Editor/sortOrder", QMetaType::Int, 1, 0, "Edit"},
+        {"Player/SortFiles", QMetaType::Int, 0, 2, "Player"},
+        {"Player/Playmode", QMetaType::Int, 0, 2, "Player"},
+    };
+    ASSERT_EQ(appSettings, settings.get());
+    const QString work = root + "/work";
+    for (const WindowRow& row : rows) {
+        SCOPED_TRACE(row.key);
+        settings->clear();
+        Cycle(row.owner, work);
+        const QVariant written = settings->value(row.key);
+        EXPECT_EQ(written.userType(), row.type);
+        EXPECT_EQ(written.toInt(), row.fallback.toInt()) << "the reader's default, written back";
+        settings->clear();
+        settings->setValue(row.key, row.other);
+        Cycle(row.owner, work);
+        EXPECT_EQ(settings->value(row.key).toInt(), row.other.toInt()) << "read and written under one key";
     }
 }
 

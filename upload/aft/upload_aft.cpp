@@ -30,7 +30,6 @@
 #include <algorithm>
 #include <tuple>
 
-#include "archive_file.h"
 #include "catalogue/catalogue.h"
 #include "clivelib.h"
 #include "dialogs/dialog_services.h"
@@ -285,8 +284,7 @@ void AftForm::retranslate(QDialog* d) {
 uploadAFT::uploadAFT(const AftServices& services, QWidget* parent) : QDialog(parent), services_(services) {
     form_.setup(this);
     form_.codec->addItems({"AAC-HE", "MP2", "WAVE"});
-    // A private folder (0700): the name typed in the form cannot reach a shared /tmp.
-    transferFolder_ = transferDir_.isValid() ? transferDir_.path() : QString();
+    transferFolder_ = folder_.path();
     network_ = std::make_unique<QNetworkAccessManager>();
     connect(network_.get(), &QNetworkAccessManager::finished, this, &uploadAFT::replyFinished);
     connect(network_.get(), &QNetworkAccessManager::sslErrors, this, &uploadAFT::sslErrors);
@@ -309,7 +307,7 @@ uploadAFT::~uploadAFT() {
         }
     }
     network_.reset();
-    archive::FreeItems(items_);
+    upload::FreeItems(items_);
     transferFile_.close();
     if (!transferFile_.fileName().isEmpty()) QFile::remove(transferFile_.fileName());
 }
@@ -382,18 +380,8 @@ void uploadAFT::init(const QString& file) {
         form_.filename->setText("");
         return;
     }
-    job_ = RenderJob{};
-    if (!archive::LoadSourceItems(file, items_))
+    if (!upload::LoadSource(services_.renderer, file, items_, job_))
         setStatus(tr("The path of the file is too long (256 bytes or more): %1").arg(file));
-    job_.mode = RenderProbe;
-    job_.firstItem = -1;
-    job_.startMs = -1;
-    job_.items = items_.empty() ? nullptr : items_.data();
-    job_.itemCount = int(items_.size());
-    if (!items_.empty()) {
-        auto probe = services_.renderer.probe ? services_.renderer.probe : &LivelibProbeRenderJob;
-        probe(&job_);
-    }
     QFileInfo info(file);
     fileName_ = info.fileName().section('.', 0, 0);
     form_.filename->setText(fileName_);
@@ -423,16 +411,7 @@ void uploadAFT::on_codec_activated(int index) {
     } else {
         form_.bwf->show();
     }
-    form_.bitrate->clear();
-    int channels = job_.channels > 0 ? job_.channels : 1;
-    int32_t rates[kBitrateListCapacity] = {};
-    int n = LivelibGetBitrates(rates, codec_, channels, 48000);
-    int selected = 0;
-    for (int i = 0; i < n && i < kBitrateListCapacity; ++i) {
-        form_.bitrate->addItem(QString::number(rates[i]));
-        if (rates[i] == bitRate_) selected = i;
-    }
-    form_.bitrate->setCurrentIndex(n > 0 ? selected : 0);
+    upload::FillBitrates(form_.bitrate, codec_, job_.channels, bitRate_);
 }
 
 void uploadAFT::on_bitrate_activated(const QString& text) { bitRate_ = text.toInt(); }
@@ -696,37 +675,16 @@ void uploadAFT::on_Send_clicked() {
         toIdle();
         return;
     }
-    if (!archive::SafeTransferName(fileName_) || transferFolder_.isEmpty() || items_.empty()) {
+    if (!upload::SafeTransferName(fileName_) || transferFolder_.isEmpty() || items_.empty()) {
         setStatus(items_.empty() ? tr("Nothing to convert")
                                  : tr("The file name must not be empty nor contain \"/\", \"\\\" or \"..\""));
         toIdle();
         return;
     }
-    QByteArray author = author_.toUtf8(), description = description_.toUtf8(), country = country_.toUtf8(),
-               identifier = identifier_.toUtf8();
-    job_.originator = author.constData();
-    job_.description = description.constData();
-    job_.countryCode = country.constData();
-    job_.organisationCode = identifier.constData();
-    QDateTime now = QDateTime::currentDateTime();
-    job_.hour = uint8_t(now.time().hour());
-    job_.minute = uint8_t(now.time().minute());
-    job_.second = uint8_t(now.time().second());
-    job_.yearSince2000 = uint8_t(now.date().year() - 2000);
-    job_.month = uint8_t(now.date().month());
-    job_.day = uint8_t(now.date().day());
-    job_.sourceRate = items_[0].sampleRate;
-    job_.outputRate = 48000;
-    job_.channels = 0;
-    job_.totalSamples = 0;
-    job_.codec = codec_;
-    job_.bitRate = bitRate_;
-    job_.mode = bwf_ ? RenderMpegBwf : RenderPlain;
-    job_.firstItem = -1;
-    job_.startMs = -1;
-    job_.items = items_.data();
-    job_.itemCount = int(items_.size());
-    archive::MadeFile made = archive::RenderToFile(
+    upload::JobTexts texts{author_.toUtf8(), description_.toUtf8(), country_.toUtf8(), identifier_.toUtf8()};
+    upload::PrepareJob(job_, items_, texts, codec_, bitRate_, bwf_ ? RenderMpegBwf : RenderPlain,
+                       items_[0].sampleRate);
+    upload::MadeFile made = upload::RenderToFile(
         services_.renderer, &job_, transferFolder_ + "/" + fileName_,
         [this](const QString& path) {
             transferName_ = QFileInfo(path).fileName();
@@ -738,7 +696,7 @@ void uploadAFT::on_Send_clicked() {
             QApplication::processEvents();
         },
         [this] { return uploadState_ == 1; });
-    job_.originator = job_.description = job_.countryCode = job_.organisationCode = nullptr;
+    upload::ReleaseJobTexts(job_);
     if (made.stopped || (made.ok && uploadState_ != 1)) {
         setStatus(tr("Stopped"));
         form_.progressBar->setValue(0);

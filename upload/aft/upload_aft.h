@@ -19,11 +19,11 @@
 #include <QNetworkRequest>
 #include <QSslError>
 #include <QString>
-#include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
 #include "files/render_job.h"
+#include "transfer_file.h"
 #include "upload_dialog.h"
 
 class QCheckBox;
@@ -163,7 +163,7 @@ private:
                   *definitionsReply_ = nullptr;
     int uploadState_ = 0;
     bool stopped_ = false;   // Stop came before the chunks
-    QTemporaryDir transferDir_;
+    upload::TransferFolder folder_;
     QString transferFolder_;
     QFile transferFile_;
     QString transferName_;

@@ -26,10 +26,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "archive_file.h"
 #include "catalogue/catalogue.h"
 #include "clivelib.h"
 #include "livelib.h"
+#include "transfer_file.h"
 
 namespace {
 
@@ -185,9 +185,7 @@ uploadDIRA::uploadDIRA(const DiraServices& services, QWidget* parent) : QDialog(
     QMetaObject::connectSlotsByName(this);
     form_.Stop->setEnabled(false);
     form_.Send->setEnabled(false);
-    // A private folder (0700) for the transfer file: never the working directory,
-    // where a WAVE output named like its source would overwrite the source.
-    tempFolder_ = tempDir_.isValid() ? tempDir_.path() : QString();
+    tempFolder_ = folder_.path();
     network_ = std::make_unique<QNetworkAccessManager>();
     connect(network_.get(), &QNetworkAccessManager::finished, this, &uploadDIRA::replyFinished);
     progressTimer_.setInterval(200);
@@ -206,7 +204,7 @@ uploadDIRA::~uploadDIRA() {
         }
     }
     network_.reset();
-    archive::FreeItems(items_);
+    upload::FreeItems(items_);
     transferFile_.close();
     if (!transferPath_.isEmpty()) QFile::remove(transferPath_);
 }
@@ -237,17 +235,9 @@ void uploadDIRA::init(const QString& file) {
         form_.Send->setEnabled(false);
         return;
     }
-    job_ = RenderJob{};
-    if (!archive::LoadSourceItems(file, items_))
+    if (!upload::LoadSource(services_.renderer, file, items_, job_))
         setStatus(tr("The path of the file is too long (256 bytes or more): %1").arg(file));
-    job_.mode = RenderProbe;
-    job_.firstItem = -1;
-    job_.startMs = -1;
-    job_.items = items_.empty() ? nullptr : items_.data();
-    job_.itemCount = int(items_.size());
     if (!items_.empty()) {
-        auto probe = services_.renderer.probe ? services_.renderer.probe : &LivelibProbeRenderJob;
-        probe(&job_);
         sourceRate_ = items_[0].sampleRate;
     } else {
         sourceRate_ = 48000;
@@ -274,16 +264,7 @@ void uploadDIRA::on_codec_activated(int index) {
         bwf_ = false;
         form_.bwf->setChecked(false);
     }
-    form_.bitrate->clear();
-    int channels = job_.channels > 0 ? job_.channels : 1;
-    int32_t rates[kBitrateListCapacity] = {};
-    int n = LivelibGetBitrates(rates, codec_, channels, 48000);
-    int selected = 0;
-    for (int i = 0; i < n && i < kBitrateListCapacity; ++i) {
-        form_.bitrate->addItem(QString::number(rates[i]));
-        if (rates[i] == bitRate_) selected = i;
-    }
-    form_.bitrate->setCurrentIndex(n > 0 ? selected : 0);
+    upload::FillBitrates(form_.bitrate, codec_, job_.channels, bitRate_);
     setFocus();
     raise();
 }
@@ -351,7 +332,7 @@ void uploadDIRA::on_Send_clicked() {
     QSettings& s = *services_.settings;
     author_ = s.value("Upload/DIRA/author", "").toString();
     organisation_ = s.value("Upload/DIRA/organisation", "").toString();
-    if (!archive::SafeTransferName(name_) || tempFolder_.isEmpty() || items_.empty() ||
+    if (!upload::SafeTransferName(name_) || tempFolder_.isEmpty() || items_.empty() ||
         baseAddress_.isEmpty()) {
         if (baseAddress_.isEmpty()) setStatus(tr("No DIRA server address in the options"));
         else if (items_.empty()) setStatus(tr("Nothing to convert"));
@@ -360,30 +341,10 @@ void uploadDIRA::on_Send_clicked() {
         form_.Send->setEnabled(true);
         return;
     }
-    QByteArray author = author_.toUtf8(), description = description_.toUtf8(), third,
-               organisation = organisation_.toUtf8();
-    job_.originator = author.constData();
-    job_.description = description.constData();
-    job_.countryCode = third.constData();
-    job_.organisationCode = organisation.constData();
-    QDateTime now = QDateTime::currentDateTime();
-    job_.hour = uint8_t(now.time().hour());
-    job_.minute = uint8_t(now.time().minute());
-    job_.second = uint8_t(now.time().second());
-    job_.yearSince2000 = uint8_t(now.date().year() - 2000);
-    job_.month = uint8_t(now.date().month());
-    job_.day = uint8_t(now.date().day());
-    job_.sourceRate = sourceRate_;
-    job_.outputRate = 48000;
-    job_.channels = 0;
-    job_.codec = codec_;
-    job_.bitRate = bitRate_;
-    job_.mode = bwf_ ? RenderMpegBwf : RenderPlain;
-    job_.firstItem = -1;
-    job_.startMs = -1;
-    job_.items = items_.data();
-    job_.itemCount = int(items_.size());
-    archive::MadeFile made = archive::RenderToFile(
+    upload::JobTexts texts{author_.toUtf8(), description_.toUtf8(), QByteArray(), organisation_.toUtf8()};
+    upload::PrepareJob(job_, items_, texts, codec_, bitRate_, bwf_ ? RenderMpegBwf : RenderPlain,
+                       sourceRate_);
+    upload::MadeFile made = upload::RenderToFile(
         services_.renderer, &job_, tempFolder_ + "/" + name_,
         [this](const QString& path) { setStatus(tr("Creating the file: ") + QFileInfo(path).fileName()); },
         [this](int done, int total) {
@@ -391,7 +352,7 @@ void uploadDIRA::on_Send_clicked() {
             form_.progressBar->setValue(done);
         },
         nullptr);
-    job_.originator = job_.description = job_.countryCode = job_.organisationCode = nullptr;
+    upload::ReleaseJobTexts(job_);
     if (!made.ok) {
         setStatus(made.error);
         if (!made.path.isEmpty()) QFile::remove(made.path);

@@ -15,12 +15,12 @@
 #include <QFile>
 #include <QNetworkRequest>
 #include <QString>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 #include <vector>
 
 #include "files/render_job.h"
+#include "transfer_file.h"
 #include "upload_dialog.h"
 
 class QCheckBox;
@@ -133,7 +133,7 @@ private:
     QString boxId_, fileId_;
     QFile transferFile_;
     QString transferPath_;
-    QTemporaryDir tempDir_;
+    upload::TransferFolder folder_;
     QString tempFolder_;
     QByteArray body_;   // the JSON body or chunk being sent
     QNetworkRequest chunkRequest_;

@@ -1,13 +1,17 @@
-#include "archive_file.h"
+#include "transfer_file.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <cstdlib>
 #include <cstring>
 
+#include "catalogue/catalogue.h"
+#include "livelib.h"
 #include "playlist_file.h"
 
-namespace archive {
+namespace upload {
 
 void FreeItems(std::vector<PlaylistItem>& items) {
     for (auto& item : items) {
@@ -48,9 +52,92 @@ bool LoadSourceItems(const QString& file, std::vector<PlaylistItem>& items) {
     return fits;
 }
 
-bool SafeTransferName(const QString& name) {
-    return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && !name.contains("..");
+bool LoadSource(const UploadRenderer& renderer, const QString& file, std::vector<PlaylistItem>& items,
+                RenderJob& job) {
+    job = RenderJob{};
+    bool fits = LoadSourceItems(file, items);
+    job.mode = RenderProbe;
+    job.firstItem = -1;
+    job.startMs = -1;
+    job.items = items.empty() ? nullptr : items.data();
+    job.itemCount = int(items.size());
+    if (!items.empty()) {
+        auto probe = renderer.probe ? renderer.probe : &LivelibProbeRenderJob;
+        probe(&job);
+    }
+    return fits;
 }
+
+NameProblem CheckTransferName(const QString& name) {
+    if (name.isEmpty()) return NameProblem::Empty;
+    if (name.contains('/') || name.contains('\\') || name.contains("..")) return NameProblem::Separator;
+    return NameProblem::None;
+}
+
+bool SafeTransferName(const QString& name) { return CheckTransferName(name) == NameProblem::None; }
+
+void PrepareJob(RenderJob& job, std::vector<PlaylistItem>& items, const JobTexts& texts, int codec,
+                int bitRate, int mode, int sourceRate) {
+    job.originator = texts.originator.constData();
+    job.description = texts.description.constData();
+    job.countryCode = texts.country.constData();
+    job.organisationCode = texts.organisation.constData();
+    QDateTime now = QDateTime::currentDateTime();
+    job.hour = uint8_t(now.time().hour());
+    job.minute = uint8_t(now.time().minute());
+    job.second = uint8_t(now.time().second());
+    job.yearSince2000 = uint8_t(now.date().year() - 2000);
+    job.month = uint8_t(now.date().month());
+    job.day = uint8_t(now.date().day());
+    job.sourceRate = sourceRate;
+    job.outputRate = 48000;
+    job.channels = 0;
+    job.totalSamples = 0;
+    job.codec = codec;
+    job.bitRate = bitRate;
+    job.mode = mode;
+    job.firstItem = -1;
+    job.startMs = -1;
+    job.items = items.empty() ? nullptr : items.data();
+    job.itemCount = int(items.size());
+}
+
+void ReleaseJobTexts(RenderJob& job) {
+    job.originator = job.description = job.countryCode = job.organisationCode = nullptr;
+}
+
+void FillBitrates(QComboBox* box, int codec, int channels, int selected) {
+    box->clear();
+    if (channels <= 0) channels = 1;
+    int32_t rates[kBitrateListCapacity] = {};
+    int n = LivelibGetBitrates(rates, codec, channels, 48000);
+    int index = 0;
+    for (int i = 0; i < n && i < kBitrateListCapacity; ++i) {
+        box->addItem(QString::number(rates[i]));
+        if (rates[i] == selected) index = i;
+    }
+    box->setCurrentIndex(n > 0 ? index : 0);
+}
+
+namespace {
+
+// The bounds of a single-part selection of a single item, read from the render's
+// status (the renderer fills in the item's rate and length).
+void ReadSelection(const RenderJob* status, MadeFile& made) {
+    if (!status || status->itemCount != 1 || !status->items) return;
+    const PlaylistItem& item = status->items[0];
+    if (item.partCount != 1 || !item.parts) return;
+    int64_t start = item.parts[0].start, end = item.parts[0].end;
+    if (start == 0 && end == item.totalSamples && item.sampleRate != 0) return;   // the whole file
+    if (item.sampleRate == 0) {
+        made.noSampleRate = true;
+        return;
+    }
+    made.selectionStartMs = start * 1000 / item.sampleRate;
+    made.selectionEndMs = end * 1000 / item.sampleRate;
+}
+
+}   // namespace
 
 MadeFile RenderToFile(const UploadRenderer& api, RenderJob* job, const QString& base,
                       const std::function<void(const QString&)>& started,
@@ -100,6 +187,9 @@ MadeFile RenderToFile(const UploadRenderer& api, RenderJob* job, const QString& 
         }
         block = api.nextBlock(&r, &size);
     }
+    status = api.status(&r);
+    if (!made.stopped && !writeFailed && afterBlock && status) afterBlock(status->samplesDone, total);
+    ReadSelection(status, made);
     out.close();
     api.destroy(&r);
     if (writeFailed || out.error() != QFileDevice::NoError) {
@@ -112,4 +202,4 @@ MadeFile RenderToFile(const UploadRenderer& api, RenderJob* job, const QString& 
     return made;
 }
 
-}   // namespace archive
+}   // namespace upload

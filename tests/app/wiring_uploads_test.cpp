@@ -1,0 +1,256 @@
+// The main window with the program's real windows for the uploads and options
+// entries: the editor's Publish menu offers the archive dialogs only while their
+// server address is set and opens them with the editor's file (one real upload to
+// the DIRA test server), the update check made at start asks the loopback server,
+// and a provisioning object named on the command line (and read again on
+// reloadConfig) reaches the configuration.
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "aft_dira_support.h"
+#include "compose/compose.h"
+#include "editor_window.h"
+#include "globals.h"
+#include "live/live_window.h"
+#include "mainwindow.h"
+#include "options.h"
+#include "ports.h"
+#include "process.h"
+#include "shell_fixture.h"
+#include "swupdate.h"
+#include "upload_aft.h"
+#include "upload_dira.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class WiringUploadsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cmdArguments = {QByteArray("zenu-subscribe")};
+        InstallLiveWindow();
+        InstallComposedWindows();
+    }
+    void TearDown() override {
+        livePanelFactory = nullptr;
+        windowHooks = WindowHooks{};
+        editArchiveUploads = EditArchiveUploads{};
+        cmdArguments.clear();
+    }
+    void store(const QString& key, const QVariant& value) {
+        QSettings s(QSettings::NativeFormat, QSettings::UserScope, "Orvell", "ZENU Subscribe");
+        s.setValue(key, value);
+        s.sync();
+    }
+    static void settle() {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+    static Options* config(MainWindow& w) { return qobject_cast<Options*>(w.configuration()->window()); }
+    static std::string Sound(const zt::TempDir& temp, const std::string& name) {
+        const std::string path = temp.File(name);
+        const std::string cmd = "sox -n -r 48000 -b 16 -c 1 '" + path + "' synth 1 sine 440 vol 0.5";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        return path;
+    }
+    static Edit* OpenEditor(MainWindow& w, const std::string& file) {
+        w.ShowEditor();
+        auto* edit = qobject_cast<Edit*>(w.editorWindow());
+        if (edit) edit->newfileselected(QString::fromStdString(file), 0);
+        settle();
+        return edit;
+    }
+
+    zat::XdgHome home;
+    zt::TempDir temp;
+};
+
+TEST_F(WiringUploadsTest, PublishMenuOffersAnArchiveOnlyWithItsServerAddress) {
+    struct Case {
+        const char* diraUrl;
+        const char* aftUrl;
+        bool dira, aft;
+    };
+    const Case cases[] = {
+        {"", "", false, false},
+        {"http://127.0.0.1:1/dira", "", true, false},
+        {"  ", "http://127.0.0.1:1/aft/", false, true},
+    };
+    const std::string file = Sound(temp, "take.wav");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.diraUrl) + "|" + c.aftUrl);
+        store("Upload/DIRA/URL", c.diraUrl);
+        store("Upload/URL", c.aftUrl);
+        MainWindow window;
+        window.show();
+        settle();
+        Edit* edit = OpenEditor(window, file);
+        ASSERT_NE(edit, nullptr);
+        emit edit->publishMenu->aboutToShow();
+        EXPECT_EQ(edit->uploadDIRAAction->isVisible(), c.dira);
+        EXPECT_EQ(edit->uploadAFTAction->isVisible(), c.aft);
+        if (c.aft) {
+            edit->uploadAFTAction->trigger();
+            settle();
+            auto* aft = edit->findChild<uploadAFT*>();
+            ASSERT_NE(aft, nullptr);
+            EXPECT_TRUE(aft->isVisible());
+            EXPECT_EQ(aft->form().filename->text(), "take") << "the editor's current file";
+        }
+    }
+}
+
+TEST_F(WiringUploadsTest, DiraEntryUploadsTheEditorsFileToTheArchive) {
+    zat::ArchiveServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start("dira_server.py", temp, {}, &error)) << error;
+    store("Upload/DIRA/URL", QString("http://127.0.0.1:%1/dira").arg(server.port()));
+    store("Upload/DIRA/author", "Ann Author");
+    const std::string file = Sound(temp, "take.wav");
+    MainWindow window;
+    window.show();
+    settle();
+    // The archive's account as the options dialog would hold it.
+    config(window)->diraUser = zat::ArchiveServer::User();
+    config(window)->diraPassword = zat::ArchiveServer::Password();
+    Edit* edit = OpenEditor(window, file);
+    ASSERT_NE(edit, nullptr);
+    emit edit->publishMenu->aboutToShow();
+    ASSERT_TRUE(edit->uploadDIRAAction->isVisible());
+    edit->uploadDIRAAction->trigger();
+    settle();
+    auto* dira = edit->findChild<uploadDIRA*>();
+    ASSERT_NE(dira, nullptr);
+    EXPECT_TRUE(dira->isVisible());
+    EXPECT_EQ(dira->form().filename->text(), "take");
+    dira->form().title->setText("Morning news");
+    ASSERT_TRUE(dira->form().Send->isEnabled());
+    dira->form().Send->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dira->form().statustext->text() == "Ready !"; }, 60000))
+        << dira->form().statustext->text().toStdString() << "\n"
+        << server.Output();
+
+    QStringList steps;
+    for (const QJsonObject& r : server.Requests()) {
+        if (r.value("step") == "destinations") continue;
+        steps << r.value("step").toString();
+        const QString expected =
+            "Basic " +
+            (QString(zat::ArchiveServer::User()) + ":" + zat::ArchiveServer::Password()).toUtf8().toBase64();
+        EXPECT_EQ(r.value("headers").toObject().value("Authorization").toString(), expected)
+            << "the options' DIRA account";
+    }
+    EXPECT_EQ(steps, QStringList({"box", "meta", "chunk", "finish"}));
+    const QString arrived = QString::fromStdString(temp.File("arrived.aac"));
+    QFile out(arrived);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(server.Stored("file-1.bin"));
+    out.close();
+    ASSERT_GT(out.size(), 1000) << "the rendered take reached the archive";
+    const std::string probe = "ffprobe -v error -show_entries stream=codec_name,sample_rate -of csv=p=0 '" +
+                              arrived.toStdString() + "' > '" + temp.File("probe.txt") + "'";
+    ASSERT_EQ(std::system(probe.c_str()), 0);
+    EXPECT_EQ(zat::ReadAll(QString::fromStdString(temp.File("probe.txt"))).trimmed(), "aac,48000");
+}
+
+TEST_F(WiringUploadsTest, UpdateCheckAtStartAsksTheConfiguredServer) {
+    const QString www = QString::fromStdString(temp.File("www"));
+    const QString log = QString::fromStdString(temp.File("requests.log"));
+    QDir().mkpath(www + "/files");
+    QFile versions(www + "/files/" + kVersionsFileName);
+    ASSERT_TRUE(versions.open(QIODevice::WriteOnly));
+    versions.write(
+        "version=\"5.3.1\"\ndownload=\"https://downloads.example.test/zenu-5.3.1.deb\"\n"
+        "history_5.3.0=\"current fixes\"\nhistory_5.3.1=\"new meters\"\n");
+    versions.close();
+    const int port = zt::FreeTcpPort();
+    zt::PeerProcess server;
+    ASSERT_TRUE(server.Start(
+        {"python3", ZENU_UPDATE_SERVER, std::to_string(port), www.toStdString(), log.toStdString()},
+        temp.path()))
+        << server.Error();
+    ASSERT_TRUE(server.WaitForTcpPort(port, 10s));
+    store(kUpdateServerKey, QString("http://127.0.0.1:%1/files/").arg(port));
+    // The last check three days ago: the schedule checks at once.
+    store("Update check/last", QDate::currentDate().addDays(-3));
+
+    MainWindow window;
+    window.show();
+    auto* update = window.findChild<swupdate*>();
+    ASSERT_NE(update, nullptr) << "made with the main window";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile(log).size() > 0 && !update->pendingReply; }, 20000));
+    settle();
+    const QStringList lines = QString::fromUtf8(zat::ReadAll(log)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0], "/files/ZENU%20Subscribe_Linux_versions.txt\t" + QString::fromUtf8(userAgent));
+    EXPECT_TRUE(userAgent.endsWith("Linux")) << userAgent.constData();
+    QSettings s(QSettings::NativeFormat, QSettings::UserScope, "Orvell", "ZENU Subscribe");
+    EXPECT_EQ(s.value("Update check/lastversion").toString(), "5.3.1");
+    EXPECT_EQ(s.value("Update check/last").toDate(), QDate::currentDate());
+    // A reply within 1000 ms shows at once, a later one at the next TestAndShow; under
+    // load either may happen, so the announcement is asked for here.
+    if (!update->isVisible()) { EXPECT_TRUE(update->TestAndShow()); }
+    EXPECT_TRUE(update->isVisible()) << "a newer version is announced";
+    EXPECT_EQ(update->form->historyText->toPlainText(), "5.3.1new meters") << "only the newer history";
+    // Options' "check now" reaches the same dialog.
+    QMetaObject::invokeMethod(update, "hide");
+    emit config(window)->CheckForUpdates();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QString::fromUtf8(zat::ReadAll(log)).count('\n') == 2 && !update->pendingReply; },
+        20000));
+    server.Stop();
+}
+
+TEST_F(WiringUploadsTest, ProvisioningFromTheCommandLineAndOnReload) {
+    const QString file = QString::fromStdString(temp.File("config.json"));
+    auto write = [&](const QByteArray& json) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(json);
+    };
+    write(R"({"sip_srv": "first.example.test"})");
+    cmdArguments = {QByteArray("zenu-subscribe"), QByteArray("--provision"), file.toLocal8Bit()};
+    MainWindow window;
+    window.show();
+    settle();
+    Options* o = config(window);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->sipServer, "first.example.test");
+    QSettings s(QSettings::NativeFormat, QSettings::UserScope, "Orvell", "ZENU Subscribe");
+    EXPECT_EQ(s.value("Options/DefaultSipServer").toString(), "first.example.test");
+    EXPECT_EQ(s.value("Options/ConfigSource").toString(), file);
+    EXPECT_NE(s.value("Options/ConfigLoaded", "Not yet loaded").toString(), "Not yet loaded");
+
+    // The Config page's reload button reads the same source again.
+    write(R"({"sip_srv": "second.example.test"})");
+    auto* reload = o->findChild<QPushButton*>("update_config");
+    ASSERT_NE(reload, nullptr);
+    reload->click();
+    settle();
+    EXPECT_EQ(o->sipServer, "second.example.test");
+    EXPECT_EQ(s.value("Options/DefaultSipServer").toString(), "second.example.test");
+
+    // A broken object changes nothing.
+    write("{not json");
+    reload->click();
+    settle();
+    EXPECT_EQ(o->sipServer, "second.example.test");
+}
+
+}   // namespace
