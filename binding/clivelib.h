@@ -152,6 +152,8 @@ public:
     bool autoLoadRecording = false;
     int rtpTimeOut = 0;
     int rtpTimeOutAlarm = 0;
+    int rtpDscp = 34;   // media DSCP from the options; the sockets take the station's QoS value
+    int presenceMax = 0;   // the most presence subscriptions; 0: no limit
     bool autoAnswer = false;
     bool autoRecordOn = false;
     std::atomic<int64_t> videoTimeMs[2]{{-1}, {-1}};   // the camera thread writes, the capture thread reads

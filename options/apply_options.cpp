@@ -17,7 +17,9 @@ QString applyOptionsToBinding(const Options& o, CLiveLib& lib) {
                           o.extraIdentities, o.autoConnectAtStartup ? -1 : 3);
     lib.rtpTimeOut = o.rtpTimeOut;
     lib.rtpTimeOutAlarm = o.rtpTimeOutAlarm;
+    lib.rtpDscp = o.rtpDscp;
     lib.presenceOn = o.presenceOn;
+    lib.presenceMax = o.presenceLimit;
     lib.autoAnswer = o.autoAnswer;
     lib.autoRecordOn = o.autoRecordOn;
     lib.showConnectionQuality = o.showConnectionQuality;

@@ -77,6 +77,34 @@ double LastHeard(const zt::PeerProcess& p) {
     return at == std::string::npos ? -200.0 : std::atof(out.c_str() + at + 6);
 }
 
+// A plain-RTP station sending L16 stereo at 48 kHz to server ("address:port").
+StationProfile RtpStation(const QByteArray& server) {
+    StationProfile station{};
+    StationProfileInitDefaults(&station);
+    std::snprintf(station.name, sizeof station.name, "Far studio");
+    station.protocol = 32;
+    station.codec = static_cast<int8_t>(CodecL16);
+    station.channels = 2;
+    station.sampleRate = 48000;
+    std::snprintf(station.server, sizeof station.server, "%s", server.constData());
+    return station;
+}
+
+// The SIP station "Bob": alice at the registrar calls bob in G.722.
+StationProfile SipStation(const std::string& registrar) {
+    StationProfile station{};
+    StationProfileInitDefaults(&station);
+    std::snprintf(station.name, sizeof station.name, "Bob");
+    station.protocol = 34;
+    station.codec = static_cast<int8_t>(CodecG722);
+    station.channels = 1;
+    station.sampleRate = 16000;
+    std::snprintf(station.server, sizeof station.server, "bob");
+    std::snprintf(station.user, sizeof station.user, "alice@%s", registrar.c_str());
+    std::snprintf(station.password, sizeof station.password, "%s", kamailio_fixture::kPassword);
+    return station;
+}
+
 TEST(LivePanelCall, RtpStationWithRealAudioBothWaysThenHangUp) {
     for (const char* tool : {"pacat", "parec"})
         if (!zt::PeerProcess::ProgramAvailable(tool)) GTEST_SKIP() << tool << " not installed";
@@ -130,15 +158,8 @@ TEST(LivePanelCall, RtpStationWithRealAudioBothWaysThenHangUp) {
     QObject::connect(&lib, &CLiveLib::redrawPlay, panel.get(), &LiveWindow::redrawPlay);
     QObject::connect(&lib, &CLiveLib::redrawRecord, panel.get(), &LiveWindow::redrawRecord);
 
-    StationProfile station{};
-    StationProfileInitDefaults(&station);
-    std::snprintf(station.name, sizeof station.name, "Far studio");
-    station.protocol = 32;
-    station.codec = static_cast<int8_t>(CodecL16);
-    station.channels = 2;
-    station.sampleRate = 48000;
     const QByteArray server = QByteArray::fromStdString(farAddress + ":" + std::to_string(port));
-    std::snprintf(station.server, sizeof station.server, "%s", server.constData());
+    StationProfile station = RtpStation(server);
     // The station list's order: the binding first, then the panel.
     lib.NewProfile(&station);
     lib.settings.protocol = station.protocol;
@@ -272,15 +293,8 @@ TEST(LivePanelCall, MicKeyThroughTheMainWindowStartsAndStopsTheToneAtTheFarStati
         CLiveLib& lib = *liveLib;
         AttachLinuxAudioLayers(&lib);
 
-        StationProfile station{};
-        StationProfileInitDefaults(&station);
-        std::snprintf(station.name, sizeof station.name, "Far studio");
-        station.protocol = 32;
-        station.codec = static_cast<int8_t>(CodecL16);
-        station.channels = 2;
-        station.sampleRate = 48000;
         const QByteArray server = QByteArray::fromStdString(farAddress + ":" + std::to_string(port));
-        std::snprintf(station.server, sizeof station.server, "%s", server.constData());
+        StationProfile station = RtpStation(server);
         lib.NewProfile(&station);
         lib.settings.protocol = station.protocol;
         lib.settings.server = server.constData();
@@ -416,16 +430,7 @@ TEST_F(LivePanelSip, CallThroughTheRegistrarHungUpFromEitherSide) {
     std::vector<int> codes;
     QObject::connect(&lib, &CLiveLib::UpdateCall, [&](QString, int code) { codes.push_back(code); });
 
-    StationProfile station{};
-    StationProfileInitDefaults(&station);
-    std::snprintf(station.name, sizeof station.name, "Bob");
-    station.protocol = 34;
-    station.codec = static_cast<int8_t>(CodecG722);
-    station.channels = 1;
-    station.sampleRate = 16000;
-    std::snprintf(station.server, sizeof station.server, "bob");
-    std::snprintf(station.user, sizeof station.user, "alice@%s", HostPort().c_str());
-    std::snprintf(station.password, sizeof station.password, "%s", kamailio_fixture::kPassword);
+    StationProfile station = SipStation(HostPort());
     const QByteArray server("bob");
     lib.NewProfile(&station);
     lib.settings.protocol = station.protocol;
@@ -559,16 +564,7 @@ TEST_F(LivePanelSip, RegistrationRetryCodeRegistersAgain) {
     panel->show();
     QObject::connect(&lib, &CLiveLib::UpdateCall, panel.get(), &LiveWindow::UpdateCall, Qt::QueuedConnection);
 
-    StationProfile station{};
-    StationProfileInitDefaults(&station);
-    std::snprintf(station.name, sizeof station.name, "Bob");
-    station.protocol = 34;
-    station.codec = static_cast<int8_t>(CodecG722);
-    station.channels = 1;
-    station.sampleRate = 16000;
-    std::snprintf(station.server, sizeof station.server, "bob");
-    std::snprintf(station.user, sizeof station.user, "alice@%s", HostPort().c_str());
-    std::snprintf(station.password, sizeof station.password, "%s", kamailio_fixture::kPassword);
+    StationProfile station = SipStation(HostPort());
     const QByteArray server("bob");
     lib.NewProfile(&station);
     lib.settings.protocol = station.protocol;

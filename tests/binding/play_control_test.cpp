@@ -287,7 +287,9 @@ TEST_F(PlayControl, TimerTickNeverMeetsAReplacement) {
         Qt::DirectConnection);
     ASSERT_EQ(lib.LoadPlayFile(F("three.zpl")), 0);
     FakeEngineUp();
-    for (int i = 0; i < 300; ++i) {
+    // At least 300 replacements, and on until the timer has ticked often enough
+    // between them however slowly a loaded machine schedules its thread.
+    for (int i = 0; i < 3000 && (i < 300 || ticks.load() < 30); ++i) {
         if (i % 3 == 2) ASSERT_EQ(lib.LoadPlayFile(F(i % 2 ? "three.zpl" : "a.wav")), 0);
         else ASSERT_EQ(lib.StartStopPlay(i % 3 == 0 ? -1 : 100, false), 0);
         std::this_thread::sleep_for(std::chrono::microseconds(500 + 37 * (i % 11)));

@@ -34,6 +34,7 @@ TEST_F(ApplyOptions, MembersReachTheBinding) {
     settings->setValue("Options/SipTransport", 2);
     settings->setValue("Options/RtpTimeOut", 7);
     settings->setValue("Options/RtpTimeOutAlarm", 3);
+    settings->setValue("Options/RtpDscp", 26);
     settings->setValue("Options/AutoAnswer", 1);
     settings->setValue("Options/AutoDND", true);
     settings->setValue("Options/AutoRecordOn", true);
@@ -48,6 +49,7 @@ TEST_F(ApplyOptions, MembersReachTheBinding) {
     o->switches.extraIdsOn = true;
     o->refresh();
     o->switches.extraIdsOn = true;
+    o->switches.presenceLastFive = true;
     o->on_OK_clicked();
     o->autoCallForward = true;
     o->cfNumber = "+4930111";
@@ -67,6 +69,8 @@ TEST_F(ApplyOptions, MembersReachTheBinding) {
     EXPECT_EQ(lib.extraIdentities, (QList<QByteArray>{"l2,sip.other,L2,u2,p2"}));
     EXPECT_EQ(lib.rtpTimeOut, 7);
     EXPECT_EQ(lib.rtpTimeOutAlarm, 3);
+    EXPECT_EQ(lib.rtpDscp, 26);
+    EXPECT_EQ(lib.presenceMax, 5);
     EXPECT_TRUE(lib.autoAnswer);
     EXPECT_TRUE(lib.autoDnd);
     EXPECT_TRUE(lib.autoRecordOn);

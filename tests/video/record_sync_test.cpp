@@ -34,17 +34,7 @@
 
 namespace {
 
-template <typename Done>
-bool WaitFor(Done done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (done()) return true;
-        QThread::msleep(5);
-    }
-    return done();
-}
+using zvt::WaitFor;
 
 int64_t TimeOfDayUs() {
     const auto now = std::chrono::system_clock::now();

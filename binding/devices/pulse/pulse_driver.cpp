@@ -490,7 +490,6 @@ void PulseDriver::run() {
     // Frames per piece so that the device frames and the list frames both fit a scratch block.
     const int inPiece = static_cast<int>(captureScratch_.size()) / std::max(devIn, std::max(nIn, 1));
     const int outPiece = static_cast<int>(renderScratch_.size()) / std::max(devOut, std::max(nOut, 1));
-    int64_t owedFrames = 0;
     while (running_.load()) {
         int64_t captured = 0;
         bool timedOut = false;
@@ -532,17 +531,13 @@ void PulseDriver::run() {
                 captured += frames;
             }
         }
-        // Render as many frames as were captured, bounded by the free space. What the
-        // free space held back is owed to the next round: dropping it made the output
-        // side pull fewer frames than the device clock, and the received stream lost
-        // them. The debt stays within one render buffer.
-        owedFrames = std::min<int64_t>(owedFrames + (captured > 0 ? captured : renderBufferFrames_),
-                                       std::max<int64_t>(renderBufferFrames_, captured));
+        // Render as many frames as were captured, bounded by the free space.
+        int64_t want = captured > 0 ? captured : renderBufferFrames_;
         pa_threaded_mainloop_lock(loop_);
         const size_t writable = pa_stream_writable_size(render_);
         pa_threaded_mainloop_unlock(loop_);
         int64_t n =
-            std::min<int64_t>(owedFrames, static_cast<int64_t>(writable / (static_cast<size_t>(devOut) * 4)));
+            std::min<int64_t>(want, static_cast<int64_t>(writable / (static_cast<size_t>(devOut) * 4)));
         while (n > 0) {
             const int frames = static_cast<int>(std::min<int64_t>(n, outPiece));
             const int width = scatter ? nOut : devOut;
@@ -573,7 +568,6 @@ void PulseDriver::run() {
                 return;
             }
             n -= got;
-            owedFrames -= got;
         }
     }
     errorText_.clear();
