@@ -29,6 +29,7 @@
 #include "mp4_file.h"
 #include "video_replay_install.h"
 // Uploads and options: archive dialogs, update check, provisioning.
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -288,6 +289,7 @@ void InstallComposedWindows() {
         };
         // One dialog of each kind per editor window; it goes with the editor.
         auto show = [](QDialog* dialog, const QString& file) {
+            dialog->setProperty("sourceFile", file);
             QMetaObject::invokeMethod(dialog, "init", Q_ARG(QString, file));
             dialog->show();
             dialog->raise();
@@ -317,6 +319,23 @@ void InstallComposedWindows() {
                 services.renderer = EngineUploadRenderer();
                 dialog = new uploadAFT(services, editor);
                 QObject::connect(dialog, &uploadAFT::hideme, dialog, &QWidget::hide);
+                // The file name button asks for another source; start where the
+                // current one lies, else in the recording folder.
+                QObject::connect(dialog, &uploadAFT::ChooseNewFile, dialog, [d = dialog.data()] {
+                    QString start = d->property("sourceFile").toString();
+                    start = start.isEmpty() && appSettings
+                                ? appSettings->value("Options/DefaultRecordingFolder").toString()
+                                : QFileInfo(start).absolutePath();
+                    QFileDialog chooser(
+                        d, QObject::tr("Choose the file to send"), start,
+                        QObject::tr("Sound files and playlists (*.wav *.mp2 *.mp3 *.bwf *.zpl)"));
+                    chooser.setFileMode(QFileDialog::ExistingFile);
+                    chooser.setOption(QFileDialog::DontUseNativeDialog);
+                    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return;
+                    const QString file = chooser.selectedFiles().first();
+                    d->setProperty("sourceFile", file);
+                    QMetaObject::invokeMethod(d, "init", Q_ARG(QString, file));
+                });
                 if (Options* o = findOptions(editor))
                     QObject::connect(dialog, &uploadAFT::GetUploadCredentials, o,
                                      &Options::GetUploadCredentials, Qt::DirectConnection);

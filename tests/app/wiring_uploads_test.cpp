@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +18,7 @@
 #include <QSettings>
 #include <QTextEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,50 @@ TEST_F(WiringUploadsTest, PublishMenuOffersAnArchiveOnlyWithItsServerAddress) {
             EXPECT_TRUE(aft->isVisible());
             EXPECT_EQ(aft->form().filename->text(), "take") << "the editor's current file";
         }
+    }
+}
+
+// The AFT dialog's file name button opens a file chooser in the current file's
+// folder; the chosen file becomes the source, a cancelled choice keeps the old one.
+TEST_F(WiringUploadsTest, AftFileButtonChoosesAnotherSource) {
+    store("Upload/URL", "http://127.0.0.1:1/aft/");
+    const std::string first = Sound(temp, "take.wav");
+    const std::string second = Sound(temp, "second.take.wav");
+    MainWindow window;
+    window.show();
+    settle();
+    Edit* edit = OpenEditor(window, first);
+    ASSERT_NE(edit, nullptr);
+    emit edit->publishMenu->aboutToShow();
+    edit->uploadAFTAction->trigger();
+    settle();
+    auto* aft = edit->findChild<uploadAFT*>();
+    ASSERT_NE(aft, nullptr);
+    ASSERT_EQ(aft->form().filename->text(), "take");
+
+    struct Case {
+        const char* pick;   // nullptr: cancel
+        const char* shown;
+    };
+    const Case cases[] = {{nullptr, "take"}, {"second.take.wav", "second"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pick ? c.pick : "cancel");
+        QString folder;
+        bool seen = false;
+        QTimer::singleShot(50, [&] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!chooser) return;
+            seen = true;
+            folder = chooser->directory().absolutePath();
+            if (!c.pick) return static_cast<QDialog*>(chooser)->reject();
+            chooser->selectFile(QString::fromStdString(temp.File(c.pick)));
+            QMetaObject::invokeMethod(chooser, "accept");
+        });
+        QTest::mouseClick(aft->form().filename, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(seen) << "no file chooser";
+        EXPECT_EQ(folder, QFileInfo(QString::fromStdString(first)).absolutePath());
+        EXPECT_EQ(aft->form().filename->text(), c.shown);
     }
 }
 
