@@ -1,0 +1,151 @@
+// The settings keys the shell, the phonebook, the player and the editor own, read
+// by the program's real windows on an empty store: each reader yields the default
+// the key table gives (the options' own keys are checked in tests/options).
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QSlider>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "clivelib.h"
+#include "compose/compose.h"
+#include "dialogs/keycommands.h"
+#include "globals.h"
+#include "live/live_window.h"
+#include "live/mic_popup.h"
+#include "mainwindow.h"
+#include "media_install.h"
+#include "shell_fixture.h"
+#include "window_hooks.h"
+
+namespace {
+
+class WiringCatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // No sound card here: an empty ALSA configuration keeps Qt's device listings
+        // short (under the sanitizers a full one takes tens of seconds).
+        const QString alsa = home.root + "/alsa.conf";
+        QFile(alsa).open(QIODevice::WriteOnly);
+        qputenv("ALSA_CONFIG_PATH", alsa.toLocal8Bit());
+        cmdArguments = {QByteArray("zenu-subscribe")};
+        InstallLiveWindow();
+        InstallComposedWindows();
+    }
+    void TearDown() override {
+        livePanelFactory = nullptr;
+        windowHooks = WindowHooks{};
+        cmdArguments.clear();
+    }
+    static void settle() {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+    zat::XdgHome home;
+};
+
+// Where a window with a default rectangle lands on the test's screen: it stays when
+// the screen holds it, else it is centred with each side halved that is too long;
+// the window's minimum size then holds (the test screen is 800 x 600).
+QRect OnScreen(QRect r, const QWidget* w) {
+    const QRect area = QGuiApplication::primaryScreen()->geometry();
+    if (!area.contains(r)) {
+        if (r.width() > area.width()) r.setWidth(area.width() / 2);
+        if (r.height() > area.height()) r.setHeight(area.height() / 2);
+        r.moveCenter(area.center());
+    }
+    if (w) r.setSize(r.size().expandedTo(w->minimumSize()));
+    return r;
+}
+
+std::string Show(const QVariant& v) {
+    if (v.type() == QVariant::Rect) {
+        const QRect r = v.toRect();
+        return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    }
+    return "\"" + v.toString().toStdString() + "\"";
+}
+
+template <class T>
+T* Child(QWidget* root, const char* name) {
+    return root ? root->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+
+TEST_F(WiringCatalogueTest, EveryWindowReadsItsDefaultsFromAnEmptyStore) {
+    const CLiveLib fresh;   // the binding's own values, the default of two keys
+    MainWindow window;
+    ASSERT_NE(liveLib, nullptr);
+    InstallMediaServices(liveLib->media);   // as the program's start does
+    window.show();
+    window.ShowLiveWindow();
+    settle();
+    ASSERT_NE(liveLib, nullptr);
+    QWidget* live = window.livePanel();
+    ASSERT_NE(live, nullptr);
+    window.ChooseStations();
+    window.SelectAudioIO();
+    window.ShowEditor();
+    window.ShowPlayer();
+    settle();
+
+    struct Row {
+        const char* key;
+        QVariant fallback;
+        std::function<QVariant()> read;
+    };
+    auto value = [](QWidget* w) -> QVariant {
+        if (auto* s = qobject_cast<QAbstractSlider*>(w)) return s->value();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->isChecked();
+        return QVariant();
+    };
+    QWidget* popup = window.findChild<MicPopup*>();
+    KeyCommands* keys = window.keyCommandsDialog();
+    auto* stations = qobject_cast<QWidget*>(window.stationListWindow());
+    auto* stationTree = stations ? stations->findChild<QTreeWidget*>() : nullptr;
+    const std::vector<Row> rows = {
+        {"Buttons/MicLevel", 20, [&] { return value(Child<QSlider>(live, "MicLevel")); }},
+        {"Buttons/HPLevel", 20, [&] { return value(Child<QSlider>(live, "HeadPhoneLevel")); }},
+        {"Buttons/PlayLevel", fresh.playLevelDb, [] { return liveLib->playLevelDb; }},
+        {"Buttons/Solo", fresh.solo, [] { return liveLib->solo; }},
+        {"Buttons/CueLevel", 0, [&] { return value(Child<QSlider>(popup, "dialMonitor")); }},
+        {"Buttons/FixedCue", false, [&] { return value(Child<QCheckBox>(popup, "FixedCue")); }},
+        {"Buttons/LoCut", false, [&] { return value(Child<QCheckBox>(popup, "LoCut")); }},
+        {"Files/Play", "", [] { return liveLib->GetPlayName(); }},
+        {"Files/Record", "Recording", [] { return liveLib->recordBaseName; }},
+        {"Files/RecordFormat", "%b_%n", [] { return liveLib->recordPattern; }},
+        {"KeyboardCommands/Size", true,
+         [&] { return keys && keys->bindings() == keycmd::Filter(keycmd::DefaultMap()); }},
+        {"Stations/Sort", false, [&] { return stationTree && stationTree->isSortingEnabled(); }},
+        {"Geometry/ChooseStation", OnScreen(QRect(QPoint(0, 20), QPoint(480, 600)), stations),
+         [&] { return stations ? stations->geometry() : QRect(); }},
+        {"Geometry/ChooseAudioIO", OnScreen(QRect(QPoint(0, 20), QPoint(800, 600)), window.audioIOWindow()),
+         [&] { return window.audioIOWindow() ? window.audioIOWindow()->geometry() : QRect(); }},
+        {"Geometry/Editor", OnScreen(QRect(QPoint(0, 20), QPoint(800, 600)), window.editorWindow()),
+         [&] { return window.editorWindow() ? window.editorWindow()->geometry() : QRect(); }},
+        {"Geometry/Player",
+         OnScreen(QRect(QPoint(window.geometry().right() + 5, window.geometry().top()),
+                        window.playerWindow() ? window.playerWindow()->size() : QSize()),
+                  window.playerWindow()),
+         [&] { return window.playerWindow() ? window.playerWindow()->geometry() : QRect(); }},
+    };
+    QDir().mkpath(QStringLiteral(ZENU_SCREENSHOT_DIR));
+    window.grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR "/catalogue_main_window.png"));
+    if (stations) stations->grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR "/catalogue_station_list.png"));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        const QVariant got = r.read();
+        ASSERT_TRUE(got.isValid()) << "no reader found";
+        EXPECT_TRUE(got == r.fallback) << Show(got) << " instead of " << Show(r.fallback);
+    }
+}
+
+}   // namespace
