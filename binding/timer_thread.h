@@ -26,6 +26,13 @@ public slots:
     // interval = 0; a sleep in progress is cut short and no further timeout follows.
     void stop();
 
+public:
+    // For a timeout handler that decides to end the timer: the generation when the
+    // tick began, and a stop that does nothing if start() ran since (a start from
+    // another thread during the tick must not be undone by it).
+    unsigned generation();
+    void stopFromTick(unsigned generationAtTick);
+
 signals:
     void timeout();
 
@@ -36,4 +43,7 @@ private:
     // Standard locks rather than Qt's: ThreadSanitizer sees through them.
     std::mutex wakeLock_;
     std::condition_variable wake_;
+    unsigned generation_ = 0;   // counts start(); under wakeLock_
+    bool exiting_ = false;   // run has seen interval 0 and returns; under wakeLock_
+    bool exitIfStopped();
 };

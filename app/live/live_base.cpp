@@ -337,7 +337,9 @@ void LiveBase::StartStopTimer(int type, int ms) {
 }
 
 void LiveBase::myplayTimer() {
-    if (liveLib && !liveLib->myplayTimer()) playThread->interval.store(0);
+    // The generation guards a play started while this tick found the end.
+    const unsigned generation = playThread->generation();
+    if (liveLib && !liveLib->myplayTimer()) playThread->stopFromTick(generation);
 }
 
 void LiveBase::on_Mute(bool mute) {

@@ -100,6 +100,45 @@ TEST(TimerThread, TimeoutRunsUnderTheLockAndAStopWhileBlockedOnItEmitsNothing) {
     EXPECT_EQ(ticks.load(), before);
 }
 
+// A tick that ends the timer (the play timer at the end of a file) while another
+// thread starts it again (a new play) must not undo that start.
+TEST(TimerThread, AStartDuringATickThatEndsTheTimerIsKept) {
+    TimerThread timer;
+    std::atomic<int> ticks{0};
+    std::atomic<bool> inTick{false}, restarted{false};
+    QObject::connect(&timer, &TimerThread::timeout, [&] {
+        const unsigned generation = timer.generation();
+        if (ticks.fetch_add(1) == 0) {
+            inTick = true;
+            while (!restarted.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            timer.stopFromTick(generation);   // decided before the start: stale now
+        }
+    });
+    timer.start(5);
+    ASSERT_TRUE(WaitFor(ticks, 1, 10000));
+    while (!inTick.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    timer.start(5);
+    restarted = true;
+    EXPECT_TRUE(WaitFor(ticks, 5, 20000)) << "the timer stopped although it was started again";
+    EXPECT_EQ(timer.interval.load(), 5);
+
+    // Without a start in between, the tick's stop ends it.
+    std::atomic<bool> stopNow{true};
+    QObject::disconnect(&timer, &TimerThread::timeout, nullptr, nullptr);
+    QObject::connect(&timer, &TimerThread::timeout, [&] {
+        if (stopNow.exchange(false)) timer.stopFromTick(timer.generation());
+    });
+    ASSERT_TRUE(timer.wait(20000));
+    EXPECT_EQ(timer.interval.load(), 0);
+    // And a start after the thread has ended runs it again.
+    const int before = ticks.load();
+    QObject::connect(&timer, &TimerThread::timeout, [&] { ticks.fetch_add(1); });
+    timer.start(5);
+    EXPECT_TRUE(WaitFor(ticks, before + 3, 20000));
+    timer.stop();
+    ASSERT_TRUE(timer.wait(10000));
+}
+
 TEST(TimerThread, DestructionJoinsARunningThread) {
     std::atomic<int> ticks{0};
     QElapsedTimer t;
