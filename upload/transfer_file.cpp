@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QProgressBar>
 #include <cstdlib>
 #include <cstring>
 
@@ -200,6 +201,14 @@ MadeFile RenderToFile(const UploadRenderer& api, RenderJob* job, const QString& 
     }
     made.ok = !made.stopped;
     return made;
+}
+
+std::function<void(int, int)> ProgressBarFollows(QProgressBar* bar, bool letEventsRun) {
+    return [bar, letEventsRun](int done, int total) {
+        if (bar->maximum() != total) bar->setRange(0, total);
+        bar->setValue(done);
+        if (letEventsRun) QCoreApplication::processEvents();
+    };
 }
 
 }   // namespace upload

@@ -16,6 +16,7 @@
 #include "files/render_job.h"
 
 class QComboBox;
+class QProgressBar;
 struct Renderer;
 
 // The engine's renderer as the dialogs drive it (create, header, blocks, status,
@@ -96,5 +97,9 @@ MadeFile RenderToFile(const UploadRenderer& renderer, RenderJob* job, const QStr
                       const std::function<void(const QString& path)>& started,
                       const std::function<void(int done, int total)>& afterBlock,
                       const std::function<bool()>& keepGoing);
+
+// The `afterBlock` of a dialog's progress bar: the bar follows the render; with
+// `letEventsRun` the GUI stays responsive (and Stop can be pressed) between blocks.
+std::function<void(int done, int total)> ProgressBarFollows(QProgressBar* bar, bool letEventsRun);
 
 }   // namespace upload

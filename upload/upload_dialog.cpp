@@ -371,12 +371,7 @@ bool Upload::createTransferFile(int codec) {
             transferName_ = QFileInfo(path).fileName();
             setStatus(tr("Creating the file: ") + transferName_);
         },
-        [this](int done, int total) {
-            if (form_.progressBar->maximum() != total) form_.progressBar->setRange(0, total);
-            form_.progressBar->setValue(done);
-            QApplication::processEvents();
-        },
-        [this] { return state_ == 1; });
+        upload::ProgressBarFollows(form_.progressBar, true), [this] { return state_ == 1; });
     upload::ReleaseJobTexts(job_);
     selectionStart_ = made.selectionStartMs;
     selectionEnd_ = made.selectionEndMs;

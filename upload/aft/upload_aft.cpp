@@ -690,12 +690,7 @@ void uploadAFT::on_Send_clicked() {
             transferName_ = QFileInfo(path).fileName();
             setStatus(tr("Creating the file: ") + transferName_);
         },
-        [this](int done, int total) {
-            if (form_.progressBar->maximum() != total) form_.progressBar->setRange(0, total);
-            form_.progressBar->setValue(done);
-            QApplication::processEvents();
-        },
-        [this] { return uploadState_ == 1; });
+        upload::ProgressBarFollows(form_.progressBar, true), [this] { return uploadState_ == 1; });
     upload::ReleaseJobTexts(job_);
     if (made.stopped || (made.ok && uploadState_ != 1)) {
         setStatus(tr("Stopped"));

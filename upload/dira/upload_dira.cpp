@@ -347,11 +347,7 @@ void uploadDIRA::on_Send_clicked() {
     upload::MadeFile made = upload::RenderToFile(
         services_.renderer, &job_, tempFolder_ + "/" + name_,
         [this](const QString& path) { setStatus(tr("Creating the file: ") + QFileInfo(path).fileName()); },
-        [this](int done, int total) {
-            if (form_.progressBar->maximum() != total) form_.progressBar->setRange(0, total);
-            form_.progressBar->setValue(done);
-        },
-        nullptr);
+        upload::ProgressBarFollows(form_.progressBar, false), nullptr);
     upload::ReleaseJobTexts(job_);
     if (!made.ok) {
         setStatus(made.error);
