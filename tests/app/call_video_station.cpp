@@ -58,8 +58,8 @@ public:
             if (shifted % barWidth < kEdge || shifted % barWidth > barWidth - kEdge - 1) continue;
             const uint8_t* c = TestPatternCamera::kBarColours[TestPatternCamera::BarAt(int(n), x, w)];
             const uint8_t* uv = chroma + (row / 2) * w + x;
-            if (std::abs(luma[row * w + x] - LumaOf(c)) > kTolerance || std::abs(uv[0] - UOf(c)) > kTolerance ||
-                std::abs(uv[1] - VOf(c)) > kTolerance)
+            if (std::abs(luma[row * w + x] - LumaOf(c)) > kTolerance ||
+                std::abs(uv[0] - UOf(c)) > kTolerance || std::abs(uv[1] - VOf(c)) > kTolerance)
                 ++bad;
         }
         std::printf("picture %dx%d %u %d\n", w, h, n, bad);
@@ -81,7 +81,8 @@ struct CallVideoStation::Parts {
 CallVideoStation::CallVideoStation(CLiveLib& lib, int argc, char** argv) : lib_(lib) {
     int w = 0, h = 0, fps1000 = 0;
     for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--video=", 8) == 0 && std::sscanf(argv[i] + 8, "%dx%d@%d", &w, &h, &fps1000) != 3)
+        if (std::strncmp(argv[i], "--video=", 8) == 0 &&
+            std::sscanf(argv[i] + 8, "%dx%d@%d", &w, &h, &fps1000) != 3)
             w = h = 0;
     if (w <= 0 || h <= 0 || fps1000 <= 0) return;
     parts_ = std::make_unique<Parts>();

@@ -186,11 +186,11 @@ TEST_F(CallVideoStationsTest, EachEndDecodesTheOthersCameraUntilHangUp) {
     // The far station: live at once, its camera sending to our port + 2.
     zt::TempDir farDir;
     zt::PeerProcess far;
-    ASSERT_TRUE(far.Start({ZENU_CALL_VIDEO_STATION, "40", std::string(kNear) + ":" + std::to_string(port), "",
-                           "", "--codec=" + std::to_string(CodecL16), "--bind=" + std::string(kFar), "--live",
-                           "--video=" + std::to_string(farW) + "x" + std::to_string(farH) + "@15000"},
-                          farDir.path(),
-                          {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_CONFIG_HOME", farDir.path()}}, farDir.path()))
+    ASSERT_TRUE(far.Start(
+        {ZENU_CALL_VIDEO_STATION, "40", std::string(kNear) + ":" + std::to_string(port), "", "",
+         "--codec=" + std::to_string(CodecL16), "--bind=" + std::string(kFar), "--live",
+         "--video=" + std::to_string(farW) + "x" + std::to_string(farH) + "@15000"},
+        farDir.path(), {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_CONFIG_HOME", farDir.path()}}, farDir.path()))
         << far.Error();
     ASSERT_TRUE(far.WaitForLine("live ''", 20s)) << far.Output();
     EXPECT_FALSE(FreeOn(kFar, port + 2)) << "the far station receives on its own address";
@@ -255,7 +255,9 @@ TEST_F(CallVideoStationsTest, EachEndDecodesTheOthersCameraUntilHangUp) {
     // Both ways: 45 pictures (3 s at 15 fps) decoded at each end; generous on the time.
     const int wanted = 45;
     ASSERT_TRUE(WaitFor(
-        [&] { return PicturesDecoded(*lib) >= uint64_t(wanted) && FarPictures(far).size() >= size_t(wanted); },
+        [&] {
+            return PicturesDecoded(*lib) >= uint64_t(wanted) && FarPictures(far).size() >= size_t(wanted);
+        },
         60000))
         << PicturesDecoded(*lib) << " here, " << FarPictures(far).size() << " there\n"
         << far.Output();
@@ -270,9 +272,7 @@ TEST_F(CallVideoStationsTest, EachEndDecodesTheOthersCameraUntilHangUp) {
             EXPECT_EQ(there[i].width, nearW);
             EXPECT_EQ(there[i].height, nearH);
             EXPECT_EQ(there[i].bad, 0) << "frame " << there[i].frame;
-            if (i > 0) {
-                EXPECT_GT(there[i].frame, there[i - 1].frame);
-            }
+            if (i > 0) { EXPECT_GT(there[i].frame, there[i - 1].frame); }
         }
     }
     // Theirs, in our preview window: their size, counters rising between looks.
@@ -297,7 +297,8 @@ TEST_F(CallVideoStationsTest, EachEndDecodesTheOthersCameraUntilHangUp) {
     // receiver and its port go; the far station gets every picture we sent, then none.
     ASSERT_EQ(lib->MicOnOff(false).toStdString(), "");
     ASSERT_GT(delivered, 0);
-    const int sent = delivered - int(finder->Probe()->DroppedFrames());
+    const int dropped = int(finder->Probe()->DroppedFrames());
+    const int sent = delivered - dropped;
     lib->Connect(false);
     QApplication::processEvents();
     EXPECT_EQ(window.callVideoWidget(), nullptr);
@@ -308,7 +309,8 @@ TEST_F(CallVideoStationsTest, EachEndDecodesTheOthersCameraUntilHangUp) {
         << FarPictures(far).size() << " of " << sent;
     WaitFor([] { return false; }, 1000);
     EXPECT_EQ(FarPictures(far).size(), size_t(sent));
-    EXPECT_EQ(FarPictures(far).back().frame, delivered - 1);
+    // A full encoder queue (a loaded machine) may refuse the last pictures too.
+    if (dropped == 0) { EXPECT_EQ(FarPictures(far).back().frame, delivered - 1); }
     far.Stop();
 
     lib->StopEngine();
