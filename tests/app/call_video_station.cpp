@@ -99,6 +99,7 @@ CallVideoStation::CallVideoStation(CLiveLib& lib, int argc, char** argv) : lib_(
         return new TestPatternCamera(w, h, fps1000, {QVideoFrame::Format_RGB32});
     });
     parts_->settings.setValue(QStringLiteral("Video/InputDriver"), QStringLiteral("Pattern"));
+    // 1000 kbit/s; a key picture every second, so a far end that comes later starts soon.
     finder->SetVideoParameters(w * 65536 + h, 1000, fps1000, 1000);
     QObject::connect(&lib, &CLiveLib::VideoInputOn, finder, &ViewFinder::VideoInputOn, Qt::DirectConnection);
     // No sound card: the audio device counts as running, and the camera starts with
