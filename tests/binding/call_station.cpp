@@ -10,6 +10,7 @@
 // --tone plays the audio device's part in real time: a tone into the engine while
 // live, and every second "heard <dBFS>" of the received audio at the --listen
 // frequency. --live switches the microphone on right after the connect.
+// Built with video (tests/app), --video=WxH@FPS1000 adds the call's pictures.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -23,6 +24,15 @@
 #include "clivelib.h"
 #include "tone.h"
 
+#ifdef ZENU_CALL_STATION_VIDEO
+#include <QApplication>
+
+#include "call_video_station.h"
+using StationApplication = QApplication;
+#else
+using StationApplication = QCoreApplication;
+#endif
+
 namespace {
 
 volatile std::sig_atomic_t gHangUp = 0;
@@ -32,7 +42,7 @@ void OnUsr1(int) { gHangUp = 1; }
 }   // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    StationApplication app(argc, argv);
     if (argc < 5) {
         std::fprintf(stderr, "usage: %s protocol server user password [--answer] [--codec=N]\n", argv[0]);
         return 2;
@@ -81,6 +91,9 @@ int main(int argc, char** argv) {
         lib.SetZenuUser(QString::fromLatin1(argv[3]), QString::fromLatin1(argv[4]),
                         QStringLiteral("Station"));
     }
+#ifdef ZENU_CALL_STATION_VIDEO
+    CallVideoStation video(lib, argc, argv);
+#endif
 
     QObject::connect(&lib, &CLiveLib::UpdateCall, [&](QString text, int code) {
         std::printf("code %d %s\n", code, text.toLatin1().constData());

@@ -215,3 +215,51 @@ TEST(VideoReceiverE2E, PortInUseLeavesDecoderWorking) {
     second.WithDecoder([&](H264Decoder* d) { have = d != nullptr; });
     EXPECT_TRUE(have);
 }
+
+// The receiver of a call binds the call's own address, so that two stations on one
+// host with the same port numbers each hear only what is sent to them.
+TEST(VideoReceiverE2E, ReceivesOnTheAddressItIsGiven) {
+    auto address = [](const char* text) { return ntohl(inet_addr(text)); };
+    struct Case {
+        const char* name;
+        uint32_t local;
+        const char* to;
+        bool heard;
+    } cases[] = {
+        {"every address, to 127.0.0.1", 0, "127.0.0.1", true},
+        {"every address, to 127.0.0.2", 0, "127.0.0.2", true},
+        {"127.0.0.2, to 127.0.0.2", address("127.0.0.2"), "127.0.0.2", true},
+        {"127.0.0.2, to 127.0.0.1", address("127.0.0.2"), "127.0.0.1", false},
+    };
+    const uint8_t datagram[12] = {0x80, 96};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int port = zt::FreeUdpPort();
+        ASSERT_GT(port, 0);
+        std::atomic<int> received{0};
+        VideoDecoder d(
+            port, "", [&](const uint8_t*, int) { ++received; }, c.local);
+        ASSERT_TRUE(d.Receiving());
+        // One datagram to the case's address, then one that must arrive: loopback keeps
+        // the order, so once the second is in, the count tells about the first.
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(uint16_t(port));
+        to.sin_addr.s_addr = inet_addr(c.to);
+        ::sendto(fd, datagram, sizeof datagram, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        to.sin_addr.s_addr = c.local ? htonl(c.local) : htonl(INADDR_LOOPBACK);
+        ::sendto(fd, datagram, sizeof datagram, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        ::close(fd);
+        const int want = c.heard ? 2 : 1;
+        for (int i = 0; i < 1000 && received.load() < want; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_EQ(received.load(), want);
+    }
+    // Two receivers on one port, each on its own address.
+    const int port = zt::FreeUdpPort();
+    VideoDecoder near(port, "", {}, address("127.0.0.2"));
+    VideoDecoder far(port, "", {}, address("127.0.0.3"));
+    EXPECT_TRUE(near.Receiving());
+    EXPECT_TRUE(far.Receiving());
+}

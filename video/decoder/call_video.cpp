@@ -38,11 +38,19 @@ QString OutputTarget() {
 bool Start(CLiveLib& live, CallVideo& c, int port) {
     c.decoder.reset();
     CLiveLib* l = &live;
-    auto decoder = std::make_unique<VideoDecoder>(port, OutputTarget(), [l](const uint8_t* bytes, int n) {
-        // The engine's figure of the second stream's rate.
-        LivelibEngine* e = l->engine.load();
-        if (e) LivelibCountBytes(&e, bytes, n);
-    });
+    // On the address of the call's audio socket: bound to every address, a station
+    // on another address of this host (same port numbers, as the call has them)
+    // would hear its own pictures and keep the far end's receiver off the port.
+    bool v4 = false;
+    const uint32_t local = live.bindAddressIPv4.toIPv4Address(&v4);
+    auto decoder = std::make_unique<VideoDecoder>(
+        port, OutputTarget(),
+        [l](const uint8_t* bytes, int n) {
+            // The engine's figure of the second stream's rate.
+            LivelibEngine* e = l->engine.load();
+            if (e) LivelibCountBytes(&e, bytes, n);
+        },
+        v4 ? local : 0);
     // The port is taken (another program on this machine): no video, the call goes on.
     if (!decoder->Receiving()) return false;
     // A live picture: no pictures held back before decoding (reported as 231 ms).

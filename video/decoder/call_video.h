@@ -1,7 +1,8 @@
 #pragma once
 // The video a protocol-40 call receives: fills CLiveLib::videoReceive so that,
 // while the call's sockets are open on a station with video, a VideoDecoder
-// receives H.264 over RTP on the local audio port + 2 and decodes it into the
+// receives H.264 over RTP on the local audio port + 2 (on the binding's IPv4
+// bind address, every address when none is chosen) and decodes it into the
 // preview the main window shows (CLiveLib::ShowVideoReceive).
 //
 // Threads: GUI thread (install, the hooks, the preview hand-over); the decoder's

@@ -9,7 +9,7 @@
 #include "decoder_preview.h"
 
 VideoDecoder::VideoDecoder(int port, const QString& outputTarget,
-                           std::function<void(const uint8_t*, int)> countBytes)
+                           std::function<void(const uint8_t*, int)> countBytes, uint32_t localIPv4)
     : target_(outputTarget),
       countBytes_(std::move(countBytes)),
       decoder_(CreateH264Decoder(1, outputTarget)) {
@@ -19,7 +19,7 @@ VideoDecoder::VideoDecoder(int port, const QString& outputTarget,
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(uint16_t(port));
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    a.sin_addr.s_addr = htonl(localIPv4);
     if (::bind(socket_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
         ::close(socket_);
         socket_ = -1;

@@ -28,8 +28,9 @@ public:
     static constexpr int kReceiveBuffer = 524288;
 
     // port -1: no receiver. countBytes: each datagram received (the engine's byte count).
+    // localIPv4 (host order): the address the receiver binds; 0 = every address.
     VideoDecoder(int port, const QString& outputTarget,
-                 std::function<void(const uint8_t*, int)> countBytes = {});
+                 std::function<void(const uint8_t*, int)> countBytes = {}, uint32_t localIPv4 = 0);
     virtual ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
