@@ -17,8 +17,9 @@ struct PatternCameraChain {
     ViewFinder* finder = nullptr;
     TestPatternCamera* camera = nullptr;   // made when the binding starts the video input
 
-    // w x h pictures at fps1000 / 1000 per second, `frames` of them, coded at kbps.
-    PatternCameraChain(CLiveLib& lib, int w, int h, int fps1000, int frames, int kbps) {
+    // w x h pictures at fps1000 / 1000 per second, `frames` of them, a key picture
+    // every keyIntervalMs; bit rate 0 leaves the encoder's rate control to its default.
+    PatternCameraChain(CLiveLib& lib, int w, int h, int fps1000, int frames, int keyIntervalMs) {
         finder = window.viewFinder();
         finder->SetCameraFactory(
             [this, w, h, fps1000, frames](const QString&, const QString&) -> UniversalCamera* {
@@ -26,7 +27,7 @@ struct PatternCameraChain {
                 camera->SetFrameLimit(frames);
                 return camera;
             });
-        finder->SetVideoParameters(w * 65536 + h, 0, fps1000, kbps);
+        finder->SetVideoParameters(w * 65536 + h, 0, fps1000, keyIntervalMs);
         QObject::connect(&lib, &CLiveLib::VideoInputOn, finder, &ViewFinder::VideoInputOn,
                          Qt::DirectConnection);
         QSettings().setValue("Video/InputDriver", "Pattern");
