@@ -18,7 +18,7 @@ struct PatternCameraChain {
     TestPatternCamera* camera = nullptr;   // made when the binding starts the video input
 
     // w x h pictures at fps1000 / 1000 per second, `frames` of them, a key picture
-    // every keyIntervalMs; bit rate 0 leaves the encoder's rate control to its default.
+    // every keyIntervalMs; bit rate 0 codes at constant quality.
     PatternCameraChain(CLiveLib& lib, int w, int h, int fps1000, int frames, int keyIntervalMs) {
         finder = window.viewFinder();
         finder->SetCameraFactory(
