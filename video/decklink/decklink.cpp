@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "decklink_test_device.h"
 
@@ -210,6 +211,7 @@ class OutputCallback;
 struct Slot {
     IDeckLinkMutableVideoFrame* frame = nullptr;
     BMDTimeValue displayTime = 0;
+    int held = 0;   // schedules of this frame the card has not completed yet
 };
 
 // One output at a time. The lock covers the ring, its indices and times: the
@@ -233,6 +235,8 @@ struct Playout {
     BMDTimeValue lastScheduled = 0;
     unsigned pictures = 0;
     bool playing = false;
+    int lastShown = -1;   // slot of the frame scheduled last
+    unsigned dropped = 0;
     QPoint lastOffset;
 };
 
@@ -241,15 +245,73 @@ Playout& State() {
     return p;
 }
 
-// Under the playout lock.
+// Under the playout lock. The card keeps a scheduled frame until its completion,
+// so no picture is written into it before then.
+// A frame the card refused is not on its timeline: the times go on from the last
+// one it took.
+void Schedule(Playout& p, int slot, BMDTimeValue t) {
+    Slot& s = p.ring[slot];
+    if (p.output->ScheduleVideoFrame(s.frame, t, 0, p.timeScale) != S_OK) return;
+    ++s.held;
+    p.lastScheduled = t;
+    p.lastShown = slot;
+}
+
 void ScheduleNextFrame(Playout& p) {
     if (p.readIndex == p.writeIndex) return;
-    Slot& s = p.ring[p.readIndex];
-    if (s.displayTime > p.lastScheduled + p.frameDuration / 2) {
-        p.output->ScheduleVideoFrame(s.frame, s.displayTime, 0, p.timeScale);
-        p.lastScheduled = s.displayTime;
-    }
+    const Slot& s = p.ring[p.readIndex];
+    if (s.displayTime > p.lastScheduled + p.frameDuration / 2) Schedule(p, p.readIndex, s.displayTime);
     p.readIndex = (p.readIndex + 1) % kRing;
+}
+
+// Keeps at least preroll + 1 frames with the card; an empty ring repeats the
+// picture scheduled last. A driver that refuses frames would never fill its
+// queue: at most one ring's worth per call, so the lock is never held for good.
+void FillQueue(Playout& p) {
+    int turns = kRing + int(kPreroll) + 1;
+    uint32_t buffered = 0;
+    do {
+        if (p.readIndex == p.writeIndex) {
+            if (p.lastShown >= 0) Schedule(p, p.lastShown, p.lastScheduled + p.frameDuration);
+        } else {
+            ScheduleNextFrame(p);
+        }
+        buffered = 0;
+        p.output->GetBufferedVideoFrameCount(&buffered);
+    } while (buffered <= kPreroll && --turns > 0);
+}
+
+void Completed(Playout& p, IDeckLinkVideoFrame* frame) {
+    for (Slot& s : p.ring)
+        if (s.frame && static_cast<IDeckLinkVideoFrame*>(s.frame) == frame && s.held > 0) {
+            --s.held;
+            return;
+        }
+}
+
+// Makes the slot at the write index free for the next picture. Pictures decoded
+// further ahead than the ring holds would overwrite frames that wait for their
+// turn or that the card still shows: the oldest waiting picture is dropped
+// instead (counted), its frame taking the place of one the card holds. False
+// when every frame is with the card.
+bool FreeWriteSlot(Playout& p) {
+    auto full = [&p] { return p.ring[p.writeIndex].held > 0 || (p.writeIndex + 1) % kRing == p.readIndex; };
+    while (full()) {
+        if (p.readIndex == p.writeIndex) {
+            ++p.dropped;
+            return false;
+        }
+        Slot& oldest = p.ring[p.readIndex];
+        Slot& next = p.ring[p.writeIndex];
+        if (next.held > 0) {
+            std::swap(oldest.frame, next.frame);
+            std::swap(oldest.held, next.held);
+            if (p.lastShown == p.writeIndex) p.lastShown = p.readIndex;
+        }
+        p.readIndex = (p.readIndex + 1) % kRing;
+        ++p.dropped;
+    }
+    return true;
 }
 
 // Counted properly: the driver may hold it while a completion is on its way, so
@@ -264,27 +326,15 @@ public:
         if (n == 0) delete this;
         return n;
     }
-    HRESULT ScheduledFrameCompleted(IDeckLinkVideoFrame*, int32_t) override {
+    HRESULT ScheduledFrameCompleted(IDeckLinkVideoFrame* frame, int32_t) override {
         Playout& p = State();
         std::lock_guard<std::mutex> hold(p.lock);
         if (stopped_) return S_OK;
+        Completed(p, frame);
         uint32_t buffered = 0;
         p.output->GetBufferedVideoFrameCount(&buffered);
         if (buffered > kPreroll) return S_OK;
-        // A driver that refuses frames would never fill its queue: at most one
-        // ring's worth per completion, so the lock is never held for good.
-        int turns = kRing + int(kPreroll) + 1;
-        do {
-            if (p.readIndex == p.writeIndex) {
-                // Underrun: show the slot the next picture goes into once more.
-                p.lastScheduled += p.frameDuration;
-                p.output->ScheduleVideoFrame(p.ring[p.readIndex].frame, p.lastScheduled, 0, p.timeScale);
-            } else {
-                ScheduleNextFrame(p);
-            }
-            buffered = 0;
-            p.output->GetBufferedVideoFrameCount(&buffered);
-        } while (buffered <= kPreroll && --turns > 0);
+        FillQueue(p);
         return S_OK;
     }
     HRESULT ScheduledPlaybackHasStopped() override { return S_OK; }
@@ -321,6 +371,7 @@ void StopLocked(Playout& p) {
     p.callback = nullptr;
     p.playing = false;
     p.pictures = 0;
+    p.lastShown = -1;
 }
 
 }   // namespace
@@ -397,6 +448,8 @@ int StartDeckLinkOutput(int width, int /*height*/, int frameRate, const QString&
     p.baseTime = p.lastScheduled = 0;
     p.pictures = 0;
     p.playing = false;
+    p.lastShown = -1;
+    p.dropped = 0;
     if (p.output->SetScheduledFrameCompletionCallback(p.callback) != S_OK) return fail();
     return 0;
 }
@@ -404,8 +457,9 @@ int StartDeckLinkOutput(int width, int /*height*/, int frameRate, const QString&
 void SendDeckLinkFrame(int width, int height, const uint8_t* luma, int64_t time, const uint8_t* chroma) {
     Playout& p = State();
     std::lock_guard<std::mutex> hold(p.lock);
+    if (!p.output || !p.ring[p.writeIndex].frame) return;
+    if (!FreeWriteSlot(p)) return;
     Slot& s = p.ring[p.writeIndex];
-    if (!p.output || !s.frame) return;
     void* bytes = nullptr;
     if (s.frame->GetBytes(&bytes) != S_OK || !bytes) return;
     p.lastOffset = PlaceNv12InUyvy(width, height, luma, chroma, static_cast<uint8_t*>(bytes), p.rasterWidth,
@@ -427,7 +481,12 @@ void SendDeckLinkFrame(int width, int height, const uint8_t* luma, int64_t time,
             p.playing = true;
         }
         ++p.pictures;
+        return;
     }
+    // Completions come only while the card has frames: once its queue ran dry
+    // (frames refused or lost), this picture starts the scheduling again.
+    uint32_t buffered = 0;
+    if (p.playing && p.output->GetBufferedVideoFrameCount(&buffered) == S_OK && buffered == 0) FillQueue(p);
 }
 
 DeckLinkOutputStatus DeckLinkOutputState() {
@@ -444,5 +503,6 @@ DeckLinkOutputStatus DeckLinkOutputState() {
     s.lastScheduled = p.lastScheduled;
     s.pictures = p.pictures;
     s.playbackStarted = p.playing;
+    s.dropped = p.dropped;
     return s;
 }

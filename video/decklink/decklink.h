@@ -78,5 +78,6 @@ struct DeckLinkOutputStatus {
     dl::BMDTimeValue lastScheduled = 0;
     unsigned pictures = 0;
     bool playbackStarted = false;
+    unsigned dropped = 0;   // pictures decoded further ahead than the ring holds
 };
 DeckLinkOutputStatus DeckLinkOutputState();
