@@ -547,8 +547,14 @@ TEST_F(DeckLinkBackend, ReplayOfARecordingPlaysOutOnTheCard) {
         live.audioTimeMs[0].store(0);
         ASSERT_TRUE(live.OpenVideoPlay());
         live.videoPlay.play(0);
-        // The decoder hands each picture to the card before the preview.
-        EXPECT_TRUE(zvi::WaitFor([&] { return preview.Count() >= size_t(frames); }, 60000))
+        // The decoder hands each picture to the card before the preview. The audio
+        // time moves on about as the wall clock does while we wait.
+        EXPECT_TRUE(zvi::WaitFor(
+            [&] {
+                live.audioTimeMs[0].fetch_add(10);
+                return preview.Count() >= size_t(frames);
+            },
+            60000))
             << preview.Count();
         const DeckLinkOutputStatus s = DeckLinkOutputState();
         EXPECT_TRUE(s.running);
