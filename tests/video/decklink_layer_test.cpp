@@ -447,6 +447,28 @@ TEST_F(DeckLinkBackend, StopWhileCompletionsRun) {
     EXPECT_EQ(TestDeckLinkOutputFramesAlive(), 0);
 }
 
+// A start while the card's own clock runs the last output's completions (a new
+// stream's parameter sets): the old output ends and the new one plays.
+TEST_F(DeckLinkBackend, RestartWhileCompletionsRun) {
+    TestDeckLinkSetOutputSpeed(20.0);
+    Nv12 pic(640, 360);
+    int64_t t = 333666;
+    for (int round = 0; round < 8; ++round) {
+        ASSERT_EQ(StartDeckLinkOutput(640, 360, 30, kCard), 0) << "round " << round;
+        const int before = TestDeckLinkOutputLog().size();
+        QElapsedTimer wait;
+        wait.start();
+        while (TestDeckLinkOutputLog().size() < before + 8 && wait.elapsed() < 20000) {
+            SendDeckLinkFrame(640, 360, pic.y.data(), t, pic.c.data());
+            t += 333666;
+            QThread::msleep(1);
+        }
+        ASSERT_GE(TestDeckLinkOutputLog().size(), before + 8) << "round " << round;
+    }
+    StopDeckLinkOutput();
+    EXPECT_EQ(TestDeckLinkSchedulesWhileDisabled(), 0);
+}
+
 // Decoded pictures of a real stream, through the decoder's output hooks; the card's
 // clock moves once every picture is decoded (30 pictures fit the ring of 32).
 TEST_F(DeckLinkBackend, DecodedPicturesPlayOutCentred) {
