@@ -10,16 +10,22 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstring>
 #include <thread>
 #include <vector>
 
+#include "clivelib.h"
 #include "decklink.h"
 #include "decoded_output.h"
 #include "globals.h"
 #include "decklink_install.h"
 #include "decklink_test_device.h"
 #include "h264_decoder.h"
+#include "play_video.h"
+#include "recorded_take.h"
 #include "tempdir.h"
+#include "video_install.h"
+#include "video_replay_install.h"
 #include "videoin_util.h"
 
 using namespace dl;
@@ -54,6 +60,11 @@ struct Nv12 {
             for (int x = 0; x < w; ++x) c[size_t(i * w + x)] = uint8_t(base + 30 + (i * 3 + x) % 190);
     }
 };
+
+// The UYVY bytes of a picture's first pixel pair as the card's probe reads them.
+uint32_t FirstPair(const Nv12& pic) {
+    return uint32_t(pic.c[0]) | uint32_t(pic.y[0]) << 8 | uint32_t(pic.c[1]) << 16 | uint32_t(pic.y[1]) << 24;
+}
 
 TEST(DeckLinkNone, PrintsTheDriverMessageAndListsNothing) {
     SelectDeckLinkBackend(QStringLiteral("none"));
@@ -259,23 +270,28 @@ TEST_F(DeckLinkBackend, StartUpSchedulingAndUnderrunOnTheCardClock) {
     log = TestDeckLinkOutputLog();
     ASSERT_GT(log.size(), 20);
     for (int i = 1; i < log.size(); ++i) EXPECT_GT(log[i].displayTime, log[i - 1].displayTime) << i;
-    // Pictures 1 to 6 are 2001 or 2002 units apart; after the last one the slot the
-    // next picture goes into is repeated one frame duration apart.
+    // Pictures 1 to 6 are 2001 or 2002 units apart, each with its own content;
+    // after the last one that picture is repeated one frame duration apart.
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(log[k].probes[1], FirstPair(pics[size_t(k)])) << k;
     EXPECT_EQ(log[5].displayTime, 6 * 333666LL * 60000 / 10000000);
-    const void* repeated = log[6].frame;
-    for (int i = 7; i < log.size(); ++i) {
+    const void* repeated = log[5].frame;
+    for (int i = 6; i < log.size(); ++i) {
         EXPECT_EQ(log[i].displayTime - log[i - 1].displayTime, 1000) << i;
         EXPECT_EQ(log[i].frame, repeated) << i;
+        EXPECT_EQ(log[i].probes[1], FirstPair(pics[5])) << i;
     }
-    // A new picture goes into that slot and is shown after the repeats.
+    // A new picture goes into a frame the card does not hold and is shown after
+    // the repeats.
     const int64_t late = (log.back().displayTime + 5000) * 10000000 / 60000 + 1;
     SendDeckLinkFrame(640, 360, pics[6].y.data(), late, pics[6].c.data());
     TestDeckLinkAdvanceOutput(20 * 1000);
     log = TestDeckLinkOutputLog();
     bool shown = false;
     for (const TestPlayoutRecord& r : log)
-        if (r.displayTime == late * 60000 / 10000000) shown = r.frame == repeated;
+        if (r.displayTime == late * 60000 / 10000000)
+            shown = r.frame != repeated && r.probes[1] == FirstPair(pics[6]);
     EXPECT_TRUE(shown);
+    EXPECT_EQ(DeckLinkOutputState().dropped, 0u);
 
     StopDeckLinkOutput();
     EXPECT_FALSE(DeckLinkOutputState().running);
@@ -318,6 +334,82 @@ TEST_F(DeckLinkBackend, RefusedFramesDoNotHoldTheCompletion) {
     EXPECT_EQ(TestDeckLinkOutputFramesAlive(), 0);
 }
 
+// Pictures decoded far ahead of the card's clock: none is written into a frame
+// that waits or that the card holds; the oldest waiting ones are dropped and
+// counted, and what is shown is in order with its own content, the newest last.
+TEST_F(DeckLinkBackend, PicturesBeyondTheRingDropTheOldestWaiting) {
+    TestDeckLinkSetOutputManual(true);
+    TestDeckLinkSetProbes({QPoint(320, 180)});
+    ASSERT_EQ(StartDeckLinkOutput(640, 360, 30, kCard), 0);
+    const int sent = 50;
+    std::vector<Nv12> pics;
+    for (int k = 1; k <= sent; ++k) pics.emplace_back(640, 360, uint8_t(k));
+    for (int k = 1; k <= sent; ++k)
+        SendDeckLinkFrame(640, 360, pics[size_t(k - 1)].y.data(), k * 333666, pics[size_t(k - 1)].c.data());
+    const unsigned dropped = DeckLinkOutputState().dropped;
+    EXPECT_GT(dropped, 0u);
+    TestDeckLinkAdvanceOutput(int64_t(sent + 20) * 2002);
+    const QVector<TestPlayoutRecord> log = TestDeckLinkOutputLog();
+    std::vector<int> shown;   // picture numbers, by display time
+    for (int i = 0; i < log.size(); ++i) {
+        if (i > 0) { EXPECT_GT(log[i].displayTime, log[i - 1].displayTime) << i; }
+        int picture = 0;
+        for (int k = 1; k <= sent; ++k)
+            if (log[i].displayTime == k * 333666LL * 60000 / 10000000) picture = k;
+        if (picture == 0) {
+            EXPECT_EQ(log[i].probes[0], FirstPair(pics[size_t(sent - 1)])) << "repeat " << i;
+            continue;
+        }
+        EXPECT_EQ(log[i].probes[0], FirstPair(pics[size_t(picture - 1)])) << "picture " << picture;
+        shown.push_back(picture);
+    }
+    // 1 and 2 were with the card already; then an unbroken run up to the newest.
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[0], 1);
+    EXPECT_EQ(shown[1], 2);
+    for (size_t i = 3; i < shown.size(); ++i) EXPECT_EQ(shown[i], shown[i - 1] + 1) << i;
+    EXPECT_EQ(shown.back(), sent);
+    EXPECT_EQ(shown.size() + dropped, size_t(sent));
+    StopDeckLinkOutput();
+    EXPECT_EQ(TestDeckLinkOutputFramesAlive(), 0);
+}
+
+// The card's queue ran dry (it refused frames for a while): no completion comes
+// any more, so the next picture starts the scheduling again.
+TEST_F(DeckLinkBackend, EmptiedQueueRestartsOnTheNextPicture) {
+    TestDeckLinkSetOutputManual(true);
+    TestDeckLinkSetProbes({QPoint(320, 180)});
+    ASSERT_EQ(StartDeckLinkOutput(640, 360, 30, kCard), 0);
+    std::vector<Nv12> pics;
+    for (int k = 0; k < 8; ++k) pics.emplace_back(640, 360, uint8_t(10 * k));
+    for (int k = 1; k <= 6; ++k)
+        SendDeckLinkFrame(640, 360, pics[size_t(k - 1)].y.data(), k * 333666, pics[size_t(k - 1)].c.data());
+    TestDeckLinkRefuseSchedules(true);
+    TestDeckLinkAdvanceOutput(10 * 1000);
+    ASSERT_EQ(TestDeckLinkOutputLog().size(), 2);
+    ASSERT_EQ(TestDeckLinkBufferedFrames(), 0u);
+    TestDeckLinkRefuseSchedules(false);
+    TestDeckLinkAdvanceOutput(10 * 1000);   // nothing to show, nothing completes
+    EXPECT_EQ(TestDeckLinkOutputLog().size(), 2);
+    // Display times 30000 and 40000 (60000 units a second), ahead of the clock.
+    SendDeckLinkFrame(640, 360, pics[6].y.data(), 5000000, pics[6].c.data());
+    EXPECT_GT(TestDeckLinkBufferedFrames(), 0u);
+    TestDeckLinkAdvanceOutput(11 * 1000);
+    SendDeckLinkFrame(640, 360, pics[7].y.data(), 6666667, pics[7].c.data());
+    TestDeckLinkAdvanceOutput(20 * 1000);
+    const QVector<TestPlayoutRecord> log = TestDeckLinkOutputLog();
+    ASSERT_GT(log.size(), 10);
+    bool seventh = false, eighth = false;
+    for (int i = 2; i < log.size(); ++i) {
+        EXPECT_GT(log[i].displayTime, log[i - 1].displayTime) << i;
+        if (log[i].displayTime == 30000) seventh = log[i].probes[0] == FirstPair(pics[6]);
+        if (log[i].displayTime == 40000) eighth = log[i].probes[0] == FirstPair(pics[7]);
+    }
+    EXPECT_TRUE(seventh);
+    EXPECT_TRUE(eighth);
+    EXPECT_EQ(log.back().probes[0], FirstPair(pics[7]));   // and the output runs on
+}
+
 // A stop while the card's thread is inside completions: the stop waits for a
 // running one, and none touches the ring or the output after it.
 TEST_F(DeckLinkBackend, StopWhileCompletionsRun) {
@@ -353,6 +445,28 @@ TEST_F(DeckLinkBackend, StopWhileCompletionsRun) {
     wait.start();
     while (TestDeckLinkOutputFramesAlive() != 0 && wait.elapsed() < 5000) QThread::msleep(2);
     EXPECT_EQ(TestDeckLinkOutputFramesAlive(), 0);
+}
+
+// A start while the card's own clock runs the last output's completions (a new
+// stream's parameter sets): the old output ends and the new one plays.
+TEST_F(DeckLinkBackend, RestartWhileCompletionsRun) {
+    TestDeckLinkSetOutputSpeed(20.0);
+    Nv12 pic(640, 360);
+    int64_t t = 333666;
+    for (int round = 0; round < 8; ++round) {
+        ASSERT_EQ(StartDeckLinkOutput(640, 360, 30, kCard), 0) << "round " << round;
+        const int before = TestDeckLinkOutputLog().size();
+        QElapsedTimer wait;
+        wait.start();
+        while (TestDeckLinkOutputLog().size() < before + 8 && wait.elapsed() < 20000) {
+            SendDeckLinkFrame(640, 360, pic.y.data(), t, pic.c.data());
+            t += 333666;
+            QThread::msleep(1);
+        }
+        ASSERT_GE(TestDeckLinkOutputLog().size(), before + 8) << "round " << round;
+    }
+    StopDeckLinkOutput();
+    EXPECT_EQ(TestDeckLinkSchedulesWhileDisabled(), 0);
 }
 
 // Decoded pictures of a real stream, through the decoder's output hooks; the card's
@@ -393,6 +507,99 @@ TEST_F(DeckLinkBackend, DecodedPicturesPlayOutCentred) {
     }
     for (int i = pictures; i < log.size(); ++i)
         EXPECT_EQ(log[i].displayTime - log[i - 1].displayTime, 1000) << i;
+}
+
+// ffmpeg's decode of a file (in its own pixel format: our encoder marks full
+// range, which a conversion would rescale), each picture placed centred into a
+// black 1280 x 720 UYVY raster as the card shows it; the rasters' checksums.
+std::vector<uint32_t> RasterChecksums(const std::string& dir, const std::string& input, int w, int h) {
+    const std::string out = dir + "/reference.yuv";
+    zvt::RunTool({"ffmpeg", "-nostdin", "-y", "-v", "error", "-i", input, "-f", "rawvideo", out}, dir);
+    const std::vector<uint8_t> raw = zvt::ReadFile(out);
+    const size_t luma = size_t(w) * size_t(h), frame = luma * 3 / 2;
+    const int rw = 1280, rh = 720, rowBytes = 2 * rw;
+    std::vector<uint8_t> chroma(luma / 2), raster(size_t(rowBytes) * rh);
+    std::vector<uint32_t> sums;
+    for (size_t at = 0; at + frame <= raw.size(); at += frame) {
+        for (size_t i = 0; i < luma / 4; ++i) {
+            chroma[2 * i] = raw[at + luma + i];
+            chroma[2 * i + 1] = raw[at + luma + luma / 4 + i];
+        }
+        for (size_t i = 0; i < raster.size(); i += 4)
+            raster[i] = raster[i + 2] = 0x80, raster[i + 1] = raster[i + 3] = 0;
+        PlaceNv12InUyvy(w, h, raw.data() + at, chroma.data(), raster.data(), rw, rh, rowBytes);
+        sums.push_back(zvi::Fnv1a(raster.data(), raster.size()));
+    }
+    return sums;
+}
+
+// A recording made by our writer, replayed through the binding's play hooks with
+// the card's output as the replay target ("Video/OutputDriver"@"Video/Output"):
+// every picture after the first (stamped 0, never scheduled) is shown in order at
+// its display time, with the content ffmpeg decodes from the file.
+TEST_F(DeckLinkBackend, ReplayOfARecordingPlaysOutOnTheCard) {
+    zt::TempDir dir;
+    const std::string mp4 = dir.File("take.mp4"), wav = dir.File("take.wav");
+    const int frames = 30;   // 2 s at 15 fps: the ring holds them all
+    ASSERT_TRUE(zvr::RecordCompanion(mp4, 640, 360, 15, frames, 1000));
+    ASSERT_TRUE(zvr::RecordWav(wav, 2.0, dir.path()));
+    const std::vector<uint32_t> expected = RasterChecksums(dir.path(), mp4, 640, 360);
+    ASSERT_EQ(expected.size(), size_t(frames));
+
+    QSettings store(QString::fromStdString(dir.File("settings.ini")), QSettings::IniFormat);
+    store.setValue("Video/OutputDriver", "Blackmagic");
+    store.setValue("Video/Output", kCard);
+    appSettings = &store;
+    InstallDeckLink();
+    SelectDeckLinkBackend(QStringLiteral("test"));
+    TestDeckLinkSetOutputManual(true);
+    {
+        CLiveLib live;
+        live.playItems.resize(1);
+        const QByteArray path = QString::fromStdString(wav).toLocal8Bit();
+        std::memcpy(live.playItems[0].path, path.constData(), size_t(path.size()));
+        live.playlistIndex = 0;
+        InstallVideoServices(live);
+        PlayVideo* play = VideoReplayPlayer(live);
+        ASSERT_NE(play, nullptr);
+        play->sleepMs = [](int) {};
+        zvi::RecordingPreview preview;
+        QObject::connect(&live, &CLiveLib::ShowVideoPlay,
+                         [&](bool show) { SetVideoReplayPreview(live, show ? &preview : nullptr); });
+        live.audioTimeMs[0].store(0);
+        ASSERT_TRUE(live.OpenVideoPlay());
+        live.videoPlay.play(0);
+        // The decoder hands each picture to the card before the preview. The audio
+        // time moves on about as the wall clock does while we wait.
+        EXPECT_TRUE(zvi::WaitFor(
+            [&] {
+                live.audioTimeMs[0].fetch_add(10);
+                return preview.Count() >= size_t(frames);
+            },
+            60000))
+            << preview.Count();
+        const DeckLinkOutputStatus s = DeckLinkOutputState();
+        EXPECT_TRUE(s.running);
+        EXPECT_EQ(s.displayMode, bmdModeHD720p60);
+        EXPECT_EQ(s.lastOffset, QPoint(320, 180));
+        EXPECT_EQ(s.dropped, 0u);
+        TestDeckLinkAdvanceOutput(int64_t(frames + 10) * 4000);
+        live.StopVideoPlay();
+        UninstallVideoReplay(live);
+    }
+    appSettings = nullptr;
+    SetDecodedOutputHooks({});
+    EXPECT_FALSE(DeckLinkOutputState().running);   // the replay's decoder stopped it
+
+    const QVector<TestPlayoutRecord> log = TestDeckLinkOutputLog();
+    ASSERT_GE(log.size(), frames - 1);
+    for (int k = 1; k < frames; ++k) {
+        const TestPlayoutRecord& r = log[k - 1];
+        // 90 kHz samples of 6000 ticks, in 100 ns units, on the card's 60000 scale.
+        EXPECT_EQ(r.displayTime, int64_t(k) * 6000 * 1000 / 9 * 60000 / 10000000) << "picture " << k;
+        EXPECT_EQ(r.checksum, expected[size_t(k)]) << "picture " << k;
+    }
+    for (int i = 1; i < log.size(); ++i) EXPECT_GT(log[i].displayTime, log[i - 1].displayTime) << i;
 }
 
 }   // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "decklink_test_device.h"
 
@@ -210,12 +211,17 @@ class OutputCallback;
 struct Slot {
     IDeckLinkMutableVideoFrame* frame = nullptr;
     BMDTimeValue displayTime = 0;
+    int held = 0;   // schedules of this frame the card has not completed yet
 };
 
 // One output at a time. The lock covers the ring, its indices and times: the
 // decode thread writes pictures, the driver's thread schedules them, and stop
-// frees the frames only once no completion can still be using them.
+// frees the frames only once no completion can still be using them. The control
+// lock orders starts and stops; the driver is never called to stop, disable or
+// enable an output while the playout lock is held, since a completion may be
+// waiting for that lock on the driver's thread.
 struct Playout {
+    std::mutex control;
     std::mutex lock;
     IDeckLinkIterator* iterator = nullptr;
     IDeckLink* card = nullptr;
@@ -233,6 +239,8 @@ struct Playout {
     BMDTimeValue lastScheduled = 0;
     unsigned pictures = 0;
     bool playing = false;
+    int lastShown = -1;   // slot of the frame scheduled last
+    unsigned dropped = 0;
     QPoint lastOffset;
 };
 
@@ -241,15 +249,73 @@ Playout& State() {
     return p;
 }
 
-// Under the playout lock.
+// Under the playout lock. The card keeps a scheduled frame until its completion,
+// so no picture is written into it before then.
+// A frame the card refused is not on its timeline: the times go on from the last
+// one it took.
+void Schedule(Playout& p, int slot, BMDTimeValue t) {
+    Slot& s = p.ring[slot];
+    if (p.output->ScheduleVideoFrame(s.frame, t, 0, p.timeScale) != S_OK) return;
+    ++s.held;
+    p.lastScheduled = t;
+    p.lastShown = slot;
+}
+
 void ScheduleNextFrame(Playout& p) {
     if (p.readIndex == p.writeIndex) return;
-    Slot& s = p.ring[p.readIndex];
-    if (s.displayTime > p.lastScheduled + p.frameDuration / 2) {
-        p.output->ScheduleVideoFrame(s.frame, s.displayTime, 0, p.timeScale);
-        p.lastScheduled = s.displayTime;
-    }
+    const Slot& s = p.ring[p.readIndex];
+    if (s.displayTime > p.lastScheduled + p.frameDuration / 2) Schedule(p, p.readIndex, s.displayTime);
     p.readIndex = (p.readIndex + 1) % kRing;
+}
+
+// Keeps at least preroll + 1 frames with the card; an empty ring repeats the
+// picture scheduled last. A driver that refuses frames would never fill its
+// queue: at most one ring's worth per call, so the lock is never held for good.
+void FillQueue(Playout& p) {
+    int turns = kRing + int(kPreroll) + 1;
+    uint32_t buffered = 0;
+    do {
+        if (p.readIndex == p.writeIndex) {
+            if (p.lastShown >= 0) Schedule(p, p.lastShown, p.lastScheduled + p.frameDuration);
+        } else {
+            ScheduleNextFrame(p);
+        }
+        buffered = 0;
+        p.output->GetBufferedVideoFrameCount(&buffered);
+    } while (buffered <= kPreroll && --turns > 0);
+}
+
+void Completed(Playout& p, IDeckLinkVideoFrame* frame) {
+    for (Slot& s : p.ring)
+        if (s.frame && static_cast<IDeckLinkVideoFrame*>(s.frame) == frame && s.held > 0) {
+            --s.held;
+            return;
+        }
+}
+
+// Makes the slot at the write index free for the next picture. Pictures decoded
+// further ahead than the ring holds would overwrite frames that wait for their
+// turn or that the card still shows: the oldest waiting picture is dropped
+// instead (counted), its frame taking the place of one the card holds. False
+// when every frame is with the card.
+bool FreeWriteSlot(Playout& p) {
+    auto full = [&p] { return p.ring[p.writeIndex].held > 0 || (p.writeIndex + 1) % kRing == p.readIndex; };
+    while (full()) {
+        if (p.readIndex == p.writeIndex) {
+            ++p.dropped;
+            return false;
+        }
+        Slot& oldest = p.ring[p.readIndex];
+        Slot& next = p.ring[p.writeIndex];
+        if (next.held > 0) {
+            std::swap(oldest.frame, next.frame);
+            std::swap(oldest.held, next.held);
+            if (p.lastShown == p.writeIndex) p.lastShown = p.readIndex;
+        }
+        p.readIndex = (p.readIndex + 1) % kRing;
+        ++p.dropped;
+    }
+    return true;
 }
 
 // Counted properly: the driver may hold it while a completion is on its way, so
@@ -264,27 +330,15 @@ public:
         if (n == 0) delete this;
         return n;
     }
-    HRESULT ScheduledFrameCompleted(IDeckLinkVideoFrame*, int32_t) override {
+    HRESULT ScheduledFrameCompleted(IDeckLinkVideoFrame* frame, int32_t) override {
         Playout& p = State();
         std::lock_guard<std::mutex> hold(p.lock);
         if (stopped_) return S_OK;
+        Completed(p, frame);
         uint32_t buffered = 0;
         p.output->GetBufferedVideoFrameCount(&buffered);
         if (buffered > kPreroll) return S_OK;
-        // A driver that refuses frames would never fill its queue: at most one
-        // ring's worth per completion, so the lock is never held for good.
-        int turns = kRing + int(kPreroll) + 1;
-        do {
-            if (p.readIndex == p.writeIndex) {
-                // Underrun: show the slot the next picture goes into once more.
-                p.lastScheduled += p.frameDuration;
-                p.output->ScheduleVideoFrame(p.ring[p.readIndex].frame, p.lastScheduled, 0, p.timeScale);
-            } else {
-                ScheduleNextFrame(p);
-            }
-            buffered = 0;
-            p.output->GetBufferedVideoFrameCount(&buffered);
-        } while (buffered <= kPreroll && --turns > 0);
+        FillQueue(p);
         return S_OK;
     }
     HRESULT ScheduledPlaybackHasStopped() override { return S_OK; }
@@ -297,115 +351,166 @@ private:
     bool stopped_ = false;
 };
 
-void StopLocked(Playout& p) {
-    if (!p.output) return;
-    // Marked before playback stops: a completion that is about to take the lock
-    // then returns without touching the ring.
+// What one output holds of the driver, out of the shared state.
+struct Held {
+    IDeckLinkIterator* iterator = nullptr;
+    IDeckLink* card = nullptr;
+    IDeckLinkOutput* output = nullptr;
+    OutputCallback* callback = nullptr;
+    IDeckLinkDisplayMode* mode = nullptr;
+    IDeckLinkMutableVideoFrame* frames[kRing] = {};
+};
+
+// Under the playout lock. The callback is marked first: a completion that is about
+// to take the lock then returns without touching the ring.
+Held TakeOut(Playout& p) {
+    Held h;
     if (p.callback) p.callback->MarkStopped();
-    p.output->StopScheduledPlayback(0, nullptr, 0);
-    p.output->DisableVideoOutput();
-    p.output->SetScheduledFrameCompletionCallback(nullptr);
-    p.output->Release();
-    p.output = nullptr;
-    if (p.card) p.card->Release();
-    p.card = nullptr;
-    if (p.iterator) p.iterator->Release();
-    p.iterator = nullptr;
-    if (p.mode) p.mode->Release();
-    p.mode = nullptr;
-    for (Slot& s : p.ring) {
-        if (s.frame) s.frame->Release();
-        s = Slot();
+    h.iterator = p.iterator;
+    h.card = p.card;
+    h.output = p.output;
+    h.callback = p.callback;
+    h.mode = p.mode;
+    for (int i = 0; i < kRing; ++i) {
+        h.frames[i] = p.ring[i].frame;
+        p.ring[i] = Slot();
     }
-    if (p.callback) p.callback->Release();
+    p.iterator = nullptr;
+    p.card = nullptr;
+    p.output = nullptr;
     p.callback = nullptr;
+    p.mode = nullptr;
     p.playing = false;
     p.pictures = 0;
+    p.lastShown = -1;
+    return h;
+}
+
+// Without the playout lock.
+void Finish(Held& h) {
+    if (h.output) {
+        h.output->StopScheduledPlayback(0, nullptr, 0);
+        h.output->DisableVideoOutput();
+        h.output->SetScheduledFrameCompletionCallback(nullptr);
+        h.output->Release();
+    }
+    if (h.card) h.card->Release();
+    if (h.iterator) h.iterator->Release();
+    if (h.mode) h.mode->Release();
+    for (IDeckLinkMutableVideoFrame*& f : h.frames)
+        if (f) f->Release();
+    if (h.callback) h.callback->Release();
+    h = Held();
+}
+
+// Under the control lock.
+void StopControlled(Playout& p) {
+    Held h;
+    {
+        std::lock_guard<std::mutex> hold(p.lock);
+        h = TakeOut(p);
+    }
+    Finish(h);
 }
 
 }   // namespace
 
 int StopDeckLinkOutput() {
     Playout& p = State();
-    std::lock_guard<std::mutex> hold(p.lock);
-    StopLocked(p);
+    std::lock_guard<std::mutex> control(p.control);
+    StopControlled(p);
     return 0;
 }
 
 int StartDeckLinkOutput(int width, int /*height*/, int frameRate, const QString& deviceName) {
     Playout& p = State();
-    std::lock_guard<std::mutex> hold(p.lock);
-    StopLocked(p);
+    std::lock_guard<std::mutex> control(p.control);
+    StopControlled(p);
     InitializeCom();
-    auto fail = [&p] {
-        StopLocked(p);
-        // A card that was held without its output interface.
-        if (p.card) p.card->Release();
-        if (p.iterator) p.iterator->Release();
-        p.card = nullptr;
-        p.iterator = nullptr;
+    // Built aside and made visible to the decode and driver threads only when ready.
+    Held h;
+    auto fail = [&h] {
+        Finish(h);
         return 1;
     };
-    if (CreateDeckLinkIterator(&p.iterator) != S_OK) return fail();
+    if (CreateDeckLinkIterator(&h.iterator) != S_OK) return fail();
     IDeckLink* card = nullptr;
-    while (p.iterator->Next(&card) == S_OK && card) {
-        if (!p.card && NameOf(card, false) == deviceName) p.card = card;
+    while (h.iterator->Next(&card) == S_OK && card) {
+        if (!h.card && NameOf(card, false) == deviceName) h.card = card;
         else card->Release();
         card = nullptr;
     }
-    if (!p.card) return fail();
-    if (p.card->QueryInterface(IID_IDeckLinkOutput, reinterpret_cast<void**>(&p.output)) != S_OK ||
-        !p.output) {
-        p.output = nullptr;
+    if (!h.card) return fail();
+    if (h.card->QueryInterface(IID_IDeckLinkOutput, reinterpret_cast<void**>(&h.output)) != S_OK ||
+        !h.output) {
+        h.output = nullptr;
         return fail();
     }
-    p.callback = new OutputCallback(p.output);
-    p.displayMode = ChooseDeckLinkOutputMode(width, frameRate, [&p](uint32_t mode) {
+    h.callback = new OutputCallback(h.output);
+    const BMDDisplayMode displayMode = ChooseDeckLinkOutputMode(width, frameRate, [&h](uint32_t mode) {
         int32_t support = 0;
         IDeckLinkDisplayMode* m = nullptr;
         const bool ok =
-            p.output->DoesSupportVideoMode(mode, bmdFormat8BitYUV, bmdVideoOutputRP188, &support, &m) == S_OK;
+            h.output->DoesSupportVideoMode(mode, bmdFormat8BitYUV, bmdVideoOutputRP188, &support, &m) == S_OK;
         if (m) m->Release();
         return ok;
     });
     int32_t support = 0;
-    if (p.output->DoesSupportVideoMode(p.displayMode, bmdFormat8BitYUV, bmdVideoOutputRP188, &support,
-                                       &p.mode) != S_OK ||
-        support == bmdDisplayModeNotSupported || !p.mode)
+    if (h.output->DoesSupportVideoMode(displayMode, bmdFormat8BitYUV, bmdVideoOutputRP188, &support,
+                                       &h.mode) != S_OK ||
+        support == bmdDisplayModeNotSupported || !h.mode)
         return fail();
-    p.rasterWidth = int(p.mode->GetWidth());
-    p.rasterHeight = int(p.mode->GetHeight());
-    p.rowBytes = p.rasterWidth * 2;
-    p.mode->GetFrameRate(&p.frameDuration, &p.timeScale);
-    if (p.output->EnableVideoOutput(p.displayMode, bmdVideoOutputRP188) != S_OK) return fail();
-    for (Slot& s : p.ring) {
-        p.output->CreateVideoFrame(p.rasterWidth, p.rasterHeight, p.rowBytes, bmdFormat8BitYUV,
-                                   bmdFrameFlagDefault, &s.frame);
+    const int rasterWidth = int(h.mode->GetWidth());
+    const int rasterHeight = int(h.mode->GetHeight());
+    const int rowBytes = rasterWidth * 2;
+    BMDTimeValue frameDuration = 0;
+    BMDTimeScale timeScale = 0;
+    h.mode->GetFrameRate(&frameDuration, &timeScale);
+    if (h.output->EnableVideoOutput(displayMode, bmdVideoOutputRP188) != S_OK) return fail();
+    for (IDeckLinkMutableVideoFrame*& f : h.frames) {
+        h.output->CreateVideoFrame(rasterWidth, rasterHeight, rowBytes, bmdFormat8BitYUV, bmdFrameFlagDefault,
+                                   &f);
         void* bytes = nullptr;
-        if (!s.frame || s.frame->GetBytes(&bytes) != S_OK || !bytes) return fail();
+        if (!f || f->GetBytes(&bytes) != S_OK || !bytes) return fail();
         auto* b = static_cast<uint8_t*>(bytes);
-        for (int row = 0; row < p.rasterHeight; ++row)
-            for (int g = 0; g < p.rowBytes / 4; ++g) {
-                uint8_t* q = b + int64_t(row) * p.rowBytes + 4 * g;
+        for (int row = 0; row < rasterHeight; ++row)
+            for (int g = 0; g < rowBytes / 4; ++g) {
+                uint8_t* q = b + int64_t(row) * rowBytes + 4 * g;
                 q[0] = 0x80;
                 q[1] = 0x00;
                 q[2] = 0x80;
                 q[3] = 0x00;
             }
     }
+    if (h.output->SetScheduledFrameCompletionCallback(h.callback) != S_OK) return fail();
+    std::lock_guard<std::mutex> hold(p.lock);
+    p.iterator = h.iterator;
+    p.card = h.card;
+    p.output = h.output;
+    p.callback = h.callback;
+    p.mode = h.mode;
+    for (int i = 0; i < kRing; ++i) p.ring[i] = Slot{h.frames[i], 0, 0};
+    p.displayMode = displayMode;
+    p.rasterWidth = rasterWidth;
+    p.rasterHeight = rasterHeight;
+    p.rowBytes = rowBytes;
+    p.frameDuration = frameDuration;
+    p.timeScale = timeScale;
     p.writeIndex = p.readIndex = 0;
     p.baseTime = p.lastScheduled = 0;
     p.pictures = 0;
     p.playing = false;
-    if (p.output->SetScheduledFrameCompletionCallback(p.callback) != S_OK) return fail();
+    p.lastShown = -1;
+    p.dropped = 0;
     return 0;
 }
 
 void SendDeckLinkFrame(int width, int height, const uint8_t* luma, int64_t time, const uint8_t* chroma) {
     Playout& p = State();
     std::lock_guard<std::mutex> hold(p.lock);
+    if (!p.output || !p.ring[p.writeIndex].frame) return;
+    if (!FreeWriteSlot(p)) return;
     Slot& s = p.ring[p.writeIndex];
-    if (!p.output || !s.frame) return;
     void* bytes = nullptr;
     if (s.frame->GetBytes(&bytes) != S_OK || !bytes) return;
     p.lastOffset = PlaceNv12InUyvy(width, height, luma, chroma, static_cast<uint8_t*>(bytes), p.rasterWidth,
@@ -427,7 +532,12 @@ void SendDeckLinkFrame(int width, int height, const uint8_t* luma, int64_t time,
             p.playing = true;
         }
         ++p.pictures;
+        return;
     }
+    // Completions come only while the card has frames: once its queue ran dry
+    // (frames refused or lost), this picture starts the scheduling again.
+    uint32_t buffered = 0;
+    if (p.playing && p.output->GetBufferedVideoFrameCount(&buffered) == S_OK && buffered == 0) FillQueue(p);
 }
 
 DeckLinkOutputStatus DeckLinkOutputState() {
@@ -444,5 +554,6 @@ DeckLinkOutputStatus DeckLinkOutputState() {
     s.lastScheduled = p.lastScheduled;
     s.pictures = p.pictures;
     s.playbackStarted = p.playing;
+    s.dropped = p.dropped;
     return s;
 }

@@ -6,7 +6,8 @@
 // Threads: the enumeration runs on the GUI thread. StartDeckLinkOutput and
 // SendDeckLinkFrame run on the decode thread, StopDeckLinkOutput on the thread that
 // restarts or destroys the decoder, the completion on a driver thread; the playout
-// state is shared under one lock, and stop waits for a completion that is running.
+// state is shared under one lock, stop waits for a completion that is running, and
+// the driver is stopped and started outside that lock.
 
 #include <QList>
 #include <QPoint>
@@ -78,5 +79,6 @@ struct DeckLinkOutputStatus {
     dl::BMDTimeValue lastScheduled = 0;
     unsigned pictures = 0;
     bool playbackStarted = false;
+    unsigned dropped = 0;   // pictures decoded further ahead than the ring holds
 };
 DeckLinkOutputStatus DeckLinkOutputState();
