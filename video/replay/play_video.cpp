@@ -115,7 +115,7 @@ int64_t PlayVideo::Now() const {
 
 void PlayVideo::WaitUntil(int64_t dueMs) {
     const int64_t wait = dueMs - Now();
-    if (wait <= 0) return;   // late: this picture goes at once and the schedule catches up
+    if (wait <= 0) return;   // late: the next picture goes at once and the schedule catches up
     if (sleepMs) {
         sleepMs(int(std::min<int64_t>(wait, INT32_MAX)));
         return;

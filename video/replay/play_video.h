@@ -44,10 +44,10 @@ public:
     bool ShowFrameAt(int ms);
     QString ErrorText() const;
 
-    // The clock the pictures are scheduled on (ms) and the wait after a sample;
-    // tests replace both (a test clock that the wait advances). The default
-    // clock is steady; the default wait sleeps in slices and ends early when
-    // replay stops.
+    // The clock the pictures are scheduled on (ms) and the wait after a sample,
+    // both called on the replay thread; tests replace both (a test clock that
+    // the wait advances) before Play. The default clock is steady; the default
+    // wait sleeps in slices and ends early when replay stops.
     std::function<int64_t()> nowMs;
     std::function<void(int ms)> sleepMs;
 
