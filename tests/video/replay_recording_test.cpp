@@ -17,6 +17,7 @@
 #include "play_video.h"
 #include "recorded_take.h"
 #include "tempdir.h"
+#include "test_clock.h"
 #include "video_decoder.h"
 #include "video_install.h"
 #include "video_replay_install.h"
@@ -76,9 +77,12 @@ TEST(ReplayOfARecording, PicturesInOrderAtTheirPace) {
         ASSERT_NE(play, nullptr);
         std::mutex m;
         std::vector<int> sleeps;
+        zt::TestClock clock;
+        play->nowMs = [&] { return clock.Now(); };
         play->sleepMs = [&](int ms) {
             std::lock_guard<std::mutex> g(m);
             sleeps.push_back(ms);
+            clock.Advance(ms);
         };
         zvi::RecordingPreview preview;
         QObject::connect(&live, &CLiveLib::ShowVideoPlay,
@@ -103,11 +107,20 @@ TEST(ReplayOfARecording, PicturesInOrderAtTheirPace) {
             EXPECT_EQ(shown[i].checksum, reference[picture]) << "picture " << picture;
         }
         {
-            // One pause per sample sent after the seek: 6000 ticks are 66 ms.
+            // One pause per sample sent after the seek, each ending when the next
+            // sample is due: 6000 ticks are 66.67 ms, so the pauses are 66 or 67 ms
+            // and add up to the stamps.
             std::lock_guard<std::mutex> g(m);
-            const size_t paced = size_t(kFrames - (c.startMs == 0 ? 0 : 75));
+            const size_t first = c.startMs == 0 ? 0 : 75;
+            const size_t paced = size_t(kFrames) - first;
             EXPECT_EQ(sleeps.size(), paced);
-            for (int ms : sleeps) EXPECT_EQ(ms, 66);
+            int64_t sum = 0;
+            for (size_t i = 0; i < sleeps.size(); ++i) {
+                EXPECT_TRUE(sleeps[i] == 66 || sleeps[i] == 67) << sleeps[i];
+                sum += sleeps[i];
+                const int64_t sent = int64_t(first) * 6000 / 90;
+                EXPECT_EQ(sum, int64_t(first + i + 1) * 6000 / 90 - sent) << i;
+            }
         }
         live.StopVideoPlay();
         EXPECT_EQ(VideoReplayDecoder(live), nullptr);
@@ -151,7 +164,9 @@ TEST(ReplayOfARecording, DamagedRecordingsEndCleanly) {
         live.playlistIndex = 0;
         InstallVideoServices(live);
         PlayVideo* play = VideoReplayPlayer(live);
-        play->sleepMs = [](int) {};
+        zt::TestClock clock;
+        play->nowMs = [&] { return clock.Now(); };
+        play->sleepMs = [&](int ms) { clock.Advance(ms); };
         zvi::RecordingPreview preview;
         QObject::connect(&live, &CLiveLib::ShowVideoPlay,
                          [&](bool show) { SetVideoReplayPreview(live, show ? &preview : nullptr); });

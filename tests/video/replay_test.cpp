@@ -18,6 +18,7 @@
 #include "clivelib.h"
 #include "play_video.h"
 #include "tempdir.h"
+#include "test_clock.h"
 #include "video_decoder.h"
 #include "video_replay_install.h"
 #include "videoin_util.h"
@@ -67,16 +68,18 @@ private:
 struct Handed {
     int type;
     int64_t stamp;
+    int64_t atMs;   // on the rig's test clock
 };
 
 // Records what replay hands over, and decodes it as usual.
 class WatchedDecoder : public VideoDecoder {
 public:
-    WatchedDecoder() : VideoDecoder(-1, "System default@System default") {}
+    explicit WatchedDecoder(const zt::TestClock& c)
+        : VideoDecoder(-1, "System default@System default"), clock(c) {}
     void PutNal(const uint8_t* u, int n, int64_t stamp) override {
         {
             std::lock_guard<std::mutex> g(m);
-            if (n > 0) units.push_back({u[0] & 0x1F, stamp});
+            if (n > 0) units.push_back({u[0] & 0x1F, stamp, clock.Now()});
         }
         VideoDecoder::PutNal(u, n, stamp);
     }
@@ -95,6 +98,7 @@ public:
         std::lock_guard<std::mutex> g(m);
         return units;
     }
+    const zt::TestClock& clock;
     std::mutex m;
     std::vector<Handed> units;
     std::vector<int64_t> skips;
@@ -113,20 +117,26 @@ struct Companion {
     }
 };
 
+// Pauses run on a test clock: each wait advances it by what was asked, plus a
+// late wake-up when the test sets one.
 struct Rig {
+    zt::TestClock clock;
     ElementaryStreamReader* reader;
     std::unique_ptr<PlayVideo> play;
     zvi::RecordingPreview preview;
-    WatchedDecoder decoder;
+    WatchedDecoder decoder{clock};
     std::vector<int> sleeps;
+    std::function<int()> lateMs;
     std::mutex m;
     explicit Rig(std::function<int64_t()> audioTime = {}) {
         auto r = std::make_unique<ElementaryStreamReader>();
         reader = r.get();
         play = std::make_unique<PlayVideo>(std::move(r), std::move(audioTime));
+        play->nowMs = [this] { return clock.Now(); };
         play->sleepMs = [this](int ms) {
             std::lock_guard<std::mutex> g(m);
             sleeps.push_back(ms);
+            clock.Advance(ms + (lateMs ? lateMs() : 0));
         };
         int latency = 0;
         decoder.SetOption(0, latency);
@@ -198,7 +208,14 @@ TEST(PlayVideo, PlayFromStartStampsAndPacing) {
         if (h.type == 1 || h.type == 5) slices.push_back(h.stamp);
     ASSERT_EQ(slices.size(), 20u);
     for (size_t i = 0; i < slices.size(); ++i) EXPECT_EQ(slices[i], int64_t(i) * 6000);
-    EXPECT_EQ(rig.sleeps, std::vector<int>(20, 66));
+    // One pause a sample, each ending when the next sample is due: 66.67 ms
+    // pictures give 66, 67, 67, 66, ... so that sample i is due at i * 6000 / 90 ms.
+    ASSERT_EQ(rig.sleeps.size(), 20u);
+    int64_t due = 0;
+    for (size_t i = 0; i < rig.sleeps.size(); ++i) {
+        due += rig.sleeps[i];
+        EXPECT_EQ(due, int64_t(i + 1) * 6000 / 90) << i;
+    }
     ASSERT_TRUE(zvi::WaitFor([&] { return rig.preview.Count() >= 20; }));
 }
 
@@ -208,6 +225,7 @@ TEST(PlayVideo, RealPacing) {
     ASSERT_TRUE(c.ok);
     Rig rig;
     rig.play->sleepMs = nullptr;
+    rig.play->nowMs = nullptr;
     ASSERT_TRUE(rig.play->OpenFor(c.audio));
     rig.play->SetDecoder(&rig.decoder);
     QElapsedTimer t;
@@ -291,8 +309,8 @@ TEST(PlayVideo, DurationsTable) {
     };
     const int64_t big = 3000000000;   // 9.3 hours of ticks in one sample
     const std::vector<Case> cases = {
-        {"a zero duration pauses 10 ms", {6000, 0, 6000}, {66, 10, 66, 66}, {0, 6000, 6000, 12000}},
-        {"stamps past 32 bits", {big}, {33333333, 33333333, 33333333, 33333333}, {0, big, 2 * big, 3 * big}},
+        {"a zero duration pauses 10 ms", {6000, 0, 6000}, {66, 10, 67, 67}, {0, 6000, 6000, 12000}},
+        {"stamps past 32 bits", {big}, {33333333, 33333333, 33333334, 33333333}, {0, big, 2 * big, 3 * big}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -307,6 +325,55 @@ TEST(PlayVideo, DurationsTable) {
         for (const Handed& h : rig.decoder.Units())
             if (h.type == 1 || h.type == 5) stamps.push_back(h.stamp);
         EXPECT_EQ(stamps, k.stamps);
+    }
+}
+
+// 30 s of pictures on the test clock: each picture is handed over when its own
+// stamp is due from the first one, so whole-millisecond pauses (66 for 66.67 ms,
+// 33 for 33.37 ms) and late wake-ups never add up; a late picture is never
+// later than one picture.
+TEST(PlayVideo, ThirtySecondsKeepTheirSchedule) {
+    struct Case {
+        const char* name;
+        int frames;
+        int64_t duration;   // 90 kHz ticks
+        int lateEvery;   // every n-th wait wakes up late by up to 20 ms; 0 never
+    } cases[] = {
+        {"15 fps", 450, 6000, 0},
+        {"29.97 fps", 899, 3003, 0},
+        {"15 fps, late wake-ups", 450, 6000, 3},
+        {"29.97 fps, late wake-ups", 899, 3003, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Companion c(k.frames, 30);
+        ASSERT_TRUE(c.ok);
+        Rig rig;
+        rig.reader->durations = {k.duration};
+        std::mt19937 rng(30);
+        int waits = 0;
+        if (k.lateEvery > 0) rig.lateMs = [&] { return ++waits % k.lateEvery == 0 ? int(rng() % 21) : 0; };
+        ASSERT_TRUE(rig.play->OpenFor(c.audio));
+        rig.play->SetDecoder(&rig.decoder);
+        const int64_t start = rig.clock.Now();
+        ASSERT_TRUE(rig.play->Play(true, 0));
+        ASSERT_TRUE(WaitEnd(*rig.play));
+        std::vector<Handed> slices;
+        for (const Handed& h : rig.decoder.Units())
+            if (h.type == 1 || h.type == 5) slices.push_back(h);
+        ASSERT_EQ(slices.size(), size_t(k.frames));
+        const int64_t picture = k.duration / 90;
+        for (size_t i = 0; i < slices.size(); ++i) {
+            const int64_t due = start + int64_t(i) * k.duration / 90;
+            EXPECT_EQ(slices[i].stamp, int64_t(i) * k.duration);
+            EXPECT_GE(slices[i].atMs, due) << i;
+            EXPECT_LE(slices[i].atMs, due + (k.lateEvery ? picture : 0)) << i;
+        }
+        // 450 x 66.67 ms: the last picture at 29.93 s (29.7 s with 66 ms pauses);
+        // 899 x 33.37 ms: at 29.96 s (29.63 s with 33 ms pauses).
+        const int64_t last = slices.back().atMs - start;
+        const int64_t want = int64_t(k.frames - 1) * k.duration / 90;
+        EXPECT_NEAR(double(last), double(want), double(picture));
     }
 }
 

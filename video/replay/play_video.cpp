@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -106,23 +107,45 @@ bool PlayVideo::ShowFrameAt(int ms) {
     return error_.isEmpty();
 }
 
-void PlayVideo::Pause(int ms) {
+int64_t PlayVideo::Now() const {
+    if (nowMs) return nowMs();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void PlayVideo::WaitUntil(int64_t dueMs) {
+    const int64_t wait = dueMs - Now();
+    if (wait <= 0) return;   // late: the next picture goes at once and the schedule catches up
     if (sleepMs) {
-        sleepMs(ms);
+        sleepMs(int(std::min<int64_t>(wait, INT32_MAX)));
         return;
     }
     // In slices, so a stop (or a bogus duration in a damaged file) never holds the thread.
-    for (int left = ms; left > 0 && running_.load(); left -= 10)
-        QThread::msleep(unsigned(std::min(left, 10)));
+    for (int64_t left = wait; left > 0 && running_.load(); left = dueMs - Now())
+        QThread::msleep(unsigned(std::min<int64_t>(left, 10)));
 }
 
 void PlayVideo::run() {
+    bool rebase = true;
+    int64_t expected = 0;
     while (running_.load()) {
         if (startMs_.load() != 0) Seek();
-        while (running_.load() && audioTimeMs_ && audioTimeMs_() < 0) QThread::msleep(10);
+        while (running_.load() && audioTimeMs_ && audioTimeMs_() < 0) {
+            QThread::msleep(10);
+            rebase = true;
+        }
         if (!running_.load()) break;
-        const int ms = SendNextSample();
-        if (running_.load()) Pause(ms);
+        SendNextSample();
+        if (!running_.load()) break;
+        // After a wait for the audio, a seek or a rewind the schedule starts again
+        // from the picture just sent.
+        if (rebase || sentTicks_ != expected) originMs_ = Now() - sentTicks_ / 90;
+        rebase = false;
+        // A sample shorter than a millisecond is followed by 10 ms; the schedule
+        // moves with it.
+        if (nextTicks_ - sentTicks_ < 90) originMs_ += 10;
+        expected = nextTicks_;
+        WaitUntil(originMs_ + nextTicks_ / 90);
     }
 }
 
@@ -146,7 +169,9 @@ int PlayVideo::SendNextSample() {
         decoder_->PutNal(sample.data(), int(sample.size()), position_);
     }
     const int64_t d = reader_->SampleDuration();
+    sentTicks_ = position_;
     position_ += std::max<int64_t>(d, 0);
+    nextTicks_ = position_;
     const int64_t ms = d / 90;
     if (ms <= 0) return 10;
     return int(std::min<int64_t>(ms, INT32_MAX));

@@ -9,6 +9,10 @@
 // is held while a sample is read and sent, during a seek and while the decoder
 // pointer changes. Stamps are 64-bit counts of 90 kHz ticks from the start of
 // the file, so files longer than 6.6 hours keep counting.
+//
+// Pacing: each picture waits for its sample's duration, measured from the moment
+// the previous one was due rather than from when it was sent, so whole
+// milliseconds (66 for 66.67 ms) and late wake-ups never add up over a file.
 
 #include <QMutex>
 #include <QString>
@@ -40,8 +44,11 @@ public:
     bool ShowFrameAt(int ms);
     QString ErrorText() const;
 
-    // The wait after a sample; tests replace it. The default sleeps in slices and
-    // ends early when replay stops.
+    // The clock the pictures are scheduled on (ms) and the wait after a sample,
+    // both called on the replay thread; tests replace both (a test clock that
+    // the wait advances) before Play. The default clock is steady; the default
+    // wait sleeps in slices and ends early when replay stops.
+    std::function<int64_t()> nowMs;
     std::function<void(int ms)> sleepMs;
 
     static QString CompanionPath(const QString& audioPath);
@@ -52,13 +59,19 @@ protected:
 private:
     int SendNextSample();
     void Seek();
-    void Pause(int ms);
+    int64_t Now() const;
+    void WaitUntil(int64_t dueMs);
 
     std::unique_ptr<VideoTrackReader> reader_;
     std::function<int64_t()> audioTimeMs_;
     QString error_;
     VideoDecoder* decoder_ = nullptr;
     int64_t position_ = 0;   // 90 kHz ticks
+    // Replay thread only: the stamps of the sample sent last and of the next one,
+    // and the clock's time at stamp 0 (moved on by the 10 ms pauses after
+    // samples without duration).
+    int64_t sentTicks_ = 0, nextTicks_ = 0;
+    int64_t originMs_ = 0;
     std::atomic<int> startMs_{0};
     std::atomic<bool> running_{false};
     mutable QMutex lock_;
