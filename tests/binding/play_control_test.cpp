@@ -63,6 +63,11 @@ PlayRequest* FakeInfo(LivelibHandle) { return gPlayerGone ? nullptr : &gInfo; }
 class PlayControl : public ::testing::Test {
 protected:
     void SetUp() override {
+        // No sound card either: an empty ALSA configuration keeps the Qt device
+        // look-up of each new station short. The full one opens and closes every
+        // configured plug-in, which takes minutes under ThreadSanitizer.
+        std::ofstream(dir.File("alsa.conf")) << "";
+        qputenv("ALSA_CONFIG_PATH", QByteArray::fromStdString(dir.File("alsa.conf")));
         gProbeStatus = 0;
         gPlayTimerResult = 1;
         gPlayOn.clear();
@@ -100,6 +105,7 @@ protected:
     void TearDown() override {
         lib.engineSlot = nullptr;
         lib.engine = nullptr;
+        qunsetenv("ALSA_CONFIG_PATH");
     }
 
     zt::TempDir dir;

@@ -195,6 +195,15 @@ TEST_P(RecordModes, TenSecondsFromASinkMonitor) {
     ASSERT_EQ(lib.StartStopRecord(false), 0);
     lib.Connect(false);
     source.Stop();
+    if (c.files.size() == 2) {
+        // What came back is recorded as the output side takes it, one frame per
+        // captured frame: both recordings span the same time, within a block.
+        const long out = std::stol(Shell("soxi -s '" + dir.File(c.files[0]) + "'"));
+        const long in = std::stol(Shell("soxi -s '" + dir.File(c.files[1]) + "'"));
+        RecordProperty("out_frames", std::to_string(out));
+        RecordProperty("in_frames", std::to_string(in));
+        EXPECT_NEAR(in, out, 960) << "out " << out << " in " << in;
+    }
     for (const char* name : c.files) {
         SCOPED_TRACE(name);
         const std::string f = dir.File(name);

@@ -253,6 +253,53 @@ TEST_F(PulseLayer, PartlyFilledOutputBlocksPlayAsOneContinuousTone) {
     EXPECT_GT(levels[levels.size() / 4], -7.0);
 }
 
+// Counts the frames each side hands over; the audio thread stalls once inside
+// the input call, as on a loaded machine, so the capture that follows is a burst
+// longer than the sink's playback queue.
+class StallOnceCallback : public zd::BlockCallback {
+public:
+    explicit StallOnceCallback(int stallMs) : stallMs_(stallMs) {}
+    int Input(const int32_t*, int bytes, int64_t) override {
+        input_ += bytes / 8;
+        if (input_.load() > 9600 && !stalled_) {
+            stalled_ = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(stallMs_));
+        }
+        return bytes;
+    }
+    int Output(int32_t* block, int bytes) override {
+        std::fill(block, block + bytes / 4, 0);
+        output_ += bytes / 8;
+        return bytes;
+    }
+    int64_t InputFrames() const { return input_.load(); }
+    int64_t OutputFrames() const { return output_.load(); }
+
+private:
+    int stallMs_;
+    bool stalled_ = false;   // audio thread only
+    std::atomic<int64_t> input_{0}, output_{0};
+};
+
+TEST_F(PulseLayer, AStalledAudioThreadStillTakesAFrameOfOutputPerCapturedFrame) {
+    zd::PulseDriver driver(pulse_.Server());
+    driver.getDeviceInfo("", "");
+    zd::PulseFormat in, out;
+    ASSERT_TRUE(driver.openDevices("mic", "studio", 10, &in, &out)) << driver.errorText();
+    StallOnceCallback cb(400);   // five times the 80 ms playback queue
+    const std::vector<zd::LayerChannel> lr{{"L", 0}, {"R", 1}};
+    ASSERT_TRUE(driver.StartDriver(&cb, lr, lr, 48000)) << driver.errorText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    driver.stopThread();
+    // The case happened: the burst did not fit the sink.
+    EXPECT_GT(driver.droppedRenderFrames(), 0);
+    EXPECT_EQ(driver.droppedCaptureFrames(), 0);
+    ASSERT_GT(cb.InputFrames(), 48000) << "capture restarts " << driver.captureRestarts();
+    // What comes back is recorded as the output side takes it: both sides span
+    // the same frames, the stall included.
+    EXPECT_EQ(cb.OutputFrames(), cb.InputFrames());
+}
+
 TEST_F(PulseLayer, CaptureListTwoThreeGathersThoseChannelsOfAnEightChannelSource) {
     zt::TempDir dir;
     // Channel k of the source carries 300 + 100k Hz.

@@ -454,6 +454,7 @@ bool PulseDriver::StartDriver(BlockCallback* callback, const std::vector<LayerCh
     outputList_ = outputList;
     inputRate_ = inputRate > 0 ? inputRate : captureFormat_.rate;
     capturedFrames_ = 0;
+    droppedRenderFrames_ = 0;
     pa_threaded_mainloop_lock(loop_);
     pa_operation_unref(pa_stream_cork(capture_, 0, nullptr, nullptr));
     // One buffer of silence first, so playback does not start on an underrun.
@@ -531,13 +532,18 @@ void PulseDriver::run() {
                 captured += frames;
             }
         }
-        // Render as many frames as were captured, bounded by the free space.
-        int64_t want = captured > 0 ? captured : renderBufferFrames_;
+        // The hand-over produces one output frame per captured frame, as a full-duplex
+        // device would, and the receive buffer and the return recording are paced by
+        // that. After a stall the capture burst can exceed the sink's free space: the
+        // whole burst is still taken from the hand-over in this round (taking it later
+        // runs the output ahead of the receive buffer), and what the sink has no room
+        // for is dropped after it was produced, so the latency stays bounded.
         pa_threaded_mainloop_lock(loop_);
         const size_t writable = pa_stream_writable_size(render_);
         pa_threaded_mainloop_unlock(loop_);
-        int64_t n =
-            std::min<int64_t>(want, static_cast<int64_t>(writable / (static_cast<size_t>(devOut) * 4)));
+        int64_t room = static_cast<int64_t>(writable / (static_cast<size_t>(devOut) * 4));
+        // Without a capture there is nothing to keep in step with: fill what is free.
+        int64_t n = captured > 0 ? captured : std::min<int64_t>(renderBufferFrames_, room);
         while (n > 0) {
             const int frames = static_cast<int>(std::min<int64_t>(n, outPiece));
             const int width = scatter ? nOut : devOut;
@@ -554,12 +560,16 @@ void PulseDriver::run() {
                 errorText_ = "Wasapi::run: Render Buffer handling UnderrunError";
                 break;
             }
+            n -= got;
+            const int play = static_cast<int>(std::min<int64_t>(got, room));
+            if (got > play) droppedRenderFrames_ += got - play;
+            if (play == 0) continue;
             if (scatter)
-                ScatterChannels(renderScratch_.data(), outputList_.data(), nOut, got, deviceBlock_.data(),
+                ScatterChannels(renderScratch_.data(), outputList_.data(), nOut, play, deviceBlock_.data(),
                                 devOut);
             pa_threaded_mainloop_lock(loop_);
             const int rc =
-                pa_stream_write(render_, deviceBlock_.data(), static_cast<size_t>(got) * devOut * 4, nullptr,
+                pa_stream_write(render_, deviceBlock_.data(), static_cast<size_t>(play) * devOut * 4, nullptr,
                                 0, PA_SEEK_RELATIVE);
             pa_threaded_mainloop_unlock(loop_);
             if (rc < 0) {
@@ -567,7 +577,7 @@ void PulseDriver::run() {
                 running_ = false;
                 return;
             }
-            n -= got;
+            room -= play;
         }
     }
     errorText_.clear();

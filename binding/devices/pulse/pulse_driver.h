@@ -3,8 +3,9 @@
 // Shared-mode audio over PulseAudio (or pipewire-pulse), in the driver role
 // of the system's shared/exclusive device driver: enumeration, the opening of
 // one record and one playback stream by the latency rule, and one audio
-// thread that takes each captured period to the block callback and plays as
-// many frames as were captured.
+// thread that takes each captured period to the block callback and takes as
+// many frames from it for playback as were captured (what the sink has no room
+// for after a stall is dropped).
 //
 // Thread ownership: the object lives in the creating (GUI) thread, which
 // calls every operation; run() is the audio thread. libpulse callbacks run on
@@ -96,6 +97,8 @@ public:
     int64_t droppedCaptureFrames() const { return droppedFrames_.load(); }
     // Times the playback stream ran dry since it was opened.
     int renderUnderflows() const { return renderUnderflows_.load(); }
+    // Frames taken from the hand-over that the sink had no room for (after a stall).
+    int64_t droppedRenderFrames() const { return droppedRenderFrames_.load(); }
 
 signals:
     void finishedThread();
@@ -139,6 +142,7 @@ private:
     std::atomic<int64_t> capturedFrames_{0};
     std::atomic<int64_t> droppedFrames_{0};
     std::atomic<int> renderUnderflows_{0};
+    std::atomic<int64_t> droppedRenderFrames_{0};
     BlockCallback* callback_ = nullptr;
     std::vector<LayerChannel> inputList_, outputList_;
     int inputRate_ = 48000;
