@@ -344,11 +344,14 @@ Recorded RecordCard(const zt::TempDir& dir, int w, int h, int fps, bool hflip, i
     WaitFor([&] { return TestDeckLinkInputFrames() >= frames; }, 60000);
     WaitFor([&] { return finder->Probe()->EncoderThread().Waiting() == 0; }, 20000);
     out.dropped = finder->Probe()->DroppedFrames();
-    EXPECT_EQ(lib.StopVideoInput(), 0);
     std::vector<int32_t> samples(4800 * 2, 1 << 20);
     rec->WriteSamples(samples.data(), 4800, 2);
     lib.recording = false;
+    // The recording stops while the camera runs, as a record stop does: switching the
+    // camera off first would flush the encoder's look-ahead into the file in one burst,
+    // which the writer's wall-clock rate reads as a faster card.
     EXPECT_EQ(rec->Stop(), 1);
+    EXPECT_EQ(lib.StopVideoInput(), 0);
     lib.audioRunning = false;
     lib.Connect(false);
     lib.StopEngine();
@@ -413,10 +416,10 @@ TEST_F(DeckLinkCard, Recording1080p25IntoMp4) {
     const std::string line = r.probe.substr(0, r.probe.find('\n'));
     EXPECT_EQ(line.substr(0, 15), "h264,1920,1080,");
     // The file's rate is the rate at which pictures reached the writer (measured on
-    // the wall clock): the card's 25 fps when the machine encodes 1080p in real time.
-    // On a loaded machine it is lower, or higher when a stalled queue is released in
-    // a burst (31 fps seen), so only a sane rate is required here and the figure is
-    // printed.
+    // the wall clock): the card's 25 fps when the machine encodes 1080p in real time
+    // (a build without sanitizers does here). Where it cannot, the encoder queue drops
+    // pictures and the rate is lower, so only a sane rate is required and the figure
+    // is printed.
     int num = 0, den = 1;
     ASSERT_EQ(std::sscanf(line.c_str() + 15, "%d/%d", &num, &den), 2) << line;
     const double fps = double(num) / den;
