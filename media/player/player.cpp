@@ -407,7 +407,8 @@ void Player::Retranslate() {
     SoloButton->setToolTip(tr("Switch Solo On/Off : Only the file is heard"));
     SoloButton->setAccessibleName(tr("Switch Solo On Off"));
     SoloButton->setAccessibleDescription(tr("Switch Solo On Off"));
-    PlayLevel->setToolTip(tr("Play level"));
+    // The tool tip carries the level, as the slider sets it.
+    PlayLevel->setToolTip(tr("Play level\n%1 dB").arg(double(PlayLevel->value()), 3, 'f', 0));
     PlayLevel->setAccessibleName(tr("Play level"));
     PlayLevel->setAccessibleDescription(tr("Play level"));
     StopButton->setToolTip(tr("Stop"));

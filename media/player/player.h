@@ -53,7 +53,8 @@ public:
     // Key routing: -1 let the key through, 0 not mine, 1 consumed.
     int KeyCommand(int command, QKeyEvent* event);
     void MoveBy(const QPoint& delta);
-    void Retranslate();
+    // The main window calls it by name after a change of language.
+    Q_INVOKABLE void Retranslate();
 
     // Read by the shell and tests.
     QString currentFile() const { return currentFile_; }

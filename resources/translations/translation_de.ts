@@ -577,10 +577,6 @@ Bitte benennen Sie es auf Ihrem Webserver um.</translation>
         <translation>Fertig</translation>
     </message>
     <message>
-        <source>Browse</source>
-        <translation>Durchsuchen</translation>
-    </message>
-    <message>
         <source>Rename</source>
         <translation>Umbenennen</translation>
     </message>
@@ -591,10 +587,6 @@ Bitte benennen Sie es auf Ihrem Webserver um.</translation>
     <message>
         <source>FTP</source>
         <translation>FTP</translation>
-    </message>
-    <message>
-        <source>Render...</source>
-        <translation>Rendern...</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -615,10 +607,6 @@ Bitte benennen Sie es auf Ihrem Webserver um.</translation>
     <message>
         <source>Edit</source>
         <translation>Bearbeiten</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>Anwenden</translation>
     </message>
     <message>
         <source>Adjust level in dB</source>

@@ -577,10 +577,6 @@ Veuillez le renommer sur votre serveur web.</translation>
         <translation>Terminé</translation>
     </message>
     <message>
-        <source>Browse</source>
-        <translation>Parcourir</translation>
-    </message>
-    <message>
         <source>Rename</source>
         <translation>Renommer</translation>
     </message>
@@ -591,10 +587,6 @@ Veuillez le renommer sur votre serveur web.</translation>
     <message>
         <source>FTP</source>
         <translation>FTP</translation>
-    </message>
-    <message>
-        <source>Render...</source>
-        <translation>Rendu...</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -615,10 +607,6 @@ Veuillez le renommer sur votre serveur web.</translation>
     <message>
         <source>Edit</source>
         <translation>Édition</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>Appliquer</translation>
     </message>
     <message>
         <source>Adjust level in dB</source>

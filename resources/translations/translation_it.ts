@@ -577,10 +577,6 @@ Rinominala sul tuo server web.</translation>
         <translation>Fatto</translation>
     </message>
     <message>
-        <source>Browse</source>
-        <translation>Sfoglia</translation>
-    </message>
-    <message>
         <source>Rename</source>
         <translation>Rinomina</translation>
     </message>
@@ -591,10 +587,6 @@ Rinominala sul tuo server web.</translation>
     <message>
         <source>FTP</source>
         <translation>FTP</translation>
-    </message>
-    <message>
-        <source>Render...</source>
-        <translation>Renderizza...</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -615,10 +607,6 @@ Rinominala sul tuo server web.</translation>
     <message>
         <source>Edit</source>
         <translation>Modifica</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>Applica</translation>
     </message>
     <message>
         <source>Adjust level in dB</source>

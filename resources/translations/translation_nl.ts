@@ -577,10 +577,6 @@ Geef het een andere naam op uw webserver.</translation>
         <translation>Gereed</translation>
     </message>
     <message>
-        <source>Browse</source>
-        <translation>Bladeren</translation>
-    </message>
-    <message>
         <source>Rename</source>
         <translation>Hernoemen</translation>
     </message>
@@ -591,10 +587,6 @@ Geef het een andere naam op uw webserver.</translation>
     <message>
         <source>FTP</source>
         <translation>FTP</translation>
-    </message>
-    <message>
-        <source>Render...</source>
-        <translation>Renderen...</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -615,10 +607,6 @@ Geef het een andere naam op uw webserver.</translation>
     <message>
         <source>Edit</source>
         <translation>Bewerken</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>Toepassen</translation>
     </message>
     <message>
         <source>Adjust level in dB</source>

@@ -577,10 +577,6 @@ Mude-lhe o nome no seu servidor web.</translation>
         <translation>Concluído</translation>
     </message>
     <message>
-        <source>Browse</source>
-        <translation>Procurar</translation>
-    </message>
-    <message>
         <source>Rename</source>
         <translation>Mudar o nome</translation>
     </message>
@@ -591,10 +587,6 @@ Mude-lhe o nome no seu servidor web.</translation>
     <message>
         <source>FTP</source>
         <translation>FTP</translation>
-    </message>
-    <message>
-        <source>Render...</source>
-        <translation>Renderizar...</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -615,10 +607,6 @@ Mude-lhe o nome no seu servidor web.</translation>
     <message>
         <source>Edit</source>
         <translation>Editar</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>Aplicar</translation>
     </message>
     <message>
         <source>Adjust level in dB</source>
