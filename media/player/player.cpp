@@ -407,8 +407,7 @@ void Player::Retranslate() {
     SoloButton->setToolTip(tr("Switch Solo On/Off : Only the file is heard"));
     SoloButton->setAccessibleName(tr("Switch Solo On Off"));
     SoloButton->setAccessibleDescription(tr("Switch Solo On Off"));
-    // The tool tip carries the level, as the slider sets it.
-    PlayLevel->setToolTip(tr("Play level\n%1 dB").arg(double(PlayLevel->value()), 3, 'f', 0));
+    showLevelTip();
     PlayLevel->setAccessibleName(tr("Play level"));
     PlayLevel->setAccessibleDescription(tr("Play level"));
     StopButton->setToolTip(tr("Stop"));
@@ -810,6 +809,7 @@ void Player::restoreState() {
         PlayLevel->setValue(int(liveLib->playLevelDb));
         SoloButton->setChecked(liveLib->solo);
     }
+    showLevelTip();
     MonitorButton->hide();
     loadContainers();
     loadPinned();

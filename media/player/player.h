@@ -150,6 +150,8 @@ private:
     void buttonFace(bool fromSignal);
     void showPosition();
     void levelChanged();
+    // The slider's tool tip carries its level, also after a silent restore or a language change.
+    void showLevelTip();
     void showLevelBubble(QSlider* slider, QLabel* label, double level);
     void stepSelection(int delta);
     playerWidget* rowWidget(QTableWidget* table, int row) const;

@@ -1718,4 +1718,139 @@ fotograma completo</translation>
         <translation>Identificador de llamada</translation>
     </message>
 </context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Zenu Live</source>
+        <translation>Zenu Live</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Abrir archivo para reproducir...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Elegir archivo para grabar...</translation>
+    </message>
+    <message>
+        <source>From a file</source>
+        <translation>Desde un archivo</translation>
+    </message>
+    <message>
+        <source>From a URL</source>
+        <translation>Desde una URL</translation>
+    </message>
+    <message>
+        <source>Add Station...</source>
+        <translation>Añadir estación...</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Sound file Player</source>
+        <translation>Reproductor de archivos de sonido</translation>
+    </message>
+    <message>
+        <source>Audio Editor</source>
+        <translation>Editor de audio</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Seleccionar una estación...</translation>
+    </message>
+    <message>
+        <source>Select audio I/O...</source>
+        <translation>Seleccionar E/S de audio...</translation>
+    </message>
+    <message>
+        <source>Select video ...</source>
+        <translation>Seleccionar vídeo ...</translation>
+    </message>
+    <message>
+        <source>Select video</source>
+        <translation>Seleccionar vídeo</translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>Opciones...</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts ...</source>
+        <translation>Atajos de teclado ...</translation>
+    </message>
+    <message>
+        <source>Edit keyboard shortcuts</source>
+        <translation>Editar atajos de teclado</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>available</source>
+        <translation>disponible</translation>
+    </message>
+    <message>
+        <source>away</source>
+        <translation>ausente</translation>
+    </message>
+    <message>
+        <source>on the phone</source>
+        <translation>al teléfono</translation>
+    </message>
+    <message>
+        <source>busy</source>
+        <translation>ocupado</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>desconectado</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
+        <source>Add Phonebook</source>
+        <translation>Añadir agenda</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Herramientas</translation>
+    </message>
+    <message>
+        <source>Presence</source>
+        <translation>Presencia</translation>
+    </message>
+    <message>
+        <source>Add phonebook from a file</source>
+        <translation>Añadir agenda desde un archivo</translation>
+    </message>
+    <message>
+        <source>csv Files (*.csv)</source>
+        <translation>Archivos csv (*.csv)</translation>
+    </message>
+    <message>
+        <source>Load PhoneBook</source>
+        <translation>Cargar agenda</translation>
+    </message>
+    <message>
+        <source>Phone book loaded succesfully</source>
+        <translation>Agenda cargada correctamente</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Due to current system policies,&lt;br&gt;a recording can not be created at this location:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Please choose a different recording location in Options</source>
+        <translation>Debido a las directivas actuales del sistema,&lt;br&gt;no se puede crear una grabación en esta ubicación:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Elija otra ubicación de grabación en Opciones</translation>
+    </message>
+</context>
 </TS>

@@ -1718,4 +1718,139 @@ d'image complète</translation>
         <translation>Identifiant de l'appelant</translation>
     </message>
 </context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Zenu Live</source>
+        <translation>Zenu Live</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Ouvrir un fichier à lire...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Choisir le fichier d'enregistrement...</translation>
+    </message>
+    <message>
+        <source>From a file</source>
+        <translation>Depuis un fichier</translation>
+    </message>
+    <message>
+        <source>From a URL</source>
+        <translation>Depuis une URL</translation>
+    </message>
+    <message>
+        <source>Add Station...</source>
+        <translation>Ajouter une station...</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Sound file Player</source>
+        <translation>Lecteur de fichiers son</translation>
+    </message>
+    <message>
+        <source>Audio Editor</source>
+        <translation>Éditeur audio</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Choisir une station...</translation>
+    </message>
+    <message>
+        <source>Select audio I/O...</source>
+        <translation>Choisir les E/S audio...</translation>
+    </message>
+    <message>
+        <source>Select video ...</source>
+        <translation>Choisir la vidéo ...</translation>
+    </message>
+    <message>
+        <source>Select video</source>
+        <translation>Choisir la vidéo</translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>Options...</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts ...</source>
+        <translation>Raccourcis clavier ...</translation>
+    </message>
+    <message>
+        <source>Edit keyboard shortcuts</source>
+        <translation>Modifier les raccourcis clavier</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>available</source>
+        <translation>disponible</translation>
+    </message>
+    <message>
+        <source>away</source>
+        <translation>absent</translation>
+    </message>
+    <message>
+        <source>on the phone</source>
+        <translation>au téléphone</translation>
+    </message>
+    <message>
+        <source>busy</source>
+        <translation>occupé</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>hors ligne</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Add Phonebook</source>
+        <translation>Ajouter un annuaire</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Outils</translation>
+    </message>
+    <message>
+        <source>Presence</source>
+        <translation>Présence</translation>
+    </message>
+    <message>
+        <source>Add phonebook from a file</source>
+        <translation>Ajouter un annuaire depuis un fichier</translation>
+    </message>
+    <message>
+        <source>csv Files (*.csv)</source>
+        <translation>Fichiers csv (*.csv)</translation>
+    </message>
+    <message>
+        <source>Load PhoneBook</source>
+        <translation>Charger l'annuaire</translation>
+    </message>
+    <message>
+        <source>Phone book loaded succesfully</source>
+        <translation>Annuaire chargé avec succès</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Due to current system policies,&lt;br&gt;a recording can not be created at this location:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Please choose a different recording location in Options</source>
+        <translation>En raison des règles actuelles du système,&lt;br&gt;aucun enregistrement ne peut être créé à cet emplacement :&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Veuillez choisir un autre emplacement d'enregistrement dans les Options</translation>
+    </message>
+</context>
 </TS>

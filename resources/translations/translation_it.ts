@@ -1718,4 +1718,139 @@ fotogramma completo</translation>
         <translation>ID chiamante</translation>
     </message>
 </context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Zenu Live</source>
+        <translation>Zenu Live</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Apri file da riprodurre...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Scegli il file in cui registrare...</translation>
+    </message>
+    <message>
+        <source>From a file</source>
+        <translation>Da un file</translation>
+    </message>
+    <message>
+        <source>From a URL</source>
+        <translation>Da un URL</translation>
+    </message>
+    <message>
+        <source>Add Station...</source>
+        <translation>Aggiungi stazione...</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Esci</translation>
+    </message>
+    <message>
+        <source>Sound file Player</source>
+        <translation>Lettore di file audio</translation>
+    </message>
+    <message>
+        <source>Audio Editor</source>
+        <translation>Editor audio</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Seleziona una stazione...</translation>
+    </message>
+    <message>
+        <source>Select audio I/O...</source>
+        <translation>Seleziona I/O audio...</translation>
+    </message>
+    <message>
+        <source>Select video ...</source>
+        <translation>Seleziona video ...</translation>
+    </message>
+    <message>
+        <source>Select video</source>
+        <translation>Seleziona video</translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>Opzioni...</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts ...</source>
+        <translation>Scorciatoie da tastiera ...</translation>
+    </message>
+    <message>
+        <source>Edit keyboard shortcuts</source>
+        <translation>Modifica scorciatoie da tastiera</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Informazioni</translation>
+    </message>
+    <message>
+        <source>available</source>
+        <translation>disponibile</translation>
+    </message>
+    <message>
+        <source>away</source>
+        <translation>assente</translation>
+    </message>
+    <message>
+        <source>on the phone</source>
+        <translation>al telefono</translation>
+    </message>
+    <message>
+        <source>busy</source>
+        <translation>occupato</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>offline</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Add Phonebook</source>
+        <translation>Aggiungi rubrica</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Strumenti</translation>
+    </message>
+    <message>
+        <source>Presence</source>
+        <translation>Presenza</translation>
+    </message>
+    <message>
+        <source>Add phonebook from a file</source>
+        <translation>Aggiungi rubrica da un file</translation>
+    </message>
+    <message>
+        <source>csv Files (*.csv)</source>
+        <translation>File csv (*.csv)</translation>
+    </message>
+    <message>
+        <source>Load PhoneBook</source>
+        <translation>Carica rubrica</translation>
+    </message>
+    <message>
+        <source>Phone book loaded succesfully</source>
+        <translation>Rubrica caricata correttamente</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Errore</translation>
+    </message>
+    <message>
+        <source>Due to current system policies,&lt;br&gt;a recording can not be created at this location:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Please choose a different recording location in Options</source>
+        <translation>A causa dei criteri di sistema attuali,&lt;br&gt;non è possibile creare una registrazione in questa posizione:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Scegli un'altra posizione di registrazione nelle Opzioni</translation>
+    </message>
+</context>
 </TS>

@@ -1718,4 +1718,139 @@ volledig beeld</translation>
         <translation>Beller-ID</translation>
     </message>
 </context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Zenu Live</source>
+        <translation>Zenu Live</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Bestand openen om af te spelen...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Bestand kiezen om naar op te nemen...</translation>
+    </message>
+    <message>
+        <source>From a file</source>
+        <translation>Uit een bestand</translation>
+    </message>
+    <message>
+        <source>From a URL</source>
+        <translation>Vanaf een URL</translation>
+    </message>
+    <message>
+        <source>Add Station...</source>
+        <translation>Station toevoegen...</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Afsluiten</translation>
+    </message>
+    <message>
+        <source>Sound file Player</source>
+        <translation>Geluidsbestandspeler</translation>
+    </message>
+    <message>
+        <source>Audio Editor</source>
+        <translation>Audio-editor</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Kies een station...</translation>
+    </message>
+    <message>
+        <source>Select audio I/O...</source>
+        <translation>Audio-I/O kiezen...</translation>
+    </message>
+    <message>
+        <source>Select video ...</source>
+        <translation>Video kiezen ...</translation>
+    </message>
+    <message>
+        <source>Select video</source>
+        <translation>Video kiezen</translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>Opties...</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts ...</source>
+        <translation>Sneltoetsen ...</translation>
+    </message>
+    <message>
+        <source>Edit keyboard shortcuts</source>
+        <translation>Sneltoetsen bewerken</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Over</translation>
+    </message>
+    <message>
+        <source>available</source>
+        <translation>beschikbaar</translation>
+    </message>
+    <message>
+        <source>away</source>
+        <translation>afwezig</translation>
+    </message>
+    <message>
+        <source>on the phone</source>
+        <translation>aan de telefoon</translation>
+    </message>
+    <message>
+        <source>busy</source>
+        <translation>bezet</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>offline</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Bestand</translation>
+    </message>
+    <message>
+        <source>Add Phonebook</source>
+        <translation>Telefoonboek toevoegen</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Extra</translation>
+    </message>
+    <message>
+        <source>Presence</source>
+        <translation>Aanwezigheid</translation>
+    </message>
+    <message>
+        <source>Add phonebook from a file</source>
+        <translation>Telefoonboek uit een bestand toevoegen</translation>
+    </message>
+    <message>
+        <source>csv Files (*.csv)</source>
+        <translation>CSV-bestanden (*.csv)</translation>
+    </message>
+    <message>
+        <source>Load PhoneBook</source>
+        <translation>Telefoonboek laden</translation>
+    </message>
+    <message>
+        <source>Phone book loaded succesfully</source>
+        <translation>Telefoonboek met succes geladen</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fout</translation>
+    </message>
+    <message>
+        <source>Due to current system policies,&lt;br&gt;a recording can not be created at this location:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Please choose a different recording location in Options</source>
+        <translation>Door het huidige systeembeleid&lt;br&gt;kan op deze locatie geen opname worden gemaakt:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Kies in Opties een andere opnamelocatie</translation>
+    </message>
+</context>
 </TS>

@@ -1718,4 +1718,139 @@ fotograma completo</translation>
         <translation>Identificação do chamador</translation>
     </message>
 </context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Zenu Live</source>
+        <translation>Zenu Live</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Abrir ficheiro para reproduzir...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Escolher ficheiro para gravar...</translation>
+    </message>
+    <message>
+        <source>From a file</source>
+        <translation>A partir de um ficheiro</translation>
+    </message>
+    <message>
+        <source>From a URL</source>
+        <translation>A partir de um URL</translation>
+    </message>
+    <message>
+        <source>Add Station...</source>
+        <translation>Adicionar estação...</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Sair</translation>
+    </message>
+    <message>
+        <source>Sound file Player</source>
+        <translation>Leitor de ficheiros de som</translation>
+    </message>
+    <message>
+        <source>Audio Editor</source>
+        <translation>Editor de áudio</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Selecionar uma estação...</translation>
+    </message>
+    <message>
+        <source>Select audio I/O...</source>
+        <translation>Selecionar E/S de áudio...</translation>
+    </message>
+    <message>
+        <source>Select video ...</source>
+        <translation>Selecionar vídeo ...</translation>
+    </message>
+    <message>
+        <source>Select video</source>
+        <translation>Selecionar vídeo</translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>Opções...</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts ...</source>
+        <translation>Atalhos de teclado ...</translation>
+    </message>
+    <message>
+        <source>Edit keyboard shortcuts</source>
+        <translation>Editar atalhos de teclado</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Sobre</translation>
+    </message>
+    <message>
+        <source>available</source>
+        <translation>disponível</translation>
+    </message>
+    <message>
+        <source>away</source>
+        <translation>ausente</translation>
+    </message>
+    <message>
+        <source>on the phone</source>
+        <translation>ao telefone</translation>
+    </message>
+    <message>
+        <source>busy</source>
+        <translation>ocupado</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>offline</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Ficheiro</translation>
+    </message>
+    <message>
+        <source>Add Phonebook</source>
+        <translation>Adicionar lista telefónica</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Ferramentas</translation>
+    </message>
+    <message>
+        <source>Presence</source>
+        <translation>Presença</translation>
+    </message>
+    <message>
+        <source>Add phonebook from a file</source>
+        <translation>Adicionar lista telefónica a partir de um ficheiro</translation>
+    </message>
+    <message>
+        <source>csv Files (*.csv)</source>
+        <translation>Ficheiros csv (*.csv)</translation>
+    </message>
+    <message>
+        <source>Load PhoneBook</source>
+        <translation>Carregar lista telefónica</translation>
+    </message>
+    <message>
+        <source>Phone book loaded succesfully</source>
+        <translation>Lista telefónica carregada com êxito</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erro</translation>
+    </message>
+    <message>
+        <source>Due to current system policies,&lt;br&gt;a recording can not be created at this location:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Please choose a different recording location in Options</source>
+        <translation>Devido às políticas atuais do sistema,&lt;br&gt;não é possível criar uma gravação neste local:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Escolha outro local de gravação nas Opções</translation>
+    </message>
+</context>
 </TS>

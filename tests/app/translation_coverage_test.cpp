@@ -1,5 +1,5 @@
-// Every text of the live panel, the phonebook windows, the player, the editor and the
-// other media dialogs has a translation in each of the program's six languages: Qt's
+// Every text of the main window's menus and messages, the live panel, the phonebook
+// windows, the player, the editor and the other media dialogs has a translation in each of the program's six languages: Qt's
 // lupdate reads the sources and forms as the program's tr() lookups see them, and each
 // .ts file must hold a finished translation of every text found, keeping its arguments,
 // line breaks and markup. A text added without translations fails here.
@@ -18,8 +18,8 @@ namespace {
 
 // The windows' sources and forms, relative to the source tree.
 const char* const kSources[] = {
-    "app/live", "resources/forms/app/livewindow.ui", "resources/forms/app/micpopup.ui",
-    "phonebook", "resources/forms/phonebook", "media",
+    "app/live",  "resources/forms/app/livewindow.ui", "resources/forms/app/micpopup.ui",
+    "phonebook", "resources/forms/phonebook",         "media",
 };
 const char* const kLanguages[] = {"de", "es", "fr", "it", "nl", "pt"};
 
@@ -58,16 +58,23 @@ TEST_F(TranslationCoverageTest, LupdateFindsTheWindowsTexts) {
         const char* source;
     };
     const Known known[] = {
-        {"LiveWindow", "Connect"},      {"LiveWindow", "Headphone level\n%1 dB"},
-        {"LiveBase", "Button Guard"},   {"MicPopup", "MUTE"},
-        {"addstation", "protocol"},     {"ChooseURL", "Add phonebook from a URL"},
-        {"choosestation", "Last used"}, {"Player", "Double click"},
-        {"Edit", "Publish"},            {"EditorCore", "Undo (%1)"},
-        {"choosename", "File Counter"}, {"ImportFile", "Import to Recordings"},
+        {"LiveWindow", "Connect"},
+        {"LiveWindow", "Headphone level\n%1 dB"},
+        {"LiveBase", "Button Guard"},
+        {"MicPopup", "MUTE"},
+        {"addstation", "protocol"},
+        {"ChooseURL", "Add phonebook from a URL"},
+        {"choosestation", "Last used"},
+        {"Player", "Double click"},
+        {"Edit", "Publish"},
+        {"EditorCore", "Undo (%1)"},
+        {"choosename", "File Counter"},
+        {"ImportFile", "Import to Recordings"},
     };
     for (const Known& k : known) {
         bool there = false;
-        for (const zt::TsMessage& m : found) there = there || (m.context == k.context && m.source == k.source);
+        for (const zt::TsMessage& m : found)
+            there = there || (m.context == k.context && m.source == k.source);
         EXPECT_TRUE(there) << k.context << " \"" << k.source << "\"";
     }
 }
@@ -121,12 +128,13 @@ TEST(TranslationGapTest, TheReaderTakesWhatLinguistWrites) {
     const QString good = QString::fromStdString(dir.File("good.ts"));
     QFile f(good);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"de\">\n"
-            "<context>\n    <name>A</name>\n    <message>\n        <source>Removing &quot;%1&quot;,\n"
-            "Are you sure ?</source>\n        <translation>&quot;%1&quot; wird entfernt,\nSicher?</translation>\n"
-            "    </message>\n</context>\n<context>\n    <name>B</name>\n    <message>\n"
-            "        <source>&lt;b&gt;x&lt;/b&gt;</source>\n        <comment>menu</comment>\n"
-            "        <translation type=\"unfinished\"></translation>\n    </message>\n</context>\n</TS>\n");
+    f.write(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"de\">\n"
+        "<context>\n    <name>A</name>\n    <message>\n        <source>Removing &quot;%1&quot;,\n"
+        "Are you sure ?</source>\n        <translation>&quot;%1&quot; wird entfernt,\nSicher?</translation>\n"
+        "    </message>\n</context>\n<context>\n    <name>B</name>\n    <message>\n"
+        "        <source>&lt;b&gt;x&lt;/b&gt;</source>\n        <comment>menu</comment>\n"
+        "        <translation type=\"unfinished\"></translation>\n    </message>\n</context>\n</TS>\n");
     f.close();
     QString error;
     const std::vector<zt::TsMessage> m = zt::ReadTs(good, &error);

@@ -1,5 +1,5 @@
-// The program's windows follow a change of language through the main window: the live
-// panel (also during a call, keeping its file name and call time), the player, the editor
+// The program's windows follow a change of language through the main window: its menus,
+// the live panel (also during a call, keeping its file name and call time), the player, the editor
 // and the station editor kept by the main window; then back to English.
 #include <QAbstractButton>
 #include <QAction>
@@ -23,6 +23,7 @@
 #include "live/live_base.h"
 #include "live/live_window.h"
 #include "mainwindow.h"
+#include "mainwindow_form.h"
 #include "shell_fixture.h"
 #include "tempdir.h"
 #include "tone.h"
@@ -87,7 +88,8 @@ TEST_F(I18nWiringTest, TheLivePanelFollowsTheLanguage) {
     Ui::LiveWindow& ui = *panel->form();
     const std::vector<Text> texts = {
         {"play file", [&] { return ui.PlayFile->text(); }, "Play from... press me",
-         U("Abspielen von... hier dr\xc3\xbc" "cken")},
+         U("Abspielen von... hier dr\xc3\xbc"
+           "cken")},
         {"play tip", [&] { return ui.PlayButton->toolTip(); }, "Play", "Abspielen"},
         {"connect tip", [&] { return ui.ConnectButton->toolTip(); }, "Connect", "Verbinden"},
         {"headphone mute tip", [&] { return ui.HeadPhoneButton->toolTip(); }, "Headphone Mute/Unmute",
@@ -96,7 +98,11 @@ TEST_F(I18nWiringTest, TheLivePanelFollowsTheLanguage) {
         {"mic level tip", [&] { return ui.MicLevel->toolTip(); }, "Mic level\n0.0 dB", "Mikropegel\n0.0 dB"},
         {"headphone level tip", [&] { return ui.HeadPhoneLevel->toolTip(); }, "Headphone level\n  0 dB",
          U("Kopfh\xc3\xb6rerpegel\n  0 dB")},
-        {"cue tip", [&] { return ui.CueButton->toolTip(); }, "Switch Cue On/Off", U("Vorh\xc3\xb6ren ein/aus")},
+        {"cue tip", [&] { return ui.CueButton->toolTip(); }, "Switch Cue On/Off",
+         U("Vorh\xc3\xb6ren ein/aus")},
+        {"file menu", [&] { return child<QMenu>(&window, "menuFile")->title(); }, "File", "Datei"},
+        {"player entry", [&] { return window.form()->actionSound_file_Player->text(); }, "Sound file Player",
+         "Sounddatei-Player"},
         {"mic pop-up mute", [&] { return child<QLabel>(&window, "labelMicMute")->text(); }, "MUTE", "STUMM"},
     };
     const QString callTime = ui.connectTime->text();
@@ -177,11 +183,15 @@ TEST_F(I18nWiringTest, TheEditorFollowsTheLanguage) {
     QWidget* editor = window.editorWindow();
     ASSERT_NE(editor, nullptr);
     settle();
-    auto text = [editor](const char* name) { return [editor, name] { return child<QToolButton>(editor, name)->text(); }; };
+    auto text = [editor](const char* name) {
+        return [editor, name] { return child<QToolButton>(editor, name)->text(); };
+    };
     const std::vector<Text> texts = {
         {"file menu", text("toolFile"), "File", "Datei"},
         {"edit menu", text("toolEdit"), "Edit", "Bearbeiten"},
-        {"publish menu", text("toolPublish"), "Publish", U("Ver\xc3\xb6" "ffentlichen")},
+        {"publish menu", text("toolPublish"), "Publish",
+         U("Ver\xc3\xb6"
+           "ffentlichen")},
         {"done", text("DoneEdit"), "Done", "Fertig"},
         {"level tip", [editor] { return child<QSlider>(editor, "sliderAdjustLevel")->toolTip(); },
          "Adjust level\n  0 dB", "Pegel anpassen\n  0 dB"},
@@ -202,10 +212,12 @@ TEST_F(I18nWiringTest, TheStationEditorFollowsTheLanguage) {
     ASSERT_NE(editor, nullptr);
     window.HideAddStation();
     const std::vector<Text> texts = {
-        {"title", [editor] { return editor->windowTitle(); }, "Add a station", U("Station hinzuf\xc3\xbcgen")},
+        {"title", [editor] { return editor->windowTitle(); }, "Add a station",
+         U("Station hinzuf\xc3\xbcgen")},
         {"protocol", [editor] { return child<QLabel>(editor, "label_protocol")->text(); }, "protocol",
          "Protokoll"},
-        {"cancel", [editor] { return child<QAbstractButton>(editor, "Cancel")->text(); }, "Cancel", "Abbrechen"},
+        {"cancel", [editor] { return child<QAbstractButton>(editor, "Cancel")->text(); }, "Cancel",
+         "Abbrechen"},
     };
     for (const Text& t : texts) EXPECT_EQ(t.read(), t.english) << t.what;
     window.setLanguage(QLocale::German);
