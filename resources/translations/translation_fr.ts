@@ -1853,4 +1853,226 @@ d'image complète</translation>
         <translation>En raison des règles actuelles du système,&lt;br&gt;aucun enregistrement ne peut être créé à cet emplacement :&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Veuillez choisir un autre emplacement d'enregistrement dans les Options</translation>
     </message>
 </context>
+<context>
+    <name>KeyCommands</name>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Lire</translation>
+    </message>
+    <message>
+        <source>Play/Pause</source>
+        <translation>Lecture/Pause</translation>
+    </message>
+    <message>
+        <source>Play/Stop</source>
+        <translation>Lecture/Arrêt</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêt</translation>
+    </message>
+    <message>
+        <source>Mic</source>
+        <translation>Micro</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connecter</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Mic Volume up</source>
+        <translation>Monter le volume micro</translation>
+    </message>
+    <message>
+        <source>Mic Volume down</source>
+        <translation>Baisser le volume micro</translation>
+    </message>
+    <message>
+        <source>HP Volume up</source>
+        <translation>Monter le volume du casque</translation>
+    </message>
+    <message>
+        <source>HP Volume down</source>
+        <translation>Baisser le volume du casque</translation>
+    </message>
+    <message>
+        <source>Play Volume up</source>
+        <translation>Monter le volume de lecture</translation>
+    </message>
+    <message>
+        <source>Play Volume down</source>
+        <translation>Baisser le volume de lecture</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Précédent</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Suivant</translation>
+    </message>
+    <message>
+        <source>Recordings list</source>
+        <translation>Liste des enregistrements</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Touche</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>Lecteur</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Éditeur</translation>
+    </message>
+    <message>
+        <source>Live Window</source>
+        <translation>Fenêtre en direct</translation>
+    </message>
+    <message>
+        <source>Type in key. Combine with Ctrl or Alt.</source>
+        <translation>Tapez une touche. Combinez avec Ctrl ou Alt.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Ctrl+</source>
+        <translation>Ctrl+</translation>
+    </message>
+    <message>
+        <source>Alt+</source>
+        <translation>Alt+</translation>
+    </message>
+    <message>
+        <source>Keypad </source>
+        <translation>Pavé numérique </translation>
+    </message>
+    <message>
+        <source>Space-bar</source>
+        <translation>Barre d'espace</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Échap</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>Return</source>
+        <translation>Entrée</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Entrée (pavé)</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Inser</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Suppr</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Début</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Gauche</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Droite</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Page up</source>
+        <translation>Page préc.</translation>
+    </message>
+    <message>
+        <source>Page down</source>
+        <translation>Page suiv.</translation>
+    </message>
+    <message>
+        <source>Volume down</source>
+        <translation>Volume bas</translation>
+    </message>
+    <message>
+        <source>Volume up</source>
+        <translation>Volume haut</translation>
+    </message>
+    <message>
+        <source>Media play</source>
+        <translation>Média : lecture</translation>
+    </message>
+    <message>
+        <source>Media stop</source>
+        <translation>Média : arrêt</translation>
+    </message>
+    <message>
+        <source>Media previous</source>
+        <translation>Média : précédent</translation>
+    </message>
+    <message>
+        <source>Media next</source>
+        <translation>Média : suivant</translation>
+    </message>
+    <message>
+        <source>Media record</source>
+        <translation>Média : enregistrement</translation>
+    </message>
+    <message>
+        <source>Media pause</source>
+        <translation>Média : pause</translation>
+    </message>
+</context>
 </TS>

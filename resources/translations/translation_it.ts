@@ -1853,4 +1853,226 @@ fotogramma completo</translation>
         <translation>A causa dei criteri di sistema attuali,&lt;br&gt;non è possibile creare una registrazione in questa posizione:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Scegli un'altra posizione di registrazione nelle Opzioni</translation>
     </message>
 </context>
+<context>
+    <name>KeyCommands</name>
+    <message>
+        <source>None</source>
+        <translation>Nessuno</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Riproduci</translation>
+    </message>
+    <message>
+        <source>Play/Pause</source>
+        <translation>Riproduci/Pausa</translation>
+    </message>
+    <message>
+        <source>Play/Stop</source>
+        <translation>Riproduci/Stop</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Mic</source>
+        <translation>Microfono</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connetti</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Registra</translation>
+    </message>
+    <message>
+        <source>Mic Volume up</source>
+        <translation>Alza volume microfono</translation>
+    </message>
+    <message>
+        <source>Mic Volume down</source>
+        <translation>Abbassa volume microfono</translation>
+    </message>
+    <message>
+        <source>HP Volume up</source>
+        <translation>Alza volume cuffie</translation>
+    </message>
+    <message>
+        <source>HP Volume down</source>
+        <translation>Abbassa volume cuffie</translation>
+    </message>
+    <message>
+        <source>Play Volume up</source>
+        <translation>Alza volume riproduzione</translation>
+    </message>
+    <message>
+        <source>Play Volume down</source>
+        <translation>Abbassa volume riproduzione</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Precedente</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Successivo</translation>
+    </message>
+    <message>
+        <source>Recordings list</source>
+        <translation>Elenco registrazioni</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Aggiungi</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reimposta</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinito</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Tasto</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>Lettore</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>Live Window</source>
+        <translation>Finestra live</translation>
+    </message>
+    <message>
+        <source>Type in key. Combine with Ctrl or Alt.</source>
+        <translation>Premi un tasto. Combinalo con Ctrl o Alt.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Ctrl+</source>
+        <translation>Ctrl+</translation>
+    </message>
+    <message>
+        <source>Alt+</source>
+        <translation>Alt+</translation>
+    </message>
+    <message>
+        <source>Keypad </source>
+        <translation>Tastierino </translation>
+    </message>
+    <message>
+        <source>Space-bar</source>
+        <translation>Barra spaziatrice</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>Return</source>
+        <translation>Invio</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Invio (tastierino)</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Ins</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Canc</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Fine</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Sinistra</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Su</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Destra</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Giù</translation>
+    </message>
+    <message>
+        <source>Page up</source>
+        <translation>Pag su</translation>
+    </message>
+    <message>
+        <source>Page down</source>
+        <translation>Pag giù</translation>
+    </message>
+    <message>
+        <source>Volume down</source>
+        <translation>Volume giù</translation>
+    </message>
+    <message>
+        <source>Volume up</source>
+        <translation>Volume su</translation>
+    </message>
+    <message>
+        <source>Media play</source>
+        <translation>Media: riproduci</translation>
+    </message>
+    <message>
+        <source>Media stop</source>
+        <translation>Media: stop</translation>
+    </message>
+    <message>
+        <source>Media previous</source>
+        <translation>Media: precedente</translation>
+    </message>
+    <message>
+        <source>Media next</source>
+        <translation>Media: successivo</translation>
+    </message>
+    <message>
+        <source>Media record</source>
+        <translation>Media: registra</translation>
+    </message>
+    <message>
+        <source>Media pause</source>
+        <translation>Media: pausa</translation>
+    </message>
+</context>
 </TS>

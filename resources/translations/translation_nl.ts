@@ -1853,4 +1853,226 @@ volledig beeld</translation>
         <translation>Door het huidige systeembeleid&lt;br&gt;kan op deze locatie geen opname worden gemaakt:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Kies in Opties een andere opnamelocatie</translation>
     </message>
 </context>
+<context>
+    <name>KeyCommands</name>
+    <message>
+        <source>None</source>
+        <translation>Geen</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Afspelen</translation>
+    </message>
+    <message>
+        <source>Play/Pause</source>
+        <translation>Afspelen/Pauze</translation>
+    </message>
+    <message>
+        <source>Play/Stop</source>
+        <translation>Afspelen/Stoppen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>Mic</source>
+        <translation>Micro</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Opnemen</translation>
+    </message>
+    <message>
+        <source>Mic Volume up</source>
+        <translation>Microvolume omhoog</translation>
+    </message>
+    <message>
+        <source>Mic Volume down</source>
+        <translation>Microvolume omlaag</translation>
+    </message>
+    <message>
+        <source>HP Volume up</source>
+        <translation>Koptelefoonvolume omhoog</translation>
+    </message>
+    <message>
+        <source>HP Volume down</source>
+        <translation>Koptelefoonvolume omlaag</translation>
+    </message>
+    <message>
+        <source>Play Volume up</source>
+        <translation>Afspeelvolume omhoog</translation>
+    </message>
+    <message>
+        <source>Play Volume down</source>
+        <translation>Afspeelvolume omlaag</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Vorige</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Volgende</translation>
+    </message>
+    <message>
+        <source>Recordings list</source>
+        <translation>Opnamelijst</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Toevoegen</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Herstellen</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standaard</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Verwijderen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Opslaan</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Toets</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>Speler</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>Live Window</source>
+        <translation>Livevenster</translation>
+    </message>
+    <message>
+        <source>Type in key. Combine with Ctrl or Alt.</source>
+        <translation>Druk op een toets. Combineer met Ctrl of Alt.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Ctrl+</source>
+        <translation>Ctrl+</translation>
+    </message>
+    <message>
+        <source>Alt+</source>
+        <translation>Alt+</translation>
+    </message>
+    <message>
+        <source>Keypad </source>
+        <translation>Numeriek </translation>
+    </message>
+    <message>
+        <source>Space-bar</source>
+        <translation>Spatiebalk</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>Return</source>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Omhoog</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Omlaag</translation>
+    </message>
+    <message>
+        <source>Page up</source>
+        <translation>Page up</translation>
+    </message>
+    <message>
+        <source>Page down</source>
+        <translation>Page down</translation>
+    </message>
+    <message>
+        <source>Volume down</source>
+        <translation>Volume omlaag</translation>
+    </message>
+    <message>
+        <source>Volume up</source>
+        <translation>Volume omhoog</translation>
+    </message>
+    <message>
+        <source>Media play</source>
+        <translation>Media: afspelen</translation>
+    </message>
+    <message>
+        <source>Media stop</source>
+        <translation>Media: stoppen</translation>
+    </message>
+    <message>
+        <source>Media previous</source>
+        <translation>Media: vorige</translation>
+    </message>
+    <message>
+        <source>Media next</source>
+        <translation>Media: volgende</translation>
+    </message>
+    <message>
+        <source>Media record</source>
+        <translation>Media: opnemen</translation>
+    </message>
+    <message>
+        <source>Media pause</source>
+        <translation>Media: pauze</translation>
+    </message>
+</context>
 </TS>

@@ -1,8 +1,9 @@
-// Every text of the main window's menus and messages, the live panel, the phonebook
-// windows, the player, the editor and the other media dialogs has a translation in each of the program's six languages: Qt's
-// lupdate reads the sources and forms as the program's tr() lookups see them, and each
-// .ts file must hold a finished translation of every text found, keeping its arguments,
-// line breaks and markup. A text added without translations fails here.
+// Every text of the main window's menus and messages, the key-commands dialog, the live
+// panel, the phonebook windows, the player, the editor and the other media dialogs has a
+// translation in each of the program's six languages: Qt's lupdate reads the sources and
+// forms as the program's tr() lookups see them, and each .ts file must hold a finished
+// translation of every text found, keeping its arguments, line breaks and markup. A text
+// added without translations fails here.
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -18,8 +19,17 @@ namespace {
 
 // The windows' sources and forms, relative to the source tree.
 const char* const kSources[] = {
-    "app/live",  "resources/forms/app/livewindow.ui", "resources/forms/app/micpopup.ui",
-    "phonebook", "resources/forms/phonebook",         "media",
+    "app/menus.cpp",
+    "app/window_switching.cpp",
+    "app/looks/mainwindow_looks.cpp",
+    "app/intake.cpp",
+    "app/dialogs/keycommands.cpp",
+    "app/live",
+    "resources/forms/app/livewindow.ui",
+    "resources/forms/app/micpopup.ui",
+    "phonebook",
+    "resources/forms/phonebook",
+    "media",
 };
 const char* const kLanguages[] = {"de", "es", "fr", "it", "nl", "pt"};
 
@@ -58,6 +68,10 @@ TEST_F(TranslationCoverageTest, LupdateFindsTheWindowsTexts) {
         const char* source;
     };
     const Known known[] = {
+        {"MainWindow", "Tools"},
+        {"MainWindow", "Sound file Player"},
+        {"KeyCommands", "Live Window"},
+        {"QObject", "Space-bar"},
         {"LiveWindow", "Connect"},
         {"LiveWindow", "Headphone level\n%1 dB"},
         {"LiveBase", "Button Guard"},
