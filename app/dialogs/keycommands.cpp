@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -109,25 +110,8 @@ QString KeyName(int key, int modifiers) {
 using namespace keycmd;
 
 KeyCommands::KeyCommands(QWidget* parent) : QDialog(parent) {
-    names_ = QStringList{tr("None"),
-                         tr("Play"),
-                         tr("Play/Pause"),
-                         tr("Play/Stop"),
-                         tr("Stop"),
-                         tr("Mic"),
-                         tr("Connect"),
-                         tr("Record"),
-                         tr("Mic Volume up"),
-                         tr("Mic Volume down"),
-                         tr("HP Volume up"),
-                         tr("HP Volume down"),
-                         tr("Play Volume up"),
-                         tr("Play Volume down"),
-                         tr("Previous"),
-                         tr("Next"),
-                         tr("Recordings list"),
-                         QStringLiteral("Ignore")};
     setupUi();
+    setTexts();
     storedRect_ =
         appSettings ? appSettings->value("Geometry/KeyboardEditor", geometry()).toRect() : geometry();
     std::vector<KeyBinding> loaded;
@@ -163,8 +147,8 @@ void KeyCommands::setupUi() {
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(12);
     layout->setContentsMargins(9, 9, 9, 9);
-    auto button = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
+    auto button = [this](const char* name) {
+        auto* b = new QPushButton(this);
         b->setObjectName(name);
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoDefault(false);
@@ -172,10 +156,10 @@ void KeyCommands::setupUi() {
         return b;
     };
     auto* top = new QHBoxLayout;
-    top->addWidget(add_ = button("Add", tr("Add")));
-    top->addWidget(reset_ = button("Reset", tr("Reset")));
-    top->addWidget(default_ = button("Default", tr("Default")));
-    top->addWidget(delete_ = button("Delete", tr("Delete")));
+    top->addWidget(add_ = button("Add"));
+    top->addWidget(reset_ = button("Reset"));
+    top->addWidget(default_ = button("Default"));
+    top->addWidget(delete_ = button("Delete"));
     layout->addLayout(top);
     matrix_ = new QTableWidget(this);
     matrix_->setObjectName("matrix");
@@ -184,10 +168,42 @@ void KeyCommands::setupUi() {
     matrix_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     layout->addWidget(matrix_);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(cancel_ = button("Cancel", tr("Cancel")));
-    bottom->addWidget(ok_ = button("Ok", tr("Save")));
+    bottom->addWidget(cancel_ = button("Cancel"));
+    bottom->addWidget(ok_ = button("Ok"));
     layout->addLayout(bottom);
     QMetaObject::connectSlotsByName(this);
+}
+
+void KeyCommands::setTexts() {
+    names_ = QStringList{tr("None"),
+                         tr("Play"),
+                         tr("Play/Pause"),
+                         tr("Play/Stop"),
+                         tr("Stop"),
+                         tr("Mic"),
+                         tr("Connect"),
+                         tr("Record"),
+                         tr("Mic Volume up"),
+                         tr("Mic Volume down"),
+                         tr("HP Volume up"),
+                         tr("HP Volume down"),
+                         tr("Play Volume up"),
+                         tr("Play Volume down"),
+                         tr("Previous"),
+                         tr("Next"),
+                         tr("Recordings list"),
+                         QStringLiteral("Ignore")};
+    add_->setText(tr("Add"));
+    reset_->setText(tr("Reset"));
+    default_->setText(tr("Default"));
+    delete_->setText(tr("Delete"));
+    cancel_->setText(tr("Cancel"));
+    ok_->setText(tr("Save"));
+}
+
+void KeyCommands::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) setTexts();
 }
 
 void KeyCommands::fillTable() {

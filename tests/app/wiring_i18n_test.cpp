@@ -3,6 +3,9 @@
 // and the station editor kept by the main window; then back to English.
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -19,6 +22,7 @@
 
 #include "clivelib.h"
 #include "compose/compose.h"
+#include "dialogs/keycommands.h"
 #include "globals.h"
 #include "live/live_base.h"
 #include "live/live_window.h"
@@ -228,6 +232,42 @@ TEST_F(I18nWiringTest, TheStationEditorFollowsTheLanguage) {
     QDir().mkpath(ZENU_SCREENSHOT_DIR);
     editor->grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR "/station_editor_de.png"));
     window.HideAddStation();
+    window.setLanguage(QLocale::English);
+    settle();
+    for (const Text& t : texts) EXPECT_EQ(t.read(), t.english) << t.what << " back in English";
+}
+
+// The key-commands dialog is made at start and kept: its buttons and command names change
+// with the language, and the table shows them at the next opening.
+TEST_F(I18nWiringTest, TheKeyCommandsDialogFollowsTheLanguage) {
+    MainWindow window;
+    settle();
+    KeyCommands* keys = window.keyCommandsDialog();
+    ASSERT_NE(keys, nullptr);
+    auto* table = child<QTableWidget>(keys, "matrix");
+    ASSERT_NE(table, nullptr);
+    ASSERT_GT(table->rowCount(), 0);
+    auto firstCommand = [table] {
+        for (int c = 1; c < 4; ++c)
+            if (auto* box = qobject_cast<QComboBox*>(table->cellWidget(0, c))) return box->itemText(0);
+        return QString("no command box");
+    };
+    const std::vector<Text> texts = {
+        {"add", [keys] { return child<QPushButton>(keys, "Add")->text(); }, "Add", U("Hinzuf\xc3\xbcgen")},
+        {"save", [keys] { return child<QPushButton>(keys, "Ok")->text(); }, "Save", "Speichern"},
+        {"name of command 0", [keys] { return keys->commandName(0); }, "None", "Keine"},
+    };
+    for (const Text& t : texts) EXPECT_EQ(t.read(), t.english) << t.what;
+    window.setLanguage(QLocale::German);
+    settle();
+    for (const Text& t : texts) EXPECT_EQ(t.read(), t.german) << t.what << " in German";
+    keys->show();
+    settle();
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text(), "Taste");
+    EXPECT_EQ(firstCommand(), "Keine");
+    QDir().mkpath(ZENU_SCREENSHOT_DIR);
+    keys->grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR "/key_commands_de.png"));
+    keys->hide();
     window.setLanguage(QLocale::English);
     settle();
     for (const Text& t : texts) EXPECT_EQ(t.read(), t.english) << t.what << " back in English";
