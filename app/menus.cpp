@@ -63,32 +63,33 @@ void MainWindowForm::setupUi(QMainWindow* window) {
 
 void MainWindowForm::retranslateUi(QMainWindow* window) {
     window->setWindowTitle(QApplication::translate("MainWindow", "Zenu Live"));
+    // The texts are marked for lupdate; the shortcut letters stay as they are in every language.
     auto set = [](QAction* a, const char* text, const char* shortcut) {
         a->setText(QApplication::translate("MainWindow", text));
         if (shortcut) a->setShortcut(QKeySequence(QApplication::translate("MainWindow", shortcut)));
     };
-    set(actionOpen_file_for_playing, "Open file for playing...", "L");
-    set(actionChoose_file_for_recording, "Choose file to record to...", "R");
-    set(actionFrom_file, "From a file", nullptr);
-    set(actionFrom_internet, "From a URL", nullptr);
-    set(actionAdd_Station, "Add Station...", nullptr);
-    set(actionExit, "Exit", nullptr);
-    set(actionSound_file_Player, "Sound file Player", "P");
-    set(actionAudio_Editor, "Audio Editor", "E");
-    set(actionFTP, "FTP", "F");
-    set(actionSelect_a_station, "Select a station...", "S");
-    set(actionSelect_audio_I_O, "Select audio I/O...", "A");
-    set(actionSelect_video_I_O, "Select video ...", "V");
+    set(actionOpen_file_for_playing, QT_TRANSLATE_NOOP("MainWindow", "Open file for playing..."), "L");
+    set(actionChoose_file_for_recording, QT_TRANSLATE_NOOP("MainWindow", "Choose file to record to..."), "R");
+    set(actionFrom_file, QT_TRANSLATE_NOOP("MainWindow", "From a file"), nullptr);
+    set(actionFrom_internet, QT_TRANSLATE_NOOP("MainWindow", "From a URL"), nullptr);
+    set(actionAdd_Station, QT_TRANSLATE_NOOP("MainWindow", "Add Station..."), nullptr);
+    set(actionExit, QT_TRANSLATE_NOOP("MainWindow", "Exit"), nullptr);
+    set(actionSound_file_Player, QT_TRANSLATE_NOOP("MainWindow", "Sound file Player"), "P");
+    set(actionAudio_Editor, QT_TRANSLATE_NOOP("MainWindow", "Audio Editor"), "E");
+    set(actionFTP, QT_TRANSLATE_NOOP("MainWindow", "FTP"), "F");
+    set(actionSelect_a_station, QT_TRANSLATE_NOOP("MainWindow", "Select a station..."), "S");
+    set(actionSelect_audio_I_O, QT_TRANSLATE_NOOP("MainWindow", "Select audio I/O..."), "A");
+    set(actionSelect_video_I_O, QT_TRANSLATE_NOOP("MainWindow", "Select video ..."), "V");
     actionSelect_video_I_O->setToolTip(QApplication::translate("MainWindow", "Select video"));
-    set(actionOptions, "Options...", "O");
-    set(actionKeyboard_shortcuts, "Keyboard shortcuts ...", nullptr);
+    set(actionOptions, QT_TRANSLATE_NOOP("MainWindow", "Options..."), "O");
+    set(actionKeyboard_shortcuts, QT_TRANSLATE_NOOP("MainWindow", "Keyboard shortcuts ..."), nullptr);
     actionKeyboard_shortcuts->setToolTip(QApplication::translate("MainWindow", "Edit keyboard shortcuts"));
-    set(actionAbout, "About", nullptr);
-    set(actionAvailable, "available", nullptr);
-    set(actionAway, "away", nullptr);
-    set(actionOn_the_phone, "on the phone", nullptr);
-    set(actionBusy, "busy", nullptr);
-    set(actionOffline, "offline", nullptr);
+    set(actionAbout, QT_TRANSLATE_NOOP("MainWindow", "About"), nullptr);
+    set(actionAvailable, QT_TRANSLATE_NOOP("MainWindow", "available"), nullptr);
+    set(actionAway, QT_TRANSLATE_NOOP("MainWindow", "away"), nullptr);
+    set(actionOn_the_phone, QT_TRANSLATE_NOOP("MainWindow", "on the phone"), nullptr);
+    set(actionBusy, QT_TRANSLATE_NOOP("MainWindow", "busy"), nullptr);
+    set(actionOffline, QT_TRANSLATE_NOOP("MainWindow", "offline"), nullptr);
 }
 
 void MainWindow::retranslateUi() {

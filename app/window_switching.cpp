@@ -259,6 +259,10 @@ void MainWindow::ShowPlayer() {
         wireByName(player, SIGNAL(PlayerStop()), live, SLOT(StopPlay()));
         wireByName(live, SIGNAL(DisableEditWindow()), player, SLOT(PlayerStarted()));
         wireByName(live, SIGNAL(StopEditPlay()), player, SLOT(PlayerStopped()));
+        retranslation.player = [this] {
+            if (player && player->metaObject()->indexOfMethod("Retranslate()") >= 0)
+                QMetaObject::invokeMethod(player, "Retranslate");
+        };
     }
     playerPort->newFileSelected(liveLib->playFilePath, liveLib->playlistIndex);
     player->show();
@@ -290,6 +294,11 @@ void MainWindow::ShowEditor() {
             SIGNAL(ChooseName(const QObject*, const char*, QString, QString, QString, QString, QString)),
             this, SLOT(ChooseName(const QObject*, const char*, QString, QString, QString, QString, QString)));
         wireByName(editor, SIGNAL(hideme()), this, SLOT(HideEditor()), Qt::QueuedConnection);
+        // The editor is deleted when it closes: the slot looks at the current one.
+        retranslation.editor = [this] {
+            if (editor && editor->metaObject()->indexOfMethod("Retranslate()") >= 0)
+                QMetaObject::invokeMethod(editor, "Retranslate");
+        };
         wireByName(liveLib, SIGNAL(NewPlayFileEditor(QString, int)), editor,
                    SLOT(newfileselected(QString, int)));
         wireByName(liveLib, SIGNAL(PlayListFileNrUpdated(int)), editor, SLOT(PlayListFileNrUpdated(int)));

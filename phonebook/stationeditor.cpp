@@ -1,6 +1,7 @@
 #include "stationeditor.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
@@ -280,6 +281,14 @@ void addstation::on_OK_clicked() {
 }
 
 void addstation::on_Cancel_clicked() { emit hideme(); }
+
+void addstation::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange) return;
+    ui->retranslateUi(this);
+    setWindowTitle(editMode_ ? tr("Edit station") : tr("Add a station"));
+    if (defaultUser_) ui->User->setText(ui->UseDefaultUser->text() + " " + ui->label_user->text());
+}
 
 void addstation::on_UseDefaultUser_stateChanged(int state) {
     const QString defaultText = ui->UseDefaultUser->text() + " " + ui->label_user->text();

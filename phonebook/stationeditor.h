@@ -86,6 +86,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // The main window keeps the editor once made: a change of language sets its texts again.
+    void changeEvent(QEvent* event) override;
 
 private:
     void formatChange(const QString& text);

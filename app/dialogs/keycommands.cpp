@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -72,29 +73,29 @@ QString KeyName(int key, int modifiers) {
         const char* text;
     };
     static const Name kNames[] = {
-        {Qt::Key_Space, QT_TR_NOOP("Space-bar")},
-        {Qt::Key_Escape, QT_TR_NOOP("Esc")},
-        {Qt::Key_Tab, QT_TR_NOOP("Tab")},
-        {Qt::Key_Return, QT_TR_NOOP("Return")},
-        {Qt::Key_Enter, QT_TR_NOOP("Enter")},
-        {Qt::Key_Insert, QT_TR_NOOP("Insert")},
-        {Qt::Key_Delete, QT_TR_NOOP("Delete")},
-        {Qt::Key_Home, QT_TR_NOOP("Home")},
-        {Qt::Key_End, QT_TR_NOOP("End")},
-        {Qt::Key_Left, QT_TR_NOOP("Left")},
-        {Qt::Key_Up, QT_TR_NOOP("Up")},
-        {Qt::Key_Right, QT_TR_NOOP("Right")},
-        {Qt::Key_Down, QT_TR_NOOP("Down")},
-        {Qt::Key_PageUp, QT_TR_NOOP("Page up")},
-        {Qt::Key_PageDown, QT_TR_NOOP("Page down")},
-        {Qt::Key_VolumeDown, QT_TR_NOOP("Volume down")},
-        {Qt::Key_VolumeUp, QT_TR_NOOP("Volume up")},
-        {Qt::Key_MediaPlay, QT_TR_NOOP("Media play")},
-        {Qt::Key_MediaStop, QT_TR_NOOP("Media stop")},
-        {Qt::Key_MediaPrevious, QT_TR_NOOP("Media previous")},
-        {Qt::Key_MediaNext, QT_TR_NOOP("Media next")},
-        {Qt::Key_MediaRecord, QT_TR_NOOP("Media record")},
-        {Qt::Key_MediaPause, QT_TR_NOOP("Media pause")},
+        {Qt::Key_Space, QT_TRANSLATE_NOOP("QObject", "Space-bar")},
+        {Qt::Key_Escape, QT_TRANSLATE_NOOP("QObject", "Esc")},
+        {Qt::Key_Tab, QT_TRANSLATE_NOOP("QObject", "Tab")},
+        {Qt::Key_Return, QT_TRANSLATE_NOOP("QObject", "Return")},
+        {Qt::Key_Enter, QT_TRANSLATE_NOOP("QObject", "Enter")},
+        {Qt::Key_Insert, QT_TRANSLATE_NOOP("QObject", "Insert")},
+        {Qt::Key_Delete, QT_TRANSLATE_NOOP("QObject", "Delete")},
+        {Qt::Key_Home, QT_TRANSLATE_NOOP("QObject", "Home")},
+        {Qt::Key_End, QT_TRANSLATE_NOOP("QObject", "End")},
+        {Qt::Key_Left, QT_TRANSLATE_NOOP("QObject", "Left")},
+        {Qt::Key_Up, QT_TRANSLATE_NOOP("QObject", "Up")},
+        {Qt::Key_Right, QT_TRANSLATE_NOOP("QObject", "Right")},
+        {Qt::Key_Down, QT_TRANSLATE_NOOP("QObject", "Down")},
+        {Qt::Key_PageUp, QT_TRANSLATE_NOOP("QObject", "Page up")},
+        {Qt::Key_PageDown, QT_TRANSLATE_NOOP("QObject", "Page down")},
+        {Qt::Key_VolumeDown, QT_TRANSLATE_NOOP("QObject", "Volume down")},
+        {Qt::Key_VolumeUp, QT_TRANSLATE_NOOP("QObject", "Volume up")},
+        {Qt::Key_MediaPlay, QT_TRANSLATE_NOOP("QObject", "Media play")},
+        {Qt::Key_MediaStop, QT_TRANSLATE_NOOP("QObject", "Media stop")},
+        {Qt::Key_MediaPrevious, QT_TRANSLATE_NOOP("QObject", "Media previous")},
+        {Qt::Key_MediaNext, QT_TRANSLATE_NOOP("QObject", "Media next")},
+        {Qt::Key_MediaRecord, QT_TRANSLATE_NOOP("QObject", "Media record")},
+        {Qt::Key_MediaPause, QT_TRANSLATE_NOOP("QObject", "Media pause")},
     };
     for (const Name& n : kNames)
         if (n.key == key) return text + QObject::tr(n.text);
@@ -109,25 +110,8 @@ QString KeyName(int key, int modifiers) {
 using namespace keycmd;
 
 KeyCommands::KeyCommands(QWidget* parent) : QDialog(parent) {
-    names_ = QStringList{tr("None"),
-                         tr("Play"),
-                         tr("Play/Pause"),
-                         tr("Play/Stop"),
-                         tr("Stop"),
-                         tr("Mic"),
-                         tr("Connect"),
-                         tr("Record"),
-                         tr("Mic Volume up"),
-                         tr("Mic Volume down"),
-                         tr("HP Volume up"),
-                         tr("HP Volume down"),
-                         tr("Play Volume up"),
-                         tr("Play Volume down"),
-                         tr("Previous"),
-                         tr("Next"),
-                         tr("Recordings list"),
-                         QStringLiteral("Ignore")};
     setupUi();
+    setTexts();
     storedRect_ =
         appSettings ? appSettings->value("Geometry/KeyboardEditor", geometry()).toRect() : geometry();
     std::vector<KeyBinding> loaded;
@@ -163,8 +147,8 @@ void KeyCommands::setupUi() {
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(12);
     layout->setContentsMargins(9, 9, 9, 9);
-    auto button = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
+    auto button = [this](const char* name) {
+        auto* b = new QPushButton(this);
         b->setObjectName(name);
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoDefault(false);
@@ -172,10 +156,10 @@ void KeyCommands::setupUi() {
         return b;
     };
     auto* top = new QHBoxLayout;
-    top->addWidget(add_ = button("Add", tr("Add")));
-    top->addWidget(reset_ = button("Reset", tr("Reset")));
-    top->addWidget(default_ = button("Default", tr("Default")));
-    top->addWidget(delete_ = button("Delete", tr("Delete")));
+    top->addWidget(add_ = button("Add"));
+    top->addWidget(reset_ = button("Reset"));
+    top->addWidget(default_ = button("Default"));
+    top->addWidget(delete_ = button("Delete"));
     layout->addLayout(top);
     matrix_ = new QTableWidget(this);
     matrix_->setObjectName("matrix");
@@ -184,10 +168,42 @@ void KeyCommands::setupUi() {
     matrix_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     layout->addWidget(matrix_);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(cancel_ = button("Cancel", tr("Cancel")));
-    bottom->addWidget(ok_ = button("Ok", tr("Save")));
+    bottom->addWidget(cancel_ = button("Cancel"));
+    bottom->addWidget(ok_ = button("Ok"));
     layout->addLayout(bottom);
     QMetaObject::connectSlotsByName(this);
+}
+
+void KeyCommands::setTexts() {
+    names_ = QStringList{tr("None"),
+                         tr("Play"),
+                         tr("Play/Pause"),
+                         tr("Play/Stop"),
+                         tr("Stop"),
+                         tr("Mic"),
+                         tr("Connect"),
+                         tr("Record"),
+                         tr("Mic Volume up"),
+                         tr("Mic Volume down"),
+                         tr("HP Volume up"),
+                         tr("HP Volume down"),
+                         tr("Play Volume up"),
+                         tr("Play Volume down"),
+                         tr("Previous"),
+                         tr("Next"),
+                         tr("Recordings list"),
+                         QStringLiteral("Ignore")};
+    add_->setText(tr("Add"));
+    reset_->setText(tr("Reset"));
+    default_->setText(tr("Default"));
+    delete_->setText(tr("Delete"));
+    cancel_->setText(tr("Cancel"));
+    ok_->setText(tr("Save"));
+}
+
+void KeyCommands::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) setTexts();
 }
 
 void KeyCommands::fillTable() {

@@ -86,11 +86,15 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Made once at start: a change of language sets the command names and buttons again
+    // (the table is filled from them at every show).
+    void changeEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void setupUi();
+    void setTexts();
     void fillTable();
     void capture(QKeyEvent* event);
 

@@ -69,6 +69,10 @@ QString MicLevelTooltip(double db) {
     return QObject::tr("Mic level\n%1 dB").arg(db, 3, 'f', 1);
 }
 
+QString LiveWindow::HeadphoneLevelTooltip(double db) {
+    return tr("Headphone level\n%1 dB").arg(db, 3, 'f', 0);
+}
+
 float LiveScale(QSize size) {
     const float w = static_cast<float>(size.width()), h = static_cast<float>(size.height());
     if (size.width() > size.height()) return std::min(w / kMinHeight, h / kMinWidth);
@@ -117,7 +121,23 @@ void LiveWindow::storeLevels() {
 
 void LiveWindow::retranslate() {
     LiveBase::retranslate();
+    // The form's texts are the panel's empty state: the file names, counters, clock and
+    // call time it shows now are put back, so a change during a call loses nothing.
+    const QString playName = ui->PlayFile->text(), recordName = ui->RecordFile->text();
+    const QString clock = ui->rt_clock->text(), hp = ui->labelHPdB->text(), mic = ui->labelMicDB->text();
     ui->retranslateUi(this);
+    if (liveLib && !liveLib->playFilePath.isEmpty()) ui->PlayFile->setText(playName);
+    if (liveLib && liveLib->outRecorder) ui->RecordFile->setText(recordName);
+    ui->rt_clock->setText(clock);
+    ui->labelHPdB->setText(hp);
+    ui->labelMicDB->setText(mic);
+    redrawConnectionTime();
+    redrawPlay();
+    redrawRecord();
+    // The sliders' tool tips carry the level; the cue button's depends on its mode.
+    ui->MicLevel->setToolTip(MicLevelTooltip(MicFaderToDb(micFaderMode, ui->MicLevel->value())));
+    ui->HeadPhoneLevel->setToolTip(HeadphoneLevelTooltip(ui->HeadPhoneLevel->value() - 20));
+    updateCueButton();
     if (isVisible()) {
         QShowEvent again;
         showEvent(&again);
@@ -361,7 +381,7 @@ void LiveWindow::on_HeadPhoneLevel_valueChanged(int value) {
     const double db = value - 20;
     if (liveLib) liveLib->headphoneLevelDb = db;
     applyHeadphoneGain();
-    ui->HeadPhoneLevel->setToolTip(tr("Headphone level\n%1 dB").arg(db, 3, 'f', 0));
+    ui->HeadPhoneLevel->setToolTip(HeadphoneLevelTooltip(db));
     showSliderValue(ui->HeadPhoneLevel, ui->labelHPdB, db);
 }
 

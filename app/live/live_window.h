@@ -103,6 +103,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    static QString HeadphoneLevelTooltip(double db);
     void storeLevels();
     void startPlayAt(qlonglong ms, bool edit);
     void stopPath();

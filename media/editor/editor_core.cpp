@@ -579,6 +579,13 @@ void EditorCore::on_CancelAction() {
 void EditorCore::on_sliderAdjustLevel_valueChanged(int dB) {
     levelDb_ = dB;
     if (hooks.previewLevel) hooks.previewLevel(dB);
+    ShowLevelTexts();
+    const bool clips = view_ ? view_->SetLevel(dB) : false;
+    if (controls.acceptLevel) controls.acceptLevel->setEnabled(dB != 0 && !clips);
+}
+
+void EditorCore::ShowLevelTexts() {
+    const int dB = levelDb_;
     if (controls.levelSlider)
         controls.levelSlider->setToolTip(tr("Adjust level\n%1 dB").arg(double(dB), 3, 'f', 0));
     if (controls.levelLabel) {
@@ -589,8 +596,6 @@ void EditorCore::on_sliderAdjustLevel_valueChanged(int dB) {
                     .arg(double(dB), 0, 'g'));
         else controls.levelLabel->setText(tr("Level\n%1 dB").arg(double(dB), 0, 'g'));
     }
-    const bool clips = view_ ? view_->SetLevel(dB) : false;
-    if (controls.acceptLevel) controls.acceptLevel->setEnabled(dB != 0 && !clips);
 }
 
 void EditorCore::resetAdjustLevel() {

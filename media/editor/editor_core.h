@@ -118,6 +118,8 @@ public:
     RenderOutcome renderToFile(RenderJob& job, const QString& target);
     RenderOutcome lastRender() const { return lastRender_; }
     void on_sliderAdjustLevel_valueChanged(int dB);
+    // The slider's tool tip and the label for the current level, in the current language.
+    void ShowLevelTexts();
     void resetAdjustLevel();
     bool CheckLevelApplied();
     int levelDb() const { return levelDb_; }

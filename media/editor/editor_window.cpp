@@ -170,6 +170,7 @@ Edit::Edit(QWidget* parent, const QString& workFolder, const EditVideoHooks& vid
     const QByteArray av =
         appSettings ? appSettings->value("Geometry/AVSplitter").toByteArray() : QByteArray();
     if (av.isEmpty() || !AVsplitter->restoreState(av)) AVsplitter->setSizes({200, 100});
+    SetFormTexts();
     SetActionTexts();
     SetFileActions(false);
 }
@@ -205,32 +206,32 @@ void Edit::BuildForm() {
     auto* bar = new QHBoxLayout(controlbuttons);
     bar->setObjectName("horizontalLayout");
     bar->setSpacing(12);
-    auto tool = [&](const char* name, const QString& text) {
+    // The texts: the buttons' actions, SetFormTexts for the menu buttons.
+    auto tool = [&](const char* name) {
         auto* b = new QToolButton(controlbuttons);
         b->setObjectName(name);
-        b->setText(text);
         bar->addWidget(b);
         return b;
     };
     const QString menuStyle = QStringLiteral("QToolButton {\n    padding-right: 10px;\n}\n");
-    DoneEdit = tool("DoneEdit", tr("Done"));
-    Browse = tool("Browse", tr("Browse"));
-    Rename = tool("Rename", tr("Rename"));
-    createplaylist = tool("createplaylist", tr("Create playlist"));
-    UploadFTP = tool("UploadFTP", tr("FTP"));
-    Render = tool("Render", tr("Render..."));
-    Trashcan = tool("Trashcan", tr("Delete"));
+    DoneEdit = tool("DoneEdit");
+    Browse = tool("Browse");
+    Rename = tool("Rename");
+    createplaylist = tool("createplaylist");
+    UploadFTP = tool("UploadFTP");
+    Render = tool("Render");
+    Trashcan = tool("Trashcan");
     Trashcan->setAccessibleName("delete");
     Trashcan->setAccessibleDescription("delete");
-    Import = tool("Import", tr("Import"));
-    toolFile = tool("toolFile", tr("File"));
+    Import = tool("Import");
+    toolFile = tool("toolFile");
     toolFile->setPopupMode(QToolButton::InstantPopup);
     toolFile->setStyleSheet(menuStyle);
     bar->addStretch(1);
-    toolPublish = tool("toolPublish", tr("Publish"));
+    toolPublish = tool("toolPublish");
     toolPublish->setPopupMode(QToolButton::InstantPopup);
     toolPublish->setStyleSheet(menuStyle);
-    toolEdit = tool("toolEdit", tr("Edit"));
+    toolEdit = tool("toolEdit");
     toolEdit->setPopupMode(QToolButton::InstantPopup);
     toolEdit->setStyleSheet(menuStyle);
     toolEdit->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -306,7 +307,6 @@ void Edit::BuildForm() {
     levelLayout->addStretch(1);
     toolApplyLevel = new QToolButton(levelFrame);
     toolApplyLevel->setObjectName("toolApplyLevel");
-    toolApplyLevel->setText(tr("Apply"));
     levelLayout->addWidget(toolApplyLevel, 0, Qt::AlignHCenter);
     sliderAdjustLevel = new QSlider(Qt::Vertical, levelFrame);
     sliderAdjustLevel->setObjectName("sliderAdjustLevel");
@@ -315,7 +315,6 @@ void Edit::BuildForm() {
     sliderAdjustLevel->setPageStep(1);
     sliderAdjustLevel->setValue(0);
     sliderAdjustLevel->setTickInterval(4);
-    sliderAdjustLevel->setToolTip(tr("Adjust level in dB"));
     levelLayout->addWidget(sliderAdjustLevel, 0, Qt::AlignHCenter);
     labelAdjustLevel = new QLabel(levelFrame);
     labelAdjustLevel->setObjectName("labelAdjustLevel");
@@ -528,7 +527,6 @@ void Edit::CreateActions() {
     c->undoAction.setShortcut(QKeySequence::Undo);
     c->redoAction.setShortcut(QKeySequence::Redo);
     c->revertAction.setShortcut(QKeySequence::Cancel);
-    c->revertAction.setToolTip(tr("to original file"));
     for (QAction* a : {&c->fadeInAction, &c->fadeOutAction, &c->cutAction, &c->copyAction, &c->insertAction,
                        &c->delAction, &c->cropAction, &c->undoAction, &c->redoAction, &c->revertAction}) {
         a->setShortcutVisibleInContextMenu(true);
@@ -609,7 +607,21 @@ void Edit::SetActionTexts() {
     core_->UpdateUndoActions();
 }
 
-void Edit::Retranslate() { SetActionTexts(); }
+void Edit::SetFormTexts() {
+    // The other tool buttons show their actions' texts.
+    toolFile->setText(tr("File"));
+    toolPublish->setText(tr("Publish"));
+    toolEdit->setText(tr("Edit"));
+    sliderAdjustLevel->setToolTip(tr("Adjust level in dB"));
+    core_->revertAction.setToolTip(tr("to original file"));
+}
+
+void Edit::Retranslate() {
+    SetFormTexts();
+    SetActionTexts();
+    // Once shown, the level's tool tip and label carry the current value.
+    if (isVisible()) core_->ShowLevelTexts();
+}
 
 void Edit::ShowUploadFTP(bool on) { uploadFTPAction->setVisible(on); }
 

@@ -94,8 +94,10 @@ public:
     // The main window reaches the editor by these names.
     Q_INVOKABLE int KeyCommand(int command, QKeyEvent* event);
     Q_INVOKABLE QWidget* previewWindow() const { return preview; }
-    void Retranslate();
+    // The main window calls it by name after a change of language.
+    Q_INVOKABLE void Retranslate();
     void SetActionTexts();
+    void SetFormTexts();
     QString renderPlaylist(QString name, int codec);
     QString renderVideo(const QString& target);
 

@@ -407,7 +407,7 @@ void Player::Retranslate() {
     SoloButton->setToolTip(tr("Switch Solo On/Off : Only the file is heard"));
     SoloButton->setAccessibleName(tr("Switch Solo On Off"));
     SoloButton->setAccessibleDescription(tr("Switch Solo On Off"));
-    PlayLevel->setToolTip(tr("Play level"));
+    showLevelTip();
     PlayLevel->setAccessibleName(tr("Play level"));
     PlayLevel->setAccessibleDescription(tr("Play level"));
     StopButton->setToolTip(tr("Stop"));
@@ -422,7 +422,8 @@ void Player::Retranslate() {
     actSortSize_->setText(tr("by Size"));
     actSortReversed_->setText(tr("Reversed"));
     playMenu_->setTitle(tr("Play Mode"));
-    const char* modes[] = {"Double click", "Play - Stop", "Play on Hit", "Loop - Stop"};
+    static const char* const modes[] = {QT_TR_NOOP("Double click"), QT_TR_NOOP("Play - Stop"),
+                                        QT_TR_NOOP("Play on Hit"), QT_TR_NOOP("Loop - Stop")};
     for (int i = 0; i < 4; ++i) playModeActions_[i]->setText(tr(modes[i]));
     actHeading_->setText(tr("Set:"));
     actAlias_->setText(tr("Set Alias"));
@@ -808,6 +809,7 @@ void Player::restoreState() {
         PlayLevel->setValue(int(liveLib->playLevelDb));
         SoloButton->setChecked(liveLib->solo);
     }
+    showLevelTip();
     MonitorButton->hide();
     loadContainers();
     loadPinned();

@@ -53,7 +53,8 @@ public:
     // Key routing: -1 let the key through, 0 not mine, 1 consumed.
     int KeyCommand(int command, QKeyEvent* event);
     void MoveBy(const QPoint& delta);
-    void Retranslate();
+    // The main window calls it by name after a change of language.
+    Q_INVOKABLE void Retranslate();
 
     // Read by the shell and tests.
     QString currentFile() const { return currentFile_; }
@@ -149,6 +150,8 @@ private:
     void buttonFace(bool fromSignal);
     void showPosition();
     void levelChanged();
+    // The slider's tool tip carries its level, also after a silent restore or a language change.
+    void showLevelTip();
     void showLevelBubble(QSlider* slider, QLabel* label, double level);
     void stepSelection(int delta);
     playerWidget* rowWidget(QTableWidget* table, int row) const;

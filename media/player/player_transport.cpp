@@ -172,8 +172,12 @@ void Player::levelChanged() {
         liveLib->playLevelDb = level;
         if (liveLib->engine.load()) LivelibSetPlayerGain(&liveLib->engineSlot, level, level, solo);
     }
-    PlayLevel->setToolTip(tr("Play level\n%1 dB").arg(level, 3, 'f', 0));
+    showLevelTip();
     showLevelBubble(PlayLevel, levelBubble_, level);
+}
+
+void Player::showLevelTip() {
+    PlayLevel->setToolTip(tr("Play level\n%1 dB").arg(double(PlayLevel->value()), 3, 'f', 0));
 }
 
 void Player::showLevelBubble(QSlider* slider, QLabel* label, double level) {

@@ -551,4 +551,1528 @@ Bitte benennen Sie es auf Ihrem Webserver um.</translation>
 </translation>
     </message>
 </context>
+<context>
+    <name>ChooseURL</name>
+    <message>
+        <source>Add phonebook from a URL</source>
+        <translation>Telefonbuch von einer URL hinzufügen</translation>
+    </message>
+    <message>
+        <source>url</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>Edit</name>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Create playlist</source>
+        <translation>Wiedergabeliste erstellen</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Publish</source>
+        <translation>Veröffentlichen</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Adjust level in dB</source>
+        <translation>Pegel in dB anpassen</translation>
+    </message>
+    <message>
+        <source>to original file</source>
+        <translation>zur Originaldatei</translation>
+    </message>
+    <message>
+        <source>Open ...</source>
+        <translation>Öffnen ...</translation>
+    </message>
+    <message>
+        <source>Save as..</source>
+        <translation>Speichern unter..</translation>
+    </message>
+    <message>
+        <source>Delete file</source>
+        <translation>Datei löschen</translation>
+    </message>
+    <message>
+        <source>Render</source>
+        <translation>Rendern</translation>
+    </message>
+    <message>
+        <source>DIRA</source>
+        <translation>DIRA</translation>
+    </message>
+    <message>
+        <source>AFT</source>
+        <translation>AFT</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Fade In</source>
+        <translation>Einblenden</translation>
+    </message>
+    <message>
+        <source>Fade Out</source>
+        <translation>Ausblenden</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Zuschneiden</translation>
+    </message>
+    <message>
+        <source>Revert</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Import file</source>
+        <translation>Datei importieren</translation>
+    </message>
+    <message>
+        <source>All supported files (*.wav *.mp2 *.mp3 *.mus *.bwf *.zpl);;Audio files (*.wav *.mp2 *.mp3 *.mus *.bwf);;Playlist (*.zpl)</source>
+        <translation>Alle unterstützten Dateien (*.wav *.mp2 *.mp3 *.mus *.bwf *.zpl);;Audiodateien (*.wav *.mp2 *.mp3 *.mus *.bwf);;Wiedergabeliste (*.zpl)</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Create a new playlist starting with </source>
+        <translation>Eine neue Wiedergabeliste erstellen, beginnend mit </translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>Datei existiert</translation>
+    </message>
+    <message>
+        <source>Use </source>
+        <translation>Stattdessen </translation>
+    </message>
+    <message>
+        <source>.zpl instead ?</source>
+        <translation>.zpl verwenden?</translation>
+    </message>
+    <message>
+        <source>New Name</source>
+        <translation>Neuer Name</translation>
+    </message>
+    <message>
+        <source>Rename the playlist item</source>
+        <translation>Eintrag der Wiedergabeliste umbenennen</translation>
+    </message>
+    <message>
+        <source>Rename the file</source>
+        <translation>Datei umbenennen</translation>
+    </message>
+    <message>
+        <source>This file is referred to by 1 other file.
+Delete both files ?</source>
+        <translation>Auf diese Datei verweist 1 andere Datei.
+Beide Dateien löschen?</translation>
+    </message>
+    <message>
+        <source>This file is referred to by %1 other files.
+Delete all files ?</source>
+        <translation>Auf diese Datei verweisen %1 andere Dateien.
+Alle Dateien löschen?</translation>
+    </message>
+    <message>
+        <source>File referral</source>
+        <translation>Dateiverweis</translation>
+    </message>
+    <message>
+        <source>Save the edited file to new file.</source>
+        <translation>Die bearbeitete Datei in einer neuen Datei speichern.</translation>
+    </message>
+    <message>
+        <source>File Exists, Overwrite ?</source>
+        <translation>Datei existiert, überschreiben?</translation>
+    </message>
+    <message>
+        <source>File error</source>
+        <translation>Dateifehler</translation>
+    </message>
+    <message>
+        <source>File cannot be saved</source>
+        <translation>Datei kann nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Save the whole playlist to a new uncompressed wave file.</source>
+        <translation>Die ganze Wiedergabeliste in einer neuen unkomprimierten Wave-Datei speichern.</translation>
+    </message>
+    <message>
+        <source>Save the selected area to a new uncompressed wave file.</source>
+        <translation>Den ausgewählten Bereich in einer neuen unkomprimierten Wave-Datei speichern.</translation>
+    </message>
+    <message>
+        <source> instead ?</source>
+        <translation> verwenden?</translation>
+    </message>
+</context>
+<context>
+    <name>EditorCore</name>
+    <message>
+        <source>Accept level</source>
+        <translation>Pegel übernehmen</translation>
+    </message>
+    <message>
+        <source>Fade In</source>
+        <translation>Einblenden</translation>
+    </message>
+    <message>
+        <source>Fade Out</source>
+        <translation>Ausblenden</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Zuschneiden</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Revert</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Undo (%1)</source>
+        <translation>Rückgängig (%1)</translation>
+    </message>
+    <message>
+        <source>Redo (%1)</source>
+        <translation>Wiederholen (%1)</translation>
+    </message>
+    <message>
+        <source>Edit failed</source>
+        <translation>Bearbeitung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The edited version could not be written completely (is the disk full?).
+Your file is unchanged.</source>
+        <translation>Die bearbeitete Fassung konnte nicht vollständig geschrieben werden (ist der Datenträger voll?).
+Ihre Datei ist unverändert.</translation>
+    </message>
+    <message>
+        <source>The version before this edit could not be kept (is the disk full?).
+Your file is unchanged.</source>
+        <translation>Die Fassung vor dieser Bearbeitung konnte nicht aufbewahrt werden (ist der Datenträger voll?).
+Ihre Datei ist unverändert.</translation>
+    </message>
+    <message>
+        <source>The edited version could not replace your file.
+Your file is unchanged.</source>
+        <translation>Die bearbeitete Fassung konnte Ihre Datei nicht ersetzen.
+Ihre Datei ist unverändert.</translation>
+    </message>
+    <message>
+        <source>Undo failed</source>
+        <translation>Rückgängig fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The current version could not be kept for Redo (is the disk full?).
+Your file is unchanged.</source>
+        <translation>Die aktuelle Fassung konnte nicht für Wiederholen aufbewahrt werden (ist der Datenträger voll?).
+Ihre Datei ist unverändert.</translation>
+    </message>
+    <message>
+        <source>The earlier version could not replace your file.
+Your file and its history are unchanged.</source>
+        <translation>Die frühere Fassung konnte Ihre Datei nicht ersetzen.
+Ihre Datei und ihr Verlauf sind unverändert.</translation>
+    </message>
+    <message>
+        <source>Redo failed</source>
+        <translation>Wiederholen fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The current version could not be kept for Undo (is the disk full?).
+Your file is unchanged.</source>
+        <translation>Die aktuelle Fassung konnte nicht für Rückgängig aufbewahrt werden (ist der Datenträger voll?).
+Ihre Datei ist unverändert.</translation>
+    </message>
+    <message>
+        <source>The undone version could not replace your file.
+Your file and its history are unchanged.</source>
+        <translation>Die rückgängig gemachte Fassung konnte Ihre Datei nicht ersetzen.
+Ihre Datei und ihr Verlauf sind unverändert.</translation>
+    </message>
+    <message>
+        <source>Discard all %1 edit steps and go back to the file as it was?</source>
+        <translation>Alle %1 Bearbeitungsschritte verwerfen und zur Datei im ursprünglichen Zustand zurückkehren?</translation>
+    </message>
+    <message>
+        <source>Revert failed</source>
+        <translation>Zurücksetzen fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The original version could not replace your file.
+The edit history is kept.</source>
+        <translation>Die Originalfassung konnte Ihre Datei nicht ersetzen.
+Der Bearbeitungsverlauf bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>Adjust level
+%1 dB</source>
+        <translation>Pegel anpassen
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Level&lt;br&gt;&lt;a href=&quot;level=0&quot;&gt;&lt;span style=&quot; text-decoration: none; color:#0000ff;&quot;&gt;%1 dB&lt;/span&gt;&lt;/a&gt;</source>
+        <translation>Pegel&lt;br&gt;&lt;a href=&quot;level=0&quot;&gt;&lt;span style=&quot; text-decoration: none; color:#0000ff;&quot;&gt;%1 dB&lt;/span&gt;&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Level
+%1 dB</source>
+        <translation>Pegel
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Action needed</source>
+        <translation>Aktion erforderlich</translation>
+    </message>
+    <message>
+        <source>You have not applied the level-change yet</source>
+        <translation>Sie haben die Pegeländerung noch nicht angewendet</translation>
+    </message>
+</context>
+<context>
+    <name>ImportFile</name>
+    <message>
+        <source>Audio file import</source>
+        <translation>Audiodatei-Import</translation>
+    </message>
+    <message>
+        <source>What do you want to do ?</source>
+        <translation>Was möchten Sie tun?</translation>
+    </message>
+    <message>
+        <source>Import to Recordings</source>
+        <translation>In Aufnahmen importieren</translation>
+    </message>
+    <message>
+        <source>Import for FT</source>
+        <translation>Für FT importieren</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>File import</source>
+        <translation>Dateiimport</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds no audio that can be imported.</source>
+        <translation>„%1“ enthält kein Audio, das importiert werden kann.</translation>
+    </message>
+</context>
+<context>
+    <name>LiveBase</name>
+    <message>
+        <source>Button Guard</source>
+        <translation>Tastensperre</translation>
+    </message>
+    <message>
+        <source>This will stop the Live Stream.
+
+Disconnect ?</source>
+        <translation>Damit wird der Live-Stream beendet.
+
+Trennen?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Open file for playing</source>
+        <translation>Datei zum Abspielen öffnen</translation>
+    </message>
+    <message>
+        <source>All supported files (*.wav *.bwf *.zpl);;Audio files (*.wav *.bwf);;Playlist (*.zpl)</source>
+        <translation>Alle unterstützten Dateien (*.wav *.bwf *.zpl);;Audiodateien (*.wav *.bwf);;Wiedergabeliste (*.zpl)</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Datei für die Aufnahme wählen...</translation>
+    </message>
+    <message>
+        <source>Project Name</source>
+        <translation>Projektname</translation>
+    </message>
+    <message>
+        <source>Construct a name for your new recordings:</source>
+        <translation>Einen Namen für Ihre neuen Aufnahmen bilden:</translation>
+    </message>
+    <message>
+        <source>Play from... press me</source>
+        <translation>Abspielen von... hier drücken</translation>
+    </message>
+</context>
+<context>
+    <name>LiveWindow</name>
+    <message>
+        <source>Zenu Live</source>
+        <translation>Zenu Live</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Station wählen...</translation>
+    </message>
+    <message>
+        <source>Select a station</source>
+        <translation>Station wählen</translation>
+    </message>
+    <message>
+        <source>50:00</source>
+        <translation>50:00</translation>
+    </message>
+    <message>
+        <source>Invite guests via email</source>
+        <translation>Gäste per E-Mail einladen</translation>
+    </message>
+    <message>
+        <source>Record to... press me</source>
+        <translation>Aufnehmen nach... hier drücken</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Datei für die Aufnahme wählen...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to</source>
+        <translation>Datei für die Aufnahme wählen</translation>
+    </message>
+    <message>
+        <source>Play from... press me</source>
+        <translation>Abspielen von... hier drücken</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Datei zum Abspielen öffnen...</translation>
+    </message>
+    <message>
+        <source>Open file for playing</source>
+        <translation>Datei zum Abspielen öffnen</translation>
+    </message>
+    <message>
+        <source>OUT
+
+IN</source>
+        <translation>AUS
+
+EIN</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Aufnahme</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Mic on/transmit</source>
+        <translation>Mikro an/senden</translation>
+    </message>
+    <message>
+        <source>Microphone on and transmit</source>
+        <translation>Mikrofon an und senden</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Mute Bell</source>
+        <translation>Klingel stumm</translation>
+    </message>
+    <message>
+        <source>Headphone level</source>
+        <translation>Kopfhörerpegel</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>-20dB</source>
+        <translation>-20dB</translation>
+    </message>
+    <message>
+        <source>Headphone Mute/Unmute</source>
+        <translation>Kopfhörer stumm/laut</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Talk Back</source>
+        <translation>Gegensprechen</translation>
+    </message>
+    <message>
+        <source>Dail Pad</source>
+        <translation>Wähltastatur</translation>
+    </message>
+    <message>
+        <source>Mic level</source>
+        <translation>Mikropegel</translation>
+    </message>
+    <message>
+        <source>Microphone level</source>
+        <translation>Mikrofonpegel</translation>
+    </message>
+    <message>
+        <source>Switch Cue On/Off</source>
+        <translation>Vorhören ein/aus</translation>
+    </message>
+    <message>
+        <source>Pincode incorrect</source>
+        <translation>PIN-Code falsch</translation>
+    </message>
+    <message>
+        <source>Transmit warning</source>
+        <translation>Sendewarnung</translation>
+    </message>
+    <message>
+        <source>There is no codec destination set.
+Waiting for a call...</source>
+        <translation>Es ist kein Codec-Ziel eingestellt.
+Warte auf einen Anruf...</translation>
+    </message>
+    <message>
+        <source>Connect error</source>
+        <translation>Verbindungsfehler</translation>
+    </message>
+    <message>
+        <source>Mic error</source>
+        <translation>Mikrofonfehler</translation>
+    </message>
+    <message>
+        <source>Tried to call </source>
+        <translation>Versuchter Anruf bei </translation>
+    </message>
+    <message>
+        <source>Incoming call from: </source>
+        <translation>Eingehender Anruf von: </translation>
+    </message>
+    <message>
+        <source>Wrong user name or password.</source>
+        <translation>Falscher Benutzername oder falsches Passwort.</translation>
+    </message>
+    <message>
+        <source>No answer</source>
+        <translation>Keine Antwort</translation>
+    </message>
+    <message>
+        <source>
+But that user is not online.</source>
+        <translation>
+Aber dieser Teilnehmer ist nicht online.</translation>
+    </message>
+    <message>
+        <source>
+But that user cancelled the call.</source>
+        <translation>
+Aber dieser Teilnehmer hat den Anruf abgebrochen.</translation>
+    </message>
+    <message>
+        <source>
+But that user is busy.</source>
+        <translation>
+Aber dieser Teilnehmer ist besetzt.</translation>
+    </message>
+    <message>
+        <source>
+But that user refused the requested format.</source>
+        <translation>
+Aber dieser Teilnehmer hat das angefragte Format abgelehnt.</translation>
+    </message>
+    <message>
+        <source>
+But that user does not seem to exist.</source>
+        <translation>
+Aber dieser Teilnehmer scheint nicht zu existieren.</translation>
+    </message>
+    <message>
+        <source>Call refused by SIP server.
+Maybe you're not registered ?</source>
+        <translation>Anruf vom SIP-Server abgelehnt.
+Sind Sie vielleicht nicht registriert?</translation>
+    </message>
+    <message>
+        <source>Malformed response received.</source>
+        <translation>Fehlerhafte Antwort empfangen.</translation>
+    </message>
+    <message>
+        <source>SIP Server down.</source>
+        <translation>SIP-Server nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>Time out.
+No input stream anymore.</source>
+        <translation>Zeitüberschreitung.
+Kein Eingangsstrom mehr.</translation>
+    </message>
+    <message>
+        <source>SIP registering..</source>
+        <translation>SIP-Registrierung..</translation>
+    </message>
+    <message>
+        <source>SIP Server not known,</source>
+        <translation>SIP-Server nicht bekannt,</translation>
+    </message>
+    <message>
+        <source>Can not register.
+Maybe username or password wrong ?</source>
+        <translation>Registrierung nicht möglich.
+Benutzername oder Passwort vielleicht falsch?</translation>
+    </message>
+    <message>
+        <source>Mic Mute On/Off</source>
+        <translation>Mikro stumm ein/aus</translation>
+    </message>
+    <message>
+        <source>Headphone level
+%1 dB</source>
+        <translation>Kopfhörerpegel
+%1 dB</translation>
+    </message>
+</context>
+<context>
+    <name>MicPopup</name>
+    <message>
+        <source>Monitor</source>
+        <translation>Abhören</translation>
+    </message>
+    <message>
+        <source>CUE</source>
+        <translation>VORHÖREN</translation>
+    </message>
+    <message>
+        <source>Pre output monitor</source>
+        <translation>Abhören vor dem Ausgang</translation>
+    </message>
+    <message>
+        <source>CUE POST OUTPUT FADER</source>
+        <translation>VORHÖREN NACH AUSGANGSREGLER</translation>
+    </message>
+    <message>
+        <source>Mute Microphone</source>
+        <translation>Mikrofon stumm</translation>
+    </message>
+    <message>
+        <source>MUTE</source>
+        <translation>STUMM</translation>
+    </message>
+    <message>
+        <source>Lo Cut filter</source>
+        <translation>Trittschallfilter</translation>
+    </message>
+    <message>
+        <source>LO CUT</source>
+        <translation>LO CUT</translation>
+    </message>
+    <message>
+        <source>Stereo or Mono input</source>
+        <translation>Stereo- oder Mono-Eingang</translation>
+    </message>
+    <message>
+        <source>STEREO</source>
+        <translation>STEREO</translation>
+    </message>
+    <message>
+        <source>Monitor level in dB</source>
+        <translation>Abhörpegel in dB</translation>
+    </message>
+    <message>
+        <source>dB</source>
+        <translation>dB</translation>
+    </message>
+    <message>
+        <source>CUE  LEVEL</source>
+        <translation>VORHÖR-  PEGEL</translation>
+    </message>
+</context>
+<context>
+    <name>Player</name>
+    <message>
+        <source>Sound File Player</source>
+        <translation>Sounddatei-Player</translation>
+    </message>
+    <message>
+        <source>Favorite</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Pinned Files</source>
+        <translation>Angeheftete Dateien</translation>
+    </message>
+    <message>
+        <source>Sort List</source>
+        <translation>Liste sortieren</translation>
+    </message>
+    <message>
+        <source>Play mode</source>
+        <translation>Wiedergabemodus</translation>
+    </message>
+    <message>
+        <source>Containers</source>
+        <translation>Container</translation>
+    </message>
+    <message>
+        <source>Sound Files</source>
+        <translation>Sounddateien</translation>
+    </message>
+    <message>
+        <source>Pinned files</source>
+        <translation>Angeheftete Dateien</translation>
+    </message>
+    <message>
+        <source>Add Folder, Drive or Cloud</source>
+        <translation>Ordner, Laufwerk oder Cloud hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add container</source>
+        <translation>Container hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove Container</source>
+        <translation>Container entfernen</translation>
+    </message>
+    <message>
+        <source>Favorite Containers list</source>
+        <translation>Liste der Favoriten-Container</translation>
+    </message>
+    <message>
+        <source>Sorting options</source>
+        <translation>Sortieroptionen</translation>
+    </message>
+    <message>
+        <source>File playing options</source>
+        <translation>Wiedergabeoptionen für Dateien</translation>
+    </message>
+    <message>
+        <source>Sound File list</source>
+        <translation>Liste der Sounddateien</translation>
+    </message>
+    <message>
+        <source>Add to Pinned list</source>
+        <translation>Zur Liste der angehefteten Dateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove from Pinned list</source>
+        <translation>Aus der Liste der angehefteten Dateien entfernen</translation>
+    </message>
+    <message>
+        <source>Pinned File list</source>
+        <translation>Liste der angehefteten Dateien</translation>
+    </message>
+    <message>
+        <source>Solo</source>
+        <translation>Solo</translation>
+    </message>
+    <message>
+        <source>Switch Solo On/Off : Only the file is heard</source>
+        <translation>Solo ein/aus: Nur die Datei ist zu hören</translation>
+    </message>
+    <message>
+        <source>Switch Solo On Off</source>
+        <translation>Solo ein aus</translation>
+    </message>
+    <message>
+        <source>Play level</source>
+        <translation>Wiedergabepegel</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>by Time</source>
+        <translation>nach Zeit</translation>
+    </message>
+    <message>
+        <source>by Size</source>
+        <translation>nach Größe</translation>
+    </message>
+    <message>
+        <source>Reversed</source>
+        <translation>Umgekehrt</translation>
+    </message>
+    <message>
+        <source>Play Mode</source>
+        <translation>Wiedergabemodus</translation>
+    </message>
+    <message>
+        <source>Double click</source>
+        <translation>Doppelklick</translation>
+    </message>
+    <message>
+        <source>Play - Stop</source>
+        <translation>Abspielen - Stopp</translation>
+    </message>
+    <message>
+        <source>Play on Hit</source>
+        <translation>Abspielen bei Treffer</translation>
+    </message>
+    <message>
+        <source>Loop - Stop</source>
+        <translation>Schleife - Stopp</translation>
+    </message>
+    <message>
+        <source>Set:</source>
+        <translation>Setzen:</translation>
+    </message>
+    <message>
+        <source>Set Alias</source>
+        <translation>Alias setzen</translation>
+    </message>
+    <message>
+        <source>Set Shortkey</source>
+        <translation>Kurztaste setzen</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Add a wav file container</source>
+        <translation>Einen Container für WAV-Dateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>Play level
+%1 dB</source>
+        <translation>Wiedergabepegel
+%1 dB</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>File not found</source>
+        <translation>Datei nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Unsupported sample-rate.</source>
+        <translation>Nicht unterstützte Abtastrate.</translation>
+    </message>
+    <message>
+        <source>Only 16, 24 or 32-bit files allowed.</source>
+        <translation>Nur Dateien mit 16, 24 oder 32 Bit sind erlaubt.</translation>
+    </message>
+    <message>
+        <source>File error %1</source>
+        <translation>Dateifehler %1</translation>
+    </message>
+    <message>
+        <source>Unsupported data Format %1</source>
+        <translation>Nicht unterstütztes Datenformat %1</translation>
+    </message>
+    <message>
+        <source>Can not load playlist</source>
+        <translation>Wiedergabeliste kann nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>At least one file has %1</source>
+        <translation>Mindestens eine Datei hat %1</translation>
+    </message>
+    <message>
+        <source>Maybe a referred file doesn't exist?</source>
+        <translation>Existiert vielleicht eine verwiesene Datei nicht?</translation>
+    </message>
+    <message>
+        <source>Can not load file</source>
+        <translation>Datei kann nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>Mic level
+%1 dB</source>
+        <translation>Mikropegel
+%1 dB</translation>
+    </message>
+</context>
+<context>
+    <name>addstation</name>
+    <message>
+        <source>Edit station</source>
+        <translation>Station bearbeiten</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>The station's name in the phonebook.</source>
+        <translation>Der Name der Station im Telefonbuch.</translation>
+    </message>
+    <message>
+        <source>protocol</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>RTP: plain RTP to IP:PORT. SC-RTP: the same stream sent over every active network interface, and over IPv4 and IPv6 where both ends allow. SIP (N/ACIP): a call through a SIP server or straight to the remote codec. SHOUTcast and Icecast: a stream to a streaming server.</source>
+        <translation>RTP: reines RTP an IP:PORT. SC-RTP: derselbe Stream über jede aktive Netzwerkschnittstelle und über IPv4 und IPv6, wo beide Seiten es zulassen. SIP (N/ACIP): ein Anruf über einen SIP-Server oder direkt zum entfernten Codec. SHOUTcast und Icecast: ein Stream zu einem Streaming-Server.</translation>
+    </message>
+    <message>
+        <source>destination</source>
+        <translation>Ziel</translation>
+    </message>
+    <message>
+        <source>RTP: IP:PORT or URL:PORT, or SRV: and a DNS SRV record. SIP: the remote codec's user part and the SIP server joined by @, or the codec alone. SHOUTcast and Icecast: IP:PORT or URL:PORT.</source>
+        <translation>RTP: IP:PORT oder URL:PORT, oder SRV: und ein DNS-SRV-Eintrag. SIP: der Benutzerteil des entfernten Codecs und der SIP-Server, verbunden durch @, oder nur der Codec. SHOUTcast und Icecast: IP:PORT oder URL:PORT.</translation>
+    </message>
+    <message>
+        <source>stun</source>
+        <translation>STUN</translation>
+    </message>
+    <message>
+        <source>The STUN server, a URL or an address; used only for SIP.</source>
+        <translation>Der STUN-Server, eine URL oder eine Adresse; nur für SIP verwendet.</translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>The stream title sent to the streaming server.</source>
+        <translation>Der Stream-Titel, der an den Streaming-Server gesendet wird.</translation>
+    </message>
+    <message>
+        <source>user</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Your own log-on for SIP, SHOUTcast or Icecast.</source>
+        <translation>Ihre eigene Anmeldung für SIP, SHOUTcast oder Icecast.</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Your own password for SIP, SHOUTcast or Icecast.</source>
+        <translation>Ihr eigenes Passwort für SIP, SHOUTcast oder Icecast.</translation>
+    </message>
+    <message>
+        <source>mount</source>
+        <translation>Mountpoint</translation>
+    </message>
+    <message>
+        <source>The mount point on a SHOUTcast or Icecast server.</source>
+        <translation>Der Mountpoint auf einem SHOUTcast- oder Icecast-Server.</translation>
+    </message>
+    <message>
+        <source>answer</source>
+        <translation>Antwort</translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>The stream description for SHOUTcast and Icecast.</source>
+        <translation>Die Stream-Beschreibung für SHOUTcast und Icecast.</translation>
+    </message>
+    <message>
+        <source>format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>The format of the outgoing stream.</source>
+        <translation>Das Format des ausgehenden Streams.</translation>
+    </message>
+    <message>
+        <source>channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>sample rate</source>
+        <translation>Abtastrate</translation>
+    </message>
+    <message>
+        <source>The sample rate of the outgoing stream.</source>
+        <translation>Die Abtastrate des ausgehenden Streams.</translation>
+    </message>
+    <message>
+        <source>bitrate</source>
+        <translation>Bitrate</translation>
+    </message>
+    <message>
+        <source>The bit rate of the outgoing stream.</source>
+        <translation>Die Bitrate des ausgehenden Streams.</translation>
+    </message>
+    <message>
+        <source>frames</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>How many audio frames go into one packet. Each entry shows the gross bit rate Rb and the packets per second; fewer packets ease the network at a little more delay.</source>
+        <translation>Wie viele Audio-Frames in ein Paket gehen. Jeder Eintrag zeigt die Brutto-Bitrate Rb und die Pakete pro Sekunde; weniger Pakete entlasten das Netz bei etwas mehr Verzögerung.</translation>
+    </message>
+    <message>
+        <source>jitter
+buffer(ms)</source>
+        <translation>Jitter-
+puffer (ms)</translation>
+    </message>
+    <message>
+        <source>jitter buffer(ms)</source>
+        <translation>Jitterpuffer (ms)</translation>
+    </message>
+    <message>
+        <source>Extra buffer for the returning stream only.</source>
+        <translation>Zusätzlicher Puffer nur für den zurückkommenden Stream.</translation>
+    </message>
+    <message>
+        <source>dynamic jitter
+buffer(ms)</source>
+        <translation>dynamischer Jitter-
+puffer (ms)</translation>
+    </message>
+    <message>
+        <source>dynamic jitter buffer(ms)</source>
+        <translation>dynamischer Jitterpuffer (ms)</translation>
+    </message>
+    <message>
+        <source>Dynamic buffer range for the returning stream only.</source>
+        <translation>Dynamischer Pufferbereich nur für den zurückkommenden Stream.</translation>
+    </message>
+    <message>
+        <source>Talk Back mode ( Push to Talk )</source>
+        <translation>Gegensprech-Modus ( Push to Talk )</translation>
+    </message>
+    <message>
+        <source>VIDEO</source>
+        <translation>VIDEO</translation>
+    </message>
+    <message>
+        <source>Auto Record on</source>
+        <translation>Automatische Aufnahme ein</translation>
+    </message>
+    <message>
+        <source>resolution</source>
+        <translation>Auflösung</translation>
+    </message>
+    <message>
+        <source>framerate</source>
+        <translation>Bildrate</translation>
+    </message>
+    <message>
+        <source>video bitrate</source>
+        <translation>Video-Bitrate</translation>
+    </message>
+    <message>
+        <source>full frame
+interval</source>
+        <translation>Vollbild-
+intervall</translation>
+    </message>
+    <message>
+        <source>full frame interval</source>
+        <translation>Vollbildintervall</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Add a station</source>
+        <translation>Station hinzufügen</translation>
+    </message>
+    <message>
+        <source>The %1 is too long: a station keeps at most %2 bytes there.</source>
+        <translation>Das Feld „%1“ ist zu lang: eine Station speichert dort höchstens %2 Bytes.</translation>
+    </message>
+</context>
+<context>
+    <name>choosename</name>
+    <message>
+        <source>Automated Begin</source>
+        <translation>Automatischer Anfang</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Automated End</source>
+        <translation>Automatisches Ende</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>File Counter</source>
+        <translation>Dateizähler</translation>
+    </message>
+    <message>
+        <source>DateTime stamp</source>
+        <translation>Datum/Uhrzeit-Stempel</translation>
+    </message>
+    <message>
+        <source>Use Project Name</source>
+        <translation>Projektname verwenden</translation>
+    </message>
+    <message>
+        <source>Use Station Name</source>
+        <translation>Stationsname verwenden</translation>
+    </message>
+    <message>
+        <source>Caller Id</source>
+        <translation>Anrufer-ID</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Zenu Live</source>
+        <translation>Zenu Live</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Datei zum Abspielen öffnen...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Datei für die Aufnahme wählen...</translation>
+    </message>
+    <message>
+        <source>From a file</source>
+        <translation>Aus einer Datei</translation>
+    </message>
+    <message>
+        <source>From a URL</source>
+        <translation>Von einer URL</translation>
+    </message>
+    <message>
+        <source>Add Station...</source>
+        <translation>Station hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Sound file Player</source>
+        <translation>Sounddatei-Player</translation>
+    </message>
+    <message>
+        <source>Audio Editor</source>
+        <translation>Audio-Editor</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Station wählen...</translation>
+    </message>
+    <message>
+        <source>Select audio I/O...</source>
+        <translation>Audio-E/A wählen...</translation>
+    </message>
+    <message>
+        <source>Select video ...</source>
+        <translation>Video wählen ...</translation>
+    </message>
+    <message>
+        <source>Select video</source>
+        <translation>Video wählen</translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>Optionen...</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts ...</source>
+        <translation>Tastenkürzel ...</translation>
+    </message>
+    <message>
+        <source>Edit keyboard shortcuts</source>
+        <translation>Tastenkürzel bearbeiten</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>available</source>
+        <translation>verfügbar</translation>
+    </message>
+    <message>
+        <source>away</source>
+        <translation>abwesend</translation>
+    </message>
+    <message>
+        <source>on the phone</source>
+        <translation>am Telefon</translation>
+    </message>
+    <message>
+        <source>busy</source>
+        <translation>beschäftigt</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>offline</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Add Phonebook</source>
+        <translation>Telefonbuch hinzufügen</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Werkzeuge</translation>
+    </message>
+    <message>
+        <source>Presence</source>
+        <translation>Präsenz</translation>
+    </message>
+    <message>
+        <source>Add phonebook from a file</source>
+        <translation>Telefonbuch aus einer Datei hinzufügen</translation>
+    </message>
+    <message>
+        <source>csv Files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Load PhoneBook</source>
+        <translation>Telefonbuch laden</translation>
+    </message>
+    <message>
+        <source>Phone book loaded succesfully</source>
+        <translation>Telefonbuch erfolgreich geladen</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Due to current system policies,&lt;br&gt;a recording can not be created at this location:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Please choose a different recording location in Options</source>
+        <translation>Wegen der aktuellen Systemrichtlinien&lt;br&gt;kann an diesem Ort keine Aufnahme angelegt werden:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Bitte wählen Sie in den Optionen einen anderen Aufnahmeort</translation>
+    </message>
+</context>
+<context>
+    <name>KeyCommands</name>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Play/Pause</source>
+        <translation>Abspielen/Pause</translation>
+    </message>
+    <message>
+        <source>Play/Stop</source>
+        <translation>Abspielen/Stopp</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Mic</source>
+        <translation>Mikro</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Aufnahme</translation>
+    </message>
+    <message>
+        <source>Mic Volume up</source>
+        <translation>Mikropegel lauter</translation>
+    </message>
+    <message>
+        <source>Mic Volume down</source>
+        <translation>Mikropegel leiser</translation>
+    </message>
+    <message>
+        <source>HP Volume up</source>
+        <translation>Kopfhörer lauter</translation>
+    </message>
+    <message>
+        <source>HP Volume down</source>
+        <translation>Kopfhörer leiser</translation>
+    </message>
+    <message>
+        <source>Play Volume up</source>
+        <translation>Wiedergabe lauter</translation>
+    </message>
+    <message>
+        <source>Play Volume down</source>
+        <translation>Wiedergabe leiser</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Vorherige</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Nächste</translation>
+    </message>
+    <message>
+        <source>Recordings list</source>
+        <translation>Aufnahmeliste</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Taste</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>Live Window</source>
+        <translation>Live-Fenster</translation>
+    </message>
+    <message>
+        <source>Type in key. Combine with Ctrl or Alt.</source>
+        <translation>Taste eingeben. Mit Strg oder Alt kombinieren.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Ctrl+</source>
+        <translation>Strg+</translation>
+    </message>
+    <message>
+        <source>Alt+</source>
+        <translation>Alt+</translation>
+    </message>
+    <message>
+        <source>Keypad </source>
+        <translation>Ziffernblock </translation>
+    </message>
+    <message>
+        <source>Space-bar</source>
+        <translation>Leertaste</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>Return</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Einfg</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Entf</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Pos1</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Runter</translation>
+    </message>
+    <message>
+        <source>Page up</source>
+        <translation>Bild auf</translation>
+    </message>
+    <message>
+        <source>Page down</source>
+        <translation>Bild ab</translation>
+    </message>
+    <message>
+        <source>Volume down</source>
+        <translation>Leiser</translation>
+    </message>
+    <message>
+        <source>Volume up</source>
+        <translation>Lauter</translation>
+    </message>
+    <message>
+        <source>Media play</source>
+        <translation>Medien: Abspielen</translation>
+    </message>
+    <message>
+        <source>Media stop</source>
+        <translation>Medien: Stopp</translation>
+    </message>
+    <message>
+        <source>Media previous</source>
+        <translation>Medien: Zurück</translation>
+    </message>
+    <message>
+        <source>Media next</source>
+        <translation>Medien: Weiter</translation>
+    </message>
+    <message>
+        <source>Media record</source>
+        <translation>Medien: Aufnahme</translation>
+    </message>
+    <message>
+        <source>Media pause</source>
+        <translation>Medien: Pause</translation>
+    </message>
+</context>
 </TS>

@@ -551,4 +551,1528 @@ Cambie su nombre en su servidor web.</translation>
 </translation>
     </message>
 </context>
+<context>
+    <name>ChooseURL</name>
+    <message>
+        <source>Add phonebook from a URL</source>
+        <translation>Añadir agenda desde una URL</translation>
+    </message>
+    <message>
+        <source>url</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>Edit</name>
+    <message>
+        <source>Done</source>
+        <translation>Hecho</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Renombrar</translation>
+    </message>
+    <message>
+        <source>Create playlist</source>
+        <translation>Crear lista de reproducción</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
+        <source>Publish</source>
+        <translation>Publicar</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <source>Adjust level in dB</source>
+        <translation>Ajustar nivel en dB</translation>
+    </message>
+    <message>
+        <source>to original file</source>
+        <translation>al archivo original</translation>
+    </message>
+    <message>
+        <source>Open ...</source>
+        <translation>Abrir ...</translation>
+    </message>
+    <message>
+        <source>Save as..</source>
+        <translation>Guardar como..</translation>
+    </message>
+    <message>
+        <source>Delete file</source>
+        <translation>Eliminar archivo</translation>
+    </message>
+    <message>
+        <source>Render</source>
+        <translation>Renderizar</translation>
+    </message>
+    <message>
+        <source>DIRA</source>
+        <translation>DIRA</translation>
+    </message>
+    <message>
+        <source>AFT</source>
+        <translation>AFT</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Fade In</source>
+        <translation>Fundido de entrada</translation>
+    </message>
+    <message>
+        <source>Fade Out</source>
+        <translation>Fundido de salida</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cortar</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Insertar</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Recortar</translation>
+    </message>
+    <message>
+        <source>Revert</source>
+        <translation>Revertir</translation>
+    </message>
+    <message>
+        <source>Import file</source>
+        <translation>Importar archivo</translation>
+    </message>
+    <message>
+        <source>All supported files (*.wav *.mp2 *.mp3 *.mus *.bwf *.zpl);;Audio files (*.wav *.mp2 *.mp3 *.mus *.bwf);;Playlist (*.zpl)</source>
+        <translation>Todos los archivos admitidos (*.wav *.mp2 *.mp3 *.mus *.bwf *.zpl);;Archivos de audio (*.wav *.mp2 *.mp3 *.mus *.bwf);;Lista de reproducción (*.zpl)</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Create a new playlist starting with </source>
+        <translation>Crear una nueva lista de reproducción que empiece por </translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>El archivo existe</translation>
+    </message>
+    <message>
+        <source>Use </source>
+        <translation>¿Usar </translation>
+    </message>
+    <message>
+        <source>.zpl instead ?</source>
+        <translation>.zpl en su lugar?</translation>
+    </message>
+    <message>
+        <source>New Name</source>
+        <translation>Nombre nuevo</translation>
+    </message>
+    <message>
+        <source>Rename the playlist item</source>
+        <translation>Renombrar el elemento de la lista de reproducción</translation>
+    </message>
+    <message>
+        <source>Rename the file</source>
+        <translation>Renombrar el archivo</translation>
+    </message>
+    <message>
+        <source>This file is referred to by 1 other file.
+Delete both files ?</source>
+        <translation>Otro archivo hace referencia a este archivo.
+¿Eliminar ambos archivos?</translation>
+    </message>
+    <message>
+        <source>This file is referred to by %1 other files.
+Delete all files ?</source>
+        <translation>%1 archivos hacen referencia a este archivo.
+¿Eliminar todos los archivos?</translation>
+    </message>
+    <message>
+        <source>File referral</source>
+        <translation>Referencia de archivo</translation>
+    </message>
+    <message>
+        <source>Save the edited file to new file.</source>
+        <translation>Guardar el archivo editado en un archivo nuevo.</translation>
+    </message>
+    <message>
+        <source>File Exists, Overwrite ?</source>
+        <translation>El archivo existe, ¿sobrescribir?</translation>
+    </message>
+    <message>
+        <source>File error</source>
+        <translation>Error de archivo</translation>
+    </message>
+    <message>
+        <source>File cannot be saved</source>
+        <translation>No se puede guardar el archivo</translation>
+    </message>
+    <message>
+        <source>Save the whole playlist to a new uncompressed wave file.</source>
+        <translation>Guardar toda la lista de reproducción en un nuevo archivo wave sin comprimir.</translation>
+    </message>
+    <message>
+        <source>Save the selected area to a new uncompressed wave file.</source>
+        <translation>Guardar la zona seleccionada en un nuevo archivo wave sin comprimir.</translation>
+    </message>
+    <message>
+        <source> instead ?</source>
+        <translation> en su lugar?</translation>
+    </message>
+</context>
+<context>
+    <name>EditorCore</name>
+    <message>
+        <source>Accept level</source>
+        <translation>Aceptar nivel</translation>
+    </message>
+    <message>
+        <source>Fade In</source>
+        <translation>Fundido de entrada</translation>
+    </message>
+    <message>
+        <source>Fade Out</source>
+        <translation>Fundido de salida</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cortar</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Recortar</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Insertar</translation>
+    </message>
+    <message>
+        <source>Revert</source>
+        <translation>Revertir</translation>
+    </message>
+    <message>
+        <source>Undo (%1)</source>
+        <translation>Deshacer (%1)</translation>
+    </message>
+    <message>
+        <source>Redo (%1)</source>
+        <translation>Rehacer (%1)</translation>
+    </message>
+    <message>
+        <source>Edit failed</source>
+        <translation>Error al editar</translation>
+    </message>
+    <message>
+        <source>The edited version could not be written completely (is the disk full?).
+Your file is unchanged.</source>
+        <translation>No se pudo escribir completa la versión editada (¿está lleno el disco?).
+Su archivo no ha cambiado.</translation>
+    </message>
+    <message>
+        <source>The version before this edit could not be kept (is the disk full?).
+Your file is unchanged.</source>
+        <translation>No se pudo conservar la versión anterior a esta edición (¿está lleno el disco?).
+Su archivo no ha cambiado.</translation>
+    </message>
+    <message>
+        <source>The edited version could not replace your file.
+Your file is unchanged.</source>
+        <translation>La versión editada no pudo sustituir a su archivo.
+Su archivo no ha cambiado.</translation>
+    </message>
+    <message>
+        <source>Undo failed</source>
+        <translation>Error al deshacer</translation>
+    </message>
+    <message>
+        <source>The current version could not be kept for Redo (is the disk full?).
+Your file is unchanged.</source>
+        <translation>No se pudo conservar la versión actual para Rehacer (¿está lleno el disco?).
+Su archivo no ha cambiado.</translation>
+    </message>
+    <message>
+        <source>The earlier version could not replace your file.
+Your file and its history are unchanged.</source>
+        <translation>La versión anterior no pudo sustituir a su archivo.
+Su archivo y su historial no han cambiado.</translation>
+    </message>
+    <message>
+        <source>Redo failed</source>
+        <translation>Error al rehacer</translation>
+    </message>
+    <message>
+        <source>The current version could not be kept for Undo (is the disk full?).
+Your file is unchanged.</source>
+        <translation>No se pudo conservar la versión actual para Deshacer (¿está lleno el disco?).
+Su archivo no ha cambiado.</translation>
+    </message>
+    <message>
+        <source>The undone version could not replace your file.
+Your file and its history are unchanged.</source>
+        <translation>La versión deshecha no pudo sustituir a su archivo.
+Su archivo y su historial no han cambiado.</translation>
+    </message>
+    <message>
+        <source>Discard all %1 edit steps and go back to the file as it was?</source>
+        <translation>¿Descartar los %1 pasos de edición y volver al archivo tal como era?</translation>
+    </message>
+    <message>
+        <source>Revert failed</source>
+        <translation>Error al revertir</translation>
+    </message>
+    <message>
+        <source>The original version could not replace your file.
+The edit history is kept.</source>
+        <translation>La versión original no pudo sustituir a su archivo.
+Se conserva el historial de edición.</translation>
+    </message>
+    <message>
+        <source>Adjust level
+%1 dB</source>
+        <translation>Ajustar nivel
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Level&lt;br&gt;&lt;a href=&quot;level=0&quot;&gt;&lt;span style=&quot; text-decoration: none; color:#0000ff;&quot;&gt;%1 dB&lt;/span&gt;&lt;/a&gt;</source>
+        <translation>Nivel&lt;br&gt;&lt;a href=&quot;level=0&quot;&gt;&lt;span style=&quot; text-decoration: none; color:#0000ff;&quot;&gt;%1 dB&lt;/span&gt;&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Level
+%1 dB</source>
+        <translation>Nivel
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Action needed</source>
+        <translation>Acción necesaria</translation>
+    </message>
+    <message>
+        <source>You have not applied the level-change yet</source>
+        <translation>Aún no ha aplicado el cambio de nivel</translation>
+    </message>
+</context>
+<context>
+    <name>ImportFile</name>
+    <message>
+        <source>Audio file import</source>
+        <translation>Importación de archivo de audio</translation>
+    </message>
+    <message>
+        <source>What do you want to do ?</source>
+        <translation>¿Qué desea hacer?</translation>
+    </message>
+    <message>
+        <source>Import to Recordings</source>
+        <translation>Importar a Grabaciones</translation>
+    </message>
+    <message>
+        <source>Import for FT</source>
+        <translation>Importar para FT</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>File import</source>
+        <translation>Importación de archivo</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds no audio that can be imported.</source>
+        <translation>&quot;%1&quot; no contiene audio que se pueda importar.</translation>
+    </message>
+</context>
+<context>
+    <name>LiveBase</name>
+    <message>
+        <source>Button Guard</source>
+        <translation>Protección de botón</translation>
+    </message>
+    <message>
+        <source>This will stop the Live Stream.
+
+Disconnect ?</source>
+        <translation>Esto detendrá la emisión en directo.
+
+¿Desconectar?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Sí</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Open file for playing</source>
+        <translation>Abrir archivo para reproducir</translation>
+    </message>
+    <message>
+        <source>All supported files (*.wav *.bwf *.zpl);;Audio files (*.wav *.bwf);;Playlist (*.zpl)</source>
+        <translation>Todos los archivos admitidos (*.wav *.bwf *.zpl);;Archivos de audio (*.wav *.bwf);;Lista de reproducción (*.zpl)</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Elegir archivo para grabar...</translation>
+    </message>
+    <message>
+        <source>Project Name</source>
+        <translation>Nombre del proyecto</translation>
+    </message>
+    <message>
+        <source>Construct a name for your new recordings:</source>
+        <translation>Construya un nombre para sus nuevas grabaciones:</translation>
+    </message>
+    <message>
+        <source>Play from... press me</source>
+        <translation>Reproducir desde... púlseme</translation>
+    </message>
+</context>
+<context>
+    <name>LiveWindow</name>
+    <message>
+        <source>Zenu Live</source>
+        <translation>Zenu Live</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Seleccione una estación...</translation>
+    </message>
+    <message>
+        <source>Select a station</source>
+        <translation>Seleccionar una estación</translation>
+    </message>
+    <message>
+        <source>50:00</source>
+        <translation>50:00</translation>
+    </message>
+    <message>
+        <source>Invite guests via email</source>
+        <translation>Invitar a invitados por correo electrónico</translation>
+    </message>
+    <message>
+        <source>Record to... press me</source>
+        <translation>Grabar en... púlseme</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Elegir archivo para grabar...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to</source>
+        <translation>Elegir archivo para grabar</translation>
+    </message>
+    <message>
+        <source>Play from... press me</source>
+        <translation>Reproducir desde... púlseme</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Abrir archivo para reproducir...</translation>
+    </message>
+    <message>
+        <source>Open file for playing</source>
+        <translation>Abrir archivo para reproducir</translation>
+    </message>
+    <message>
+        <source>OUT
+
+IN</source>
+        <translation>SAL
+
+ENT</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Grabar</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproducir</translation>
+    </message>
+    <message>
+        <source>Mic on/transmit</source>
+        <translation>Micro activo/transmitir</translation>
+    </message>
+    <message>
+        <source>Microphone on and transmit</source>
+        <translation>Micrófono activo y transmitir</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Mute Bell</source>
+        <translation>Silenciar timbre</translation>
+    </message>
+    <message>
+        <source>Headphone level</source>
+        <translation>Nivel de auriculares</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>-20dB</source>
+        <translation>-20dB</translation>
+    </message>
+    <message>
+        <source>Headphone Mute/Unmute</source>
+        <translation>Silenciar/activar auriculares</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>Talk Back</source>
+        <translation>Retorno</translation>
+    </message>
+    <message>
+        <source>Dail Pad</source>
+        <translation>Teclado de marcación</translation>
+    </message>
+    <message>
+        <source>Mic level</source>
+        <translation>Nivel de micro</translation>
+    </message>
+    <message>
+        <source>Microphone level</source>
+        <translation>Nivel del micrófono</translation>
+    </message>
+    <message>
+        <source>Switch Cue On/Off</source>
+        <translation>Escucha previa sí/no</translation>
+    </message>
+    <message>
+        <source>Pincode incorrect</source>
+        <translation>Código PIN incorrecto</translation>
+    </message>
+    <message>
+        <source>Transmit warning</source>
+        <translation>Aviso de transmisión</translation>
+    </message>
+    <message>
+        <source>There is no codec destination set.
+Waiting for a call...</source>
+        <translation>No hay ningún destino de códec configurado.
+Esperando una llamada...</translation>
+    </message>
+    <message>
+        <source>Connect error</source>
+        <translation>Error de conexión</translation>
+    </message>
+    <message>
+        <source>Mic error</source>
+        <translation>Error del micrófono</translation>
+    </message>
+    <message>
+        <source>Tried to call </source>
+        <translation>Se intentó llamar a </translation>
+    </message>
+    <message>
+        <source>Incoming call from: </source>
+        <translation>Llamada entrante de: </translation>
+    </message>
+    <message>
+        <source>Wrong user name or password.</source>
+        <translation>Nombre de usuario o contraseña incorrectos.</translation>
+    </message>
+    <message>
+        <source>No answer</source>
+        <translation>Sin respuesta</translation>
+    </message>
+    <message>
+        <source>
+But that user is not online.</source>
+        <translation>
+Pero ese usuario no está conectado.</translation>
+    </message>
+    <message>
+        <source>
+But that user cancelled the call.</source>
+        <translation>
+Pero ese usuario canceló la llamada.</translation>
+    </message>
+    <message>
+        <source>
+But that user is busy.</source>
+        <translation>
+Pero ese usuario está ocupado.</translation>
+    </message>
+    <message>
+        <source>
+But that user refused the requested format.</source>
+        <translation>
+Pero ese usuario rechazó el formato solicitado.</translation>
+    </message>
+    <message>
+        <source>
+But that user does not seem to exist.</source>
+        <translation>
+Pero ese usuario no parece existir.</translation>
+    </message>
+    <message>
+        <source>Call refused by SIP server.
+Maybe you're not registered ?</source>
+        <translation>Llamada rechazada por el servidor SIP.
+¿Quizá no está registrado?</translation>
+    </message>
+    <message>
+        <source>Malformed response received.</source>
+        <translation>Se recibió una respuesta mal formada.</translation>
+    </message>
+    <message>
+        <source>SIP Server down.</source>
+        <translation>Servidor SIP caído.</translation>
+    </message>
+    <message>
+        <source>Time out.
+No input stream anymore.</source>
+        <translation>Tiempo agotado.
+Ya no hay flujo de entrada.</translation>
+    </message>
+    <message>
+        <source>SIP registering..</source>
+        <translation>Registrando en SIP..</translation>
+    </message>
+    <message>
+        <source>SIP Server not known,</source>
+        <translation>Servidor SIP desconocido,</translation>
+    </message>
+    <message>
+        <source>Can not register.
+Maybe username or password wrong ?</source>
+        <translation>No se puede registrar.
+¿Quizá el usuario o la contraseña son incorrectos?</translation>
+    </message>
+    <message>
+        <source>Mic Mute On/Off</source>
+        <translation>Silenciar micro sí/no</translation>
+    </message>
+    <message>
+        <source>Headphone level
+%1 dB</source>
+        <translation>Nivel de auriculares
+%1 dB</translation>
+    </message>
+</context>
+<context>
+    <name>MicPopup</name>
+    <message>
+        <source>Monitor</source>
+        <translation>Monitor</translation>
+    </message>
+    <message>
+        <source>CUE</source>
+        <translation>ESCUCHA</translation>
+    </message>
+    <message>
+        <source>Pre output monitor</source>
+        <translation>Monitor antes de la salida</translation>
+    </message>
+    <message>
+        <source>CUE POST OUTPUT FADER</source>
+        <translation>ESCUCHA TRAS FADER DE SALIDA</translation>
+    </message>
+    <message>
+        <source>Mute Microphone</source>
+        <translation>Silenciar micrófono</translation>
+    </message>
+    <message>
+        <source>MUTE</source>
+        <translation>SILENCIO</translation>
+    </message>
+    <message>
+        <source>Lo Cut filter</source>
+        <translation>Filtro de graves</translation>
+    </message>
+    <message>
+        <source>LO CUT</source>
+        <translation>CORTE GRAVES</translation>
+    </message>
+    <message>
+        <source>Stereo or Mono input</source>
+        <translation>Entrada estéreo o mono</translation>
+    </message>
+    <message>
+        <source>STEREO</source>
+        <translation>ESTÉREO</translation>
+    </message>
+    <message>
+        <source>Monitor level in dB</source>
+        <translation>Nivel de monitor en dB</translation>
+    </message>
+    <message>
+        <source>dB</source>
+        <translation>dB</translation>
+    </message>
+    <message>
+        <source>CUE  LEVEL</source>
+        <translation>NIVEL  ESCUCHA</translation>
+    </message>
+</context>
+<context>
+    <name>Player</name>
+    <message>
+        <source>Sound File Player</source>
+        <translation>Reproductor de archivos de sonido</translation>
+    </message>
+    <message>
+        <source>Favorite</source>
+        <translation>Favoritos</translation>
+    </message>
+    <message>
+        <source>Pinned Files</source>
+        <translation>Archivos fijados</translation>
+    </message>
+    <message>
+        <source>Sort List</source>
+        <translation>Ordenar lista</translation>
+    </message>
+    <message>
+        <source>Play mode</source>
+        <translation>Modo de reproducción</translation>
+    </message>
+    <message>
+        <source>Containers</source>
+        <translation>Contenedores</translation>
+    </message>
+    <message>
+        <source>Sound Files</source>
+        <translation>Archivos de sonido</translation>
+    </message>
+    <message>
+        <source>Pinned files</source>
+        <translation>Archivos fijados</translation>
+    </message>
+    <message>
+        <source>Add Folder, Drive or Cloud</source>
+        <translation>Añadir carpeta, unidad o nube</translation>
+    </message>
+    <message>
+        <source>Add container</source>
+        <translation>Añadir contenedor</translation>
+    </message>
+    <message>
+        <source>Remove Container</source>
+        <translation>Quitar contenedor</translation>
+    </message>
+    <message>
+        <source>Favorite Containers list</source>
+        <translation>Lista de contenedores favoritos</translation>
+    </message>
+    <message>
+        <source>Sorting options</source>
+        <translation>Opciones de ordenación</translation>
+    </message>
+    <message>
+        <source>File playing options</source>
+        <translation>Opciones de reproducción de archivos</translation>
+    </message>
+    <message>
+        <source>Sound File list</source>
+        <translation>Lista de archivos de sonido</translation>
+    </message>
+    <message>
+        <source>Add to Pinned list</source>
+        <translation>Añadir a la lista de fijados</translation>
+    </message>
+    <message>
+        <source>Remove from Pinned list</source>
+        <translation>Quitar de la lista de fijados</translation>
+    </message>
+    <message>
+        <source>Pinned File list</source>
+        <translation>Lista de archivos fijados</translation>
+    </message>
+    <message>
+        <source>Solo</source>
+        <translation>Solo</translation>
+    </message>
+    <message>
+        <source>Switch Solo On/Off : Only the file is heard</source>
+        <translation>Solo sí/no: solo se oye el archivo</translation>
+    </message>
+    <message>
+        <source>Switch Solo On Off</source>
+        <translation>Solo sí no</translation>
+    </message>
+    <message>
+        <source>Play level</source>
+        <translation>Nivel de reproducción</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproducir</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>by Time</source>
+        <translation>por hora</translation>
+    </message>
+    <message>
+        <source>by Size</source>
+        <translation>por tamaño</translation>
+    </message>
+    <message>
+        <source>Reversed</source>
+        <translation>Invertido</translation>
+    </message>
+    <message>
+        <source>Play Mode</source>
+        <translation>Modo de reproducción</translation>
+    </message>
+    <message>
+        <source>Double click</source>
+        <translation>Doble clic</translation>
+    </message>
+    <message>
+        <source>Play - Stop</source>
+        <translation>Reproducir - Detener</translation>
+    </message>
+    <message>
+        <source>Play on Hit</source>
+        <translation>Reproducir al pulsar</translation>
+    </message>
+    <message>
+        <source>Loop - Stop</source>
+        <translation>Bucle - Detener</translation>
+    </message>
+    <message>
+        <source>Set:</source>
+        <translation>Establecer:</translation>
+    </message>
+    <message>
+        <source>Set Alias</source>
+        <translation>Establecer alias</translation>
+    </message>
+    <message>
+        <source>Set Shortkey</source>
+        <translation>Establecer tecla rápida</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
+        <source>Add a wav file container</source>
+        <translation>Añadir un contenedor de archivos wav</translation>
+    </message>
+    <message>
+        <source>Play level
+%1 dB</source>
+        <translation>Nivel de reproducción
+%1 dB</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>File not found</source>
+        <translation>Archivo no encontrado</translation>
+    </message>
+    <message>
+        <source>Unsupported sample-rate.</source>
+        <translation>Frecuencia de muestreo no admitida.</translation>
+    </message>
+    <message>
+        <source>Only 16, 24 or 32-bit files allowed.</source>
+        <translation>Solo se admiten archivos de 16, 24 o 32 bits.</translation>
+    </message>
+    <message>
+        <source>File error %1</source>
+        <translation>Error de archivo %1</translation>
+    </message>
+    <message>
+        <source>Unsupported data Format %1</source>
+        <translation>Formato de datos no admitido %1</translation>
+    </message>
+    <message>
+        <source>Can not load playlist</source>
+        <translation>No se puede cargar la lista de reproducción</translation>
+    </message>
+    <message>
+        <source>At least one file has %1</source>
+        <translation>Al menos un archivo tiene %1</translation>
+    </message>
+    <message>
+        <source>Maybe a referred file doesn't exist?</source>
+        <translation>¿Quizá no existe un archivo referido?</translation>
+    </message>
+    <message>
+        <source>Can not load file</source>
+        <translation>No se puede cargar el archivo</translation>
+    </message>
+    <message>
+        <source>Mic level
+%1 dB</source>
+        <translation>Nivel de micro
+%1 dB</translation>
+    </message>
+</context>
+<context>
+    <name>addstation</name>
+    <message>
+        <source>Edit station</source>
+        <translation>Editar estación</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>nombre</translation>
+    </message>
+    <message>
+        <source>The station's name in the phonebook.</source>
+        <translation>El nombre de la estación en la agenda.</translation>
+    </message>
+    <message>
+        <source>protocol</source>
+        <translation>protocolo</translation>
+    </message>
+    <message>
+        <source>RTP: plain RTP to IP:PORT. SC-RTP: the same stream sent over every active network interface, and over IPv4 and IPv6 where both ends allow. SIP (N/ACIP): a call through a SIP server or straight to the remote codec. SHOUTcast and Icecast: a stream to a streaming server.</source>
+        <translation>RTP: RTP simple a IP:PUERTO. SC-RTP: el mismo flujo enviado por cada interfaz de red activa, y por IPv4 e IPv6 donde ambos extremos lo permitan. SIP (N/ACIP): una llamada a través de un servidor SIP o directamente al códec remoto. SHOUTcast e Icecast: un flujo hacia un servidor de streaming.</translation>
+    </message>
+    <message>
+        <source>destination</source>
+        <translation>destino</translation>
+    </message>
+    <message>
+        <source>RTP: IP:PORT or URL:PORT, or SRV: and a DNS SRV record. SIP: the remote codec's user part and the SIP server joined by @, or the codec alone. SHOUTcast and Icecast: IP:PORT or URL:PORT.</source>
+        <translation>RTP: IP:PUERTO o URL:PUERTO, o SRV: y un registro DNS SRV. SIP: la parte de usuario del códec remoto y el servidor SIP unidos por @, o solo el códec. SHOUTcast e Icecast: IP:PUERTO o URL:PUERTO.</translation>
+    </message>
+    <message>
+        <source>stun</source>
+        <translation>stun</translation>
+    </message>
+    <message>
+        <source>The STUN server, a URL or an address; used only for SIP.</source>
+        <translation>El servidor STUN, una URL o una dirección; solo se usa para SIP.</translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>título</translation>
+    </message>
+    <message>
+        <source>The stream title sent to the streaming server.</source>
+        <translation>El título del flujo enviado al servidor de streaming.</translation>
+    </message>
+    <message>
+        <source>user</source>
+        <translation>usuario</translation>
+    </message>
+    <message>
+        <source>Your own log-on for SIP, SHOUTcast or Icecast.</source>
+        <translation>Su propio inicio de sesión para SIP, SHOUTcast o Icecast.</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>contraseña</translation>
+    </message>
+    <message>
+        <source>Your own password for SIP, SHOUTcast or Icecast.</source>
+        <translation>Su propia contraseña para SIP, SHOUTcast o Icecast.</translation>
+    </message>
+    <message>
+        <source>mount</source>
+        <translation>punto de montaje</translation>
+    </message>
+    <message>
+        <source>The mount point on a SHOUTcast or Icecast server.</source>
+        <translation>El punto de montaje en un servidor SHOUTcast o Icecast.</translation>
+    </message>
+    <message>
+        <source>answer</source>
+        <translation>respuesta</translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation>descripción</translation>
+    </message>
+    <message>
+        <source>The stream description for SHOUTcast and Icecast.</source>
+        <translation>La descripción del flujo para SHOUTcast e Icecast.</translation>
+    </message>
+    <message>
+        <source>format</source>
+        <translation>formato</translation>
+    </message>
+    <message>
+        <source>The format of the outgoing stream.</source>
+        <translation>El formato del flujo saliente.</translation>
+    </message>
+    <message>
+        <source>channels</source>
+        <translation>canales</translation>
+    </message>
+    <message>
+        <source>sample rate</source>
+        <translation>frecuencia de muestreo</translation>
+    </message>
+    <message>
+        <source>The sample rate of the outgoing stream.</source>
+        <translation>La frecuencia de muestreo del flujo saliente.</translation>
+    </message>
+    <message>
+        <source>bitrate</source>
+        <translation>tasa de bits</translation>
+    </message>
+    <message>
+        <source>The bit rate of the outgoing stream.</source>
+        <translation>La tasa de bits del flujo saliente.</translation>
+    </message>
+    <message>
+        <source>frames</source>
+        <translation>tramas</translation>
+    </message>
+    <message>
+        <source>How many audio frames go into one packet. Each entry shows the gross bit rate Rb and the packets per second; fewer packets ease the network at a little more delay.</source>
+        <translation>Cuántas tramas de audio van en un paquete. Cada entrada muestra la tasa de bits bruta Rb y los paquetes por segundo; menos paquetes alivian la red a cambio de algo más de retardo.</translation>
+    </message>
+    <message>
+        <source>jitter
+buffer(ms)</source>
+        <translation>búfer de
+jitter (ms)</translation>
+    </message>
+    <message>
+        <source>jitter buffer(ms)</source>
+        <translation>búfer de jitter (ms)</translation>
+    </message>
+    <message>
+        <source>Extra buffer for the returning stream only.</source>
+        <translation>Búfer adicional solo para el flujo de retorno.</translation>
+    </message>
+    <message>
+        <source>dynamic jitter
+buffer(ms)</source>
+        <translation>búfer de jitter
+dinámico (ms)</translation>
+    </message>
+    <message>
+        <source>dynamic jitter buffer(ms)</source>
+        <translation>búfer de jitter dinámico (ms)</translation>
+    </message>
+    <message>
+        <source>Dynamic buffer range for the returning stream only.</source>
+        <translation>Rango de búfer dinámico solo para el flujo de retorno.</translation>
+    </message>
+    <message>
+        <source>Talk Back mode ( Push to Talk )</source>
+        <translation>Modo de retorno ( pulsar para hablar )</translation>
+    </message>
+    <message>
+        <source>VIDEO</source>
+        <translation>VÍDEO</translation>
+    </message>
+    <message>
+        <source>Auto Record on</source>
+        <translation>Grabación automática activada</translation>
+    </message>
+    <message>
+        <source>resolution</source>
+        <translation>resolución</translation>
+    </message>
+    <message>
+        <source>framerate</source>
+        <translation>fotogramas por segundo</translation>
+    </message>
+    <message>
+        <source>video bitrate</source>
+        <translation>tasa de bits de vídeo</translation>
+    </message>
+    <message>
+        <source>full frame
+interval</source>
+        <translation>intervalo de
+fotograma completo</translation>
+    </message>
+    <message>
+        <source>full frame interval</source>
+        <translation>intervalo de fotograma completo</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Add a station</source>
+        <translation>Añadir una estación</translation>
+    </message>
+    <message>
+        <source>The %1 is too long: a station keeps at most %2 bytes there.</source>
+        <translation>El campo %1 es demasiado largo: una estación guarda como máximo %2 bytes en él.</translation>
+    </message>
+</context>
+<context>
+    <name>choosename</name>
+    <message>
+        <source>Automated Begin</source>
+        <translation>Inicio automático</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Automated End</source>
+        <translation>Final automático</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
+        <source>File Counter</source>
+        <translation>Contador de archivos</translation>
+    </message>
+    <message>
+        <source>DateTime stamp</source>
+        <translation>Marca de fecha y hora</translation>
+    </message>
+    <message>
+        <source>Use Project Name</source>
+        <translation>Usar nombre del proyecto</translation>
+    </message>
+    <message>
+        <source>Use Station Name</source>
+        <translation>Usar nombre de la estación</translation>
+    </message>
+    <message>
+        <source>Caller Id</source>
+        <translation>Identificador de llamada</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Zenu Live</source>
+        <translation>Zenu Live</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Abrir archivo para reproducir...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Elegir archivo para grabar...</translation>
+    </message>
+    <message>
+        <source>From a file</source>
+        <translation>Desde un archivo</translation>
+    </message>
+    <message>
+        <source>From a URL</source>
+        <translation>Desde una URL</translation>
+    </message>
+    <message>
+        <source>Add Station...</source>
+        <translation>Añadir estación...</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Sound file Player</source>
+        <translation>Reproductor de archivos de sonido</translation>
+    </message>
+    <message>
+        <source>Audio Editor</source>
+        <translation>Editor de audio</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Seleccionar una estación...</translation>
+    </message>
+    <message>
+        <source>Select audio I/O...</source>
+        <translation>Seleccionar E/S de audio...</translation>
+    </message>
+    <message>
+        <source>Select video ...</source>
+        <translation>Seleccionar vídeo ...</translation>
+    </message>
+    <message>
+        <source>Select video</source>
+        <translation>Seleccionar vídeo</translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>Opciones...</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts ...</source>
+        <translation>Atajos de teclado ...</translation>
+    </message>
+    <message>
+        <source>Edit keyboard shortcuts</source>
+        <translation>Editar atajos de teclado</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>available</source>
+        <translation>disponible</translation>
+    </message>
+    <message>
+        <source>away</source>
+        <translation>ausente</translation>
+    </message>
+    <message>
+        <source>on the phone</source>
+        <translation>al teléfono</translation>
+    </message>
+    <message>
+        <source>busy</source>
+        <translation>ocupado</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>desconectado</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
+        <source>Add Phonebook</source>
+        <translation>Añadir agenda</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Herramientas</translation>
+    </message>
+    <message>
+        <source>Presence</source>
+        <translation>Presencia</translation>
+    </message>
+    <message>
+        <source>Add phonebook from a file</source>
+        <translation>Añadir agenda desde un archivo</translation>
+    </message>
+    <message>
+        <source>csv Files (*.csv)</source>
+        <translation>Archivos csv (*.csv)</translation>
+    </message>
+    <message>
+        <source>Load PhoneBook</source>
+        <translation>Cargar agenda</translation>
+    </message>
+    <message>
+        <source>Phone book loaded succesfully</source>
+        <translation>Agenda cargada correctamente</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Due to current system policies,&lt;br&gt;a recording can not be created at this location:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Please choose a different recording location in Options</source>
+        <translation>Debido a las directivas actuales del sistema,&lt;br&gt;no se puede crear una grabación en esta ubicación:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Elija otra ubicación de grabación en Opciones</translation>
+    </message>
+</context>
+<context>
+    <name>KeyCommands</name>
+    <message>
+        <source>None</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproducir</translation>
+    </message>
+    <message>
+        <source>Play/Pause</source>
+        <translation>Reproducir/Pausa</translation>
+    </message>
+    <message>
+        <source>Play/Stop</source>
+        <translation>Reproducir/Detener</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Mic</source>
+        <translation>Micro</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Grabar</translation>
+    </message>
+    <message>
+        <source>Mic Volume up</source>
+        <translation>Subir volumen del micro</translation>
+    </message>
+    <message>
+        <source>Mic Volume down</source>
+        <translation>Bajar volumen del micro</translation>
+    </message>
+    <message>
+        <source>HP Volume up</source>
+        <translation>Subir volumen de auriculares</translation>
+    </message>
+    <message>
+        <source>HP Volume down</source>
+        <translation>Bajar volumen de auriculares</translation>
+    </message>
+    <message>
+        <source>Play Volume up</source>
+        <translation>Subir volumen de reproducción</translation>
+    </message>
+    <message>
+        <source>Play Volume down</source>
+        <translation>Bajar volumen de reproducción</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Anterior</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Siguiente</translation>
+    </message>
+    <message>
+        <source>Recordings list</source>
+        <translation>Lista de grabaciones</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Añadir</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Restablecer</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Tecla</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>Reproductor</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>Live Window</source>
+        <translation>Ventana en directo</translation>
+    </message>
+    <message>
+        <source>Type in key. Combine with Ctrl or Alt.</source>
+        <translation>Pulse una tecla. Combínela con Ctrl o Alt.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Ctrl+</source>
+        <translation>Ctrl+</translation>
+    </message>
+    <message>
+        <source>Alt+</source>
+        <translation>Alt+</translation>
+    </message>
+    <message>
+        <source>Keypad </source>
+        <translation>Teclado numérico </translation>
+    </message>
+    <message>
+        <source>Space-bar</source>
+        <translation>Barra espaciadora</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>Return</source>
+        <translation>Intro</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Intro (teclado)</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supr</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Izquierda</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Arriba</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Derecha</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Abajo</translation>
+    </message>
+    <message>
+        <source>Page up</source>
+        <translation>Re Pág</translation>
+    </message>
+    <message>
+        <source>Page down</source>
+        <translation>Av Pág</translation>
+    </message>
+    <message>
+        <source>Volume down</source>
+        <translation>Bajar volumen</translation>
+    </message>
+    <message>
+        <source>Volume up</source>
+        <translation>Subir volumen</translation>
+    </message>
+    <message>
+        <source>Media play</source>
+        <translation>Multimedia: reproducir</translation>
+    </message>
+    <message>
+        <source>Media stop</source>
+        <translation>Multimedia: detener</translation>
+    </message>
+    <message>
+        <source>Media previous</source>
+        <translation>Multimedia: anterior</translation>
+    </message>
+    <message>
+        <source>Media next</source>
+        <translation>Multimedia: siguiente</translation>
+    </message>
+    <message>
+        <source>Media record</source>
+        <translation>Multimedia: grabar</translation>
+    </message>
+    <message>
+        <source>Media pause</source>
+        <translation>Multimedia: pausa</translation>
+    </message>
+</context>
 </TS>

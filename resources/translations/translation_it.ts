@@ -551,4 +551,1528 @@ Rinominala sul tuo server web.</translation>
 </translation>
     </message>
 </context>
+<context>
+    <name>ChooseURL</name>
+    <message>
+        <source>Add phonebook from a URL</source>
+        <translation>Aggiungi rubrica da un URL</translation>
+    </message>
+    <message>
+        <source>url</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+</context>
+<context>
+    <name>Edit</name>
+    <message>
+        <source>Done</source>
+        <translation>Fatto</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rinomina</translation>
+    </message>
+    <message>
+        <source>Create playlist</source>
+        <translation>Crea playlist</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importa</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Publish</source>
+        <translation>Pubblica</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Modifica</translation>
+    </message>
+    <message>
+        <source>Adjust level in dB</source>
+        <translation>Regola il livello in dB</translation>
+    </message>
+    <message>
+        <source>to original file</source>
+        <translation>al file originale</translation>
+    </message>
+    <message>
+        <source>Open ...</source>
+        <translation>Apri ...</translation>
+    </message>
+    <message>
+        <source>Save as..</source>
+        <translation>Salva come..</translation>
+    </message>
+    <message>
+        <source>Delete file</source>
+        <translation>Elimina file</translation>
+    </message>
+    <message>
+        <source>Render</source>
+        <translation>Renderizza</translation>
+    </message>
+    <message>
+        <source>DIRA</source>
+        <translation>DIRA</translation>
+    </message>
+    <message>
+        <source>AFT</source>
+        <translation>AFT</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Accetta</translation>
+    </message>
+    <message>
+        <source>Fade In</source>
+        <translation>Dissolvenza in entrata</translation>
+    </message>
+    <message>
+        <source>Fade Out</source>
+        <translation>Dissolvenza in uscita</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Taglia</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copia</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Inserisci</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Ritaglia</translation>
+    </message>
+    <message>
+        <source>Revert</source>
+        <translation>Ripristina</translation>
+    </message>
+    <message>
+        <source>Import file</source>
+        <translation>Importa file</translation>
+    </message>
+    <message>
+        <source>All supported files (*.wav *.mp2 *.mp3 *.mus *.bwf *.zpl);;Audio files (*.wav *.mp2 *.mp3 *.mus *.bwf);;Playlist (*.zpl)</source>
+        <translation>Tutti i file supportati (*.wav *.mp2 *.mp3 *.mus *.bwf *.zpl);;File audio (*.wav *.mp2 *.mp3 *.mus *.bwf);;Playlist (*.zpl)</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Create a new playlist starting with </source>
+        <translation>Crea una nuova playlist che inizia con </translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>Il file esiste</translation>
+    </message>
+    <message>
+        <source>Use </source>
+        <translation>Usare </translation>
+    </message>
+    <message>
+        <source>.zpl instead ?</source>
+        <translation>.zpl invece?</translation>
+    </message>
+    <message>
+        <source>New Name</source>
+        <translation>Nuovo nome</translation>
+    </message>
+    <message>
+        <source>Rename the playlist item</source>
+        <translation>Rinomina l'elemento della playlist</translation>
+    </message>
+    <message>
+        <source>Rename the file</source>
+        <translation>Rinomina il file</translation>
+    </message>
+    <message>
+        <source>This file is referred to by 1 other file.
+Delete both files ?</source>
+        <translation>Questo file è citato da 1 altro file.
+Eliminare entrambi i file?</translation>
+    </message>
+    <message>
+        <source>This file is referred to by %1 other files.
+Delete all files ?</source>
+        <translation>Questo file è citato da %1 altri file.
+Eliminare tutti i file?</translation>
+    </message>
+    <message>
+        <source>File referral</source>
+        <translation>Riferimento al file</translation>
+    </message>
+    <message>
+        <source>Save the edited file to new file.</source>
+        <translation>Salva il file modificato in un nuovo file.</translation>
+    </message>
+    <message>
+        <source>File Exists, Overwrite ?</source>
+        <translation>Il file esiste, sovrascrivere?</translation>
+    </message>
+    <message>
+        <source>File error</source>
+        <translation>Errore del file</translation>
+    </message>
+    <message>
+        <source>File cannot be saved</source>
+        <translation>Impossibile salvare il file</translation>
+    </message>
+    <message>
+        <source>Save the whole playlist to a new uncompressed wave file.</source>
+        <translation>Salva l'intera playlist in un nuovo file wave non compresso.</translation>
+    </message>
+    <message>
+        <source>Save the selected area to a new uncompressed wave file.</source>
+        <translation>Salva l'area selezionata in un nuovo file wave non compresso.</translation>
+    </message>
+    <message>
+        <source> instead ?</source>
+        <translation> invece?</translation>
+    </message>
+</context>
+<context>
+    <name>EditorCore</name>
+    <message>
+        <source>Accept level</source>
+        <translation>Accetta livello</translation>
+    </message>
+    <message>
+        <source>Fade In</source>
+        <translation>Dissolvenza in entrata</translation>
+    </message>
+    <message>
+        <source>Fade Out</source>
+        <translation>Dissolvenza in uscita</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Taglia</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copia</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Ritaglia</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Inserisci</translation>
+    </message>
+    <message>
+        <source>Revert</source>
+        <translation>Ripristina</translation>
+    </message>
+    <message>
+        <source>Undo (%1)</source>
+        <translation>Annulla (%1)</translation>
+    </message>
+    <message>
+        <source>Redo (%1)</source>
+        <translation>Ripeti (%1)</translation>
+    </message>
+    <message>
+        <source>Edit failed</source>
+        <translation>Modifica non riuscita</translation>
+    </message>
+    <message>
+        <source>The edited version could not be written completely (is the disk full?).
+Your file is unchanged.</source>
+        <translation>Non è stato possibile scrivere completamente la versione modificata (il disco è pieno?).
+Il file non è stato modificato.</translation>
+    </message>
+    <message>
+        <source>The version before this edit could not be kept (is the disk full?).
+Your file is unchanged.</source>
+        <translation>Non è stato possibile conservare la versione precedente a questa modifica (il disco è pieno?).
+Il file non è stato modificato.</translation>
+    </message>
+    <message>
+        <source>The edited version could not replace your file.
+Your file is unchanged.</source>
+        <translation>La versione modificata non ha potuto sostituire il file.
+Il file non è stato modificato.</translation>
+    </message>
+    <message>
+        <source>Undo failed</source>
+        <translation>Annullamento non riuscito</translation>
+    </message>
+    <message>
+        <source>The current version could not be kept for Redo (is the disk full?).
+Your file is unchanged.</source>
+        <translation>Non è stato possibile conservare la versione attuale per Ripeti (il disco è pieno?).
+Il file non è stato modificato.</translation>
+    </message>
+    <message>
+        <source>The earlier version could not replace your file.
+Your file and its history are unchanged.</source>
+        <translation>La versione precedente non ha potuto sostituire il file.
+Il file e la sua cronologia non sono stati modificati.</translation>
+    </message>
+    <message>
+        <source>Redo failed</source>
+        <translation>Ripetizione non riuscita</translation>
+    </message>
+    <message>
+        <source>The current version could not be kept for Undo (is the disk full?).
+Your file is unchanged.</source>
+        <translation>Non è stato possibile conservare la versione attuale per Annulla (il disco è pieno?).
+Il file non è stato modificato.</translation>
+    </message>
+    <message>
+        <source>The undone version could not replace your file.
+Your file and its history are unchanged.</source>
+        <translation>La versione annullata non ha potuto sostituire il file.
+Il file e la sua cronologia non sono stati modificati.</translation>
+    </message>
+    <message>
+        <source>Discard all %1 edit steps and go back to the file as it was?</source>
+        <translation>Scartare tutti i %1 passi di modifica e tornare al file com'era?</translation>
+    </message>
+    <message>
+        <source>Revert failed</source>
+        <translation>Ripristino non riuscito</translation>
+    </message>
+    <message>
+        <source>The original version could not replace your file.
+The edit history is kept.</source>
+        <translation>La versione originale non ha potuto sostituire il file.
+La cronologia delle modifiche è conservata.</translation>
+    </message>
+    <message>
+        <source>Adjust level
+%1 dB</source>
+        <translation>Regola livello
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Level&lt;br&gt;&lt;a href=&quot;level=0&quot;&gt;&lt;span style=&quot; text-decoration: none; color:#0000ff;&quot;&gt;%1 dB&lt;/span&gt;&lt;/a&gt;</source>
+        <translation>Livello&lt;br&gt;&lt;a href=&quot;level=0&quot;&gt;&lt;span style=&quot; text-decoration: none; color:#0000ff;&quot;&gt;%1 dB&lt;/span&gt;&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Level
+%1 dB</source>
+        <translation>Livello
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Action needed</source>
+        <translation>Azione necessaria</translation>
+    </message>
+    <message>
+        <source>You have not applied the level-change yet</source>
+        <translation>Non hai ancora applicato la modifica del livello</translation>
+    </message>
+</context>
+<context>
+    <name>ImportFile</name>
+    <message>
+        <source>Audio file import</source>
+        <translation>Importazione file audio</translation>
+    </message>
+    <message>
+        <source>What do you want to do ?</source>
+        <translation>Cosa vuoi fare?</translation>
+    </message>
+    <message>
+        <source>Import to Recordings</source>
+        <translation>Importa nelle registrazioni</translation>
+    </message>
+    <message>
+        <source>Import for FT</source>
+        <translation>Importa per FT</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>File import</source>
+        <translation>Importazione file</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds no audio that can be imported.</source>
+        <translation>&quot;%1&quot; non contiene audio importabile.</translation>
+    </message>
+</context>
+<context>
+    <name>LiveBase</name>
+    <message>
+        <source>Button Guard</source>
+        <translation>Protezione pulsante</translation>
+    </message>
+    <message>
+        <source>This will stop the Live Stream.
+
+Disconnect ?</source>
+        <translation>Questo interromperà la diretta.
+
+Disconnettere?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Sì</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Open file for playing</source>
+        <translation>Apri file da riprodurre</translation>
+    </message>
+    <message>
+        <source>All supported files (*.wav *.bwf *.zpl);;Audio files (*.wav *.bwf);;Playlist (*.zpl)</source>
+        <translation>Tutti i file supportati (*.wav *.bwf *.zpl);;File audio (*.wav *.bwf);;Playlist (*.zpl)</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Scegli il file in cui registrare...</translation>
+    </message>
+    <message>
+        <source>Project Name</source>
+        <translation>Nome del progetto</translation>
+    </message>
+    <message>
+        <source>Construct a name for your new recordings:</source>
+        <translation>Componi un nome per le nuove registrazioni:</translation>
+    </message>
+    <message>
+        <source>Play from... press me</source>
+        <translation>Riproduci da... premimi</translation>
+    </message>
+</context>
+<context>
+    <name>LiveWindow</name>
+    <message>
+        <source>Zenu Live</source>
+        <translation>Zenu Live</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Seleziona una stazione...</translation>
+    </message>
+    <message>
+        <source>Select a station</source>
+        <translation>Seleziona una stazione</translation>
+    </message>
+    <message>
+        <source>50:00</source>
+        <translation>50:00</translation>
+    </message>
+    <message>
+        <source>Invite guests via email</source>
+        <translation>Invita ospiti via email</translation>
+    </message>
+    <message>
+        <source>Record to... press me</source>
+        <translation>Registra su... premimi</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Scegli il file in cui registrare...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to</source>
+        <translation>Scegli il file in cui registrare</translation>
+    </message>
+    <message>
+        <source>Play from... press me</source>
+        <translation>Riproduci da... premimi</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Apri file da riprodurre...</translation>
+    </message>
+    <message>
+        <source>Open file for playing</source>
+        <translation>Apri file da riprodurre</translation>
+    </message>
+    <message>
+        <source>OUT
+
+IN</source>
+        <translation>OUT
+
+IN</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Registra</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Riproduci</translation>
+    </message>
+    <message>
+        <source>Mic on/transmit</source>
+        <translation>Microfono acceso/trasmetti</translation>
+    </message>
+    <message>
+        <source>Microphone on and transmit</source>
+        <translation>Microfono acceso e trasmissione</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connetti</translation>
+    </message>
+    <message>
+        <source>Mute Bell</source>
+        <translation>Silenzia suoneria</translation>
+    </message>
+    <message>
+        <source>Headphone level</source>
+        <translation>Livello cuffie</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>-20dB</source>
+        <translation>-20dB</translation>
+    </message>
+    <message>
+        <source>Headphone Mute/Unmute</source>
+        <translation>Cuffie mute/attive</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Informazioni</translation>
+    </message>
+    <message>
+        <source>Talk Back</source>
+        <translation>Talkback</translation>
+    </message>
+    <message>
+        <source>Dail Pad</source>
+        <translation>Tastierino</translation>
+    </message>
+    <message>
+        <source>Mic level</source>
+        <translation>Livello microfono</translation>
+    </message>
+    <message>
+        <source>Microphone level</source>
+        <translation>Livello del microfono</translation>
+    </message>
+    <message>
+        <source>Switch Cue On/Off</source>
+        <translation>Preascolto on/off</translation>
+    </message>
+    <message>
+        <source>Pincode incorrect</source>
+        <translation>Codice PIN errato</translation>
+    </message>
+    <message>
+        <source>Transmit warning</source>
+        <translation>Avviso di trasmissione</translation>
+    </message>
+    <message>
+        <source>There is no codec destination set.
+Waiting for a call...</source>
+        <translation>Nessuna destinazione codec impostata.
+In attesa di una chiamata...</translation>
+    </message>
+    <message>
+        <source>Connect error</source>
+        <translation>Errore di connessione</translation>
+    </message>
+    <message>
+        <source>Mic error</source>
+        <translation>Errore del microfono</translation>
+    </message>
+    <message>
+        <source>Tried to call </source>
+        <translation>Tentata chiamata a </translation>
+    </message>
+    <message>
+        <source>Incoming call from: </source>
+        <translation>Chiamata in arrivo da: </translation>
+    </message>
+    <message>
+        <source>Wrong user name or password.</source>
+        <translation>Nome utente o password errati.</translation>
+    </message>
+    <message>
+        <source>No answer</source>
+        <translation>Nessuna risposta</translation>
+    </message>
+    <message>
+        <source>
+But that user is not online.</source>
+        <translation>
+Ma quell'utente non è online.</translation>
+    </message>
+    <message>
+        <source>
+But that user cancelled the call.</source>
+        <translation>
+Ma quell'utente ha annullato la chiamata.</translation>
+    </message>
+    <message>
+        <source>
+But that user is busy.</source>
+        <translation>
+Ma quell'utente è occupato.</translation>
+    </message>
+    <message>
+        <source>
+But that user refused the requested format.</source>
+        <translation>
+Ma quell'utente ha rifiutato il formato richiesto.</translation>
+    </message>
+    <message>
+        <source>
+But that user does not seem to exist.</source>
+        <translation>
+Ma quell'utente non sembra esistere.</translation>
+    </message>
+    <message>
+        <source>Call refused by SIP server.
+Maybe you're not registered ?</source>
+        <translation>Chiamata rifiutata dal server SIP.
+Forse non sei registrato?</translation>
+    </message>
+    <message>
+        <source>Malformed response received.</source>
+        <translation>Ricevuta una risposta non valida.</translation>
+    </message>
+    <message>
+        <source>SIP Server down.</source>
+        <translation>Server SIP non disponibile.</translation>
+    </message>
+    <message>
+        <source>Time out.
+No input stream anymore.</source>
+        <translation>Tempo scaduto.
+Nessun flusso in ingresso.</translation>
+    </message>
+    <message>
+        <source>SIP registering..</source>
+        <translation>Registrazione SIP..</translation>
+    </message>
+    <message>
+        <source>SIP Server not known,</source>
+        <translation>Server SIP sconosciuto,</translation>
+    </message>
+    <message>
+        <source>Can not register.
+Maybe username or password wrong ?</source>
+        <translation>Impossibile registrarsi.
+Forse nome utente o password errati?</translation>
+    </message>
+    <message>
+        <source>Mic Mute On/Off</source>
+        <translation>Microfono muto on/off</translation>
+    </message>
+    <message>
+        <source>Headphone level
+%1 dB</source>
+        <translation>Livello cuffie
+%1 dB</translation>
+    </message>
+</context>
+<context>
+    <name>MicPopup</name>
+    <message>
+        <source>Monitor</source>
+        <translation>Monitor</translation>
+    </message>
+    <message>
+        <source>CUE</source>
+        <translation>PREASCOLTO</translation>
+    </message>
+    <message>
+        <source>Pre output monitor</source>
+        <translation>Monitor prima dell'uscita</translation>
+    </message>
+    <message>
+        <source>CUE POST OUTPUT FADER</source>
+        <translation>PREASCOLTO DOPO FADER DI USCITA</translation>
+    </message>
+    <message>
+        <source>Mute Microphone</source>
+        <translation>Silenzia microfono</translation>
+    </message>
+    <message>
+        <source>MUTE</source>
+        <translation>MUTO</translation>
+    </message>
+    <message>
+        <source>Lo Cut filter</source>
+        <translation>Filtro passa-alto</translation>
+    </message>
+    <message>
+        <source>LO CUT</source>
+        <translation>TAGLIO BASSI</translation>
+    </message>
+    <message>
+        <source>Stereo or Mono input</source>
+        <translation>Ingresso stereo o mono</translation>
+    </message>
+    <message>
+        <source>STEREO</source>
+        <translation>STEREO</translation>
+    </message>
+    <message>
+        <source>Monitor level in dB</source>
+        <translation>Livello monitor in dB</translation>
+    </message>
+    <message>
+        <source>dB</source>
+        <translation>dB</translation>
+    </message>
+    <message>
+        <source>CUE  LEVEL</source>
+        <translation>LIVELLO  PREASCOLTO</translation>
+    </message>
+</context>
+<context>
+    <name>Player</name>
+    <message>
+        <source>Sound File Player</source>
+        <translation>Lettore di file audio</translation>
+    </message>
+    <message>
+        <source>Favorite</source>
+        <translation>Preferiti</translation>
+    </message>
+    <message>
+        <source>Pinned Files</source>
+        <translation>File fissati</translation>
+    </message>
+    <message>
+        <source>Sort List</source>
+        <translation>Ordina elenco</translation>
+    </message>
+    <message>
+        <source>Play mode</source>
+        <translation>Modalità di riproduzione</translation>
+    </message>
+    <message>
+        <source>Containers</source>
+        <translation>Contenitori</translation>
+    </message>
+    <message>
+        <source>Sound Files</source>
+        <translation>File audio</translation>
+    </message>
+    <message>
+        <source>Pinned files</source>
+        <translation>File fissati</translation>
+    </message>
+    <message>
+        <source>Add Folder, Drive or Cloud</source>
+        <translation>Aggiungi cartella, unità o cloud</translation>
+    </message>
+    <message>
+        <source>Add container</source>
+        <translation>Aggiungi contenitore</translation>
+    </message>
+    <message>
+        <source>Remove Container</source>
+        <translation>Rimuovi contenitore</translation>
+    </message>
+    <message>
+        <source>Favorite Containers list</source>
+        <translation>Elenco dei contenitori preferiti</translation>
+    </message>
+    <message>
+        <source>Sorting options</source>
+        <translation>Opzioni di ordinamento</translation>
+    </message>
+    <message>
+        <source>File playing options</source>
+        <translation>Opzioni di riproduzione dei file</translation>
+    </message>
+    <message>
+        <source>Sound File list</source>
+        <translation>Elenco dei file audio</translation>
+    </message>
+    <message>
+        <source>Add to Pinned list</source>
+        <translation>Aggiungi all'elenco dei fissati</translation>
+    </message>
+    <message>
+        <source>Remove from Pinned list</source>
+        <translation>Rimuovi dall'elenco dei fissati</translation>
+    </message>
+    <message>
+        <source>Pinned File list</source>
+        <translation>Elenco dei file fissati</translation>
+    </message>
+    <message>
+        <source>Solo</source>
+        <translation>Solo</translation>
+    </message>
+    <message>
+        <source>Switch Solo On/Off : Only the file is heard</source>
+        <translation>Solo on/off: si sente solo il file</translation>
+    </message>
+    <message>
+        <source>Switch Solo On Off</source>
+        <translation>Solo on off</translation>
+    </message>
+    <message>
+        <source>Play level</source>
+        <translation>Livello di riproduzione</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Riproduci</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>by Time</source>
+        <translation>per data</translation>
+    </message>
+    <message>
+        <source>by Size</source>
+        <translation>per dimensione</translation>
+    </message>
+    <message>
+        <source>Reversed</source>
+        <translation>Invertito</translation>
+    </message>
+    <message>
+        <source>Play Mode</source>
+        <translation>Modalità di riproduzione</translation>
+    </message>
+    <message>
+        <source>Double click</source>
+        <translation>Doppio clic</translation>
+    </message>
+    <message>
+        <source>Play - Stop</source>
+        <translation>Riproduci - Stop</translation>
+    </message>
+    <message>
+        <source>Play on Hit</source>
+        <translation>Riproduci al clic</translation>
+    </message>
+    <message>
+        <source>Loop - Stop</source>
+        <translation>Loop - Stop</translation>
+    </message>
+    <message>
+        <source>Set:</source>
+        <translation>Imposta:</translation>
+    </message>
+    <message>
+        <source>Set Alias</source>
+        <translation>Imposta alias</translation>
+    </message>
+    <message>
+        <source>Set Shortkey</source>
+        <translation>Imposta tasto rapido</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nessuno</translation>
+    </message>
+    <message>
+        <source>Add a wav file container</source>
+        <translation>Aggiungi un contenitore di file wav</translation>
+    </message>
+    <message>
+        <source>Play level
+%1 dB</source>
+        <translation>Livello di riproduzione
+%1 dB</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>File not found</source>
+        <translation>File non trovato</translation>
+    </message>
+    <message>
+        <source>Unsupported sample-rate.</source>
+        <translation>Frequenza di campionamento non supportata.</translation>
+    </message>
+    <message>
+        <source>Only 16, 24 or 32-bit files allowed.</source>
+        <translation>Sono ammessi solo file a 16, 24 o 32 bit.</translation>
+    </message>
+    <message>
+        <source>File error %1</source>
+        <translation>Errore del file %1</translation>
+    </message>
+    <message>
+        <source>Unsupported data Format %1</source>
+        <translation>Formato dati non supportato %1</translation>
+    </message>
+    <message>
+        <source>Can not load playlist</source>
+        <translation>Impossibile caricare la playlist</translation>
+    </message>
+    <message>
+        <source>At least one file has %1</source>
+        <translation>Almeno un file ha %1</translation>
+    </message>
+    <message>
+        <source>Maybe a referred file doesn't exist?</source>
+        <translation>Forse un file citato non esiste?</translation>
+    </message>
+    <message>
+        <source>Can not load file</source>
+        <translation>Impossibile caricare il file</translation>
+    </message>
+    <message>
+        <source>Mic level
+%1 dB</source>
+        <translation>Livello microfono
+%1 dB</translation>
+    </message>
+</context>
+<context>
+    <name>addstation</name>
+    <message>
+        <source>Edit station</source>
+        <translation>Modifica stazione</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>nome</translation>
+    </message>
+    <message>
+        <source>The station's name in the phonebook.</source>
+        <translation>Il nome della stazione nella rubrica.</translation>
+    </message>
+    <message>
+        <source>protocol</source>
+        <translation>protocollo</translation>
+    </message>
+    <message>
+        <source>RTP: plain RTP to IP:PORT. SC-RTP: the same stream sent over every active network interface, and over IPv4 and IPv6 where both ends allow. SIP (N/ACIP): a call through a SIP server or straight to the remote codec. SHOUTcast and Icecast: a stream to a streaming server.</source>
+        <translation>RTP: RTP semplice verso IP:PORTA. SC-RTP: lo stesso flusso inviato su ogni interfaccia di rete attiva, e su IPv4 e IPv6 dove entrambe le parti lo consentono. SIP (N/ACIP): una chiamata tramite un server SIP o direttamente al codec remoto. SHOUTcast e Icecast: un flusso verso un server di streaming.</translation>
+    </message>
+    <message>
+        <source>destination</source>
+        <translation>destinazione</translation>
+    </message>
+    <message>
+        <source>RTP: IP:PORT or URL:PORT, or SRV: and a DNS SRV record. SIP: the remote codec's user part and the SIP server joined by @, or the codec alone. SHOUTcast and Icecast: IP:PORT or URL:PORT.</source>
+        <translation>RTP: IP:PORTA o URL:PORTA, oppure SRV: e un record DNS SRV. SIP: la parte utente del codec remoto e il server SIP uniti da @, oppure solo il codec. SHOUTcast e Icecast: IP:PORTA o URL:PORTA.</translation>
+    </message>
+    <message>
+        <source>stun</source>
+        <translation>stun</translation>
+    </message>
+    <message>
+        <source>The STUN server, a URL or an address; used only for SIP.</source>
+        <translation>Il server STUN, un URL o un indirizzo; usato solo per SIP.</translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>titolo</translation>
+    </message>
+    <message>
+        <source>The stream title sent to the streaming server.</source>
+        <translation>Il titolo del flusso inviato al server di streaming.</translation>
+    </message>
+    <message>
+        <source>user</source>
+        <translation>utente</translation>
+    </message>
+    <message>
+        <source>Your own log-on for SIP, SHOUTcast or Icecast.</source>
+        <translation>Il tuo accesso per SIP, SHOUTcast o Icecast.</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinito</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>password</translation>
+    </message>
+    <message>
+        <source>Your own password for SIP, SHOUTcast or Icecast.</source>
+        <translation>La tua password per SIP, SHOUTcast o Icecast.</translation>
+    </message>
+    <message>
+        <source>mount</source>
+        <translation>mount point</translation>
+    </message>
+    <message>
+        <source>The mount point on a SHOUTcast or Icecast server.</source>
+        <translation>Il mount point su un server SHOUTcast o Icecast.</translation>
+    </message>
+    <message>
+        <source>answer</source>
+        <translation>risposta</translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation>descrizione</translation>
+    </message>
+    <message>
+        <source>The stream description for SHOUTcast and Icecast.</source>
+        <translation>La descrizione del flusso per SHOUTcast e Icecast.</translation>
+    </message>
+    <message>
+        <source>format</source>
+        <translation>formato</translation>
+    </message>
+    <message>
+        <source>The format of the outgoing stream.</source>
+        <translation>Il formato del flusso in uscita.</translation>
+    </message>
+    <message>
+        <source>channels</source>
+        <translation>canali</translation>
+    </message>
+    <message>
+        <source>sample rate</source>
+        <translation>frequenza di campionamento</translation>
+    </message>
+    <message>
+        <source>The sample rate of the outgoing stream.</source>
+        <translation>La frequenza di campionamento del flusso in uscita.</translation>
+    </message>
+    <message>
+        <source>bitrate</source>
+        <translation>bitrate</translation>
+    </message>
+    <message>
+        <source>The bit rate of the outgoing stream.</source>
+        <translation>Il bitrate del flusso in uscita.</translation>
+    </message>
+    <message>
+        <source>frames</source>
+        <translation>frame</translation>
+    </message>
+    <message>
+        <source>How many audio frames go into one packet. Each entry shows the gross bit rate Rb and the packets per second; fewer packets ease the network at a little more delay.</source>
+        <translation>Quanti frame audio entrano in un pacchetto. Ogni voce mostra il bitrate lordo Rb e i pacchetti al secondo; meno pacchetti alleggeriscono la rete con un po' più di ritardo.</translation>
+    </message>
+    <message>
+        <source>jitter
+buffer(ms)</source>
+        <translation>buffer
+jitter (ms)</translation>
+    </message>
+    <message>
+        <source>jitter buffer(ms)</source>
+        <translation>buffer jitter (ms)</translation>
+    </message>
+    <message>
+        <source>Extra buffer for the returning stream only.</source>
+        <translation>Buffer aggiuntivo solo per il flusso di ritorno.</translation>
+    </message>
+    <message>
+        <source>dynamic jitter
+buffer(ms)</source>
+        <translation>buffer jitter
+dinamico (ms)</translation>
+    </message>
+    <message>
+        <source>dynamic jitter buffer(ms)</source>
+        <translation>buffer jitter dinamico (ms)</translation>
+    </message>
+    <message>
+        <source>Dynamic buffer range for the returning stream only.</source>
+        <translation>Intervallo di buffer dinamico solo per il flusso di ritorno.</translation>
+    </message>
+    <message>
+        <source>Talk Back mode ( Push to Talk )</source>
+        <translation>Modalità talkback ( push to talk )</translation>
+    </message>
+    <message>
+        <source>VIDEO</source>
+        <translation>VIDEO</translation>
+    </message>
+    <message>
+        <source>Auto Record on</source>
+        <translation>Registrazione automatica attiva</translation>
+    </message>
+    <message>
+        <source>resolution</source>
+        <translation>risoluzione</translation>
+    </message>
+    <message>
+        <source>framerate</source>
+        <translation>frequenza fotogrammi</translation>
+    </message>
+    <message>
+        <source>video bitrate</source>
+        <translation>bitrate video</translation>
+    </message>
+    <message>
+        <source>full frame
+interval</source>
+        <translation>intervallo
+fotogramma completo</translation>
+    </message>
+    <message>
+        <source>full frame interval</source>
+        <translation>intervallo fotogramma completo</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Add a station</source>
+        <translation>Aggiungi una stazione</translation>
+    </message>
+    <message>
+        <source>The %1 is too long: a station keeps at most %2 bytes there.</source>
+        <translation>Il campo %1 è troppo lungo: una stazione vi conserva al massimo %2 byte.</translation>
+    </message>
+</context>
+<context>
+    <name>choosename</name>
+    <message>
+        <source>Automated Begin</source>
+        <translation>Inizio automatico</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Automated End</source>
+        <translation>Fine automatica</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nessuno</translation>
+    </message>
+    <message>
+        <source>File Counter</source>
+        <translation>Contatore file</translation>
+    </message>
+    <message>
+        <source>DateTime stamp</source>
+        <translation>Data e ora</translation>
+    </message>
+    <message>
+        <source>Use Project Name</source>
+        <translation>Usa nome del progetto</translation>
+    </message>
+    <message>
+        <source>Use Station Name</source>
+        <translation>Usa nome della stazione</translation>
+    </message>
+    <message>
+        <source>Caller Id</source>
+        <translation>ID chiamante</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Zenu Live</source>
+        <translation>Zenu Live</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Apri file da riprodurre...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Scegli il file in cui registrare...</translation>
+    </message>
+    <message>
+        <source>From a file</source>
+        <translation>Da un file</translation>
+    </message>
+    <message>
+        <source>From a URL</source>
+        <translation>Da un URL</translation>
+    </message>
+    <message>
+        <source>Add Station...</source>
+        <translation>Aggiungi stazione...</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Esci</translation>
+    </message>
+    <message>
+        <source>Sound file Player</source>
+        <translation>Lettore di file audio</translation>
+    </message>
+    <message>
+        <source>Audio Editor</source>
+        <translation>Editor audio</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Seleziona una stazione...</translation>
+    </message>
+    <message>
+        <source>Select audio I/O...</source>
+        <translation>Seleziona I/O audio...</translation>
+    </message>
+    <message>
+        <source>Select video ...</source>
+        <translation>Seleziona video ...</translation>
+    </message>
+    <message>
+        <source>Select video</source>
+        <translation>Seleziona video</translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>Opzioni...</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts ...</source>
+        <translation>Scorciatoie da tastiera ...</translation>
+    </message>
+    <message>
+        <source>Edit keyboard shortcuts</source>
+        <translation>Modifica scorciatoie da tastiera</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Informazioni</translation>
+    </message>
+    <message>
+        <source>available</source>
+        <translation>disponibile</translation>
+    </message>
+    <message>
+        <source>away</source>
+        <translation>assente</translation>
+    </message>
+    <message>
+        <source>on the phone</source>
+        <translation>al telefono</translation>
+    </message>
+    <message>
+        <source>busy</source>
+        <translation>occupato</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>offline</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Add Phonebook</source>
+        <translation>Aggiungi rubrica</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Strumenti</translation>
+    </message>
+    <message>
+        <source>Presence</source>
+        <translation>Presenza</translation>
+    </message>
+    <message>
+        <source>Add phonebook from a file</source>
+        <translation>Aggiungi rubrica da un file</translation>
+    </message>
+    <message>
+        <source>csv Files (*.csv)</source>
+        <translation>File csv (*.csv)</translation>
+    </message>
+    <message>
+        <source>Load PhoneBook</source>
+        <translation>Carica rubrica</translation>
+    </message>
+    <message>
+        <source>Phone book loaded succesfully</source>
+        <translation>Rubrica caricata correttamente</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Errore</translation>
+    </message>
+    <message>
+        <source>Due to current system policies,&lt;br&gt;a recording can not be created at this location:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Please choose a different recording location in Options</source>
+        <translation>A causa dei criteri di sistema attuali,&lt;br&gt;non è possibile creare una registrazione in questa posizione:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Scegli un'altra posizione di registrazione nelle Opzioni</translation>
+    </message>
+</context>
+<context>
+    <name>KeyCommands</name>
+    <message>
+        <source>None</source>
+        <translation>Nessuno</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Riproduci</translation>
+    </message>
+    <message>
+        <source>Play/Pause</source>
+        <translation>Riproduci/Pausa</translation>
+    </message>
+    <message>
+        <source>Play/Stop</source>
+        <translation>Riproduci/Stop</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Mic</source>
+        <translation>Microfono</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connetti</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Registra</translation>
+    </message>
+    <message>
+        <source>Mic Volume up</source>
+        <translation>Alza volume microfono</translation>
+    </message>
+    <message>
+        <source>Mic Volume down</source>
+        <translation>Abbassa volume microfono</translation>
+    </message>
+    <message>
+        <source>HP Volume up</source>
+        <translation>Alza volume cuffie</translation>
+    </message>
+    <message>
+        <source>HP Volume down</source>
+        <translation>Abbassa volume cuffie</translation>
+    </message>
+    <message>
+        <source>Play Volume up</source>
+        <translation>Alza volume riproduzione</translation>
+    </message>
+    <message>
+        <source>Play Volume down</source>
+        <translation>Abbassa volume riproduzione</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Precedente</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Successivo</translation>
+    </message>
+    <message>
+        <source>Recordings list</source>
+        <translation>Elenco registrazioni</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Aggiungi</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reimposta</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinito</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Tasto</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>Lettore</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>Live Window</source>
+        <translation>Finestra live</translation>
+    </message>
+    <message>
+        <source>Type in key. Combine with Ctrl or Alt.</source>
+        <translation>Premi un tasto. Combinalo con Ctrl o Alt.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Ctrl+</source>
+        <translation>Ctrl+</translation>
+    </message>
+    <message>
+        <source>Alt+</source>
+        <translation>Alt+</translation>
+    </message>
+    <message>
+        <source>Keypad </source>
+        <translation>Tastierino </translation>
+    </message>
+    <message>
+        <source>Space-bar</source>
+        <translation>Barra spaziatrice</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>Return</source>
+        <translation>Invio</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Invio (tastierino)</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Ins</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Canc</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Fine</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Sinistra</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Su</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Destra</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Giù</translation>
+    </message>
+    <message>
+        <source>Page up</source>
+        <translation>Pag su</translation>
+    </message>
+    <message>
+        <source>Page down</source>
+        <translation>Pag giù</translation>
+    </message>
+    <message>
+        <source>Volume down</source>
+        <translation>Volume giù</translation>
+    </message>
+    <message>
+        <source>Volume up</source>
+        <translation>Volume su</translation>
+    </message>
+    <message>
+        <source>Media play</source>
+        <translation>Media: riproduci</translation>
+    </message>
+    <message>
+        <source>Media stop</source>
+        <translation>Media: stop</translation>
+    </message>
+    <message>
+        <source>Media previous</source>
+        <translation>Media: precedente</translation>
+    </message>
+    <message>
+        <source>Media next</source>
+        <translation>Media: successivo</translation>
+    </message>
+    <message>
+        <source>Media record</source>
+        <translation>Media: registra</translation>
+    </message>
+    <message>
+        <source>Media pause</source>
+        <translation>Media: pausa</translation>
+    </message>
+</context>
 </TS>

@@ -551,4 +551,1528 @@ Geef het een andere naam op uw webserver.</translation>
 </translation>
     </message>
 </context>
+<context>
+    <name>ChooseURL</name>
+    <message>
+        <source>Add phonebook from a URL</source>
+        <translation>Telefoonboek toevoegen vanaf een URL</translation>
+    </message>
+    <message>
+        <source>url</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+</context>
+<context>
+    <name>Edit</name>
+    <message>
+        <source>Done</source>
+        <translation>Gereed</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Hernoemen</translation>
+    </message>
+    <message>
+        <source>Create playlist</source>
+        <translation>Afspeellijst maken</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Verwijderen</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importeren</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Bestand</translation>
+    </message>
+    <message>
+        <source>Publish</source>
+        <translation>Publiceren</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bewerken</translation>
+    </message>
+    <message>
+        <source>Adjust level in dB</source>
+        <translation>Niveau aanpassen in dB</translation>
+    </message>
+    <message>
+        <source>to original file</source>
+        <translation>naar het originele bestand</translation>
+    </message>
+    <message>
+        <source>Open ...</source>
+        <translation>Openen ...</translation>
+    </message>
+    <message>
+        <source>Save as..</source>
+        <translation>Opslaan als..</translation>
+    </message>
+    <message>
+        <source>Delete file</source>
+        <translation>Bestand verwijderen</translation>
+    </message>
+    <message>
+        <source>Render</source>
+        <translation>Renderen</translation>
+    </message>
+    <message>
+        <source>DIRA</source>
+        <translation>DIRA</translation>
+    </message>
+    <message>
+        <source>AFT</source>
+        <translation>AFT</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Accepteren</translation>
+    </message>
+    <message>
+        <source>Fade In</source>
+        <translation>Infaden</translation>
+    </message>
+    <message>
+        <source>Fade Out</source>
+        <translation>Uitfaden</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Knippen</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopiëren</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Invoegen</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Bijsnijden</translation>
+    </message>
+    <message>
+        <source>Revert</source>
+        <translation>Terugzetten</translation>
+    </message>
+    <message>
+        <source>Import file</source>
+        <translation>Bestand importeren</translation>
+    </message>
+    <message>
+        <source>All supported files (*.wav *.mp2 *.mp3 *.mus *.bwf *.zpl);;Audio files (*.wav *.mp2 *.mp3 *.mus *.bwf);;Playlist (*.zpl)</source>
+        <translation>Alle ondersteunde bestanden (*.wav *.mp2 *.mp3 *.mus *.bwf *.zpl);;Audiobestanden (*.wav *.mp2 *.mp3 *.mus *.bwf);;Afspeellijst (*.zpl)</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Naam</translation>
+    </message>
+    <message>
+        <source>Create a new playlist starting with </source>
+        <translation>Een nieuwe afspeellijst maken die begint met </translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>Bestand bestaat</translation>
+    </message>
+    <message>
+        <source>Use </source>
+        <translation>In plaats daarvan </translation>
+    </message>
+    <message>
+        <source>.zpl instead ?</source>
+        <translation>.zpl gebruiken?</translation>
+    </message>
+    <message>
+        <source>New Name</source>
+        <translation>Nieuwe naam</translation>
+    </message>
+    <message>
+        <source>Rename the playlist item</source>
+        <translation>Het item van de afspeellijst hernoemen</translation>
+    </message>
+    <message>
+        <source>Rename the file</source>
+        <translation>Het bestand hernoemen</translation>
+    </message>
+    <message>
+        <source>This file is referred to by 1 other file.
+Delete both files ?</source>
+        <translation>Naar dit bestand verwijst 1 ander bestand.
+Beide bestanden verwijderen?</translation>
+    </message>
+    <message>
+        <source>This file is referred to by %1 other files.
+Delete all files ?</source>
+        <translation>Naar dit bestand verwijzen %1 andere bestanden.
+Alle bestanden verwijderen?</translation>
+    </message>
+    <message>
+        <source>File referral</source>
+        <translation>Bestandsverwijzing</translation>
+    </message>
+    <message>
+        <source>Save the edited file to new file.</source>
+        <translation>Het bewerkte bestand in een nieuw bestand opslaan.</translation>
+    </message>
+    <message>
+        <source>File Exists, Overwrite ?</source>
+        <translation>Bestand bestaat, overschrijven?</translation>
+    </message>
+    <message>
+        <source>File error</source>
+        <translation>Bestandsfout</translation>
+    </message>
+    <message>
+        <source>File cannot be saved</source>
+        <translation>Bestand kan niet worden opgeslagen</translation>
+    </message>
+    <message>
+        <source>Save the whole playlist to a new uncompressed wave file.</source>
+        <translation>De hele afspeellijst opslaan in een nieuw ongecomprimeerd wave-bestand.</translation>
+    </message>
+    <message>
+        <source>Save the selected area to a new uncompressed wave file.</source>
+        <translation>Het geselecteerde gebied opslaan in een nieuw ongecomprimeerd wave-bestand.</translation>
+    </message>
+    <message>
+        <source> instead ?</source>
+        <translation> gebruiken?</translation>
+    </message>
+</context>
+<context>
+    <name>EditorCore</name>
+    <message>
+        <source>Accept level</source>
+        <translation>Niveau accepteren</translation>
+    </message>
+    <message>
+        <source>Fade In</source>
+        <translation>Infaden</translation>
+    </message>
+    <message>
+        <source>Fade Out</source>
+        <translation>Uitfaden</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Knippen</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopiëren</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Verwijderen</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Bijsnijden</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Invoegen</translation>
+    </message>
+    <message>
+        <source>Revert</source>
+        <translation>Terugzetten</translation>
+    </message>
+    <message>
+        <source>Undo (%1)</source>
+        <translation>Ongedaan maken (%1)</translation>
+    </message>
+    <message>
+        <source>Redo (%1)</source>
+        <translation>Opnieuw (%1)</translation>
+    </message>
+    <message>
+        <source>Edit failed</source>
+        <translation>Bewerken mislukt</translation>
+    </message>
+    <message>
+        <source>The edited version could not be written completely (is the disk full?).
+Your file is unchanged.</source>
+        <translation>De bewerkte versie kon niet volledig worden geschreven (is de schijf vol?).
+Uw bestand is ongewijzigd.</translation>
+    </message>
+    <message>
+        <source>The version before this edit could not be kept (is the disk full?).
+Your file is unchanged.</source>
+        <translation>De versie van voor deze bewerking kon niet worden bewaard (is de schijf vol?).
+Uw bestand is ongewijzigd.</translation>
+    </message>
+    <message>
+        <source>The edited version could not replace your file.
+Your file is unchanged.</source>
+        <translation>De bewerkte versie kon uw bestand niet vervangen.
+Uw bestand is ongewijzigd.</translation>
+    </message>
+    <message>
+        <source>Undo failed</source>
+        <translation>Ongedaan maken mislukt</translation>
+    </message>
+    <message>
+        <source>The current version could not be kept for Redo (is the disk full?).
+Your file is unchanged.</source>
+        <translation>De huidige versie kon niet worden bewaard voor Opnieuw (is de schijf vol?).
+Uw bestand is ongewijzigd.</translation>
+    </message>
+    <message>
+        <source>The earlier version could not replace your file.
+Your file and its history are unchanged.</source>
+        <translation>De eerdere versie kon uw bestand niet vervangen.
+Uw bestand en de geschiedenis ervan zijn ongewijzigd.</translation>
+    </message>
+    <message>
+        <source>Redo failed</source>
+        <translation>Opnieuw uitvoeren mislukt</translation>
+    </message>
+    <message>
+        <source>The current version could not be kept for Undo (is the disk full?).
+Your file is unchanged.</source>
+        <translation>De huidige versie kon niet worden bewaard voor Ongedaan maken (is de schijf vol?).
+Uw bestand is ongewijzigd.</translation>
+    </message>
+    <message>
+        <source>The undone version could not replace your file.
+Your file and its history are unchanged.</source>
+        <translation>De ongedaan gemaakte versie kon uw bestand niet vervangen.
+Uw bestand en de geschiedenis ervan zijn ongewijzigd.</translation>
+    </message>
+    <message>
+        <source>Discard all %1 edit steps and go back to the file as it was?</source>
+        <translation>Alle %1 bewerkingsstappen verwerpen en teruggaan naar het bestand zoals het was?</translation>
+    </message>
+    <message>
+        <source>Revert failed</source>
+        <translation>Terugzetten mislukt</translation>
+    </message>
+    <message>
+        <source>The original version could not replace your file.
+The edit history is kept.</source>
+        <translation>De originele versie kon uw bestand niet vervangen.
+De bewerkingsgeschiedenis blijft bewaard.</translation>
+    </message>
+    <message>
+        <source>Adjust level
+%1 dB</source>
+        <translation>Niveau aanpassen
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Level&lt;br&gt;&lt;a href=&quot;level=0&quot;&gt;&lt;span style=&quot; text-decoration: none; color:#0000ff;&quot;&gt;%1 dB&lt;/span&gt;&lt;/a&gt;</source>
+        <translation>Niveau&lt;br&gt;&lt;a href=&quot;level=0&quot;&gt;&lt;span style=&quot; text-decoration: none; color:#0000ff;&quot;&gt;%1 dB&lt;/span&gt;&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Level
+%1 dB</source>
+        <translation>Niveau
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Action needed</source>
+        <translation>Actie vereist</translation>
+    </message>
+    <message>
+        <source>You have not applied the level-change yet</source>
+        <translation>U hebt de niveauwijziging nog niet toegepast</translation>
+    </message>
+</context>
+<context>
+    <name>ImportFile</name>
+    <message>
+        <source>Audio file import</source>
+        <translation>Audiobestand importeren</translation>
+    </message>
+    <message>
+        <source>What do you want to do ?</source>
+        <translation>Wat wilt u doen?</translation>
+    </message>
+    <message>
+        <source>Import to Recordings</source>
+        <translation>Importeren naar Opnamen</translation>
+    </message>
+    <message>
+        <source>Import for FT</source>
+        <translation>Importeren voor FT</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>File import</source>
+        <translation>Bestandsimport</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds no audio that can be imported.</source>
+        <translation>&quot;%1&quot; bevat geen audio die kan worden geïmporteerd.</translation>
+    </message>
+</context>
+<context>
+    <name>LiveBase</name>
+    <message>
+        <source>Button Guard</source>
+        <translation>Knopbeveiliging</translation>
+    </message>
+    <message>
+        <source>This will stop the Live Stream.
+
+Disconnect ?</source>
+        <translation>Hiermee stopt de livestream.
+
+Verbinding verbreken?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nee</translation>
+    </message>
+    <message>
+        <source>Open file for playing</source>
+        <translation>Bestand openen om af te spelen</translation>
+    </message>
+    <message>
+        <source>All supported files (*.wav *.bwf *.zpl);;Audio files (*.wav *.bwf);;Playlist (*.zpl)</source>
+        <translation>Alle ondersteunde bestanden (*.wav *.bwf *.zpl);;Audiobestanden (*.wav *.bwf);;Afspeellijst (*.zpl)</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Bestand kiezen om naar op te nemen...</translation>
+    </message>
+    <message>
+        <source>Project Name</source>
+        <translation>Projectnaam</translation>
+    </message>
+    <message>
+        <source>Construct a name for your new recordings:</source>
+        <translation>Stel een naam samen voor uw nieuwe opnamen:</translation>
+    </message>
+    <message>
+        <source>Play from... press me</source>
+        <translation>Afspelen vanaf... druk hier</translation>
+    </message>
+</context>
+<context>
+    <name>LiveWindow</name>
+    <message>
+        <source>Zenu Live</source>
+        <translation>Zenu Live</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Kies een station...</translation>
+    </message>
+    <message>
+        <source>Select a station</source>
+        <translation>Kies een station</translation>
+    </message>
+    <message>
+        <source>50:00</source>
+        <translation>50:00</translation>
+    </message>
+    <message>
+        <source>Invite guests via email</source>
+        <translation>Gasten uitnodigen via e-mail</translation>
+    </message>
+    <message>
+        <source>Record to... press me</source>
+        <translation>Opnemen naar... druk hier</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Bestand kiezen om naar op te nemen...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to</source>
+        <translation>Bestand kiezen om naar op te nemen</translation>
+    </message>
+    <message>
+        <source>Play from... press me</source>
+        <translation>Afspelen vanaf... druk hier</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Bestand openen om af te spelen...</translation>
+    </message>
+    <message>
+        <source>Open file for playing</source>
+        <translation>Bestand openen om af te spelen</translation>
+    </message>
+    <message>
+        <source>OUT
+
+IN</source>
+        <translation>UIT
+
+IN</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Opnemen</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Afspelen</translation>
+    </message>
+    <message>
+        <source>Mic on/transmit</source>
+        <translation>Microfoon aan/uitzenden</translation>
+    </message>
+    <message>
+        <source>Microphone on and transmit</source>
+        <translation>Microfoon aan en uitzenden</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Mute Bell</source>
+        <translation>Bel dempen</translation>
+    </message>
+    <message>
+        <source>Headphone level</source>
+        <translation>Koptelefoonniveau</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>-20dB</source>
+        <translation>-20dB</translation>
+    </message>
+    <message>
+        <source>Headphone Mute/Unmute</source>
+        <translation>Koptelefoon dempen/aanzetten</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Over</translation>
+    </message>
+    <message>
+        <source>Talk Back</source>
+        <translation>Terugspreken</translation>
+    </message>
+    <message>
+        <source>Dail Pad</source>
+        <translation>Kiestoetsen</translation>
+    </message>
+    <message>
+        <source>Mic level</source>
+        <translation>Microniveau</translation>
+    </message>
+    <message>
+        <source>Microphone level</source>
+        <translation>Microfoonniveau</translation>
+    </message>
+    <message>
+        <source>Switch Cue On/Off</source>
+        <translation>Voorbeluisteren aan/uit</translation>
+    </message>
+    <message>
+        <source>Pincode incorrect</source>
+        <translation>Pincode onjuist</translation>
+    </message>
+    <message>
+        <source>Transmit warning</source>
+        <translation>Zendwaarschuwing</translation>
+    </message>
+    <message>
+        <source>There is no codec destination set.
+Waiting for a call...</source>
+        <translation>Er is geen codecbestemming ingesteld.
+Wachten op een oproep...</translation>
+    </message>
+    <message>
+        <source>Connect error</source>
+        <translation>Verbindingsfout</translation>
+    </message>
+    <message>
+        <source>Mic error</source>
+        <translation>Microfoonfout</translation>
+    </message>
+    <message>
+        <source>Tried to call </source>
+        <translation>Geprobeerd te bellen: </translation>
+    </message>
+    <message>
+        <source>Incoming call from: </source>
+        <translation>Inkomende oproep van: </translation>
+    </message>
+    <message>
+        <source>Wrong user name or password.</source>
+        <translation>Onjuiste gebruikersnaam of wachtwoord.</translation>
+    </message>
+    <message>
+        <source>No answer</source>
+        <translation>Geen antwoord</translation>
+    </message>
+    <message>
+        <source>
+But that user is not online.</source>
+        <translation>
+Maar die gebruiker is niet online.</translation>
+    </message>
+    <message>
+        <source>
+But that user cancelled the call.</source>
+        <translation>
+Maar die gebruiker heeft de oproep geannuleerd.</translation>
+    </message>
+    <message>
+        <source>
+But that user is busy.</source>
+        <translation>
+Maar die gebruiker is bezet.</translation>
+    </message>
+    <message>
+        <source>
+But that user refused the requested format.</source>
+        <translation>
+Maar die gebruiker heeft het gevraagde formaat geweigerd.</translation>
+    </message>
+    <message>
+        <source>
+But that user does not seem to exist.</source>
+        <translation>
+Maar die gebruiker lijkt niet te bestaan.</translation>
+    </message>
+    <message>
+        <source>Call refused by SIP server.
+Maybe you're not registered ?</source>
+        <translation>Oproep geweigerd door de SIP-server.
+Misschien bent u niet geregistreerd?</translation>
+    </message>
+    <message>
+        <source>Malformed response received.</source>
+        <translation>Ongeldig antwoord ontvangen.</translation>
+    </message>
+    <message>
+        <source>SIP Server down.</source>
+        <translation>SIP-server onbereikbaar.</translation>
+    </message>
+    <message>
+        <source>Time out.
+No input stream anymore.</source>
+        <translation>Time-out.
+Geen invoerstroom meer.</translation>
+    </message>
+    <message>
+        <source>SIP registering..</source>
+        <translation>SIP-registratie..</translation>
+    </message>
+    <message>
+        <source>SIP Server not known,</source>
+        <translation>SIP-server onbekend,</translation>
+    </message>
+    <message>
+        <source>Can not register.
+Maybe username or password wrong ?</source>
+        <translation>Kan niet registreren.
+Misschien is de gebruikersnaam of het wachtwoord onjuist?</translation>
+    </message>
+    <message>
+        <source>Mic Mute On/Off</source>
+        <translation>Micro dempen aan/uit</translation>
+    </message>
+    <message>
+        <source>Headphone level
+%1 dB</source>
+        <translation>Koptelefoonniveau
+%1 dB</translation>
+    </message>
+</context>
+<context>
+    <name>MicPopup</name>
+    <message>
+        <source>Monitor</source>
+        <translation>Meeluisteren</translation>
+    </message>
+    <message>
+        <source>CUE</source>
+        <translation>VOORBELUISTEREN</translation>
+    </message>
+    <message>
+        <source>Pre output monitor</source>
+        <translation>Meeluisteren vóór de uitgang</translation>
+    </message>
+    <message>
+        <source>CUE POST OUTPUT FADER</source>
+        <translation>VOORBELUISTEREN NA UITGANGSFADER</translation>
+    </message>
+    <message>
+        <source>Mute Microphone</source>
+        <translation>Microfoon dempen</translation>
+    </message>
+    <message>
+        <source>MUTE</source>
+        <translation>DEMPEN</translation>
+    </message>
+    <message>
+        <source>Lo Cut filter</source>
+        <translation>Laagafsnijfilter</translation>
+    </message>
+    <message>
+        <source>LO CUT</source>
+        <translation>LAAG AF</translation>
+    </message>
+    <message>
+        <source>Stereo or Mono input</source>
+        <translation>Stereo- of mono-invoer</translation>
+    </message>
+    <message>
+        <source>STEREO</source>
+        <translation>STEREO</translation>
+    </message>
+    <message>
+        <source>Monitor level in dB</source>
+        <translation>Meeluisterniveau in dB</translation>
+    </message>
+    <message>
+        <source>dB</source>
+        <translation>dB</translation>
+    </message>
+    <message>
+        <source>CUE  LEVEL</source>
+        <translation>NIVEAU  VOORBELUISTEREN</translation>
+    </message>
+</context>
+<context>
+    <name>Player</name>
+    <message>
+        <source>Sound File Player</source>
+        <translation>Geluidsbestandspeler</translation>
+    </message>
+    <message>
+        <source>Favorite</source>
+        <translation>Favorieten</translation>
+    </message>
+    <message>
+        <source>Pinned Files</source>
+        <translation>Vastgezette bestanden</translation>
+    </message>
+    <message>
+        <source>Sort List</source>
+        <translation>Lijst sorteren</translation>
+    </message>
+    <message>
+        <source>Play mode</source>
+        <translation>Afspeelmodus</translation>
+    </message>
+    <message>
+        <source>Containers</source>
+        <translation>Containers</translation>
+    </message>
+    <message>
+        <source>Sound Files</source>
+        <translation>Geluidsbestanden</translation>
+    </message>
+    <message>
+        <source>Pinned files</source>
+        <translation>Vastgezette bestanden</translation>
+    </message>
+    <message>
+        <source>Add Folder, Drive or Cloud</source>
+        <translation>Map, schijf of cloud toevoegen</translation>
+    </message>
+    <message>
+        <source>Add container</source>
+        <translation>Container toevoegen</translation>
+    </message>
+    <message>
+        <source>Remove Container</source>
+        <translation>Container verwijderen</translation>
+    </message>
+    <message>
+        <source>Favorite Containers list</source>
+        <translation>Lijst met favoriete containers</translation>
+    </message>
+    <message>
+        <source>Sorting options</source>
+        <translation>Sorteeropties</translation>
+    </message>
+    <message>
+        <source>File playing options</source>
+        <translation>Opties voor het afspelen van bestanden</translation>
+    </message>
+    <message>
+        <source>Sound File list</source>
+        <translation>Lijst met geluidsbestanden</translation>
+    </message>
+    <message>
+        <source>Add to Pinned list</source>
+        <translation>Aan de lijst met vastgezette bestanden toevoegen</translation>
+    </message>
+    <message>
+        <source>Remove from Pinned list</source>
+        <translation>Uit de lijst met vastgezette bestanden verwijderen</translation>
+    </message>
+    <message>
+        <source>Pinned File list</source>
+        <translation>Lijst met vastgezette bestanden</translation>
+    </message>
+    <message>
+        <source>Solo</source>
+        <translation>Solo</translation>
+    </message>
+    <message>
+        <source>Switch Solo On/Off : Only the file is heard</source>
+        <translation>Solo aan/uit: alleen het bestand is te horen</translation>
+    </message>
+    <message>
+        <source>Switch Solo On Off</source>
+        <translation>Solo aan uit</translation>
+    </message>
+    <message>
+        <source>Play level</source>
+        <translation>Afspeelniveau</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Afspelen</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>by Time</source>
+        <translation>op tijd</translation>
+    </message>
+    <message>
+        <source>by Size</source>
+        <translation>op grootte</translation>
+    </message>
+    <message>
+        <source>Reversed</source>
+        <translation>Omgekeerd</translation>
+    </message>
+    <message>
+        <source>Play Mode</source>
+        <translation>Afspeelmodus</translation>
+    </message>
+    <message>
+        <source>Double click</source>
+        <translation>Dubbelklikken</translation>
+    </message>
+    <message>
+        <source>Play - Stop</source>
+        <translation>Afspelen - Stoppen</translation>
+    </message>
+    <message>
+        <source>Play on Hit</source>
+        <translation>Afspelen bij klik</translation>
+    </message>
+    <message>
+        <source>Loop - Stop</source>
+        <translation>Herhalen - Stoppen</translation>
+    </message>
+    <message>
+        <source>Set:</source>
+        <translation>Instellen:</translation>
+    </message>
+    <message>
+        <source>Set Alias</source>
+        <translation>Alias instellen</translation>
+    </message>
+    <message>
+        <source>Set Shortkey</source>
+        <translation>Sneltoets instellen</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Geen</translation>
+    </message>
+    <message>
+        <source>Add a wav file container</source>
+        <translation>Een container met wav-bestanden toevoegen</translation>
+    </message>
+    <message>
+        <source>Play level
+%1 dB</source>
+        <translation>Afspeelniveau
+%1 dB</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>File not found</source>
+        <translation>Bestand niet gevonden</translation>
+    </message>
+    <message>
+        <source>Unsupported sample-rate.</source>
+        <translation>Niet-ondersteunde samplefrequentie.</translation>
+    </message>
+    <message>
+        <source>Only 16, 24 or 32-bit files allowed.</source>
+        <translation>Alleen bestanden van 16, 24 of 32 bit zijn toegestaan.</translation>
+    </message>
+    <message>
+        <source>File error %1</source>
+        <translation>Bestandsfout %1</translation>
+    </message>
+    <message>
+        <source>Unsupported data Format %1</source>
+        <translation>Niet-ondersteund gegevensformaat %1</translation>
+    </message>
+    <message>
+        <source>Can not load playlist</source>
+        <translation>Afspeellijst kan niet worden geladen</translation>
+    </message>
+    <message>
+        <source>At least one file has %1</source>
+        <translation>Minstens één bestand heeft %1</translation>
+    </message>
+    <message>
+        <source>Maybe a referred file doesn't exist?</source>
+        <translation>Bestaat een verwezen bestand misschien niet?</translation>
+    </message>
+    <message>
+        <source>Can not load file</source>
+        <translation>Bestand kan niet worden geladen</translation>
+    </message>
+    <message>
+        <source>Mic level
+%1 dB</source>
+        <translation>Microniveau
+%1 dB</translation>
+    </message>
+</context>
+<context>
+    <name>addstation</name>
+    <message>
+        <source>Edit station</source>
+        <translation>Station bewerken</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>naam</translation>
+    </message>
+    <message>
+        <source>The station's name in the phonebook.</source>
+        <translation>De naam van het station in het telefoonboek.</translation>
+    </message>
+    <message>
+        <source>protocol</source>
+        <translation>protocol</translation>
+    </message>
+    <message>
+        <source>RTP: plain RTP to IP:PORT. SC-RTP: the same stream sent over every active network interface, and over IPv4 and IPv6 where both ends allow. SIP (N/ACIP): a call through a SIP server or straight to the remote codec. SHOUTcast and Icecast: a stream to a streaming server.</source>
+        <translation>RTP: gewoon RTP naar IP:POORT. SC-RTP: dezelfde stroom verzonden over elke actieve netwerkinterface, en over IPv4 en IPv6 waar beide kanten dat toestaan. SIP (N/ACIP): een oproep via een SIP-server of rechtstreeks naar de codec op afstand. SHOUTcast en Icecast: een stroom naar een streamingserver.</translation>
+    </message>
+    <message>
+        <source>destination</source>
+        <translation>bestemming</translation>
+    </message>
+    <message>
+        <source>RTP: IP:PORT or URL:PORT, or SRV: and a DNS SRV record. SIP: the remote codec's user part and the SIP server joined by @, or the codec alone. SHOUTcast and Icecast: IP:PORT or URL:PORT.</source>
+        <translation>RTP: IP:POORT of URL:POORT, of SRV: en een DNS-SRV-record. SIP: het gebruikersdeel van de codec op afstand en de SIP-server verbonden door @, of alleen de codec. SHOUTcast en Icecast: IP:POORT of URL:POORT.</translation>
+    </message>
+    <message>
+        <source>stun</source>
+        <translation>stun</translation>
+    </message>
+    <message>
+        <source>The STUN server, a URL or an address; used only for SIP.</source>
+        <translation>De STUN-server, een URL of een adres; alleen gebruikt voor SIP.</translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>titel</translation>
+    </message>
+    <message>
+        <source>The stream title sent to the streaming server.</source>
+        <translation>De streamtitel die naar de streamingserver wordt gestuurd.</translation>
+    </message>
+    <message>
+        <source>user</source>
+        <translation>gebruiker</translation>
+    </message>
+    <message>
+        <source>Your own log-on for SIP, SHOUTcast or Icecast.</source>
+        <translation>Uw eigen aanmelding voor SIP, SHOUTcast of Icecast.</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standaard</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>wachtwoord</translation>
+    </message>
+    <message>
+        <source>Your own password for SIP, SHOUTcast or Icecast.</source>
+        <translation>Uw eigen wachtwoord voor SIP, SHOUTcast of Icecast.</translation>
+    </message>
+    <message>
+        <source>mount</source>
+        <translation>mountpoint</translation>
+    </message>
+    <message>
+        <source>The mount point on a SHOUTcast or Icecast server.</source>
+        <translation>Het mountpoint op een SHOUTcast- of Icecast-server.</translation>
+    </message>
+    <message>
+        <source>answer</source>
+        <translation>antwoord</translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation>beschrijving</translation>
+    </message>
+    <message>
+        <source>The stream description for SHOUTcast and Icecast.</source>
+        <translation>De streambeschrijving voor SHOUTcast en Icecast.</translation>
+    </message>
+    <message>
+        <source>format</source>
+        <translation>formaat</translation>
+    </message>
+    <message>
+        <source>The format of the outgoing stream.</source>
+        <translation>Het formaat van de uitgaande stroom.</translation>
+    </message>
+    <message>
+        <source>channels</source>
+        <translation>kanalen</translation>
+    </message>
+    <message>
+        <source>sample rate</source>
+        <translation>samplefrequentie</translation>
+    </message>
+    <message>
+        <source>The sample rate of the outgoing stream.</source>
+        <translation>De samplefrequentie van de uitgaande stroom.</translation>
+    </message>
+    <message>
+        <source>bitrate</source>
+        <translation>bitrate</translation>
+    </message>
+    <message>
+        <source>The bit rate of the outgoing stream.</source>
+        <translation>De bitrate van de uitgaande stroom.</translation>
+    </message>
+    <message>
+        <source>frames</source>
+        <translation>frames</translation>
+    </message>
+    <message>
+        <source>How many audio frames go into one packet. Each entry shows the gross bit rate Rb and the packets per second; fewer packets ease the network at a little more delay.</source>
+        <translation>Hoeveel audioframes in één pakket gaan. Elke keuze toont de bruto bitrate Rb en de pakketten per seconde; minder pakketten ontlasten het netwerk ten koste van iets meer vertraging.</translation>
+    </message>
+    <message>
+        <source>jitter
+buffer(ms)</source>
+        <translation>jitter-
+buffer (ms)</translation>
+    </message>
+    <message>
+        <source>jitter buffer(ms)</source>
+        <translation>jitterbuffer (ms)</translation>
+    </message>
+    <message>
+        <source>Extra buffer for the returning stream only.</source>
+        <translation>Extra buffer alleen voor de terugkerende stroom.</translation>
+    </message>
+    <message>
+        <source>dynamic jitter
+buffer(ms)</source>
+        <translation>dynamische jitter-
+buffer (ms)</translation>
+    </message>
+    <message>
+        <source>dynamic jitter buffer(ms)</source>
+        <translation>dynamische jitterbuffer (ms)</translation>
+    </message>
+    <message>
+        <source>Dynamic buffer range for the returning stream only.</source>
+        <translation>Dynamisch bufferbereik alleen voor de terugkerende stroom.</translation>
+    </message>
+    <message>
+        <source>Talk Back mode ( Push to Talk )</source>
+        <translation>Terugspreekmodus ( push to talk )</translation>
+    </message>
+    <message>
+        <source>VIDEO</source>
+        <translation>VIDEO</translation>
+    </message>
+    <message>
+        <source>Auto Record on</source>
+        <translation>Automatisch opnemen aan</translation>
+    </message>
+    <message>
+        <source>resolution</source>
+        <translation>resolutie</translation>
+    </message>
+    <message>
+        <source>framerate</source>
+        <translation>beeldsnelheid</translation>
+    </message>
+    <message>
+        <source>video bitrate</source>
+        <translation>videobitrate</translation>
+    </message>
+    <message>
+        <source>full frame
+interval</source>
+        <translation>interval
+volledig beeld</translation>
+    </message>
+    <message>
+        <source>full frame interval</source>
+        <translation>interval volledig beeld</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Add a station</source>
+        <translation>Een station toevoegen</translation>
+    </message>
+    <message>
+        <source>The %1 is too long: a station keeps at most %2 bytes there.</source>
+        <translation>Het veld %1 is te lang: een station bewaart daar hoogstens %2 bytes.</translation>
+    </message>
+</context>
+<context>
+    <name>choosename</name>
+    <message>
+        <source>Automated Begin</source>
+        <translation>Automatisch begin</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Naam</translation>
+    </message>
+    <message>
+        <source>Automated End</source>
+        <translation>Automatisch einde</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Geen</translation>
+    </message>
+    <message>
+        <source>File Counter</source>
+        <translation>Bestandsteller</translation>
+    </message>
+    <message>
+        <source>DateTime stamp</source>
+        <translation>Datum-/tijdstempel</translation>
+    </message>
+    <message>
+        <source>Use Project Name</source>
+        <translation>Projectnaam gebruiken</translation>
+    </message>
+    <message>
+        <source>Use Station Name</source>
+        <translation>Stationsnaam gebruiken</translation>
+    </message>
+    <message>
+        <source>Caller Id</source>
+        <translation>Beller-ID</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Zenu Live</source>
+        <translation>Zenu Live</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Bestand openen om af te spelen...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Bestand kiezen om naar op te nemen...</translation>
+    </message>
+    <message>
+        <source>From a file</source>
+        <translation>Uit een bestand</translation>
+    </message>
+    <message>
+        <source>From a URL</source>
+        <translation>Vanaf een URL</translation>
+    </message>
+    <message>
+        <source>Add Station...</source>
+        <translation>Station toevoegen...</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Afsluiten</translation>
+    </message>
+    <message>
+        <source>Sound file Player</source>
+        <translation>Geluidsbestandspeler</translation>
+    </message>
+    <message>
+        <source>Audio Editor</source>
+        <translation>Audio-editor</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Kies een station...</translation>
+    </message>
+    <message>
+        <source>Select audio I/O...</source>
+        <translation>Audio-I/O kiezen...</translation>
+    </message>
+    <message>
+        <source>Select video ...</source>
+        <translation>Video kiezen ...</translation>
+    </message>
+    <message>
+        <source>Select video</source>
+        <translation>Video kiezen</translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>Opties...</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts ...</source>
+        <translation>Sneltoetsen ...</translation>
+    </message>
+    <message>
+        <source>Edit keyboard shortcuts</source>
+        <translation>Sneltoetsen bewerken</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Over</translation>
+    </message>
+    <message>
+        <source>available</source>
+        <translation>beschikbaar</translation>
+    </message>
+    <message>
+        <source>away</source>
+        <translation>afwezig</translation>
+    </message>
+    <message>
+        <source>on the phone</source>
+        <translation>aan de telefoon</translation>
+    </message>
+    <message>
+        <source>busy</source>
+        <translation>bezet</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>offline</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Bestand</translation>
+    </message>
+    <message>
+        <source>Add Phonebook</source>
+        <translation>Telefoonboek toevoegen</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Extra</translation>
+    </message>
+    <message>
+        <source>Presence</source>
+        <translation>Aanwezigheid</translation>
+    </message>
+    <message>
+        <source>Add phonebook from a file</source>
+        <translation>Telefoonboek uit een bestand toevoegen</translation>
+    </message>
+    <message>
+        <source>csv Files (*.csv)</source>
+        <translation>CSV-bestanden (*.csv)</translation>
+    </message>
+    <message>
+        <source>Load PhoneBook</source>
+        <translation>Telefoonboek laden</translation>
+    </message>
+    <message>
+        <source>Phone book loaded succesfully</source>
+        <translation>Telefoonboek met succes geladen</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fout</translation>
+    </message>
+    <message>
+        <source>Due to current system policies,&lt;br&gt;a recording can not be created at this location:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Please choose a different recording location in Options</source>
+        <translation>Door het huidige systeembeleid&lt;br&gt;kan op deze locatie geen opname worden gemaakt:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Kies in Opties een andere opnamelocatie</translation>
+    </message>
+</context>
+<context>
+    <name>KeyCommands</name>
+    <message>
+        <source>None</source>
+        <translation>Geen</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Afspelen</translation>
+    </message>
+    <message>
+        <source>Play/Pause</source>
+        <translation>Afspelen/Pauze</translation>
+    </message>
+    <message>
+        <source>Play/Stop</source>
+        <translation>Afspelen/Stoppen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>Mic</source>
+        <translation>Micro</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Opnemen</translation>
+    </message>
+    <message>
+        <source>Mic Volume up</source>
+        <translation>Microvolume omhoog</translation>
+    </message>
+    <message>
+        <source>Mic Volume down</source>
+        <translation>Microvolume omlaag</translation>
+    </message>
+    <message>
+        <source>HP Volume up</source>
+        <translation>Koptelefoonvolume omhoog</translation>
+    </message>
+    <message>
+        <source>HP Volume down</source>
+        <translation>Koptelefoonvolume omlaag</translation>
+    </message>
+    <message>
+        <source>Play Volume up</source>
+        <translation>Afspeelvolume omhoog</translation>
+    </message>
+    <message>
+        <source>Play Volume down</source>
+        <translation>Afspeelvolume omlaag</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Vorige</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Volgende</translation>
+    </message>
+    <message>
+        <source>Recordings list</source>
+        <translation>Opnamelijst</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Toevoegen</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Herstellen</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standaard</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Verwijderen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Opslaan</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Toets</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>Speler</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>Live Window</source>
+        <translation>Livevenster</translation>
+    </message>
+    <message>
+        <source>Type in key. Combine with Ctrl or Alt.</source>
+        <translation>Druk op een toets. Combineer met Ctrl of Alt.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Ctrl+</source>
+        <translation>Ctrl+</translation>
+    </message>
+    <message>
+        <source>Alt+</source>
+        <translation>Alt+</translation>
+    </message>
+    <message>
+        <source>Keypad </source>
+        <translation>Numeriek </translation>
+    </message>
+    <message>
+        <source>Space-bar</source>
+        <translation>Spatiebalk</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>Return</source>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Omhoog</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Omlaag</translation>
+    </message>
+    <message>
+        <source>Page up</source>
+        <translation>Page up</translation>
+    </message>
+    <message>
+        <source>Page down</source>
+        <translation>Page down</translation>
+    </message>
+    <message>
+        <source>Volume down</source>
+        <translation>Volume omlaag</translation>
+    </message>
+    <message>
+        <source>Volume up</source>
+        <translation>Volume omhoog</translation>
+    </message>
+    <message>
+        <source>Media play</source>
+        <translation>Media: afspelen</translation>
+    </message>
+    <message>
+        <source>Media stop</source>
+        <translation>Media: stoppen</translation>
+    </message>
+    <message>
+        <source>Media previous</source>
+        <translation>Media: vorige</translation>
+    </message>
+    <message>
+        <source>Media next</source>
+        <translation>Media: volgende</translation>
+    </message>
+    <message>
+        <source>Media record</source>
+        <translation>Media: opnemen</translation>
+    </message>
+    <message>
+        <source>Media pause</source>
+        <translation>Media: pauze</translation>
+    </message>
+</context>
 </TS>

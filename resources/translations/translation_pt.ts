@@ -551,4 +551,1528 @@ Mude-lhe o nome no seu servidor web.</translation>
 </translation>
     </message>
 </context>
+<context>
+    <name>ChooseURL</name>
+    <message>
+        <source>Add phonebook from a URL</source>
+        <translation>Adicionar lista telefónica a partir de um URL</translation>
+    </message>
+    <message>
+        <source>url</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>Edit</name>
+    <message>
+        <source>Done</source>
+        <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Mudar o nome</translation>
+    </message>
+    <message>
+        <source>Create playlist</source>
+        <translation>Criar lista de reprodução</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Ficheiro</translation>
+    </message>
+    <message>
+        <source>Publish</source>
+        <translation>Publicar</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <source>Adjust level in dB</source>
+        <translation>Ajustar o nível em dB</translation>
+    </message>
+    <message>
+        <source>to original file</source>
+        <translation>para o ficheiro original</translation>
+    </message>
+    <message>
+        <source>Open ...</source>
+        <translation>Abrir ...</translation>
+    </message>
+    <message>
+        <source>Save as..</source>
+        <translation>Guardar como..</translation>
+    </message>
+    <message>
+        <source>Delete file</source>
+        <translation>Eliminar ficheiro</translation>
+    </message>
+    <message>
+        <source>Render</source>
+        <translation>Renderizar</translation>
+    </message>
+    <message>
+        <source>DIRA</source>
+        <translation>DIRA</translation>
+    </message>
+    <message>
+        <source>AFT</source>
+        <translation>AFT</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Aceitar</translation>
+    </message>
+    <message>
+        <source>Fade In</source>
+        <translation>Fade in</translation>
+    </message>
+    <message>
+        <source>Fade Out</source>
+        <translation>Fade out</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cortar</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Inserir</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Recortar</translation>
+    </message>
+    <message>
+        <source>Revert</source>
+        <translation>Reverter</translation>
+    </message>
+    <message>
+        <source>Import file</source>
+        <translation>Importar ficheiro</translation>
+    </message>
+    <message>
+        <source>All supported files (*.wav *.mp2 *.mp3 *.mus *.bwf *.zpl);;Audio files (*.wav *.mp2 *.mp3 *.mus *.bwf);;Playlist (*.zpl)</source>
+        <translation>Todos os ficheiros suportados (*.wav *.mp2 *.mp3 *.mus *.bwf *.zpl);;Ficheiros de áudio (*.wav *.mp2 *.mp3 *.mus *.bwf);;Lista de reprodução (*.zpl)</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Create a new playlist starting with </source>
+        <translation>Criar uma nova lista de reprodução a começar por </translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>O ficheiro existe</translation>
+    </message>
+    <message>
+        <source>Use </source>
+        <translation>Usar </translation>
+    </message>
+    <message>
+        <source>.zpl instead ?</source>
+        <translation>.zpl em vez disso?</translation>
+    </message>
+    <message>
+        <source>New Name</source>
+        <translation>Novo nome</translation>
+    </message>
+    <message>
+        <source>Rename the playlist item</source>
+        <translation>Mudar o nome do item da lista de reprodução</translation>
+    </message>
+    <message>
+        <source>Rename the file</source>
+        <translation>Mudar o nome do ficheiro</translation>
+    </message>
+    <message>
+        <source>This file is referred to by 1 other file.
+Delete both files ?</source>
+        <translation>Este ficheiro é referido por 1 outro ficheiro.
+Eliminar ambos os ficheiros?</translation>
+    </message>
+    <message>
+        <source>This file is referred to by %1 other files.
+Delete all files ?</source>
+        <translation>Este ficheiro é referido por %1 outros ficheiros.
+Eliminar todos os ficheiros?</translation>
+    </message>
+    <message>
+        <source>File referral</source>
+        <translation>Referência de ficheiro</translation>
+    </message>
+    <message>
+        <source>Save the edited file to new file.</source>
+        <translation>Guardar o ficheiro editado num novo ficheiro.</translation>
+    </message>
+    <message>
+        <source>File Exists, Overwrite ?</source>
+        <translation>O ficheiro existe, substituir?</translation>
+    </message>
+    <message>
+        <source>File error</source>
+        <translation>Erro de ficheiro</translation>
+    </message>
+    <message>
+        <source>File cannot be saved</source>
+        <translation>Não é possível guardar o ficheiro</translation>
+    </message>
+    <message>
+        <source>Save the whole playlist to a new uncompressed wave file.</source>
+        <translation>Guardar toda a lista de reprodução num novo ficheiro wave não comprimido.</translation>
+    </message>
+    <message>
+        <source>Save the selected area to a new uncompressed wave file.</source>
+        <translation>Guardar a área selecionada num novo ficheiro wave não comprimido.</translation>
+    </message>
+    <message>
+        <source> instead ?</source>
+        <translation> em vez disso?</translation>
+    </message>
+</context>
+<context>
+    <name>EditorCore</name>
+    <message>
+        <source>Accept level</source>
+        <translation>Aceitar nível</translation>
+    </message>
+    <message>
+        <source>Fade In</source>
+        <translation>Fade in</translation>
+    </message>
+    <message>
+        <source>Fade Out</source>
+        <translation>Fade out</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cortar</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Recortar</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Inserir</translation>
+    </message>
+    <message>
+        <source>Revert</source>
+        <translation>Reverter</translation>
+    </message>
+    <message>
+        <source>Undo (%1)</source>
+        <translation>Anular (%1)</translation>
+    </message>
+    <message>
+        <source>Redo (%1)</source>
+        <translation>Refazer (%1)</translation>
+    </message>
+    <message>
+        <source>Edit failed</source>
+        <translation>A edição falhou</translation>
+    </message>
+    <message>
+        <source>The edited version could not be written completely (is the disk full?).
+Your file is unchanged.</source>
+        <translation>Não foi possível escrever por completo a versão editada (o disco está cheio?).
+O seu ficheiro não foi alterado.</translation>
+    </message>
+    <message>
+        <source>The version before this edit could not be kept (is the disk full?).
+Your file is unchanged.</source>
+        <translation>Não foi possível guardar a versão anterior a esta edição (o disco está cheio?).
+O seu ficheiro não foi alterado.</translation>
+    </message>
+    <message>
+        <source>The edited version could not replace your file.
+Your file is unchanged.</source>
+        <translation>A versão editada não conseguiu substituir o seu ficheiro.
+O seu ficheiro não foi alterado.</translation>
+    </message>
+    <message>
+        <source>Undo failed</source>
+        <translation>A anulação falhou</translation>
+    </message>
+    <message>
+        <source>The current version could not be kept for Redo (is the disk full?).
+Your file is unchanged.</source>
+        <translation>Não foi possível guardar a versão atual para Refazer (o disco está cheio?).
+O seu ficheiro não foi alterado.</translation>
+    </message>
+    <message>
+        <source>The earlier version could not replace your file.
+Your file and its history are unchanged.</source>
+        <translation>A versão anterior não conseguiu substituir o seu ficheiro.
+O seu ficheiro e o seu histórico não foram alterados.</translation>
+    </message>
+    <message>
+        <source>Redo failed</source>
+        <translation>A reposição falhou</translation>
+    </message>
+    <message>
+        <source>The current version could not be kept for Undo (is the disk full?).
+Your file is unchanged.</source>
+        <translation>Não foi possível guardar a versão atual para Anular (o disco está cheio?).
+O seu ficheiro não foi alterado.</translation>
+    </message>
+    <message>
+        <source>The undone version could not replace your file.
+Your file and its history are unchanged.</source>
+        <translation>A versão anulada não conseguiu substituir o seu ficheiro.
+O seu ficheiro e o seu histórico não foram alterados.</translation>
+    </message>
+    <message>
+        <source>Discard all %1 edit steps and go back to the file as it was?</source>
+        <translation>Descartar todos os %1 passos de edição e voltar ao ficheiro como estava?</translation>
+    </message>
+    <message>
+        <source>Revert failed</source>
+        <translation>A reversão falhou</translation>
+    </message>
+    <message>
+        <source>The original version could not replace your file.
+The edit history is kept.</source>
+        <translation>A versão original não conseguiu substituir o seu ficheiro.
+O histórico de edição é mantido.</translation>
+    </message>
+    <message>
+        <source>Adjust level
+%1 dB</source>
+        <translation>Ajustar nível
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Level&lt;br&gt;&lt;a href=&quot;level=0&quot;&gt;&lt;span style=&quot; text-decoration: none; color:#0000ff;&quot;&gt;%1 dB&lt;/span&gt;&lt;/a&gt;</source>
+        <translation>Nível&lt;br&gt;&lt;a href=&quot;level=0&quot;&gt;&lt;span style=&quot; text-decoration: none; color:#0000ff;&quot;&gt;%1 dB&lt;/span&gt;&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Level
+%1 dB</source>
+        <translation>Nível
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Action needed</source>
+        <translation>Ação necessária</translation>
+    </message>
+    <message>
+        <source>You have not applied the level-change yet</source>
+        <translation>Ainda não aplicou a alteração de nível</translation>
+    </message>
+</context>
+<context>
+    <name>ImportFile</name>
+    <message>
+        <source>Audio file import</source>
+        <translation>Importação de ficheiro de áudio</translation>
+    </message>
+    <message>
+        <source>What do you want to do ?</source>
+        <translation>O que pretende fazer?</translation>
+    </message>
+    <message>
+        <source>Import to Recordings</source>
+        <translation>Importar para Gravações</translation>
+    </message>
+    <message>
+        <source>Import for FT</source>
+        <translation>Importar para FT</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>File import</source>
+        <translation>Importação de ficheiro</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds no audio that can be imported.</source>
+        <translation>&quot;%1&quot; não contém áudio que possa ser importado.</translation>
+    </message>
+</context>
+<context>
+    <name>LiveBase</name>
+    <message>
+        <source>Button Guard</source>
+        <translation>Proteção do botão</translation>
+    </message>
+    <message>
+        <source>This will stop the Live Stream.
+
+Disconnect ?</source>
+        <translation>Isto vai parar a emissão em direto.
+
+Desligar?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Sim</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Não</translation>
+    </message>
+    <message>
+        <source>Open file for playing</source>
+        <translation>Abrir ficheiro para reproduzir</translation>
+    </message>
+    <message>
+        <source>All supported files (*.wav *.bwf *.zpl);;Audio files (*.wav *.bwf);;Playlist (*.zpl)</source>
+        <translation>Todos os ficheiros suportados (*.wav *.bwf *.zpl);;Ficheiros de áudio (*.wav *.bwf);;Lista de reprodução (*.zpl)</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Escolher ficheiro para gravar...</translation>
+    </message>
+    <message>
+        <source>Project Name</source>
+        <translation>Nome do projeto</translation>
+    </message>
+    <message>
+        <source>Construct a name for your new recordings:</source>
+        <translation>Construa um nome para as suas novas gravações:</translation>
+    </message>
+    <message>
+        <source>Play from... press me</source>
+        <translation>Reproduzir de... prima aqui</translation>
+    </message>
+</context>
+<context>
+    <name>LiveWindow</name>
+    <message>
+        <source>Zenu Live</source>
+        <translation>Zenu Live</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Selecione uma estação...</translation>
+    </message>
+    <message>
+        <source>Select a station</source>
+        <translation>Selecionar uma estação</translation>
+    </message>
+    <message>
+        <source>50:00</source>
+        <translation>50:00</translation>
+    </message>
+    <message>
+        <source>Invite guests via email</source>
+        <translation>Convidar convidados por e-mail</translation>
+    </message>
+    <message>
+        <source>Record to... press me</source>
+        <translation>Gravar para... prima aqui</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Escolher ficheiro para gravar...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to</source>
+        <translation>Escolher ficheiro para gravar</translation>
+    </message>
+    <message>
+        <source>Play from... press me</source>
+        <translation>Reproduzir de... prima aqui</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Abrir ficheiro para reproduzir...</translation>
+    </message>
+    <message>
+        <source>Open file for playing</source>
+        <translation>Abrir ficheiro para reproduzir</translation>
+    </message>
+    <message>
+        <source>OUT
+
+IN</source>
+        <translation>SAÍDA
+
+ENTRADA</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Gravar</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproduzir</translation>
+    </message>
+    <message>
+        <source>Mic on/transmit</source>
+        <translation>Micro ligado/transmitir</translation>
+    </message>
+    <message>
+        <source>Microphone on and transmit</source>
+        <translation>Microfone ligado e a transmitir</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Ligar</translation>
+    </message>
+    <message>
+        <source>Mute Bell</source>
+        <translation>Silenciar campainha</translation>
+    </message>
+    <message>
+        <source>Headphone level</source>
+        <translation>Nível dos auscultadores</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>-20dB</source>
+        <translation>-20dB</translation>
+    </message>
+    <message>
+        <source>Headphone Mute/Unmute</source>
+        <translation>Silenciar/ativar auscultadores</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Sobre</translation>
+    </message>
+    <message>
+        <source>Talk Back</source>
+        <translation>Retorno</translation>
+    </message>
+    <message>
+        <source>Dail Pad</source>
+        <translation>Teclado de marcação</translation>
+    </message>
+    <message>
+        <source>Mic level</source>
+        <translation>Nível do micro</translation>
+    </message>
+    <message>
+        <source>Microphone level</source>
+        <translation>Nível do microfone</translation>
+    </message>
+    <message>
+        <source>Switch Cue On/Off</source>
+        <translation>Pré-escuta ligar/desligar</translation>
+    </message>
+    <message>
+        <source>Pincode incorrect</source>
+        <translation>Código PIN incorreto</translation>
+    </message>
+    <message>
+        <source>Transmit warning</source>
+        <translation>Aviso de transmissão</translation>
+    </message>
+    <message>
+        <source>There is no codec destination set.
+Waiting for a call...</source>
+        <translation>Não está definido nenhum destino de codec.
+À espera de uma chamada...</translation>
+    </message>
+    <message>
+        <source>Connect error</source>
+        <translation>Erro de ligação</translation>
+    </message>
+    <message>
+        <source>Mic error</source>
+        <translation>Erro do microfone</translation>
+    </message>
+    <message>
+        <source>Tried to call </source>
+        <translation>Tentou-se ligar para </translation>
+    </message>
+    <message>
+        <source>Incoming call from: </source>
+        <translation>Chamada recebida de: </translation>
+    </message>
+    <message>
+        <source>Wrong user name or password.</source>
+        <translation>Nome de utilizador ou palavra-passe incorretos.</translation>
+    </message>
+    <message>
+        <source>No answer</source>
+        <translation>Sem resposta</translation>
+    </message>
+    <message>
+        <source>
+But that user is not online.</source>
+        <translation>
+Mas esse utilizador não está online.</translation>
+    </message>
+    <message>
+        <source>
+But that user cancelled the call.</source>
+        <translation>
+Mas esse utilizador cancelou a chamada.</translation>
+    </message>
+    <message>
+        <source>
+But that user is busy.</source>
+        <translation>
+Mas esse utilizador está ocupado.</translation>
+    </message>
+    <message>
+        <source>
+But that user refused the requested format.</source>
+        <translation>
+Mas esse utilizador recusou o formato pedido.</translation>
+    </message>
+    <message>
+        <source>
+But that user does not seem to exist.</source>
+        <translation>
+Mas esse utilizador parece não existir.</translation>
+    </message>
+    <message>
+        <source>Call refused by SIP server.
+Maybe you're not registered ?</source>
+        <translation>Chamada recusada pelo servidor SIP.
+Talvez não esteja registado?</translation>
+    </message>
+    <message>
+        <source>Malformed response received.</source>
+        <translation>Recebida uma resposta mal formada.</translation>
+    </message>
+    <message>
+        <source>SIP Server down.</source>
+        <translation>Servidor SIP em baixo.</translation>
+    </message>
+    <message>
+        <source>Time out.
+No input stream anymore.</source>
+        <translation>Tempo esgotado.
+Já não há fluxo de entrada.</translation>
+    </message>
+    <message>
+        <source>SIP registering..</source>
+        <translation>A registar no SIP..</translation>
+    </message>
+    <message>
+        <source>SIP Server not known,</source>
+        <translation>Servidor SIP desconhecido,</translation>
+    </message>
+    <message>
+        <source>Can not register.
+Maybe username or password wrong ?</source>
+        <translation>Não é possível registar.
+Talvez o nome de utilizador ou a palavra-passe estejam errados?</translation>
+    </message>
+    <message>
+        <source>Mic Mute On/Off</source>
+        <translation>Silenciar micro ligar/desligar</translation>
+    </message>
+    <message>
+        <source>Headphone level
+%1 dB</source>
+        <translation>Nível dos auscultadores
+%1 dB</translation>
+    </message>
+</context>
+<context>
+    <name>MicPopup</name>
+    <message>
+        <source>Monitor</source>
+        <translation>Monitor</translation>
+    </message>
+    <message>
+        <source>CUE</source>
+        <translation>PRÉ-ESCUTA</translation>
+    </message>
+    <message>
+        <source>Pre output monitor</source>
+        <translation>Monitor antes da saída</translation>
+    </message>
+    <message>
+        <source>CUE POST OUTPUT FADER</source>
+        <translation>PRÉ-ESCUTA APÓS FADER DE SAÍDA</translation>
+    </message>
+    <message>
+        <source>Mute Microphone</source>
+        <translation>Silenciar microfone</translation>
+    </message>
+    <message>
+        <source>MUTE</source>
+        <translation>MUDO</translation>
+    </message>
+    <message>
+        <source>Lo Cut filter</source>
+        <translation>Filtro de graves</translation>
+    </message>
+    <message>
+        <source>LO CUT</source>
+        <translation>CORTE GRAVES</translation>
+    </message>
+    <message>
+        <source>Stereo or Mono input</source>
+        <translation>Entrada estéreo ou mono</translation>
+    </message>
+    <message>
+        <source>STEREO</source>
+        <translation>ESTÉREO</translation>
+    </message>
+    <message>
+        <source>Monitor level in dB</source>
+        <translation>Nível do monitor em dB</translation>
+    </message>
+    <message>
+        <source>dB</source>
+        <translation>dB</translation>
+    </message>
+    <message>
+        <source>CUE  LEVEL</source>
+        <translation>NÍVEL  PRÉ-ESCUTA</translation>
+    </message>
+</context>
+<context>
+    <name>Player</name>
+    <message>
+        <source>Sound File Player</source>
+        <translation>Leitor de ficheiros de som</translation>
+    </message>
+    <message>
+        <source>Favorite</source>
+        <translation>Favoritos</translation>
+    </message>
+    <message>
+        <source>Pinned Files</source>
+        <translation>Ficheiros fixados</translation>
+    </message>
+    <message>
+        <source>Sort List</source>
+        <translation>Ordenar lista</translation>
+    </message>
+    <message>
+        <source>Play mode</source>
+        <translation>Modo de reprodução</translation>
+    </message>
+    <message>
+        <source>Containers</source>
+        <translation>Contentores</translation>
+    </message>
+    <message>
+        <source>Sound Files</source>
+        <translation>Ficheiros de som</translation>
+    </message>
+    <message>
+        <source>Pinned files</source>
+        <translation>Ficheiros fixados</translation>
+    </message>
+    <message>
+        <source>Add Folder, Drive or Cloud</source>
+        <translation>Adicionar pasta, unidade ou nuvem</translation>
+    </message>
+    <message>
+        <source>Add container</source>
+        <translation>Adicionar contentor</translation>
+    </message>
+    <message>
+        <source>Remove Container</source>
+        <translation>Remover contentor</translation>
+    </message>
+    <message>
+        <source>Favorite Containers list</source>
+        <translation>Lista de contentores favoritos</translation>
+    </message>
+    <message>
+        <source>Sorting options</source>
+        <translation>Opções de ordenação</translation>
+    </message>
+    <message>
+        <source>File playing options</source>
+        <translation>Opções de reprodução de ficheiros</translation>
+    </message>
+    <message>
+        <source>Sound File list</source>
+        <translation>Lista de ficheiros de som</translation>
+    </message>
+    <message>
+        <source>Add to Pinned list</source>
+        <translation>Adicionar à lista de fixados</translation>
+    </message>
+    <message>
+        <source>Remove from Pinned list</source>
+        <translation>Remover da lista de fixados</translation>
+    </message>
+    <message>
+        <source>Pinned File list</source>
+        <translation>Lista de ficheiros fixados</translation>
+    </message>
+    <message>
+        <source>Solo</source>
+        <translation>Solo</translation>
+    </message>
+    <message>
+        <source>Switch Solo On/Off : Only the file is heard</source>
+        <translation>Solo ligar/desligar: só se ouve o ficheiro</translation>
+    </message>
+    <message>
+        <source>Switch Solo On Off</source>
+        <translation>Solo ligar desligar</translation>
+    </message>
+    <message>
+        <source>Play level</source>
+        <translation>Nível de reprodução</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproduzir</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>by Time</source>
+        <translation>por hora</translation>
+    </message>
+    <message>
+        <source>by Size</source>
+        <translation>por tamanho</translation>
+    </message>
+    <message>
+        <source>Reversed</source>
+        <translation>Invertido</translation>
+    </message>
+    <message>
+        <source>Play Mode</source>
+        <translation>Modo de reprodução</translation>
+    </message>
+    <message>
+        <source>Double click</source>
+        <translation>Duplo clique</translation>
+    </message>
+    <message>
+        <source>Play - Stop</source>
+        <translation>Reproduzir - Parar</translation>
+    </message>
+    <message>
+        <source>Play on Hit</source>
+        <translation>Reproduzir ao clicar</translation>
+    </message>
+    <message>
+        <source>Loop - Stop</source>
+        <translation>Repetir - Parar</translation>
+    </message>
+    <message>
+        <source>Set:</source>
+        <translation>Definir:</translation>
+    </message>
+    <message>
+        <source>Set Alias</source>
+        <translation>Definir alias</translation>
+    </message>
+    <message>
+        <source>Set Shortkey</source>
+        <translation>Definir tecla de atalho</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nenhuma</translation>
+    </message>
+    <message>
+        <source>Add a wav file container</source>
+        <translation>Adicionar um contentor de ficheiros wav</translation>
+    </message>
+    <message>
+        <source>Play level
+%1 dB</source>
+        <translation>Nível de reprodução
+%1 dB</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>File not found</source>
+        <translation>Ficheiro não encontrado</translation>
+    </message>
+    <message>
+        <source>Unsupported sample-rate.</source>
+        <translation>Taxa de amostragem não suportada.</translation>
+    </message>
+    <message>
+        <source>Only 16, 24 or 32-bit files allowed.</source>
+        <translation>Só são permitidos ficheiros de 16, 24 ou 32 bits.</translation>
+    </message>
+    <message>
+        <source>File error %1</source>
+        <translation>Erro de ficheiro %1</translation>
+    </message>
+    <message>
+        <source>Unsupported data Format %1</source>
+        <translation>Formato de dados não suportado %1</translation>
+    </message>
+    <message>
+        <source>Can not load playlist</source>
+        <translation>Não é possível carregar a lista de reprodução</translation>
+    </message>
+    <message>
+        <source>At least one file has %1</source>
+        <translation>Pelo menos um ficheiro tem %1</translation>
+    </message>
+    <message>
+        <source>Maybe a referred file doesn't exist?</source>
+        <translation>Talvez um ficheiro referido não exista?</translation>
+    </message>
+    <message>
+        <source>Can not load file</source>
+        <translation>Não é possível carregar o ficheiro</translation>
+    </message>
+    <message>
+        <source>Mic level
+%1 dB</source>
+        <translation>Nível do micro
+%1 dB</translation>
+    </message>
+</context>
+<context>
+    <name>addstation</name>
+    <message>
+        <source>Edit station</source>
+        <translation>Editar estação</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>nome</translation>
+    </message>
+    <message>
+        <source>The station's name in the phonebook.</source>
+        <translation>O nome da estação na lista telefónica.</translation>
+    </message>
+    <message>
+        <source>protocol</source>
+        <translation>protocolo</translation>
+    </message>
+    <message>
+        <source>RTP: plain RTP to IP:PORT. SC-RTP: the same stream sent over every active network interface, and over IPv4 and IPv6 where both ends allow. SIP (N/ACIP): a call through a SIP server or straight to the remote codec. SHOUTcast and Icecast: a stream to a streaming server.</source>
+        <translation>RTP: RTP simples para IP:PORTA. SC-RTP: o mesmo fluxo enviado por cada interface de rede ativa, e por IPv4 e IPv6 onde ambos os lados o permitam. SIP (N/ACIP): uma chamada através de um servidor SIP ou diretamente para o codec remoto. SHOUTcast e Icecast: um fluxo para um servidor de streaming.</translation>
+    </message>
+    <message>
+        <source>destination</source>
+        <translation>destino</translation>
+    </message>
+    <message>
+        <source>RTP: IP:PORT or URL:PORT, or SRV: and a DNS SRV record. SIP: the remote codec's user part and the SIP server joined by @, or the codec alone. SHOUTcast and Icecast: IP:PORT or URL:PORT.</source>
+        <translation>RTP: IP:PORTA ou URL:PORTA, ou SRV: e um registo DNS SRV. SIP: a parte de utilizador do codec remoto e o servidor SIP unidos por @, ou só o codec. SHOUTcast e Icecast: IP:PORTA ou URL:PORTA.</translation>
+    </message>
+    <message>
+        <source>stun</source>
+        <translation>stun</translation>
+    </message>
+    <message>
+        <source>The STUN server, a URL or an address; used only for SIP.</source>
+        <translation>O servidor STUN, um URL ou um endereço; usado apenas para SIP.</translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>título</translation>
+    </message>
+    <message>
+        <source>The stream title sent to the streaming server.</source>
+        <translation>O título do fluxo enviado ao servidor de streaming.</translation>
+    </message>
+    <message>
+        <source>user</source>
+        <translation>utilizador</translation>
+    </message>
+    <message>
+        <source>Your own log-on for SIP, SHOUTcast or Icecast.</source>
+        <translation>O seu próprio início de sessão para SIP, SHOUTcast ou Icecast.</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinido</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>palavra-passe</translation>
+    </message>
+    <message>
+        <source>Your own password for SIP, SHOUTcast or Icecast.</source>
+        <translation>A sua própria palavra-passe para SIP, SHOUTcast ou Icecast.</translation>
+    </message>
+    <message>
+        <source>mount</source>
+        <translation>ponto de montagem</translation>
+    </message>
+    <message>
+        <source>The mount point on a SHOUTcast or Icecast server.</source>
+        <translation>O ponto de montagem num servidor SHOUTcast ou Icecast.</translation>
+    </message>
+    <message>
+        <source>answer</source>
+        <translation>resposta</translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation>descrição</translation>
+    </message>
+    <message>
+        <source>The stream description for SHOUTcast and Icecast.</source>
+        <translation>A descrição do fluxo para SHOUTcast e Icecast.</translation>
+    </message>
+    <message>
+        <source>format</source>
+        <translation>formato</translation>
+    </message>
+    <message>
+        <source>The format of the outgoing stream.</source>
+        <translation>O formato do fluxo de saída.</translation>
+    </message>
+    <message>
+        <source>channels</source>
+        <translation>canais</translation>
+    </message>
+    <message>
+        <source>sample rate</source>
+        <translation>taxa de amostragem</translation>
+    </message>
+    <message>
+        <source>The sample rate of the outgoing stream.</source>
+        <translation>A taxa de amostragem do fluxo de saída.</translation>
+    </message>
+    <message>
+        <source>bitrate</source>
+        <translation>taxa de bits</translation>
+    </message>
+    <message>
+        <source>The bit rate of the outgoing stream.</source>
+        <translation>A taxa de bits do fluxo de saída.</translation>
+    </message>
+    <message>
+        <source>frames</source>
+        <translation>tramas</translation>
+    </message>
+    <message>
+        <source>How many audio frames go into one packet. Each entry shows the gross bit rate Rb and the packets per second; fewer packets ease the network at a little more delay.</source>
+        <translation>Quantas tramas de áudio vão num pacote. Cada entrada mostra a taxa de bits bruta Rb e os pacotes por segundo; menos pacotes aliviam a rede com um pouco mais de atraso.</translation>
+    </message>
+    <message>
+        <source>jitter
+buffer(ms)</source>
+        <translation>buffer de
+jitter (ms)</translation>
+    </message>
+    <message>
+        <source>jitter buffer(ms)</source>
+        <translation>buffer de jitter (ms)</translation>
+    </message>
+    <message>
+        <source>Extra buffer for the returning stream only.</source>
+        <translation>Buffer adicional só para o fluxo de retorno.</translation>
+    </message>
+    <message>
+        <source>dynamic jitter
+buffer(ms)</source>
+        <translation>buffer de jitter
+dinâmico (ms)</translation>
+    </message>
+    <message>
+        <source>dynamic jitter buffer(ms)</source>
+        <translation>buffer de jitter dinâmico (ms)</translation>
+    </message>
+    <message>
+        <source>Dynamic buffer range for the returning stream only.</source>
+        <translation>Intervalo de buffer dinâmico só para o fluxo de retorno.</translation>
+    </message>
+    <message>
+        <source>Talk Back mode ( Push to Talk )</source>
+        <translation>Modo de retorno ( premir para falar )</translation>
+    </message>
+    <message>
+        <source>VIDEO</source>
+        <translation>VÍDEO</translation>
+    </message>
+    <message>
+        <source>Auto Record on</source>
+        <translation>Gravação automática ligada</translation>
+    </message>
+    <message>
+        <source>resolution</source>
+        <translation>resolução</translation>
+    </message>
+    <message>
+        <source>framerate</source>
+        <translation>fotogramas por segundo</translation>
+    </message>
+    <message>
+        <source>video bitrate</source>
+        <translation>taxa de bits de vídeo</translation>
+    </message>
+    <message>
+        <source>full frame
+interval</source>
+        <translation>intervalo de
+fotograma completo</translation>
+    </message>
+    <message>
+        <source>full frame interval</source>
+        <translation>intervalo de fotograma completo</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Add a station</source>
+        <translation>Adicionar uma estação</translation>
+    </message>
+    <message>
+        <source>The %1 is too long: a station keeps at most %2 bytes there.</source>
+        <translation>O campo %1 é demasiado longo: uma estação guarda ali no máximo %2 bytes.</translation>
+    </message>
+</context>
+<context>
+    <name>choosename</name>
+    <message>
+        <source>Automated Begin</source>
+        <translation>Início automático</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Automated End</source>
+        <translation>Fim automático</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nenhuma</translation>
+    </message>
+    <message>
+        <source>File Counter</source>
+        <translation>Contador de ficheiros</translation>
+    </message>
+    <message>
+        <source>DateTime stamp</source>
+        <translation>Carimbo de data/hora</translation>
+    </message>
+    <message>
+        <source>Use Project Name</source>
+        <translation>Usar nome do projeto</translation>
+    </message>
+    <message>
+        <source>Use Station Name</source>
+        <translation>Usar nome da estação</translation>
+    </message>
+    <message>
+        <source>Caller Id</source>
+        <translation>Identificação do chamador</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Zenu Live</source>
+        <translation>Zenu Live</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Abrir ficheiro para reproduzir...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Escolher ficheiro para gravar...</translation>
+    </message>
+    <message>
+        <source>From a file</source>
+        <translation>A partir de um ficheiro</translation>
+    </message>
+    <message>
+        <source>From a URL</source>
+        <translation>A partir de um URL</translation>
+    </message>
+    <message>
+        <source>Add Station...</source>
+        <translation>Adicionar estação...</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Sair</translation>
+    </message>
+    <message>
+        <source>Sound file Player</source>
+        <translation>Leitor de ficheiros de som</translation>
+    </message>
+    <message>
+        <source>Audio Editor</source>
+        <translation>Editor de áudio</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Selecionar uma estação...</translation>
+    </message>
+    <message>
+        <source>Select audio I/O...</source>
+        <translation>Selecionar E/S de áudio...</translation>
+    </message>
+    <message>
+        <source>Select video ...</source>
+        <translation>Selecionar vídeo ...</translation>
+    </message>
+    <message>
+        <source>Select video</source>
+        <translation>Selecionar vídeo</translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>Opções...</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts ...</source>
+        <translation>Atalhos de teclado ...</translation>
+    </message>
+    <message>
+        <source>Edit keyboard shortcuts</source>
+        <translation>Editar atalhos de teclado</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Sobre</translation>
+    </message>
+    <message>
+        <source>available</source>
+        <translation>disponível</translation>
+    </message>
+    <message>
+        <source>away</source>
+        <translation>ausente</translation>
+    </message>
+    <message>
+        <source>on the phone</source>
+        <translation>ao telefone</translation>
+    </message>
+    <message>
+        <source>busy</source>
+        <translation>ocupado</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>offline</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Ficheiro</translation>
+    </message>
+    <message>
+        <source>Add Phonebook</source>
+        <translation>Adicionar lista telefónica</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Ferramentas</translation>
+    </message>
+    <message>
+        <source>Presence</source>
+        <translation>Presença</translation>
+    </message>
+    <message>
+        <source>Add phonebook from a file</source>
+        <translation>Adicionar lista telefónica a partir de um ficheiro</translation>
+    </message>
+    <message>
+        <source>csv Files (*.csv)</source>
+        <translation>Ficheiros csv (*.csv)</translation>
+    </message>
+    <message>
+        <source>Load PhoneBook</source>
+        <translation>Carregar lista telefónica</translation>
+    </message>
+    <message>
+        <source>Phone book loaded succesfully</source>
+        <translation>Lista telefónica carregada com êxito</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erro</translation>
+    </message>
+    <message>
+        <source>Due to current system policies,&lt;br&gt;a recording can not be created at this location:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Please choose a different recording location in Options</source>
+        <translation>Devido às políticas atuais do sistema,&lt;br&gt;não é possível criar uma gravação neste local:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Escolha outro local de gravação nas Opções</translation>
+    </message>
+</context>
+<context>
+    <name>KeyCommands</name>
+    <message>
+        <source>None</source>
+        <translation>Nenhum</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproduzir</translation>
+    </message>
+    <message>
+        <source>Play/Pause</source>
+        <translation>Reproduzir/Pausa</translation>
+    </message>
+    <message>
+        <source>Play/Stop</source>
+        <translation>Reproduzir/Parar</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Mic</source>
+        <translation>Micro</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Ligar</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Gravar</translation>
+    </message>
+    <message>
+        <source>Mic Volume up</source>
+        <translation>Aumentar volume do micro</translation>
+    </message>
+    <message>
+        <source>Mic Volume down</source>
+        <translation>Diminuir volume do micro</translation>
+    </message>
+    <message>
+        <source>HP Volume up</source>
+        <translation>Aumentar volume dos auscultadores</translation>
+    </message>
+    <message>
+        <source>HP Volume down</source>
+        <translation>Diminuir volume dos auscultadores</translation>
+    </message>
+    <message>
+        <source>Play Volume up</source>
+        <translation>Aumentar volume de reprodução</translation>
+    </message>
+    <message>
+        <source>Play Volume down</source>
+        <translation>Diminuir volume de reprodução</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Anterior</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Seguinte</translation>
+    </message>
+    <message>
+        <source>Recordings list</source>
+        <translation>Lista de gravações</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Adicionar</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Repor</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinido</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Tecla</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>Leitor</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>Live Window</source>
+        <translation>Janela em direto</translation>
+    </message>
+    <message>
+        <source>Type in key. Combine with Ctrl or Alt.</source>
+        <translation>Prima uma tecla. Combine com Ctrl ou Alt.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Ctrl+</source>
+        <translation>Ctrl+</translation>
+    </message>
+    <message>
+        <source>Alt+</source>
+        <translation>Alt+</translation>
+    </message>
+    <message>
+        <source>Keypad </source>
+        <translation>Teclado numérico </translation>
+    </message>
+    <message>
+        <source>Space-bar</source>
+        <translation>Barra de espaço</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>Return</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Enter (teclado)</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Esquerda</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Cima</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Direita</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Baixo</translation>
+    </message>
+    <message>
+        <source>Page up</source>
+        <translation>Page up</translation>
+    </message>
+    <message>
+        <source>Page down</source>
+        <translation>Page down</translation>
+    </message>
+    <message>
+        <source>Volume down</source>
+        <translation>Diminuir volume</translation>
+    </message>
+    <message>
+        <source>Volume up</source>
+        <translation>Aumentar volume</translation>
+    </message>
+    <message>
+        <source>Media play</source>
+        <translation>Multimédia: reproduzir</translation>
+    </message>
+    <message>
+        <source>Media stop</source>
+        <translation>Multimédia: parar</translation>
+    </message>
+    <message>
+        <source>Media previous</source>
+        <translation>Multimédia: anterior</translation>
+    </message>
+    <message>
+        <source>Media next</source>
+        <translation>Multimédia: seguinte</translation>
+    </message>
+    <message>
+        <source>Media record</source>
+        <translation>Multimédia: gravar</translation>
+    </message>
+    <message>
+        <source>Media pause</source>
+        <translation>Multimédia: pausa</translation>
+    </message>
+</context>
 </TS>
