@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
@@ -47,6 +48,11 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 class I18nWiringTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // No sound card here: an empty ALSA configuration keeps Qt's device listings
+        // short (under the sanitizers a full one takes tens of seconds).
+        const QString alsa = home.root + "/alsa.conf";
+        QFile(alsa).open(QIODevice::WriteOnly);
+        qputenv("ALSA_CONFIG_PATH", alsa.toLocal8Bit());
         cmdArguments = {QByteArray("zenu-subscribe")};
         InstallLiveWindow();
         InstallComposedWindows();
