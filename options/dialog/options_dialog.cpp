@@ -32,6 +32,10 @@ struct OptionsText {
     Q_DECLARE_TR_FUNCTIONS(Options)
 };
 
+QString systemLocaleText() {
+    return OptionsText::tr("System Locale (%1)").arg(QLocale::system().nativeLanguageName());
+}
+
 struct CheckControl {
     QCheckBox* Ui::Options::*box;
     bool V::*member;
@@ -348,6 +352,9 @@ void OptionsForm::refreshControls() {
     u.config_lastloaded->setText(OptionsText::tr("Last loaded:") + QLatin1Char(' ') + f.configLoaded);
     const int language = u.LanguageSet->findData(f.languageSet);
     if (language >= 0) u.LanguageSet->setCurrentIndex(language);
+    // The list is made once; its one translated entry follows the language here.
+    const int system = u.LanguageSet->findData(0);
+    if (system >= 0) u.LanguageSet->setItemText(system, systemLocaleText());
 
     o_.setFocus();
     restoreGeometryOnScreen(&o_, o_.savedGeometry);
@@ -388,7 +395,7 @@ void OptionsForm::fillLanguages() {
     QComboBox* combo = ui_->LanguageSet;
     combo->clear();
     combo->addItem(QLocale::languageToString(QLocale::English), int(QLocale::English));
-    combo->addItem(OptionsText::tr("System Locale (%1)").arg(QLocale::system().nativeLanguageName()), 0);
+    combo->addItem(systemLocaleText(), 0);
     for (QLocale::Language l : {QLocale::German, QLocale::Spanish, QLocale::French, QLocale::Italian,
                                 QLocale::Dutch, QLocale::Portuguese})
         combo->addItem(upperFirstWord(QLocale(l).nativeLanguageName()), int(l));

@@ -8,7 +8,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -83,11 +82,14 @@ bool ReadTs(const QString& path, Catalogue* out, QString* error) {
     return true;
 }
 
-QSet<QString> Markers(const QString& text) {
-    QSet<QString> found;
+// The %n place markers a text uses, sorted, each once ("%1 %2").
+std::string Markers(const QString& text) {
+    QStringList found;
     auto it = QRegularExpression(QStringLiteral("%L?\\d")).globalMatch(text);
-    while (it.hasNext()) found.insert(it.next().captured().remove('L'));
-    return found;
+    while (it.hasNext()) found << it.next().captured().remove('L');
+    found.removeDuplicates();
+    found.sort();
+    return found.join(' ').toStdString();
 }
 
 struct Window {

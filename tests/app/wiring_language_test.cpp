@@ -68,7 +68,7 @@ struct Text {
     const char* window;   // key into the windows below
     Where where;
     const char* object;   // object name, empty for the window itself
-    int index;            // tab, column or item data
+    int index;   // tab, column or item data
     const char* english;
     const char* german;
     bool prefix;   // the text starts with it (the rest is the system's)
@@ -196,9 +196,11 @@ TEST_F(WiringLanguageTest, TheDialogsFollowTheLanguageAndBack) {
     o->hide();
     window.ShowOptions();
     ExpectTexts(windows, true, kRefilled);
+    settle();   // the layouts take the longer texts
     QDir().mkpath(ZENU_SCREENSHOT_DIR);
     for (const auto& w : windows)
-        EXPECT_TRUE(w.second->grab().save(QString::fromStdString(ZENU_SCREENSHOT_DIR "/" + w.first + "_de.png")))
+        EXPECT_TRUE(
+            w.second->grab().save(QString::fromStdString(ZENU_SCREENSHOT_DIR "/" + w.first + "_de.png")))
             << w.first;
 
     window.setLanguage(QLocale::English);
