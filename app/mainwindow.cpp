@@ -120,6 +120,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     trace("construct", "dialogs");
     // chooseaudioio and choosevideoio are made on first use; the about box too.
     createConfiguration();
+    connectDialogRetranslation();
     applyOptions();
 
     trace("construct", "commandLine");

@@ -250,6 +250,7 @@ public:
 
 private:
     void createConfiguration();
+    void connectDialogRetranslation();   // i18n: the device, options and upload dialogs
     void createStationList();
     void connectStationListToLive();
     void setPresence(QAction* action, int state);

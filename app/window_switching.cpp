@@ -613,3 +613,27 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
 }
+
+// ---- i18n: the device, options and upload dialogs follow the language ----
+// Each is reached by name: the later subsystems' classes are not known here.
+
+namespace {
+void invokeRetranslate(QObject* window) {
+    if (window && window->metaObject()->indexOfMethod("retranslate()") >= 0)
+        QMetaObject::invokeMethod(window, "retranslate");
+}
+}   // namespace
+
+void MainWindow::connectDialogRetranslation() {
+    retranslation.audioIO = [this] {
+        if (auto* dialog = qobject_cast<chooseaudioio*>(audioIO)) dialog->retranslate();
+    };
+    retranslation.videoIO = [this] { invokeRetranslate(videoIO); };
+    retranslation.options = [this] { invokeRetranslate(options); };
+    retranslation.upload = [this] {
+        invokeRetranslate(upload);
+        // The archive dialogs live on once the editor's Publish menu opened them.
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->inherits("uploadAFT") || w->inherits("uploadDIRA")) invokeRetranslate(w);
+    };
+}

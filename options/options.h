@@ -148,6 +148,9 @@ public:
     void selectServer(int index);
     void selectIdentity(int index);
 
+    // After a change of language: the dialog's texts again (options/dialog).
+    Q_INVOKABLE void retranslate();
+
 public slots:
     void on_OK_clicked();
     void NewDefaultFolder(QString folder);

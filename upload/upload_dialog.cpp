@@ -138,7 +138,6 @@ void UploadForm::setup(QDialog* d) {
 }
 
 void UploadForm::retranslate(QDialog* d) {
-    auto tr = [](const char* s) { return QApplication::translate("Upload", s); };
     d->setWindowTitle(tr("Dialog"));
     label_2->setText(tr("file name"));
     server_label->setText(tr("server"));

@@ -5,6 +5,7 @@
 //
 // Threads: GUI thread only; each transfer runs on the kit's task thread.
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +49,8 @@ struct UploadServices {
 };
 
 struct UploadForm {
+    Q_DECLARE_TR_FUNCTIONS(Upload)   // the texts belong to the dialog
+public:
     void setup(QDialog* dialog);
     void retranslate(QDialog* dialog);
 
@@ -69,7 +72,7 @@ public:
     Upload(const UploadServices& services, QWidget* parent = nullptr);
     ~Upload() override;
 
-    void retranslate();
+    Q_INVOKABLE void retranslate();
     void saveFields();
     bool createTransferFile(int codec);
 

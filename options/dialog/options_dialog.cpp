@@ -27,7 +27,14 @@ namespace {
 
 using V = OptionsValues;
 
-QString trOptions(const char* text) { return QCoreApplication::translate("Options", text); }
+// The texts set in code share the form's context.
+struct OptionsText {
+    Q_DECLARE_TR_FUNCTIONS(Options)
+};
+
+QString systemLocaleText() {
+    return OptionsText::tr("System Locale (%1)").arg(QLocale::system().nativeLanguageName());
+}
 
 struct CheckControl {
     QCheckBox* Ui::Options::*box;
@@ -135,7 +142,7 @@ QString rtpPortRefusal(const QString& text) {
         bool ok = false;
         const int port = item.toInt(&ok);
         if (!ok || port < 1 || port > 65535)
-            return trOptions("The rtp port \"%1\" is not a port number from 1 to 65535.").arg(item);
+            return OptionsText::tr("The rtp port \"%1\" is not a port number from 1 to 65535.").arg(item);
     }
     return QString();
 }
@@ -194,8 +201,8 @@ void OptionsForm::setUp() {
                        static_cast<QWidget*>(u.STORY_group)})
         w->hide();
 
-    u.presencemax->addItem(trOptions("Last 5 Connected"));
-    u.presencemax->addItem(trOptions("All"));
+    u.presencemax->addItem(OptionsText::tr("Last 5 Connected"));
+    u.presencemax->addItem(OptionsText::tr("All"));
     fillLanguages();
 
     const QSize icon(int(6 * baseFontPixelSize), int(12 * baseFontPixelSize));
@@ -342,9 +349,12 @@ void OptionsForm::refreshControls() {
     fillRecordModes();
     on_AutoCallForward_toggled(f.autoCallForward);
 
-    u.config_lastloaded->setText(trOptions("Last loaded:") + QLatin1Char(' ') + f.configLoaded);
+    u.config_lastloaded->setText(OptionsText::tr("Last loaded:") + QLatin1Char(' ') + f.configLoaded);
     const int language = u.LanguageSet->findData(f.languageSet);
     if (language >= 0) u.LanguageSet->setCurrentIndex(language);
+    // The list is made once; its one translated entry follows the language here.
+    const int system = u.LanguageSet->findData(0);
+    if (system >= 0) u.LanguageSet->setItemText(system, systemLocaleText());
 
     o_.setFocus();
     restoreGeometryOnScreen(&o_, o_.savedGeometry);
@@ -385,7 +395,7 @@ void OptionsForm::fillLanguages() {
     QComboBox* combo = ui_->LanguageSet;
     combo->clear();
     combo->addItem(QLocale::languageToString(QLocale::English), int(QLocale::English));
-    combo->addItem(trOptions("System Locale (%1)").arg(QLocale::system().nativeLanguageName()), 0);
+    combo->addItem(systemLocaleText(), 0);
     for (QLocale::Language l : {QLocale::German, QLocale::Spanish, QLocale::French, QLocale::Italian,
                                 QLocale::Dutch, QLocale::Portuguese})
         combo->addItem(upperFirstWord(QLocale(l).nativeLanguageName()), int(l));
@@ -394,7 +404,7 @@ void OptionsForm::fillLanguages() {
 void OptionsForm::fillRecordModes() {
     QComboBox* combo = ui_->comboRecord;
     combo->clear();
-    for (const RecordModeItem& m : kRecordModes) combo->addItem(trOptions(m.text), m.mode);
+    for (const RecordModeItem& m : kRecordModes) combo->addItem(OptionsText::tr(m.text), m.mode);
     combo->setCurrentIndex(combo->findData(o_.fields.returnStreamRecording));
 }
 
@@ -434,7 +444,7 @@ bool OptionsForm::takeControls(QString* refusal) {
 void OptionsForm::on_OK_clicked() {
     QString why;
     if (!takeControls(&why)) {
-        QMessageBox box(QMessageBox::Warning, trOptions("Options"), why, QMessageBox::NoButton, &o_);
+        QMessageBox box(QMessageBox::Warning, OptionsText::tr("Options"), why, QMessageBox::NoButton, &o_);
         prepareMessageBox(&box);
         box.exec();
         return;
@@ -462,14 +472,14 @@ void OptionsForm::on_AutoCallForward_toggled(bool checked) {
 }
 
 void OptionsForm::on_ChooseLocation_Log_clicked() {
-    const QString folder = chooseFolder(trOptions("Choose Log files base location for all Instances"),
+    const QString folder = chooseFolder(OptionsText::tr("Choose Log files base location for all Instances"),
                                         ui_->logfilelocation->text());
     if (!folder.isEmpty()) ui_->logfilelocation->setText(folder);
 }
 
 void OptionsForm::on_ChooseLocation_clicked() {
     const QString folder =
-        chooseFolder(trOptions("Choose location to record to"), ui_->recordinglocation->text());
+        chooseFolder(OptionsText::tr("Choose location to record to"), ui_->recordinglocation->text());
     if (folder.isEmpty()) return;
     ui_->recordinglocation->setText(folder);
     // A folder that takes no file is refused before the recorder is pointed at it.
@@ -519,7 +529,7 @@ void OptionsForm::on_LoadPhonebook_clicked() {
 }
 
 void OptionsForm::on_update_config_clicked() {
-    ui_->config_lastloaded->setText(trOptions("Loading..."));
+    ui_->config_lastloaded->setText(OptionsText::tr("Loading..."));
     QThread::msleep(50);
     QCoreApplication::processEvents();
     emit o_.reloadConfig();
@@ -607,7 +617,8 @@ void OptionsForm::on_STORY_on_toggled(bool checked) {
 }
 
 void OptionsForm::on_StoryDir_clicked() {
-    const QString folder = chooseFolder(trOptions("Choose Cloud Directory"), ui_->STORY_Cloud_dest->text());
+    const QString folder =
+        chooseFolder(OptionsText::tr("Choose Cloud Directory"), ui_->STORY_Cloud_dest->text());
     if (!folder.isEmpty()) ui_->STORY_Cloud_dest->setText(folder);
 }
 
@@ -654,7 +665,7 @@ void OptionsForm::fillStoryDestinations() {
             : (appSettings ? appSettings->value(QStringLiteral("Upload/STORY/FTPServer")).toString()
                            : QString());
     combo->clear();
-    combo->addItem(trOptions("Default"), QString());
+    combo->addItem(OptionsText::tr("Default"), QString());
     for (int i = 1; i < o_.servers.items.size(); ++i) {
         const QString& record = o_.servers.items[i].data;
         combo->addItem(recordField(splitRecord(record), 0), record);
@@ -694,6 +705,10 @@ Options* createOptionsDialog(QWidget* parent) {
     auto* options = new Options(parent);
     new OptionsForm(*options);
     return options;
+}
+
+void Options::retranslate() {
+    if (OptionsForm* form = optionsForm(*this)) form->retranslate();
 }
 
 OptionsForm* optionsForm(Options& options) {

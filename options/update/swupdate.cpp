@@ -28,8 +28,6 @@ constexpr qint64 kShowNowMs = 1000;
 // Upper bound of the versions file; it is a few lines of text.
 constexpr qint64 kMaxVersionsFile = 1 << 20;
 
-QString tr(const char* text) { return QCoreApplication::translate("swupdate", text); }
-
 QSettings& store() { return *appSettings; }
 
 // The value that starts `skip` bytes after the item's first byte and ends at the next

@@ -9,6 +9,7 @@
 // built-in enciphered address.
 // Thread ownership: the GUI thread only; replies arrive through the event loop.
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QList>
@@ -27,6 +28,8 @@ class QTimer;
 
 // The widgets of the dialog, with the object names the style sheets use.
 struct Ui_swupdate {
+    Q_DECLARE_TR_FUNCTIONS(swupdate)   // the texts belong to the dialog
+public:
     QLabel* label = nullptr;
     QTextEdit* historyText = nullptr;
     QPushButton* Download = nullptr;

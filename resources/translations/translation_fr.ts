@@ -2075,4 +2075,1195 @@ d'image complète</translation>
         <translation>Média : pause</translation>
     </message>
 </context>
+<context>
+    <name>Options</name>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Affichage</translation>
+    </message>
+    <message>
+        <source>Light Theme</source>
+        <translation>Thème clair</translation>
+    </message>
+    <message>
+        <source>Dark Theme</source>
+        <translation>Thème sombre</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Système</translation>
+    </message>
+    <message>
+        <source>Large Clock Display</source>
+        <translation>Grande horloge</translation>
+    </message>
+    <message>
+        <source>Status light</source>
+        <translation>Voyant d&apos;état</translation>
+    </message>
+    <message>
+        <source>Audio In</source>
+        <translation>Entrée audio</translation>
+    </message>
+    <message>
+        <source>Microphone Fader  lock</source>
+        <translation>Verrouiller le fader du micro</translation>
+    </message>
+    <message>
+        <source>Microphone Fader as Level Control</source>
+        <translation>Fader du micro comme réglage de niveau</translation>
+    </message>
+    <message>
+        <source>Mic Mute instead of Cue</source>
+        <translation>Coupure micro au lieu de pré-écoute</translation>
+    </message>
+    <message>
+        <source>Fader control integration</source>
+        <translation>Intégration du contrôle de fader</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Connexion</translation>
+    </message>
+    <message>
+        <source>Button Guard</source>
+        <translation>Protection des boutons</translation>
+    </message>
+    <message>
+        <source>Auto Connect on Startup</source>
+        <translation>Connexion automatique au démarrage</translation>
+    </message>
+    <message>
+        <source>Display network jitter meters</source>
+        <translation>Afficher les indicateurs de gigue réseau</translation>
+    </message>
+    <message>
+        <source>Connection Lost Alert:</source>
+        <translation>Alerte de perte de connexion :</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>at 1 second loss</source>
+        <translation>à 1 seconde de perte</translation>
+    </message>
+    <message>
+        <source>at 2 seconds</source>
+        <translation>à 2 secondes</translation>
+    </message>
+    <message>
+        <source>at 3 seconds</source>
+        <translation>à 3 secondes</translation>
+    </message>
+    <message>
+        <source>at 4 seconds</source>
+        <translation>à 4 secondes</translation>
+    </message>
+    <message>
+        <source>at 5 seconds</source>
+        <translation>à 5 secondes</translation>
+    </message>
+    <message>
+        <source>Network interface</source>
+        <translation>Interface réseau</translation>
+    </message>
+    <message>
+        <source>Call forward automatically</source>
+        <translation>Renvoi d&apos;appel automatique</translation>
+    </message>
+    <message>
+        <source>number On</source>
+        <translation>Numéro activer</translation>
+    </message>
+    <message>
+        <source>number Off</source>
+        <translation>Numéro désactiver</translation>
+    </message>
+    <message>
+        <source>Logging level</source>
+        <translation>Niveau de journalisation</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>Erreurs</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Tous</translation>
+    </message>
+    <message>
+        <source>Keep days</source>
+        <translation>Jours de conservation</translation>
+    </message>
+    <message>
+        <source>Log files Base Location :</source>
+        <translation>Emplacement de base des journaux :</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Config</source>
+        <translation>Configuration</translation>
+    </message>
+    <message>
+        <source>User Data:</source>
+        <translation>Données utilisateur :</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Sauvegarder</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurer</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Langue :</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Rechercher automatiquement les mises à jour</translation>
+    </message>
+    <message>
+        <source>Default Phonebook:</source>
+        <translation>Annuaire par défaut :</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>user</source>
+        <translation>utilisateur</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>mot de passe</translation>
+    </message>
+    <message>
+        <source>Load now</source>
+        <translation>Charger maintenant</translation>
+    </message>
+    <message>
+        <source>Reload at startup</source>
+        <translation>Recharger au démarrage</translation>
+    </message>
+    <message>
+        <source>Load Configuration</source>
+        <translation>Charger la configuration</translation>
+    </message>
+    <message>
+        <source>Reload remote configuration</source>
+        <translation>Recharger la configuration distante</translation>
+    </message>
+    <message>
+        <source>Last loaded:</source>
+        <translation>Dernier chargement :</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Recording location:</source>
+        <translation>Emplacement d&apos;enregistrement :</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>Choisir...</translation>
+    </message>
+    <message>
+        <source>Recording Mode:</source>
+        <translation>Mode d&apos;enregistrement :</translation>
+    </message>
+    <message>
+        <source>Recording Channels:</source>
+        <translation>Canaux d&apos;enregistrement :</translation>
+    </message>
+    <message>
+        <source>as Station</source>
+        <translation>comme la station</translation>
+    </message>
+    <message>
+        <source>Mono</source>
+        <translation>Mono</translation>
+    </message>
+    <message>
+        <source>Stereo</source>
+        <translation>Stéréo</translation>
+    </message>
+    <message>
+        <source>Recording Format:</source>
+        <translation>Format d&apos;enregistrement :</translation>
+    </message>
+    <message>
+        <source>16 bit</source>
+        <translation>16 bits</translation>
+    </message>
+    <message>
+        <source>24 bit</source>
+        <translation>24 bits</translation>
+    </message>
+    <message>
+        <source>Auto Record</source>
+        <translation>Enregistrement automatique</translation>
+    </message>
+    <message>
+        <source>Auto load recordings for Playing</source>
+        <translation>Charger automatiquement les enregistrements pour la lecture</translation>
+    </message>
+    <message>
+        <source>Auto play recordings</source>
+        <translation>Lire automatiquement les enregistrements</translation>
+    </message>
+    <message>
+        <source>Edit Fade Type:</source>
+        <translation>Type de fondu à l&apos;édition :</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Linéaire</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Logarithmique</translation>
+    </message>
+    <message>
+        <source>dB Log</source>
+        <translation>Logarithmique en dB</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Identité</translation>
+    </message>
+    <message>
+        <source>SIP server</source>
+        <translation>Serveur SIP</translation>
+    </message>
+    <message>
+        <source>displayname</source>
+        <translation>nom affiché</translation>
+    </message>
+    <message>
+        <source>Use extra identities for incoming calls</source>
+        <translation>Utiliser des identités supplémentaires pour les appels entrants</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nouveau</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>nom</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;user&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;utilisateur&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;password&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;mot de passe&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;SIP server&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Serveur SIP&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Dial number input</source>
+        <translation>Saisie du numéro</translation>
+    </message>
+    <message>
+        <source>Use IPV6 when available</source>
+        <translation>Utiliser IPv6 si disponible</translation>
+    </message>
+    <message>
+        <source>Auto answer</source>
+        <translation>Réponse automatique</translation>
+    </message>
+    <message>
+        <source>rtp port</source>
+        <translation>port RTP</translation>
+    </message>
+    <message>
+        <source>Framing timeout</source>
+        <translation>Délai de trame</translation>
+    </message>
+    <message>
+        <source>1 second</source>
+        <translation>1 seconde</translation>
+    </message>
+    <message>
+        <source>2 seconds</source>
+        <translation>2 secondes</translation>
+    </message>
+    <message>
+        <source>3 seconds</source>
+        <translation>3 secondes</translation>
+    </message>
+    <message>
+        <source>4 seconds</source>
+        <translation>4 secondes</translation>
+    </message>
+    <message>
+        <source>5 seconds</source>
+        <translation>5 secondes</translation>
+    </message>
+    <message>
+        <source>Presence</source>
+        <translation>Présence</translation>
+    </message>
+    <message>
+        <source>Which stations</source>
+        <translation>Quelles stations</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Envoi</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>New Server</source>
+        <translation>Nouveau serveur</translation>
+    </message>
+    <message>
+        <source>Remove Server</source>
+        <translation>Supprimer le serveur</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;URL&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;URL&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>directory</source>
+        <translation>répertoire</translation>
+    </message>
+    <message>
+        <source>reporter</source>
+        <translation>reporter</translation>
+    </message>
+    <message>
+        <source>country code</source>
+        <translation>code pays</translation>
+    </message>
+    <message>
+        <source>organisation</source>
+        <translation>organisation</translation>
+    </message>
+    <message>
+        <source>author</source>
+        <translation>auteur</translation>
+    </message>
+    <message>
+        <source>id</source>
+        <translation>id</translation>
+    </message>
+    <message>
+        <source>DIRA archive</source>
+        <translation>Archive DIRA</translation>
+    </message>
+    <message>
+        <source>FT</source>
+        <translation>FT</translation>
+    </message>
+    <message>
+        <source>Given name</source>
+        <translation>Prénom</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Surname&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Nom&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Telephone&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Téléphone&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Story</source>
+        <translation>Sujet</translation>
+    </message>
+    <message>
+        <source>Cloud Destination</source>
+        <translation>Destination cloud</translation>
+    </message>
+    <message>
+        <source>FTP Destination</source>
+        <translation>Destination FTP</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Réseau</translation>
+    </message>
+    <message>
+        <source>UPnP</source>
+        <translation>UPnP</translation>
+    </message>
+    <message>
+        <source>Opens the ports on the router</source>
+        <translation>Ouvre les ports sur le routeur</translation>
+    </message>
+    <message>
+        <source>Instance</source>
+        <translation>Instance</translation>
+    </message>
+    <message>
+        <source>as title</source>
+        <translation>comme titre</translation>
+    </message>
+    <message>
+        <source>as tag</source>
+        <translation>comme mot-clé</translation>
+    </message>
+    <message>
+        <source>Snap to grid</source>
+        <translation>Aligner sur la grille</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Tester</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Audio input direct</source>
+        <translation>Entrée audio directe</translation>
+    </message>
+    <message>
+        <source>OUT stream</source>
+        <translation>Flux SORTANT</translation>
+    </message>
+    <message>
+        <source>IN stream</source>
+        <translation>Flux ENTRANT</translation>
+    </message>
+    <message>
+        <source>OUT and IN stream Mix</source>
+        <translation>Mixage des flux SORTANT et ENTRANT</translation>
+    </message>
+    <message>
+        <source>OUT and IN stream as separate channels</source>
+        <translation>Flux SORTANT et ENTRANT sur des canaux séparés</translation>
+    </message>
+    <message>
+        <source>OUT and IN stream as separate files</source>
+        <translation>Flux SORTANT et ENTRANT dans des fichiers séparés</translation>
+    </message>
+    <message>
+        <source>Last 5 Connected</source>
+        <translation>Les 5 dernières connectées</translation>
+    </message>
+    <message>
+        <source>The rtp port &quot;%1&quot; is not a port number from 1 to 65535.</source>
+        <translation>Le port RTP « %1 » n&apos;est pas un numéro de port de 1 à 65535.</translation>
+    </message>
+    <message>
+        <source>System Locale (%1)</source>
+        <translation>Langue du système (%1)</translation>
+    </message>
+    <message>
+        <source>Choose Log files base location for all Instances</source>
+        <translation>Choisir l&apos;emplacement de base des journaux pour toutes les instances</translation>
+    </message>
+    <message>
+        <source>Choose location to record to</source>
+        <translation>Choisir l&apos;emplacement d&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Chargement...</translation>
+    </message>
+    <message>
+        <source>Choose Cloud Directory</source>
+        <translation>Choisir le dossier cloud</translation>
+    </message>
+</context>
+<context>
+    <name>Upload</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialogue</translation>
+    </message>
+    <message>
+        <source>file name</source>
+        <translation>nom du fichier</translation>
+    </message>
+    <message>
+        <source>server</source>
+        <translation>serveur</translation>
+    </message>
+    <message>
+        <source>codec</source>
+        <translation>codec</translation>
+    </message>
+    <message>
+        <source>bitrate</source>
+        <translation>débit</translation>
+    </message>
+    <message>
+        <source>BWF file</source>
+        <translation>Fichier BWF</translation>
+    </message>
+    <message>
+        <source>reporter</source>
+        <translation>reporter</translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation>description</translation>
+    </message>
+    <message>
+        <source>country</source>
+        <translation>pays</translation>
+    </message>
+    <message>
+        <source>organisation</source>
+        <translation>organisation</translation>
+    </message>
+    <message>
+        <source>department</source>
+        <translation>service</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Envoyer</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>The path of the file is too long (256 bytes or more): %1</source>
+        <translation>Le chemin du fichier est trop long (256 octets ou plus) : %1</translation>
+    </message>
+    <message>
+        <source>Enter a file name</source>
+        <translation>Saisissez un nom de fichier</translation>
+    </message>
+    <message>
+        <source>The file name must not contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;</source>
+        <translation>Le nom du fichier ne doit contenir ni « / », ni « \ », ni « .. »</translation>
+    </message>
+    <message>
+        <source>Can not create the file to transfer</source>
+        <translation>Impossible de créer le fichier à transférer</translation>
+    </message>
+    <message>
+        <source>Nothing to convert</source>
+        <translation>Rien à convertir</translation>
+    </message>
+    <message>
+        <source>Creating the file: </source>
+        <translation>Création du fichier : </translation>
+    </message>
+    <message>
+        <source>No valid sample rate</source>
+        <translation>Aucune fréquence d&apos;échantillonnage valide</translation>
+    </message>
+    <message>
+        <source>A transfer is running</source>
+        <translation>Un transfert est en cours</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Arrêté</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Connexion...</translation>
+    </message>
+    <message>
+        <source>Can not connect</source>
+        <translation>Connexion impossible</translation>
+    </message>
+    <message>
+        <source>The host key of %1 has changed (now %2); the upload is refused. Remove the old key from %3 only if the server&apos;s key was really replaced.</source>
+        <translation>La clé d&apos;hôte de %1 a changé (maintenant %2) ; l&apos;envoi est refusé. Ne supprimez l&apos;ancienne clé de %3 que si la clé du serveur a réellement été remplacée.</translation>
+    </message>
+    <message>
+        <source>The server %1 is not known yet. Its host key fingerprint is
+%2
+Trust this key?</source>
+        <translation>Le serveur %1 n&apos;est pas encore connu. L&apos;empreinte de sa clé d&apos;hôte est
+%2
+Faire confiance à cette clé ?</translation>
+    </message>
+    <message>
+        <source>The host key of %1 was not accepted</source>
+        <translation>La clé d&apos;hôte de %1 n&apos;a pas été acceptée</translation>
+    </message>
+    <message>
+        <source>Can not log in</source>
+        <translation>Connexion au compte impossible</translation>
+    </message>
+    <message>
+        <source>Can not start SFTP</source>
+        <translation>Impossible de démarrer SFTP</translation>
+    </message>
+    <message>
+        <source>Can not change to directory </source>
+        <translation>Impossible d&apos;aller dans le répertoire </translation>
+    </message>
+    <message>
+        <source>Uploading: </source>
+        <translation>Envoi en cours : </translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Masquer</translation>
+    </message>
+    <message>
+        <source>Can not start uploading</source>
+        <translation>Impossible de démarrer l&apos;envoi</translation>
+    </message>
+    <message>
+        <source>Upload ready: </source>
+        <translation>Envoi terminé : </translation>
+    </message>
+    <message>
+        <source>FTP cancelled</source>
+        <translation>FTP annulé</translation>
+    </message>
+    <message>
+        <source>FTP error: </source>
+        <translation>Erreur FTP : </translation>
+    </message>
+    <message>
+        <source>FTP error</source>
+        <translation>Erreur FTP</translation>
+    </message>
+    <message>
+        <source>Error creating Video Audio part</source>
+        <translation>Erreur à la création de la partie vidéo et audio</translation>
+    </message>
+    <message>
+        <source>FTP error: Cannot create/open the video file</source>
+        <translation>Erreur FTP : impossible de créer/ouvrir le fichier vidéo</translation>
+    </message>
+</context>
+<context>
+    <name>archive</name>
+    <message>
+        <source>Nothing to convert</source>
+        <translation>Rien à convertir</translation>
+    </message>
+    <message>
+        <source>Can not create the file to transfer</source>
+        <translation>Impossible de créer le fichier à transférer</translation>
+    </message>
+</context>
+<context>
+    <name>choosevideoio</name>
+    <message>
+        <source>Choose Video</source>
+        <translation>Choisir la vidéo</translation>
+    </message>
+    <message>
+        <source>Input Driver</source>
+        <translation>Pilote d&apos;entrée</translation>
+    </message>
+    <message>
+        <source>video input list</source>
+        <translation>liste des entrées vidéo</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Résolution</translation>
+    </message>
+    <message>
+        <source>resolution selection</source>
+        <translation>choix de la résolution</translation>
+    </message>
+    <message>
+        <source>fps</source>
+        <translation>i/s</translation>
+    </message>
+    <message>
+        <source>framerate selection</source>
+        <translation>choix de la fréquence d&apos;images</translation>
+    </message>
+    <message>
+        <source>If the picture is upside down</source>
+        <translation>Si l&apos;image est à l&apos;envers</translation>
+    </message>
+    <message>
+        <source>Flip Vertical</source>
+        <translation>Retourner verticalement</translation>
+    </message>
+    <message>
+        <source>Mirror for Front Cameras</source>
+        <translation>Miroir pour caméras frontales</translation>
+    </message>
+    <message>
+        <source>Flip Horizontal</source>
+        <translation>Retourner horizontalement</translation>
+    </message>
+    <message>
+        <source>Output Driver</source>
+        <translation>Pilote de sortie</translation>
+    </message>
+    <message>
+        <source>video output list</source>
+        <translation>liste des sorties vidéo</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Entrée</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Sortie</translation>
+    </message>
+</context>
+<context>
+    <name>swupdate</name>
+    <message>
+        <source>Update</source>
+        <translation>Mise à jour</translation>
+    </message>
+    <message>
+        <source>A newer version of Zenu Live is available: 1.1.7
+Do you want to quit Zenu Live and download this latest version ?
+After downloading you can install Zenu Live over the old one.
+Version history:</source>
+        <translation>Une version plus récente de Zenu Live est disponible : 1.1.7
+Voulez-vous quitter Zenu Live et télécharger cette dernière version ?
+Après le téléchargement, vous pouvez installer Zenu Live par-dessus l&apos;ancienne.
+Historique des versions :</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Télécharger</translation>
+    </message>
+    <message>
+        <source>Skip this version</source>
+        <translation>Ignorer cette version</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+%3
+Version history since your version %4:</source>
+        <translation>Une version plus récente de %1 est disponible : %2
+%3
+Historique des versions depuis votre version %4 :</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+Version history since your version %3:</source>
+        <translation>Une version plus récente de %1 est disponible : %2
+Historique des versions depuis votre version %3 :</translation>
+    </message>
+</context>
+<context>
+    <name>uploadAFT</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialogue</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>Rechteinhaber</source>
+        <translation>Ayant droit</translation>
+    </message>
+    <message>
+        <source>Beitragstyp</source>
+        <translation>Type de sujet</translation>
+    </message>
+    <message>
+        <source>Kommentar</source>
+        <translation>Commentaire</translation>
+    </message>
+    <message>
+        <source>Bearbeiter</source>
+        <translation>Éditeur</translation>
+    </message>
+    <message>
+        <source>VSat</source>
+        <translation>VSat</translation>
+    </message>
+    <message>
+        <source>Themenkennung</source>
+        <translation>Identifiant du thème</translation>
+    </message>
+    <message>
+        <source>Quelle</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Informat</source>
+        <translation>Format d&apos;entrée</translation>
+    </message>
+    <message>
+        <source>BWF file</source>
+        <translation>Fichier BWF</translation>
+    </message>
+    <message>
+        <source>Aufnahmeort</source>
+        <translation>Lieu d&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorité</translation>
+    </message>
+    <message>
+        <source>Sprache</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Ressort</source>
+        <translation>Rubrique</translation>
+    </message>
+    <message>
+        <source>Verteiler</source>
+        <translation>Distributeur</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Zieltabelle</source>
+        <translation>Table cible</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Nom du fichier</translation>
+    </message>
+    <message>
+        <source>RA-Zieltabelle</source>
+        <translation>Table cible RA</translation>
+    </message>
+    <message>
+        <source>Audiocodec</source>
+        <translation>Codec audio</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>Débit</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fill in the details of the server/codec you want to connect to.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Saisissez les détails du serveur/codec auquel vous voulez vous connecter.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Set the protocol to use.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Définissez le protocole à utiliser.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Envoyer</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historique</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>The path of the file is too long (256 bytes or more): %1</source>
+        <translation>Le chemin du fichier est trop long (256 octets ou plus) : %1</translation>
+    </message>
+    <message>
+        <source>File loaded</source>
+        <translation>Fichier chargé</translation>
+    </message>
+    <message>
+        <source>No permission for this table.&lt;br&gt;Please contact support.</source>
+        <translation>Aucune autorisation pour cette table.&lt;br&gt;Veuillez contacter le support.</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Arrêté</translation>
+    </message>
+    <message>
+        <source>Nothing to convert</source>
+        <translation>Rien à convertir</translation>
+    </message>
+    <message>
+        <source>The file name must not be empty nor contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;</source>
+        <translation>Le nom du fichier ne doit être ni vide ni contenir « / », « \ » ou « .. »</translation>
+    </message>
+    <message>
+        <source>Creating the file: </source>
+        <translation>Création du fichier : </translation>
+    </message>
+    <message>
+        <source>Not logged in: the file was not sent</source>
+        <translation>Non connecté : le fichier n&apos;a pas été envoyé</translation>
+    </message>
+    <message>
+        <source>Connecting</source>
+        <translation>Connexion</translation>
+    </message>
+    <message>
+        <source>Uploading</source>
+        <translation>Envoi en cours</translation>
+    </message>
+    <message>
+        <source>Getting history...</source>
+        <translation>Récupération de l&apos;historique...</translation>
+    </message>
+    <message>
+        <source>Error at registering upload</source>
+        <translation>Erreur à l&apos;enregistrement de l&apos;envoi</translation>
+    </message>
+    <message>
+        <source>Ready !</source>
+        <translation>Terminé !</translation>
+    </message>
+    <message>
+        <source>Error at upload:%1, status:%2</source>
+        <translation>Erreur d&apos;envoi : %1, état : %2</translation>
+    </message>
+    <message>
+        <source>Registering upload</source>
+        <translation>Enregistrement de l&apos;envoi</translation>
+    </message>
+    <message>
+        <source>Can not get transaction ID</source>
+        <translation>Impossible d&apos;obtenir l&apos;identifiant de transaction</translation>
+    </message>
+    <message>
+        <source>SSL certificate error:
+</source>
+        <translation>Erreur de certificat SSL :
+</translation>
+    </message>
+    <message>
+        <source>Can not log in</source>
+        <translation>Connexion au compte impossible</translation>
+    </message>
+    <message>
+        <source>Logged in</source>
+        <translation>Connecté</translation>
+    </message>
+</context>
+<context>
+    <name>uploadDIRA</name>
+    <message>
+        <source>DIRA</source>
+        <translation>DIRA</translation>
+    </message>
+    <message>
+        <source>file name</source>
+        <translation>nom du fichier</translation>
+    </message>
+    <message>
+        <source>box</source>
+        <translation>boîte</translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>titre</translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation>description</translation>
+    </message>
+    <message>
+        <source>remarks</source>
+        <translation>remarques</translation>
+    </message>
+    <message>
+        <source>BWF</source>
+        <translation>BWF</translation>
+    </message>
+    <message>
+        <source>BWF file</source>
+        <translation>Fichier BWF</translation>
+    </message>
+    <message>
+        <source>codec</source>
+        <translation>codec</translation>
+    </message>
+    <message>
+        <source>bitrate</source>
+        <translation>débit</translation>
+    </message>
+    <message>
+        <source>destinations</source>
+        <translation>destinations</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Envoyer</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historique</translation>
+    </message>
+    <message>
+        <source>Box</source>
+        <translation>Boîte</translation>
+    </message>
+    <message>
+        <source>Last change</source>
+        <translation>Dernière modification</translation>
+    </message>
+    <message>
+        <source>Upload status</source>
+        <translation>État de l&apos;envoi</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>The path of the file is too long (256 bytes or more): %1</source>
+        <translation>Le chemin du fichier est trop long (256 octets ou plus) : %1</translation>
+    </message>
+    <message>
+        <source>No DIRA server address in the options</source>
+        <translation>Aucune adresse de serveur DIRA dans les options</translation>
+    </message>
+    <message>
+        <source>Nothing to convert</source>
+        <translation>Rien à convertir</translation>
+    </message>
+    <message>
+        <source>The file name must not be empty nor contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;</source>
+        <translation>Le nom du fichier ne doit être ni vide ni contenir « / », « \ » ou « .. »</translation>
+    </message>
+    <message>
+        <source>Creating the file: </source>
+        <translation>Création du fichier : </translation>
+    </message>
+    <message>
+        <source>Creating box...</source>
+        <translation>Création de la boîte...</translation>
+    </message>
+    <message>
+        <source>Send file metadata...</source>
+        <translation>Envoi des métadonnées du fichier...</translation>
+    </message>
+    <message>
+        <source>Connecting</source>
+        <translation>Connexion</translation>
+    </message>
+    <message>
+        <source>Uploading</source>
+        <translation>Envoi en cours</translation>
+    </message>
+    <message>
+        <source>Finishing upload...</source>
+        <translation>Finalisation de l&apos;envoi...</translation>
+    </message>
+    <message>
+        <source>Getting history...</source>
+        <translation>Récupération de l&apos;historique...</translation>
+    </message>
+    <message>
+        <source>Error at upload:%1, status:%2</source>
+        <translation>Erreur d&apos;envoi : %1, état : %2</translation>
+    </message>
+    <message>
+        <source>Error at uploading</source>
+        <translation>Erreur à l&apos;envoi</translation>
+    </message>
+    <message>
+        <source>Error at finishing box</source>
+        <translation>Erreur à la finalisation de la boîte</translation>
+    </message>
+    <message>
+        <source>Ready !</source>
+        <translation>Terminé !</translation>
+    </message>
+    <message>
+        <source>Error at creating box</source>
+        <translation>Erreur à la création de la boîte</translation>
+    </message>
+    <message>
+        <source>Error at post file metadata</source>
+        <translation>Erreur à l&apos;envoi des métadonnées du fichier</translation>
+    </message>
+    <message>
+        <source>Error at getting destinations:%1, status:%2</source>
+        <translation>Erreur à la récupération des destinations : %1, état : %2</translation>
+    </message>
+    <message>
+        <source>Error at history:%1, status:%2</source>
+        <translation>Erreur d&apos;historique : %1, état : %2</translation>
+    </message>
+</context>
 </TS>

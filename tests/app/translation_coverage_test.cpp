@@ -1,12 +1,15 @@
 // Every text of the main window's menus and messages, the key-commands dialog, the live
-// panel, the phonebook windows, the player, the editor and the other media dialogs has a
-// translation in each of the program's six languages: Qt's lupdate reads the sources and
+// panel, the phonebook windows, the player, the editor and the other media dialogs, the
+// options, upload, archive and update dialogs and the audio and video device dialogs has
+// a translation in each of the program's six languages: Qt's lupdate reads the sources and
 // forms as the program's tr() lookups see them, and each .ts file must hold a finished
 // translation of every text found, keeping its arguments, line breaks and markup. A text
-// added without translations fails here.
+// added without translations fails here. Texts without a letter (numbers, "...") stay
+// as they are.
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,20 @@ const char* const kSources[] = {
     "phonebook",
     "resources/forms/phonebook",
     "media",
+    "options/options.cpp",
+    "options/dialog",
+    "resources/forms/options/options.ui",
+    "options/update",
+    "upload/upload_dialog.cpp",
+    "upload/upload_dialog.h",
+    "upload/transfer_file.cpp",
+    "upload/aft",
+    "upload/dira",
+    "binding/dialogs/chooseaudioio.cpp",
+    "binding/dialogs/chooseaudioio.h",
+    "resources/forms/binding/chooseaudioio.ui",
+    "video/decklink/choosevideoio.cpp",
+    "video/decklink/choosevideoio.h",
 };
 const char* const kLanguages[] = {"de", "es", "fr", "it", "nl", "pt"};
 
@@ -84,6 +101,13 @@ TEST_F(TranslationCoverageTest, LupdateFindsTheWindowsTexts) {
         {"EditorCore", "Undo (%1)"},
         {"choosename", "File Counter"},
         {"ImportFile", "Import to Recordings"},
+        {"Options", "General"},
+        {"Upload", "server"},
+        {"uploadAFT", "Rechteinhaber"},
+        {"uploadDIRA", "title"},
+        {"swupdate", "Skip this version"},
+        {"choosevideoio", "Input Driver"},
+        {"chooseaudioio", "Audio driver type"},
     };
     for (const Known& k : known) {
         bool there = false;
@@ -101,7 +125,10 @@ TEST_F(TranslationCoverageTest, EveryTextHasATranslationInEachLanguage) {
         QString readError;
         const std::vector<zt::TsMessage> have = zt::ReadTs(Translations(lang), &readError);
         ASSERT_TRUE(readError.isEmpty()) << readError.toStdString();
-        const QStringList gaps = zt::TsGaps(found, have);
+        std::vector<zt::TsMessage> wanted;
+        for (const zt::TsMessage& m : found)
+            if (m.source.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) wanted.push_back(m);
+        const QStringList gaps = zt::TsGaps(wanted, have);
         EXPECT_TRUE(gaps.isEmpty()) << gaps.size() << " gaps:\n" << gaps.join('\n').toStdString();
     }
 }

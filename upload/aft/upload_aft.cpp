@@ -239,7 +239,6 @@ void AftForm::setup(QDialog* d) {
 }
 
 void AftForm::retranslate(QDialog* d) {
-    auto tr = [](const char* s) { return QApplication::translate("uploadAFT", s); };
     d->setWindowTitle(tr("Dialog"));
     title_label->setText(Required(tr("Titel")));
     owner_label->setText(tr("Rechteinhaber"));

@@ -12,6 +12,7 @@
 // Threads: GUI thread only; replies arrive through the network manager's events.
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QJsonObject>
@@ -51,6 +52,8 @@ struct AftServices {
 };
 
 struct AftForm {
+    Q_DECLARE_TR_FUNCTIONS(uploadAFT)   // the texts belong to the dialog
+public:
     void setup(QDialog* dialog);
     void retranslate(QDialog* dialog);
 
@@ -78,7 +81,7 @@ public:
     explicit uploadAFT(const AftServices& services, QWidget* parent = nullptr);
     ~uploadAFT() override;
 
-    void retranslate();
+    Q_INVOKABLE void retranslate();
     void saveFields();
     void updateSendButton();
     void setSending(bool on);

@@ -143,7 +143,6 @@ void DiraForm::setup(QDialog* d) {
 }
 
 void DiraForm::retranslate(QDialog* d) {
-    auto tr = [](const char* s) { return QApplication::translate("uploadDIRA", s); };
     d->setWindowTitle(tr("DIRA"));
     filename_label->setText(tr("file name"));
     box_label->setText(tr("box"));

@@ -11,6 +11,7 @@
 // Threads: GUI thread only; replies arrive through the network manager's events.
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QNetworkRequest>
@@ -42,6 +43,8 @@ struct DiraServices {
 };
 
 struct DiraForm {
+    Q_DECLARE_TR_FUNCTIONS(uploadDIRA)   // the texts belong to the dialog
+public:
     void setup(QDialog* dialog);
     void retranslate(QDialog* dialog);
 
@@ -68,7 +71,7 @@ public:
     explicit uploadDIRA(const DiraServices& services, QWidget* parent = nullptr);
     ~uploadDIRA() override;
 
-    void retranslate();
+    Q_INVOKABLE void retranslate();
     void saveFields();
 
     // For the window and its tests.
