@@ -314,7 +314,16 @@ uint32_t StampOf(const std::vector<uint8_t>& p) {
 // ffmpeg cuts each 1024-sample input frame of PCMU into 160-byte packets (its
 // -pkt_size 172 with the 12-byte header): six of 20 ms, then one of 8 ms. Captured
 // here as fast as ffmpeg makes them; the time stamps advance by each packet's samples.
-void CaptureVaryingPackets(std::vector<std::vector<uint8_t>>* packets, std::vector<int>* samples) {
+struct VaryingPackets {
+    std::vector<std::vector<uint8_t>> packets;
+    std::vector<int> samples;   // each packet's duration
+    // ms from the first packet's time stamp to packet i's
+    int64_t Ms(size_t i) const { return static_cast<int64_t>(StampOf(packets[i]) - StampOf(packets[0])) / 8; }
+};
+
+void CaptureVaryingPackets(VaryingPackets* captured) {
+    std::vector<std::vector<uint8_t>>* packets = &captured->packets;
+    std::vector<int>* samples = &captured->samples;
     zt::TempDir dir;
     zt::UdpSocket socket;
     ASSERT_TRUE(socket.Bind(0));
@@ -368,19 +377,17 @@ void ExpectCleanPlayout(const std::vector<zt::Datagram>& stream) {
 // of the next short packet), replayed on simulated time as ffmpeg -re paces them.
 TEST(FfmpegSendsVaryingPackets, PlayoutFollowsEachPacketsDuration) {
     if (!PeerProcess::ProgramAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
-    std::vector<std::vector<uint8_t>> packets;
-    std::vector<int> samples;
-    ASSERT_NO_FATAL_FAILURE(CaptureVaryingPackets(&packets, &samples));
+    VaryingPackets v;
+    ASSERT_NO_FATAL_FAILURE(CaptureVaryingPackets(&v));
     std::vector<zt::Datagram> stream;
-    const uint32_t first = StampOf(packets[0]);
-    for (size_t i = 0; i < packets.size(); ++i) {
+    for (size_t i = 0; i < v.packets.size(); ++i) {
         size_t begin = i;
-        while (begin > 0 && samples[begin - 1] == 160) --begin;
+        while (begin > 0 && v.samples[begin - 1] == 160) --begin;
         // ffmpeg -re sends a frame's packets together at the frame's start, the second
         // frame early (53 ms after the first, measured), then one frame per 128 ms.
-        const int64_t frameStart = static_cast<int64_t>(StampOf(packets[begin]) - first) * 1000 / 8000;
+        const int64_t frameStart = v.Ms(begin);
         const int64_t at = frameStart == 0 ? 0 : frameStart - 128 + 53;
-        stream.push_back(zt::Datagram{at, packets[i]});
+        stream.push_back(zt::Datagram{at, v.packets[i]});
     }
     ExpectCleanPlayout(stream);
 }
@@ -405,20 +412,17 @@ class FfmpegBursts : public testing::TestWithParam<BurstCase> {};
 
 TEST_P(FfmpegBursts, BurstsAheadOfTimeKeepTheFillsCushion) {
     if (!PeerProcess::ProgramAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
-    std::vector<std::vector<uint8_t>> packets;
-    std::vector<int> samples;
-    ASSERT_NO_FATAL_FAILURE(CaptureVaryingPackets(&packets, &samples));
+    VaryingPackets v;
+    ASSERT_NO_FATAL_FAILURE(CaptureVaryingPackets(&v));
     std::vector<zt::Datagram> stream;
-    const uint32_t first = StampOf(packets[0]);
     int64_t burst = 0, at = 0;
-    for (size_t i = 0; i < packets.size(); ++i) {
-        if (i > 0 && samples[i - 1] < 160) {
+    for (size_t i = 0; i < v.packets.size(); ++i) {
+        if (i > 0 && v.samples[i - 1] < 160) {
             // A new input frame: its packets leave together at its start.
             ++burst;
-            const int64_t due = static_cast<int64_t>(StampOf(packets[i]) - first) * 1000 / 8000;
-            at = due + GetParam().offsets[(burst - 1) % 3];
+            at = v.Ms(i) + GetParam().offsets[(burst - 1) % 3];
         }
-        stream.push_back(zt::Datagram{at, packets[i]});
+        stream.push_back(zt::Datagram{at, v.packets[i]});
     }
     ExpectCleanPlayout(stream);
 }
