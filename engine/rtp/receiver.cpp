@@ -127,12 +127,14 @@ void ResetStatistics(RtpReceiver* r) {
     r->state.dynamicLatency = 0;
     r->state.packetsPerSecond = 20;
     r->state.startupFill = true;
+    r->state.fillStartMs = -1;
     r->state.warnResync = false;
     r->state.redetectPayload = true;
     r->state.decodeTarget = 3;
     r->state.poolTarget = 3;
     r->state.buffersInUse = 0;
     r->state.latencyCounter = 0;
+    r->state.poolLow = r->state.poolHigh = -1;
     r->state.bufferMs = 50;
     r->state.bufferedTotal = 0;
     r->state.averageSamples = 1024;
@@ -282,6 +284,34 @@ void TakeIdentity(RtpReceiver* r, const uint8_t* d, int length) {
     } else {
         std::memcpy(message, r->state.peerText, 16);
     }
+}
+
+// The start-up fill counts packets, and a sender that sends its packets in
+// bursts ahead of their time (ffmpeg sends each input frame's packets at once)
+// meets the count at the first burst: played from there, the stream has no
+// cushion left when the next burst is late. The fill is therefore also held
+// until the packets it holds would have come at the stream's pace (at most the
+// fill's own length), less half a packet for a regular stream's jitter.
+bool FillDue(RtpReceiver* r) {
+    if (r->state.fillStartMs < 0) return true;
+    int held = PoolCount(r);
+    for (int i = 0; i < kDecodeBufferCount; ++i)
+        if (r->state.fillMask & (1u << i)) ++held;
+    const int fill = r->state.poolTarget + r->state.decodeTarget;
+    const int64_t packets = (held < fill ? held : fill) - 1;
+    const int64_t packetMs = static_cast<int64_t>(r->state.averageSamples) * 1000 / r->settings.outputRate;
+    return ReceiverNow(r) - r->state.fillStartMs >= packets * packetMs - packetMs / 2;
+}
+
+void HandOutFill(RtpReceiver* r) {
+    for (int i = 0; i < kDecodeBufferCount; ++i)
+        if (r->state.fillMask & (1u << i)) ReadyRingPush(r, &r->buffers[i]);
+    r->state.fillMask = 0;
+    r->state.startupFill = false;
+    r->state.fillStartMs = -1;
+    r->state.warnResync = false;
+    r->state.redetectPayload = false;
+    SignalAudio(r);
 }
 
 }   // namespace
@@ -585,6 +615,7 @@ int TakeNextPacket(RtpReceiver* r, uint8_t* destination) {
 void WomDoneMsg(RtpReceiver* r) {
     LivelibLog(kLogDetail, "WomDoneMsg");
     if (r->state.startupFill) {
+        if (r->state.fillStartMs < 0) r->state.fillStartMs = ReceiverNow(r);
         const int pooled = PoolCount(r);
         // A format is only adopted once several packets agree on it: wait for them.
         const int needed = r->state.redetectPayload && r->state.poolTarget < kFormatAgreement
@@ -620,15 +651,7 @@ void WomDoneMsg(RtpReceiver* r) {
                 if (TakeNextPacket(r, nullptr) == 0) break;
             }
         }
-        if (inUse >= r->state.decodeTarget) {
-            for (int i = 0; i < kDecodeBufferCount; ++i)
-                if (r->state.fillMask & (1u << i)) ReadyRingPush(r, &r->buffers[i]);
-            r->state.fillMask = 0;
-            r->state.startupFill = false;
-            r->state.warnResync = false;
-            r->state.redetectPayload = false;
-            SignalAudio(r);
-        }
+        if (inUse >= r->state.decodeTarget && FillDue(r)) HandOutFill(r);
         return;
     }
     if (r->state.warnResync) {
@@ -681,26 +704,38 @@ int SendAudio(RtpReceiver* r, DecodeBuffer** out) {
 
     if (!r->state.redetectPayload && !r->state.startupFill) {
         const int d = pooled;
-        if (r->state.latencyCounter > 2 * r->state.packetsPerSecond) {
+        // The pool's lowest and highest level since the counting began: a sender
+        // that sends in bursts (ffmpeg: a 128 ms frame's packets at once) swings the
+        // level by a burst's packets, and only the low point is cushion to spare.
+        // Skipping by the level just after a burst would empty the pool before the next.
+        ReceiverState& st = r->state;
+        st.poolLow = st.poolLow < 0 || d < st.poolLow ? d : st.poolLow;
+        st.poolHigh = d > st.poolHigh ? d : st.poolHigh;
+        if (st.latencyCounter > 2 * st.packetsPerSecond) {
             SetReceiveState(r, 3);
-            const int diff = d - r->state.poolTarget;
-            if (diff > 0) {
-                r->state.latencyCounter = 0;
+            if (st.poolLow > st.poolTarget) {
+                const int diff = st.poolLow - st.poolTarget;
+                st.latencyCounter = 0;
+                st.poolLow = st.poolHigh = -1;
                 LivelibLog(kLogDetail, "Skp buffs : %d", diff);
                 for (int i = 0; i < diff; ++i)
                     if (TakeNextPacket(r, nullptr) == 0) break;
-            } else if (diff < 0) {
-                r->state.latencyCounter = 0;
-                LivelibLog(kLogDetail, "add dummy buffs: %d", -diff);
-                StoreDummies(r, -diff);
+            } else if (st.poolHigh < st.poolTarget) {
+                const int diff = st.poolTarget - st.poolHigh;
+                st.latencyCounter = 0;
+                st.poolLow = st.poolHigh = -1;
+                LivelibLog(kLogDetail, "add dummy buffs: %d", diff);
+                StoreDummies(r, diff);
             }
         } else {
-            int distance = d - r->state.poolTarget;
+            int distance = d - st.poolTarget;
             if (distance < 0) distance = -distance;
-            if (distance < r->state.packetsPerSecond / 64 + 2) r->state.latencyCounter = 0;
-            else {
-                r->state.latencyCounter += count;
-                LivelibLog(kLogDetail, "Latency counter: %d", r->state.latencyCounter);
+            if (distance < st.packetsPerSecond / 64 + 2) {
+                st.latencyCounter = 0;
+                st.poolLow = st.poolHigh = -1;
+            } else {
+                st.latencyCounter += count;
+                LivelibLog(kLogDetail, "Latency counter: %d", st.latencyCounter);
             }
         }
     }
@@ -716,6 +751,14 @@ int SendAudio(RtpReceiver* r, DecodeBuffer** out) {
         }
     }
     return count;
+}
+
+void ReceiverIdle(RtpReceiver* r) {
+    if (!r) return;
+    Guard guard(r->lock);
+    if (r->state.startupFill && r->state.fillMask != 0 && CountInUse(r) >= r->state.decodeTarget &&
+        FillDue(r))
+        HandOutFill(r);
 }
 
 void SetReceiveState(RtpReceiver* r, int s) {
@@ -749,6 +792,7 @@ void SetReceiverOption(RtpReceiver* r, int key, int value) {
         Guard guard(r->lock);
         r->settings.latency = value;
         r->state.latencyCounter = 2 * r->state.packetsPerSecond;
+        r->state.poolLow = r->state.poolHigh = -1;   // the next correction goes by the level then
         const int base = static_cast<int>(static_cast<uint32_t>(value) & 0xFFFF);
         if (r->state.runningCodec >= 0 && base > r->settings.baseLatencyMs)
             StoreDummies(r, (base - r->settings.baseLatencyMs) * r->state.packetsPerSecond / 1000);

@@ -133,12 +133,14 @@ struct ReceiverState {
     int dynamicLatency = 0;   // ms x 256
     int packetsPerSecond = 20;
     bool startupFill = true;
+    int64_t fillStartMs = -1;   // arrival of the start-up fill's first packet
     bool warnResync = false;
     bool redetectPayload = true;
     int decodeTarget = 3;
     int poolTarget = 3;
     int buffersInUse = 0;
     int latencyCounter = 0;
+    int poolLow = -1, poolHigh = -1;   // pool level range while latencyCounter counts
     int bufferMs = 50;
     int bufferedTotal = 0;
     int sequenceHistory[5] = {};
@@ -255,6 +257,9 @@ int CheckNewRTP(RtpReceiver* receiver, PacketSlot* slot);
 int TakeNextPacket(RtpReceiver* receiver, uint8_t* destination);
 // The playout step: hands out up to 32 decoded buffers in order.
 int SendAudio(RtpReceiver* receiver, DecodeBuffer** out);
+// The playback path had nothing to play: a start-up fill that only waited for its
+// time is handed out (the audio-ready signal follows).
+void ReceiverIdle(RtpReceiver* receiver);
 void WomDoneMsg(RtpReceiver* receiver);
 void SetReceiverOption(RtpReceiver* receiver, int key, int value);
 void SetReceiveState(RtpReceiver* receiver, int state);

@@ -105,6 +105,44 @@ StationProfile SipStation(const std::string& registrar) {
     return station;
 }
 
+// The far station of the plain-RTP tests: its own loopback address, the same port
+// (a free pair), live at once with a 1 kHz tone; it reports the level of 440 Hz it hears.
+const std::string kNearAddress = "127.0.0.2", kFarAddress = "127.0.0.3";
+
+void StartFarStation(zt::PeerProcess* far, const std::string& folder, int* port) {
+    *port = zt::FreeUdpPortPair();
+    ASSERT_GT(*port, 0);
+    ASSERT_TRUE(far->Start({ZENU_CALL_STATION, "32", kNearAddress + ":" + std::to_string(*port), "", "",
+                            "--rate=48000", "--bind=" + kFarAddress, "--live", "--tone=1000", "--listen=440"},
+                           folder))
+        << far->Error();
+    ASSERT_TRUE(far->WaitForLine("live ''", 10s)) << far->Output();
+}
+
+// Our capture: a 440 Hz tone played into the sink whose monitor we record from.
+void StartToneSource(zt::PeerProcess* source, const zt::PulseServer& pulse, const zt::TempDir& dir,
+                     double seconds, const std::string& sink) {
+    const std::string raw = dir.File("tone.raw");
+    {
+        const std::vector<int16_t> s = zt::ToInt16(zt::Tone(48000, 2, seconds, 440.0, -12.0));
+        std::ofstream(raw, std::ios::binary)
+            .write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size() * 2));
+    }
+    ASSERT_TRUE(source->Start({"pacat", "--playback", "--raw", "--format=s16le", "--rate=48000",
+                               "--channels=2", "--device=" + sink, raw},
+                              dir.path(), pulse.Env()))
+        << source->Error();
+}
+
+// The private sound server's sink monitor as input and its other sink as output.
+void ChooseDevices(CLiveLib& lib, const QString& input, const QString& output) {
+    const ZenuAudioDevice in = Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), input);
+    const ZenuAudioDevice out = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), output);
+    ASSERT_FALSE(in.channels.isEmpty());
+    ASSERT_FALSE(out.channels.isEmpty());
+    lib.NewAudioIO(kInterfaceShared, in, out, 0, 0, 20);
+}
+
 TEST(LivePanelCall, RtpStationWithRealAudioBothWaysThenHangUp) {
     for (const char* tool : {"pacat", "parec"})
         if (!zt::PeerProcess::ProgramAvailable(tool)) GTEST_SKIP() << tool << " not installed";
@@ -121,30 +159,11 @@ TEST(LivePanelCall, RtpStationWithRealAudioBothWaysThenHangUp) {
     liveLib = &lib;
     AttachLinuxAudioLayers(&lib);
 
-    // The far station: its own loopback address, the same port, live at once with a
-    // 1 kHz tone; it reports the level of 440 Hz it hears.
-    const int port = zt::FreeUdpPortPair();
-    ASSERT_GT(port, 0);
-    const std::string nearAddress = "127.0.0.2", farAddress = "127.0.0.3";
+    int port = 0;
     zt::PeerProcess far;
-    ASSERT_TRUE(far.Start({ZENU_CALL_STATION, "32", nearAddress + ":" + std::to_string(port), "", "",
-                           "--rate=48000", "--bind=" + farAddress, "--live", "--tone=1000", "--listen=440"},
-                          dir.path()))
-        << far.Error();
-    ASSERT_TRUE(far.WaitForLine("live ''", 10s)) << far.Output();
-
-    // Our capture: a 440 Hz tone played into the sink whose monitor we record from.
-    const std::string raw = dir.File("tone.raw");
-    {
-        const std::vector<int16_t> s = zt::ToInt16(zt::Tone(48000, 2, 40.0, 440.0, -12.0));
-        std::ofstream(raw, std::ios::binary)
-            .write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size() * 2));
-    }
+    ASSERT_NO_FATAL_FAILURE(StartFarStation(&far, dir.path(), &port));
     zt::PeerProcess source;
-    ASSERT_TRUE(source.Start({"pacat", "--playback", "--raw", "--format=s16le", "--rate=48000",
-                              "--channels=2", "--device=zl_in", raw},
-                             dir.path(), pulse.Env()))
-        << source.Error();
+    ASSERT_NO_FATAL_FAILURE(StartToneSource(&source, pulse, dir, 40.0, "zl_in"));
 
     QWidget main;
     main.resize(400, 600);
@@ -158,23 +177,16 @@ TEST(LivePanelCall, RtpStationWithRealAudioBothWaysThenHangUp) {
     QObject::connect(&lib, &CLiveLib::redrawPlay, panel.get(), &LiveWindow::redrawPlay);
     QObject::connect(&lib, &CLiveLib::redrawRecord, panel.get(), &LiveWindow::redrawRecord);
 
-    const QByteArray server = QByteArray::fromStdString(farAddress + ":" + std::to_string(port));
+    const QByteArray server = QByteArray::fromStdString(kFarAddress + ":" + std::to_string(port));
     StationProfile station = RtpStation(server);
     // The station list's order: the binding first, then the panel.
     lib.NewProfile(&station);
     lib.settings.protocol = station.protocol;
     lib.settings.server = server.constData();
-    lib.bindAddressIPv4 = QHostAddress(QString::fromStdString(nearAddress));
+    lib.bindAddressIPv4 = QHostAddress(QString::fromStdString(kNearAddress));
     panel->NewProfile(&station, 0);
     EXPECT_EQ(ui.Station->text(), "Far studio");
-    {
-        const ZenuAudioDevice in =
-            Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zl_in.monitor");
-        const ZenuAudioDevice out = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zl_out");
-        ASSERT_FALSE(in.channels.isEmpty());
-        ASSERT_FALSE(out.channels.isEmpty());
-        lib.NewAudioIO(kInterfaceShared, in, out, 0, 0, 20);
-    }
+    ASSERT_NO_FATAL_FAILURE(ChooseDevices(lib, "zl_in.monitor", "zl_out"));
 
     std::vector<int> codes;
     QObject::connect(&lib, &CLiveLib::UpdateCall, [&](QString, int code) { codes.push_back(code); });
@@ -262,26 +274,11 @@ TEST(LivePanelCall, MicKeyThroughTheMainWindowStartsAndStopsTheToneAtTheFarStati
     cmdArguments = {QByteArray("zenu-subscribe")};
 
     zt::TempDir dir("mickey");
-    const int port = zt::FreeUdpPortPair();
-    ASSERT_GT(port, 0);
-    const std::string nearAddress = "127.0.0.2", farAddress = "127.0.0.3";
+    int port = 0;
     zt::PeerProcess far;
-    ASSERT_TRUE(far.Start({ZENU_CALL_STATION, "32", nearAddress + ":" + std::to_string(port), "", "",
-                           "--rate=48000", "--bind=" + farAddress, "--live", "--tone=1000", "--listen=440"},
-                          dir.path()))
-        << far.Error();
-    ASSERT_TRUE(far.WaitForLine("live ''", 10s)) << far.Output();
-    const std::string raw = dir.File("tone.raw");
-    {
-        const std::vector<int16_t> s = zt::ToInt16(zt::Tone(48000, 2, 60.0, 440.0, -12.0));
-        std::ofstream(raw, std::ios::binary)
-            .write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size() * 2));
-    }
+    ASSERT_NO_FATAL_FAILURE(StartFarStation(&far, dir.path(), &port));
     zt::PeerProcess source;
-    ASSERT_TRUE(source.Start({"pacat", "--playback", "--raw", "--format=s16le", "--rate=48000",
-                              "--channels=2", "--device=zk_in", raw},
-                             dir.path(), pulse.Env()))
-        << source.Error();
+    ASSERT_NO_FATAL_FAILURE(StartToneSource(&source, pulse, dir, 60.0, "zk_in"));
 
     {
         MainWindow window;
@@ -293,21 +290,14 @@ TEST(LivePanelCall, MicKeyThroughTheMainWindowStartsAndStopsTheToneAtTheFarStati
         CLiveLib& lib = *liveLib;
         AttachLinuxAudioLayers(&lib);
 
-        const QByteArray server = QByteArray::fromStdString(farAddress + ":" + std::to_string(port));
+        const QByteArray server = QByteArray::fromStdString(kFarAddress + ":" + std::to_string(port));
         StationProfile station = RtpStation(server);
         lib.NewProfile(&station);
         lib.settings.protocol = station.protocol;
         lib.settings.server = server.constData();
-        lib.bindAddressIPv4 = QHostAddress(QString::fromStdString(nearAddress));
+        lib.bindAddressIPv4 = QHostAddress(QString::fromStdString(kNearAddress));
         panel->NewProfile(&station, 0);
-        {
-            const ZenuAudioDevice in =
-                Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zk_in.monitor");
-            const ZenuAudioDevice out = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zk_out");
-            ASSERT_FALSE(in.channels.isEmpty());
-            ASSERT_FALSE(out.channels.isEmpty());
-            lib.NewAudioIO(kInterfaceShared, in, out, 0, 0, 20);
-        }
+        ASSERT_NO_FATAL_FAILURE(ChooseDevices(lib, "zk_in.monitor", "zk_out"));
 
         zt::ModalCloser closer;
         QTest::mouseClick(ui.ConnectButton, Qt::LeftButton);

@@ -91,13 +91,36 @@ private:
     QTimer tick_;
 };
 
+// A private sound server: the output sink, and a quiet sink whose monitor is the input.
+void StartSoundServer(zt::PulseServer* pulse) {
+    ASSERT_TRUE(pulse->Start({{"zp_out", 2, 48000, "Out"}, {"zp_quiet", 2, 48000, "Quiet"}}))
+        << pulse->Error();
+    pulse->ExportToEnvironment();
+    InstallLinuxAudioLayers();
+}
+
+// The binding as the program sets it up for the player, its files in `music`.
+void PrepareBinding(CLiveLib& lib, const QString& music) {
+    liveLib = &lib;
+    AttachLinuxAudioLayers(&lib);
+    InstallMediaServices(lib.media);
+    lib.playApi.probe = Probe;
+    lib.recordFolder = music;
+}
+
+void UseServerDevices(CLiveLib& lib) {
+    const ZenuAudioDevice in = Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zp_quiet.monitor");
+    const ZenuAudioDevice out = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zp_out");
+    ASSERT_FALSE(in.channels.isEmpty());
+    ASSERT_FALSE(out.channels.isEmpty());
+    lib.NewAudioIO(kInterfaceShared, in, out, 0, 0, 20);
+}
+
 TEST(PlayerPlay, ARowPlayedReachesTheStreamAtItsPitchAndLength) {
     for (const char* p : {"ffmpeg", "sox", "pulseaudio"})
         if (!zt::PeerProcess::ProgramAvailable(p)) GTEST_SKIP() << p << " not installed";
     zt::PulseServer pulse;
-    ASSERT_TRUE(pulse.Start({{"zp_out", 2, 48000, "Out"}, {"zp_quiet", 2, 48000, "Quiet"}})) << pulse.Error();
-    pulse.ExportToEnvironment();
-    InstallLinuxAudioLayers();
+    ASSERT_NO_FATAL_FAILURE(StartSoundServer(&pulse));
 
     zpt::SettingsScope scope;
     zt::TempDir dir;
@@ -107,11 +130,7 @@ TEST(PlayerPlay, ARowPlayedReachesTheStreamAtItsPitchAndLength) {
     ASSERT_TRUE(zpt::SoxTone((music + "/other.wav").toStdString(), 0.5, 44100, 2, 400));
 
     CLiveLib lib;
-    liveLib = &lib;
-    AttachLinuxAudioLayers(&lib);
-    InstallMediaServices(lib.media);
-    lib.playApi.probe = Probe;
-    lib.recordFolder = music;
+    PrepareBinding(lib, music);
 
     const int port = zt::FreeUdpPortPair();
     ASSERT_GT(port, 0);
@@ -130,11 +149,7 @@ TEST(PlayerPlay, ARowPlayedReachesTheStreamAtItsPitchAndLength) {
     const QByteArray server = "127.0.0.1:" + QByteArray::number(port);
     lib.settings.server = server.constData();
     std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", server.constData());
-    const ZenuAudioDevice in = Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zp_quiet.monitor");
-    const ZenuAudioDevice out = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zp_out");
-    ASSERT_FALSE(in.channels.isEmpty());
-    ASSERT_FALSE(out.channels.isEmpty());
-    lib.NewAudioIO(kInterfaceShared, in, out, 0, 0, 20);
+    ASSERT_NO_FATAL_FAILURE(UseServerDevices(lib));
     ASSERT_EQ(lib.Connect(true).toStdString(), "");
     ASSERT_EQ(lib.MicOnOff(true).toStdString(), "");
 
@@ -195,9 +210,7 @@ TEST(PlayerPlay, TheLivePanelFollowsThePlayersPlaybackToItsEnd) {
     for (const char* p : {"sox", "pulseaudio"})
         if (!zt::PeerProcess::ProgramAvailable(p)) GTEST_SKIP() << p << " not installed";
     zt::PulseServer pulse;
-    ASSERT_TRUE(pulse.Start({{"zp_out", 2, 48000, "Out"}, {"zp_quiet", 2, 48000, "Quiet"}})) << pulse.Error();
-    pulse.ExportToEnvironment();
-    InstallLinuxAudioLayers();
+    ASSERT_NO_FATAL_FAILURE(StartSoundServer(&pulse));
 
     zpt::SettingsScope scope;
     zt::TempDir dir;
@@ -206,17 +219,9 @@ TEST(PlayerPlay, TheLivePanelFollowsThePlayersPlaybackToItsEnd) {
     ASSERT_TRUE(zpt::SoxTone((music + "/tone.wav").toStdString(), 1.5, 48000, 2, 1000));
 
     CLiveLib lib;
-    liveLib = &lib;
-    AttachLinuxAudioLayers(&lib);
-    InstallMediaServices(lib.media);
-    lib.playApi.probe = Probe;
-    lib.recordFolder = music;
+    PrepareBinding(lib, music);
     zbt::SetupL16Station(lib);
-    const ZenuAudioDevice in = Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zp_quiet.monitor");
-    const ZenuAudioDevice out = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zp_out");
-    ASSERT_FALSE(in.channels.isEmpty());
-    ASSERT_FALSE(out.channels.isEmpty());
-    lib.NewAudioIO(kInterfaceShared, in, out, 0, 0, 20);
+    ASSERT_NO_FATAL_FAILURE(UseServerDevices(lib));
     {
         QWidget main;
         main.resize(900, 700);

@@ -10,6 +10,7 @@
 #include "config/livelib_config.h"
 #include "rtp/receiver.h"
 #include "rtp/sender.h"
+#include "test_clock.h"
 
 namespace {
 
@@ -33,6 +34,10 @@ TEST(Allocation, NonePerPacketThroughSenderAndReceiver) {
     config.outputLatencyMs = 0;
     config.sendCallback = Loop;
     gReceiver = ReceiverCreate(&config);
+    // Each step is one packet's time (256 frames, 5.33 ms) on the receiver's clock.
+    zt::TestClock clock;
+    const int64_t startMs = clock.Now();
+    ReceiverSetTimeSource(gReceiver, TimeSource{&zt::TestClock::Read, &clock});
     RtpSender* sender = SenderCreate();
     sender->receiver = gReceiver;
     ASSERT_EQ(SenderSetup(sender, &config), 0);
@@ -56,6 +61,7 @@ TEST(Allocation, NonePerPacketThroughSenderAndReceiver) {
 
     zt::AllocCounter counting;
     for (int step = 0; step < 400; ++step) {
+        clock.Set(startMs + step * 16 / 3);
         sendOne();
         for (DecodeBuffer* b : playing[step % 3]) b->inUse = 0;
         playing[step % 3].clear();

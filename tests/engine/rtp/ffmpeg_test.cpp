@@ -306,54 +306,54 @@ void ExpectSteadyPhase(const std::vector<int32_t>& got, int channels, size_t sta
     EXPECT_EQ(jumps, 0);
 }
 
+uint32_t StampOf(const std::vector<uint8_t>& p) {
+    return (static_cast<uint32_t>(p[4]) << 24) | (static_cast<uint32_t>(p[5]) << 16) |
+           (static_cast<uint32_t>(p[6]) << 8) | p[7];
+}
+
 // ffmpeg cuts each 1024-sample input frame of PCMU into 160-byte packets (its
-// -pkt_size 172 with the 12-byte header): six of 20 ms, then one of 8 ms, all
-// sent at once. Captured here, they are replayed on simulated time as ffmpeg -re
-// paces them, and the 1 kHz sine must come out without a gap or a phase jump.
-TEST(FfmpegSendsVaryingPackets, PlayoutFollowsEachPacketsDuration) {
-    if (!PeerProcess::ProgramAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
+// -pkt_size 172 with the 12-byte header): six of 20 ms, then one of 8 ms. Captured
+// here as fast as ffmpeg makes them; the time stamps advance by each packet's samples.
+struct VaryingPackets {
+    std::vector<std::vector<uint8_t>> packets;
+    std::vector<int> samples;   // each packet's duration
+    // ms from the first packet's time stamp to packet i's
+    int64_t Ms(size_t i) const { return static_cast<int64_t>(StampOf(packets[i]) - StampOf(packets[0])) / 8; }
+};
+
+void CaptureVaryingPackets(VaryingPackets* captured) {
+    std::vector<std::vector<uint8_t>>* packets = &captured->packets;
+    std::vector<int>* samples = &captured->samples;
     zt::TempDir dir;
     zt::UdpSocket socket;
     ASSERT_TRUE(socket.Bind(0));
     PeerProcess ffmpeg;
     ASSERT_TRUE(ffmpeg.Start(
         {"ffmpeg", "-hide_banner", "-nostdin", "-f", "lavfi", "-i",
-         "aevalsrc=0.25*sin(2*PI*1000*t):s=8000:d=3", "-c:a", "pcm_mulaw", "-ar", "8000", "-ac", "1", "-f",
+         "aevalsrc=0.25*sin(2*PI*1000*t):s=8000:d=5", "-c:a", "pcm_mulaw", "-ar", "8000", "-ac", "1", "-f",
          "rtp", "-pkt_size", "172", "rtp://127.0.0.1:" + std::to_string(socket.port())},
         dir.path()));
-    std::vector<std::vector<uint8_t>> packets;
     uint8_t buffer[2048];
-    for (int n; (n = socket.Receive(buffer, sizeof buffer, packets.empty() ? 5000 : 500)) > 0;)
-        packets.emplace_back(buffer, buffer + n);
+    for (int n; (n = socket.Receive(buffer, sizeof buffer, packets->empty() ? 5000 : 500)) > 0;)
+        packets->emplace_back(buffer, buffer + n);
     ASSERT_TRUE(ffmpeg.WaitForExit(10s)) << ffmpeg.Output();
-    ASSERT_GT(packets.size(), 100u) << ffmpeg.Output();
-    auto stamp = [](const std::vector<uint8_t>& p) {
-        return (static_cast<uint32_t>(p[4]) << 24) | (static_cast<uint32_t>(p[5]) << 16) |
-               (static_cast<uint32_t>(p[6]) << 8) | p[7];
-    };
+    ASSERT_GT(packets->size(), 100u) << ffmpeg.Output();
     // Durations in samples: the payload length (one byte a sample).
-    std::vector<int> samples;
     int shortOnes = 0;
-    for (const auto& p : packets) {
-        samples.push_back(static_cast<int>(p.size()) - 12);
-        shortOnes += samples.back() < 160;
+    for (const auto& p : *packets) {
+        samples->push_back(static_cast<int>(p.size()) - 12);
+        shortOnes += samples->back() < 160;
     }
     ASSERT_GT(shortOnes, 10) << "ffmpeg no longer cuts short packets: nothing to test";
-    for (size_t i = 1; i < packets.size(); ++i)
-        ASSERT_EQ(stamp(packets[i]) - stamp(packets[i - 1]), static_cast<uint32_t>(samples[i - 1])) << i;
-    // Each packet arrives when the input frame it belongs to is complete (at the end
-    // of the next short packet).
-    std::vector<zt::Datagram> stream;
-    const uint32_t first = stamp(packets[0]);
-    for (size_t i = 0; i < packets.size(); ++i) {
-        size_t begin = i;
-        while (begin > 0 && samples[begin - 1] == 160) --begin;
-        // ffmpeg -re sends a frame's packets together at the frame's start, the second
-        // frame early (53 ms after the first, measured), then one frame per 128 ms.
-        const int64_t frameStart = static_cast<int64_t>(stamp(packets[begin]) - first) * 1000 / 8000;
-        const int64_t at = frameStart == 0 ? 0 : frameStart - 128 + 53;
-        stream.push_back(zt::Datagram{at, packets[i]});
-    }
+    for (size_t i = 1; i < packets->size(); ++i)
+        ASSERT_EQ(StampOf((*packets)[i]) - StampOf((*packets)[i - 1]),
+                  static_cast<uint32_t>((*samples)[i - 1]))
+            << i;
+}
+
+// Plays the stream on simulated time into a 60 ms jitter buffer: the 1 kHz sine
+// must come out without loss, gap or phase jump.
+void ExpectCleanPlayout(const std::vector<zt::Datagram>& stream) {
     zt::SimOptions o;
     o.jitter = 60;
     o.outputLatencyMs = 30;
@@ -369,17 +369,75 @@ TEST(FfmpegSendsVaryingPackets, PlayoutFollowsEachPacketsDuration) {
     const std::vector<int32_t>& got = sim.output();
     const size_t start = zt::FirstSound(got, 2, 1 << 22);
     const size_t frames = got.size() / 2;
-    ASSERT_GT(frames, start + 2 * 48000u);
-    ExpectSteadyPhase(got, 2, start, 2 * 48000u);
+    ASSERT_GT(frames, start + 4 * 48000u);
+    ExpectSteadyPhase(got, 2, start, 4 * 48000u);
 }
 
-// Live: ffmpeg -re paces the same stream to a running engine. Off by default: with a
-// 60 ms jitter buffer about one run in three has a 60-160 ms gap (nothing lost; no
-// packet later than 15 ms behind the first one's schedule, the frames' packets
-// arriving up to 185 ms early in bursts), while ffmpeg's regular 20 ms packets
-// (-frame_size 160) play clean on the same machine. Run it with
-// --gtest_also_run_disabled_tests while looking for the cause.
-TEST(FfmpegSendsVaryingPackets, DISABLED_LiveStreamPlaysWithoutGapOrPhaseJump) {
+// Each packet arrives when the input frame it belongs to is complete (at the end
+// of the next short packet), replayed on simulated time as ffmpeg -re paces them.
+TEST(FfmpegSendsVaryingPackets, PlayoutFollowsEachPacketsDuration) {
+    if (!PeerProcess::ProgramAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
+    VaryingPackets v;
+    ASSERT_NO_FATAL_FAILURE(CaptureVaryingPackets(&v));
+    std::vector<zt::Datagram> stream;
+    for (size_t i = 0; i < v.packets.size(); ++i) {
+        size_t begin = i;
+        while (begin > 0 && v.samples[begin - 1] == 160) --begin;
+        // ffmpeg -re sends a frame's packets together at the frame's start, the second
+        // frame early (53 ms after the first, measured), then one frame per 128 ms.
+        const int64_t frameStart = v.Ms(begin);
+        const int64_t at = frameStart == 0 ? 0 : frameStart - 128 + 53;
+        stream.push_back(zt::Datagram{at, v.packets[i]});
+    }
+    ExpectCleanPlayout(stream);
+}
+
+// ffmpeg -re sends each 128 ms input frame's seven packets in one burst at the
+// frame's start, so the frame's last packets come up to 120 ms ahead of their
+// time; the bursts themselves keep to the schedule within a few ms either way, and
+// the first one may come well after the schedule the later ones keep (measured
+// through a relay). A fill that counted only packets was met by the first burst
+// and played with no cushion: the next burst a millisecond late left a gap. With a
+// late first burst the pool held more than its target, and the latency control
+// skipped down to the target from the level just after a burst, which emptied the
+// pool before the next one: a gap of a new fill, about 90 ms, after two seconds.
+struct BurstCase {
+    const char* name;
+    int64_t offsets[3];   // ms added to the bursts' schedule, in turn after the first
+};
+
+void PrintTo(const BurstCase& c, std::ostream* os) { *os << c.name; }
+
+class FfmpegBursts : public testing::TestWithParam<BurstCase> {};
+
+TEST_P(FfmpegBursts, BurstsAheadOfTimeKeepTheFillsCushion) {
+    if (!PeerProcess::ProgramAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
+    VaryingPackets v;
+    ASSERT_NO_FATAL_FAILURE(CaptureVaryingPackets(&v));
+    std::vector<zt::Datagram> stream;
+    int64_t burst = 0, at = 0;
+    for (size_t i = 0; i < v.packets.size(); ++i) {
+        if (i > 0 && v.samples[i - 1] < 160) {
+            // A new input frame: its packets leave together at its start.
+            ++burst;
+            at = v.Ms(i) + GetParam().offsets[(burst - 1) % 3];
+        }
+        stream.push_back(zt::Datagram{at, v.packets[i]});
+    }
+    ExpectCleanPlayout(stream);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schedules, FfmpegBursts,
+                         testing::Values(BurstCase{"OnTime", {0, 0, 0}}, BurstCase{"SlightlyLate", {1, 2, 1}},
+                                         BurstCase{"EarlyAndLate", {-13, 2, -7}},
+                                         BurstCase{"Early", {-22, -12, -9}},
+                                         BurstCase{"FirstLate", {-67, -64, -70}},
+                                         BurstCase{"FirstLateUneven", {-63, -56, -70}}),
+                         [](const testing::TestParamInfo<BurstCase>& info) { return info.param.name; });
+
+// Live: ffmpeg -re paces the same stream to a running engine through a relay that
+// notes how early or late each packet came against its time stamp.
+TEST(FfmpegSendsVaryingPackets, LiveStreamPlaysWithoutGapOrPhaseJump) {
     if (!PeerProcess::ProgramAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
     zt::TempDir dir;
     EndpointOptions o;
@@ -392,7 +450,6 @@ TEST(FfmpegSendsVaryingPackets, DISABLED_LiveStreamPlaysWithoutGapOrPhaseJump) {
     o.outputLatencyMs = 30;
     EngineEndpoint receiver;
     ASSERT_TRUE(receiver.Start(o, 0, 0, nullptr)) << receiver.error();
-    // ffmpeg sends to a relay that notes when each packet came, against its time stamp.
     zt::UdpSocket relay;
     ASSERT_TRUE(relay.Bind(0));
     std::atomic<bool> relaying{true};
