@@ -1,18 +1,24 @@
 // Audio device paths against a private PulseAudio daemon: the loop latency of
 // capture → engine → playback through Qt audio and through the PulseAudio layer,
-// beside the same loop made of parec | pacat; and the layers' per-period work.
+// beside the same loop made of parec | pacat; the round trip through our JACK host
+// beside jack_iodelay on the same server; and the layers' per-period work.
 //
 // A loop records a sink's monitor and plays into that sink, so one click fed into
 // the sink comes round again after one loop latency, and again after two: the
 // spacing of the clicks in one parec recording of the monitor is the latency, on
 // one clock, whatever the start times of the processes.
 //
-// Threads: the benchmark thread; the device threads are the binding's own.
+// Threads: the benchmark thread; the device threads are the binding's own (JACK's
+// process thread for the JACK host).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
+#include <jack/jack.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -209,6 +215,149 @@ void BM_JackPortConversion(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_JackPortConversion)->Arg(128)->Arg(256);
+
+// ---- JACK round trip ----
+// Our JACK host's output port is connected back into its own input port; a click
+// written at a known output frame comes back at an input frame, and the difference
+// is the round trip in frames, measured as jack_iodelay measures its own loop.
+
+// One click every 200 ms on the first channel; the delay of each one heard back.
+// Its calls come from JACK's process thread; the benchmark thread reads `heard`.
+class ClickLoop : public zd::BlockCallback {
+public:
+    static constexpr int kSpacing = 9600;   // longer than any round trip expected here
+    static constexpr int kMaxHeard = 256;
+    explicit ClickLoop(int channels) : channels_(channels) {}
+    ~ClickLoop() override { zd::JackStop(); }   // the host calls us until it stops
+    int Input(const int32_t* block, int bytes, int64_t) override {
+        const int frames = bytes / 4 / channels_;
+        for (int f = 0; f < frames; ++f) {
+            const int64_t at = inFrames_ + f;
+            if (block[f * channels_] < (1 << 29) || at - lastHeard_ < kSpacing / 2) continue;
+            lastHeard_ = at;
+            const int n = heard.load();
+            if (sent_ >= 0 && n < kMaxHeard) {
+                delays_[n] = at - sent_;
+                heard.store(n + 1);
+            }
+        }
+        inFrames_ += frames;
+        return bytes;
+    }
+    int Output(int32_t* block, int bytes) override {
+        const int frames = bytes / 4 / channels_;
+        std::fill(block, block + frames * channels_, 0);
+        for (int f = 0; f < frames; ++f) {
+            if ((outFrames_ + f) % kSpacing != 0) continue;
+            block[f * channels_] = 1 << 30;   // -6 dBFS
+            sent_ = outFrames_ + f;
+        }
+        outFrames_ += frames;
+        return bytes;
+    }
+    // The median delay in frames of what was heard so far (-1: nothing).
+    int64_t MedianDelay() const {
+        const int n = heard.load();
+        if (n == 0) return -1;
+        std::vector<int64_t> d(delays_, delays_ + n);
+        std::sort(d.begin(), d.end());
+        return d[d.size() / 2];
+    }
+    int64_t Spread() const {
+        const int n = heard.load();
+        if (n == 0) return 0;
+        const auto [lo, hi] = std::minmax_element(delays_, delays_ + n);
+        return *hi - *lo;
+    }
+    std::atomic<int> heard{0};
+
+private:
+    const int channels_;
+    int64_t inFrames_ = 0, outFrames_ = 0, sent_ = -1, lastHeard_ = -kSpacing;
+    int64_t delays_[kMaxHeard] = {};
+};
+
+bool JackConnect(const std::string& server, const std::string& from, const std::string& to) {
+    jack_status_t st;
+    jack_client_t* c = jack_client_open(
+        "connector", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &st, server.c_str());
+    if (!c) return false;
+    const bool ok = jack_connect(c, from.c_str(), to.c_str()) == 0;
+    jack_client_close(c);
+    return ok;
+}
+
+// jack_iodelay on its own loop connection: its last "total roundtrip" figure in
+// frames, 0 when it measured none.
+double JackIodelayFrames(const zt::JackServer& jack, const std::string& logDir) {
+    if (!zt::PeerProcess::ProgramAvailable("jack_iodelay")) return 0;
+    zt::PeerProcess iodelay;
+    // Unbuffered: it writes its figure with a carriage return, never a newline.
+    if (!iodelay.Start({"stdbuf", "-o0", "jack_iodelay"}, logDir, jack.Env())) return 0;
+    bool connected = false;
+    for (int i = 0; i < 50 && !connected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        connected = JackConnect(jack.Name(), "jack_delay:out", "jack_delay:in");
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const std::string out = iodelay.Output();
+    iodelay.Stop();
+    const size_t at = out.rfind(" frames ");
+    if (!connected || at == std::string::npos || out.find("total roundtrip", at) == std::string::npos)
+        return 0;
+    size_t begin = out.find_last_of("\r\n", at);
+    begin = begin == std::string::npos ? 0 : begin + 1;
+    return std::atof(out.c_str() + begin);
+}
+
+// The round trip through our host at 128 and 256 frames per period (jackd's dummy
+// driver, 48 kHz), beside jack_iodelay's figure for the same server and period.
+void BM_JackRoundTrip(benchmark::State& state) {
+    const int period = static_cast<int>(state.range(0));
+    zt::JackServer jack;
+    if (!jack.Start(kRate, period, 2, 2)) {
+        state.SkipWithError(jack.Error().c_str());
+        return;
+    }
+    zt::TempDir dir("jackrt");
+    const double iodelay = JackIodelayFrames(jack, dir.path());
+    for (auto _ : state) {
+        ClickLoop loop(1);
+        const zd::HostStartResult r =
+            zd::JackStart(jack.Name(), {{"capture_1", 0}}, {{"playback_1", 0}}, kRate, &loop);
+        if (r.rate != kRate) {
+            state.SkipWithError(("our host did not start: " + r.error).c_str());
+            return;
+        }
+        const std::string us = zd::JackHostStatus().clientName;
+        if (!JackConnect(jack.Name(), us + ":out_1", us + ":in_1")) {
+            state.SkipWithError("no loop connection");
+            return;
+        }
+        // Ten clicks at 200 ms; a loaded machine is given twice that.
+        for (int i = 0; i < 40 && loop.heard.load() < 10; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        zd::JackStop();
+        const int64_t frames = loop.MedianDelay();
+        if (frames < 0) {
+            state.SkipWithError("the click did not come back");
+            return;
+        }
+        state.SetIterationTime(double(frames) / kRate);
+        state.counters["frames"] = double(frames);
+        state.counters["ms"] = 1000.0 * double(frames) / kRate;
+        state.counters["spread_frames"] = double(loop.Spread());
+        state.counters["clicks"] = loop.heard.load();
+    }
+    state.counters["period"] = period;
+    state.counters["jack_iodelay_frames"] = iodelay;
+}
+BENCHMARK(BM_JackRoundTrip)
+    ->Arg(128)
+    ->Arg(256)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }   // namespace
 
