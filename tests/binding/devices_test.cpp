@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <thread>
 
 #include "clivelib.h"
+#include "timer_thread.h"
 #include "ports.h"
 #include "engine_tone.h"
 #include "sound_test_util.h"
@@ -231,20 +233,24 @@ TEST_F(PulseDevices, FilePlayerThroughQtAudioReachesTheSinkMonitor) {
         ASSERT_EQ(lib.playItems.size(), 1u);
         EXPECT_EQ(lib.playItems[0].sampleRate, c.fileRate);
         Pump(300);
-        // The live panel's play timer: every 50 ms until the player runs dry.
-        bool ended = false;
-        QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            if (lib.playing.load() && !ended) ended = !lib.myplayTimer();
-        });
+        // The live panel's play timer thread: every 50 ms until the player runs dry.
+        std::atomic<bool> ended{false};
+        TimerThread tick;
+        QObject::connect(
+            &tick, &TimerThread::timeout, &tick,
+            [&] {
+                if (lib.playing.load() && !ended.load()) ended.store(!lib.myplayTimer());
+            },
+            Qt::DirectConnection);
         tick.start(50);
         int started = -1;
         const std::string raw = dir.File("monitor" + std::to_string(c.fileRate) + ".raw");
         const bool recorded = zbt::RecordWhilePumping(*gPulse, "zn_a.monitor", 2, 48000, c.seconds + 2.0, raw,
                                                       [&] { started = lib.StartStopPlay(-1, false); });
         tick.stop();
-        EXPECT_TRUE(ended);
-        if (ended) lib.myplayFileEnd();
+        tick.wait();
+        EXPECT_TRUE(ended.load());
+        if (ended.load()) lib.myplayFileEnd();
         EXPECT_EQ(lib.StartStopPlay(-2, false), 0);
         ASSERT_TRUE(recorded);
         ASSERT_EQ(started, 0);
