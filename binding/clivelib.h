@@ -214,6 +214,9 @@ public:
     void LeaveHandover();
     // Waits until no hand-over call is inside the engine; stopping must be set.
     void WaitHandoverQuiet();
+    // NewProfile's copy of the station into the profile and settings; the caller
+    // holds the hand-over and the worker off.
+    void TakeProfile(const StationProfile& station);
 
     void SendDatagram(const uint8_t* data, int length);
     void RefreshLocalAddresses();

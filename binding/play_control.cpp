@@ -320,7 +320,22 @@ QString CLiveLib::ConvertToRecording(const QString& path) {
 
 void CLiveLib::NewProfile(StationProfile* station) {
     if (!station) return;
-    profile = *station;
+    {
+        // The device threads read the station and its rates and channels in the
+        // hand-over and the engine's audio path, the worker in the receive path:
+        // neither is inside while they change.
+        std::lock_guard<std::recursive_mutex> held(workerLock);
+        stopping.store(true);
+        WaitHandoverQuiet();
+        TakeProfile(*station);
+        stopping.store(false);
+    }
+    SetupAudioFormat();
+    if (engineSlot) StartEngine(0);
+}
+
+void CLiveLib::TakeProfile(const StationProfile& station) {
+    profile = station;
     if (profile.protocol == 37) {
         // 100 ms extra buffer with a 100 ms dynamic range, XDPC at 48 kHz.
         profile.jitter = (100 << 16) | 100;
@@ -346,6 +361,4 @@ void CLiveLib::NewProfile(StationProfile* station) {
     settings.channels = profile.channels;
     settings.sampleRate = profile.sampleRate;
     settings.bitrate = profile.bitrate;
-    SetupAudioFormat();
-    if (engineSlot) StartEngine(0);
 }

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,6 +22,7 @@
 #include <thread>
 
 #include "clivelib.h"
+#include "timer_thread.h"
 #include "ports.h"
 #include "engine_tone.h"
 #include "sound_test_util.h"
@@ -182,6 +185,95 @@ TEST_F(PulseDevices, ABlockedGuiThreadLeavesNoGapInQtAudio) {
             zt::FindGaps(x.data() + 2 * *onset, span, 2, ch, 48000, engineDb - 20, 2.0);
         EXPECT_TRUE(gaps.empty()) << gaps.size() << " gaps, the first " << gaps.front().LengthMs(48000)
                                   << " ms at " << gaps.front().StartMs(48000) << " ms on channel " << ch;
+    }
+}
+
+// The file player through Qt audio: a sox-made WAV loaded and played by the binding
+// arrives in the sink's monitor at its frequency and level, whole (no gap) and for
+// the file's duration; the play timer sees its end. A 44.1 kHz file goes through
+// the engine's rate conversion to the 48 kHz device.
+TEST_F(PulseDevices, FilePlayerThroughQtAudioReachesTheSinkMonitor) {
+    if (!zt::PeerProcess::ProgramAvailable("sox")) GTEST_SKIP() << "sox not installed";
+    struct Case {
+        int fileRate;
+        double freq;
+        double seconds;
+    };
+    const Case cases[] = {{48000, 1000.0, 2.5}, {44100, 440.0, 2.0}};
+    // One audio start for both files, as a user plays one file after another.
+    CLiveLib lib;
+    zbt::SetupL16Station(lib);
+    lib.NewAudioIO(kInterfaceQt, Named("zn_a.monitor"), Named("zn_a"), 0, 0, 0);
+    ASSERT_EQ(lib.StartEngine(0), 0);
+    QString error;
+    ASSERT_TRUE(lib.StartAudio(error, 0)) << error.toStdString();
+    struct Stop {
+        CLiveLib& lib;
+        ~Stop() {
+            lib.StartStopPlay(-2, false);
+            lib.StopAudioIO();
+            lib.StopEngine();
+        }
+    } stopLast{lib};
+    zt::TempDir dir("qplay");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileRate);
+        const std::string wav = dir.File("tone" + std::to_string(c.fileRate) + ".wav");
+        // vol 0.25: a -12 dBFS sine.
+        const std::string made = zt::ShellOutput("sox -n -r " + std::to_string(c.fileRate) + " -c 2 -b 16 '" +
+                                                 wav + "' synth " + std::to_string(c.seconds) + " sine " +
+                                                 std::to_string(int(c.freq)) + " vol 0.25 2>&1");
+        zt::AudioData file;
+        ASSERT_TRUE(zt::ReadAudioFile(wav, &file)) << made;
+        ASSERT_EQ(file.rate, c.fileRate);
+        const double fileDb = zt::GoertzelDbfs(file.samples.data(), file.frames, 2, 0, c.fileRate, c.freq);
+        ASSERT_NEAR(fileDb, -12.0, 0.2);
+
+        ASSERT_EQ(lib.LoadPlayFile(QString::fromStdString(wav)), 0);
+        ASSERT_EQ(lib.playItems.size(), 1u);
+        EXPECT_EQ(lib.playItems[0].sampleRate, c.fileRate);
+        Pump(300);
+        // The live panel's play timer thread: every 50 ms until the player runs dry.
+        std::atomic<bool> ended{false};
+        TimerThread tick;
+        QObject::connect(
+            &tick, &TimerThread::timeout, &tick,
+            [&] {
+                if (lib.playing.load() && !ended.load()) ended.store(!lib.myplayTimer());
+            },
+            Qt::DirectConnection);
+        tick.start(50);
+        int started = -1;
+        const std::string raw = dir.File("monitor" + std::to_string(c.fileRate) + ".raw");
+        const bool recorded = zbt::RecordWhilePumping(*gPulse, "zn_a.monitor", 2, 48000, c.seconds + 2.0, raw,
+                                                      [&] { started = lib.StartStopPlay(-1, false); });
+        tick.stop();
+        tick.wait();
+        EXPECT_TRUE(ended.load());
+        if (ended.load()) lib.myplayFileEnd();
+        EXPECT_EQ(lib.StartStopPlay(-2, false), 0);
+        ASSERT_TRUE(recorded);
+        ASSERT_EQ(started, 0);
+
+        const std::vector<float> x = ReadRawS16(raw);
+        const size_t frames = x.size() / 2;
+        const std::optional<size_t> first = zt::FirstOnset(x.data(), frames, 2, 0, -40.0);
+        ASSERT_TRUE(first.has_value());
+        size_t last = frames;
+        while (last > *first && std::fabs(x[2 * (last - 1)]) < 0.01f) --last;
+        ASSERT_LT(last, frames) << "the file was still playing when the recording ended";
+        const size_t span = last - *first;
+        EXPECT_NEAR(double(span) / 48000.0, c.seconds, 0.05);
+        // Between 50 ms after the start and 50 ms before the end.
+        const float* mid = x.data() + 2 * (*first + 2400);
+        const size_t n = span - 4800;
+        for (int ch : {0, 1}) {
+            EXPECT_NEAR(zt::DominantFrequency(mid, n, 2, ch, 48000), c.freq, 1.0) << ch;
+            EXPECT_NEAR(zt::GoertzelDbfs(mid, n, 2, ch, 48000, c.freq), fileDb, 1.0) << ch;
+            const std::vector<zt::Gap> gaps = zt::FindGaps(mid, n, 2, ch, 48000, fileDb - 20, 2.0);
+            EXPECT_TRUE(gaps.empty()) << gaps.size() << " gaps, the first " << gaps.front().LengthMs(48000)
+                                      << " ms at " << gaps.front().StartMs(48000) << " ms on channel " << ch;
+        }
     }
 }
 

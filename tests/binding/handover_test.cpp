@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <thread>
@@ -270,6 +271,59 @@ TEST(HandoverSlots, EngineRestartsAndSinkSwapsWhileADeviceThreadRuns) {
     EXPECT_GT(calls.load(), 20);
     EXPECT_EQ(lib.handoverInside.load(), 0);
     lib.audioRunning.store(false);
+}
+
+// A station chosen while the audio runs: the receive worker polls, a device thread
+// calls both slots, and the GUI thread alternates two stations of other rates and
+// channel counts, which reconfigures the running engine each time. Clean under
+// ASan and ThreadSanitizer; the hand-over follows each station's rate.
+TEST(HandoverSlots, StationChangesWhileTheWorkerAndADeviceThreadRun) {
+    CLiveLib lib;   // the receive worker runs from construction
+    zbt::SetupL16Station(lib);
+    lib.settings.inputChannels = 2;
+    lib.settings.outputChannels = 2;
+    StationProfile stations[2];
+    for (StationProfile& s : stations) {
+        StationProfileInitDefaults(&s);
+        s.protocol = 32;
+        s.codec = CodecL16;
+    }
+    stations[0].channels = 2;
+    stations[0].sampleRate = 48000;
+    stations[1].channels = 1;
+    stations[1].sampleRate = 44100;
+    ASSERT_EQ(lib.StartEngine(0), 0);
+    lib.audioRunning.store(true);
+    lib.live.store(true);
+    lib.inputBits.store(16);
+    lib.outputBits.store(16);
+    std::atomic<bool> run{true};
+    std::atomic<int> calls{0};
+    std::thread device([&] {
+        std::vector<int> block(480);
+        while (run.load()) {
+            lib.AudioInputBuffer(block.data(), 480 * 2 * 2);
+            lib.AudioOutputBuffer(block.data(), 480 * 2 * 2);
+            calls.fetch_add(1);
+            std::this_thread::yield();   // back at once: its reads overlap the station change
+        }
+    });
+    for (int round = 0; round < 20; ++round) {
+        StationProfile& s = stations[round % 2];
+        lib.NewProfile(&s);
+        EXPECT_EQ(lib.settings.inputRate, s.sampleRate);
+        EXPECT_EQ(lib.settings.channels, s.channels);
+        EXPECT_NE(lib.engine.load(), nullptr);
+        const int before = calls.load();
+        for (int spin = 0; spin < 2000 && calls.load() < before + 3; ++spin)
+            std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+    run.store(false);
+    device.join();
+    EXPECT_GT(calls.load(), 20);
+    EXPECT_EQ(lib.handoverInside.load(), 0);
+    lib.audioRunning.store(false);
+    lib.StopEngine();
 }
 
 }   // namespace
