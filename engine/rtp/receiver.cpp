@@ -293,7 +293,7 @@ void TakeIdentity(RtpReceiver* r, const uint8_t* d, int length) {
 // until the packets it holds would have come at the stream's pace (at most the
 // fill's own length), less half a packet for a regular stream's jitter.
 bool FillDue(RtpReceiver* r) {
-    if (r->state.fillStartMs < 0) return true;
+    if (r->state.fillStartMs < 0 || r->settings.outputRate <= 0) return true;
     int held = PoolCount(r);
     for (int i = 0; i < kDecodeBufferCount; ++i)
         if (r->state.fillMask & (1u << i)) ++held;
