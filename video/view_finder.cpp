@@ -255,6 +255,11 @@ void ShowViewFinder::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+void ShowViewFinder::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) setWindowTitle(tr("Camera"));
+    QDialog::changeEvent(event);
+}
+
 void ShowViewFinder::hideEvent(QHideEvent* event) {
     if (!isMaximized()) rect_ = geometry();
     VideoSettings().setValue(QStringLiteral("Geometry/ShowViewFinder"), rect_);

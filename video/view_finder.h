@@ -122,6 +122,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;   // the title follows a language change
 
 private:
     ViewFinder* view_ = nullptr;

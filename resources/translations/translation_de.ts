@@ -3266,4 +3266,32 @@ Versionsverlauf seit Ihrer Version %3:</translation>
         <translation>Fehler beim Verlauf: %1, Status: %2</translation>
     </message>
 </context>
+<context>
+    <name>QTCamera</name>
+    <message>
+        <source>Camera not set</source>
+        <translation>Keine Kamera gesetzt</translation>
+    </message>
+</context>
+<context>
+    <name>ShowViewFinder</name>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+</context>
+<context>
+    <name>ViewFinder</name>
+    <message>
+        <source>Camera error</source>
+        <translation>Kamerafehler</translation>
+    </message>
+</context>
+<context>
+    <name>x264thread</name>
+    <message>
+        <source>Queue to large to catchup</source>
+        <translation>Warteschlange zu lang zum Aufholen</translation>
+    </message>
+</context>
 </TS>

@@ -3266,4 +3266,32 @@ Historial de versiones desde su versión %3:</translation>
         <translation>Error en el historial: %1, estado: %2</translation>
     </message>
 </context>
+<context>
+    <name>QTCamera</name>
+    <message>
+        <source>Camera not set</source>
+        <translation>Cámara no definida</translation>
+    </message>
+</context>
+<context>
+    <name>ShowViewFinder</name>
+    <message>
+        <source>Camera</source>
+        <translation>Cámara</translation>
+    </message>
+</context>
+<context>
+    <name>ViewFinder</name>
+    <message>
+        <source>Camera error</source>
+        <translation>Error de cámara</translation>
+    </message>
+</context>
+<context>
+    <name>x264thread</name>
+    <message>
+        <source>Queue to large to catchup</source>
+        <translation>Cola demasiado larga para recuperar</translation>
+    </message>
+</context>
 </TS>

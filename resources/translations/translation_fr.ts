@@ -3266,4 +3266,32 @@ Historique des versions depuis votre version %3 :</translation>
         <translation>Erreur d&apos;historique : %1, état : %2</translation>
     </message>
 </context>
+<context>
+    <name>QTCamera</name>
+    <message>
+        <source>Camera not set</source>
+        <translation>Caméra non définie</translation>
+    </message>
+</context>
+<context>
+    <name>ShowViewFinder</name>
+    <message>
+        <source>Camera</source>
+        <translation>Caméra</translation>
+    </message>
+</context>
+<context>
+    <name>ViewFinder</name>
+    <message>
+        <source>Camera error</source>
+        <translation>Erreur de caméra</translation>
+    </message>
+</context>
+<context>
+    <name>x264thread</name>
+    <message>
+        <source>Queue to large to catchup</source>
+        <translation>File trop longue pour rattraper le retard</translation>
+    </message>
+</context>
 </TS>

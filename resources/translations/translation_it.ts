@@ -3266,4 +3266,32 @@ Cronologia delle versioni dalla tua versione %3:</translation>
         <translation>Errore nella cronologia: %1, stato: %2</translation>
     </message>
 </context>
+<context>
+    <name>QTCamera</name>
+    <message>
+        <source>Camera not set</source>
+        <translation>Telecamera non impostata</translation>
+    </message>
+</context>
+<context>
+    <name>ShowViewFinder</name>
+    <message>
+        <source>Camera</source>
+        <translation>Telecamera</translation>
+    </message>
+</context>
+<context>
+    <name>ViewFinder</name>
+    <message>
+        <source>Camera error</source>
+        <translation>Errore della telecamera</translation>
+    </message>
+</context>
+<context>
+    <name>x264thread</name>
+    <message>
+        <source>Queue to large to catchup</source>
+        <translation>Coda troppo lunga per recuperare</translation>
+    </message>
+</context>
 </TS>

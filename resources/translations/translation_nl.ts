@@ -3266,4 +3266,32 @@ Versiegeschiedenis sinds uw versie %3:</translation>
         <translation>Fout bij de geschiedenis: %1, status: %2</translation>
     </message>
 </context>
+<context>
+    <name>QTCamera</name>
+    <message>
+        <source>Camera not set</source>
+        <translation>Geen camera ingesteld</translation>
+    </message>
+</context>
+<context>
+    <name>ShowViewFinder</name>
+    <message>
+        <source>Camera</source>
+        <translation>Camera</translation>
+    </message>
+</context>
+<context>
+    <name>ViewFinder</name>
+    <message>
+        <source>Camera error</source>
+        <translation>Camerafout</translation>
+    </message>
+</context>
+<context>
+    <name>x264thread</name>
+    <message>
+        <source>Queue to large to catchup</source>
+        <translation>Wachtrij te lang om bij te werken</translation>
+    </message>
+</context>
 </TS>

@@ -3266,4 +3266,32 @@ Histórico de versões desde a sua versão %3:</translation>
         <translation>Erro no histórico: %1, estado: %2</translation>
     </message>
 </context>
+<context>
+    <name>QTCamera</name>
+    <message>
+        <source>Camera not set</source>
+        <translation>Câmara não definida</translation>
+    </message>
+</context>
+<context>
+    <name>ShowViewFinder</name>
+    <message>
+        <source>Camera</source>
+        <translation>Câmara</translation>
+    </message>
+</context>
+<context>
+    <name>ViewFinder</name>
+    <message>
+        <source>Camera error</source>
+        <translation>Erro da câmara</translation>
+    </message>
+</context>
+<context>
+    <name>x264thread</name>
+    <message>
+        <source>Queue to large to catchup</source>
+        <translation>Fila demasiado longa para recuperar</translation>
+    </message>
+</context>
 </TS>

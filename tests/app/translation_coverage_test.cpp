@@ -1,11 +1,11 @@
 // Every text of the main window's menus and messages, the key-commands dialog, the live
 // panel, the phonebook windows, the player, the editor and the other media dialogs, the
-// options, upload, archive and update dialogs and the audio and video device dialogs has
-// a translation in each of the program's six languages: Qt's lupdate reads the sources and
-// forms as the program's tr() lookups see them, and each .ts file must hold a finished
-// translation of every text found, keeping its arguments, line breaks and markup. A text
-// added without translations fails here. Texts without a letter (numbers, "...") stay
-// as they are.
+// options, upload, archive and update dialogs, the audio and video device dialogs and
+// the camera window has a translation in each of the program's six languages: Qt's
+// lupdate reads the sources and forms as the program's tr() lookups see them, and each
+// .ts file must hold a finished translation of every text found, keeping its arguments,
+// line breaks and markup. A text added without translations fails here. Texts without a
+// letter (numbers, "...") stay as they are.
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -47,6 +47,8 @@ const char* const kSources[] = {
     "resources/forms/binding/chooseaudioio.ui",
     "video/decklink/choosevideoio.cpp",
     "video/decklink/choosevideoio.h",
+    "video/view_finder.cpp",
+    "video/x264thread.cpp",
 };
 const char* const kLanguages[] = {"de", "es", "fr", "it", "nl", "pt"};
 
@@ -108,6 +110,7 @@ TEST_F(TranslationCoverageTest, LupdateFindsTheWindowsTexts) {
         {"swupdate", "Skip this version"},
         {"choosevideoio", "Input Driver"},
         {"chooseaudioio", "Audio driver type"},
+        {"ShowViewFinder", "Camera"},
     };
     for (const Known& k : known) {
         bool there = false;

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "composed_fixture.h"
 #include "compose/compose.h"
 #include "editor_window.h"
 #include "globals.h"
@@ -31,38 +32,19 @@
 #include "shell_fixture.h"
 #include "swupdate.h"
 #include "upload_aft.h"
+#include "view_finder.h"
 #include "upload_dira.h"
 
 namespace {
 
-class WiringLanguageTest : public ::testing::Test {
+class WiringLanguageTest : public zat::ComposedWindowsTest {
 protected:
-    void SetUp() override {
-        // No sound card here: an empty ALSA configuration keeps Qt's device listings
-        // short (under the sanitizers a full one takes tens of seconds).
-        const QString alsa = home.root + "/alsa.conf";
-        QFile(alsa).open(QIODevice::WriteOnly);
-        qputenv("ALSA_CONFIG_PATH", alsa.toLocal8Bit());
-        cmdArguments = {QByteArray("zenu-subscribe")};
-        InstallLiveWindow();
-        InstallComposedWindows();
-    }
-    void TearDown() override {
-        livePanelFactory = nullptr;
-        windowHooks = WindowHooks{};
-        editArchiveUploads = EditArchiveUploads{};
-        cmdArguments.clear();
-    }
     void store(const QString& key, const QVariant& value) {
         QSettings s(QSettings::NativeFormat, QSettings::UserScope, "Orvell", "ZENU Subscribe");
         s.setValue(key, value);
         s.sync();
     }
-    static void settle() {
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    }
 
-    zat::XdgHome home;
     zt::TempDir temp;
 };
 
@@ -124,6 +106,7 @@ const Text kTexts[] = {
     {"videoIO", Where::Title, "", 0, "Choose Video", "Video auswählen", false},
     {"videoIO", Where::Text, "checkVflip", 0, "Flip Vertical", "Vertikal spiegeln", false},
     {"videoIO", Where::Header, "VideoInput", 0, "Input", "Eingang", false},
+    {"camera", Where::Title, "", 0, "Camera", "Kamera", false},
 };
 
 // The options dialog's texts filled in code at each show.
@@ -179,6 +162,8 @@ TEST_F(WiringLanguageTest, TheDialogsFollowTheLanguageAndBack) {
     emit edit->publishMenu->aboutToShow();
     edit->uploadAFTAction->trigger();
     edit->uploadDIRAAction->trigger();
+    ShowViewFinder camera(&window);   // the camera window a video call shows
+    camera.show();
     settle();
 
     const std::map<std::string, QWidget*> windows = {
@@ -189,6 +174,7 @@ TEST_F(WiringLanguageTest, TheDialogsFollowTheLanguageAndBack) {
         {"update", window.findChild<swupdate*>()},
         {"audioIO", window.audioIOWindow()},
         {"videoIO", window.findChild<QWidget*>("choosevideoio")},
+        {"camera", &camera},
     };
     for (const auto& w : windows) {
         ASSERT_NE(w.second, nullptr) << w.first;
@@ -198,6 +184,7 @@ TEST_F(WiringLanguageTest, TheDialogsFollowTheLanguageAndBack) {
     ExpectTexts(windows, false, kRefilled);
 
     window.setLanguage(QLocale::German);
+    settle();   // the camera window follows Qt's language-change event
     ExpectTexts(windows, true, kTexts);
     o->hide();
     window.ShowOptions();
@@ -210,6 +197,7 @@ TEST_F(WiringLanguageTest, TheDialogsFollowTheLanguageAndBack) {
             << w.first;
 
     window.setLanguage(QLocale::English);
+    settle();
     ExpectTexts(windows, false, kTexts);
     o->hide();
     window.ShowOptions();
