@@ -20,6 +20,7 @@
 
 #include "call_video.h"
 #include "clivelib.h"
+#include "composed_fixture.h"
 #include "compose/compose.h"
 #include "config/station_profile.h"
 #include "globals.h"
@@ -80,25 +81,8 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
     return out;
 }
 
-class CallVideoWiringTest : public ::testing::Test {
+class CallVideoWiringTest : public zat::ComposedWindowsTest {
 protected:
-    void SetUp() override {
-        // No sound card here: an empty ALSA configuration keeps Qt's device listings
-        // (one per current station) short; under the sanitizers each full one takes
-        // tens of seconds.
-        const std::string alsa = logs.path() + "/alsa.conf";
-        if (FILE* f = std::fopen(alsa.c_str(), "w")) std::fclose(f);
-        qputenv("ALSA_CONFIG_PATH", QByteArray::fromStdString(alsa));
-        cmdArguments = {QByteArray("zenu-subscribe")};
-        InstallLiveWindow();
-        InstallComposedWindows();
-    }
-    void TearDown() override {
-        livePanelFactory = nullptr;
-        windowHooks = WindowHooks{};
-        cmdArguments.clear();
-    }
-    zat::XdgHome home;
     zat::ShellTrace trace;
     zt::TempDir logs;
 };

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "clivelib.h"
+#include "composed_fixture.h"
 #include "compose/compose.h"
 #include "dialogs/keycommands.h"
 #include "globals.h"
@@ -30,28 +31,7 @@
 
 namespace {
 
-class WiringCatalogueTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // No sound card here: an empty ALSA configuration keeps Qt's device listings
-        // short (under the sanitizers a full one takes tens of seconds).
-        const QString alsa = home.root + "/alsa.conf";
-        QFile(alsa).open(QIODevice::WriteOnly);
-        qputenv("ALSA_CONFIG_PATH", alsa.toLocal8Bit());
-        cmdArguments = {QByteArray("zenu-subscribe")};
-        InstallLiveWindow();
-        InstallComposedWindows();
-    }
-    void TearDown() override {
-        livePanelFactory = nullptr;
-        windowHooks = WindowHooks{};
-        cmdArguments.clear();
-    }
-    static void settle() {
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    }
-    zat::XdgHome home;
-};
+class WiringCatalogueTest : public zat::ComposedWindowsTest {};
 
 // Where a window with a default rectangle lands on the test's screen: it stays when
 // the screen holds it, else it is centred with each side halved that is too long;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "clivelib.h"
+#include "composed_fixture.h"
 #include "compose/compose.h"
 #include "dialogs/keycommands.h"
 #include "globals.h"
@@ -45,26 +46,8 @@ struct Text {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class I18nWiringTest : public ::testing::Test {
+class I18nWiringTest : public zat::ComposedWindowsTest {
 protected:
-    void SetUp() override {
-        // No sound card here: an empty ALSA configuration keeps Qt's device listings
-        // short (under the sanitizers a full one takes tens of seconds).
-        const QString alsa = home.root + "/alsa.conf";
-        QFile(alsa).open(QIODevice::WriteOnly);
-        qputenv("ALSA_CONFIG_PATH", alsa.toLocal8Bit());
-        cmdArguments = {QByteArray("zenu-subscribe")};
-        InstallLiveWindow();
-        InstallComposedWindows();
-    }
-    void TearDown() override {
-        livePanelFactory = nullptr;
-        windowHooks = WindowHooks{};
-        cmdArguments.clear();
-    }
-    static void settle() {
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    }
     // Switches to German and back, checking every text of the table after each change.
     static void expectBothWays(MainWindow& window, const std::vector<Text>& texts, QWidget* shot,
                                const char* name) {
@@ -78,8 +61,6 @@ protected:
         settle();
         for (const Text& t : texts) EXPECT_EQ(t.read(), t.english) << t.what << " back in English";
     }
-
-    zat::XdgHome home;
 };
 
 template <typename W>

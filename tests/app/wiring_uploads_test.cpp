@@ -27,6 +27,7 @@
 #include <string>
 
 #include "aft_dira_support.h"
+#include "composed_fixture.h"
 #include "compose/compose.h"
 #include "editor_window.h"
 #include "globals.h"
@@ -44,26 +45,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class WiringUploadsTest : public ::testing::Test {
+class WiringUploadsTest : public zat::ComposedWindowsTest {
 protected:
-    void SetUp() override {
-        cmdArguments = {QByteArray("zenu-subscribe")};
-        InstallLiveWindow();
-        InstallComposedWindows();
-    }
-    void TearDown() override {
-        livePanelFactory = nullptr;
-        windowHooks = WindowHooks{};
-        editArchiveUploads = EditArchiveUploads{};
-        cmdArguments.clear();
-    }
     void store(const QString& key, const QVariant& value) {
         QSettings s(QSettings::NativeFormat, QSettings::UserScope, "Orvell", "ZENU Subscribe");
         s.setValue(key, value);
         s.sync();
-    }
-    static void settle() {
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
     }
     static Options* config(MainWindow& w) { return qobject_cast<Options*>(w.configuration()->window()); }
     static std::string Sound(const zt::TempDir& temp, const std::string& name) {
@@ -80,7 +67,6 @@ protected:
         return edit;
     }
 
-    zat::XdgHome home;
     zt::TempDir temp;
 };
 

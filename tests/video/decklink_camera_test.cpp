@@ -26,6 +26,7 @@
 #include "tempdir.h"
 #include "test_pattern_camera.h"
 #include "video_install.h"
+#include "video_station.h"
 #include "video_render_probe.h"
 #include "video_test_util.h"
 #include "view_finder.h"
@@ -300,21 +301,8 @@ Recorded RecordCard(const zt::TempDir& dir, int w, int h, int fps, bool hflip, i
     QUdpSocket audio;
     EXPECT_TRUE(audio.bind(QHostAddress::LocalHost, quint16(port)));
     CLiveLib lib;
-    liveLib = &lib;
-    lib.startAudio = [](bool) { return QString(); };
-    StationProfileInitDefaults(&lib.profile);
-    lib.settings.station = &lib.profile;
-    lib.profile.protocol = lib.settings.protocol = ProtoAvRtp;
-    lib.profile.codec = lib.settings.codec = CodecL16;
-    lib.profile.sampleRate = lib.settings.sampleRate = 48000;
-    lib.profile.channels = lib.settings.channels = lib.settings.inputChannels = 2;
-    lib.profile.videoWidth = int16_t(w);
-    lib.profile.videoHeight = int16_t(h);
-    lib.profile.videoFramerate = fps;
-    const QByteArray server = QByteArray("127.0.0.1:") + QByteArray::number(port);
-    lib.settings.server = server.constData();
-    std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", server.constData());
-    InstallVideoServices(lib);
+    QByteArray server;
+    zvt::SetUpVideoStation(lib, port, w, h, fps, server);
 
     QSettings().setValue("Video/InputDriver", "Blackmagic");
     QSettings().setValue("Video/InputDevice", kCard);

@@ -18,6 +18,7 @@
 #include "tempdir.h"
 #include "test_pattern_camera.h"
 #include "video_install.h"
+#include "video_station.h"
 #include "video_render_probe.h"
 #include "pattern_camera_chain.h"
 #include "video_test_util.h"
@@ -36,21 +37,8 @@ TEST(Mp4Camera, PatternCameraRecordingPlays) {
     const int w = 320, h = 240, frames = 90;
 
     CLiveLib lib;
-    liveLib = &lib;
-    lib.startAudio = [](bool) { return QString(); };   // no sound devices here
-    StationProfileInitDefaults(&lib.profile);
-    lib.settings.station = &lib.profile;
-    lib.profile.protocol = lib.settings.protocol = ProtoAvRtp;
-    lib.profile.codec = lib.settings.codec = CodecL16;
-    lib.profile.sampleRate = lib.settings.sampleRate = 48000;
-    lib.profile.channels = lib.settings.channels = lib.settings.inputChannels = 2;
-    lib.profile.videoWidth = int16_t(w);
-    lib.profile.videoHeight = int16_t(h);
-    lib.profile.videoFramerate = 15000;
-    const QByteArray server = QByteArray("127.0.0.1:") + QByteArray::number(port);
-    lib.settings.server = server.constData();
-    std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", server.constData());
-    InstallVideoServices(lib);
+    QByteArray server;
+    zvt::SetUpVideoStation(lib, port, w, h, 15000, server);
     ASSERT_TRUE(bool(lib.media.createRecorder));
 
     zvt::PatternCameraChain chain(lib, w, h, 15000, frames, 2000);

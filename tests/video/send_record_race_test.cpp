@@ -22,6 +22,7 @@
 #include "ports.h"
 #include "tempdir.h"
 #include "video_install.h"
+#include "video_station.h"
 
 namespace {
 
@@ -47,21 +48,9 @@ TEST(SendRecordRaceTest, RecordingsStartAndStopWhilePicturesArrive) {
     const int port = zt::FreeUdpPort();
     ASSERT_GT(port, 0);
     CLiveLib lib;
-    liveLib = &lib;
-    lib.startAudio = [](bool) { return QString(); };
-    StationProfileInitDefaults(&lib.profile);
-    lib.settings.station = &lib.profile;
-    lib.profile.protocol = lib.settings.protocol = ProtoAvRtp;
-    lib.profile.codec = lib.settings.codec = CodecL16;
-    lib.profile.sampleRate = lib.settings.sampleRate = lib.settings.inputRate = 48000;
-    lib.profile.channels = lib.settings.channels = lib.settings.inputChannels = 2;
-    lib.profile.videoWidth = 320;
-    lib.profile.videoHeight = 240;
-    lib.profile.videoFramerate = 15000;
-    const QByteArray server = QByteArray("127.0.0.1:") + QByteArray::number(port);
-    lib.settings.server = server.constData();
-    std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", server.constData());
-    InstallVideoServices(lib);
+    QByteArray server;
+    zvt::SetUpVideoStation(lib, port, 320, 240, 15000, server);
+    lib.settings.inputRate = 48000;
     lib.videoReceive = {};   // the pictures sent to port + 2 are not received here
     ASSERT_EQ(lib.Connect(true).toStdString(), "");
     lib.audioRunning = true;
