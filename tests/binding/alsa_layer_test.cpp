@@ -192,10 +192,7 @@ TEST(AlsaIoLoop, PartlyFilledOutputBlocksPlayAsOneContinuousTone) {
     ASSERT_GT(frames, 96000u);
     // Stale or silent halves of blocks would break the tone into fragments: most
     // 100 ms windows after the first second hold it whole, at its level.
-    std::vector<double> levels;
-    for (size_t at = 48000; at + 4800 <= frames; at += 4800)
-        levels.push_back(zt::GoertzelDbfs(x.data() + 2 * at, 4800, 2, 0, 48000, 440.0));
-    std::sort(levels.begin(), levels.end());
+    const std::vector<double> levels = zt::WindowLevelsDbfs(x.data(), frames, 2, 0, 48000, 440.0, 48000);
     EXPECT_NEAR(levels[levels.size() / 2], -6.0, 0.5);
     EXPECT_GT(levels[levels.size() / 4], -7.0);
 }

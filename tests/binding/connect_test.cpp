@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "call_control_station.h"
 #include "clivelib.h"
 #include "kamailio_fixture.h"
 #include "ports.h"
@@ -28,55 +29,15 @@
 
 namespace {
 
-using Emitted = std::vector<std::pair<std::string, int>>;
+using zbt::Codes;
+using zbt::Emitted;
 
-std::string Codes(const Emitted& calls) {
-    std::string out;
-    for (const auto& e : calls) out += std::to_string(e.second) + " '" + e.first + "'\n";
-    return out;
-}
-
-struct Station {
-    CLiveLib lib;
-    Emitted calls;
-    QByteArray server;
-
-    Station() {
-        liveLib = &lib;
-        // Call control only: the audio devices are not part of these tests.
-        lib.startAudio = [](bool) { return QString(); };
-        StationProfileInitDefaults(&lib.profile);
-        std::snprintf(lib.profile.name, sizeof lib.profile.name, "Studio");
-        lib.settings.station = &lib.profile;
-        QObject::connect(&lib, &CLiveLib::UpdateCall,
-                         [this](QString text, int code) { calls.emplace_back(text.toStdString(), code); });
-    }
-    ~Station() {
-        lib.Connect(false);
-        lib.StopEngine();
-        liveLib = nullptr;
-    }
-    void Use(int protocol, int codec, int rate, int channels, const std::string& text) {
-        lib.profile.protocol = lib.settings.protocol = protocol;
-        lib.profile.codec = static_cast<int8_t>(codec);
-        lib.settings.codec = codec;
-        lib.profile.sampleRate = lib.settings.sampleRate = rate;
-        lib.profile.channels = static_cast<int8_t>(channels);
-        lib.settings.channels = channels;
-        lib.settings.inputChannels = 2;
-        server = QByteArray::fromStdString(text);
-        lib.settings.server = server.constData();
-        std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", text.c_str());
-    }
+// Call control only: the audio devices are not part of these tests.
+struct Station : zbt::CallControlStation {
     // The station's own account (the engine takes it over the default user's).
     void Account(const char* user, const char* password) {
         std::snprintf(lib.profile.user, sizeof lib.profile.user, "%s", user);
         std::snprintf(lib.profile.password, sizeof lib.profile.password, "%s", password);
-    }
-    bool Has(int code) const {
-        for (const auto& e : calls)
-            if (e.second == code) return true;
-        return false;
     }
     // Ticks of the live panel's poll timer with the event loop running between.
     template <typename Done>

@@ -46,10 +46,8 @@ class SharedLayer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         pulse = std::make_unique<zt::PulseServer>();
-        ASSERT_TRUE(pulse->Start({{"zw_a", 2, 48000, "Wiring_A"}, {"zw_b", 2, 48000, "Wiring_B"}}))
-            << pulse->Error();
-        pulse->ExportToEnvironment();
-        InstallLinuxAudioLayers();
+        zbt::StartPulseForLayers(pulse.get(),
+                                 {{"zw_a", 2, 48000, "Wiring_A"}, {"zw_b", 2, 48000, "Wiring_B"}});
     }
     static void TearDownTestSuite() { pulse.reset(); }
     static std::unique_ptr<zt::PulseServer> pulse;

@@ -102,11 +102,9 @@ class PlayRecordAudio : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         pulse = std::make_unique<zt::PulseServer>();
-        ASSERT_TRUE(pulse->Start(
-            {{"zp_tone", 4, 48000, "Tone"}, {"zp_out", 2, 48000, "Out"}, {"zp_quiet", 2, 48000, "Quiet"}}))
-            << pulse->Error();
-        pulse->ExportToEnvironment();
-        InstallLinuxAudioLayers();
+        zbt::StartPulseForLayers(
+            pulse.get(),
+            {{"zp_tone", 4, 48000, "Tone"}, {"zp_out", 2, 48000, "Out"}, {"zp_quiet", 2, 48000, "Quiet"}});
     }
     static void TearDownTestSuite() { pulse.reset(); }
 
@@ -314,22 +312,7 @@ TEST_F(PlayRecordAudio, FilePlayedIntoAStreamReachesFfmpegAtItsPitchAndLength) {
     if (!exited) ffmpeg.Stop();
     ASSERT_TRUE(exited) << ffmpeg.Output();
 
-    zt::AudioData a;
-    ASSERT_TRUE(zt::ReadAudioFile(dir.File("heard.wav"), &a)) << ffmpeg.Output();
-    ASSERT_EQ(a.rate, 44100);
-    ASSERT_EQ(a.channels, 2);
-    // The tone's span: from the first to the last sample above -40 dBFS.
-    const auto first = zt::FirstOnset(a.samples.data(), a.frames, 2, 0, -40.0);
-    ASSERT_TRUE(first.has_value());
-    size_t last = a.frames;
-    while (last > *first && std::fabs(a.samples[2 * (last - 1)]) < 0.01f) --last;
-    EXPECT_NEAR(double(last - *first) / 44100.0, 2.0, 0.1);
-    const float* mid = a.samples.data() + 2 * (*first + 22050);
-    const size_t n = (last - *first) - 44100;
-    for (int ch : {0, 1}) {
-        EXPECT_NEAR(zt::DominantFrequency(mid, n, 2, ch, 44100), 1000.0, 1.0) << ch;
-        EXPECT_NEAR(zt::GoertzelDbfs(mid, n, 2, ch, 44100, 1000.0), kToneDbfs, 1.5) << ch;
-    }
+    ASSERT_NO_FATAL_FAILURE(zbt::ExpectTwoSecondsOfTone(dir.File("heard.wav"), kToneDbfs, ffmpeg.Output()));
 }
 
 // A JACK server at 44.1 kHz under a 48 kHz station: the audio start reconfigures

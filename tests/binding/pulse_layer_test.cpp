@@ -245,10 +245,7 @@ TEST_F(PulseLayer, PartlyFilledOutputBlocksPlayAsOneContinuousTone) {
     ASSERT_GT(frames, 48000u);
     // Stale halves of periods would break the tone into fragments: most 100 ms
     // windows must hold it whole, at its level.
-    std::vector<double> levels;
-    for (size_t at = 0; at + 4800 <= frames; at += 4800)
-        levels.push_back(zt::GoertzelDbfs(x.data() + 2 * at, 4800, 2, 0, 48000, 440.0));
-    std::sort(levels.begin(), levels.end());
+    const std::vector<double> levels = zt::WindowLevelsDbfs(x.data(), frames, 2, 0, 48000, 440.0);
     EXPECT_NEAR(levels[levels.size() / 2], -6.0, 0.5);
     EXPECT_GT(levels[levels.size() / 4], -7.0);
 }

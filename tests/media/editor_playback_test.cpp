@@ -30,9 +30,7 @@ class EditorPlayback : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         pulse = std::make_unique<zt::PulseServer>();
-        ASSERT_TRUE(pulse->Start({{"ze_out", 2, 48000, "Out"}})) << pulse->Error();
-        pulse->ExportToEnvironment();
-        InstallLinuxAudioLayers();
+        zbt::StartPulseForLayers(pulse.get(), {{"ze_out", 2, 48000, "Out"}});
     }
     static void TearDownTestSuite() { pulse.reset(); }
 

@@ -93,10 +93,7 @@ private:
 
 // A private sound server: the output sink, and a quiet sink whose monitor is the input.
 void StartSoundServer(zt::PulseServer* pulse) {
-    ASSERT_TRUE(pulse->Start({{"zp_out", 2, 48000, "Out"}, {"zp_quiet", 2, 48000, "Quiet"}}))
-        << pulse->Error();
-    pulse->ExportToEnvironment();
-    InstallLinuxAudioLayers();
+    zbt::StartPulseForLayers(pulse, {{"zp_out", 2, 48000, "Out"}, {"zp_quiet", 2, 48000, "Quiet"}});
 }
 
 // The binding as the program sets it up for the player, its files in `music`.
@@ -184,21 +181,7 @@ TEST(PlayerPlay, ARowPlayedReachesTheStreamAtItsPitchAndLength) {
     liveLib = nullptr;
     ASSERT_TRUE(exited) << ffmpeg.Output();
 
-    zt::AudioData a;
-    ASSERT_TRUE(zt::ReadAudioFile(dir.File("heard.wav"), &a)) << ffmpeg.Output();
-    ASSERT_EQ(a.rate, 44100);
-    ASSERT_EQ(a.channels, 2);
-    const auto first = zt::FirstOnset(a.samples.data(), a.frames, 2, 0, -40.0);
-    ASSERT_TRUE(first.has_value());
-    size_t last = a.frames;
-    while (last > *first && std::fabs(a.samples[2 * (last - 1)]) < 0.01f) --last;
-    EXPECT_NEAR(double(last - *first) / 44100.0, 2.0, 0.1);
-    const float* mid = a.samples.data() + 2 * (*first + 22050);
-    const size_t n = (last - *first) - 44100;
-    for (int ch : {0, 1}) {
-        EXPECT_NEAR(zt::DominantFrequency(mid, n, 2, ch, 44100), 1000.0, 1.0) << ch;
-        EXPECT_NEAR(zt::GoertzelDbfs(mid, n, 2, ch, 44100, 1000.0), kToneDbfs, 1.5) << ch;
-    }
+    ASSERT_NO_FATAL_FAILURE(zbt::ExpectTwoSecondsOfTone(dir.File("heard.wav"), kToneDbfs, ffmpeg.Output()));
 }
 
 // The program's live panel instead of the stand-in, wired to the player by the
