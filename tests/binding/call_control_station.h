@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <dirent.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -65,6 +67,17 @@ struct CallControlStation {
         return false;
     }
 };
+
+// Entries of a folder (with . and ..): the sockets in /proc/self/fd or the threads in
+// /proc/self/task that connects and disconnects must not leave behind.
+inline int CountEntries(const char* dir) {
+    int n = 0;
+    if (DIR* d = opendir(dir)) {
+        while (readdir(d)) ++n;
+        closedir(d);
+    }
+    return n;
+}
 
 // One device block through the hand-over as the audio threads pass it: in goes to
 // the engine (sent while active), the engine's output comes back in out. False,

@@ -327,14 +327,7 @@ TEST(CallOwnProtocol, TwoStationsPairedByTheRendezvousServer) {
 
 // ---- repeated connects ----
 
-int CountEntries(const char* dir) {
-    int n = 0;
-    if (DIR* d = opendir(dir)) {
-        while (readdir(d)) ++n;
-        closedir(d);
-    }
-    return n;
-}
+using zbt::CountEntries;
 
 // Fifty connect/disconnect cycles per protocol family leave no socket and no thread
 // behind: the own protocol's sockets on every local address, a SIP session without

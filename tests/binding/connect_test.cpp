@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "baresip_folder.h"
 #include "call_control_station.h"
 #include "clivelib.h"
 #include "kamailio_fixture.h"
@@ -175,14 +176,7 @@ TEST(ConnectSip, SipProbeSkipsATakenFirstPort) {
     EXPECT_EQ((s.lib.rtpPort - first) % 2, 0);
 }
 
-int CountEntries(const char* dir) {
-    int n = 0;
-    if (DIR* d = opendir(dir)) {
-        while (readdir(d)) ++n;
-        closedir(d);
-    }
-    return n;
-}
+using zbt::CountEntries;
 
 // Fifty connect/disconnect cycles leave no socket and no thread behind.
 TEST(ConnectCycles, FiftyCyclesLeaveNoSocketOrThread) {
@@ -349,16 +343,12 @@ struct Baresip {
         using namespace std::chrono_literals;
         const int rtp = zt::FreeUdpPortPair();
         const std::string folder = dir.File("baresip");
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder + "/config")
-            << "poll_method epoll\nsip_listen 127.0.0.1:" << sipPort
-            << "\naudio_player alsa,null\naudio_source ausine,440\nausrc_srate 48000\nauplay_srate 48000\n"
-               "ausrc_channels 2\nauplay_channels 2\nrtp_ports "
-            << rtp << "-" << rtp + 1
-            << "\nmodule_path /usr/lib/baresip/modules\nmodule g722.so\nmodule ausine.so\nmodule alsa.so\n"
-               "module account.so\nmodule menu.so\n";
-        std::ofstream(folder + "/accounts") << "<sip:zenu@127.0.0.1>;regint=0;answermode=auto\n";
-        std::ofstream(folder + "/contacts") << "";
+        zt::BaresipFolder b;
+        b.sipPort = sipPort;
+        b.rtpPort = rtp;
+        b.modules = {"g722", "ausine", "alsa", "account", "menu"};
+        b.account = "<sip:zenu@127.0.0.1>;regint=0;answermode=auto";
+        zt::WriteBaresipFolder(folder, b);
         return process.Start({"baresip", "-f", folder, "-n", "127.0.0.1"}, dir.path()) &&
                process.WaitForUdpBound(sipPort, 10s);
     }

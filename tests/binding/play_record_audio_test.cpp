@@ -276,15 +276,8 @@ TEST_F(PlayRecordAudio, FilePlayedIntoAStreamReachesFfmpegAtItsPitchAndLength) {
     ASSERT_TRUE(zt::WriteWav(wav, zt::Tone(44100, 2, 2.0, 1000.0, kToneDbfs), 44100, 2, 16));
     const int port = zt::FreeUdpPortPair();
     ASSERT_GT(port, 0);
-    std::ofstream(dir.File("stream.sdp"))
-        << "v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=zenu\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
-        << "m=audio " << port << " RTP/AVP 10\r\na=rtpmap:10 L16/44100/2\r\n";
     zt::PeerProcess ffmpeg;
-    ASSERT_TRUE(ffmpeg.Start({"ffmpeg", "-hide_banner", "-nostdin", "-protocol_whitelist", "file,udp,rtp",
-                              "-i", dir.File("stream.sdp"), "-t", "5", "-y", dir.File("heard.wav")},
-                             dir.path()))
-        << ffmpeg.Error();
-    ASSERT_TRUE(ffmpeg.WaitForUdpBound(port, 10s)) << ffmpeg.Output();
+    ASSERT_NO_FATAL_FAILURE(zbt::StartL16Listener(dir, port, &ffmpeg));
 
     Station(44100, port);
     ASSERT_NO_FATAL_FAILURE(Devices("zp_quiet.monitor", "zp_out"));

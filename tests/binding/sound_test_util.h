@@ -24,7 +24,9 @@
 #include "clivelib.h"
 #include "devices/layer_adapters.h"
 #include "event_pump.h"
+#include "process.h"
 #include "sound_servers.h"
+#include "tempdir.h"
 #include "tone.h"
 
 namespace zbt {
@@ -72,6 +74,19 @@ inline std::vector<float> ReadRawS16(const std::string& path) {
     int16_t v;
     while (in.read(reinterpret_cast<char*>(&v), 2)) s.push_back(v);
     return zt::FromInt16(s);
+}
+
+// ffmpeg receiving the L16 44.1 kHz stereo stream our station sends to port on
+// loopback (payload type 10), 5 s of it into dir/heard.wav; back once it listens.
+inline void StartL16Listener(const zt::TempDir& dir, int port, zt::PeerProcess* ffmpeg) {
+    std::ofstream(dir.File("stream.sdp"))
+        << "v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=zenu\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
+        << "m=audio " << port << " RTP/AVP 10\r\na=rtpmap:10 L16/44100/2\r\n";
+    ASSERT_TRUE(ffmpeg->Start({"ffmpeg", "-hide_banner", "-nostdin", "-protocol_whitelist", "file,udp,rtp",
+                               "-i", dir.File("stream.sdp"), "-t", "5", "-y", dir.File("heard.wav")},
+                              dir.path()))
+        << ffmpeg->Error();
+    ASSERT_TRUE(ffmpeg->WaitForUdpBound(port, std::chrono::seconds(10))) << ffmpeg->Output();
 }
 
 // A 2 s tone of 1 kHz at levelDbfs recorded to path at 44.1 kHz stereo: its span

@@ -131,15 +131,8 @@ TEST(PlayerPlay, ARowPlayedReachesTheStreamAtItsPitchAndLength) {
 
     const int port = zt::FreeUdpPortPair();
     ASSERT_GT(port, 0);
-    std::ofstream(dir.File("stream.sdp"))
-        << "v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=zenu\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
-        << "m=audio " << port << " RTP/AVP 10\r\na=rtpmap:10 L16/44100/2\r\n";
     zt::PeerProcess ffmpeg;
-    ASSERT_TRUE(ffmpeg.Start({"ffmpeg", "-hide_banner", "-nostdin", "-protocol_whitelist", "file,udp,rtp",
-                              "-i", dir.File("stream.sdp"), "-t", "5", "-y", dir.File("heard.wav")},
-                             dir.path()))
-        << ffmpeg.Error();
-    ASSERT_TRUE(ffmpeg.WaitForUdpBound(port, 10s)) << ffmpeg.Output();
+    ASSERT_NO_FATAL_FAILURE(zbt::StartL16Listener(dir, port, &ffmpeg));
 
     zbt::SetupL16Station(lib);
     lib.profile.sampleRate = lib.settings.sampleRate = 44100;

@@ -89,13 +89,7 @@ std::vector<Datagram> RampStream(int packets, int codec = CodecL16, int rate = k
 }
 
 SimOptions Options(int jitter, int rate = kRate, int channels = 2) {
-    SimOptions o;
-    o.jitter = jitter;
-    o.outputRate = rate;
-    o.outputChannels = channels;
-    o.sampleRate = rate;
-    o.channels = channels;
-    return o;
+    return zt::SameFormatOptions(jitter, rate, channels);
 }
 
 // ---- A clean stream: format, latency and every sample ----

@@ -34,14 +34,7 @@ sockaddr_in LoopbackAddress(int port) {
 
 class RawPeer {
 public:
-    RawPeer() {
-        fd_ = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a = LoopbackAddress(0);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t l = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &l);
-        port_ = ntohs(a.sin_port);
-    }
+    RawPeer() { fd_ = uat::LoopbackUdpSocket(&port_); }
     ~RawPeer() { close(fd_); }
     int port() const { return port_; }
 
