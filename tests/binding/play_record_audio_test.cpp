@@ -20,6 +20,7 @@
 #include "clivelib.h"
 #include "devices/layer_adapters.h"
 #include "files/render.h"
+#include "render_probe.h"
 #include "media_install.h"
 #include "ports.h"
 #include "process.h"
@@ -51,18 +52,7 @@ uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
-// The renderer run once over the job, as the play control's probe.
-void Probe(RenderJob* job) {
-    Renderer* r = nullptr;
-    RenderCreate(&r, job);
-    RenderDestroy(&r);
-}
-
-ZenuAudioDevice Find(const QList<ZenuAudioDevice>& list, const QString& name) {
-    for (const ZenuAudioDevice& d : list)
-        if (d.name == name) return d;
-    return ZenuAudioDevice{};
-}
+using zbt::FindDevice;
 
 // The levl points of a recording, and the points its own data gives
 // (max |sample| >> 23 per 256 frames and channel, samples left-justified).
@@ -112,7 +102,7 @@ protected:
         liveLib = &lib;
         AttachLinuxAudioLayers(&lib);
         InstallMediaServices(lib.media);
-        lib.playApi.probe = Probe;
+        lib.playApi.probe = zbt::RenderProbe;
         lib.freeBytes = [](const QString&) { return int64_t(30000000000); };
     }
     void TearDown() override {
@@ -132,8 +122,8 @@ protected:
         std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", server.constData());
     }
     void Devices(const QString& input, const QString& output) {
-        const ZenuAudioDevice in = Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), input);
-        const ZenuAudioDevice out = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), output);
+        const ZenuAudioDevice in = FindDevice(lib.ListAudioDevices(0, kInterfaceShared, QString()), input);
+        const ZenuAudioDevice out = FindDevice(lib.ListAudioDevices(1, kInterfaceShared, QString()), output);
         ASSERT_FALSE(in.channels.isEmpty()) << input.toStdString();
         ASSERT_FALSE(out.channels.isEmpty()) << output.toStdString();
         lib.NewAudioIO(kInterfaceShared, in, out, 0, 0, 20);
@@ -321,7 +311,7 @@ TEST(PlayOverJack, RateChangeAtAudioStartKeepsTheFirstPlayback) {
     CLiveLib lib;
     liveLib = &lib;
     AttachLinuxAudioLayers(&lib);
-    lib.playApi.probe = Probe;
+    lib.playApi.probe = zbt::RenderProbe;
     zbt::SetupL16Station(lib);
     const QString name = QString::fromStdString(jack.Name());
     const QList<ZenuAudioDevice> in = lib.ListAudioDevices(0, kInterfaceAsio, name);

@@ -33,6 +33,13 @@ namespace zbt {
 
 using zt::Pump;
 
+// The device of that name in a listing, or an empty one.
+inline ZenuAudioDevice FindDevice(const QList<ZenuAudioDevice>& list, const QString& name) {
+    for (const ZenuAudioDevice& d : list)
+        if (d.name == name) return d;
+    return ZenuAudioDevice{};
+}
+
 // A private PulseAudio with these null sinks made the process's sound server, and
 // the Linux audio layers installed to use it.
 inline void StartPulseForLayers(zt::PulseServer* pulse, const std::vector<zt::NullSinkSpec>& sinks) {

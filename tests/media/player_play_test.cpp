@@ -19,6 +19,7 @@
 #include "live/live_window.h"
 #include "devices/layer_adapters.h"
 #include "files/render.h"
+#include "render_probe.h"
 #include "media_install.h"
 #include "player_fixture.h"
 #include "ports.h"
@@ -33,17 +34,7 @@ using namespace std::chrono_literals;
 
 constexpr double kToneDbfs = -12.0;
 
-void Probe(RenderJob* job) {
-    Renderer* r = nullptr;
-    RenderCreate(&r, job);
-    RenderDestroy(&r);
-}
-
-ZenuAudioDevice Find(const QList<ZenuAudioDevice>& list, const QString& name) {
-    for (const ZenuAudioDevice& d : list)
-        if (d.name == name) return d;
-    return ZenuAudioDevice{};
-}
+using zbt::FindDevice;
 
 // What the live panel does with the player's requests: loads and plays through
 // the binding, runs the play tick on the binding's timer requests, and reports
@@ -101,13 +92,14 @@ void PrepareBinding(CLiveLib& lib, const QString& music) {
     liveLib = &lib;
     AttachLinuxAudioLayers(&lib);
     InstallMediaServices(lib.media);
-    lib.playApi.probe = Probe;
+    lib.playApi.probe = zbt::RenderProbe;
     lib.recordFolder = music;
 }
 
 void UseServerDevices(CLiveLib& lib) {
-    const ZenuAudioDevice in = Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zp_quiet.monitor");
-    const ZenuAudioDevice out = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zp_out");
+    const ZenuAudioDevice in =
+        FindDevice(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zp_quiet.monitor");
+    const ZenuAudioDevice out = FindDevice(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zp_out");
     ASSERT_FALSE(in.channels.isEmpty());
     ASSERT_FALSE(out.channels.isEmpty());
     lib.NewAudioIO(kInterfaceShared, in, out, 0, 0, 20);

@@ -91,14 +91,7 @@ TEST_P(EditorCodecCall, CallsTheToolAndAudioFlows) {
     const std::string out = tool.Output();
     EXPECT_NE(std::string::npos, out.find("\"format\":{\"codec\":" + std::to_string(TakenAs(c.codec)) + ","))
         << out;
-    zt::AudioData got;
-    ASSERT_TRUE(zt::ReadAudioFile(dir.File("tool.wav"), &got));
-    ASSERT_GT(got.frames, static_cast<size_t>(got.rate));
-    const size_t from = got.frames - got.rate;
-    EXPECT_GT(zt::GoertzelDbfs(got.samples.data() + from * got.channels, got.rate / 2, got.channels, 0,
-                               got.rate, 1000),
-              -22)
-        << "engine to tool";
+    ASSERT_NO_FATAL_FAILURE(ExpectToolHeardOurTone(dir));
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EditorCodecCall, ::testing::ValuesIn(OfferedCodecs()),

@@ -155,15 +155,7 @@ TEST_P(ToolCall, AudioBothWaysWithTheToolAnswering) {
     EXPECT_NE(std::string::npos, out.find("{\"type\":2,\"status\":65535}")) << out;
     EXPECT_NE(std::string::npos, out.find("{\"type\":21,")) << out;
     EXPECT_NE(std::string::npos, out.find("\"format\":{\"codec\":" + std::to_string(c.codec) + ",")) << out;
-    // What the tool recorded, read back by libsndfile: our tone in the last second.
-    zt::AudioData got;
-    ASSERT_TRUE(zt::ReadAudioFile(dir.File("tool.wav"), &got));
-    ASSERT_GT(got.frames, static_cast<size_t>(got.rate));
-    const size_t from = got.frames - got.rate;
-    EXPECT_GT(zt::GoertzelDbfs(got.samples.data() + from * got.channels, got.rate / 2, got.channels, 0,
-                               got.rate, 1000),
-              -22)
-        << "engine to tool";
+    ASSERT_NO_FATAL_FAILURE(ExpectToolHeardOurTone(dir));
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, ToolCall, ::testing::ValuesIn(kWithTool),

@@ -198,6 +198,18 @@ inline void HearTheToolAndHangUp(SipEnd& a, zt::PeerProcess& tool) {
     a.ep.Stop();
     ASSERT_TRUE(tool.WaitForExit(10s)) << tool.Output();
 }
+
+// What the tool recorded, read back by libsndfile: our 1 kHz in its last second.
+inline void ExpectToolHeardOurTone(const zt::TempDir& dir) {
+    zt::AudioData got;
+    ASSERT_TRUE(zt::ReadAudioFile(dir.File("tool.wav"), &got));
+    ASSERT_GT(got.frames, static_cast<size_t>(got.rate));
+    const size_t from = got.frames - got.rate;
+    EXPECT_GT(zt::GoertzelDbfs(got.samples.data() + from * got.channels, got.rate / 2, got.channels, 0,
+                               got.rate, 1000),
+              -22)
+        << "engine to tool";
+}
 #endif
 
 using kamailio_fixture::kPassword;
