@@ -61,6 +61,13 @@ struct CallControlStation {
         lib.settings.server = server.constData();
         std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", text.c_str());
     }
+    // An SRT caller to 127.0.0.1:port sending MP2 stereo at 192 kbit/s, polled as the
+    // live panel polls.
+    void UseSrtMp2Sender(int port) {
+        Use(ProtoSrtSend, CodecMp2, 48000, 2, "127.0.0.1:" + std::to_string(port));
+        lib.profile.bitrate = lib.settings.bitrate = 192000;
+        lib.SetPollInterval(100);
+    }
     bool Has(int code) const {
         for (const auto& e : calls)
             if (e.second == code) return true;

@@ -166,9 +166,7 @@ TEST_F(CallSrt, SendingStationThroughSrtLiveTransmit) {
     ASSERT_TRUE(transmit.WaitForUdpBound(srtPort, 5s)) << transmit.Output();
 
     Station s;
-    s.Use(ProtoSrtSend, CodecMp2, 48000, 2, "127.0.0.1:" + std::to_string(srtPort));
-    s.lib.profile.bitrate = s.lib.settings.bitrate = 192000;
-    s.lib.SetPollInterval(100);
+    s.UseSrtMp2Sender(srtPort);
     ASSERT_EQ(s.lib.Connect(true).toStdString(), "") << transmit.Output();
     EXPECT_EQ(s.lib.callState.load(), StateStreaming);
     EXPECT_TRUE(s.Has(2));

@@ -424,9 +424,7 @@ TEST(ConnectSrt, SenderToListenerInAnotherProcess) {
     EXPECT_NE(far.Output().find("code 2 "), std::string::npos);
 
     Station s;
-    s.Use(ProtoSrtSend, CodecMp2, 48000, 2, "127.0.0.1:" + std::to_string(srtPort));
-    s.lib.profile.bitrate = s.lib.settings.bitrate = 192000;
-    s.lib.SetPollInterval(100);
+    s.UseSrtMp2Sender(srtPort);
     ASSERT_EQ(s.lib.Connect(true).toStdString(), "") << far.Output();
     EXPECT_EQ(s.lib.callState.load(), StateStreaming);
     EXPECT_TRUE(s.Has(2));
