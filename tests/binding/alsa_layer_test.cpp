@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "devices/alsa/alsa_driver.h"
+#include "clamped_tone.h"
 #include "devices/driver_callbacks.h"
 #include "sound_servers.h"
 #include "tempdir.h"
@@ -147,24 +148,7 @@ TEST(AlsaIoLoop, RunsPacedThroughThePulsePcmAndCarriesTheTone) {
     EXPECT_NEAR(zt::GoertzelDbfs(tail, frames - 48000, 2, 1, 48000, 440.0), -6.0, 1.0);
 }
 
-// The hand-over fills at most its output latency's worth per call and says so in
-// its return; the layer writes only that and asks again for the rest of the block.
-class ClampedTone : public zd::BlockCallback {
-public:
-    explicit ClampedTone(int limitFrames) : limit_(limitFrames) {}
-    int Input(const int32_t*, int bytes, int64_t) override { return bytes; }
-    int Output(int32_t* block, int bytes) override {
-        const int frames = std::min(bytes / 8, limit_);
-        zt::FillTone(tone_, block, frames, 2, position_);
-        position_ += frames;
-        return frames * 8;
-    }
-    zt::BlockTone tone_{48000, -6.0, 440.0, 0.0, 32};
-
-private:
-    int limit_;
-    int64_t position_ = 0;
-};
+using zbt::ClampedTone;
 
 TEST(AlsaIoLoop, PartlyFilledOutputBlocksPlayAsOneContinuousTone) {
     zt::PulseServer pulse;
@@ -192,10 +176,7 @@ TEST(AlsaIoLoop, PartlyFilledOutputBlocksPlayAsOneContinuousTone) {
     ASSERT_GT(frames, 96000u);
     // Stale or silent halves of blocks would break the tone into fragments: most
     // 100 ms windows after the first second hold it whole, at its level.
-    std::vector<double> levels;
-    for (size_t at = 48000; at + 4800 <= frames; at += 4800)
-        levels.push_back(zt::GoertzelDbfs(x.data() + 2 * at, 4800, 2, 0, 48000, 440.0));
-    std::sort(levels.begin(), levels.end());
+    const std::vector<double> levels = zt::WindowLevelsDbfs(x.data(), frames, 2, 0, 48000, 440.0, 48000);
     EXPECT_NEAR(levels[levels.size() / 2], -6.0, 0.5);
     EXPECT_GT(levels[levels.size() / 4], -7.0);
 }

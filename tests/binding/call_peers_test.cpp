@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "call_control_station.h"
 #include "clivelib.h"
 #include "ports.h"
 #include "process.h"
@@ -28,55 +29,16 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Emitted = std::vector<std::pair<std::string, int>>;
-
-std::string Codes(const Emitted& calls) {
-    std::string out;
-    for (const auto& e : calls) out += std::to_string(e.second) + " '" + e.first + "'\n";
-    return out;
-}
+using zbt::Codes;
+using zbt::Emitted;
 
 // One station in this process; its audio device is played by Device(), paced by the
 // wall clock so that the engine sees blocks at the device's rate.
-struct Station {
-    CLiveLib lib;
-    Emitted calls;
-    QByteArray server;
+struct Station : zbt::CallControlStation {
     std::vector<int32_t> heard;   // the engine's output, 48 kHz stereo
     int64_t fed = 0;
     QElapsedTimer clock;
 
-    Station() {
-        liveLib = &lib;
-        lib.startAudio = [](bool) { return QString(); };
-        StationProfileInitDefaults(&lib.profile);
-        std::snprintf(lib.profile.name, sizeof lib.profile.name, "Studio");
-        lib.settings.station = &lib.profile;
-        QObject::connect(&lib, &CLiveLib::UpdateCall,
-                         [this](QString text, int code) { calls.emplace_back(text.toStdString(), code); });
-    }
-    ~Station() {
-        lib.Connect(false);
-        lib.StopEngine();
-        liveLib = nullptr;
-    }
-    void Use(int protocol, int codec, int rate, int channels, const std::string& text) {
-        lib.profile.protocol = lib.settings.protocol = protocol;
-        lib.profile.codec = static_cast<int8_t>(codec);
-        lib.settings.codec = codec;
-        lib.profile.sampleRate = lib.settings.sampleRate = rate;
-        lib.profile.channels = static_cast<int8_t>(channels);
-        lib.settings.channels = channels;
-        lib.settings.inputChannels = 2;
-        server = QByteArray::fromStdString(text);
-        lib.settings.server = server.constData();
-        std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", text.c_str());
-    }
-    bool Has(int code) const {
-        for (const auto& e : calls)
-            if (e.second == code) return true;
-        return false;
-    }
     // The blocks due since the last call: a tone in (sent while live), the output kept.
     void Device(double toneHz) {
         if (!clock.isValid()) clock.start();
@@ -87,11 +49,7 @@ struct Station {
         while (fed * 1000 < clock.elapsed() * rate) {
             zt::FillTone(tone, in.data(), 480, 2, fed);
             fed += 480;
-            if (!lib.EnterHandover()) continue;
-            LivelibEngine* e = lib.engine.load();
-            LivelibAudioInput(&e, in.data(), 480, lib.live.load());
-            LivelibAudioOutput(&e, out.data(), 480);
-            lib.LeaveHandover();
+            if (!zbt::HandOverBlock(lib, in.data(), out.data(), 480, lib.live.load())) continue;
             heard.insert(heard.end(), out.begin(), out.end());
         }
     }
@@ -208,9 +166,7 @@ TEST_F(CallSrt, SendingStationThroughSrtLiveTransmit) {
     ASSERT_TRUE(transmit.WaitForUdpBound(srtPort, 5s)) << transmit.Output();
 
     Station s;
-    s.Use(ProtoSrtSend, CodecMp2, 48000, 2, "127.0.0.1:" + std::to_string(srtPort));
-    s.lib.profile.bitrate = s.lib.settings.bitrate = 192000;
-    s.lib.SetPollInterval(100);
+    s.UseSrtMp2Sender(srtPort);
     ASSERT_EQ(s.lib.Connect(true).toStdString(), "") << transmit.Output();
     EXPECT_EQ(s.lib.callState.load(), StateStreaming);
     EXPECT_TRUE(s.Has(2));
@@ -369,14 +325,7 @@ TEST(CallOwnProtocol, TwoStationsPairedByTheRendezvousServer) {
 
 // ---- repeated connects ----
 
-int CountEntries(const char* dir) {
-    int n = 0;
-    if (DIR* d = opendir(dir)) {
-        while (readdir(d)) ++n;
-        closedir(d);
-    }
-    return n;
-}
+using zbt::CountEntries;
 
 // Fifty connect/disconnect cycles per protocol family leave no socket and no thread
 // behind: the own protocol's sockets on every local address, a SIP session without

@@ -21,6 +21,7 @@
 
 #include <vector>
 
+#include "call_control_station.h"
 #include "clivelib.h"
 #include "tone.h"
 
@@ -133,11 +134,7 @@ int main(int argc, char** argv) {
         while (fed * 1000 < deviceClock.elapsed() * inputRate) {
             zt::FillTone(tone, in.data(), 480, 2, fed);
             fed += 480;
-            if (!lib.EnterHandover()) continue;
-            LivelibEngine* e = lib.engine.load();
-            LivelibAudioInput(&e, in.data(), 480, lib.live.load());
-            LivelibAudioOutput(&e, out.data(), 480);
-            lib.LeaveHandover();
+            if (!zbt::HandOverBlock(lib, in.data(), out.data(), 480, lib.live.load())) continue;
             heard.insert(heard.end(), out.begin(), out.end());
             if (heard.size() >= static_cast<size_t>(48000 * 2)) {
                 const std::vector<float> x = zt::FromInt32(heard);

@@ -98,11 +98,9 @@ void CloseButton(QWidget& w) {
 class AudioDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(
-            pulse_.Start({{"s48", 2, 48000, "s48"}, {"s44", 2, 44100, "s44"}, {"six", 6, 48000, "six"}}))
-            << pulse_.Error();
-        pulse_.ExportToEnvironment();
-        InstallLinuxAudioLayers();
+        zbt::StartPulseForLayers(
+            &pulse_, {{"s48", 2, 48000, "s48"}, {"s44", 2, 44100, "s44"}, {"six", 6, 48000, "six"}});
+        if (HasFatalFailure()) return;
         lib_ = std::make_unique<CLiveLib>();
         AttachLinuxAudioLayers(lib_.get());
         liveLib = lib_.get();

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "baresip_folder.h"
+#include "call_control_station.h"
 #include "clivelib.h"
 #include "kamailio_fixture.h"
 #include "ports.h"
@@ -28,55 +30,15 @@
 
 namespace {
 
-using Emitted = std::vector<std::pair<std::string, int>>;
+using zbt::Codes;
+using zbt::Emitted;
 
-std::string Codes(const Emitted& calls) {
-    std::string out;
-    for (const auto& e : calls) out += std::to_string(e.second) + " '" + e.first + "'\n";
-    return out;
-}
-
-struct Station {
-    CLiveLib lib;
-    Emitted calls;
-    QByteArray server;
-
-    Station() {
-        liveLib = &lib;
-        // Call control only: the audio devices are not part of these tests.
-        lib.startAudio = [](bool) { return QString(); };
-        StationProfileInitDefaults(&lib.profile);
-        std::snprintf(lib.profile.name, sizeof lib.profile.name, "Studio");
-        lib.settings.station = &lib.profile;
-        QObject::connect(&lib, &CLiveLib::UpdateCall,
-                         [this](QString text, int code) { calls.emplace_back(text.toStdString(), code); });
-    }
-    ~Station() {
-        lib.Connect(false);
-        lib.StopEngine();
-        liveLib = nullptr;
-    }
-    void Use(int protocol, int codec, int rate, int channels, const std::string& text) {
-        lib.profile.protocol = lib.settings.protocol = protocol;
-        lib.profile.codec = static_cast<int8_t>(codec);
-        lib.settings.codec = codec;
-        lib.profile.sampleRate = lib.settings.sampleRate = rate;
-        lib.profile.channels = static_cast<int8_t>(channels);
-        lib.settings.channels = channels;
-        lib.settings.inputChannels = 2;
-        server = QByteArray::fromStdString(text);
-        lib.settings.server = server.constData();
-        std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", text.c_str());
-    }
+// Call control only: the audio devices are not part of these tests.
+struct Station : zbt::CallControlStation {
     // The station's own account (the engine takes it over the default user's).
     void Account(const char* user, const char* password) {
         std::snprintf(lib.profile.user, sizeof lib.profile.user, "%s", user);
         std::snprintf(lib.profile.password, sizeof lib.profile.password, "%s", password);
-    }
-    bool Has(int code) const {
-        for (const auto& e : calls)
-            if (e.second == code) return true;
-        return false;
     }
     // Ticks of the live panel's poll timer with the event loop running between.
     template <typename Done>
@@ -214,14 +176,7 @@ TEST(ConnectSip, SipProbeSkipsATakenFirstPort) {
     EXPECT_EQ((s.lib.rtpPort - first) % 2, 0);
 }
 
-int CountEntries(const char* dir) {
-    int n = 0;
-    if (DIR* d = opendir(dir)) {
-        while (readdir(d)) ++n;
-        closedir(d);
-    }
-    return n;
-}
+using zbt::CountEntries;
 
 // Fifty connect/disconnect cycles leave no socket and no thread behind.
 TEST(ConnectCycles, FiftyCyclesLeaveNoSocketOrThread) {
@@ -388,16 +343,12 @@ struct Baresip {
         using namespace std::chrono_literals;
         const int rtp = zt::FreeUdpPortPair();
         const std::string folder = dir.File("baresip");
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder + "/config")
-            << "poll_method epoll\nsip_listen 127.0.0.1:" << sipPort
-            << "\naudio_player alsa,null\naudio_source ausine,440\nausrc_srate 48000\nauplay_srate 48000\n"
-               "ausrc_channels 2\nauplay_channels 2\nrtp_ports "
-            << rtp << "-" << rtp + 1
-            << "\nmodule_path /usr/lib/baresip/modules\nmodule g722.so\nmodule ausine.so\nmodule alsa.so\n"
-               "module account.so\nmodule menu.so\n";
-        std::ofstream(folder + "/accounts") << "<sip:zenu@127.0.0.1>;regint=0;answermode=auto\n";
-        std::ofstream(folder + "/contacts") << "";
+        zt::BaresipFolder b;
+        b.sipPort = sipPort;
+        b.rtpPort = rtp;
+        b.modules = {"g722", "ausine", "alsa", "account", "menu"};
+        b.account = "<sip:zenu@127.0.0.1>;regint=0;answermode=auto";
+        zt::WriteBaresipFolder(folder, b);
         return process.Start({"baresip", "-f", folder, "-n", "127.0.0.1"}, dir.path()) &&
                process.WaitForUdpBound(sipPort, 10s);
     }
@@ -473,9 +424,7 @@ TEST(ConnectSrt, SenderToListenerInAnotherProcess) {
     EXPECT_NE(far.Output().find("code 2 "), std::string::npos);
 
     Station s;
-    s.Use(ProtoSrtSend, CodecMp2, 48000, 2, "127.0.0.1:" + std::to_string(srtPort));
-    s.lib.profile.bitrate = s.lib.settings.bitrate = 192000;
-    s.lib.SetPollInterval(100);
+    s.UseSrtMp2Sender(srtPort);
     ASSERT_EQ(s.lib.Connect(true).toStdString(), "") << far.Output();
     EXPECT_EQ(s.lib.callState.load(), StateStreaming);
     EXPECT_TRUE(s.Has(2));

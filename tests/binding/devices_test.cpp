@@ -379,10 +379,7 @@ TEST_F(PulseDevices, QtAudioCarriesACallWithASecondEngineBothWays) {
     ASSERT_GT(frames, 96000u);
     // 100 ms windows: the receiver's jitter buffer slips a sample now and then,
     // which a coherent measure over seconds reads as a loss.
-    std::vector<double> levels;
-    for (size_t at = 0; at + 4800 <= frames; at += 4800)
-        levels.push_back(zt::GoertzelDbfs(x.data() + 2 * at, 4800, 2, 0, 48000, 700.0));
-    std::sort(levels.begin(), levels.end());
+    const std::vector<double> levels = zt::WindowLevelsDbfs(x.data(), frames, 2, 0, 48000, 700.0);
     EXPECT_NEAR(levels[levels.size() / 2], -12.0, 1.5);
     EXPECT_GT(levels[levels.size() / 4], -14.0);
 }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "binding_station.h"
 #include "clivelib.h"
 #include "ports.h"
 #include "process.h"
@@ -24,15 +25,8 @@ TEST(FfmpegToBinding, WorkerDeliversAnL16StreamToTheEngine) {
     zt::TempDir dir;
     CLiveLib lib;
     liveLib = &lib;
-    StationProfileInitDefaults(&lib.profile);
-    lib.profile.protocol = lib.settings.protocol = ProtoRtp;
-    lib.profile.codec = CodecL16;
-    lib.profile.channels = 2;
-    lib.profile.sampleRate = 44100;
-    lib.settings.station = &lib.profile;
-    lib.settings.codec = CodecL16;
-    lib.settings.channels = 2;
-    lib.settings.sampleRate = 44100;
+    zbt::SetupL16Station(lib, 44100);
+    lib.settings.protocol = ProtoRtp;
     lib.profile.jitter = 60;
     lib.settings.jitter = 60;
     lib.settings.inputChannels = 2;

@@ -231,6 +231,36 @@ TEST(HandoverSlots, OversizedBlocksGoOverInParts) {
     }
 }
 
+// A device thread calling both slots with 10 ms blocks until stopped, pausing
+// between rounds (zero: it yields and is back at once).
+struct DeviceThread {
+    DeviceThread(CLiveLib& lib, std::chrono::microseconds pause)
+        : thread([this, &lib, pause] {
+              std::vector<int> block(480);
+              while (run.load()) {
+                  lib.AudioInputBuffer(block.data(), 480 * 2 * 2);
+                  lib.AudioOutputBuffer(block.data(), 480 * 2 * 2);
+                  calls.fetch_add(1);
+                  if (pause.count() > 0) std::this_thread::sleep_for(pause);
+                  else std::this_thread::yield();
+              }
+          }) {}
+    ~DeviceThread() { Stop(); }
+    void Stop() {
+        run.store(false);
+        if (thread.joinable()) thread.join();
+    }
+    // Until the thread went round n more times, 0.5 s at most.
+    void WaitRounds(int n) {
+        const int before = calls.load();
+        for (int spin = 0; spin < 2000 && calls.load() < before + n; ++spin)
+            std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+    std::atomic<bool> run{true};
+    std::atomic<int> calls{0};
+    std::thread thread;   // last: it starts once the counters exist
+};
+
 // StartEngine/StopEngine loops while a device thread calls both slots, with the
 // recorders swapped under QuiesceAudio: clean under ASan and ThreadSanitizer.
 TEST(HandoverSlots, EngineRestartsAndSinkSwapsWhileADeviceThreadRuns) {
@@ -240,25 +270,13 @@ TEST(HandoverSlots, EngineRestartsAndSinkSwapsWhileADeviceThreadRuns) {
     lib.live.store(true);
     lib.inputBits.store(16);
     lib.outputBits.store(16);
-    std::atomic<bool> run{true};
-    std::atomic<int> calls{0};
-    std::thread device([&] {
-        std::vector<int> block(480);
-        while (run.load()) {
-            lib.AudioInputBuffer(block.data(), 480 * 2 * 2);
-            lib.AudioOutputBuffer(block.data(), 480 * 2 * 2);
-            calls.fetch_add(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    });
+    DeviceThread device(lib, std::chrono::microseconds(200));
     for (int round = 0; round < 20; ++round) {
         auto* sink = new CountingSink;
         lib.sendRecorder = sink;
         lib.recording.store(true);
         lib.StartEngine(0);
-        const int before = calls.load();
-        for (int spin = 0; spin < 2000 && calls.load() < before + 3; ++spin)
-            std::this_thread::sleep_for(std::chrono::microseconds(250));
+        device.WaitRounds(3);
         lib.StartEngine(0);
         lib.recording.store(false);
         lib.QuiesceAudio();
@@ -266,9 +284,8 @@ TEST(HandoverSlots, EngineRestartsAndSinkSwapsWhileADeviceThreadRuns) {
         delete sink;
         lib.StopEngine();
     }
-    run.store(false);
-    device.join();
-    EXPECT_GT(calls.load(), 20);
+    device.Stop();
+    EXPECT_GT(device.calls.load(), 20);
     EXPECT_EQ(lib.handoverInside.load(), 0);
     lib.audioRunning.store(false);
 }
@@ -297,30 +314,18 @@ TEST(HandoverSlots, StationChangesWhileTheWorkerAndADeviceThreadRun) {
     lib.live.store(true);
     lib.inputBits.store(16);
     lib.outputBits.store(16);
-    std::atomic<bool> run{true};
-    std::atomic<int> calls{0};
-    std::thread device([&] {
-        std::vector<int> block(480);
-        while (run.load()) {
-            lib.AudioInputBuffer(block.data(), 480 * 2 * 2);
-            lib.AudioOutputBuffer(block.data(), 480 * 2 * 2);
-            calls.fetch_add(1);
-            std::this_thread::yield();   // back at once: its reads overlap the station change
-        }
-    });
+    DeviceThread device(lib,
+                        std::chrono::microseconds(0));   // back at once: its reads overlap the station change
     for (int round = 0; round < 20; ++round) {
         StationProfile& s = stations[round % 2];
         lib.NewProfile(&s);
         EXPECT_EQ(lib.settings.inputRate, s.sampleRate);
         EXPECT_EQ(lib.settings.channels, s.channels);
         EXPECT_NE(lib.engine.load(), nullptr);
-        const int before = calls.load();
-        for (int spin = 0; spin < 2000 && calls.load() < before + 3; ++spin)
-            std::this_thread::sleep_for(std::chrono::microseconds(250));
+        device.WaitRounds(3);
     }
-    run.store(false);
-    device.join();
-    EXPECT_GT(calls.load(), 20);
+    device.Stop();
+    EXPECT_GT(device.calls.load(), 20);
     EXPECT_EQ(lib.handoverInside.load(), 0);
     lib.audioRunning.store(false);
     lib.StopEngine();

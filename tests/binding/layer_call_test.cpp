@@ -25,6 +25,7 @@
 #include "devices/alsa/alsa_driver.h"
 #include "devices/jack/jack_host.h"
 #include "devices/pulse/pulse_driver.h"
+#include "engine_setup.h"
 #include "jack_tester.h"
 #include "livelib.h"
 #include "ports.h"
@@ -61,30 +62,23 @@ int BoundUdp(int port) {
     return s;
 }
 
+// A socket each on a free loopback port, each station sending to the other's.
+void OpenCallSockets() {
+    const int portA = zt::FreeUdpPort(), portB = zt::FreeUdpPort();
+    gSocketA = BoundUdp(portA);
+    gSocketB = BoundUdp(portB);
+    gToB.sin_family = gToA.sin_family = AF_INET;
+    gToB.sin_addr.s_addr = gToA.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    gToB.sin_port = htons(static_cast<uint16_t>(portB));
+    gToA.sin_port = htons(static_cast<uint16_t>(portA));
+}
+
 struct Station {
     LivelibEngine* engine = nullptr;
     StationProfile profile{};
     LivelibConfig config;
     bool Start(LivelibSendCallback send) {
-        if (!LivelibStart(&engine) || !engine) return false;
-        StationProfileInitDefaults(&profile);
-        profile.protocol = ProtoRtp;
-        profile.codec = static_cast<int8_t>(CodecL16);
-        profile.channels = 2;
-        profile.sampleRate = kRate;
-        profile.jitter = 40;
-        std::snprintf(profile.user, sizeof profile.user, "%s", kDefaultUserText);
-        config.station = &profile;
-        config.inputRate = kRate;
-        config.outputRate = kRate;
-        config.inputChannels = 2;
-        config.outputChannels = 2;
-        config.outputLatencyMs = 10;
-        config.sendCallback = send;
-        if (LivelibConfigure(&engine, &config) != 0) return false;
-        LivelibSetSendGain(&engine, 0.0, 0.0);
-        LivelibSetHeadphoneGain(&engine, 0.0, 0.0);
-        return LivelibConnectOn(&engine) == 0;
+        return zt::StartLinearRtpStation(&engine, &config, &profile, send, 40, {kRate, 2, 2, 10});
     }
     ~Station() { LivelibEnd(&engine); }
 };
@@ -118,11 +112,7 @@ private:
 // few samples now and then, which a coherent measure over seconds reads as a loss of
 // 5-20 dB although every window holds the tone at its level.
 std::vector<double> WindowLevels(const float* x, size_t frames, int channels, double hz) {
-    std::vector<double> levels;
-    for (size_t at = 0; at + 4800 <= frames; at += 4800)
-        levels.push_back(zt::GoertzelDbfs(x + channels * at, 4800, channels, 0, kRate, hz));
-    std::sort(levels.begin(), levels.end());
-    return levels;
+    return zt::WindowLevelsDbfs(x, frames, channels, 0, kRate, hz);
 }
 
 void Receive(int socket, LivelibEngine** engine, std::atomic<bool>* run, std::atomic<int>* count) {
@@ -149,13 +139,7 @@ TEST(LayerCall, ToneFromOneStationsCaptureArrivesAtTheOthersPlayback) {
         {"pacat", "--raw", "--format=s16le", "--rate=48000", "--channels=2", "--device=a_in", raw},
         dir.path(), pulse.Env()));
 
-    const int portA = zt::FreeUdpPort(), portB = zt::FreeUdpPort();
-    gSocketA = BoundUdp(portA);
-    gSocketB = BoundUdp(portB);
-    gToB.sin_family = gToA.sin_family = AF_INET;
-    gToB.sin_addr.s_addr = gToA.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    gToB.sin_port = htons(static_cast<uint16_t>(portB));
-    gToA.sin_port = htons(static_cast<uint16_t>(portA));
+    OpenCallSockets();
 
     Station a, b;
     ASSERT_TRUE(a.Start(SendFromA));
@@ -200,10 +184,7 @@ TEST(LayerCall, ToneFromOneStationsCaptureArrivesAtTheOthersPlayback) {
     // The level in 100 ms windows: the receiver's jitter buffer slips a few
     // samples now and then, which a coherent measure over seconds reads as a
     // loss of 5-20 dB although every window holds the tone at its level.
-    std::vector<double> levels;
-    for (size_t at = 0; at + 4800 <= frames; at += 4800)
-        levels.push_back(zt::GoertzelDbfs(x.data() + 2 * at, 4800, 2, 0, kRate, kToneHz));
-    std::sort(levels.begin(), levels.end());
+    const std::vector<double> levels = zt::WindowLevelsDbfs(x.data(), frames, 2, 0, kRate, kToneHz);
     EXPECT_NEAR(levels[levels.size() / 2], -12.0, 1.0);
     // Most windows carry the tone whole: neither dropouts nor a falling level.
     EXPECT_GT(levels[levels.size() / 4], -13.5);
@@ -219,13 +200,7 @@ TEST(LayerCall, JackAndAlsaStationsHearEachOther) {
     ASSERT_TRUE(jack.Start(kRate, 256, 2, 2)) << jack.Error();
     jack.ExportToEnvironment();
 
-    const int portA = zt::FreeUdpPort(), portB = zt::FreeUdpPort();
-    gSocketA = BoundUdp(portA);
-    gSocketB = BoundUdp(portB);
-    gToB.sin_family = gToA.sin_family = AF_INET;
-    gToB.sin_addr.s_addr = gToA.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    gToB.sin_port = htons(static_cast<uint16_t>(portB));
-    gToA.sin_port = htons(static_cast<uint16_t>(portA));
+    OpenCallSockets();
     Station a, b;
     ASSERT_TRUE(a.Start(SendFromA));
     ASSERT_TRUE(b.Start(SendFromB));

@@ -30,11 +30,7 @@ namespace {
 using zbt::Pump;
 using zbt::ReadRawS16;
 
-ZenuAudioDevice Find(const QList<ZenuAudioDevice>& list, const QString& name) {
-    for (const ZenuAudioDevice& d : list)
-        if (d.name == name) return d;
-    return ZenuAudioDevice{};
-}
+using zbt::FindDevice;
 
 QStringList Names(const QList<ZenuAudioDevice>& list) {
     QStringList names;
@@ -46,10 +42,8 @@ class SharedLayer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         pulse = std::make_unique<zt::PulseServer>();
-        ASSERT_TRUE(pulse->Start({{"zw_a", 2, 48000, "Wiring_A"}, {"zw_b", 2, 48000, "Wiring_B"}}))
-            << pulse->Error();
-        pulse->ExportToEnvironment();
-        InstallLinuxAudioLayers();
+        zbt::StartPulseForLayers(pulse.get(),
+                                 {{"zw_a", 2, 48000, "Wiring_A"}, {"zw_b", 2, 48000, "Wiring_B"}});
     }
     static void TearDownTestSuite() { pulse.reset(); }
     static std::unique_ptr<zt::PulseServer> pulse;
@@ -91,7 +85,7 @@ TEST_F(SharedLayer, EngineToneReachesTheSinkMonitor) {
     zbt::SetupL16Station(lib);
     const QList<ZenuAudioDevice> outputs = lib.ListAudioDevices(1, kInterfaceShared, QString());
     const QList<ZenuAudioDevice> inputs = lib.ListAudioDevices(0, kInterfaceShared, QString());
-    const ZenuAudioDevice sink = Find(outputs, "zw_a"), source = Find(inputs, "zw_b.monitor");
+    const ZenuAudioDevice sink = FindDevice(outputs, "zw_a"), source = FindDevice(inputs, "zw_b.monitor");
     ASSERT_EQ(sink.channels.size(), 2);
     ASSERT_EQ(source.channels.size(), 2);
     lib.NewAudioIO(kInterfaceShared, source, sink, 0, 0, 20);
@@ -169,8 +163,9 @@ TEST_F(SharedLayer, TheSameDeviceChoiceIsNegotiatedOnce) {
     CLiveLib lib;
     AttachLinuxAudioLayers(&lib);
     zbt::SetupL16Station(lib);
-    const ZenuAudioDevice sink = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zw_a");
-    const ZenuAudioDevice source = Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zw_b.monitor");
+    const ZenuAudioDevice sink = FindDevice(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zw_a");
+    const ZenuAudioDevice source =
+        FindDevice(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zw_b.monitor");
     ZenuAudioDevice missing = sink;
     missing.name = "no_such_sink";
     struct Step {

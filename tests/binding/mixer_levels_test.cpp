@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "binding_station.h"
 #include "clivelib.h"
 
 namespace {
@@ -234,16 +235,8 @@ TEST_F(MixerLevels, LevelGatingByProtocolAndCallState) {
 // channel (0.5 dB per step above -30 dBFS) while live, and fall silent when not.
 TEST(MixerLevelsEngine, SendLevelsFollowTheCapturedTone) {
     CLiveLib lib;
-    StationProfileInitDefaults(&lib.profile);
-    lib.profile.protocol = 32;
-    lib.profile.codec = CodecL16;
-    lib.profile.channels = 2;
-    lib.profile.sampleRate = 48000;
-    lib.settings.station = &lib.profile;
+    zbt::SetupL16Station(lib);
     lib.settings.protocol = 32;
-    lib.settings.codec = CodecL16;
-    lib.settings.channels = 2;
-    lib.settings.sampleRate = 48000;
     lib.settings.inputChannels = 2;
     lib.settings.outputChannels = 2;
     ASSERT_EQ(lib.StartEngine(0), 0);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "clivelib.h"
+#include "group_datagram.h"
 #include "netns.h"
 #include "ports.h"
 #include "process.h"
@@ -69,15 +70,8 @@ TEST(MulticastConnect, JoinsReceivesAndLeaves) {
     ASSERT_EQ(lib.sockets.size(), 1);
     EXPECT_TRUE(zt::GroupListed("v0", "030201EF"));   // host byte order in /proc/net/igmp
 
-    zt::UdpProbe source;
-    ASSERT_TRUE(source.Bind("10.9.0.1"));
-    std::vector<uint8_t> packet(100, 0x11);
-    packet[0] = 0x80;
-    ASSERT_TRUE(source.SendTo("239.1.2.3", port, packet.data(), static_cast<int>(packet.size())));
-    for (int spin = 0; spin < 500 && gDelivered.empty(); ++spin) {
-        lib.readPendingDatagrams();
-        if (gDelivered.empty()) QThread::msleep(10);
-    }
+    std::vector<uint8_t> packet;
+    ASSERT_NO_FATAL_FAILURE(zbt::SendIntoGroupAndRead(lib, port, gDelivered, &packet));
     ASSERT_EQ(gDelivered.size(), 1u);
     EXPECT_EQ(gDelivered[0], packet);
 

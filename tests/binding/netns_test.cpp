@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "clivelib.h"
+#include "group_datagram.h"
 #include "netns.h"
 #include "ports.h"
 #include "process.h"
@@ -158,15 +159,8 @@ TEST(Namespace, MulticastReceiveJoinsAGroupAndCloseLeavesIt) {
     // /proc/net/igmp prints the group in host byte order.
     EXPECT_TRUE(zt::GroupListed("v0", "030201EF"));
 
-    zt::UdpProbe source;
-    ASSERT_TRUE(source.Bind("10.9.0.1"));
-    std::vector<uint8_t> packet(100, 0x11);
-    packet[0] = 0x80;
-    ASSERT_TRUE(source.SendTo("239.1.2.3", port, packet.data(), static_cast<int>(packet.size())));
-    for (int spin = 0; spin < 500 && gDelivered.empty(); ++spin) {
-        lib.readPendingDatagrams();
-        if (gDelivered.empty()) QThread::msleep(10);
-    }
+    std::vector<uint8_t> packet;
+    ASSERT_NO_FATAL_FAILURE(zbt::SendIntoGroupAndRead(lib, port, gDelivered, &packet));
     ASSERT_EQ(gDelivered.size(), 1u);
     EXPECT_EQ(gDelivered[0], packet);
 

@@ -238,6 +238,26 @@ TEST_F(PlayControl, ReloadWhilePlayingStopsThePlayerFirst) {
     EXPECT_EQ(gPlayOn.front(), 0);
 }
 
+// The live panel's play timer on its own thread: each tick counted and handed to the
+// binding (whose answer at a file's end stops it), started at 1 ms and stopped by
+// the binding's timer commands, both in the calling thread.
+void WirePlayTimer(CLiveLib& lib, TimerThread& timer, std::atomic<int>& ticks) {
+    QObject::connect(
+        &timer, &TimerThread::timeout, &lib,
+        [&lib, &timer, &ticks] {
+            ticks.fetch_add(1);
+            if (!lib.myplayTimer()) timer.interval.store(0);
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        &lib, &CLiveLib::StartStopTimer, &lib,
+        [&timer](int command, int) {
+            if (command == 2) timer.start(1);
+            else if (command == 3) timer.stop();
+        },
+        Qt::DirectConnection);
+}
+
 // The play timer's tick and a replacement of the player never overlap: the tick
 // is held in the engine long enough that a restart, a reload or a stop that only
 // asked the timer to stop would meet it there.
@@ -277,20 +297,7 @@ TEST_F(PlayControl, TimerTickNeverMeetsAReplacement) {
     lib.playApi.setPlayOn = ReplacingSetPlayOn;
     TimerThread timer;
     std::atomic<int> ticks{0};
-    QObject::connect(
-        &timer, &TimerThread::timeout, &lib,
-        [&] {
-            ticks.fetch_add(1);
-            if (!lib.myplayTimer()) timer.interval.store(0);
-        },
-        Qt::DirectConnection);
-    QObject::connect(
-        &lib, &CLiveLib::StartStopTimer, &lib,
-        [&timer](int command, int) {
-            if (command == 2) timer.start(1);
-            else if (command == 3) timer.stop();
-        },
-        Qt::DirectConnection);
+    WirePlayTimer(lib, timer, ticks);
     ASSERT_EQ(lib.LoadPlayFile(F("three.zpl")), 0);
     FakeEngineUp();
     // At least 300 replacements, and on until the timer has ticked often enough
@@ -407,21 +414,8 @@ TEST(PlayControlThreads, RestartReloadAndStopWhileTheTimerAndBothHeadsRun) {
     // The live panel's play timer, a short interval so that ticks meet every step.
     TimerThread timer;
     std::atomic<int> ticks{0};
-    QObject::connect(
-        &timer, &TimerThread::timeout, &lib,
-        [&] {
-            ticks.fetch_add(1);
-            if (!lib.myplayTimer()) timer.interval.store(0);
-        },
-        Qt::DirectConnection);
+    WirePlayTimer(lib, timer, ticks);
     QObject::connect(&timer, &QThread::finished, &lib, &CLiveLib::myplayFileEnd, Qt::QueuedConnection);
-    QObject::connect(
-        &lib, &CLiveLib::StartStopTimer, &lib,
-        [&timer](int command, int) {
-            if (command == 2) timer.start(1);
-            else if (command == 3) timer.stop();
-        },
-        Qt::DirectConnection);
 
     std::atomic<bool> run{true};
     std::vector<std::thread> heads;

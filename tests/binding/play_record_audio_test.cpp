@@ -20,6 +20,7 @@
 #include "clivelib.h"
 #include "devices/layer_adapters.h"
 #include "files/render.h"
+#include "render_probe.h"
 #include "media_install.h"
 #include "ports.h"
 #include "process.h"
@@ -51,18 +52,7 @@ uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
-// The renderer run once over the job, as the play control's probe.
-void Probe(RenderJob* job) {
-    Renderer* r = nullptr;
-    RenderCreate(&r, job);
-    RenderDestroy(&r);
-}
-
-ZenuAudioDevice Find(const QList<ZenuAudioDevice>& list, const QString& name) {
-    for (const ZenuAudioDevice& d : list)
-        if (d.name == name) return d;
-    return ZenuAudioDevice{};
-}
+using zbt::FindDevice;
 
 // The levl points of a recording, and the points its own data gives
 // (max |sample| >> 23 per 256 frames and channel, samples left-justified).
@@ -102,11 +92,9 @@ class PlayRecordAudio : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         pulse = std::make_unique<zt::PulseServer>();
-        ASSERT_TRUE(pulse->Start(
-            {{"zp_tone", 4, 48000, "Tone"}, {"zp_out", 2, 48000, "Out"}, {"zp_quiet", 2, 48000, "Quiet"}}))
-            << pulse->Error();
-        pulse->ExportToEnvironment();
-        InstallLinuxAudioLayers();
+        zbt::StartPulseForLayers(
+            pulse.get(),
+            {{"zp_tone", 4, 48000, "Tone"}, {"zp_out", 2, 48000, "Out"}, {"zp_quiet", 2, 48000, "Quiet"}});
     }
     static void TearDownTestSuite() { pulse.reset(); }
 
@@ -114,7 +102,7 @@ protected:
         liveLib = &lib;
         AttachLinuxAudioLayers(&lib);
         InstallMediaServices(lib.media);
-        lib.playApi.probe = Probe;
+        lib.playApi.probe = zbt::RenderProbe;
         lib.freeBytes = [](const QString&) { return int64_t(30000000000); };
     }
     void TearDown() override {
@@ -134,8 +122,8 @@ protected:
         std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", server.constData());
     }
     void Devices(const QString& input, const QString& output) {
-        const ZenuAudioDevice in = Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), input);
-        const ZenuAudioDevice out = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), output);
+        const ZenuAudioDevice in = FindDevice(lib.ListAudioDevices(0, kInterfaceShared, QString()), input);
+        const ZenuAudioDevice out = FindDevice(lib.ListAudioDevices(1, kInterfaceShared, QString()), output);
         ASSERT_FALSE(in.channels.isEmpty()) << input.toStdString();
         ASSERT_FALSE(out.channels.isEmpty()) << output.toStdString();
         lib.NewAudioIO(kInterfaceShared, in, out, 0, 0, 20);
@@ -278,15 +266,8 @@ TEST_F(PlayRecordAudio, FilePlayedIntoAStreamReachesFfmpegAtItsPitchAndLength) {
     ASSERT_TRUE(zt::WriteWav(wav, zt::Tone(44100, 2, 2.0, 1000.0, kToneDbfs), 44100, 2, 16));
     const int port = zt::FreeUdpPortPair();
     ASSERT_GT(port, 0);
-    std::ofstream(dir.File("stream.sdp"))
-        << "v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=zenu\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
-        << "m=audio " << port << " RTP/AVP 10\r\na=rtpmap:10 L16/44100/2\r\n";
     zt::PeerProcess ffmpeg;
-    ASSERT_TRUE(ffmpeg.Start({"ffmpeg", "-hide_banner", "-nostdin", "-protocol_whitelist", "file,udp,rtp",
-                              "-i", dir.File("stream.sdp"), "-t", "5", "-y", dir.File("heard.wav")},
-                             dir.path()))
-        << ffmpeg.Error();
-    ASSERT_TRUE(ffmpeg.WaitForUdpBound(port, 10s)) << ffmpeg.Output();
+    ASSERT_NO_FATAL_FAILURE(zbt::StartL16Listener(dir, port, &ffmpeg));
 
     Station(44100, port);
     ASSERT_NO_FATAL_FAILURE(Devices("zp_quiet.monitor", "zp_out"));
@@ -314,22 +295,7 @@ TEST_F(PlayRecordAudio, FilePlayedIntoAStreamReachesFfmpegAtItsPitchAndLength) {
     if (!exited) ffmpeg.Stop();
     ASSERT_TRUE(exited) << ffmpeg.Output();
 
-    zt::AudioData a;
-    ASSERT_TRUE(zt::ReadAudioFile(dir.File("heard.wav"), &a)) << ffmpeg.Output();
-    ASSERT_EQ(a.rate, 44100);
-    ASSERT_EQ(a.channels, 2);
-    // The tone's span: from the first to the last sample above -40 dBFS.
-    const auto first = zt::FirstOnset(a.samples.data(), a.frames, 2, 0, -40.0);
-    ASSERT_TRUE(first.has_value());
-    size_t last = a.frames;
-    while (last > *first && std::fabs(a.samples[2 * (last - 1)]) < 0.01f) --last;
-    EXPECT_NEAR(double(last - *first) / 44100.0, 2.0, 0.1);
-    const float* mid = a.samples.data() + 2 * (*first + 22050);
-    const size_t n = (last - *first) - 44100;
-    for (int ch : {0, 1}) {
-        EXPECT_NEAR(zt::DominantFrequency(mid, n, 2, ch, 44100), 1000.0, 1.0) << ch;
-        EXPECT_NEAR(zt::GoertzelDbfs(mid, n, 2, ch, 44100, 1000.0), kToneDbfs, 1.5) << ch;
-    }
+    ASSERT_NO_FATAL_FAILURE(zbt::ExpectTwoSecondsOfTone(dir.File("heard.wav"), kToneDbfs, ffmpeg.Output()));
 }
 
 // A JACK server at 44.1 kHz under a 48 kHz station: the audio start reconfigures
@@ -345,7 +311,7 @@ TEST(PlayOverJack, RateChangeAtAudioStartKeepsTheFirstPlayback) {
     CLiveLib lib;
     liveLib = &lib;
     AttachLinuxAudioLayers(&lib);
-    lib.playApi.probe = Probe;
+    lib.playApi.probe = zbt::RenderProbe;
     zbt::SetupL16Station(lib);
     const QString name = QString::fromStdString(jack.Name());
     const QList<ZenuAudioDevice> in = lib.ListAudioDevices(0, kInterfaceAsio, name);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "clamped_tone.h"
 #include "devices/driver_callbacks.h"
 #include "devices/pulse/pulse_driver.h"
 #include "sound_servers.h"
@@ -208,31 +209,14 @@ TEST_F(PulseLayer, OutputListFourFiveCarriesSignalOnlyOnThoseChannels) {
     EXPECT_NEAR(zt::DominantFrequency(x.data(), frames, 6, 5, 48000), cb.tone_.ChannelHz(1), 1.0);
 }
 
-// The hand-over fills at most its output latency's worth per call and says so
-// in its return; the rest of a period is asked for again, never played stale.
-class ClampedToneCallback : public zd::BlockCallback {
-public:
-    explicit ClampedToneCallback(int limitFrames) : tone_{48000, -6.0, 440.0, 0.0, 32}, limit_(limitFrames) {}
-    int Input(const int32_t*, int bytes, int64_t) override { return bytes; }
-    int Output(int32_t* block, int bytes) override {
-        const int frames = std::min(bytes / 8, limit_);
-        zt::FillTone(tone_, block, frames, 2, position_);
-        position_ += frames;
-        return frames * 8;
-    }
-    zt::BlockTone tone_;
-
-private:
-    int limit_;
-    int64_t position_ = 0;
-};
+using zbt::ClampedTone;
 
 TEST_F(PulseLayer, PartlyFilledOutputBlocksPlayAsOneContinuousTone) {
     zd::PulseDriver driver(pulse_.Server());
     driver.getDeviceInfo("", "");
     zd::PulseFormat in, out;
     ASSERT_TRUE(driver.openDevices("mic", "studio", 10, &in, &out)) << driver.errorText();
-    ClampedToneCallback cb(240);   // 5 ms of the 10 ms periods
+    ClampedTone cb(240);   // 5 ms of the 10 ms periods
     const std::vector<zd::LayerChannel> lr{{"L", 0}, {"R", 1}};
     ASSERT_TRUE(driver.StartDriver(&cb, lr, lr, 48000)) << driver.errorText();
     zt::TempDir dir;
@@ -245,10 +229,7 @@ TEST_F(PulseLayer, PartlyFilledOutputBlocksPlayAsOneContinuousTone) {
     ASSERT_GT(frames, 48000u);
     // Stale halves of periods would break the tone into fragments: most 100 ms
     // windows must hold it whole, at its level.
-    std::vector<double> levels;
-    for (size_t at = 0; at + 4800 <= frames; at += 4800)
-        levels.push_back(zt::GoertzelDbfs(x.data() + 2 * at, 4800, 2, 0, 48000, 440.0));
-    std::sort(levels.begin(), levels.end());
+    const std::vector<double> levels = zt::WindowLevelsDbfs(x.data(), frames, 2, 0, 48000, 440.0);
     EXPECT_NEAR(levels[levels.size() / 2], -6.0, 0.5);
     EXPECT_GT(levels[levels.size() / 4], -7.0);
 }

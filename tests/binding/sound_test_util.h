@@ -8,7 +8,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <functional>
 #include <cstdint>
@@ -19,19 +22,30 @@
 
 #include "binding_station.h"
 #include "clivelib.h"
+#include "devices/layer_adapters.h"
+#include "event_pump.h"
+#include "process.h"
 #include "sound_servers.h"
+#include "tempdir.h"
 #include "tone.h"
 
 namespace zbt {
 
-// Runs the Qt event loop for `ms`, so queued signals arrive.
-inline void Pump(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+using zt::Pump;
+
+// The device of that name in a listing, or an empty one.
+inline ZenuAudioDevice FindDevice(const QList<ZenuAudioDevice>& list, const QString& name) {
+    for (const ZenuAudioDevice& d : list)
+        if (d.name == name) return d;
+    return ZenuAudioDevice{};
+}
+
+// A private PulseAudio with these null sinks made the process's sound server, and
+// the Linux audio layers installed to use it.
+inline void StartPulseForLayers(zt::PulseServer* pulse, const std::vector<zt::NullSinkSpec>& sinks) {
+    ASSERT_TRUE(pulse->Start(sinks)) << pulse->Error();
+    pulse->ExportToEnvironment();
+    InstallLinuxAudioLayers();
 }
 
 // Records `seconds` of a source with parec while the Qt event loop keeps running
@@ -67,6 +81,41 @@ inline std::vector<float> ReadRawS16(const std::string& path) {
     int16_t v;
     while (in.read(reinterpret_cast<char*>(&v), 2)) s.push_back(v);
     return zt::FromInt16(s);
+}
+
+// ffmpeg receiving the L16 44.1 kHz stereo stream our station sends to port on
+// loopback (payload type 10), 5 s of it into dir/heard.wav; back once it listens.
+inline void StartL16Listener(const zt::TempDir& dir, int port, zt::PeerProcess* ffmpeg) {
+    std::ofstream(dir.File("stream.sdp"))
+        << "v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=zenu\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
+        << "m=audio " << port << " RTP/AVP 10\r\na=rtpmap:10 L16/44100/2\r\n";
+    ASSERT_TRUE(ffmpeg->Start({"ffmpeg", "-hide_banner", "-nostdin", "-protocol_whitelist", "file,udp,rtp",
+                               "-i", dir.File("stream.sdp"), "-t", "5", "-y", dir.File("heard.wav")},
+                              dir.path()))
+        << ffmpeg->Error();
+    ASSERT_TRUE(ffmpeg->WaitForUdpBound(port, std::chrono::seconds(10))) << ffmpeg->Output();
+}
+
+// A 2 s tone of 1 kHz at levelDbfs recorded to path at 44.1 kHz stereo: its span
+// (first to last sample above -40 dBFS) lasts the 2 s, and the span less its first
+// and last half second holds the tone on both channels. context goes with a file
+// that cannot be read (the recorder's output).
+inline void ExpectTwoSecondsOfTone(const std::string& path, double levelDbfs, const std::string& context) {
+    zt::AudioData a;
+    ASSERT_TRUE(zt::ReadAudioFile(path, &a)) << context;
+    ASSERT_EQ(a.rate, 44100);
+    ASSERT_EQ(a.channels, 2);
+    const auto first = zt::FirstOnset(a.samples.data(), a.frames, 2, 0, -40.0);
+    ASSERT_TRUE(first.has_value());
+    size_t last = a.frames;
+    while (last > *first && std::fabs(a.samples[2 * (last - 1)]) < 0.01f) --last;
+    EXPECT_NEAR(double(last - *first) / 44100.0, 2.0, 0.1);
+    const float* mid = a.samples.data() + 2 * (*first + 22050);
+    const size_t n = (last - *first) - 44100;
+    for (int ch : {0, 1}) {
+        EXPECT_NEAR(zt::DominantFrequency(mid, n, 2, ch, 44100), 1000.0, 1.0) << ch;
+        EXPECT_NEAR(zt::GoertzelDbfs(mid, n, 2, ch, 44100, 1000.0), levelDbfs, 1.5) << ch;
+    }
 }
 
 }   // namespace zbt

@@ -20,19 +20,13 @@ namespace {
 
 using zbt::Pump;
 
-ZenuAudioDevice Find(const QList<ZenuAudioDevice>& list, const QString& name) {
-    for (const ZenuAudioDevice& d : list)
-        if (d.name == name) return d;
-    return ZenuAudioDevice{};
-}
+using zbt::FindDevice;
 
 class EditorPlayback : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         pulse = std::make_unique<zt::PulseServer>();
-        ASSERT_TRUE(pulse->Start({{"ze_out", 2, 48000, "Out"}})) << pulse->Error();
-        pulse->ExportToEnvironment();
-        InstallLinuxAudioLayers();
+        zbt::StartPulseForLayers(pulse.get(), {{"ze_out", 2, 48000, "Out"}});
     }
     static void TearDownTestSuite() { pulse.reset(); }
 
@@ -42,8 +36,9 @@ protected:
         InstallMediaServices(lib.media);
         zbt::SetupL16Station(lib);
         const ZenuAudioDevice in =
-            Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), "ze_out.monitor");
-        const ZenuAudioDevice out = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), "ze_out");
+            FindDevice(lib.ListAudioDevices(0, kInterfaceShared, QString()), "ze_out.monitor");
+        const ZenuAudioDevice out =
+            FindDevice(lib.ListAudioDevices(1, kInterfaceShared, QString()), "ze_out");
         ASSERT_FALSE(out.channels.isEmpty());
         lib.NewAudioIO(kInterfaceShared, in, out, 0, 0, 20);
         editor.reload = false;

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "event_pump.h"
 #include "globals.h"
 #include "platform/xplatform.h"
 #include "player.h"
@@ -25,26 +26,8 @@
 
 namespace zpt {
 
-inline void Pump(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
-// Runs the event loop until `done` holds or `ms` pass; true when it held.
-inline bool PumpUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using zt::Pump;
+using zt::PumpUntil;
 
 // A sine made by sox: seconds long, at rate and channels, 16-bit.
 inline bool SoxTone(const std::string& path, double seconds, int rate = 44100, int channels = 2,

@@ -19,6 +19,7 @@
 #include "live/live_window.h"
 #include "devices/layer_adapters.h"
 #include "files/render.h"
+#include "render_probe.h"
 #include "media_install.h"
 #include "player_fixture.h"
 #include "ports.h"
@@ -33,17 +34,7 @@ using namespace std::chrono_literals;
 
 constexpr double kToneDbfs = -12.0;
 
-void Probe(RenderJob* job) {
-    Renderer* r = nullptr;
-    RenderCreate(&r, job);
-    RenderDestroy(&r);
-}
-
-ZenuAudioDevice Find(const QList<ZenuAudioDevice>& list, const QString& name) {
-    for (const ZenuAudioDevice& d : list)
-        if (d.name == name) return d;
-    return ZenuAudioDevice{};
-}
+using zbt::FindDevice;
 
 // What the live panel does with the player's requests: loads and plays through
 // the binding, runs the play tick on the binding's timer requests, and reports
@@ -93,10 +84,7 @@ private:
 
 // A private sound server: the output sink, and a quiet sink whose monitor is the input.
 void StartSoundServer(zt::PulseServer* pulse) {
-    ASSERT_TRUE(pulse->Start({{"zp_out", 2, 48000, "Out"}, {"zp_quiet", 2, 48000, "Quiet"}}))
-        << pulse->Error();
-    pulse->ExportToEnvironment();
-    InstallLinuxAudioLayers();
+    zbt::StartPulseForLayers(pulse, {{"zp_out", 2, 48000, "Out"}, {"zp_quiet", 2, 48000, "Quiet"}});
 }
 
 // The binding as the program sets it up for the player, its files in `music`.
@@ -104,13 +92,14 @@ void PrepareBinding(CLiveLib& lib, const QString& music) {
     liveLib = &lib;
     AttachLinuxAudioLayers(&lib);
     InstallMediaServices(lib.media);
-    lib.playApi.probe = Probe;
+    lib.playApi.probe = zbt::RenderProbe;
     lib.recordFolder = music;
 }
 
 void UseServerDevices(CLiveLib& lib) {
-    const ZenuAudioDevice in = Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zp_quiet.monitor");
-    const ZenuAudioDevice out = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zp_out");
+    const ZenuAudioDevice in =
+        FindDevice(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zp_quiet.monitor");
+    const ZenuAudioDevice out = FindDevice(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zp_out");
     ASSERT_FALSE(in.channels.isEmpty());
     ASSERT_FALSE(out.channels.isEmpty());
     lib.NewAudioIO(kInterfaceShared, in, out, 0, 0, 20);
@@ -134,15 +123,8 @@ TEST(PlayerPlay, ARowPlayedReachesTheStreamAtItsPitchAndLength) {
 
     const int port = zt::FreeUdpPortPair();
     ASSERT_GT(port, 0);
-    std::ofstream(dir.File("stream.sdp"))
-        << "v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=zenu\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
-        << "m=audio " << port << " RTP/AVP 10\r\na=rtpmap:10 L16/44100/2\r\n";
     zt::PeerProcess ffmpeg;
-    ASSERT_TRUE(ffmpeg.Start({"ffmpeg", "-hide_banner", "-nostdin", "-protocol_whitelist", "file,udp,rtp",
-                              "-i", dir.File("stream.sdp"), "-t", "5", "-y", dir.File("heard.wav")},
-                             dir.path()))
-        << ffmpeg.Error();
-    ASSERT_TRUE(ffmpeg.WaitForUdpBound(port, 10s)) << ffmpeg.Output();
+    ASSERT_NO_FATAL_FAILURE(zbt::StartL16Listener(dir, port, &ffmpeg));
 
     zbt::SetupL16Station(lib);
     lib.profile.sampleRate = lib.settings.sampleRate = 44100;
@@ -184,21 +166,7 @@ TEST(PlayerPlay, ARowPlayedReachesTheStreamAtItsPitchAndLength) {
     liveLib = nullptr;
     ASSERT_TRUE(exited) << ffmpeg.Output();
 
-    zt::AudioData a;
-    ASSERT_TRUE(zt::ReadAudioFile(dir.File("heard.wav"), &a)) << ffmpeg.Output();
-    ASSERT_EQ(a.rate, 44100);
-    ASSERT_EQ(a.channels, 2);
-    const auto first = zt::FirstOnset(a.samples.data(), a.frames, 2, 0, -40.0);
-    ASSERT_TRUE(first.has_value());
-    size_t last = a.frames;
-    while (last > *first && std::fabs(a.samples[2 * (last - 1)]) < 0.01f) --last;
-    EXPECT_NEAR(double(last - *first) / 44100.0, 2.0, 0.1);
-    const float* mid = a.samples.data() + 2 * (*first + 22050);
-    const size_t n = (last - *first) - 44100;
-    for (int ch : {0, 1}) {
-        EXPECT_NEAR(zt::DominantFrequency(mid, n, 2, ch, 44100), 1000.0, 1.0) << ch;
-        EXPECT_NEAR(zt::GoertzelDbfs(mid, n, 2, ch, 44100, 1000.0), kToneDbfs, 1.5) << ch;
-    }
+    ASSERT_NO_FATAL_FAILURE(zbt::ExpectTwoSecondsOfTone(dir.File("heard.wav"), kToneDbfs, ffmpeg.Output()));
 }
 
 // The program's live panel instead of the stand-in, wired to the player by the

@@ -85,30 +85,13 @@ TEST_P(EditorCodecCall, CallsTheToolAndAudioFlows) {
     ASSERT_TRUE(StartAnsweringTool(tool, c, toolSip, dir));
     SipEnd a;
     ASSERT_TRUE(a.Start(c, p.server, nullptr, nullptr, 0, Sine(1000, c.rate))) << a.ep.error();
-    ASSERT_EQ(0, LivelibConnectOn(a.handle()));
-    ASSERT_TRUE(PumpUntil(
-        {&a}, [&] { return a.Seen(7) != kNoEvent || a.Seen(9) != kNoEvent; }, 10s))
-        << a.Words();
-    ASSERT_EQ(MakeLivelibEvent(200, 7), a.Seen(7)) << a.Words();
+    ASSERT_TRUE(ToolAnswers(a));
     EXPECT_EQ(TakenAs(c.codec), a.ep.config().receiveCodec);
-    ASSERT_TRUE(a.SendToPeer());
-    PumpFor({&a}, 2500ms);
-    EXPECT_GT(ToneDbfs(a, 1500), -22) << "tool to engine";
-    LivelibHangUp(a.handle());
-    PumpFor({&a}, 200ms);
-    a.ep.Stop();
-    ASSERT_TRUE(tool.WaitForExit(10s)) << tool.Output();
+    ASSERT_NO_FATAL_FAILURE(HearTheToolAndHangUp(a, tool));
     const std::string out = tool.Output();
     EXPECT_NE(std::string::npos, out.find("\"format\":{\"codec\":" + std::to_string(TakenAs(c.codec)) + ","))
         << out;
-    zt::AudioData got;
-    ASSERT_TRUE(zt::ReadAudioFile(dir.File("tool.wav"), &got));
-    ASSERT_GT(got.frames, static_cast<size_t>(got.rate));
-    const size_t from = got.frames - got.rate;
-    EXPECT_GT(zt::GoertzelDbfs(got.samples.data() + from * got.channels, got.rate / 2, got.channels, 0,
-                               got.rate, 1000),
-              -22)
-        << "engine to tool";
+    ASSERT_NO_FATAL_FAILURE(ExpectToolHeardOurTone(dir));
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EditorCodecCall, ::testing::ValuesIn(OfferedCodecs()),

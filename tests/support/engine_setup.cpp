@@ -40,4 +40,20 @@ bool ConfigureEngine(LivelibHandle engine, LivelibConfig* config, StationProfile
     return true;
 }
 
+bool StartLinearRtpStation(LivelibHandle engine, LivelibConfig* config, StationProfile* station,
+                           LivelibSendCallback send, int jitter, const DeviceFormat& device) {
+    if (!LivelibStart(engine) || !*engine) return false;
+    StreamFormat format;
+    format.protocol = ProtoRtp;
+    format.codec = CodecL16;
+    format.channels = device.outputChannels;
+    format.sampleRate = device.rate;
+    format.bitrate = 0;   // the profile's default: L16 follows from its rate
+    format.jitter = jitter;
+    FillStation(format, station);
+    config->sendCallback = send;
+    if (!ConfigureEngine(engine, config, station, device)) return false;
+    return LivelibConnectOn(engine) == 0;
+}
+
 }   // namespace zt

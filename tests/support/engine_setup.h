@@ -39,5 +39,9 @@ void SetSipAccount(const char* server, const char* user, const char* password, i
 // refused the configuration. The caller sets the rest of config before.
 bool ConfigureEngine(LivelibHandle engine, LivelibConfig* config, StationProfile* station,
                      const DeviceFormat& device);
+// Started, configured and connected: a plain RTP station sending L16 at the
+// device's rate and output channel count through send. False at the first refusal.
+bool StartLinearRtpStation(LivelibHandle engine, LivelibConfig* config, StationProfile* station,
+                           LivelibSendCallback send, int jitter, const DeviceFormat& device);
 
 }   // namespace zt

@@ -332,4 +332,15 @@ std::optional<size_t> FirstOnset(const float* x, size_t frames, int channels, in
     return std::nullopt;
 }
 
+std::vector<double> WindowLevelsDbfs(const float* x, size_t frames, int channels, int channel, int rate,
+                                     double freq, size_t from) {
+    const size_t window = static_cast<size_t>(rate / 10);
+    std::vector<double> levels;
+    for (size_t at = from; at + window <= frames; at += window)
+        levels.push_back(
+            GoertzelDbfs(x + static_cast<size_t>(channels) * at, window, channels, channel, rate, freq));
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
 }   // namespace zt

@@ -77,6 +77,11 @@ double DominantFrequency(const float* x, size_t frames, int channels, int channe
 // Power of the tone at toneHz against everything else (noise, hum,
 // harmonics: this is SINAD), from a low-leakage spectrum.
 double SnrDb(const float* x, size_t frames, int channels, int channel, int rate, double toneHz);
+// Levels of freq in 100 ms windows of one channel from frame `from` on, sorted. A
+// tone that is whole but slips a few samples now and then (a jitter buffer) reads
+// several dB low in one coherent measure over seconds, not window by window.
+std::vector<double> WindowLevelsDbfs(const float* x, size_t frames, int channels, int channel, int rate,
+                                     double freq, size_t from = 0);
 
 struct Gap {
     size_t start;   // first frame

@@ -465,9 +465,7 @@ int call_build_initial_invite(Context* ctx, osip_message_t** invite, const char*
     osip_message_t* m =
         BuildRequest(ctx, "INVITE", to, from, route, RandomToken(ctx, 12), RandomToken(ctx, 24), 20);
     if (!m) return OSIP_SYNTAXERROR;
-    std::string hop;
-    int port;
-    NextHop(m, &hop, &port);
+    const std::string hop = NextHopHost(m);
     osip_message_set_contact(m, ContactFor(ctx, UserOf(from), hop.c_str()).c_str());
     if (subject && *subject) osip_message_set_header(m, "Subject", OneLine(subject).c_str());
     *invite = m;

@@ -104,12 +104,7 @@ osip_message_t* BuildInDialog(Context* ctx, osip_dialog_t* d, const char* method
     osip_from_clone(d->local_uri, &m->from);
     if (TagOf(m->from).empty() && d->local_tag) osip_from_set_tag(m->from, osip_strdup(d->local_tag));
     osip_message_set_call_id(m, d->call_id);
-    SetCseq(m, cseq, method);
-    osip_message_set_max_forwards(m, "70");
-    std::string hop;
-    int port;
-    NextHop(m, &hop, &port);
-    AddVia(ctx, m, hop.c_str());
+    const std::string hop = AddForwardingHeaders(ctx, m, cseq, method);
     std::string user = m->from && m->from->url && m->from->url->username ? m->from->url->username : "";
     if (!strcmp(method, "INVITE") || !strcmp(method, "UPDATE") || !strcmp(method, "SUBSCRIBE") ||
         !strcmp(method, "NOTIFY"))

@@ -61,6 +61,13 @@ void NextHop(osip_message_t* msg, std::string* host, int* port) {
     if (*port <= 0 || *port > 65535) *port = 5060;
 }
 
+std::string NextHopHost(osip_message_t* msg) {
+    std::string host;
+    int port;
+    NextHop(msg, &host, &port);
+    return host;
+}
+
 std::string UserOf(const char* uriText) {
     osip_from_t* f = nullptr;
     std::string user;
@@ -95,10 +102,7 @@ void ReplaceVia(Context* ctx, osip_message_t* msg) {
         osip_list_remove(&msg->vias, 0);
         osip_via_free(v);
     }
-    std::string host;
-    int port;
-    NextHop(msg, &host, &port);
-    AddVia(ctx, msg, host.c_str());
+    AddVia(ctx, msg, NextHopHost(msg).c_str());
 }
 
 void RemoveAuthorizations(osip_message_t* msg) {
@@ -145,6 +149,16 @@ void SetCseq(osip_message_t* msg, int number, const char* method) {
     }
     std::string v = std::to_string(number) + " " + method;
     osip_message_set_cseq(msg, v.c_str());
+}
+
+// What every request we originate carries from its CSeq on: Max-Forwards and the Via
+// of its next hop, whose host is returned for a Contact.
+std::string AddForwardingHeaders(Context* ctx, osip_message_t* msg, int cseq, const char* method) {
+    SetCseq(msg, cseq, method);
+    osip_message_set_max_forwards(msg, "70");
+    const std::string hop = NextHopHost(msg);
+    AddVia(ctx, msg, hop.c_str());
+    return hop;
 }
 
 std::string TagOf(osip_from_t* f) {
@@ -275,12 +289,7 @@ osip_message_t* BuildRequest(Context* ctx, const char* method, const char* to, c
     osip_from_set_tag(m->from, osip_strdup(fromTag.c_str()));
     if (route && *route) osip_message_set_route(m, route);
     osip_message_set_call_id(m, callId.c_str());
-    SetCseq(m, cseq, method);
-    osip_message_set_max_forwards(m, "70");
-    std::string hop;
-    int port;
-    NextHop(m, &hop, &port);
-    AddVia(ctx, m, hop.c_str());
+    AddForwardingHeaders(ctx, m, cseq, method);
     osip_message_set_user_agent(m, ctx->userAgent.c_str());
     return owned.release();
 }

@@ -116,9 +116,7 @@ int register_build_initial_register(Context* ctx, const char* from, const char* 
     m->req_uri = nullptr;
     osip_message_set_uri(m, uri.release());
     ReplaceVia(ctx, m);
-    std::string hop;
-    int port;
-    NextHop(m, &hop, &port);
+    const std::string hop = NextHopHost(m);
     if (contact && *contact) osip_message_set_contact(m, contact);
     else osip_message_set_contact(m, ContactFor(ctx, UserOf(from), hop.c_str()).c_str());
     osip_message_set_expires(m, std::to_string(r.expires).c_str());

@@ -265,9 +265,7 @@ int subscription_build_initial_subscribe(Context* ctx, osip_message_t** subscrib
     osip_message_t* m =
         BuildRequest(ctx, "SUBSCRIBE", to, from, route, RandomToken(ctx, 12), RandomToken(ctx, 24), 1);
     if (!m) return OSIP_SYNTAXERROR;
-    std::string hop;
-    int port;
-    NextHop(m, &hop, &port);
+    const std::string hop = NextHopHost(m);
     osip_message_set_contact(m, ContactFor(ctx, UserOf(from), hop.c_str()).c_str());
     osip_message_set_header(m, "Event", OneLine(event).c_str());
     osip_message_set_expires(m, std::to_string(expires < 0 ? 600 : expires).c_str());

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine_setup.h"
 #include "livelib.h"
 #include "tone.h"
 
@@ -45,25 +46,8 @@ struct Station {
     LivelibConfig config;
 
     bool Start(LivelibSendCallback send) {
-        if (!LivelibStart(&engine) || !engine) return false;
-        StationProfileInitDefaults(&profile);
-        profile.protocol = ProtoRtp;
-        profile.codec = static_cast<int8_t>(CodecL16);
-        profile.channels = kChannels;
-        profile.sampleRate = kRate;
-        profile.jitter = 20;
-        std::snprintf(profile.user, sizeof profile.user, "%s", kDefaultUserText);
-        config.station = &profile;
-        config.inputRate = kRate;
-        config.outputRate = kRate;
-        config.inputChannels = kChannels;
-        config.outputChannels = kChannels;
-        config.outputLatencyMs = 10;
-        config.sendCallback = send;
-        if (LivelibConfigure(&engine, &config) != 0) return false;
-        LivelibSetSendGain(&engine, 0.0, 0.0);
-        LivelibSetHeadphoneGain(&engine, 0.0, 0.0);
-        return LivelibConnectOn(&engine) == 0;
+        return zt::StartLinearRtpStation(&engine, &config, &profile, send, 20,
+                                         {kRate, kChannels, kChannels, 10});
     }
     ~Station() { LivelibEnd(&engine); }
 };

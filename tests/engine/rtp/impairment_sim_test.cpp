@@ -33,15 +33,7 @@ std::vector<Datagram> Ramp(int ms) {
     return sender.Send(ms * kRate / 1000 / kBlock, RampSource);
 }
 
-SimOptions Options(int jitter) {
-    SimOptions o;
-    o.jitter = jitter;
-    o.outputRate = kRate;
-    o.outputChannels = kChannels;
-    o.sampleRate = kRate;
-    o.channels = kChannels;
-    return o;
-}
+SimOptions Options(int jitter) { return zt::SameFormatOptions(jitter, kRate, kChannels); }
 
 // Walks from the first sound to the end of the stream; returns the places where
 // the ramp jumps (each a latency step or a fault) and counts the frames compared.

@@ -11,6 +11,7 @@
 #include "catalogue/catalogue.h"
 #include "codecs/codec_adapters.h"
 #include "codecs/telephone.h"
+#include "linear_case.h"
 #include "rtp_harness.h"
 #include "tone.h"
 
@@ -50,17 +51,13 @@ struct Pair {
     }
 };
 
-struct LinearCase {
-    int codec;
-    int rate;
-    int channels;
-};
+using zt::LinearCase;
 
 class LinearLoopback : public testing::TestWithParam<LinearCase> {};
 
 TEST_P(LinearLoopback, ArrivesBitExactWithItsFormat) {
     const LinearCase c = GetParam();
-    const int bits = IsL16(c.codec) ? 16 : 24;
+    const int bits = zt::LinearBits(c);
     EndpointOptions o;
     o.codec = c.codec;
     o.sampleRate = c.rate;
@@ -77,10 +74,7 @@ TEST_P(LinearLoopback, ArrivesBitExactWithItsFormat) {
     EXPECT_EQ(rc.receiveCodec, c.codec);
     EXPECT_EQ(rc.receiveChannels, c.channels);
     EXPECT_EQ(rc.receiveRate, c.rate);
-    // Whole kbit/s; the static types 10 and 11 carry their table values.
-    int kbps = c.channels * c.rate * bits / 1000;
-    if (IsL16(c.codec) && c.rate == 44100 && c.channels <= 2) kbps = c.channels == 1 ? 705 : 1410;
-    EXPECT_EQ(rc.receiveBitrate, kbps * 1000);
+    EXPECT_EQ(rc.receiveBitrate, zt::LinearReceiveBitrate(c));
     const NetStatistics s = pair.b.Statistics();
     EXPECT_EQ(s.lostPackets, 0);
     pair.b.Stop();
@@ -136,11 +130,7 @@ TEST_P(LinearLoopback, ArrivesBitExactWithItsFormat) {
 INSTANTIATE_TEST_SUITE_P(Formats, LinearLoopback,
                          testing::Values(LinearCase{CodecL16, 48000, 2}, LinearCase{CodecL16, 44100, 1},
                                          LinearCase{CodecL24, 48000, 2}),
-                         [](const testing::TestParamInfo<LinearCase>& info) {
-                             return std::string(IsL16(info.param.codec) ? "L16_" : "L24_") +
-                                    std::to_string(info.param.rate) + "_" +
-                                    std::to_string(info.param.channels) + "ch";
-                         });
+                         zt::LinearCaseName);
 
 }   // namespace
 

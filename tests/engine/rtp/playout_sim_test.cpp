@@ -15,6 +15,7 @@
 #include "codecs/telephone.h"
 #include "config/livelib_config.h"
 #include "rtp/decoder.h"
+#include "linear_case.h"
 #include "rtp/receiver.h"
 #include "rtp_harness.h"
 #include "sim_playout.h"
@@ -88,20 +89,12 @@ std::vector<Datagram> RampStream(int packets, int codec = CodecL16, int rate = k
 }
 
 SimOptions Options(int jitter, int rate = kRate, int channels = 2) {
-    SimOptions o;
-    o.jitter = jitter;
-    o.outputRate = rate;
-    o.outputChannels = channels;
-    o.sampleRate = rate;
-    o.channels = channels;
-    return o;
+    return zt::SameFormatOptions(jitter, rate, channels);
 }
 
 // ---- A clean stream: format, latency and every sample ----
 
-struct LinearCase {
-    int codec, rate, channels;
-};
+using zt::LinearCase;
 
 class SimLinear : public testing::TestWithParam<LinearCase> {};
 
@@ -114,13 +107,10 @@ TEST_P(SimLinear, ArrivesBitExactAtAFixedLatency) {
     SimPlayout sim(Options(20, c.rate, c.channels));
     sim.Play(sender.Send(packets, RampSource), 1500);
     const LivelibConfig& rc = sim.config();
-    const int bits = IsL16(c.codec) ? 16 : 24;
     EXPECT_EQ(rc.receiveCodec, c.codec);
     EXPECT_EQ(rc.receiveChannels, c.channels);
     EXPECT_EQ(rc.receiveRate, c.rate);
-    int kbps = c.channels * c.rate * bits / 1000;
-    if (IsL16(c.codec) && c.rate == 44100 && c.channels <= 2) kbps = c.channels == 1 ? 705 : 1410;
-    EXPECT_EQ(rc.receiveBitrate, kbps * 1000);
+    EXPECT_EQ(rc.receiveBitrate, zt::LinearReceiveBitrate(c));
     const NetStatistics s = sim.Statistics();
     EXPECT_EQ(s.lostPackets, 0);
     EXPECT_EQ(s.flushes, 0);
@@ -167,11 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, SimLinear,
                                          LinearCase{CodecL24, 48000, 1}, LinearCase{CodecL24, 48000, 2},
                                          LinearCase{CodecL24, 48000, 8}, LinearCase{CodecL24, 44100, 2},
                                          LinearCase{CodecL24, 96000, 1}, LinearCase{CodecL24, 96000, 8}),
-                         [](const testing::TestParamInfo<LinearCase>& info) {
-                             return std::string(IsL16(info.param.codec) ? "L16_" : "L24_") +
-                                    std::to_string(info.param.rate) + "_" +
-                                    std::to_string(info.param.channels) + "ch";
-                         });
+                         zt::LinearCaseName);
 
 }   // namespace
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "baresip_folder.h"
 #include "catalogue/catalogue.h"
 #include "ports.h"
 #include "process.h"
@@ -43,21 +44,14 @@ std::string ReadFile(const std::string& path) {
 std::string BaresipConfig(const zt::TempDir& dir, const std::string& name, int sipPort,
                           const std::vector<std::string>& codecs) {
     const std::string folder = dir.File(name);
-    std::filesystem::create_directories(folder);
-    const int rtp = zt::FreeUdpPortPair();
-    std::string config = "poll_method epoll\nsip_listen 127.0.0.1:" + std::to_string(sipPort) +
-                         "\naudio_player aufile," + folder +
-                         "/played.wav\n"
-                         "audio_source ausine,440\nausrc_srate 48000\nauplay_srate 48000\n"
-                         "ausrc_channels 2\nauplay_channels 2\n"
-                         "rtp_ports " +
-                         std::to_string(rtp) + "-" + std::to_string(rtp + 1) +
-                         "\nmodule_path /usr/lib/baresip/modules\n";
-    for (const std::string& c : codecs) config += "module " + c + ".so\n";
-    config += "module ausine.so\nmodule aufile.so\nmodule account.so\nmodule menu.so\n";
-    WriteFile(folder + "/config", config);
-    WriteFile(folder + "/accounts", "<sip:zenu@127.0.0.1>;regint=0;answermode=auto\n");
-    WriteFile(folder + "/contacts", "");
+    zt::BaresipFolder b;
+    b.sipPort = sipPort;
+    b.rtpPort = zt::FreeUdpPortPair();
+    b.player = "aufile," + folder + "/played.wav";
+    b.modules = codecs;
+    for (const char* m : {"ausine", "aufile", "account", "menu"}) b.modules.push_back(m);
+    b.account = "<sip:zenu@127.0.0.1>;regint=0;answermode=auto";
+    zt::WriteBaresipFolder(folder, b);
     return folder;
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "baresip_folder.h"
 #include "session_support.h"
 
 using namespace st;
@@ -27,17 +28,13 @@ TEST_P(ToolAgainstBaresip, CallsAndHearsBothWays) {
     const int sipPort = zt::FreeUdpPort();
     const int rtp = zt::FreeUdpPortPair();
     const std::string folder = dir.File("baresip");
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/config")
-        << "poll_method epoll\nsip_listen 127.0.0.1:" << sipPort
-        << "\naudio_player alsa,null\naudio_source ausine,440\nausrc_srate 48000\n"
-           "auplay_srate 48000\nausrc_channels 2\nauplay_channels 2\nrtp_ports "
-        << rtp << "-" << rtp + 1 << "\nmodule_path /usr/lib/baresip/modules\nmodule " << c.module
-        << ".so\nmodule ausine.so\nmodule alsa.so\nmodule account.so\nmodule menu.so\n"
-           "module sndfile.so\nsnd_path "
-        << folder << "\n";
-    std::ofstream(folder + "/accounts") << "<sip:zenu@127.0.0.1>;regint=0;answermode=auto\n";
-    std::ofstream(folder + "/contacts") << "";
+    zt::BaresipFolder b;
+    b.sipPort = sipPort;
+    b.rtpPort = rtp;
+    b.modules = {c.module, "ausine", "alsa", "account", "menu", "sndfile"};
+    b.sndPath = folder;
+    b.account = "<sip:zenu@127.0.0.1>;regint=0;answermode=auto";
+    zt::WriteBaresipFolder(folder, b);
     zt::PeerProcess baresip;
     ASSERT_TRUE(baresip.Start({"stdbuf", "-oL", "baresip", "-f", folder, "-n", "127.0.0.1"}, dir.path()))
         << baresip.Error();

@@ -81,14 +81,7 @@ TEST(SipCallLoss, FivePercentLossIsConcealed) {
     ASSERT_TRUE(b.Start(c, "127.0.0.1", nullptr, nullptr, bSip, nullptr));
     ASSERT_EQ(0, LivelibRegister(b.handle()));
     ASSERT_TRUE(a.Start(c, "127.0.0.1:" + std::to_string(bSip), nullptr, nullptr, 0, Sine(1000, c.rate)));
-    ASSERT_EQ(0, LivelibConnectOn(a.handle()));
-    ASSERT_TRUE(PumpUntil(
-        {&a, &b}, [&] { return b.Seen(2) != kNoEvent; }, 5s))
-        << b.Words();
-    ASSERT_EQ(0, LivelibTakeCall(b.handle()));
-    ASSERT_TRUE(PumpUntil(
-        {&a, &b}, [&] { return a.Seen(7) != kNoEvent; }, 5s))
-        << a.Words();
+    ASSERT_TRUE(CallTaken(a, b));
     // a sends to the negotiated port through the relay.
     zt::Impairment impairment;
     impairment.seed = 11;
@@ -154,33 +147,15 @@ TEST_P(ToolCall, AudioBothWaysWithTheToolAnswering) {
     ASSERT_TRUE(StartAnsweringTool(tool, c, toolSip, dir));
     SipEnd a;
     ASSERT_TRUE(a.Start(c, "127.0.0.1:" + std::to_string(toolSip), nullptr, nullptr, 0, Sine(1000, c.rate)));
-    ASSERT_EQ(0, LivelibConnectOn(a.handle()));
-    ASSERT_TRUE(PumpUntil(
-        {&a}, [&] { return a.Seen(7) != kNoEvent || a.Seen(9) != kNoEvent; }, 10s))
-        << a.Words();
-    ASSERT_EQ(MakeLivelibEvent(200, 7), a.Seen(7)) << a.Words();
+    ASSERT_TRUE(ToolAnswers(a));
     EXPECT_EQ(c.codec, a.ep.config().receiveCodec);
-    ASSERT_TRUE(a.SendToPeer());
-    PumpFor({&a}, 2500ms);
-    EXPECT_GT(ToneDbfs(a, 1500), -22) << "tool to engine";
-    LivelibHangUp(a.handle());
-    PumpFor({&a}, 200ms);
-    a.ep.Stop();
-    ASSERT_TRUE(tool.WaitForExit(10s)) << tool.Output();
+    ASSERT_NO_FATAL_FAILURE(HearTheToolAndHangUp(a, tool));
     const std::string out = tool.Output();
     EXPECT_NE(std::string::npos, out.find("\"ok\":true")) << out;
     EXPECT_NE(std::string::npos, out.find("{\"type\":2,\"status\":65535}")) << out;
     EXPECT_NE(std::string::npos, out.find("{\"type\":21,")) << out;
     EXPECT_NE(std::string::npos, out.find("\"format\":{\"codec\":" + std::to_string(c.codec) + ",")) << out;
-    // What the tool recorded, read back by libsndfile: our tone in the last second.
-    zt::AudioData got;
-    ASSERT_TRUE(zt::ReadAudioFile(dir.File("tool.wav"), &got));
-    ASSERT_GT(got.frames, static_cast<size_t>(got.rate));
-    const size_t from = got.frames - got.rate;
-    EXPECT_GT(zt::GoertzelDbfs(got.samples.data() + from * got.channels, got.rate / 2, got.channels, 0,
-                               got.rate, 1000),
-              -22)
-        << "engine to tool";
+    ASSERT_NO_FATAL_FAILURE(ExpectToolHeardOurTone(dir));
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, ToolCall, ::testing::ValuesIn(kWithTool),

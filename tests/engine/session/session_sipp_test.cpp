@@ -272,14 +272,7 @@ TEST(SessionTakeCall, CancelledCallCannotBeTakenAndTheNextOneCan) {
 
     b.words.clear();
     a.words.clear();
-    ASSERT_EQ(0, LivelibConnectOn(a.handle()));
-    ASSERT_TRUE(PumpUntil(
-        {&a, &b}, [&] { return b.Seen(2) != kNoEvent; }, 5s))
-        << b.Words();
-    ASSERT_EQ(0, LivelibTakeCall(b.handle()));
-    ASSERT_TRUE(PumpUntil(
-        {&a, &b}, [&] { return a.Seen(7) != kNoEvent; }, 5s))
-        << a.Words();
+    ASSERT_TRUE(CallTaken(a, b));
     EXPECT_EQ(MakeLivelibEvent(200, 7), a.Seen(7));
     LivelibHangUp(a.handle());
     a.ep.Stop();

@@ -135,6 +135,20 @@ inline void PumpFor(std::vector<SipEnd*> ends, std::chrono::milliseconds time) {
         ends, [] { return false; }, time);
 }
 
+// a calls b (ConnectOn), b takes the call once it rings, then a sees it answered;
+// each step within wait.
+inline ::testing::AssertionResult CallTaken(SipEnd& a, SipEnd& b, std::chrono::milliseconds wait = 5s) {
+    if (LivelibConnectOn(a.handle()) != 0) return ::testing::AssertionFailure() << "the call was not placed";
+    if (!PumpUntil(
+            {&a, &b}, [&] { return b.Seen(2) != kNoEvent; }, wait))
+        return ::testing::AssertionFailure() << "no ring: " << b.Words();
+    if (LivelibTakeCall(b.handle()) != 0) return ::testing::AssertionFailure() << "the call was not taken";
+    if (!PumpUntil(
+            {&a, &b}, [&] { return a.Seen(7) != kNoEvent; }, wait))
+        return ::testing::AssertionFailure() << "no answer: " << a.Words();
+    return ::testing::AssertionSuccess();
+}
+
 // Level of a tone in the last `seconds` of what an end received, first channel.
 inline double ToneDbfs(SipEnd& e, double hz, double seconds = 0.5) {
     const std::vector<int32_t> got = e.ep.Received();
@@ -161,6 +175,40 @@ inline ::testing::AssertionResult StartAnsweringTool(zt::PeerProcess& tool, cons
     if (!tool.WaitForLine("sip listening on port", 10s))
         return ::testing::AssertionFailure() << tool.Output();
     return ::testing::AssertionSuccess();
+}
+
+// a calls the answering tool: answered with 200 (not refused) within 10 s.
+inline ::testing::AssertionResult ToolAnswers(SipEnd& a) {
+    if (LivelibConnectOn(a.handle()) != 0) return ::testing::AssertionFailure() << "the call was not placed";
+    if (!PumpUntil(
+            {&a}, [&] { return a.Seen(7) != kNoEvent || a.Seen(9) != kNoEvent; }, 10s))
+        return ::testing::AssertionFailure() << a.Words();
+    if (a.Seen(7) != MakeLivelibEvent(200, 7)) return ::testing::AssertionFailure() << a.Words();
+    return ::testing::AssertionSuccess();
+}
+
+// The answered call to the tool: a hears the tool's 1500 Hz, hangs up, and the tool
+// ends by itself.
+inline void HearTheToolAndHangUp(SipEnd& a, zt::PeerProcess& tool) {
+    ASSERT_TRUE(a.SendToPeer());
+    PumpFor({&a}, 2500ms);
+    EXPECT_GT(ToneDbfs(a, 1500), -22) << "tool to engine";
+    LivelibHangUp(a.handle());
+    PumpFor({&a}, 200ms);
+    a.ep.Stop();
+    ASSERT_TRUE(tool.WaitForExit(10s)) << tool.Output();
+}
+
+// What the tool recorded, read back by libsndfile: our 1 kHz in its last second.
+inline void ExpectToolHeardOurTone(const zt::TempDir& dir) {
+    zt::AudioData got;
+    ASSERT_TRUE(zt::ReadAudioFile(dir.File("tool.wav"), &got));
+    ASSERT_GT(got.frames, static_cast<size_t>(got.rate));
+    const size_t from = got.frames - got.rate;
+    EXPECT_GT(zt::GoertzelDbfs(got.samples.data() + from * got.channels, got.rate / 2, got.channels, 0,
+                               got.rate, 1000),
+              -22)
+        << "engine to tool";
 }
 #endif
 

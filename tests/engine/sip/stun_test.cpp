@@ -25,6 +25,13 @@ namespace {
 
 constexpr uint32_t kLoopback = 0x7F000001;
 
+StunAddress4 LoopbackAt(int port) {
+    StunAddress4 at;
+    at.addr = kLoopback;
+    at.port = static_cast<uint16_t>(port);
+    return at;
+}
+
 TEST(StunServerName, Parsing) {
     struct Row {
         const char* text;
@@ -62,8 +69,7 @@ protected:
             << server.Error();
         ASSERT_TRUE(server.WaitForUdpBound(primary, 5s)) << server.Output();
         ASSERT_TRUE(server.WaitForUdpBound(secondary, 5s)) << server.Output();
-        dest.addr = kLoopback;
-        dest.port = static_cast<uint16_t>(primary);
+        dest = LoopbackAt(primary);
     }
 
     zt::TempDir dir;
@@ -79,23 +85,30 @@ TEST_F(Stund, LoopbackIsOpen) {
     EXPECT_TRUE(hairpin);
 }
 
+// The media socket on every address at port; shareOption (SO_REUSEPORT or
+// SO_REUSEADDR) lets another socket take the port too, 0 keeps it to itself.
+void BindMediaSocket(int port, int shareOption, int* fd) {
+    *fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (shareOption != 0) {
+        int one = 1;
+        setsockopt(*fd, SOL_SOCKET, shareOption, &one, sizeof one);
+    }
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    ASSERT_EQ(0, bind(*fd, reinterpret_cast<sockaddr*>(&a), sizeof a));
+}
+
 // The first RTP port is already bound by the media socket; the test shares the
 // port and connects to the server, so the answer comes to the test and the
 // media socket sees nothing of it.
 TEST_F(Stund, MappedAddressOfAPortTheMediaSocketHolds) {
     for (int shareOption : {SO_REUSEPORT, SO_REUSEADDR}) {
         int rtpPort = zt::FreeUdpPort();
-        int media = socket(AF_INET, SOCK_DGRAM, 0);
-        int one = 1;
-        setsockopt(media, SOL_SOCKET, shareOption, &one, sizeof one);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(rtpPort));
-        a.sin_addr.s_addr = htonl(INADDR_ANY);
-        ASSERT_EQ(0, bind(media, reinterpret_cast<sockaddr*>(&a), sizeof a));
-        StunAddress4 src;
-        src.addr = kLoopback;
-        src.port = static_cast<uint16_t>(rtpPort);
+        int media = -1;
+        ASSERT_NO_FATAL_FAILURE(BindMediaSocket(rtpPort, shareOption, &media));
+        const StunAddress4 src = LoopbackAt(rtpPort);
         StunAddress4 mapped, changed;
         ASSERT_EQ(0, stunTest(dest, 1, false, &src, &mapped, &changed)) << shareOption;
         EXPECT_EQ(kLoopback, mapped.addr);
@@ -110,24 +123,16 @@ TEST_F(Stund, MappedAddressOfAPortTheMediaSocketHolds) {
 
 TEST_F(Stund, PortHeldWithoutSharingIsAClearFailure) {
     int rtpPort = zt::FreeUdpPort();
-    int media = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(rtpPort));
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    ASSERT_EQ(0, bind(media, reinterpret_cast<sockaddr*>(&a), sizeof a));
-    StunAddress4 src;
-    src.addr = kLoopback;
-    src.port = static_cast<uint16_t>(rtpPort);
+    int media = -1;
+    ASSERT_NO_FATAL_FAILURE(BindMediaSocket(rtpPort, 0, &media));
+    const StunAddress4 src = LoopbackAt(rtpPort);
     StunAddress4 mapped;
     EXPECT_EQ(-1, stunTest(dest, 1, false, &src, &mapped, nullptr));
     close(media);
 }
 
 TEST(StunNoServer, IsBlockedWithinTwoSeconds) {
-    StunAddress4 dest;
-    dest.addr = kLoopback;
-    dest.port = static_cast<uint16_t>(zt::FreeUdpPort());
+    const StunAddress4 dest = LoopbackAt(zt::FreeUdpPort());
     int64_t t0 = MonotonicMs();
     bool preserve = true, hairpin = true;
     EXPECT_EQ(StunTypeBlocked, stunNatType(dest, false, &preserve, &hairpin, 0, nullptr));
@@ -189,9 +194,7 @@ TEST(StunHostileServer, BrokenAnswersAreIgnored) {
             sendto(fd, resp, len, 0, reinterpret_cast<sockaddr*>(&from), fl);
         }
     });
-    StunAddress4 dest;
-    dest.addr = kLoopback;
-    dest.port = ntohs(a.sin_port);
+    const StunAddress4 dest = LoopbackAt(ntohs(a.sin_port));
     StunAddress4 mapped;
     EXPECT_EQ(-1, stunTest(dest, 1, false, nullptr, &mapped, nullptr));
     stop = true;

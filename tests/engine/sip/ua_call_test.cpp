@@ -590,16 +590,7 @@ namespace {
 struct TinyRegistrar {
     int fd = -1;
     int port = 0;
-    TinyRegistrar() {
-        fd = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t l = sizeof a;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l);
-        port = ntohs(a.sin_port);
-    }
+    TinyRegistrar() { fd = uat::LoopbackUdpSocket(&port); }
     ~TinyRegistrar() { close(fd); }
 
     // Serves for ms; returns the number of keep-alive datagrams seen.

@@ -1,5 +1,7 @@
 #include "ua_harness.h"
 
+#include <arpa/inet.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -132,6 +134,18 @@ bool Reinvite(Agent& who, int did, const std::string& sdp) {
     if (failed->response->status_code != SIP_REQUEST_TERMINATED)
         return ::testing::AssertionFailure() << "answered " << failed->response->status_code;
     return ::testing::AssertionSuccess();
+}
+
+int LoopbackUdpSocket(int* port) {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t l = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l);
+    *port = ntohs(a.sin_port);
+    return fd;
 }
 
 }   // namespace uat

@@ -39,6 +39,10 @@ struct Agent {
     std::string Uri(const std::string& user) const;
 };
 
+// A UDP socket on 127.0.0.1 at a port the system chose, which goes to *port: the
+// raw far end of tests that write or read datagrams by hand.
+int LoopbackUdpSocket(int* port);
+
 // A body for tests: one audio stream at the port.
 std::string Sdp(const char* addr, int port);
 

@@ -24,26 +24,22 @@ using namespace sipua;
 
 namespace {
 
+sockaddr_in LoopbackAddress(int port) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return a;
+}
+
 class RawPeer {
 public:
-    RawPeer() {
-        fd_ = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t l = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &l);
-        port_ = ntohs(a.sin_port);
-    }
+    RawPeer() { fd_ = uat::LoopbackUdpSocket(&port_); }
     ~RawPeer() { close(fd_); }
     int port() const { return port_; }
 
     void Send(int to, const std::string& data) {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(to));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sockaddr_in a = LoopbackAddress(to);
         sendto(fd_, data.data(), data.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
     }
 
@@ -327,10 +323,7 @@ TEST(Malformed, SeededMutationsOverUdpAndTcp) {
     }
     // The same over a stream: one connection fed mutations back to back.
     int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<uint16_t>(tcp.port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in to = LoopbackAddress(tcp.port);
     ASSERT_EQ(0, connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to));
     for (int i = 0; i < 500; ++i) {
         std::string m = Mutate(rng, seeds[i % seeds.size()]);
@@ -492,10 +485,7 @@ TEST(StreamFraming, PiecesAndBackToBackMessages) {
     uat::Agent ua;
     ASSERT_TRUE(ua.Start(IPPROTO_TCP, AF_INET));
     int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<uint16_t>(ua.port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in to = LoopbackAddress(ua.port);
     ASSERT_EQ(0, connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to));
     std::string one = TcpOptions(ua.port, "one");
     for (size_t at = 0; at < one.size(); at += 37) {

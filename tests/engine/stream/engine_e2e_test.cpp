@@ -68,6 +68,20 @@ bool WaitFor(Pred pred, std::chrono::milliseconds timeout) {
 
 // ---- Icecast and SHOUTcast ----
 
+// The engine as a source of server at mount, with the source account.
+st::EngineSetup IcecastSource(const st::Icecast& server, int protocol, int codec, int bitrate,
+                              const std::string& mount) {
+    st::EngineSetup setup;
+    setup.protocol = protocol;
+    setup.codec = codec;
+    setup.bitrate = bitrate;
+    setup.server = "127.0.0.1:" + std::to_string(server.port());
+    setup.user = "source";
+    setup.password = st::Icecast::kSourcePassword;
+    setup.mount = mount;
+    return setup;
+}
+
 struct ServerCase {
     const char* name;
     int protocol;   // 0 HTTP source, 2 ICY
@@ -94,16 +108,9 @@ protected:
 TEST_P(EngineToIcecast, ListenerHearsTheCapturedToneAndStatusShowsTheStream) {
     const ServerCase& c = GetParam();
     constexpr double kTone = 1000.0;
-    st::EngineSetup setup;
-    setup.protocol = c.protocol;
-    setup.codec = c.codec;
-    setup.bitrate = c.kbps * 1000;
+    st::EngineSetup setup = IcecastSource(server, c.protocol, c.codec, c.kbps * 1000, c.mount);
     setup.sampleRate = c.rate;
     setup.channels = c.channels;
-    setup.server = "127.0.0.1:" + std::to_string(server.port());
-    setup.user = "source";
-    setup.password = st::Icecast::kSourcePassword;
-    setup.mount = c.mount;
     setup.description = "ZENU engine stream";
     setup.title = std::string("Live from the engine ") + c.name;
     st::EngineRunner engine;
@@ -170,14 +177,7 @@ TEST(EngineToIcecastServer, ServerGoneMidStreamLeavesTheEngineRunningAndDisconne
     zt::TempDir dir;
     st::Icecast server;
     ASSERT_TRUE(server.Start(dir)) << server.Log();
-    st::EngineSetup setup;
-    setup.protocol = 0;
-    setup.codec = 0;
-    setup.bitrate = 128000;
-    setup.server = "127.0.0.1:" + std::to_string(server.port());
-    setup.user = "source";
-    setup.password = st::Icecast::kSourcePassword;
-    setup.mount = "/gone";
+    st::EngineSetup setup = IcecastSource(server, 0, 0, 128000, "/gone");
     st::EngineRunner engine;
     ASSERT_TRUE(engine.Start(setup, st::ToneSource(1000.0, kLevel)));
     ASSERT_EQ(engine.connectResult(), 0);
@@ -200,14 +200,7 @@ TEST(EngineToIcecastServer, ReconnectsAfterAReconfiguration) {
     zt::TempDir dir;
     st::Icecast server;
     ASSERT_TRUE(server.Start(dir)) << server.Log();
-    st::EngineSetup setup;
-    setup.protocol = 0;
-    setup.codec = 3;
-    setup.bitrate = 64000;
-    setup.server = "127.0.0.1:" + std::to_string(server.port());
-    setup.user = "source";
-    setup.password = st::Icecast::kSourcePassword;
-    setup.mount = "/again";
+    st::EngineSetup setup = IcecastSource(server, 0, 3, 64000, "/again");
     setup.title = "Second half";
     st::EngineRunner engine;
     ASSERT_TRUE(engine.Start(setup, st::ToneSource(1000.0, kLevel)));

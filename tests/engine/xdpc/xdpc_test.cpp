@@ -428,6 +428,14 @@ struct Member {
 const Member kMembers[] = {
     {"m16", "XDPC mono"}, {"s16", "XDPC stereo"}, {"m24", "XDPC-24 mono"}, {"s24", "XDPC-24 stereo"}};
 
+// The coder's input of a chunk: 24-bit values in 32 bits for the 24-bit forms, 16-bit
+// values otherwise.
+std::vector<int32_t> CoderSamples(const Form& f, const std::vector<float>& chunk) {
+    if (f.bits == 24) return zt::ToInt32(chunk, 24);
+    const auto v = zt::ToInt16(chunk);
+    return std::vector<int32_t>(v.begin(), v.end());
+}
+
 // Codes in calls of 512 frames as the sender does, decodes packet by packet.
 std::vector<float> RoundTrip(const Form& f, const std::vector<float>& in) {
     auto enc = xt::MakeEncoder(f);
@@ -437,14 +445,7 @@ std::vector<float> RoundTrip(const Form& f, const std::vector<float>& in) {
     for (size_t at = 0; at + call <= in.size(); at += call) {
         const std::vector<float> chunk(in.begin() + static_cast<long>(at),
                                        in.begin() + static_cast<long>(at + call));
-        std::vector<int32_t> s;
-        if (f.bits == 24) {
-            s = zt::ToInt32(chunk, 24);
-        } else {
-            const auto v = zt::ToInt16(chunk);
-            s.assign(v.begin(), v.end());
-        }
-        for (int32_t v : xt::Decode(f, dec.get(), xt::Encode(f, enc.get(), s)))
+        for (int32_t v : xt::Decode(f, dec.get(), xt::Encode(f, enc.get(), CoderSamples(f, chunk))))
             out.push_back(f.bits == 24 ? static_cast<float>(v / (16.0 * 8388608.0))
                                        : static_cast<float>(v / 32768.0));
     }
@@ -581,14 +582,7 @@ TEST(XdpcState, ALostPacketCostsOnlyItsOwnBlocks) {
         for (size_t at = 0; at + packetSamples <= tone.size(); at += packetSamples) {
             const std::vector<float> chunk(tone.begin() + static_cast<long>(at),
                                            tone.begin() + static_cast<long>(at) + packetSamples);
-            std::vector<int32_t> s;
-            if (f.bits == 24) {
-                s = zt::ToInt32(chunk, 24);
-            } else {
-                const auto v = zt::ToInt16(chunk);
-                s.assign(v.begin(), v.end());
-            }
-            packets.push_back(xt::Encode(f, enc.get(), s));
+            packets.push_back(xt::Encode(f, enc.get(), CoderSamples(f, chunk)));
         }
         ASSERT_GE(packets.size(), 6u);
         auto whole = xt::MakeDecoder(f);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "baresip_folder.h"
 #include "ports.h"
 #include "process.h"
 #include "tempdir.h"
@@ -37,20 +38,14 @@ TEST_P(ToolAnswersTheOffer, SendsTheOfferedCodec) {
     const int baresipSip = zt::FreeUdpPort();
     const int rtp = zt::FreeUdpPortPair();
     const std::string folder = dir.File("baresip");
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/config")
-        << "poll_method epoll\nsip_listen 127.0.0.1:" << baresipSip
-        << "\naudio_player alsa,null\naudio_source ausine,440\nausrc_srate 48000\nauplay_srate 48000\n"
-           "ausrc_channels 2\nauplay_channels 2\nrtp_ports "
-        << rtp << "-" << rtp + 1 << "\n"
-        << c.extra
-        << "module_path /usr/lib/baresip/modules\nmodule opus.so\nmodule g711.so\nmodule g722.so\n"
-           "module l16.so\nmodule ausine.so\nmodule alsa.so\nmodule account.so\nmodule menu.so\n"
-           "module sndfile.so\nsnd_path "
-        << folder << "\n";
-    std::ofstream(folder + "/accounts")
-        << "<sip:caller@127.0.0.1>;regint=0;audio_codecs=" << c.codecs << "\n";
-    std::ofstream(folder + "/contacts") << "";
+    zt::BaresipFolder b;
+    b.sipPort = baresipSip;
+    b.rtpPort = rtp;
+    b.extra = c.extra;
+    b.modules = {"opus", "g711", "g722", "l16", "ausine", "alsa", "account", "menu", "sndfile"};
+    b.sndPath = folder;
+    b.account = std::string("<sip:caller@127.0.0.1>;regint=0;audio_codecs=") + c.codecs;
+    zt::WriteBaresipFolder(folder, b);
 
     // The tool's own format is L24 stereo: sent under any of the offered payload
     // types it decodes as noise.

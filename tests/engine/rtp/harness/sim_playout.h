@@ -43,6 +43,17 @@ struct SimOptions {
     int framesPerPacket = 0;
 };
 
+// A stream played out at its own rate and channel count, at that jitter setting.
+inline SimOptions SameFormatOptions(int jitter, int rate, int channels) {
+    SimOptions o;
+    o.jitter = jitter;
+    o.outputRate = rate;
+    o.outputChannels = channels;
+    o.sampleRate = rate;
+    o.channels = channels;
+    return o;
+}
+
 class SimPlayout {
 public:
     static constexpr int kBlockMs = 5;
