@@ -32,7 +32,9 @@ import urllib.parse
 import xml.etree.ElementTree as ET
 from http.server import BaseHTTPRequestHandler
 
-import archive_common
+# The shared module beside this script; no byte-code files in the source tree.
+sys.dont_write_bytecode = True
+import archive_common  # noqa: E402
 
 LOGIN = "L-7"
 TRANSACTION = "T-42"

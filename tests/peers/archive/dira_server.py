@@ -26,7 +26,9 @@ import threading
 import time
 from http.server import BaseHTTPRequestHandler
 
-import archive_common
+# The shared module beside this script; no byte-code files in the source tree.
+sys.dont_write_bytecode = True
+import archive_common  # noqa: E402
 
 
 def main():
