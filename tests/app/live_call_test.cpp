@@ -168,6 +168,18 @@ void SelectStation(CLiveLib& lib, LiveWindow* panel, StationProfile* station, co
     panel->NewProfile(station, 0);
 }
 
+// The panel in a stand-in main window; theme -1 keeps the form's looks. As the main
+// window wires the panel it creates: the binding's call updates reach it queued.
+std::unique_ptr<LiveWindow> MakePanel(QWidget* main, CLiveLib& lib, int theme) {
+    main->resize(400, 600);
+    main->show();
+    auto panel = std::make_unique<LiveWindow>(main);
+    if (theme >= 0) panel->reloadTheme(theme);
+    panel->show();
+    QObject::connect(&lib, &CLiveLib::UpdateCall, panel.get(), &LiveWindow::UpdateCall, Qt::QueuedConnection);
+    return panel;
+}
+
 // The private sound server's sink monitor as input and its other sink as output.
 void ChooseDevices(CLiveLib& lib, const QString& input, const QString& output) {
     const ZenuAudioDevice in = Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), input);
@@ -197,14 +209,8 @@ TEST(LivePanelCall, RtpStationWithRealAudioBothWaysThenHangUp) {
     ASSERT_NO_FATAL_FAILURE(StartToneSource(&source, pulse, dir, 40.0, "zl_in"));
 
     QWidget main;
-    main.resize(400, 600);
-    main.show();
-    auto panel = std::make_unique<LiveWindow>(&main);
+    auto panel = MakePanel(&main, lib, 0);
     Ui::LiveWindow& ui = *panel->form();
-    panel->reloadTheme(0);
-    panel->show();
-    // As the main window wires the panel it creates.
-    QObject::connect(&lib, &CLiveLib::UpdateCall, panel.get(), &LiveWindow::UpdateCall, Qt::QueuedConnection);
     QObject::connect(&lib, &CLiveLib::redrawPlay, panel.get(), &LiveWindow::redrawPlay);
     QObject::connect(&lib, &CLiveLib::redrawRecord, panel.get(), &LiveWindow::redrawRecord);
 
@@ -409,13 +415,8 @@ TEST_F(LivePanelSip, CallThroughTheRegistrarHungUpFromEitherSide) {
     ASSERT_NO_FATAL_FAILURE(StartToneSource(&source, pulse, dir, 60.0, "zs_in"));
 
     QWidget main;
-    main.resize(400, 600);
-    main.show();
-    auto panel = std::make_unique<LiveWindow>(&main);
+    auto panel = MakePanel(&main, lib, 2);
     Ui::LiveWindow& ui = *panel->form();
-    panel->reloadTheme(2);
-    panel->show();
-    QObject::connect(&lib, &CLiveLib::UpdateCall, panel.get(), &LiveWindow::UpdateCall, Qt::QueuedConnection);
     std::vector<int> codes;
     QObject::connect(&lib, &CLiveLib::UpdateCall, [&](QString, int code) { codes.push_back(code); });
 
@@ -525,12 +526,8 @@ TEST_F(LivePanelSip, RegistrationRetryCodeRegistersAgain) {
     AttachLinuxAudioLayers(&lib);
 
     QWidget main;
-    main.resize(400, 600);
-    main.show();
-    auto panel = std::make_unique<LiveWindow>(&main);
+    auto panel = MakePanel(&main, lib, -1);
     Ui::LiveWindow& ui = *panel->form();
-    panel->show();
-    QObject::connect(&lib, &CLiveLib::UpdateCall, panel.get(), &LiveWindow::UpdateCall, Qt::QueuedConnection);
 
     StationProfile station = SipStation(HostPort());
     const QByteArray server("bob");
