@@ -27,6 +27,7 @@
 #include "compose/compose.h"
 #include "config/station_profile.h"
 #include "globals.h"
+#include "call_video_util.h"
 #include "h264_decoder.h"
 #include "live/live_window.h"
 #include "mainwindow.h"
@@ -39,6 +40,8 @@
 #include "video_convert.h"
 #include "video_decoder.h"
 #include "video_install.h"
+#include "video_ports.h"
+#include "video_test_util.h"
 #include "video_render_probe.h"
 #include "video_replay_install.h"
 #include "video_view.h"
@@ -52,38 +55,10 @@ using namespace std::chrono_literals;
 const char* const kNear = "127.0.0.2";
 const char* const kFar = "127.0.0.3";
 
-template <typename Done>
-bool WaitFor(Done done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (done()) return true;
-        QThread::msleep(5);
-    }
-    return done();
-}
+using zvt::WaitFor;
 
 bool FreeOn(const char* address, int port) {
-    QUdpSocket probe;
-    return probe.bind(QHostAddress(QString::fromLatin1(address)), quint16(port));
-}
-
-// A port p whose p (audio) and p + 2 (video) are free on both addresses.
-int FreeAudioPortOnBoth() {
-    for (int i = 0; i < 50; ++i) {
-        const int p = zt::FreeUdpPort();
-        if (p > 0 && FreeOn(kNear, p) && FreeOn(kNear, p + 2) && FreeOn(kFar, p) && FreeOn(kFar, p + 2))
-            return p;
-    }
-    return -1;
-}
-
-uint64_t PicturesDecoded(CLiveLib& lib) {
-    uint64_t n = 0;
-    if (VideoDecoder* d = CallVideoDecoder(lib))
-        d->WithDecoder([&](H264Decoder* h) { n = h ? h->Stats().pictures : 0; });
-    return n;
+    return zvt::FreeOn(QHostAddress(QString::fromLatin1(address)), port);
 }
 
 // The far station's report of each picture it decoded.
@@ -166,7 +141,8 @@ protected:
 
 TEST_F(CallVideoStationsTest, EachEndDecodesTheOthersCameraUntilHangUp) {
     const int nearW = 320, nearH = 240, farW = 352, farH = 288;
-    const int port = FreeAudioPortOnBoth();
+    const int port = zvt::FreeAudioPortWithVideo(
+        {QHostAddress(QString::fromLatin1(kNear)), QHostAddress(QString::fromLatin1(kFar))});
     ASSERT_GT(port, 0);
 
     // The far station: live at once, its camera sending to our port + 2.

@@ -24,6 +24,7 @@
 #include "compose/compose.h"
 #include "config/station_profile.h"
 #include "globals.h"
+#include "call_video_util.h"
 #include "h264_decoder.h"
 #include "live/live_window.h"
 #include "mainwindow.h"
@@ -34,6 +35,8 @@
 #include "tempdir.h"
 #include "video_decoder.h"
 #include "video_install.h"
+#include "video_ports.h"
+#include "video_test_util.h"
 #include "video_replay_install.h"
 #include "video_view.h"
 #include "view_finder.h"
@@ -41,34 +44,7 @@
 
 namespace {
 
-template <typename Done>
-bool WaitFor(Done done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (done()) return true;
-        QThread::msleep(5);
-    }
-    return done();
-}
-
-// An audio port p whose p + 2 (where the far end sends its video) is free too.
-int FreeAudioPortWithVideo() {
-    for (int i = 0; i < 50; ++i) {
-        const int p = zt::FreeUdpPort();
-        QUdpSocket probe;
-        if (p > 0 && probe.bind(QHostAddress::AnyIPv4, quint16(p + 2))) return p;
-    }
-    return -1;
-}
-
-uint64_t PicturesDecoded(CLiveLib& lib) {
-    uint64_t n = 0;
-    if (VideoDecoder* d = CallVideoDecoder(lib))
-        d->WithDecoder([&](H264Decoder* h) { n = h ? h->Stats().pictures : 0; });
-    return n;
-}
+using zvt::WaitFor;
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
     std::vector<uint8_t> out;
@@ -95,7 +71,7 @@ TEST_F(CallVideoWiringTest, FarEndPicturesReachThePreviewOfAVideoStationUntilHan
     InstallVideoServices(*liveLib);
     liveLib->startAudio = [](bool) { return QString(); };   // no sound card here
 
-    const int port = FreeAudioPortWithVideo();
+    const int port = zvt::FreeAudioPortWithVideo({QHostAddress(QHostAddress::AnyIPv4)});
     ASSERT_GT(port, 0);
     ShellStationList* list = window.stations();
     ASSERT_NE(list, nullptr);

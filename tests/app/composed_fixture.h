@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSettings>
+#include <QString>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,8 @@
 #include "editor_window.h"
 #include "globals.h"
 #include "live/live_window.h"
+#include "mainwindow.h"
+#include "options.h"
 #include "shell_fixture.h"
 #include "shell_hooks.h"
 #include "window_hooks.h"
@@ -39,6 +44,20 @@ protected:
     static void settle() {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
     }
+    // Values in the program's store before the main window reads it.
+    static void store(const QString& key, const QVariant& value) {
+        QSettings s(QSettings::NativeFormat, QSettings::UserScope, "Orvell", "ZENU Subscribe");
+        s.setValue(key, value);
+        s.sync();
+    }
+    // The editor window the main window makes: `editor`, as a window of its own.
+    static void useEditor(QWidget* editor) {
+        windowHooks.makeEditor = [editor](QWidget* parent) {
+            editor->setParent(parent, Qt::Window);
+            return editor;
+        };
+    }
+    static Options* config(MainWindow& w) { return qobject_cast<Options*>(w.configuration()->window()); }
 
     XdgHome home;
 };

@@ -134,6 +134,52 @@ void StartToneSource(zt::PeerProcess* source, const zt::PulseServer& pulse, cons
         << source->Error();
 }
 
+// Two seconds of a sink's monitor (stereo 48 kHz), recorded while the GUI runs on.
+std::vector<float> RecordMonitor(const zt::PulseServer& pulse, const zt::TempDir& dir,
+                                 const std::string& monitor) {
+    const std::string rec = dir.File("heard.raw");
+    std::thread recorder([&] { pulse.Record(monitor, 2, 48000, 2.0, rec); });
+    Pump(2600);
+    recorder.join();
+    std::ifstream in(rec, std::ios::binary);
+    std::vector<int16_t> s;
+    int16_t v;
+    while (in.read(reinterpret_cast<char*>(&v), 2)) s.push_back(v);
+    return zt::FromInt16(s);
+}
+
+// A private PulseAudio with the sinks <prefix>_in (our capture, by its monitor) and
+// <prefix>_out (our playback), the binding's Linux layers on it.
+void StartPulse(zt::PulseServer* pulse, const std::string& prefix) {
+    ASSERT_TRUE(
+        pulse->Start({{prefix + "_in", 2, 48000, "Capture"}, {prefix + "_out", 2, 48000, "Playback"}}))
+        << pulse->Error();
+    pulse->ExportToEnvironment();
+    InstallLinuxAudioLayers();
+}
+
+// The station list's order: the binding first, then the panel.
+void SelectStation(CLiveLib& lib, LiveWindow* panel, StationProfile* station, const QByteArray& server,
+                   const std::string& bind = "") {
+    lib.NewProfile(station);
+    lib.settings.protocol = station->protocol;
+    lib.settings.server = server.constData();
+    if (!bind.empty()) lib.bindAddressIPv4 = QHostAddress(QString::fromStdString(bind));
+    panel->NewProfile(station, 0);
+}
+
+// The panel in a stand-in main window; theme -1 keeps the form's looks. As the main
+// window wires the panel it creates: the binding's call updates reach it queued.
+std::unique_ptr<LiveWindow> MakePanel(QWidget* main, CLiveLib& lib, int theme) {
+    main->resize(400, 600);
+    main->show();
+    auto panel = std::make_unique<LiveWindow>(main);
+    if (theme >= 0) panel->reloadTheme(theme);
+    panel->show();
+    QObject::connect(&lib, &CLiveLib::UpdateCall, panel.get(), &LiveWindow::UpdateCall, Qt::QueuedConnection);
+    return panel;
+}
+
 // The private sound server's sink monitor as input and its other sink as output.
 void ChooseDevices(CLiveLib& lib, const QString& input, const QString& output) {
     const ZenuAudioDevice in = Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), input);
@@ -147,10 +193,7 @@ TEST(LivePanelCall, RtpStationWithRealAudioBothWaysThenHangUp) {
     for (const char* tool : {"pacat", "parec"})
         if (!zt::PeerProcess::ProgramAvailable(tool)) GTEST_SKIP() << tool << " not installed";
     zt::PulseServer pulse;
-    ASSERT_TRUE(pulse.Start({{"zl_in", 2, 48000, "Capture"}, {"zl_out", 2, 48000, "Playback"}}))
-        << pulse.Error();
-    pulse.ExportToEnvironment();
-    InstallLinuxAudioLayers();
+    ASSERT_NO_FATAL_FAILURE(StartPulse(&pulse, "zl"));
 
     zt::TempDir dir("livecall");
     QSettings settings(QString::fromStdString(dir.File("live.ini")), QSettings::IniFormat);
@@ -166,25 +209,14 @@ TEST(LivePanelCall, RtpStationWithRealAudioBothWaysThenHangUp) {
     ASSERT_NO_FATAL_FAILURE(StartToneSource(&source, pulse, dir, 40.0, "zl_in"));
 
     QWidget main;
-    main.resize(400, 600);
-    main.show();
-    auto panel = std::make_unique<LiveWindow>(&main);
+    auto panel = MakePanel(&main, lib, 0);
     Ui::LiveWindow& ui = *panel->form();
-    panel->reloadTheme(0);
-    panel->show();
-    // As the main window wires the panel it creates.
-    QObject::connect(&lib, &CLiveLib::UpdateCall, panel.get(), &LiveWindow::UpdateCall, Qt::QueuedConnection);
     QObject::connect(&lib, &CLiveLib::redrawPlay, panel.get(), &LiveWindow::redrawPlay);
     QObject::connect(&lib, &CLiveLib::redrawRecord, panel.get(), &LiveWindow::redrawRecord);
 
     const QByteArray server = QByteArray::fromStdString(kFarAddress + ":" + std::to_string(port));
     StationProfile station = RtpStation(server);
-    // The station list's order: the binding first, then the panel.
-    lib.NewProfile(&station);
-    lib.settings.protocol = station.protocol;
-    lib.settings.server = server.constData();
-    lib.bindAddressIPv4 = QHostAddress(QString::fromStdString(kNearAddress));
-    panel->NewProfile(&station, 0);
+    SelectStation(lib, panel.get(), &station, server, kNearAddress);
     EXPECT_EQ(ui.Station->text(), "Far studio");
     ASSERT_NO_FATAL_FAILURE(ChooseDevices(lib, "zl_in.monitor", "zl_out"));
 
@@ -207,17 +239,9 @@ TEST(LivePanelCall, RtpStationWithRealAudioBothWaysThenHangUp) {
 
     // Our 440 Hz reaches the far station; its 1 kHz reaches our playback sink.
     EXPECT_TRUE(PumpUntil([&] { return LastHeard(far) > -30.0; }, 15000)) << far.Output();
-    const std::string rec = dir.File("heard.raw");
-    std::thread recorder([&] { pulse.Record("zl_out.monitor", 2, 48000, 2.0, rec); });
-    Pump(2600);
-    recorder.join();
     {
-        std::ifstream in(rec, std::ios::binary);
-        std::vector<int16_t> s;
-        int16_t v;
-        while (in.read(reinterpret_cast<char*>(&v), 2)) s.push_back(v);
-        ASSERT_GT(s.size(), 48000u);
-        const std::vector<float> x = zt::FromInt16(s);
+        const std::vector<float> x = RecordMonitor(pulse, dir, "zl_out.monitor");
+        ASSERT_GT(x.size(), 48000u);
         const size_t frames = x.size() / 2;
         EXPECT_GT(zt::GoertzelDbfs(x.data(), frames, 2, 0, 48000, 1000.0), -30.0);
         EXPECT_LT(zt::GoertzelDbfs(x.data(), frames, 2, 0, 48000, 440.0), -50.0);
@@ -266,10 +290,7 @@ TEST(LivePanelCall, MicKeyThroughTheMainWindowStartsAndStopsTheToneAtTheFarStati
         if (!zt::PeerProcess::ProgramAvailable(tool)) GTEST_SKIP() << tool << " not installed";
     zat::XdgHome home;
     zt::PulseServer pulse;
-    ASSERT_TRUE(pulse.Start({{"zk_in", 2, 48000, "Capture"}, {"zk_out", 2, 48000, "Playback"}}))
-        << pulse.Error();
-    pulse.ExportToEnvironment();
-    InstallLinuxAudioLayers();
+    ASSERT_NO_FATAL_FAILURE(StartPulse(&pulse, "zk"));
     InstallLiveWindow();
     cmdArguments = {QByteArray("zenu-subscribe")};
 
@@ -292,11 +313,7 @@ TEST(LivePanelCall, MicKeyThroughTheMainWindowStartsAndStopsTheToneAtTheFarStati
 
         const QByteArray server = QByteArray::fromStdString(kFarAddress + ":" + std::to_string(port));
         StationProfile station = RtpStation(server);
-        lib.NewProfile(&station);
-        lib.settings.protocol = station.protocol;
-        lib.settings.server = server.constData();
-        lib.bindAddressIPv4 = QHostAddress(QString::fromStdString(kNearAddress));
-        panel->NewProfile(&station, 0);
+        SelectStation(lib, panel, &station, server, kNearAddress);
         ASSERT_NO_FATAL_FAILURE(ChooseDevices(lib, "zk_in.monitor", "zk_out"));
 
         zt::ModalCloser closer;
@@ -383,10 +400,7 @@ TEST_F(LivePanelSip, CallThroughTheRegistrarHungUpFromEitherSide) {
     for (const char* tool : {"pacat", "parec", "baresip"})
         if (!zt::PeerProcess::ProgramAvailable(tool)) GTEST_SKIP() << tool << " not installed";
     zt::PulseServer pulse;
-    ASSERT_TRUE(pulse.Start({{"zs_in", 2, 48000, "Capture"}, {"zs_out", 2, 48000, "Playback"}}))
-        << pulse.Error();
-    pulse.ExportToEnvironment();
-    InstallLinuxAudioLayers();
+    ASSERT_NO_FATAL_FAILURE(StartPulse(&pulse, "zs"));
     Baresip bob;
     ASSERT_TRUE(bob.Start(HostPort())) << bob.process.Output();
     ASSERT_TRUE(PumpUntil([&] { return Location().find("bob") != std::string::npos; }, 10000))
@@ -397,43 +411,19 @@ TEST_F(LivePanelSip, CallThroughTheRegistrarHungUpFromEitherSide) {
     CLiveLib lib;
     liveLib = &lib;
     AttachLinuxAudioLayers(&lib);
-    const std::string raw = dir.File("tone.raw");
-    {
-        const std::vector<int16_t> s = zt::ToInt16(zt::Tone(48000, 2, 60.0, 440.0, -12.0));
-        std::ofstream(raw, std::ios::binary)
-            .write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size() * 2));
-    }
     zt::PeerProcess source;
-    ASSERT_TRUE(source.Start({"pacat", "--playback", "--raw", "--format=s16le", "--rate=48000",
-                              "--channels=2", "--device=zs_in", raw},
-                             dir.path(), pulse.Env()))
-        << source.Error();
+    ASSERT_NO_FATAL_FAILURE(StartToneSource(&source, pulse, dir, 60.0, "zs_in"));
 
     QWidget main;
-    main.resize(400, 600);
-    main.show();
-    auto panel = std::make_unique<LiveWindow>(&main);
+    auto panel = MakePanel(&main, lib, 2);
     Ui::LiveWindow& ui = *panel->form();
-    panel->reloadTheme(2);
-    panel->show();
-    QObject::connect(&lib, &CLiveLib::UpdateCall, panel.get(), &LiveWindow::UpdateCall, Qt::QueuedConnection);
     std::vector<int> codes;
     QObject::connect(&lib, &CLiveLib::UpdateCall, [&](QString, int code) { codes.push_back(code); });
 
     StationProfile station = SipStation(HostPort());
     const QByteArray server("bob");
-    lib.NewProfile(&station);
-    lib.settings.protocol = station.protocol;
-    lib.settings.server = server.constData();
-    panel->NewProfile(&station, 0);
-    {
-        const ZenuAudioDevice in =
-            Find(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zs_in.monitor");
-        const ZenuAudioDevice out = Find(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zs_out");
-        ASSERT_FALSE(in.channels.isEmpty());
-        ASSERT_FALSE(out.channels.isEmpty());
-        lib.NewAudioIO(kInterfaceShared, in, out, 0, 0, 20);
-    }
+    SelectStation(lib, panel.get(), &station, server);
+    ASSERT_NO_FATAL_FAILURE(ChooseDevices(lib, "zs_in.monitor", "zs_out"));
     auto has = [&](int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); };
 
     zt::ModalCloser closer;
@@ -464,16 +454,8 @@ TEST_F(LivePanelSip, CallThroughTheRegistrarHungUpFromEitherSide) {
         EXPECT_NE(ui.connectTime->text(), "00:00");
         if (round == 0) {
             // bob's 1 kHz at our playback sink.
-            const std::string rec = dir.File("heard.raw");
-            std::thread recorder([&] { pulse.Record("zs_out.monitor", 2, 48000, 2.0, rec); });
-            Pump(2600);
-            recorder.join();
-            std::ifstream in(rec, std::ios::binary);
-            std::vector<int16_t> s;
-            int16_t v;
-            while (in.read(reinterpret_cast<char*>(&v), 2)) s.push_back(v);
-            ASSERT_GT(s.size(), 48000u);
-            const std::vector<float> x = zt::FromInt16(s);
+            const std::vector<float> x = RecordMonitor(pulse, dir, "zs_out.monitor");
+            ASSERT_GT(x.size(), 48000u);
             EXPECT_GT(zt::GoertzelDbfs(x.data(), x.size() / 2, 2, 0, 48000, 1000.0), -35.0);
             // Hang-up from the panel.
             QTest::mouseClick(ui.MicButton, Qt::LeftButton);
@@ -536,10 +518,7 @@ TEST_F(LivePanelSip, RegistrationRetryCodeRegistersAgain) {
     for (const char* tool : {"pacat", "parec"})
         if (!zt::PeerProcess::ProgramAvailable(tool)) GTEST_SKIP() << tool << " not installed";
     zt::PulseServer pulse;
-    ASSERT_TRUE(pulse.Start({{"zs_in", 2, 48000, "Capture"}, {"zs_out", 2, 48000, "Playback"}}))
-        << pulse.Error();
-    pulse.ExportToEnvironment();
-    InstallLinuxAudioLayers();
+    ASSERT_NO_FATAL_FAILURE(StartPulse(&pulse, "zs"));
     QSettings settings(QString::fromStdString(dir.File("live.ini")), QSettings::IniFormat);
     appSettings = &settings;
     CLiveLib lib;
@@ -547,19 +526,12 @@ TEST_F(LivePanelSip, RegistrationRetryCodeRegistersAgain) {
     AttachLinuxAudioLayers(&lib);
 
     QWidget main;
-    main.resize(400, 600);
-    main.show();
-    auto panel = std::make_unique<LiveWindow>(&main);
+    auto panel = MakePanel(&main, lib, -1);
     Ui::LiveWindow& ui = *panel->form();
-    panel->show();
-    QObject::connect(&lib, &CLiveLib::UpdateCall, panel.get(), &LiveWindow::UpdateCall, Qt::QueuedConnection);
 
     StationProfile station = SipStation(HostPort());
     const QByteArray server("bob");
-    lib.NewProfile(&station);
-    lib.settings.protocol = station.protocol;
-    lib.settings.server = server.constData();
-    panel->NewProfile(&station, 0);
+    SelectStation(lib, panel.get(), &station, server);
 
     zt::ModalCloser closer;
     QTest::mouseClick(ui.ConnectButton, Qt::LeftButton);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "clivelib.h"
+#include "composed_fixture.h"
 #include "compose/compose.h"
 #include "globals.h"
 #include "live/live_window.h"
@@ -35,23 +36,7 @@ QStringList texts(QMenu* menu) {
     return out;
 }
 
-class MenusTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        cmdArguments = {QByteArray("zenu-subscribe")};
-        InstallLiveWindow();
-        InstallComposedWindows();
-    }
-    void TearDown() override {
-        livePanelFactory = nullptr;
-        windowHooks = WindowHooks{};
-        cmdArguments.clear();
-    }
-    static void settle() {
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    }
-    zat::XdgHome home;
-};
+class MenusTest : public zat::ComposedWindowsTest {};
 
 TEST_F(MenusTest, EntriesInOrderWithScreenshots) {
     MainWindow window;
@@ -111,10 +96,7 @@ TEST_F(MenusTest, SingleKeyShortcutsTriggerTheirActions) {
 
 TEST_F(MenusTest, DuringACallFourEntriesStayAndTheEditorOwnsTheMenus) {
     auto* editor = new QWidget;
-    windowHooks.makeEditor = [editor](QWidget* parent) {
-        editor->setParent(parent, Qt::Window);
-        return editor;
-    };
+    useEditor(editor);
     MainWindow window;
     settle();
     MainWindowForm& f = *window.form();

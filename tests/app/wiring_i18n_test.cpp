@@ -48,6 +48,12 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class I18nWiringTest : public zat::ComposedWindowsTest {
 protected:
+    // The main window shown; its live panel (null when it made none).
+    static LiveWindow* shownPanel(MainWindow& window) {
+        window.show();
+        settle();
+        return qobject_cast<LiveWindow*>(window.livePanel());
+    }
     // Switches to German and back, checking every text of the table after each change.
     static void expectBothWays(MainWindow& window, const std::vector<Text>& texts, QWidget* shot,
                                const char* name) {
@@ -72,9 +78,7 @@ W* child(QWidget* parent, const char* name) {
 
 TEST_F(I18nWiringTest, TheLivePanelFollowsTheLanguage) {
     MainWindow window;
-    window.show();
-    settle();
-    auto* panel = qobject_cast<LiveWindow*>(window.livePanel());
+    auto* panel = shownPanel(window);
     ASSERT_NE(panel, nullptr);
     Ui::LiveWindow& ui = *panel->form();
     const std::vector<Text> texts = {
@@ -108,9 +112,7 @@ TEST_F(I18nWiringTest, TheLivePanelKeepsItsFileAndCallTimeDuringACall) {
     const std::string wav = dir.File("Jingle.wav");
     ASSERT_TRUE(zt::WriteWav(wav, zt::Tone(48000, 2, 1.0, 1000, -20), 48000, 2, 16));
     MainWindow window;
-    window.show();
-    settle();
-    auto* panel = qobject_cast<LiveWindow*>(window.livePanel());
+    auto* panel = shownPanel(window);
     ASSERT_NE(panel, nullptr);
     Ui::LiveWindow& ui = *panel->form();
     panel->NewPlayName(QString::fromStdString(wav));

@@ -39,12 +39,6 @@ namespace {
 
 class WiringLanguageTest : public zat::ComposedWindowsTest {
 protected:
-    void store(const QString& key, const QVariant& value) {
-        QSettings s(QSettings::NativeFormat, QSettings::UserScope, "Orvell", "ZENU Subscribe");
-        s.setValue(key, value);
-        s.sync();
-    }
-
     zt::TempDir temp;
 };
 

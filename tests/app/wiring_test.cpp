@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "clivelib.h"
+#include "composed_fixture.h"
 #include "compose/compose.h"
 #include "dialogs/keycommands.h"
 #include "editor_window.h"
@@ -77,31 +78,13 @@ public slots:
     void other(QString name, QString) { got << "other " + name; }
 };
 
-class WiringTest : public ::testing::Test {
+class WiringTest : public zat::ComposedWindowsTest {
 protected:
     void SetUp() override {
-        cmdArguments = {QByteArray("zenu-subscribe")};
-        InstallLiveWindow();
-        InstallComposedWindows();
+        zat::ComposedWindowsTest::SetUp();
         optionsSent.clear();
     }
-    void TearDown() override {
-        livePanelFactory = nullptr;
-        windowHooks = WindowHooks{};
-        cmdArguments.clear();
-    }
-    // Values in the store before the main window reads it.
-    void store(const QString& key, const QVariant& value) {
-        QSettings s(QSettings::NativeFormat, QSettings::UserScope, "Orvell", "ZENU Subscribe");
-        s.setValue(key, value);
-        s.sync();
-    }
-    static void settle() {
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    }
-    static Options* config(MainWindow& w) { return qobject_cast<Options*>(w.configuration()->window()); }
 
-    zat::XdgHome home;
     zat::ShellTrace trace;
 };
 
@@ -228,10 +211,7 @@ TEST_F(WiringTest, TheStationListFollowsTheLanguage) {
 
 TEST_F(WiringTest, FtpEntryFollowsTheUploadSwitch) {
     auto* editor = new StandInEditor;
-    windowHooks.makeEditor = [editor](QWidget* parent) {
-        editor->setParent(parent, Qt::Window);
-        return editor;
-    };
+    useEditor(editor);
     MainWindow window;
     settle();
     window.ShowEditor();

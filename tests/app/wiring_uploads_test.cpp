@@ -47,12 +47,6 @@ using namespace std::chrono_literals;
 
 class WiringUploadsTest : public zat::ComposedWindowsTest {
 protected:
-    void store(const QString& key, const QVariant& value) {
-        QSettings s(QSettings::NativeFormat, QSettings::UserScope, "Orvell", "ZENU Subscribe");
-        s.setValue(key, value);
-        s.sync();
-    }
-    static Options* config(MainWindow& w) { return qobject_cast<Options*>(w.configuration()->window()); }
     static std::string Sound(const zt::TempDir& temp, const std::string& name) {
         const std::string path = temp.File(name);
         const std::string cmd = "sox -n -r 48000 -b 16 -c 1 '" + path + "' synth 1 sine 440 vol 0.5";

@@ -38,20 +38,12 @@
 #include "tempdir.h"
 #include "video_install.h"
 #include "video_replay_install.h"
+#include "video_test_util.h"
 #include "video_view.h"
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& done, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (done()) return true;
-        QThread::msleep(5);
-    }
-    return done();
-}
+bool WaitUntil(const std::function<bool()>& done, int ms = 20000) { return zvt::WaitFor(done, ms); }
 
 QImage Shown(QWidget* preview) {
     auto* p = qobject_cast<PreviewWindow*>(preview);

@@ -1,7 +1,10 @@
 #include "editor_fixture.h"
+#include "livelib.h"
+#include "playlist_file.h"
 #include "process.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include <QApplication>
@@ -146,6 +149,21 @@ void Editor::Select(int32_t start, int32_t end) {
     PlaylistItem* it = core->currentItem();
     it->parts[0] = {start, end};
     view->SetItems(core->items().data(), int(core->items().size()), core->currentIndex());
+}
+
+Probed::Probed(const std::string& path) {
+    SetItemPath(item, QString::fromStdString(path));
+    RenderJob job{};
+    job.firstItem = -1;
+    job.startMs = -1;
+    job.itemCount = 1;
+    job.items = &item;
+    LivelibProbeRenderJob(&job);
+}
+
+Probed::~Probed() {
+    std::free(item.parts);
+    std::free(item.levels);
 }
 
 }   // namespace edt

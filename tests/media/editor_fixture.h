@@ -37,6 +37,16 @@ void WritePattern(const std::string& path, int frames, int channels, int rate, i
 // A constant-amplitude square-ish pattern whose peak is exactly `peak`.
 void WriteLevelPattern(const std::string& path, int frames, int channels, int rate, int peak);
 
+// One file as a render job's probe reads it (its regions and levels; the first
+// probe of a file appends the level chunk).
+struct Probed {
+    explicit Probed(const std::string& path);
+    ~Probed();
+    Probed(const Probed&) = delete;
+    Probed& operator=(const Probed&) = delete;
+    PlaylistItem item{};
+};
+
 struct Editor {
     explicit Editor(const std::string& work);
     ~Editor();

@@ -334,19 +334,8 @@ TEST(EditorKilled, MidRenderLeavesTheFileIntact) {
     zt::TempDir dir;
     const std::string file = dir.File("take.wav");
     edt::WritePattern(file, 20 * kRate, 2, kRate);
-    {
-        // A first load appends the level chunk; the child then finds the file as it stays.
-        PlaylistItem item{};
-        SetItemPath(item, QString::fromStdString(file));
-        RenderJob job{};
-        job.firstItem = -1;
-        job.startMs = -1;
-        job.itemCount = 1;
-        job.items = &item;
-        LivelibProbeRenderJob(&job);
-        std::free(item.parts);
-        std::free(item.levels);
-    }
+    // A first load appends the level chunk; the child then finds the file as it stays.
+    edt::Probed{file};
     const auto before = edt::ReadBytes(file);
     zt::PeerProcess child;
     ASSERT_TRUE(child.Start({ZENU_EDITOR_RENDER_CHILD, dir.File("work"), file}, dir.path())) << child.Error();

@@ -280,19 +280,10 @@ TEST_F(Transport, SelectionStoredInTheWav) {
     EXPECT_NE(info.find("48000"), std::string::npos) << info;   // 300 x 160
     EXPECT_NE(info.find("144000"), std::string::npos) << info;   // 900 x 160
     // Our reader gets the region back from the file.
-    PlaylistItem item{};
-    SetItemPath(item, QString::fromStdString(src));
-    RenderJob job{};
-    job.firstItem = -1;
-    job.startMs = -1;
-    job.itemCount = 1;
-    job.items = &item;
-    LivelibProbeRenderJob(&job);
-    ASSERT_GE(item.partCount, 1);
-    EXPECT_EQ(item.parts[0].start, 48000);
-    EXPECT_EQ(item.parts[0].end, 144000);
-    std::free(item.parts);
-    std::free(item.levels);
+    const edt::Probed probed(src);
+    ASSERT_GE(probed.item.partCount, 1);
+    EXPECT_EQ(probed.item.parts[0].start, 48000);
+    EXPECT_EQ(probed.item.parts[0].end, 144000);
     // Showing the file again shows the stored selection.
     e.Load(src);
     EXPECT_EQ(e.view->selStart, 300);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -71,6 +72,18 @@ std::vector<Stored> ReadPlaylist(const QString& path) {
                        it.parts ? it.parts[0].start : -1, it.parts ? it.parts[0].end : -1});
     }
     return out;
+}
+
+// The action as a click runs it, and what it queued.
+void Trigger(QAction* action) {
+    action->trigger();
+    Pump(30);
+}
+
+// A name already taken: one question, which offers `next` instead.
+void ExpectOffered(const ewt::Window& w, const QString& next) {
+    ASSERT_EQ(w.asked.size(), 1);
+    EXPECT_EQ(w.asked[0], "File exists|Use " + next + " instead ?");
 }
 
 void Screenshot(QWidget* w, const QString& name) {
@@ -238,10 +251,8 @@ TEST(EditorWindow, PlaylistDropsReorderRenameAndCreate) {
         w.edit->fileModel()->index(w.QPath("two.wav")),
         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     w.typedName = "show";
-    w.edit->createPlaylistAction->trigger();
-    Pump(30);
-    ASSERT_EQ(w.asked.size(), 1);
-    EXPECT_EQ(w.asked[0], "File exists|Use show_0.zpl instead ?");
+    Trigger(w.edit->createPlaylistAction);
+    ASSERT_NO_FATAL_FAILURE(ExpectOffered(w, "show_0.zpl"));
     stored = ReadPlaylist(w.QPath("show_0.zpl"));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].file, "two.wav");
@@ -253,8 +264,7 @@ TEST(EditorWindow, PlaylistDropsReorderRenameAndCreate) {
     // Cancel creates nothing.
     w.answer = false;
     w.Open("two.wav");
-    w.edit->createPlaylistAction->trigger();
-    Pump(30);
+    Trigger(w.edit->createPlaylistAction);
     EXPECT_FALSE(QFileInfo::exists(w.QPath("show_1.zpl")));
 }
 
@@ -375,18 +385,14 @@ TEST(EditorWindow, RenderWritesTheSelectionAndOffersAFreeName) {
     w.Open("take.wav");
     w.Select(2000, 6000);
     w.typedName = "cut";
-    w.edit->renderAction->trigger();
-    Pump(30);
+    Trigger(w.edit->renderAction);
     EXPECT_TRUE(w.asked.isEmpty());
     EXPECT_EQ(SoxFrames(w.File("cut.wav")), 4000);
-    w.edit->renderAction->trigger();
-    Pump(30);
-    ASSERT_EQ(w.asked.size(), 1);
-    EXPECT_EQ(w.asked[0], "File exists|Use cut_0.wav instead ?");
+    Trigger(w.edit->renderAction);
+    ASSERT_NO_FATAL_FAILURE(ExpectOffered(w, "cut_0.wav"));
     EXPECT_EQ(SoxFrames(w.File("cut_0.wav")), 4000);
     w.answer = false;
-    w.edit->renderAction->trigger();
-    Pump(30);
+    Trigger(w.edit->renderAction);
     EXPECT_FALSE(QFileInfo::exists(w.QPath("cut_1.wav")));
 }
 
@@ -580,8 +586,7 @@ TEST(EditorWindow, RenderOfARecordingWithVideoHandsTheMuxerTheRenderedAudio) {
         ASSERT_TRUE(w.edit->core()->hasVideo);
         w.Select(c.start, c.end);
         w.typedName = "a.b_final";
-        w.edit->renderAction->trigger();
-        Pump(30);
+        Trigger(w.edit->renderAction);
         EXPECT_EQ(SoxFrames(w.File("a.b_final.wav")), c.end - c.start);
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].output, w.QPath("a.b_final.mp4"));
@@ -606,8 +611,7 @@ TEST(EditorWindow, RenderWithoutAMuxerMakesNoVideo) {
     std::ofstream(w.File("take.mp4")) << "video";
     w.Open("take.wav");
     w.typedName = "take_final";
-    w.edit->renderAction->trigger();
-    Pump(30);
+    Trigger(w.edit->renderAction);
     EXPECT_EQ(SoxFrames(w.File("take_final.wav")), 4000);
     EXPECT_TRUE(w.edit->renderVideo(w.QPath("take_final.wav")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(w.QPath("take_final.mp4")));

@@ -3,6 +3,7 @@
 // sound files made by sox, and the player's rows by file name. Test thread only.
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSettings>
@@ -17,8 +18,10 @@
 #include <string>
 #include <thread>
 
+#include "clivelib.h"
 #include "event_pump.h"
 #include "globals.h"
+#include "media_install.h"
 #include "platform/xplatform.h"
 #include "player.h"
 #include "player_row.h"
@@ -79,6 +82,30 @@ private:
     zt::TempDir dir_;
     QSettings settings_;
     QString data_;
+};
+
+// The test's music folder below dir, made.
+inline QString MusicFolder(const zt::TempDir& dir) {
+    const QString music = QString::fromStdString(dir.File("music"));
+    QDir().mkpath(music);
+    return music;
+}
+
+// The binding with the media services, recording into the test's music folder.
+class MediaBinding : public ::testing::Test {
+protected:
+    void SetUp() override {
+        liveLib = &lib;
+        InstallMediaServices(lib.media);
+        music = MusicFolder(dir);
+        lib.recordFolder = music;
+    }
+    void TearDown() override { liveLib = nullptr; }
+
+    SettingsScope scope;
+    zt::TempDir dir;
+    CLiveLib lib;
+    QString music;
 };
 
 }   // namespace zpt

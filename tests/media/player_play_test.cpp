@@ -113,8 +113,7 @@ TEST(PlayerPlay, ARowPlayedReachesTheStreamAtItsPitchAndLength) {
 
     zpt::SettingsScope scope;
     zt::TempDir dir;
-    const QString music = QString::fromStdString(dir.File("music"));
-    QDir().mkpath(music);
+    const QString music = zpt::MusicFolder(dir);
     ASSERT_TRUE(zpt::SoxTone((music + "/tone.wav").toStdString(), 2.0, 44100, 2, 1000));
     ASSERT_TRUE(zpt::SoxTone((music + "/other.wav").toStdString(), 0.5, 44100, 2, 400));
 
@@ -182,8 +181,7 @@ TEST(PlayerPlay, TheLivePanelFollowsThePlayersPlaybackToItsEnd) {
 
     zpt::SettingsScope scope;
     zt::TempDir dir;
-    const QString music = QString::fromStdString(dir.File("music"));
-    QDir().mkpath(music);
+    const QString music = zpt::MusicFolder(dir);
     ASSERT_TRUE(zpt::SoxTone((music + "/tone.wav").toStdString(), 1.5, 48000, 2, 1000));
 
     CLiveLib lib;

@@ -31,17 +31,8 @@ public slots:
     void open(const QUrl& url) { urls.append(url); }
 };
 
-class PlayerTable : public ::testing::Test {
+class PlayerTable : public zpt::MediaBinding {
 protected:
-    void SetUp() override {
-        liveLib = &lib;
-        InstallMediaServices(lib.media);
-        music = QString::fromStdString(dir.File("music"));
-        QDir().mkpath(music);
-        lib.recordFolder = music;
-    }
-    void TearDown() override { liveLib = nullptr; }
-
     QString File(const QString& name, double seconds, qint64 mtime = 0) {
         const QString path = music + "/" + name;
         EXPECT_TRUE(zpt::SoxTone(path.toStdString(), seconds));
@@ -56,11 +47,6 @@ protected:
         QObject::connect(&p, &Player::NewPlayFile, &lib, [this](QString f) { lib.LoadPlayFile(f); });
         QObject::connect(&lib, &CLiveLib::NewPlayFileEditor, &p, &Player::newfileselected);
     }
-
-    zpt::SettingsScope scope;
-    zt::TempDir dir;
-    CLiveLib lib;
-    QString music;
 };
 
 TEST_F(PlayerTable, WatchedFolderFollowsFilesAddedAndRemoved) {

@@ -31,14 +31,10 @@ signals:
     void stopped();
 };
 
-class PlayerTransport : public ::testing::Test {
+class PlayerTransport : public zpt::MediaBinding {
 protected:
     void SetUp() override {
-        liveLib = &lib;
-        InstallMediaServices(lib.media);
-        music = QString::fromStdString(dir.File("music"));
-        QDir().mkpath(music);
-        lib.recordFolder = music;
+        zpt::MediaBinding::SetUp();
         for (const char* f : {"a.wav", "b.wav", "c.wav"})
             ASSERT_TRUE(zpt::SoxTone((music + "/" + f).toStdString(), 0.5));
         player = std::make_unique<Player>();
@@ -56,7 +52,7 @@ protected:
     }
     void TearDown() override {
         player.reset();
-        liveLib = nullptr;
+        zpt::MediaBinding::TearDown();
     }
     QTableWidgetItem* Choose(int row) {
         player->fileTable()->setCurrentCell(row, 0);
@@ -72,10 +68,6 @@ protected:
         return out;
     }
 
-    zpt::SettingsScope scope;
-    zt::TempDir dir;
-    CLiveLib lib;
-    QString music;
     std::unique_ptr<Player> player;
     LiveReports reports;
     QStringList log;

@@ -96,20 +96,13 @@ TEST_F(ApplyOptionsEngine, DefaultAccountFromTheProtectedStoreRegisters) {
     ASSERT_EQ(o->sipUser, "alice");
 
     CLiveLib lib;
-    liveLib = &lib;
-    const QByteArray server = QByteArray::fromStdString("bob@" + HostPort());
-    zot::SetUpStation(lib, server);
-    bool registered = false;
-    QObject::connect(&lib, &CLiveLib::UpdateCall, [&](QString, int code) { registered |= code == 2; });
+    UseStation(lib);
 
     ASSERT_EQ(applyOptionsToBinding(*o, lib), "");
     lib.SetPollInterval(100);
     ASSERT_EQ(lib.Connect(true).toStdString(), "");
-    zot::PollUntil(
-        lib, [&] { return registered; }, 10000);
-    EXPECT_TRUE(registered) << kam.Output();
     // The registrar holds the user the options read from the protected key.
-    EXPECT_NE(Location().find("alice"), std::string::npos) << Location();
+    ExpectRegisteredAsAlice(lib);
     lib.Connect(false);
     lib.StopEngine();
     liveLib = nullptr;

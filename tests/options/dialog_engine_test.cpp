@@ -42,11 +42,7 @@ TEST_F(OptionsDialogEngine, TheTypedAccountRegistersAndTheTypedRtpPortIsUsed) {
     Options& o = *store.options;
 
     CLiveLib lib;
-    liveLib = &lib;
-    const QByteArray server = QByteArray::fromStdString("bob@" + HostPort());
-    zot::SetUpStation(lib, server);
-    bool registered = false;
-    QObject::connect(&lib, &CLiveLib::UpdateCall, [&](QString, int code) { registered |= code == 2; });
+    UseStation(lib);
 
     ASSERT_EQ(applyOptionsToBinding(o, lib), "");
     EXPECT_TRUE(lib.autoAnswer);
@@ -55,10 +51,7 @@ TEST_F(OptionsDialogEngine, TheTypedAccountRegistersAndTheTypedRtpPortIsUsed) {
     ASSERT_EQ(lib.Connect(true).toStdString(), "");
     EXPECT_EQ(lib.rtpPort, rtp);
     EXPECT_EQ(lib.settings.localPorts[0], rtp);
-    zot::PollUntil(
-        lib, [&] { return registered; }, 10000);
-    EXPECT_TRUE(registered) << kam.Output();
-    EXPECT_NE(Location().find("alice"), std::string::npos) << Location();
+    ExpectRegisteredAsAlice(lib);
     lib.Connect(false);
     lib.StopEngine();
 }

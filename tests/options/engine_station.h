@@ -6,35 +6,18 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QObject>
+#include <QString>
 #include <QThread>
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
 #include "clivelib.h"
 #include "kamailio_fixture.h"
 
 namespace zot {
-
-// kamailio first (the test skips without it), then the options fixture over it.
-template <typename Fixture>
-class WithRegistrar : public kamailio_fixture::Registrar {
-protected:
-    void SetUp() override {
-        kamailio_fixture::Registrar::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        store.SetUpStore();
-    }
-    void TearDown() override {
-        liveLib = nullptr;
-        store.TearDownStore();
-    }
-    struct Store : Fixture {
-        void TestBody() override {}
-        void SetUpStore() { this->SetUp(); }
-        void TearDownStore() { this->TearDown(); }
-    } store;
-};
 
 // An L16 48 kHz stereo station "Studio" calling `server`; no sound device is opened.
 // `server` must outlive the connection (the settings point into it).
@@ -64,5 +47,46 @@ inline bool PollUntil(CLiveLib& lib, const std::function<bool()>& done, int ms) 
     }
     return done();
 }
+
+// kamailio first (the test skips without it), then the options fixture over it.
+template <typename Fixture>
+class WithRegistrar : public kamailio_fixture::Registrar {
+protected:
+    void SetUp() override {
+        kamailio_fixture::Registrar::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        store.SetUpStore();
+    }
+    void TearDown() override {
+        liveLib = nullptr;
+        store.TearDownStore();
+    }
+    // lib as the main window drives it: the station calling bob at this registrar,
+    // its registrations (code 2) noted.
+    void UseStation(CLiveLib& lib) {
+        liveLib = &lib;
+        server_ = QByteArray::fromStdString("bob@" + HostPort());
+        SetUpStation(lib, server_);
+        QObject::connect(&lib, &CLiveLib::UpdateCall, &context_,
+                         [this](QString, int code) { registered_ |= code == 2; });
+    }
+    // After a connect: polls until the station registered; the registrar holds alice.
+    void ExpectRegisteredAsAlice(CLiveLib& lib) {
+        PollUntil(
+            lib, [this] { return registered_; }, 10000);
+        EXPECT_TRUE(registered_) << kam.Output();
+        EXPECT_NE(Location().find("alice"), std::string::npos) << Location();
+    }
+    struct Store : Fixture {
+        void TestBody() override {}
+        void SetUpStore() { this->SetUp(); }
+        void TearDownStore() { this->TearDown(); }
+    } store;
+
+private:
+    QByteArray server_;   // the settings point into it
+    QObject context_;   // ends the registration watch with the fixture
+    bool registered_ = false;
+};
 
 }   // namespace zot

@@ -93,6 +93,14 @@ public:
         QCoreApplication::processEvents();
         ASSERT_EQ(u.pendingReply, nullptr);
     }
+    // A manual check of the versions file body: the dialog once its request has ended.
+    std::unique_ptr<swupdate> CheckAgainst(const QByteArray& body) {
+        Serve(body);
+        auto u = Make(false);
+        u->CheckForUpdates();
+        Finish(*u);
+        return u;
+    }
     QStringList Requests() {
         QFile f(log);
         if (!f.open(QIODevice::ReadOnly)) return {};
@@ -115,10 +123,7 @@ const QByteArray kNewer =
     "faster\"\n";
 
 TEST_F(Update, NewerVersionShowsOnlyTheNewerHistory) {
-    Serve(kNewer);
-    auto u = Make(false);
-    u->CheckForUpdates();
-    Finish(*u);
+    auto u = CheckAgainst(kNewer);
     EXPECT_TRUE(u->isVisible());
     EXPECT_EQ(u->lastVersion, "5.3.1");
     EXPECT_EQ(u->lastHistory, "5.3.1- new meters\n- faster");
@@ -163,10 +168,7 @@ TEST_F(Update, SameOlderAndMalformedFilesShowNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ResetGroup();
-        Serve(c.body);
-        auto u = Make(false);
-        u->CheckForUpdates();
-        Finish(*u);
+        auto u = CheckAgainst(c.body);
         EXPECT_FALSE(u->isVisible());
         EXPECT_EQ(Stored("Update check/lastversion"), c.version);
         EXPECT_EQ(Stored("Update check/lastinstructions"), c.instructions);
@@ -214,10 +216,7 @@ TEST_F(Update, LateReplyIsStoredAndShownAtTheNextStart) {
 }
 
 TEST_F(Update, SkipWritesTheVersionAndHidesItFromTheNextStart) {
-    Serve(kNewer);
-    auto u = Make(false);
-    u->CheckForUpdates();
-    Finish(*u);
+    auto u = CheckAgainst(kNewer);
     ASSERT_TRUE(u->isVisible());
     QSignalSpy hidden(u.get(), &swupdate::hideme);
     u->form->Skip->click();
@@ -316,10 +315,7 @@ TEST_F(Update, MissingDownloadKeepsTheOldAndEmptyHidesTheButton) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ResetGroup();
-        Serve(c.body);
-        auto u = Make(false);
-        u->CheckForUpdates();
-        Finish(*u);
+        auto u = CheckAgainst(c.body);
         ASSERT_TRUE(u->isVisible());
         EXPECT_EQ(u->lastDownload, c.download);
         EXPECT_EQ(u->form->Download->isVisible(), c.buttonShown);

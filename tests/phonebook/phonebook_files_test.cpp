@@ -21,7 +21,23 @@ QString Row(const QString& name, const QString& folder = QString(), const QStrin
     return "\"" + name + "\",host.test:5004," + extra + ",\"" + folder + "\",no,,no,";
 }
 
-using PhonebookFiles = PhonebookTest;
+// Port 1 on loopback refuses at once: the icon archive request fails quietly.
+const QString kDownloadUrl = "https://127.0.0.1:1/net.csv";
+
+class PhonebookFiles : public PhonebookTest {
+protected:
+    // The downloaded phonebook "net.csv" (one station, "Remote") stored by a first
+    // start; *stored: the file as written.
+    void StoreDownload(QByteArray* stored) {
+        {
+            auto list = Load();
+            list->lastSource = kDownloadUrl;
+            list->storeDownloadedPhonebook(Csv(kHeader, {Row("Remote", "", "rtp,G722")}), "net.csv");
+            ASSERT_EQ(list->phonebookCount(), 3);
+        }
+        *stored = ReadFile("net.csv");
+    }
+};
 
 TEST_F(PhonebookFiles, MissingLocalFileGivesTheTwoDefaultsAndWritesThem) {
     auto list = Load();
@@ -187,15 +203,9 @@ TEST_F(PhonebookFiles, TheBufferOfASaveIsSizedFromTheStations) {
 }
 
 TEST_F(PhonebookFiles, ADownloadIsStoredEncipheredAndAnUnreadableOneKeepsItsKey) {
-    // Port 1 on loopback refuses at once: the icon archive request fails quietly.
-    const QString url = "https://127.0.0.1:1/net.csv";
-    {
-        auto list = Load();
-        list->lastSource = url;
-        list->storeDownloadedPhonebook(Csv(kHeader, {Row("Remote", "", "rtp,G722")}), "net.csv");
-        ASSERT_EQ(list->phonebookCount(), 3);
-    }
-    const QByteArray stored = ReadFile("net.csv");
+    const QString url = kDownloadUrl;
+    QByteArray stored;
+    ASSERT_NO_FATAL_FAILURE(StoreDownload(&stored));
     EXPECT_TRUE(stored.startsWith("encrypted,"));
     EXPECT_FALSE(stored.contains("Remote"));
     EXPECT_EQ(settings->value("Phonebooks/net.csv").toString(), url);
@@ -232,14 +242,8 @@ TEST_F(PhonebookFiles, ADownloadIsStoredEncipheredAndAnUnreadableOneKeepsItsKey)
 // An enciphered phonebook that cannot be read at this start shows in the tree, greyed
 // and with its reason, and no click or context menu reaches it.
 TEST_F(PhonebookFiles, AnUnreadablePhonebookIsShownGreyedWithItsReason) {
-    const QString url = "https://127.0.0.1:1/net.csv";
-    {
-        auto list = Load();
-        list->lastSource = url;
-        list->storeDownloadedPhonebook(Csv(kHeader, {Row("Remote", "", "rtp,G722")}), "net.csv");
-        ASSERT_EQ(list->phonebookCount(), 3);
-    }
-    const QByteArray stored = ReadFile("net.csv");
+    QByteArray stored;
+    ASSERT_NO_FATAL_FAILURE(StoreDownload(&stored));
     storeWorks = false;
     auto list = Load();
     EXPECT_EQ(list->unreadablePhonebooks(), QStringList{"net.csv"});

@@ -12,6 +12,7 @@
 
 #include "ports.h"
 #include "tempdir.h"
+#include "peer_fixture.h"
 #include "upload_peers.h"
 
 using namespace std::chrono_literals;
@@ -65,25 +66,17 @@ private:
     std::vector<std::string> lines_;
 };
 
-class TransferKitTest : public ::testing::Test {
+class TransferKitTest : public zt::UploadPeersTest {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(root_.path().empty());
-        root_.UserDir("in/news");
+        zt::UploadPeersTest::SetUp();
+        if (HasFatalFailure()) return;
         local_ = temp_.File("payload.bin");
         payload_ = RandomBytes(300000, 7);
         WriteFile(local_, payload_);
         knownHosts_ = temp_.File("known_hosts");
     }
 
-    void StartFtp(zt::VsftpdPeer::Options options = {}) {
-        std::string error;
-        ASSERT_TRUE(ftp_.Start(root_.path(), options, temp_.path(), &error)) << error;
-    }
-    void StartSftp() {
-        std::string error;
-        ASSERT_TRUE(sshd_.Start(root_.path(), temp_.path(), &error)) << error;
-    }
     void PinHostKey() {
         std::ofstream(knownHosts_) << "[127.0.0.1]:" << sshd_.port() << " " << sshd_.PublicKey() << "\n";
     }
@@ -99,10 +92,6 @@ protected:
                client.AuthenticatePw(zt::UploadUser::Name(), password) && client.InitializeSftp();
     }
 
-    zt::TempDir temp_;
-    zt::PeerRoot root_;
-    zt::VsftpdPeer ftp_;
-    zt::SshdPeer sshd_;
     std::string local_, payload_, knownHosts_;
 };
 

@@ -29,6 +29,7 @@
 #include "ports.h"
 #include "process.h"
 #include "tempdir.h"
+#include "peer_fixture.h"
 #include "upload_peers.h"
 
 namespace {
@@ -91,11 +92,11 @@ private:
 };
 MessageCapture* MessageCapture::instance_ = nullptr;
 
-class UploadDialogTest : public ::testing::Test {
+class UploadDialogTest : public zt::UploadPeersTest {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(root_.path().empty());
-        root_.UserDir("in/news");
+        zt::UploadPeersTest::SetUp();
+        if (HasFatalFailure()) return;
         settings_ =
             std::make_unique<QSettings>(QString::fromStdString(temp_.File("zenu.ini")), QSettings::IniFormat);
         services_.settings = settings_.get();
@@ -113,15 +114,6 @@ protected:
         std::string cmd = "sox -n -r 48000 -b 16 -c " + std::to_string(channels) + " '" + path + "' synth " +
                           std::to_string(seconds) + " sine 440 vol 0.5";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
-
-    void StartFtp(zt::VsftpdPeer::Options options = {}) {
-        std::string error;
-        ASSERT_TRUE(ftp_.Start(root_.path(), options, temp_.path(), &error)) << error;
-    }
-    void StartSftp() {
-        std::string error;
-        ASSERT_TRUE(sshd_.Start(root_.path(), temp_.path(), &error)) << error;
     }
 
     // The default server; extra entries as full records.
@@ -158,10 +150,6 @@ protected:
     }
     static QString Status(const Upload& d) { return d.form().statustext->text(); }
 
-    zt::TempDir temp_;
-    zt::PeerRoot root_;
-    zt::VsftpdPeer ftp_;
-    zt::SshdPeer sshd_;
     std::unique_ptr<QSettings> settings_;
     UploadServices services_;
     QStringList offered_;

@@ -23,6 +23,7 @@
 #include "h264_decoder.h"
 #include "play_video.h"
 #include "recorded_take.h"
+#include "replay_item.h"
 #include "tempdir.h"
 #include "video_install.h"
 #include "video_replay_install.h"
@@ -555,17 +556,10 @@ TEST_F(DeckLinkBackend, ReplayOfARecordingPlaysOutOnTheCard) {
     TestDeckLinkSetOutputManual(true);
     {
         CLiveLib live;
-        live.playItems.resize(1);
-        const QByteArray path = QString::fromStdString(wav).toLocal8Bit();
-        std::memcpy(live.playItems[0].path, path.constData(), size_t(path.size()));
-        live.playlistIndex = 0;
-        InstallVideoServices(live);
-        PlayVideo* play = VideoReplayPlayer(live);
+        zvi::RecordingPreview preview;
+        PlayVideo* play = zvi::ReplayInto(live, wav, &preview);
         ASSERT_NE(play, nullptr);
         play->sleepMs = [](int) {};
-        zvi::RecordingPreview preview;
-        QObject::connect(&live, &CLiveLib::ShowVideoPlay,
-                         [&](bool show) { SetVideoReplayPreview(live, show ? &preview : nullptr); });
         live.audioTimeMs[0].store(0);
         ASSERT_TRUE(live.OpenVideoPlay());
         live.videoPlay.play(0);

@@ -113,6 +113,16 @@ void ExpectBars(const std::vector<uint8_t>& picture, int n, int w, int h, bool m
     }
 }
 
+// n pictures encoded, ffmpeg decodes them all without a word, the last shows the bars.
+void ExpectDecodedBars(const zt::TempDir& dir, size_t n, int w, int h, bool mirror) {
+    ASSERT_EQ(Encoded(), n);
+    std::string log;
+    const auto frames = Decode(dir, w, h, &log);
+    EXPECT_EQ(log, "");
+    ASSERT_EQ(frames.size(), n);
+    ExpectBars(frames[n - 1], int(n - 1), w, h, mirror, 3);
+}
+
 // A camera started into a probe and run until it delivered its frames.
 struct Chain {
     VideoView view;
@@ -164,12 +174,7 @@ TEST(FrameProbe, EveryCameraFormatArrivesAsTheBars) {
             chain.Run();
             EXPECT_FALSE(chain.probe.EncoderOpen());
             EXPECT_EQ(chain.probe.DroppedFrames(), 0);
-            ASSERT_EQ(Encoded(), 4u);
-            std::string log;
-            const auto frames = Decode(dir, w, h, &log);
-            EXPECT_EQ(log, "");
-            ASSERT_EQ(frames.size(), 4u);
-            ExpectBars(frames[3], 3, w, h, mirror, 3);
+            ASSERT_NO_FATAL_FAILURE(ExpectDecodedBars(dir, 4u, w, h, mirror));
         }
     }
 }
@@ -211,12 +216,7 @@ TEST(FrameProbe, PaddedStridesAreRepackedAndMirroringStaysInItsBuffer) {
             chain.probe.present(padded);
             chain.camera->stop();   // drains the encoder
             EXPECT_EQ(chain.probe.DroppedFrames(), 0);
-            ASSERT_EQ(Encoded(), 2u);
-            std::string log;
-            const auto frames = Decode(dir, w, h, &log);
-            EXPECT_EQ(log, "");
-            ASSERT_EQ(frames.size(), 2u);
-            ExpectBars(frames[1], 1, w, h, mirror, 3);
+            ASSERT_NO_FATAL_FAILURE(ExpectDecodedBars(dir, 2u, w, h, mirror));
         }
     }
 }

@@ -16,6 +16,7 @@
 #include "mp4_test_util.h"
 #include "play_video.h"
 #include "recorded_take.h"
+#include "replay_item.h"
 #include "tempdir.h"
 #include "test_clock.h"
 #include "video_decoder.h"
@@ -68,12 +69,8 @@ TEST(ReplayOfARecording, PicturesInOrderAtTheirPace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CLiveLib live;
-        live.playItems.resize(1);
-        const QByteArray path = QString::fromStdString(wav).toLocal8Bit();
-        std::memcpy(live.playItems[0].path, path.constData(), size_t(path.size()));
-        live.playlistIndex = 0;
-        InstallVideoServices(live);
-        PlayVideo* play = VideoReplayPlayer(live);
+        zvi::RecordingPreview preview;
+        PlayVideo* play = zvi::ReplayInto(live, wav, &preview);
         ASSERT_NE(play, nullptr);
         std::mutex m;
         std::vector<int> sleeps;
@@ -84,9 +81,6 @@ TEST(ReplayOfARecording, PicturesInOrderAtTheirPace) {
             sleeps.push_back(ms);
             clock.Advance(ms);
         };
-        zvi::RecordingPreview preview;
-        QObject::connect(&live, &CLiveLib::ShowVideoPlay,
-                         [&](bool show) { SetVideoReplayPreview(live, show ? &preview : nullptr); });
         live.audioTimeMs[0].store(-1);
         ASSERT_TRUE(live.OpenVideoPlay());
         live.videoPlay.play(c.startMs);
@@ -158,18 +152,11 @@ TEST(ReplayOfARecording, DamagedRecordingsEndCleanly) {
         }
         zvt::WriteFile(mp4, bad);
         CLiveLib live;
-        live.playItems.resize(1);
-        const QByteArray path = QString::fromStdString(wav).toLocal8Bit();
-        std::memcpy(live.playItems[0].path, path.constData(), size_t(path.size()));
-        live.playlistIndex = 0;
-        InstallVideoServices(live);
-        PlayVideo* play = VideoReplayPlayer(live);
+        zvi::RecordingPreview preview;
+        PlayVideo* play = zvi::ReplayInto(live, wav, &preview);
         zt::TestClock clock;
         play->nowMs = [&] { return clock.Now(); };
         play->sleepMs = [&](int ms) { clock.Advance(ms); };
-        zvi::RecordingPreview preview;
-        QObject::connect(&live, &CLiveLib::ShowVideoPlay,
-                         [&](bool show) { SetVideoReplayPreview(live, show ? &preview : nullptr); });
         live.audioTimeMs[0].store(0);
         live.PlayShow(qlonglong(rng() % 3000));
         if (live.OpenVideoPlay()) {

@@ -17,6 +17,7 @@
 
 #include "clivelib.h"
 #include "play_video.h"
+#include "replay_item.h"
 #include "tempdir.h"
 #include "test_clock.h"
 #include "video_decoder.h"
@@ -415,10 +416,7 @@ TEST(PlayVideo, BindingHooksOpenShowAndClose) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         CLiveLib live;
-        live.playItems.resize(1);
-        const QByteArray path = k.audio.toLocal8Bit();
-        std::memcpy(live.playItems[0].path, path.constData(), size_t(path.size()));
-        live.playlistIndex = 0;
+        zvi::PlayOnly(live, k.audio);
         InstallVideoReplay(live, [] { return std::make_unique<ElementaryStreamReader>(); });
         std::vector<bool> shows;
         zvi::RecordingPreview preview;

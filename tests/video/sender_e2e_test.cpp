@@ -30,6 +30,8 @@
 #include "video_install.h"
 #include "video_render_probe.h"
 #include "pattern_camera_chain.h"
+#include "video_ports.h"
+#include "video_station.h"
 #include "video_test_util.h"
 #include "view_finder.h"
 
@@ -37,39 +39,13 @@ namespace {
 
 using zvt::WaitFor;
 
-// An audio port p whose p + 2 (the video port) is free as well.
-int FreeAudioPortWithVideo() {
-    for (int i = 0; i < 50; ++i) {
-        const int p = zt::FreeUdpPort();
-        QUdpSocket probe;
-        if (p > 0 && probe.bind(QHostAddress::LocalHost, quint16(p + 2))) return p;
-    }
-    return -1;
-}
-
 // A protocol-40 station streaming to 127.0.0.1:port, its video to port + 2.
 struct AvStation {
     CLiveLib lib;
     QByteArray server;
     explicit AvStation(int port, int width = 0, int height = 0, int fps1000 = 0) {
-        liveLib = &lib;
-        lib.startAudio = [](bool) { return QString(); };   // no sound devices here
-        StationProfileInitDefaults(&lib.profile);
+        zvt::SetUpAvStation(lib, port, width, height, fps1000, server);
         std::snprintf(lib.profile.name, sizeof lib.profile.name, "Studio");
-        lib.settings.station = &lib.profile;
-        lib.profile.protocol = lib.settings.protocol = ProtoAvRtp;
-        lib.profile.codec = CodecL16;
-        lib.settings.codec = CodecL16;
-        lib.profile.sampleRate = lib.settings.sampleRate = 48000;
-        lib.profile.channels = 2;
-        lib.settings.channels = 2;
-        lib.settings.inputChannels = 2;
-        lib.profile.videoWidth = int16_t(width);
-        lib.profile.videoHeight = int16_t(height);
-        lib.profile.videoFramerate = fps1000;
-        server = QByteArray("127.0.0.1:") + QByteArray::number(port);
-        lib.settings.server = server.constData();
-        std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", server.constData());
     }
     ~AvStation() {
         lib.Connect(false);
@@ -160,7 +136,7 @@ int Drain(QUdpSocket& s, int waitMs) {
 }   // namespace
 
 TEST(VideoSender, WhatReachesTheVideoPort) {
-    const int port = FreeAudioPortWithVideo();
+    const int port = zvt::FreeAudioPortWithVideo({QHostAddress(QHostAddress::LocalHost)});
     ASSERT_GT(port, 0);
     QUdpSocket audio, video;
     ASSERT_TRUE(audio.bind(QHostAddress::LocalHost, quint16(port)));
@@ -227,7 +203,7 @@ TEST(VideoSender, StartAndStopFollowTheStationsVideo) {
 TEST(VideoSender, TestPatternAt720p25For30SecondsReachesFfmpeg) {
     QSettings().clear();
     zt::TempDir dir;
-    const int port = FreeAudioPortWithVideo();
+    const int port = zvt::FreeAudioPortWithVideo({QHostAddress(QHostAddress::LocalHost)});
     ASSERT_GT(port, 0);
     QUdpSocket audio;
     ASSERT_TRUE(audio.bind(QHostAddress::LocalHost, quint16(port)));

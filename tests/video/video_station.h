@@ -1,7 +1,7 @@
 #pragma once
 // The binding set up as a plain-RTP station with video (protocol 40, L16 48 kHz
 // stereo) aimed at 127.0.0.1:port, without sound devices, the video services
-// installed. GUI thread only.
+// installed (or not). GUI thread only.
 
 #include <QByteArray>
 
@@ -14,8 +14,8 @@
 namespace zvt {
 
 // `server` holds the address text the binding's settings point into: it must
-// outlive `lib`'s use of it.
-inline void SetUpVideoStation(CLiveLib& lib, int port, int w, int h, int fps1000, QByteArray& server) {
+// outlive `lib`'s use of it. The station only; the video services are not installed.
+inline void SetUpAvStation(CLiveLib& lib, int port, int w, int h, int fps1000, QByteArray& server) {
     liveLib = &lib;
     lib.startAudio = [](bool) { return QString(); };   // no sound devices here
     StationProfileInitDefaults(&lib.profile);
@@ -30,6 +30,11 @@ inline void SetUpVideoStation(CLiveLib& lib, int port, int w, int h, int fps1000
     server = QByteArray("127.0.0.1:") + QByteArray::number(port);
     lib.settings.server = server.constData();
     std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", server.constData());
+}
+
+// The station with the video services installed.
+inline void SetUpVideoStation(CLiveLib& lib, int port, int w, int h, int fps1000, QByteArray& server) {
+    SetUpAvStation(lib, port, w, h, fps1000, server);
     InstallVideoServices(lib);
 }
 

@@ -23,16 +23,18 @@ JSON line in --log (method, path, headers, length; the registration's items as
 With --cert and --key the server speaks HTTPS only.
 """
 import argparse
-import base64
 import json
 import os
-import ssl
 import sys
 import threading
 import time
 import urllib.parse
 import xml.etree.ElementTree as ET
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from http.server import BaseHTTPRequestHandler
+
+# The shared module beside this script; no byte-code files in the source tree.
+sys.dont_write_bytecode = True
+import archive_common  # noqa: E402
 
 LOGIN = "L-7"
 TRANSACTION = "T-42"
@@ -40,25 +42,16 @@ TRANSACTION = "T-42"
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--port", type=int, required=True)
-    parser.add_argument("--log", required=True)
-    parser.add_argument("--store", required=True)
-    parser.add_argument("--modes", required=True)
-    parser.add_argument("--user", required=True)
-    parser.add_argument("--password", required=True)
+    archive_common.add_arguments(parser)
     parser.add_argument("--namespace", required=True)
     parser.add_argument("--cert")
     parser.add_argument("--key")
     args = parser.parse_args()
-    expected = "Basic " + base64.b64encode(("%s:%s" % (args.user, args.password)).encode()).decode()
+    expected = archive_common.expected_authorization(args)
     lock = threading.RLock()
 
     def modes():
-        try:
-            with open(args.modes) as f:
-                return json.load(f)
-        except (OSError, ValueError):
-            return {}
+        return archive_common.read_modes(args.modes)
 
     def strings(values):
         root = ET.Element("ArrayOfString")
@@ -154,20 +147,8 @@ def main():
 
         def reply(self, status, text, entry):
             entry["status"] = status
-            with lock:
-                with open(args.log, "a") as log:
-                    log.write(json.dumps(entry) + "\n")
-            data = text.encode()
-            try:
-                self.send_response(status)
-                if status == 401:
-                    self.send_header("WWW-Authenticate", 'Basic realm="aft"')
-                self.send_header("Content-Type", "application/xml")
-                self.send_header("Content-Length", str(len(data)))
-                self.end_headers()
-                self.wfile.write(data)
-            except (BrokenPipeError, ConnectionResetError):
-                pass
+            archive_common.log_request(lock, args.log, entry)
+            archive_common.send(self, status, text.encode(), "application/xml", "aft")
 
         def do_GET(self):
             self.handle_any("GET")
@@ -178,14 +159,7 @@ def main():
         def log_message(self, *unused):
             pass
 
-    server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
-    server.daemon_threads = True
-    if args.cert:
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(args.cert, args.key)
-        server.socket = context.wrap_socket(server.socket, server_side=True)
-    print("listening on 127.0.0.1:%d" % args.port, flush=True)
-    server.serve_forever()
+    archive_common.serve(Handler, args.port, args.cert, args.key)
 
 
 if __name__ == "__main__":

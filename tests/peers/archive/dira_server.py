@@ -19,35 +19,29 @@ as one JSON line (method, path, headers, length, body for JSON requests).
    "history_list": [...], "destinations_list": [...]}
 """
 import argparse
-import base64
 import json
 import os
 import sys
 import threading
 import time
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from http.server import BaseHTTPRequestHandler
+
+# The shared module beside this script; no byte-code files in the source tree.
+sys.dont_write_bytecode = True
+import archive_common  # noqa: E402
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--port", type=int, required=True)
-    parser.add_argument("--log", required=True)
-    parser.add_argument("--store", required=True)
-    parser.add_argument("--modes", required=True)
-    parser.add_argument("--user", required=True)
-    parser.add_argument("--password", required=True)
+    archive_common.add_arguments(parser)
     args = parser.parse_args()
-    expected = "Basic " + base64.b64encode(("%s:%s" % (args.user, args.password)).encode()).decode()
+    expected = archive_common.expected_authorization(args)
     lock = threading.RLock()
     counters = {"box": 0, "file": 0}
     next_chunk = {}
 
     def modes():
-        try:
-            with open(args.modes) as f:
-                return json.load(f)
-        except (OSError, ValueError):
-            return {}
+        return archive_common.read_modes(args.modes)
 
     class Handler(BaseHTTPRequestHandler):
         def handle_any(self, method):
@@ -112,20 +106,8 @@ def main():
                      "headers": {k: v for k, v in self.headers.items()}, "length": len(body)}
             if self.headers.get("Content-Type", "") == "application/json" and body:
                 entry["body"] = body.decode("utf-8", "replace")
-            with lock:
-                with open(args.log, "a") as log:
-                    log.write(json.dumps(entry) + "\n")
-            data = json.dumps(payload).encode()
-            try:
-                self.send_response(status)
-                if status == 401:
-                    self.send_header("WWW-Authenticate", 'Basic realm="dira"')
-                self.send_header("Content-Type", "application/json")
-                self.send_header("Content-Length", str(len(data)))
-                self.end_headers()
-                self.wfile.write(data)
-            except (BrokenPipeError, ConnectionResetError):
-                pass
+            archive_common.log_request(lock, args.log, entry)
+            archive_common.send(self, status, json.dumps(payload).encode(), "application/json", "dira")
 
         def do_GET(self):
             self.handle_any("GET")
@@ -139,10 +121,7 @@ def main():
         def log_message(self, *unused):
             pass
 
-    server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
-    server.daemon_threads = True
-    print("listening on 127.0.0.1:%d" % args.port, flush=True)
-    server.serve_forever()
+    archive_common.serve(Handler, args.port)
 
 
 if __name__ == "__main__":
