@@ -32,6 +32,12 @@ namespace {
 
 void absent(const char* window) { qCInfo(lcShell, "window %s absent", window); }
 
+// Later subsystems' windows are reached by name: their classes are not known here.
+void invokeRetranslate(QObject* window, const char* method = "retranslate") {
+    if (window && window->metaObject()->indexOfMethod(QByteArray(method) + "()") >= 0)
+        QMetaObject::invokeMethod(window, method);
+}
+
 // Connects by name when both ends have the methods; the windows come from other
 // subsystems, and one that lacks a method is logged instead of failing.
 bool wireByName(QObject* sender, const char* signal, QObject* receiver, const char* slot,
@@ -94,10 +100,7 @@ void MainWindow::createStationList() {
     // running engine once more for every station chosen.
     wireByName(stationList, SIGNAL(AskToCall(QString)), this, SLOT(AskToCall(QString)));
     wireByName(stationList, SIGNAL(NewGuestName(QString)), liveLib, SLOT(NewGuestName(QString)));
-    retranslation.stationList = [this] {
-        if (stationList && stationList->metaObject()->indexOfMethod("retranslate()") >= 0)
-            QMetaObject::invokeMethod(stationList, "retranslate");
-    };
+    retranslation.stationList = [this] { invokeRetranslate(stationList); };
     wireByName(stationList, SIGNAL(PhonebookFromInternet(QString)), this,
                SLOT(PhonebookFromInternet(QString)));
     wireByName(stationList, SIGNAL(AddNewStation()), this, SLOT(AddStation()));
@@ -259,10 +262,7 @@ void MainWindow::ShowPlayer() {
         wireByName(player, SIGNAL(PlayerStop()), live, SLOT(StopPlay()));
         wireByName(live, SIGNAL(DisableEditWindow()), player, SLOT(PlayerStarted()));
         wireByName(live, SIGNAL(StopEditPlay()), player, SLOT(PlayerStopped()));
-        retranslation.player = [this] {
-            if (player && player->metaObject()->indexOfMethod("Retranslate()") >= 0)
-                QMetaObject::invokeMethod(player, "Retranslate");
-        };
+        retranslation.player = [this] { invokeRetranslate(player, "Retranslate"); };
     }
     playerPort->newFileSelected(liveLib->playFilePath, liveLib->playlistIndex);
     player->show();
@@ -295,10 +295,7 @@ void MainWindow::ShowEditor() {
             this, SLOT(ChooseName(const QObject*, const char*, QString, QString, QString, QString, QString)));
         wireByName(editor, SIGNAL(hideme()), this, SLOT(HideEditor()), Qt::QueuedConnection);
         // The editor is deleted when it closes: the slot looks at the current one.
-        retranslation.editor = [this] {
-            if (editor && editor->metaObject()->indexOfMethod("Retranslate()") >= 0)
-                QMetaObject::invokeMethod(editor, "Retranslate");
-        };
+        retranslation.editor = [this] { invokeRetranslate(editor, "Retranslate"); };
         wireByName(liveLib, SIGNAL(NewPlayFileEditor(QString, int)), editor,
                    SLOT(newfileselected(QString, int)));
         wireByName(liveLib, SIGNAL(PlayListFileNrUpdated(int)), editor, SLOT(PlayListFileNrUpdated(int)));
@@ -615,14 +612,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // ---- i18n: the device, options and upload dialogs follow the language ----
-// Each is reached by name: the later subsystems' classes are not known here.
-
-namespace {
-void invokeRetranslate(QObject* window) {
-    if (window && window->metaObject()->indexOfMethod("retranslate()") >= 0)
-        QMetaObject::invokeMethod(window, "retranslate");
-}
-}   // namespace
 
 void MainWindow::connectDialogRetranslation() {
     retranslation.audioIO = [this] {
