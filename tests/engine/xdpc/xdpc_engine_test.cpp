@@ -23,6 +23,7 @@
 #include "rtp/receiver.h"
 #include "rtp/sender.h"
 #include "rtp_harness.h"
+#include "sim_playout.h"
 #include "tone.h"
 
 namespace {
@@ -51,6 +52,18 @@ struct WirePacket {
     uint32_t timestamp;
     std::vector<uint8_t> payload;   // after the header byte
 };
+
+// One RTP datagram of at least 12 bytes (CSRCs and a header extension skipped).
+WirePacket ParseWire(const uint8_t* b, int n) {
+    int at = 12 + 4 * (b[0] & 0x0F);
+    if ((b[0] & 0x10) && at + 4 <= n) at += 4 + 4 * ((b[at + 2] << 8) | b[at + 3]);
+    return WirePacket{b[1] & 0x7F,
+                      at < n ? b[at] : -1,
+                      at < n ? n - at - 1 : 0,
+                      static_cast<uint16_t>((b[2] << 8) | b[3]),
+                      (uint32_t{b[4]} << 24) | (uint32_t{b[5]} << 16) | (uint32_t{b[6]} << 8) | b[7],
+                      at + 1 < n ? std::vector<uint8_t>(b + at + 1, b + n) : std::vector<uint8_t>()};
+}
 
 // Forwards datagrams from one engine to the other, recording each and
 // dropping the ones whose index (counted from 0) is in `drop`.
@@ -83,16 +96,8 @@ private:
             const int n = in_.Receive(b, sizeof b, 5);
             if (n <= 0) continue;
             if (n >= 12) {
-                int at = 12 + 4 * (b[0] & 0x0F);
-                if ((b[0] & 0x10) && at + 4 <= n) at += 4 + 4 * ((b[at + 2] << 8) | b[at + 3]);
-                WirePacket w{b[1] & 0x7F,
-                             at < n ? b[at] : -1,
-                             at < n ? n - at - 1 : 0,
-                             static_cast<uint16_t>((b[2] << 8) | b[3]),
-                             (uint32_t{b[4]} << 24) | (uint32_t{b[5]} << 16) | (uint32_t{b[6]} << 8) | b[7],
-                             at + 1 < n ? std::vector<uint8_t>(b + at + 1, b + n) : std::vector<uint8_t>()};
                 std::lock_guard<std::mutex> lock(lock_);
-                packets_.push_back(w);
+                packets_.push_back(ParseWire(b, n));
             }
             if (!drop_.count(index++)) out_.SendTo(forward_, b, n);
         }
@@ -249,16 +254,8 @@ std::vector<float> ReadWire(const XdpcCase& c, const std::vector<WirePacket>& me
     return out;
 }
 
-class XdpcLoopback : public testing::TestWithParam<XdpcCase> {};
-
-TEST_P(XdpcLoopback, ToneArrivesWithItsHeaderAndFormat) {
-    const XdpcCase c = GetParam();
-    zt::CountLatencyEvents();
-    Capture run;
-    Exchange(c, 1000, {}, &run);
-    LivelibSetLogSink(nullptr, 0);
-    if (HasFatalFailure()) return;
-
+// What a second of the tone must look like on the wire and after the receiver.
+void ExpectArrival(const XdpcCase& c, const Capture& run) {
     // The wire: payload type 22, the header byte of the layout, whole frames,
     // time stamps advancing by the frame's sample periods.
     std::vector<WirePacket> media;
@@ -300,45 +297,113 @@ TEST_P(XdpcLoopback, ToneArrivesWithItsHeaderAndFormat) {
     ExpectTones(run, 100, zt::LatencyEvents() == 0);
 }
 
+// Every member on simulated time: the engine's sender codes the tone frame by frame,
+// the receiver plays it on a test clock, so a loaded machine changes nothing.
+class XdpcSimulated : public testing::TestWithParam<XdpcCase> {};
+
+TEST_P(XdpcSimulated, ToneArrivesWithItsHeaderAndFormat) {
+    const XdpcCase c = GetParam();
+    zt::CountLatencyEvents();
+    zt::SimSender sender(c.codec, c.rate, c.channels, 128000, c.framesPerPacket);
+    ASSERT_TRUE(sender.ok());
+    zt::SimOptions o;
+    o.outputRate = c.rate;
+    o.outputChannels = c.channels;
+    o.jitter = 40;
+    o.outputLatencyMs = 20;
+    o.codec = c.codec;
+    o.channels = c.channels;
+    o.sampleRate = c.rate;
+    o.framesPerPacket = c.framesPerPacket;
+    zt::SimPlayout sim(o);
+    const std::vector<zt::Datagram> sent = sender.Send(c.rate / sender.frameSize(), ToneSource(c.rate));
+    Capture run;
+    for (const zt::Datagram& d : sent)
+        if (d.bytes.size() >= 12)
+            run.wire.push_back(ParseWire(d.bytes.data(), static_cast<int>(d.bytes.size())));
+    ASSERT_FALSE(sent.empty());
+    // Played up to the last packet: the receiver running dry after it is no part of this.
+    sim.Play(sent, sent.back().atMs);
+    LivelibSetLogSink(nullptr, 0);
+    run.received = sim.output();
+    const LivelibConfig& rc = sim.config();
+    run.format.receiveCodec = rc.receiveCodec;
+    run.format.receiveChannels = rc.receiveChannels;
+    run.format.receiveRate = rc.receiveRate;
+    run.format.receiveBitrate = rc.receiveBitrate;
+    run.receiveFlags = rc.receiveFlags.load();
+    run.lost = sim.Statistics().lostPackets;
+    run.channels = sim.channels();
+    run.rate = c.rate;
+    EXPECT_EQ(zt::LatencyEvents(), 0);
+    ExpectArrival(c, run);
+}
+
+// Over real sockets and threads, through the capture and playback paths.
+class XdpcLoopback : public testing::TestWithParam<XdpcCase> {};
+
+TEST_P(XdpcLoopback, ToneArrivesWithItsHeaderAndFormat) {
+    const XdpcCase c = GetParam();
+    zt::CountLatencyEvents();
+    Capture run;
+    Exchange(c, 1000, {}, &run);
+    LivelibSetLogSink(nullptr, 0);
+    if (HasFatalFailure()) return;
+    ExpectArrival(c, run);
+}
+
 // Header bytes: bits 7-6 format (0 XDPC, 1 XDPC-24), 5-3 rate (0 44100, 1 48000,
 // 3 96000), 2-0 channels - 1 (surround: channels - 2; XDPC-s: 2).
-INSTANTIATE_TEST_SUITE_P(
-    Members, XdpcLoopback,
-    testing::Values(XdpcCase{CodecXdpc, 44100, 1, 0x00, 16 * 21, 512, 231},
-                    XdpcCase{CodecXdpc, 48000, 1, 0x08, 16 * 21, 512, 252},
-                    XdpcCase{CodecXdpc, 96000, 1, 0x18, 16 * 21, 512, 504},
-                    XdpcCase{CodecXdpc, 44100, 2, 0x01, 16 * 41, 512, 452},
-                    XdpcCase{CodecXdpc, 48000, 2, 0x09, 16 * 41, 512, 492},
-                    XdpcCase{CodecXdpc, 96000, 2, 0x19, 16 * 41, 512, 984},
-                    XdpcCase{CodecXdpc24, 44100, 1, 0x40, 16 * 23, 512, 253},
-                    XdpcCase{CodecXdpc24, 48000, 1, 0x48, 16 * 23, 512, 276},
-                    XdpcCase{CodecXdpc24, 96000, 1, 0x58, 16 * 23, 512, 552},
-                    XdpcCase{CodecXdpc24, 44100, 2, 0x41, 16 * 45, 512, 496},
-                    XdpcCase{CodecXdpc24, 48000, 2, 0x49, 16 * 45, 512, 540},
-                    XdpcCase{CodecXdpc24, 96000, 2, 0x59, 16 * 45, 512, 1080},
-                    XdpcCase{CodecXdpc24, 44100, 4, 0x43, 4 * 184, 256, 1014},
-                    XdpcCase{CodecXdpc24, 48000, 4, 0x4B, 4 * 184, 256, 1104},
-                    XdpcCase{CodecXdpc24, 96000, 4, 0x5B, 4 * 184, 256, 2208},
-                    XdpcCase{CodecXdpc24, 44100, 6, 0x45, 6 * 184, 256, 1521},
-                    XdpcCase{CodecXdpc24, 48000, 6, 0x4D, 6 * 184, 256, 1656},
-                    XdpcCase{CodecXdpc24, 96000, 6, 0x5D, 6 * 184, 256, 3312},
-                    XdpcCase{CodecXdpc24, 44100, 8, 0x47, 8 * 184, 256, 2028},
-                    XdpcCase{CodecXdpc24, 48000, 8, 0x4F, 8 * 184, 256, 2208},
-                    XdpcCase{CodecXdpc24, 96000, 8, 0x5F, 8 * 184, 256, 4416},
-                    XdpcCase{CodecXdpc24Surround, 44100, 6, 0x44, 1088, 256, 1499},
-                    XdpcCase{CodecXdpc24Surround, 48000, 6, 0x4C, 1088, 256, 1632},
-                    XdpcCase{CodecXdpc24Surround, 96000, 6, 0x5C, 1088, 256, 3264},
-                    XdpcCase{CodecXdpc24Surround, 44100, 8, 0x46, 1448, 256, 1995},
-                    XdpcCase{CodecXdpc24Surround, 48000, 8, 0x4E, 1448, 256, 2172},
-                    XdpcCase{CodecXdpc24Surround, 96000, 8, 0x5E, 1448, 256, 4344},
-                    XdpcCase{CodecXdpcVoice, 48000, 1, 0x0A, 128, 192, 51},
-                    // Frames per packet: XDPC shortens its frames (4: 64 frames); the others
-                    // gather frames into one packet.
-                    XdpcCase{CodecXdpc, 48000, 2, 0x09, 2 * 41, 64, 492, 4},
-                    XdpcCase{CodecXdpc24, 48000, 2, 0x49, 2 * 16 * 45, 1024, 540, 2},
-                    XdpcCase{CodecXdpc24, 48000, 4, 0x4B, 2 * 4 * 184, 512, 1104, 2},
-                    XdpcCase{CodecXdpcVoice, 48000, 1, 0x0A, 2 * 128, 384, 51, 2}),
-    [](const testing::TestParamInfo<XdpcCase>& info) { return CaseName(info.param); });
+const XdpcCase kMembers[] = {XdpcCase{CodecXdpc, 44100, 1, 0x00, 16 * 21, 512, 231},
+                             XdpcCase{CodecXdpc, 48000, 1, 0x08, 16 * 21, 512, 252},
+                             XdpcCase{CodecXdpc, 96000, 1, 0x18, 16 * 21, 512, 504},
+                             XdpcCase{CodecXdpc, 44100, 2, 0x01, 16 * 41, 512, 452},
+                             XdpcCase{CodecXdpc, 48000, 2, 0x09, 16 * 41, 512, 492},
+                             XdpcCase{CodecXdpc, 96000, 2, 0x19, 16 * 41, 512, 984},
+                             XdpcCase{CodecXdpc24, 44100, 1, 0x40, 16 * 23, 512, 253},
+                             XdpcCase{CodecXdpc24, 48000, 1, 0x48, 16 * 23, 512, 276},
+                             XdpcCase{CodecXdpc24, 96000, 1, 0x58, 16 * 23, 512, 552},
+                             XdpcCase{CodecXdpc24, 44100, 2, 0x41, 16 * 45, 512, 496},
+                             XdpcCase{CodecXdpc24, 48000, 2, 0x49, 16 * 45, 512, 540},
+                             XdpcCase{CodecXdpc24, 96000, 2, 0x59, 16 * 45, 512, 1080},
+                             XdpcCase{CodecXdpc24, 44100, 4, 0x43, 4 * 184, 256, 1014},
+                             XdpcCase{CodecXdpc24, 48000, 4, 0x4B, 4 * 184, 256, 1104},
+                             XdpcCase{CodecXdpc24, 96000, 4, 0x5B, 4 * 184, 256, 2208},
+                             XdpcCase{CodecXdpc24, 44100, 6, 0x45, 6 * 184, 256, 1521},
+                             XdpcCase{CodecXdpc24, 48000, 6, 0x4D, 6 * 184, 256, 1656},
+                             XdpcCase{CodecXdpc24, 96000, 6, 0x5D, 6 * 184, 256, 3312},
+                             XdpcCase{CodecXdpc24, 44100, 8, 0x47, 8 * 184, 256, 2028},
+                             XdpcCase{CodecXdpc24, 48000, 8, 0x4F, 8 * 184, 256, 2208},
+                             XdpcCase{CodecXdpc24, 96000, 8, 0x5F, 8 * 184, 256, 4416},
+                             XdpcCase{CodecXdpc24Surround, 44100, 6, 0x44, 1088, 256, 1499},
+                             XdpcCase{CodecXdpc24Surround, 48000, 6, 0x4C, 1088, 256, 1632},
+                             XdpcCase{CodecXdpc24Surround, 96000, 6, 0x5C, 1088, 256, 3264},
+                             XdpcCase{CodecXdpc24Surround, 44100, 8, 0x46, 1448, 256, 1995},
+                             XdpcCase{CodecXdpc24Surround, 48000, 8, 0x4E, 1448, 256, 2172},
+                             XdpcCase{CodecXdpc24Surround, 96000, 8, 0x5E, 1448, 256, 4344},
+                             XdpcCase{CodecXdpcVoice, 48000, 1, 0x0A, 128, 192, 51},
+                             // Frames per packet: XDPC shortens its frames (4: 64 frames); the others
+                             // gather frames into one packet.
+                             XdpcCase{CodecXdpc, 48000, 2, 0x09, 2 * 41, 64, 492, 4},
+                             XdpcCase{CodecXdpc24, 48000, 2, 0x49, 2 * 16 * 45, 1024, 540, 2},
+                             XdpcCase{CodecXdpc24, 48000, 4, 0x4B, 2 * 4 * 184, 512, 1104, 2},
+                             XdpcCase{CodecXdpcVoice, 48000, 1, 0x0A, 2 * 128, 384, 51, 2}};
+
+INSTANTIATE_TEST_SUITE_P(Members, XdpcSimulated, testing::ValuesIn(kMembers),
+                         [](const testing::TestParamInfo<XdpcCase>& info) { return CaseName(info.param); });
+
+// One member of each family, and gathered frames.
+std::vector<XdpcCase> RealTimeMembers() {
+    const std::set<std::string> names = {"Xdpc_48000_2ch", "Xdpc24_48000_8ch", "Surround_48000_6ch",
+                                         "Voice_48000_1ch", "Xdpc24_48000_4ch_2frames"};
+    std::vector<XdpcCase> out;
+    for (const XdpcCase& c : kMembers)
+        if (names.count(CaseName(c))) out.push_back(c);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, XdpcLoopback, testing::ValuesIn(RealTimeMembers()),
+                         [](const testing::TestParamInfo<XdpcCase>& info) { return CaseName(info.param); });
 
 // A packet lost on the way is concealed: the receiver counts it, and every
 // channel's tone is there at its level afterwards.
