@@ -76,7 +76,13 @@ protected:
             std::fputs("leak:libqoffscreen.so\nleak:libfontconfig.so\n", f);
             std::fclose(f);
         }
+        // Without sound cards ALSA's device listing walks every plug-in; under the
+        // sanitizers on a loaded machine that keeps the first instance from reading
+        // its socket for tens of seconds. The hand-over does not depend on it.
+        const std::string alsa = dir_.File("alsa.conf");
+        if (FILE* f = std::fopen(alsa.c_str(), "w")) std::fclose(f);
         return {{"XDG_RUNTIME_DIR", run},
+                {"ALSA_CONFIG_PATH", alsa},
                 {"LSAN_OPTIONS", "suppressions=" + suppressions},
                 {"XDG_DATA_HOME", dir_.File(name + "-data")},
                 {"XDG_CONFIG_HOME", dir_.File(name + "-config")},
@@ -134,8 +140,8 @@ TEST_F(SingleInstance, SecondStartHandsItsFirstArgumentOverAsExactBytes) {
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         StartSecond(argv, env);
         const std::string hex = Hex(c.args[0]);
-        EXPECT_TRUE(a.WaitForLine("hand-over bytes " + hex + "$", 10s)) << a.Output();
-        EXPECT_TRUE(a.WaitForLine(": " + RegexQuote(c.action) + "$", 10s)) << a.Output();
+        EXPECT_TRUE(a.WaitForLine("hand-over bytes " + hex + "$", kStart)) << a.Output();
+        EXPECT_TRUE(a.WaitForLine(": " + RegexQuote(c.action) + "$", kStart)) << a.Output();
     }
     const std::string log = a.Output();
     EXPECT_EQ(log.find(Hex("/tmp/second.wav")), std::string::npos);
@@ -160,7 +166,7 @@ TEST_F(SingleInstance, AKilledInstanceNeverBlocksTheNextStart) {
     zt::PeerProcess c;
     StartFirst(c, env);
     StartSecond({ZENU_SUBSCRIBE_BIN, "/tmp/after-crash.wav"}, env);
-    EXPECT_TRUE(c.WaitForLine("hand-over bytes " + Hex("/tmp/after-crash.wav"), 10s)) << c.Output();
+    EXPECT_TRUE(c.WaitForLine("hand-over bytes " + Hex("/tmp/after-crash.wav"), kStart)) << c.Output();
 }
 
 TEST_F(SingleInstance, TwoUsersDoNotSeeEachOther) {
@@ -169,7 +175,7 @@ TEST_F(SingleInstance, TwoUsersDoNotSeeEachOther) {
     StartFirst(a, User("one"));
     StartFirst(b, User("two"));   // a first instance of its own, beside a
     StartSecond({ZENU_SUBSCRIBE_BIN, "/tmp/for-two.wav"}, User("two"));
-    EXPECT_TRUE(b.WaitForLine("hand-over bytes " + Hex("/tmp/for-two.wav"), 10s)) << b.Output();
+    EXPECT_TRUE(b.WaitForLine("hand-over bytes " + Hex("/tmp/for-two.wav"), kStart)) << b.Output();
     EXPECT_EQ(a.Output().find("hand-over"), std::string::npos) << a.Output();
     EXPECT_TRUE(a.Running());
     EXPECT_TRUE(b.Running());
@@ -217,7 +223,7 @@ TEST_F(SingleInstance, ALongRuntimeFolderStillListensAndHandsOver) {
     EXPECT_EQ(st.st_mode & 077, 0u) << std::oct << st.st_mode;
 
     StartSecond({ZENU_SUBSCRIBE_BIN, "/tmp/long-run.wav"}, one);
-    EXPECT_TRUE(a.WaitForLine("hand-over bytes " + Hex("/tmp/long-run.wav"), 10s)) << a.Output();
+    EXPECT_TRUE(a.WaitForLine("hand-over bytes " + Hex("/tmp/long-run.wav"), kStart)) << a.Output();
     EXPECT_EQ(b.Output().find("hand-over"), std::string::npos) << b.Output();
     EXPECT_TRUE(b.Running());
 
@@ -266,7 +272,7 @@ TEST_F(SingleInstance, SchemeLinkReachesTheRunningOne) {
     ASSERT_TRUE(open.WaitForExit(kStart)) << open.Output();
     // The program gio started is in gio's process group, which Stop() ends: wait first.
     EXPECT_TRUE(a.WaitForLine("hand-over bytes " + Hex(link) + "$", kStart)) << a.Output();
-    EXPECT_TRUE(a.WaitForLine(": station link " + RegexQuote(link) + "$", 10s)) << a.Output();
+    EXPECT_TRUE(a.WaitForLine(": station link " + RegexQuote(link) + "$", kStart)) << a.Output();
     EXPECT_EQ(open.Stop(), 0) << open.Output();
 }
 
@@ -296,7 +302,7 @@ TEST_F(SingleInstance, RestartAfterRestoreComesUpAsFirstInstanceWithoutArguments
     // It listens, so it holds the guard: a third start hands over to it.
     ASSERT_TRUE(WaitForLog(a, std::regex("listening[\\s\\S]*listening"), kStart)) << a.Output();
     StartSecond({ZENU_INSTANCE_PROBE_BIN, "/tmp/after-restart.wav"}, env);
-    EXPECT_TRUE(WaitForLog(a, std::regex("hand-over bytes " + Hex("/tmp/after-restart.wav")), 10s))
+    EXPECT_TRUE(WaitForLog(a, std::regex("hand-over bytes " + Hex("/tmp/after-restart.wav")), kStart))
         << a.Output();
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -76,6 +77,9 @@ TEST_F(CaptureRace, RestartSenderWhileTheCaptureThreadCodesXdpcInline) {
             c->framesPerPacket = 1 + i % 4;   // the XDPC frame size follows it
             LivelibRestartSender(h);
         });
+        // L16 leaves on the sender thread, which may not have run yet on an idle machine.
+        for (int wait = 0; wait < 200 && gPackets.load() == 0; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_GT(gPackets.load(), 0) << "codec " << r.codec << ": packets left between restarts";
     }
 }

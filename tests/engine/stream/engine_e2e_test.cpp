@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -64,6 +65,28 @@ bool WaitFor(Pred pred, std::chrono::milliseconds timeout) {
     const auto end = Clock::now() + timeout;
     while (!pred() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return pred();
+}
+
+// The last `seconds` of what an engine played once its sound, which starts after
+// sample `from`, has run that long and half a second more. A start delayed by a
+// loaded machine is no fault; a dropout after the start still shows in the tail.
+template <typename Player>
+std::vector<float> TailOnceSounding(Player& player, size_t from, double seconds) {
+    constexpr int32_t kSound = 21474836;   // -40 dBFS
+    const size_t need = static_cast<size_t>((seconds + 0.5) * 48000) * 2;
+    size_t start = SIZE_MAX;
+    WaitFor(
+        [&] {
+            const std::vector<int32_t> played = player.Received();
+            for (size_t i = start == SIZE_MAX ? from : played.size(); i < played.size(); ++i)
+                if (played[i] > kSound || played[i] < -kSound) {
+                    start = i;
+                    break;
+                }
+            return start != SIZE_MAX && played.size() >= start + need;
+        },
+        std::chrono::seconds(20));
+    return Tail(player.Received(), seconds);
 }
 
 // ---- Icecast and SHOUTcast ----
@@ -270,8 +293,7 @@ TEST_F(EngineSrt, CallerThroughSrtLiveTransmitToAPlainRtpEngine) {
     ASSERT_TRUE(caller.Start(Srt(42, "127.0.0.1:" + std::to_string(srtPort)), st::ToneSource(kTone, kLevel)));
     ASSERT_EQ(caller.connectResult(), 0) << peer.Output();
     EXPECT_EQ(caller.PollEvent(), 1);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    ExpectTone(Tail(receiver.Received(), 1.5), kTone, kLevel, "plain RTP engine");
+    ExpectTone(TailOnceSounding(receiver, 0, 1.5), kTone, kLevel, "plain RTP engine");
     EXPECT_EQ(SrtTransportOversized(caller.engine()->srt), 0u);
     caller.Stop();
     receiver.Stop();
@@ -298,12 +320,13 @@ TEST_F(EngineSrt, SrtLiveTransmitCallersIntoAnEngineListener) {
         o.bitrate = 192000;
         o.direct = false;
         zt::EngineEndpoint source;
+        const size_t from = listener.Received().size();
         ASSERT_TRUE(source.Start(o, 0, udpPort, st::ToneSource(tones[round], kLevel))) << source.error();
         EXPECT_TRUE(WaitFor([&] { return listener.PollEvent() == 1; }, std::chrono::seconds(5)))
             << "round " << round << "\n"
             << peer.Output();
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        ExpectTone(Tail(listener.Received(), 1.5), tones[round], kLevel, "round " + std::to_string(round));
+        ExpectTone(TailOnceSounding(listener, from, 1.5), tones[round], kLevel,
+                   "round " + std::to_string(round));
         source.Stop();
         if (round == 0) {
             kill(peer.pid(), SIGKILL);
@@ -344,8 +367,7 @@ TEST_F(EngineSrt, EngineToEngineOneCallerAtATime) {
         EXPECT_EQ(intruder.PollEvent(), 0);
     }
     listener.ClearReceived();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ExpectTone(Tail(listener.Received(), 1.4), 440.0, kLevel, "first caller");
+    ExpectTone(TailOnceSounding(listener, 0, 1.4), 440.0, kLevel, "first caller");
     EXPECT_EQ(listener.brokenStreams(), 0);
     const NetStatistics stats = listener.Statistics();
     EXPECT_EQ(stats.lostPackets, 0);
@@ -356,12 +378,12 @@ TEST_F(EngineSrt, EngineToEngineOneCallerAtATime) {
     first.reset();
     EXPECT_TRUE(WaitFor([&] { return listener.brokenStreams() == 1; }, std::chrono::seconds(3)));
     EXPECT_EQ(listener.PollEvent(), 0);
+    const size_t beforeNext = listener.Received().size();
     st::EngineRunner next;
     ASSERT_TRUE(next.Start(Srt(42, to), st::ToneSource(2000.0, kLevel)));
     ASSERT_EQ(next.connectResult(), 0);
     EXPECT_TRUE(WaitFor([&] { return listener.PollEvent() == 1; }, std::chrono::seconds(3)));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    ExpectTone(Tail(listener.Received(), 1.4), 2000.0, kLevel, "next caller");
+    ExpectTone(TailOnceSounding(listener, beforeNext, 1.4), 2000.0, kLevel, "next caller");
     EXPECT_EQ(listener.Statistics().lostPackets, 0) << "the new caller's sequence counted as losses";
 
     // The listener goes away: the caller's flag drops.
@@ -381,11 +403,11 @@ TEST_F(EngineSrt, CallerHangsUpAndCallsAgainWithoutANewConfiguration) {
     LivelibConnectOff(caller.handle());
     EXPECT_EQ(caller.PollEvent(), 0);
     EXPECT_TRUE(WaitFor([&] { return listener.brokenStreams() == 1; }, std::chrono::seconds(3)));
+    const size_t beforeAgain = listener.Received().size();
     EXPECT_EQ(LivelibConnectOn(caller.handle()), 0);
     EXPECT_EQ(caller.PollEvent(), 1);
     EXPECT_TRUE(WaitFor([&] { return listener.PollEvent() == 1; }, std::chrono::seconds(3)));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    ExpectTone(Tail(listener.Received(), 1.4), 660.0, kLevel, "after calling again");
+    ExpectTone(TailOnceSounding(listener, beforeAgain, 1.4), 660.0, kLevel, "after calling again");
 }
 
 TEST_F(EngineSrt, CallerWithNobodyListeningFailsWithinTheConnectTimeout) {
@@ -423,8 +445,7 @@ TEST_P(EngineSrtCodec, ToneCrossesEngineToEngine) {
     st::EngineRunner caller;
     ASSERT_TRUE(caller.Start(out, st::ToneSource(kTone, kLevel)));
     ASSERT_EQ(caller.connectResult(), 0);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    ExpectTone(Tail(listener.Received(), 1.5), kTone, kLevel, c.name);
+    ExpectTone(TailOnceSounding(listener, 0, 1.5), kTone, kLevel, c.name);
     EXPECT_EQ(SrtTransportOversized(caller.engine()->srt), 0u);
     EXPECT_EQ(listener.Statistics().lostPackets, 0);
     EXPECT_EQ(listener.engine()->config->receiveCodec, c.codec);
