@@ -4,10 +4,12 @@
 // are kept as the live panel receives them. GUI thread only, as the binding's calls.
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -84,6 +86,26 @@ inline int CountEntries(const char* dir) {
         closedir(d);
     }
     return n;
+}
+
+// A first connect and hang-up, then `cycles` more, each reaching `state` and idle again:
+// afterwards no socket, file or thread is left over.
+inline void ExpectCyclesLeaveNothing(CLiveLib& lib, int state, int cycles = 50) {
+    ASSERT_EQ(lib.Connect(true).toStdString(), "");
+    lib.Connect(false);
+    QCoreApplication::processEvents();
+    const int fds = CountEntries("/proc/self/fd");
+    const int threads = CountEntries("/proc/self/task");
+    for (int i = 0; i < cycles; ++i) {
+        ASSERT_EQ(lib.Connect(true).toStdString(), "") << i;
+        ASSERT_EQ(lib.callState.load(), state) << i;
+        ASSERT_EQ(lib.Connect(false).toStdString(), "") << i;
+        ASSERT_EQ(lib.callState.load(), StateIdle) << i;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CountEntries("/proc/self/fd"), fds);
+    EXPECT_EQ(CountEntries("/proc/self/task"), threads);
+    EXPECT_TRUE(lib.sockets.isEmpty());
 }
 
 // One device block through the hand-over as the audio threads pass it: in goes to

@@ -325,8 +325,6 @@ TEST(CallOwnProtocol, TwoStationsPairedByTheRendezvousServer) {
 
 // ---- repeated connects ----
 
-using zbt::CountEntries;
-
 // Fifty connect/disconnect cycles per protocol family leave no socket and no thread
 // behind: the own protocol's sockets on every local address, a SIP session without
 // account, an SRT listener.
@@ -352,21 +350,7 @@ TEST(ConnectCyclesPeers, FiftyCyclesPerFamilyLeaveNothingBehind) {
         s.Use(c.protocol, c.codec, 48000, 2, c.server);
         s.lib.SetZenuUser("1001", "pw", "Desk");
         s.lib.rendezvousServer = QString::fromStdString(server.address);
-        ASSERT_EQ(s.lib.Connect(true).toStdString(), "");
-        s.lib.Connect(false);
-        QCoreApplication::processEvents();
-        const int fds = CountEntries("/proc/self/fd");
-        const int threads = CountEntries("/proc/self/task");
-        for (int i = 0; i < 50; ++i) {
-            ASSERT_EQ(s.lib.Connect(true).toStdString(), "") << i;
-            ASSERT_EQ(s.lib.callState.load(), c.state) << i;
-            ASSERT_EQ(s.lib.Connect(false).toStdString(), "") << i;
-            ASSERT_EQ(s.lib.callState.load(), StateIdle) << i;
-        }
-        QCoreApplication::processEvents();
-        EXPECT_EQ(CountEntries("/proc/self/fd"), fds);
-        EXPECT_EQ(CountEntries("/proc/self/task"), threads);
-        EXPECT_TRUE(s.lib.sockets.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(zbt::ExpectCyclesLeaveNothing(s.lib, c.state));
     }
 }
 

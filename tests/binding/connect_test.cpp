@@ -176,29 +176,13 @@ TEST(ConnectSip, SipProbeSkipsATakenFirstPort) {
     EXPECT_EQ((s.lib.rtpPort - first) % 2, 0);
 }
 
-using zbt::CountEntries;
-
 // Fifty connect/disconnect cycles leave no socket and no thread behind.
 TEST(ConnectCycles, FiftyCyclesLeaveNoSocketOrThread) {
     zt::UdpProbe peer;
     ASSERT_TRUE(peer.Bind("127.0.0.1"));
     Station s;
     s.Use(ProtoRtp, CodecL16, 44100, 2, "127.0.0.1:" + std::to_string(peer.port()));
-    ASSERT_EQ(s.lib.Connect(true).toStdString(), "");
-    s.lib.Connect(false);
-    QCoreApplication::processEvents();
-    const int fds = CountEntries("/proc/self/fd");
-    const int threads = CountEntries("/proc/self/task");
-    for (int i = 0; i < 50; ++i) {
-        ASSERT_EQ(s.lib.Connect(true).toStdString(), "") << i;
-        ASSERT_EQ(s.lib.callState.load(), StateStreaming);
-        ASSERT_EQ(s.lib.Connect(false).toStdString(), "");
-        ASSERT_EQ(s.lib.callState.load(), StateIdle);
-    }
-    QCoreApplication::processEvents();
-    EXPECT_EQ(CountEntries("/proc/self/fd"), fds);
-    EXPECT_EQ(CountEntries("/proc/self/task"), threads);
-    EXPECT_TRUE(s.lib.sockets.isEmpty());
+    zbt::ExpectCyclesLeaveNothing(s.lib, StateStreaming);
 }
 
 class ConnectKamailio : public kamailio_fixture::Registrar {};
