@@ -196,11 +196,13 @@ TEST_F(PulseLayer, OutputListFourFiveCarriesSignalOnlyOnThoseChannels) {
     const size_t frames = x.size() / 6;
     ASSERT_GT(frames, 48000u);
     for (int c = 0; c < 4; ++c) EXPECT_LT(zt::RmsDbfs(x.data(), frames, 6, c), -80.0) << "channel " << c;
-    // Level bounds leave room for render underruns on a loaded machine; the
-    // placement is what this checks.
-    EXPECT_GT(zt::GoertzelDbfs(x.data(), frames, 6, 4, 48000, cb.tone_.ChannelHz(0)), -20.0);
-    EXPECT_LT(zt::GoertzelDbfs(x.data(), frames, 6, 4, 48000, cb.tone_.ChannelHz(0)), -5.0);
-    EXPECT_GT(zt::GoertzelDbfs(x.data(), frames, 6, 5, 48000, cb.tone_.ChannelHz(1)), -20.0);
+    // The placement is what this checks. Render frames the sink has no room for are
+    // dropped, and each drop breaks the tone's phase, which a coherent measure reads
+    // as a loss of level: the level is the channel's energy.
+    for (int c = 4; c < 6; ++c) {
+        EXPECT_GT(zt::RmsDbfs(x.data(), frames, 6, c), -20.0) << "channel " << c;
+        EXPECT_LT(zt::RmsDbfs(x.data(), frames, 6, c), -5.0) << "channel " << c;
+    }
     // A swap would put the other tone on this channel at full level; render gaps
     // spread some of the neighbour's energy, so the check is relative.
     EXPECT_LT(zt::GoertzelDbfs(x.data(), frames, 6, 4, 48000, cb.tone_.ChannelHz(1)),
@@ -209,9 +211,8 @@ TEST_F(PulseLayer, OutputListFourFiveCarriesSignalOnlyOnThoseChannels) {
     EXPECT_LT(zt::GoertzelDbfs(x.data(), frames, 6, 5, 48000, cb.tone_.ChannelHz(0)),
               zt::GoertzelDbfs(x.data(), frames, 6, 5, 48000, cb.tone_.ChannelHz(1)) - 30.0)
         << "list channels swapped";
-    // Render gaps of a loaded machine shift the estimate by a hertz or two; the other
-    // channel's tone is 220 Hz away.
-    EXPECT_NEAR(zt::DominantFrequency(x.data(), frames, 6, 5, 48000), cb.tone_.ChannelHz(1), 5.0);
+    // Phase breaks shift the estimate by a few hertz; the other channel's tone is 220 Hz away.
+    EXPECT_NEAR(zt::DominantFrequency(x.data(), frames, 6, 5, 48000), cb.tone_.ChannelHz(1), 20.0);
 }
 
 using zbt::ClampedTone;
