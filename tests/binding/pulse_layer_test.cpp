@@ -79,7 +79,8 @@ protected:
                                   {"eight", 8, 48000, ""},
                                   {"mono", 1, 44100, ""}}))
             << pulse_.Error();
-        // A real source, listed before the monitors; it is paced and can be suspended.
+        // A real source, listed before the monitors; it can be suspended. It delivers
+        // more than its rate, so tests that measure a tone capture from a monitor.
         ASSERT_EQ(pulse_.Pactl("load-module module-null-source source_name=mic rate=48000 channels=2"), 0);
     }
     zt::PulseServer pulse_;
@@ -182,7 +183,9 @@ TEST_F(PulseLayer, OutputListFourFiveCarriesSignalOnlyOnThoseChannels) {
     zd::PulseDriver driver(pulse_.Server());
     driver.getDeviceInfo("", "");
     zd::PulseFormat in, out;
-    ASSERT_TRUE(driver.openDevices("mic", "six", 10, &in, &out)) << driver.errorText();
+    // The layer takes a frame of output per captured frame: the capture must run at
+    // the sink's rate, or the frames dropped break the tone's phase.
+    ASSERT_TRUE(driver.openDevices("studio.monitor", "six", 10, &in, &out)) << driver.errorText();
     EXPECT_EQ(out.channels, 6);
     ToneCallback cb(48000, 2, 2, 1.0);
     ASSERT_TRUE(driver.StartDriver(&cb, {{"L", 0}, {"R", 1}}, {{"", 4}, {"", 5}}, 48000))
@@ -196,23 +199,18 @@ TEST_F(PulseLayer, OutputListFourFiveCarriesSignalOnlyOnThoseChannels) {
     const size_t frames = x.size() / 6;
     ASSERT_GT(frames, 48000u);
     for (int c = 0; c < 4; ++c) EXPECT_LT(zt::RmsDbfs(x.data(), frames, 6, c), -80.0) << "channel " << c;
-    // The placement is what this checks. Render frames the sink has no room for are
-    // dropped, and each drop breaks the tone's phase, which a coherent measure reads
-    // as a loss of level: the level is the channel's energy.
+    // Level bounds leave room for render underruns on a loaded machine; the
+    // placement is what this checks.
     for (int c = 4; c < 6; ++c) {
-        EXPECT_GT(zt::RmsDbfs(x.data(), frames, 6, c), -20.0) << "channel " << c;
-        EXPECT_LT(zt::RmsDbfs(x.data(), frames, 6, c), -5.0) << "channel " << c;
+        const double level = zt::GoertzelDbfs(x.data(), frames, 6, c, 48000, cb.tone_.ChannelHz(c - 4));
+        EXPECT_GT(level, -20.0) << "channel " << c;
+        EXPECT_LT(level, -5.0) << "channel " << c;
+        // A swap would put the other tone on this channel at full level.
+        EXPECT_LT(zt::GoertzelDbfs(x.data(), frames, 6, c, 48000, cb.tone_.ChannelHz(5 - c)), level - 30.0)
+            << "list channels swapped on channel " << c;
+        EXPECT_NEAR(zt::DominantFrequency(x.data(), frames, 6, c, 48000), cb.tone_.ChannelHz(c - 4), 1.0)
+            << "channel " << c;
     }
-    // A swap would put the other tone on this channel at full level; render gaps
-    // spread some of the neighbour's energy, so the check is relative.
-    EXPECT_LT(zt::GoertzelDbfs(x.data(), frames, 6, 4, 48000, cb.tone_.ChannelHz(1)),
-              zt::GoertzelDbfs(x.data(), frames, 6, 4, 48000, cb.tone_.ChannelHz(0)) - 30.0)
-        << "list channels swapped";
-    EXPECT_LT(zt::GoertzelDbfs(x.data(), frames, 6, 5, 48000, cb.tone_.ChannelHz(0)),
-              zt::GoertzelDbfs(x.data(), frames, 6, 5, 48000, cb.tone_.ChannelHz(1)) - 30.0)
-        << "list channels swapped";
-    // Phase breaks shift the estimate by a few hertz; the other channel's tone is 220 Hz away.
-    EXPECT_NEAR(zt::DominantFrequency(x.data(), frames, 6, 5, 48000), cb.tone_.ChannelHz(1), 20.0);
 }
 
 using zbt::ClampedTone;
@@ -221,7 +219,7 @@ TEST_F(PulseLayer, PartlyFilledOutputBlocksPlayAsOneContinuousTone) {
     zd::PulseDriver driver(pulse_.Server());
     driver.getDeviceInfo("", "");
     zd::PulseFormat in, out;
-    ASSERT_TRUE(driver.openDevices("mic", "studio", 10, &in, &out)) << driver.errorText();
+    ASSERT_TRUE(driver.openDevices("six.monitor", "studio", 10, &in, &out)) << driver.errorText();
     ClampedTone cb(240);   // 5 ms of the 10 ms periods
     const std::vector<zd::LayerChannel> lr{{"L", 0}, {"R", 1}};
     ASSERT_TRUE(driver.StartDriver(&cb, lr, lr, 48000)) << driver.errorText();

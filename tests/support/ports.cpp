@@ -1,9 +1,14 @@
 #include "ports.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
 
 #include <fstream>
 #include <mutex>
@@ -59,19 +64,72 @@ int BindLoopback(const Socket& s, int family, int port) {
                                    : reinterpret_cast<sockaddr_in6*>(&ss)->sin6_port);
 }
 
-std::mutex gMutex;
-std::set<int> gHandedOut;
+// Test programs run side by side: a port one of them has drawn but its peer has
+// not bound yet still looks free to the others. A file per port, created
+// exclusively, claims it across processes; the files go when this process ends.
+// One older than the longest test was left by a killed process and is taken over.
+constexpr time_t kStaleSeconds = 15 * 60;
 
-// Marks the port as handed out; false if it already was.
+// Never destroyed: the claims are released from a static destructor.
+const std::string& ClaimDir() {
+    static const std::string* dir = new std::string([] {
+        std::string d = "/tmp/zenu-test-ports-" + std::to_string(::getuid());
+        if (::mkdir(d.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
+        struct stat st {};
+        if (::lstat(d.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+            return std::string();
+        return d;
+    }());
+    return *dir;
+}
+
+struct Claims {
+    std::set<int> ports;
+    ~Claims() {
+        if (ClaimDir().empty()) return;
+        for (int p : ports) ::unlink((ClaimDir() + "/" + std::to_string(p)).c_str());
+    }
+};
+
+std::mutex gMutex;
+Claims gHandedOut;
+
+// Without a usable folder only this process's own claims count, as before.
+bool ClaimFile(int port) {
+    if (ClaimDir().empty()) return true;
+    const std::string file = ClaimDir() + "/" + std::to_string(port);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+        if (errno != EEXIST) return true;
+        struct stat st {};
+        if (::stat(file.c_str(), &st) != 0) continue;   // just released
+        if (std::time(nullptr) - st.st_mtime < kStaleSeconds) return false;
+        ::unlink(file.c_str());
+    }
+    return false;
+}
+
+// Marks the port as handed out; false if it already was, here or elsewhere.
 bool Claim(int port) {
     std::lock_guard<std::mutex> lock(gMutex);
-    return gHandedOut.insert(port).second;
+    if (gHandedOut.ports.count(port) || !ClaimFile(port)) return false;
+    gHandedOut.ports.insert(port);
+    return true;
 }
 
 bool ClaimPair(int port) {
     std::lock_guard<std::mutex> lock(gMutex);
-    if (gHandedOut.count(port) || gHandedOut.count(port + 1)) return false;
-    gHandedOut.insert({port, port + 1});
+    if (gHandedOut.ports.count(port) || gHandedOut.ports.count(port + 1)) return false;
+    if (!ClaimFile(port)) return false;
+    if (!ClaimFile(port + 1)) {
+        if (!ClaimDir().empty()) ::unlink((ClaimDir() + "/" + std::to_string(port)).c_str());
+        return false;
+    }
+    gHandedOut.ports.insert({port, port + 1});
     return true;
 }
 

@@ -2,8 +2,9 @@
 
 // Free loopback ports for peers and engines under test. A port is free when
 // we could bind it, UDP and TCP alike, a moment ago; ports come from below the
-// kernel's ephemeral range, so no outgoing connection takes one meanwhile. Within
-// one test process the same port is never handed out twice.
+// kernel's ephemeral range, so no outgoing connection takes one meanwhile. The
+// same port is never handed out twice while the process that drew it runs, in
+// this process or in another test program beside it.
 
 namespace zt {
 

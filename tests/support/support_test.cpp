@@ -15,6 +15,7 @@
 #include <fstream>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "bytes.h"
 #include "ports.h"
@@ -116,6 +117,51 @@ TEST(Ports, UdpPairIsEvenWithBothHalvesFree) {
     }
     // The single-port helper must not later hand out half of a pair.
     for (int i = 0; i < 50; ++i) EXPECT_EQ(seen.count(FreeUdpPort()), 0u);
+}
+
+// Two test programs drawing at once: without a claim across processes, 2,000
+// draws each from about 22,000 ports would meet some 180 times.
+TEST(Ports, AProgramBesideThisOneNeverGetsItsPorts) {
+    constexpr int kDraws = 2000;
+    int toParent[2], toChild[2];
+    ASSERT_EQ(::pipe(toParent), 0);
+    ASSERT_EQ(::pipe(toChild), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::vector<int> ports;
+        for (int i = 0; i < kDraws; ++i) ports.push_back(FreeUdpPort());
+        const ssize_t want = static_cast<ssize_t>(ports.size() * sizeof(int));
+        const bool sent = ::write(toParent[1], ports.data(), ports.size() * sizeof(int)) == want;
+        char go;
+        (void)!::read(toChild[0], &go, 1);
+        std::exit(sent ? 0 : 1);   // exit, not _exit: the claims go with the process
+    }
+    std::vector<int> theirs(kDraws);
+    size_t got = 0;
+    auto* bytes = reinterpret_cast<char*>(theirs.data());
+    while (got < theirs.size() * sizeof(int)) {
+        const ssize_t n = ::read(toParent[0], bytes + got, theirs.size() * sizeof(int) - got);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ASSERT_EQ(got, theirs.size() * sizeof(int));
+    const std::set<int> held(theirs.begin(), theirs.end());
+    EXPECT_EQ(held.count(-1), 0u);
+    int met = 0;
+    for (int i = 0; i < kDraws; ++i) met += static_cast<int>(held.count(FreeUdpPort()));
+    EXPECT_EQ(met, 0) << "ports handed out to both programs";
+
+    ASSERT_EQ(::write(toChild[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) ::close(fd);
+    // Once it has ended, its ports are free to draw again.
+    const std::string dir = "/tmp/zenu-test-ports-" + std::to_string(::getuid());
+    int left = 0;
+    for (int p : held) left += fs::exists(dir + "/" + std::to_string(p)) ? 1 : 0;
+    EXPECT_EQ(left, 0);
 }
 
 TEST(Ports, UdpBoundSeesSocketsOfEitherFamily) {

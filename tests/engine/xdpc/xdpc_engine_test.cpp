@@ -141,6 +141,14 @@ struct Capture {
     int lost = 0;
     int channels = 0;
     int rate = 0;
+
+    void TakeReceiverFields(const LivelibConfig& rc) {
+        format.receiveCodec = rc.receiveCodec;
+        format.receiveChannels = rc.receiveChannels;
+        format.receiveRate = rc.receiveRate;
+        format.receiveBitrate = rc.receiveBitrate;
+        receiveFlags = rc.receiveFlags.load();
+    }
 };
 
 // A sends the tone to B through the tap for `ms`, then both stop.
@@ -164,12 +172,7 @@ void Exchange(const XdpcCase& c, int ms, std::set<int> drop, Capture* run) {
     tap.Stop();
     run->received = b.Received();
     run->wire = tap.packets();
-    const LivelibConfig& rc = b.config();
-    run->format.receiveCodec = rc.receiveCodec;
-    run->format.receiveChannels = rc.receiveChannels;
-    run->format.receiveRate = rc.receiveRate;
-    run->format.receiveBitrate = rc.receiveBitrate;
-    run->receiveFlags = rc.receiveFlags.load();
+    run->TakeReceiverFields(b.config());
     run->lost = b.Statistics().lostPackets;
     run->channels = b.outputChannels();
     run->rate = b.deviceRate();
@@ -326,12 +329,7 @@ TEST_P(XdpcSimulated, ToneArrivesWithItsHeaderAndFormat) {
     sim.Play(sent, sent.back().atMs);
     LivelibSetLogSink(nullptr, 0);
     run.received = sim.output();
-    const LivelibConfig& rc = sim.config();
-    run.format.receiveCodec = rc.receiveCodec;
-    run.format.receiveChannels = rc.receiveChannels;
-    run.format.receiveRate = rc.receiveRate;
-    run.format.receiveBitrate = rc.receiveBitrate;
-    run.receiveFlags = rc.receiveFlags.load();
+    run.TakeReceiverFields(sim.config());
     run.lost = sim.Statistics().lostPackets;
     run.channels = sim.channels();
     run.rate = c.rate;
