@@ -15,7 +15,7 @@ class UploadPeersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(root_.path().empty());
-        root_.UserDir("in/news");
+        ASSERT_FALSE(root_.UserDir("in/news").empty());
     }
     void StartFtp(VsftpdPeer::Options options = {}) {
         std::string error;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,10 +38,13 @@ void Replace(std::string& text, const std::string& key, const std::string& value
 
 bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
-void ChownToUser(const std::string& path) {
-    if (passwd* pw = getpwnam(UploadUser::Name())) {
-        if (chown(path.c_str(), pw->pw_uid, pw->pw_gid) != 0) std::perror("chown");
+bool ChownToUser(const std::string& path) {
+    const passwd* pw = getpwnam(UploadUser::Name());
+    if (!pw || chown(path.c_str(), pw->pw_uid, pw->pw_gid) != 0) {
+        std::perror("chown");
+        return false;
     }
+    return true;
 }
 
 }   // namespace
@@ -102,13 +106,17 @@ PeerRoot::~PeerRoot() {
 }
 
 std::string PeerRoot::UserDir(const std::string& relative) const {
+    // On a fresh machine the first test may get here before any server start has
+    // created the user: its folders would stay root's and every upload fail.
+    std::string error;
+    if (path_.empty() || !UploadUser::Ensure(&error)) return {};
     std::string full = path_;
     std::stringstream parts(relative);
     for (std::string part; std::getline(parts, part, '/');) {
         if (part.empty()) continue;
         full += "/" + part;
-        mkdir(full.c_str(), 0755);
-        ChownToUser(full);
+        if (mkdir(full.c_str(), 0755) != 0 && errno != EEXIST) return {};
+        if (!ChownToUser(full)) return {};
     }
     return full;
 }

@@ -27,7 +27,8 @@ public:
     PeerRoot(const PeerRoot&) = delete;
     PeerRoot& operator=(const PeerRoot&) = delete;
     const std::string& path() const { return path_; }
-    // A folder below the root (with its parents) owned by the test user.
+    // A folder below the root (with its parents) owned by the test user; "" if it
+    // could not be made so.
     std::string UserDir(const std::string& relative) const;
     std::string Read(const std::string& relative) const;   // a file's bytes, "" if absent
     bool Exists(const std::string& relative) const;
