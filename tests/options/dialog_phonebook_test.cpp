@@ -52,12 +52,17 @@ protected:
         inipath.clear();
         OptionsDialog::TearDown();
     }
-    QStringList Authorizations() {
+    // The phonebook's own requests: the icon archive it asks for next may or may
+    // not have reached the server yet.
+    QStringList Authorizations(const QString& path) {
         QStringList out;
         QFile file(log);
         if (!file.open(QIODevice::ReadOnly)) return out;
-        for (const QByteArray& line : file.readAll().split('\n'))
-            if (!line.trimmed().isEmpty()) out << QJsonDocument::fromJson(line).object()["auth"].toString();
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.trimmed().isEmpty()) continue;
+            const QJsonObject entry = QJsonDocument::fromJson(line).object();
+            if (entry["path"].toString() == path) out << entry["auth"].toString();
+        }
         return out;
     }
     zt::PeerProcess server;
@@ -93,7 +98,7 @@ TEST_F(OptionsLoadNow, TheStationListLoadsWithTheTypedAccount) {
     W<QLineEdit>("pbpassword")->setText("s3cret:with colon");
     W<QPushButton>("LoadPhonebook")->click();
     EXPECT_FALSE(failed) << boxes.join("; ").toStdString();
-    EXPECT_EQ(Authorizations(),
+    EXPECT_EQ(Authorizations("/team.csv"),
               QStringList{"Basic " + QString::fromLatin1(QByteArray("ann:s3cret:with colon").toBase64())});
     bool found = false;
     for (int i = 0; i < list->phonebookCount(); ++i) {
