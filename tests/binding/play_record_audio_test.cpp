@@ -25,6 +25,7 @@
 #include "ports.h"
 #include "process.h"
 #include "recorder.h"
+#include "sender_drops.h"
 #include "sound_servers.h"
 #include "sound_test_util.h"
 #include "tempdir.h"
@@ -278,6 +279,9 @@ TEST_F(PlayRecordAudio, FilePlayedIntoAStreamReachesFfmpegAtItsPitchAndLength) {
     ASSERT_EQ(lib.playItems.size(), 1u);
     EXPECT_EQ(lib.playItems[0].sampleRate, 44100);
     Pump(500);
+    // Counted from just before the tone to just after it: silence dropped around it
+    // is not missing from the tone.
+    const size_t droppedBefore = zbt::DroppedSendFrames(lib.engineSlot);
     ASSERT_EQ(lib.StartStopPlay(-1, false), 0);
     EXPECT_TRUE(lib.playing.load());
     // The play timer thread's steps, every 50 ms, until the player runs dry.
@@ -289,13 +293,16 @@ TEST_F(PlayRecordAudio, FilePlayedIntoAStreamReachesFfmpegAtItsPitchAndLength) {
         Pump(50);
     }
     ASSERT_TRUE(ended);
+    Pump(50);
+    const size_t dropped = zbt::DroppedSendFrames(lib.engineSlot) - droppedBefore;
     lib.myplayFileEnd();
     EXPECT_EQ(lib.StartStopPlay(-2, false), 0);
     const bool exited = ffmpeg.WaitForExit(10s);
     if (!exited) ffmpeg.Stop();
     ASSERT_TRUE(exited) << ffmpeg.Output();
 
-    ASSERT_NO_FATAL_FAILURE(zbt::ExpectTwoSecondsOfTone(dir.File("heard.wav"), kToneDbfs, ffmpeg.Output()));
+    ASSERT_NO_FATAL_FAILURE(
+        zbt::ExpectTwoSecondsOfTone(dir.File("heard.wav"), kToneDbfs, ffmpeg.Output(), dropped));
 }
 
 // A JACK server at 44.1 kHz under a 48 kHz station: the audio start reconfigures

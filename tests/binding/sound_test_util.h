@@ -99,8 +99,11 @@ inline void StartL16Listener(const zt::TempDir& dir, int port, zt::PeerProcess* 
 // A 2 s tone of 1 kHz at levelDbfs recorded to path at 44.1 kHz stereo: its span
 // (first to last sample above -40 dBFS) lasts the 2 s, and the span less its first
 // and last half second holds the tone on both channels. context goes with a file
-// that cannot be read (the recorder's output).
-inline void ExpectTwoSecondsOfTone(const std::string& path, double levelDbfs, const std::string& context) {
+// that cannot be read (the recorder's output). dropped: frames the station counted
+// as dropped on a busy machine (its sender queue full); they are all that may be
+// missing, and each drop is a phase step, so the level is then read per window.
+inline void ExpectTwoSecondsOfTone(const std::string& path, double levelDbfs, const std::string& context,
+                                   size_t dropped = 0) {
     zt::AudioData a;
     ASSERT_TRUE(zt::ReadAudioFile(path, &a)) << context;
     ASSERT_EQ(a.rate, 44100);
@@ -109,12 +112,20 @@ inline void ExpectTwoSecondsOfTone(const std::string& path, double levelDbfs, co
     ASSERT_TRUE(first.has_value());
     size_t last = a.frames;
     while (last > *first && std::fabs(a.samples[2 * (last - 1)]) < 0.01f) --last;
-    EXPECT_NEAR(double(last - *first) / 44100.0, 2.0, 0.1);
+    EXPECT_NEAR(double(last - *first + dropped) / 44100.0, 2.0, 0.1) << dropped << " frames dropped";
+    // Less than the two half seconds left out would leave no middle to measure.
+    ASSERT_GT(last - *first, size_t(44100));
     const float* mid = a.samples.data() + 2 * (*first + 22050);
     const size_t n = (last - *first) - 44100;
     for (int ch : {0, 1}) {
         EXPECT_NEAR(zt::DominantFrequency(mid, n, 2, ch, 44100), 1000.0, 1.0) << ch;
-        EXPECT_NEAR(zt::GoertzelDbfs(mid, n, 2, ch, 44100, 1000.0), levelDbfs, 1.5) << ch;
+        if (dropped == 0) {
+            EXPECT_NEAR(zt::GoertzelDbfs(mid, n, 2, ch, 44100, 1000.0), levelDbfs, 1.5) << ch;
+        } else {
+            const std::vector<double> w = zt::WindowLevelsDbfs(mid, n, 2, ch, 44100, 1000.0);
+            ASSERT_FALSE(w.empty());
+            EXPECT_NEAR(w[w.size() / 2], levelDbfs, 1.5) << ch << ", " << dropped << " frames dropped";
+        }
     }
 }
 

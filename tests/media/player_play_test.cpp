@@ -20,6 +20,7 @@
 #include "devices/layer_adapters.h"
 #include "files/render.h"
 #include "render_probe.h"
+#include "sender_drops.h"
 #include "media_install.h"
 #include "player_fixture.h"
 #include "ports.h"
@@ -134,6 +135,7 @@ TEST(PlayerPlay, ARowPlayedReachesTheStreamAtItsPitchAndLength) {
     ASSERT_EQ(lib.Connect(true).toStdString(), "");
     ASSERT_EQ(lib.MicOnOff(true).toStdString(), "");
 
+    size_t dropped = 0;
     {
         Player player;
         LivePanelStandIn panel(lib, player);
@@ -145,6 +147,8 @@ TEST(PlayerPlay, ARowPlayedReachesTheStreamAtItsPitchAndLength) {
         EXPECT_EQ(player.currentLengthMs(), 2000u);
         EXPECT_EQ(zpt::Row(player.fileTable(), "tone.wav")->lengthText(), "0:02");
         zbt::Pump(500);
+        // From just before the tone to just after it (see ExpectTwoSecondsOfTone).
+        const size_t droppedBefore = zbt::DroppedSendFrames(lib.engineSlot);
         emit player.fileTable()->itemPressed(player.fileTable()->item(1, 0));
         EXPECT_TRUE(lib.playing.load());
         EXPECT_TRUE(panel.playButton.isChecked());
@@ -152,6 +156,8 @@ TEST(PlayerPlay, ARowPlayedReachesTheStreamAtItsPitchAndLength) {
         EXPECT_TRUE(player.playButton()->isChecked());
         // The file's end, reported by the live panel, shows stopped on both.
         ASSERT_TRUE(zpt::PumpUntil([&] { return !player.isPlaying(); }, 8000));
+        zbt::Pump(50);
+        dropped = zbt::DroppedSendFrames(lib.engineSlot) - droppedBefore;
         EXPECT_FALSE(panel.playButton.isChecked());
         EXPECT_FALSE(player.playButton()->isChecked());
         EXPECT_FALSE(lib.playing.load());
@@ -165,7 +171,8 @@ TEST(PlayerPlay, ARowPlayedReachesTheStreamAtItsPitchAndLength) {
     liveLib = nullptr;
     ASSERT_TRUE(exited) << ffmpeg.Output();
 
-    ASSERT_NO_FATAL_FAILURE(zbt::ExpectTwoSecondsOfTone(dir.File("heard.wav"), kToneDbfs, ffmpeg.Output()));
+    ASSERT_NO_FATAL_FAILURE(
+        zbt::ExpectTwoSecondsOfTone(dir.File("heard.wav"), kToneDbfs, ffmpeg.Output(), dropped));
 }
 
 // The program's live panel instead of the stand-in, wired to the player by the
