@@ -16,6 +16,7 @@
 #include "choosestation.h"
 #include "dialog_fixture.h"
 #include "globals.h"
+#include "http_peer.h"
 #include "ports.h"
 #include "process.h"
 #include "protection.h"
@@ -31,43 +32,18 @@ protected:
         if (!zt::PeerProcess::ProgramAvailable("python3")) GTEST_SKIP() << "python3 not installed";
         inipath = root + "/";
         QDir().mkpath(root + "/peer");
-        const QString routes = root + "/peer/routes.json";
-        log = root + "/peer/requests.log";
-        QFile file(routes);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        peer = std::make_unique<zpt::HttpPeer>(root + "/peer", "127.0.0.1", "pb");
         const QString csv =
             "profile,Server,Protocol,Encoder,StreamIcon\n\"Studio Nord\",h.test:5004,rtp,G722,\n";
-        file.write(
-            QJsonDocument(QJsonObject{{"/team.csv", QJsonObject{{"status", 200}, {"body", csv}}}}).toJson());
-        file.close();
-        port = zt::FreeTcpPort();
-        ASSERT_TRUE(
-            server.Start({"python3", "-u", ZENU_HTTP_PEER, "--bind", "127.0.0.1", "--port",
-                          std::to_string(port), "--routes", routes.toStdString(), "--log", log.toStdString()},
-                         root.toStdString() + "/peer"));
-        ASSERT_TRUE(server.WaitForLine("listening", 15s)) << server.Output();
+        peer->SetRoutes(QJsonObject{{"/team.csv", QJsonObject{{"status", 200}, {"body", csv}}}});
+        ASSERT_TRUE(peer->Start()) << peer->Output();
     }
     void TearDown() override {
         list.reset();
         inipath.clear();
         OptionsDialog::TearDown();
     }
-    // The phonebook's own requests: the icon archive it asks for next may or may
-    // not have reached the server yet.
-    QStringList Authorizations(const QString& path) {
-        QStringList out;
-        QFile file(log);
-        if (!file.open(QIODevice::ReadOnly)) return out;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            if (line.trimmed().isEmpty()) continue;
-            const QJsonObject entry = QJsonDocument::fromJson(line).object();
-            if (entry["path"].toString() == path) out << entry["auth"].toString();
-        }
-        return out;
-    }
-    zt::PeerProcess server;
-    int port = 0;
-    QString log;
+    std::unique_ptr<zpt::HttpPeer> peer;
     std::unique_ptr<choosestation> list;
 };
 
@@ -92,13 +68,15 @@ TEST_F(OptionsLoadNow, TheStationListLoadsWithTheTypedAccount) {
     QObject::connect(options.get(), &Options::NewPbURL, list.get(),
                      [&](const QString& url) { failed = list->loadPhonebookFromURL(url); });
     Show();
-    const QString url = QString("http://127.0.0.1:%1/team.csv").arg(port);
+    const QString url = peer->Url("/team.csv");
     W<QLineEdit>("pbURL")->setText(url);
     W<QLineEdit>("pbuser")->setText("ann");
     W<QLineEdit>("pbpassword")->setText("s3cret:with colon");
     W<QPushButton>("LoadPhonebook")->click();
     EXPECT_FALSE(failed) << boxes.join("; ").toStdString();
-    EXPECT_EQ(Authorizations("/team.csv"),
+    // The phonebook's own request: the icon archive it asks for next may or may
+    // not have reached the server yet.
+    EXPECT_EQ(peer->AuthFor("/team.csv"),
               QStringList{"Basic " + QString::fromLatin1(QByteArray("ann:s3cret:with colon").toBase64())});
     bool found = false;
     for (int i = 0; i < list->phonebookCount(); ++i) {

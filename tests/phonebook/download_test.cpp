@@ -15,6 +15,7 @@
 #include <string>
 
 #include "globals.h"
+#include "http_peer.h"
 #include "phonebook_fixture.h"
 #include "ports.h"
 #include "process.h"
@@ -25,67 +26,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString kHeader = "profile,Server,Protocol,Encoder,StreamIcon";
-
-// One loopback server on its own address and port, its routes and its request log.
-class HttpPeer {
-public:
-    HttpPeer(const QString& folder, const QString& address, const QString& tag)
-        : folder_(folder), address_(address) {
-        routesFile_ = folder + "/" + tag + "-routes.json";
-        logFile_ = folder + "/" + tag + "-requests.log";
-        SetRoutes(QJsonObject());
-    }
-
-    bool Start(const QStringList& tls = {}) {
-        port_ = zt::FreeTcpPort();
-        std::vector<std::string> argv = {"python3",
-                                         "-u",
-                                         ZENU_HTTP_PEER,
-                                         "--bind",
-                                         address_.toStdString(),
-                                         "--port",
-                                         std::to_string(port_),
-                                         "--routes",
-                                         routesFile_.toStdString(),
-                                         "--log",
-                                         logFile_.toStdString()};
-        if (tls.size() == 2) {
-            argv.insert(argv.end(), {"--cert", tls[0].toStdString(), "--key", tls[1].toStdString()});
-        }
-        if (!process_.Start(argv, folder_.toStdString())) return false;
-        return process_.WaitForLine("listening", 15s);
-    }
-
-    void SetRoutes(const QJsonObject& routes) {
-        QFile file(routesFile_);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(QJsonDocument(routes).toJson());
-    }
-
-    // Every request so far: path, Host header, Authorization header, User-Agent.
-    QList<QJsonObject> Requests() const {
-        QList<QJsonObject> out;
-        QFile file(logFile_);
-        if (!file.open(QIODevice::ReadOnly)) return out;
-        for (const QByteArray& line : file.readAll().split('\n'))
-            if (!line.trimmed().isEmpty()) out.append(QJsonDocument::fromJson(line).object());
-        return out;
-    }
-    QStringList AuthFor(const QString& path) const {
-        QStringList auth;
-        for (const QJsonObject& r : Requests())
-            if (r["path"].toString() == path) auth << r["auth"].toString();
-        return auth;
-    }
-
-    QString Url(const QString& path, const QString& scheme = "http") const {
-        return scheme + "://" + address_ + ":" + QString::number(port_) + path;
-    }
-
-private:
-    QString folder_, address_, routesFile_, logFile_;
-    int port_ = 0;
-    zt::PeerProcess process_;
-};
 
 QJsonObject Route(const QString& body, int status = 200, const QJsonObject& headers = {}, double delay = 0) {
     QJsonObject r{{"status", status}, {"body", body}, {"headers", headers}};
