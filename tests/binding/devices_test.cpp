@@ -358,11 +358,13 @@ TEST_F(PulseDevices, QtAudioCarriesACallWithASecondEngineBothWays) {
     EXPECT_EQ(lib.runningDriver, AudioDriverKind::Qt);
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 15000 && LastHeard(far) < -20.0) {
+    // The value that ends the wait is the one checked: a later line may already
+    // measure a second with a slip in it.
+    double there = -200.0;
+    while (t.elapsed() < 30000 && (there = LastHeard(far)) < -30.0) {
         lib.PollEngine();
         Pump(100);
     }
-    const double there = LastHeard(far);
     const std::string raw = dir.path() + "/zn_a.raw";
     const bool recorded = zbt::RecordWhilePumping(*gPulse, "zn_a.monitor", 2, 48000, 3.0, raw, [] {});
     lib.Connect(false);
@@ -370,9 +372,10 @@ TEST_F(PulseDevices, QtAudioCarriesACallWithASecondEngineBothWays) {
     lib.StopEngine();
     far.Stop();
     pacat.Stop();
-    // The station process measures 1 s coherently, which the receiver's slips read a few
-    // dB low; the level here is measured in windows below.
-    EXPECT_GT(there, -20.0) << far.Output();
+    // The station process measures 1 s coherently, which the receiver's slips read
+    // several dB low on a busy machine (-21 to -27 for the -12 dBFS tone); the level
+    // here is measured in windows below.
+    EXPECT_GT(there, -30.0) << far.Output();
     ASSERT_TRUE(recorded);
     const std::vector<float> x = ReadRawS16(raw);
     const size_t frames = x.size() / 2;

@@ -161,6 +161,19 @@ inline double ToneDbfs(SipEnd& e, double hz, double seconds = 0.5) {
     return zt::GoertzelDbfs(x.data(), want, ch, 0, rate, hz);
 }
 
+// The median level of hz over the 100 ms windows of e's last second: packets lost on
+// a busy machine and concealed take out a window or two, not the measure.
+inline double MedianToneDbfs(SipEnd& e, double hz) {
+    const std::vector<int32_t> got = e.ep.Received();
+    const int ch = e.ep.outputChannels();
+    const int rate = e.ep.deviceRate();
+    const size_t want = static_cast<size_t>(rate);
+    if (got.size() / ch < want) return -200;
+    const std::vector<float> x = zt::FromInt32(std::vector<int32_t>(got.end() - want * ch, got.end()));
+    const std::vector<double> levels = zt::WindowLevelsDbfs(x.data(), want, ch, 0, rate, hz);
+    return levels.empty() ? -200 : levels[levels.size() / 2];
+}
+
 #ifdef ZENU_ENGINE_TOOL
 // The engine tool as the far end: answers SIP calls on sipPort in codec c, sends a
 // 1500 Hz tone for 20 s and records what it hears into dir/tool.wav.
@@ -192,7 +205,7 @@ inline ::testing::AssertionResult ToolAnswers(SipEnd& a) {
 inline void HearTheToolAndHangUp(SipEnd& a, zt::PeerProcess& tool) {
     ASSERT_TRUE(a.SendToPeer());
     PumpFor({&a}, 2500ms);
-    EXPECT_GT(ToneDbfs(a, 1500), -22) << "tool to engine";
+    EXPECT_GT(MedianToneDbfs(a, 1500), -22) << "tool to engine";
     LivelibHangUp(a.handle());
     PumpFor({&a}, 200ms);
     a.ep.Stop();
