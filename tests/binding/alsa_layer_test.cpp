@@ -158,14 +158,12 @@ TEST(AlsaIoLoop, RunsPacedThroughThePulsePcmAndCarriesTheTone) {
     // holds the tone best (with many xruns most windows have a gap). A phase step
     // moves a window's pitch by a few Hz, a wrong rate (44.1 for 48 kHz) by 36 Hz.
     std::vector<double> pitch;
-    double bestDbfs = -200.0;
-    for (size_t at = 0; at + 4800 <= n; at += 4800) {
+    for (size_t at = 0; at + 4800 <= n; at += 4800)
         pitch.push_back(zt::DominantFrequency(tail + 2 * at, 4800, 2, 0, 48000));
-        bestDbfs = std::max(bestDbfs, zt::GoertzelDbfs(tail + 2 * at, 4800, 2, 1, 48000, 440.0));
-    }
     std::sort(pitch.begin(), pitch.end());
+    const std::vector<double> levels = zt::WindowLevelsDbfs(tail, n, 2, 1, 48000, 440.0);
     EXPECT_NEAR(pitch[pitch.size() / 2], 440.0, 5.0) << xruns << " xruns";
-    EXPECT_NEAR(bestDbfs, -6.0, 1.0) << xruns << " xruns";
+    EXPECT_NEAR(levels.back(), -6.0, 1.0) << xruns << " xruns";
 }
 
 using zbt::ClampedTone;

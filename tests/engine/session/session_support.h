@@ -149,28 +149,29 @@ inline ::testing::AssertionResult CallTaken(SipEnd& a, SipEnd& b, std::chrono::m
     return ::testing::AssertionSuccess();
 }
 
-// Level of a tone in the last `seconds` of what an end received, first channel.
-inline double ToneDbfs(SipEnd& e, double hz, double seconds = 0.5) {
+// The last `seconds` of what e received, as floats; empty while less has come.
+inline std::vector<float> LastReceived(SipEnd& e, double seconds) {
     const std::vector<int32_t> got = e.ep.Received();
     const int ch = e.ep.outputChannels();
-    const int rate = e.ep.deviceRate();
-    const size_t frames = got.size() / ch;
-    const size_t want = static_cast<size_t>(seconds * rate);
-    if (frames < want) return -200;
-    const std::vector<float> x = zt::FromInt32(std::vector<int32_t>(got.end() - want * ch, got.end()));
-    return zt::GoertzelDbfs(x.data(), want, ch, 0, rate, hz);
+    const size_t want = static_cast<size_t>(seconds * e.ep.deviceRate());
+    if (got.size() / ch < want) return {};
+    return zt::FromInt32(std::vector<int32_t>(got.end() - want * ch, got.end()));
+}
+
+// Level of a tone in the last `seconds` of what an end received, first channel.
+inline double ToneDbfs(SipEnd& e, double hz, double seconds = 0.5) {
+    const std::vector<float> x = LastReceived(e, seconds);
+    const int ch = e.ep.outputChannels();
+    return x.empty() ? -200 : zt::GoertzelDbfs(x.data(), x.size() / ch, ch, 0, e.ep.deviceRate(), hz);
 }
 
 // The median level of hz over the 100 ms windows of e's last second: packets lost on
 // a busy machine and concealed take out a window or two, not the measure.
 inline double MedianToneDbfs(SipEnd& e, double hz) {
-    const std::vector<int32_t> got = e.ep.Received();
+    const std::vector<float> x = LastReceived(e, 1.0);
     const int ch = e.ep.outputChannels();
-    const int rate = e.ep.deviceRate();
-    const size_t want = static_cast<size_t>(rate);
-    if (got.size() / ch < want) return -200;
-    const std::vector<float> x = zt::FromInt32(std::vector<int32_t>(got.end() - want * ch, got.end()));
-    const std::vector<double> levels = zt::WindowLevelsDbfs(x.data(), want, ch, 0, rate, hz);
+    const std::vector<double> levels =
+        zt::WindowLevelsDbfs(x.data(), x.size() / ch, ch, 0, e.ep.deviceRate(), hz);
     return levels.empty() ? -200 : levels[levels.size() / 2];
 }
 
