@@ -23,6 +23,9 @@ namespace {
 constexpr int kMinPeerVersion = 0x010300;
 constexpr int kConnectCheckMs = 20;
 constexpr int kConnectReportMs = 1000;
+// The library clears its connecting flag a moment before it marks the socket
+// connected, and reads it as broken in between; a busy machine can stretch that.
+constexpr int kBrokenSettleMs = 500;
 // Accept, then read: a handful of passes is all one call can need.
 constexpr int kReceivePasses = 8;
 constexpr int kCallerIsSender = 42;
@@ -155,12 +158,16 @@ int OpenCaller(SrtTransport* t, const std::string& address, int port) {
         std::fprintf(stderr, "srt_connect: %s\n", srt_getlasterror_str());
         return FailOpen(t);
     }
-    // SRT's connection timeout ends the connecting state, which bounds this wait.
+    // SRT's connection timeout ends the connecting state, which bounds this wait; a
+    // break counts once it has lasted kBrokenSettleMs.
     SRT_SOCKSTATUS state = SRTS_CONNECTING;
+    int brokenMs = 0;
     for (int waited = 0;; waited += kConnectCheckMs) {
         if (waited % kConnectReportMs == 0) std::fprintf(stderr, "srt trying to connect\n");
         state = srt_getsockstate(s);
-        if (state != SRTS_CONNECTING) break;
+        if (state == SRTS_BROKEN && brokenMs < kBrokenSettleMs) brokenMs += kConnectCheckMs;
+        else if (state != SRTS_CONNECTING) break;
+        else brokenMs = 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(kConnectCheckMs));
     }
     if (state != SRTS_CONNECTED) {

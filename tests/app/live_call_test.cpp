@@ -243,7 +243,10 @@ TEST(LivePanelCall, RtpStationWithRealAudioBothWaysThenHangUp) {
         const std::vector<float> x = RecordMonitor(pulse, dir, "zl_out.monitor");
         ASSERT_GT(x.size(), 48000u);
         const size_t frames = x.size() / 2;
-        EXPECT_GT(zt::GoertzelDbfs(x.data(), frames, 2, 0, 48000, 1000.0), -30.0);
+        // 100 ms windows: our jitter buffer slips a sample now and then, which one
+        // coherent measure over seconds reads as a loss.
+        const std::vector<double> levels = zt::WindowLevelsDbfs(x.data(), frames, 2, 0, 48000, 1000.0);
+        EXPECT_GT(levels[levels.size() / 2], -30.0);
         EXPECT_LT(zt::GoertzelDbfs(x.data(), frames, 2, 0, 48000, 440.0), -50.0);
     }
 
@@ -456,7 +459,9 @@ TEST_F(LivePanelSip, CallThroughTheRegistrarHungUpFromEitherSide) {
             // bob's 1 kHz at our playback sink.
             const std::vector<float> x = RecordMonitor(pulse, dir, "zs_out.monitor");
             ASSERT_GT(x.size(), 48000u);
-            EXPECT_GT(zt::GoertzelDbfs(x.data(), x.size() / 2, 2, 0, 48000, 1000.0), -35.0);
+            const std::vector<double> levels =
+                zt::WindowLevelsDbfs(x.data(), x.size() / 2, 2, 0, 48000, 1000.0);
+            EXPECT_GT(levels[levels.size() / 2], -35.0);   // in windows, as above
             // Hang-up from the panel.
             QTest::mouseClick(ui.MicButton, Qt::LeftButton);
             EXPECT_FALSE(ui.MicButton->isChecked());

@@ -181,6 +181,9 @@ TEST_F(SrtPeer, SrtLiveTransmitCallerIntoOurListener) {
     while (SrtTransportIsConnected(listener.srt) == 0 && Clock::now() < end)
         Pump(listener.srt, 1, std::chrono::milliseconds(20));
     ASSERT_EQ(SrtTransportIsConnected(listener.srt), 1) << peer.Output();
+    // We accept before the caller has the handshake's answer; what it reads from its
+    // input until then is lost.
+    ASSERT_TRUE(peer.WaitForLine("SRT target connected", std::chrono::seconds(5))) << peer.Output();
 
     UdpSocket source;
     constexpr size_t kCount = 50;
