@@ -42,9 +42,9 @@
 #include <QAudioFormat>
 #include <memory>
 
-#include "devices/audio_device.h"
-#include "devices/layer_hooks.h"
-#include "devices/qt/qt_audio_thread.h"
+#include "binding/devices/audio_device.h"
+#include "binding/devices/layer_hooks.h"
+#include "binding/devices/qt/qt_audio_thread.h"
 #include "timer_thread.h"
 #include "audio_handover.h"
 #include "util/safe_str.h"

@@ -18,7 +18,7 @@
 #include <QFile>
 #include <QString>
 
-#include "media_services.h"
+#include "binding/media_services.h"
 
 // The video companion as the writer needs it. The video subsystem provides it;
 // without one a recording has no video.

@@ -1,6 +1,6 @@
 #include "apply_options.h"
 
-#include "clivelib.h"
+#include "binding/clivelib.h"
 #include "options.h"
 
 QString applyOptionsToBinding(const Options& o, CLiveLib& lib) {

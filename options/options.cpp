@@ -6,8 +6,8 @@
 #include <QSettings>
 #include <QVariant>
 
-#include "globals.h"
-#include "platform/xplatform.h"
+#include "kit/globals.h"
+#include "kit/platform/xplatform.h"
 #include "protection.h"
 
 namespace {

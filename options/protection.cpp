@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QSysInfo>
 
-#include "platform/xplatform.h"
+#include "kit/platform/xplatform.h"
 #include "scrambler_api.h"
 
 bool reprotectPending = false;

@@ -4,7 +4,7 @@
 #include <QSettings>
 #include <QShowEvent>
 
-#include "globals.h"
+#include "kit/globals.h"
 #include "ui_chooseurl.h"
 
 ChooseURL::ChooseURL(QWidget* parent) : QDialog(parent), ui(new Ui::ChooseURL) {

@@ -28,7 +28,7 @@
 
 #include <cstring>
 
-#include "globals.h"
+#include "kit/globals.h"
 #include "livelib.h"
 #include "util/safe_str.h"
 

@@ -18,7 +18,7 @@
 #include <minizip/unzip.h>
 
 #include "choosestation.h"
-#include "globals.h"
+#include "kit/globals.h"
 #include "livelib.h"
 
 namespace {

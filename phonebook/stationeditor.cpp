@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "globals.h"
+#include "kit/globals.h"
 #include "ui_addstation.h"
 #include "util/safe_str.h"
 
@@ -118,6 +118,10 @@ void addstation::newStation(const StationProfile& tpl) {
     profile_.videoBitrate = 2000;
     profile_.videoKeyInterval = 500;
     profile_.videoFramerate = 0;
+    if (isVisible()) {
+        updateOk();
+        loadForm(true);
+    }
     ui->Name->setFocus();
 }
 
@@ -127,6 +131,12 @@ void addstation::editStation(const StationProfile& profile, int phonebook, int i
     profile_ = profile;
     phonebook_ = phonebook;
     index_ = index;
+    // Already open: the form shows the new station at once, so that OK never writes
+    // the texts of the station shown before over this one.
+    if (isVisible()) {
+        updateOk();
+        loadForm(true);
+    }
 }
 
 void addstation::showEvent(QShowEvent* event) {

@@ -7,7 +7,7 @@ cd "$root"
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
 else
-  mapfile -t files < <(find engine binding app tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null)
+  mapfile -t files < <(find engine binding kit live phonebook media video upload options shell tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null)
 fi
 [ ${#files[@]} -eq 0 ] && { echo "check-format: no sources found" >&2; exit 1; }
 if [ "${1:-}" = "--fix" ]; then

@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git python3 clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   # Qt 5
-  qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev libqt5multimedia5-plugins
+  qtbase5-dev qtbase5-private-dev qtbase5-dev-tools qtmultimedia5-dev libqt5multimedia5-plugins
   qttools5-dev-tools libqt5svg5-dev
   # engine libraries
   libosip2-dev libopus-dev libfdk-aac-dev libtwolame-dev libmad0-dev

@@ -4,4 +4,4 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
 bash "$root/scripts/build.sh" release zenu-subscribe
-exec "$root/build/release/app/zenu-subscribe" "$@"
+exec "$root/build/release/shell/zenu-subscribe" "$@"

@@ -10,7 +10,7 @@
 
 #include "catalogue/catalogue.h"
 #include "livelib.h"
-#include "playlist_file.h"
+#include "media/playlist_file.h"
 
 namespace upload {
 

@@ -24,8 +24,8 @@
 
 #include "catalogue/catalogue.h"
 #include "livelib.h"
-#include "dialogs/dialog_services.h"
-#include "playlist_file.h"
+#include "binding/dialogs/dialog_services.h"
+#include "media/playlist_file.h"
 
 namespace {
 

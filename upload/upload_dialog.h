@@ -20,7 +20,7 @@
 
 #include "files/render_job.h"
 #include "transfer_file.h"
-#include "transfer/transfer_kit.h"
+#include "upload/transfer/transfer_kit.h"
 
 class QCheckBox;
 class QComboBox;

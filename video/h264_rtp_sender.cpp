@@ -6,7 +6,7 @@
 #include <cstring>
 #include <thread>
 
-#include "clivelib.h"
+#include "binding/clivelib.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include "video_install.h"
 
-#include "clivelib.h"
+#include "binding/clivelib.h"
 #include "h264_rtp_sender.h"
 #include "x264_encoder.h"
 
 // MP4 recording path
-#include "mp4_recording.h"
+#include "video/mp4/mp4_recording.h"
 // Replay of a recording's companion
-#include "mp4_file.h"
-#include "video_replay_install.h"
+#include "video/mp4/mp4_file.h"
+#include "video/replay/video_replay_install.h"
 // The video a call receives
-#include "call_video.h"
+#include "video/decoder/call_video.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "dialogs/dialog_services.h"
-#include "globals.h"
+#include "binding/dialogs/dialog_services.h"
+#include "kit/globals.h"
 #include "video_convert.h"
 #include "video_render_probe.h"
 #include "x264_encoder.h"

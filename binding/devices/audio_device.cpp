@@ -1,6 +1,6 @@
-#include "devices/audio_device.h"
+#include "binding/devices/audio_device.h"
 
-#include "devices/layer_hooks.h"
+#include "binding/devices/layer_hooks.h"
 
 const char* const kInterfaceQt = "Standard Windows";
 const char* const kInterfaceShared = "Wasapi Shared Mode";

@@ -5,8 +5,8 @@
 #include <QAudioOutput>
 #include <QTime>
 
-#include "clivelib.h"
-#include "devices/qt/audio_info.h"
+#include "binding/clivelib.h"
+#include "binding/devices/qt/audio_info.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "devices/layer_adapters.h"
+#include "binding/devices/layer_adapters.h"
 
 #include <QLoggingCategory>
 #include <QObject>
@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "clivelib.h"
-#include "devices/alsa/alsa_driver.h"
-#include "devices/driver_callbacks.h"
-#include "devices/jack/jack_host.h"
-#include "devices/layer_hooks.h"
-#include "devices/pulse/pulse_driver.h"
+#include "binding/clivelib.h"
+#include "binding/devices/alsa/alsa_driver.h"
+#include "binding/devices/driver_callbacks.h"
+#include "binding/devices/jack/jack_host.h"
+#include "binding/devices/layer_hooks.h"
+#include "binding/devices/pulse/pulse_driver.h"
 
 namespace zd = zenu_devices;
 

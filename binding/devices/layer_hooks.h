@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "devices/audio_device.h"
+#include "binding/devices/audio_device.h"
 
 class AudioLayerDriver {
 public:

@@ -1,4 +1,4 @@
-#include "devices/pulse_notify.h"
+#include "binding/devices/pulse_notify.h"
 
 #include <pulse/pulseaudio.h>
 

@@ -1,4 +1,4 @@
-#include "dialogs/chooseaudioio.h"
+#include "binding/dialogs/chooseaudioio.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -11,11 +11,11 @@
 
 #include <string>
 
-#include "clivelib.h"
-#include "devices/jack/jack_host.h"
-#include "devices/layer_hooks.h"
-#include "devices/pulse_notify.h"
-#include "dialogs/dialog_services.h"
+#include "binding/clivelib.h"
+#include "binding/devices/jack/jack_host.h"
+#include "binding/devices/layer_hooks.h"
+#include "binding/devices/pulse_notify.h"
+#include "binding/dialogs/dialog_services.h"
 #include "ui_chooseaudioio.h"
 
 namespace {
@@ -129,7 +129,7 @@ QList<ZenuAudioDevice> chooseaudioio::ChannelRecords(const QList<ZenuAudioDevice
     return records;
 }
 
-chooseaudioio::chooseaudioio(QWidget* parent) : QDialog(parent) {
+chooseaudioio::chooseaudioio(LiveCue& cue, QWidget* parent) : QDialog(parent), cue_(cue) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     selectedIcon = QIcon("theme:Selected");
@@ -345,7 +345,7 @@ void chooseaudioio::saveSettings() {
 void chooseaudioio::on_checkCue_toggled(bool checked) {
     if (checked) {
         applySelection();
-        if (!emit live_cue(true)) {
+        if (!cue_.SetMicAndCue(true)) {
             const bool blocked = form->checkCue->blockSignals(true);
             form->checkCue->setChecked(false);
             form->checkCue->blockSignals(blocked);
@@ -354,7 +354,7 @@ void chooseaudioio::on_checkCue_toggled(bool checked) {
         updateOkButton();
         form->Cancel->setEnabled(false);
     } else {
-        emit live_cue(false);
+        cue_.SetMicAndCue(false);
         updateOkButton();
         form->Cancel->setEnabled(true);
     }

@@ -19,7 +19,7 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "devices/audio_device.h"
+#include "binding/devices/audio_device.h"
 
 class AudioDeviceNotifications;
 class QProcess;
@@ -28,10 +28,18 @@ namespace Ui {
 class chooseaudioio;
 }
 
+// The live panel's microphone-and-cue switch as the dialog's test switch uses it:
+// returns whether the microphone is now live on the chosen devices.
+class LiveCue {
+public:
+    virtual ~LiveCue() = default;
+    virtual bool SetMicAndCue(bool on) = 0;
+};
+
 class chooseaudioio : public QDialog {
     Q_OBJECT
 public:
-    explicit chooseaudioio(QWidget* parent = nullptr);
+    explicit chooseaudioio(LiveCue& cue, QWidget* parent = nullptr);
     ~chooseaudioio() override;
     chooseaudioio(const chooseaudioio&) = delete;
     chooseaudioio& operator=(const chooseaudioio&) = delete;
@@ -61,7 +69,6 @@ public:
     int refreshes = 0;   // refreshes run, for the statistics of a burst of triggers
 
 signals:
-    bool live_cue(bool on);
     void hideme();
 
 protected:
@@ -95,6 +102,7 @@ public slots:
     void presetChanged();
 
 private:
+    LiveCue& cue_;
     struct Snapshot {
         QString audioInterface;
         ZenuAudioDevice inputDevice, outputDevice;

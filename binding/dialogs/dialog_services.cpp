@@ -1,4 +1,4 @@
-#include "dialogs/dialog_services.h"
+#include "binding/dialogs/dialog_services.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "dialogs/matrix_selection.h"
+#include "binding/dialogs/matrix_selection.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QTableWidget>
 
-#include "devices/audio_device.h"
+#include "binding/devices/audio_device.h"
 
 class matrixSelection : public QTableWidget {
     Q_OBJECT

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "clivelib.h"
+#include "binding/clivelib.h"
 #include "display_awake.h"
 
 namespace {

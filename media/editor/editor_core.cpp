@@ -15,7 +15,7 @@
 
 #include "envelope.h"
 #include "livelib.h"
-#include "playlist_file.h"
+#include "media/playlist_file.h"
 
 namespace {
 
@@ -552,9 +552,11 @@ void EditorCore::on_RedoAction() {
 }
 
 void EditorCore::on_CancelAction() {
-    // One key (Escape) reaches Revert: more than one step is only dropped on a yes.
+    // One key (Escape) reaches Revert: an edit is only dropped on a yes, and with no
+    // edit there is nothing to do.
     const int steps = std::max(0, undoStack.count() - 1) + redoStack.count();
-    if (steps > 1) {
+    if (steps == 0) return;
+    {
         const QString title = tr("Revert");
         const QString text = tr("Discard all %1 edit steps and go back to the file as it was?").arg(steps);
         const bool yes = hooks.question

@@ -1,6 +1,6 @@
 #include "editor_live.h"
 
-#include "clivelib.h"
+#include "binding/clivelib.h"
 #include "editor_core.h"
 
 void ConnectEditorToLiveLib(EditorCore& editor, CLiveLib& lib) {

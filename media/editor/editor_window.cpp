@@ -28,14 +28,14 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "clivelib.h"
-#include "dialogs/dialog_services.h"
+#include "binding/clivelib.h"
+#include "binding/dialogs/dialog_services.h"
 #include "envelope.h"
-#include "globals.h"
-#include "import_file.h"
+#include "kit/globals.h"
+#include "media/import/import_file.h"
 #include "livelib.h"
-#include "platform/xplatform.h"
-#include "playlist_file.h"
+#include "kit/platform/xplatform.h"
+#include "media/playlist_file.h"
 
 namespace {
 
@@ -1031,8 +1031,9 @@ void Edit::filesdropped(QList<QUrl> urls) {
 void Edit::on_CreateplaylistAction() {
     if (IsPlaylist(currentPath)) return;
     const QString base = QFileInfo(currentPath).completeBaseName();
-    emit ChooseName(this, SLOT(newPlaylistname(QString, QString)), createplaylist->text(), tr("Name"),
-                    tr("Create a new playlist starting with ") + base, base, QString());
+    emit ChooseName(
+        this, [this](const QString& a, const QString& b) { newPlaylistname(a, b); }, createplaylist->text(),
+        tr("Name"), tr("Create a new playlist starting with ") + base, base, QString());
 }
 
 QString Edit::FreeName(const QString& folder, const QString& name, const QString& extension) {
@@ -1084,11 +1085,13 @@ void Edit::newPlaylistname(QString name, QString) {
 void Edit::on_RenameAction() {
     if (focusView == 1) {
         const QModelIndex row = Playlistview->currentIndex();
-        emit ChooseName(this, SLOT(onNameRenamed(QString, QString)), Rename->text(), tr("New Name"),
-                        tr("Rename the playlist item"), row.data().toString(), QString());
+        emit ChooseName(
+            this, [this](const QString& a, const QString& b) { onNameRenamed(a, b); }, Rename->text(),
+            tr("New Name"), tr("Rename the playlist item"), row.data().toString(), QString());
     } else if (focusView == 0) {
-        emit ChooseName(this, SLOT(onfileRenamed(QString, QString)), Rename->text(), tr("New Name"),
-                        tr("Rename the file"), QFileInfo(currentPath).completeBaseName(), QString());
+        emit ChooseName(
+            this, [this](const QString& a, const QString& b) { onfileRenamed(a, b); }, Rename->text(),
+            tr("New Name"), tr("Rename the file"), QFileInfo(currentPath).completeBaseName(), QString());
     }
 }
 
@@ -1181,9 +1184,10 @@ void Edit::on_TrashcanAction() {
 
 void Edit::on_SaveAction() {
     if (!core_->CheckLevelApplied()) return;
-    emit ChooseName(this, SLOT(saveAsname(QString, QString)), saveAction->text(), tr("Name"),
-                    tr("Save the edited file to new file."), QFileInfo(currentPath).baseName() + "_copy",
-                    QString());
+    emit ChooseName(
+        this, [this](const QString& a, const QString& b) { saveAsname(a, b); }, saveAction->text(),
+        tr("Name"), tr("Save the edited file to new file."), QFileInfo(currentPath).baseName() + "_copy",
+        QString());
 }
 
 void Edit::saveAsname(QString name, QString) {
@@ -1286,8 +1290,9 @@ void Edit::on_RenderAction() {
     const QString comment = core_->items().size() > 1
                                 ? tr("Save the whole playlist to a new uncompressed wave file.")
                                 : tr("Save the selected area to a new uncompressed wave file.");
-    emit ChooseName(this, SLOT(newRendername(QString, QString)), Render->text(), tr("Name"), comment,
-                    QFileInfo(currentPath).baseName() + "_final", QString());
+    emit ChooseName(
+        this, [this](const QString& a, const QString& b) { newRendername(a, b); }, Render->text(), tr("Name"),
+        comment, QFileInfo(currentPath).baseName() + "_final", QString());
 }
 
 void Edit::newRendername(QString name, QString) {

@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include "editor_core.h"
+#include "kit/name_request.h"
 #include "file_view_model.h"
 #include "playlist_model.h"
 
@@ -141,8 +142,8 @@ signals:
     void OpenFTP(QString path, int kind);
     void ChooseNewFile();
     void NewPlaylistStart(int row);
-    void ChooseName(const QObject* receiver, const char* member, QString title, QString label,
-                    QString comment, QString Name, QString format);
+    void ChooseName(const QObject* receiver, NameAnswer answer, QString title, QString label, QString comment,
+                    QString Name, QString format);
     void hideme();
 
 public slots:
@@ -184,6 +185,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape never closes the editor (its close stops play-back and tells the main
+    // window); the key belongs to Revert.
+    void reject() override {}
     void showEvent(QShowEvent* event) override;
 
 private:

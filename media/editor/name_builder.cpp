@@ -12,8 +12,8 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-#include "dialogs/dialog_services.h"
-#include "globals.h"
+#include "binding/dialogs/dialog_services.h"
+#include "kit/globals.h"
 
 QString CleanFileName(const QString& typed) {
     QString name = typed.simplified();
@@ -215,14 +215,14 @@ void choosename::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-choosename* OpenChooseName(QWidget* parent, const QObject* receiver, const char* member, const QString& title,
+choosename* OpenChooseName(QWidget* parent, const QObject* receiver, NameAnswer answer, const QString& title,
                            const QString& label, const QString& comment, const QString& name,
                            const QString& format) {
     auto* dialog = new choosename(parent, title, label, name, format);
     dialog->SetComment(comment);
     QObject::connect(dialog, &choosename::hideme, dialog, &QWidget::hide, Qt::QueuedConnection);
-    if (receiver && member)
-        QObject::connect(dialog, SIGNAL(newText(QString, QString)), receiver, member, Qt::QueuedConnection);
+    if (receiver && answer)
+        QObject::connect(dialog, &choosename::newText, receiver, std::move(answer), Qt::QueuedConnection);
     dialog->show();
     return dialog;
 }

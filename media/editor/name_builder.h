@@ -13,6 +13,8 @@
 #include <QRect>
 #include <QString>
 
+#include "kit/name_request.h"
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -74,8 +76,8 @@ private:
     QString format_;
 };
 
-// Makes the dialog for one request and connects its answer, queued, to member
-// (a SLOT() signature taking (QString, QString)) on receiver. The caller owns it.
-choosename* OpenChooseName(QWidget* parent, const QObject* receiver, const char* member, const QString& title,
+// Makes the dialog for one request and hands its answer, queued, to `answer` while
+// receiver exists. The caller owns it.
+choosename* OpenChooseName(QWidget* parent, const QObject* receiver, NameAnswer answer, const QString& title,
                            const QString& label, const QString& comment, const QString& name,
                            const QString& format);

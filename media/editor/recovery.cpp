@@ -5,8 +5,8 @@
 #include <QSettings>
 
 #include "file_stack.h"
-#include "globals.h"
-#include "platform/xplatform.h"
+#include "kit/globals.h"
+#include "kit/platform/xplatform.h"
 
 RecoveryOutcome RestoreUnsavedEditIn(const QString& workFolder, const QString& playFile) {
     const QString undo0 = QDir(workFolder).filePath(QStringLiteral("undo_0.wav"));

@@ -10,7 +10,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-#include "globals.h"
+#include "kit/globals.h"
 
 ImportFile::ImportFile(QWidget* parent) : QDialog(parent) {
     setObjectName("ImportFile");

@@ -32,8 +32,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "globals.h"
-#include "platform/xplatform.h"
+#include "kit/globals.h"
+#include "kit/platform/xplatform.h"
 #include "player_row.h"
 
 void initPlayerResources() { Q_INIT_RESOURCE(player); }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QFile>
 #include <QFileIconProvider>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,7 +16,9 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-#include "globals.h"
+#include <algorithm>
+
+#include "kit/globals.h"
 
 QMenu* playerRowMenu = nullptr;
 
@@ -29,6 +32,73 @@ QString playerSettingsKey(const QString& path) {
 
 QString playerLengthText(quint32 seconds) {
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+quint32 le32(const char* p) {
+    return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16 |
+           quint32(quint8(p[3])) << 24;
+}
+
+// RIFF/WAVE: the data chunk over the format's byte rate; a data size past the end of
+// the file (a recording still being written) counts what is there.
+qint64 WavLengthMs(const QByteArray& head, qint64 fileSize) {
+    if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE") return -1;
+    quint32 byteRate = 0;
+    qint64 at = 12;
+    while (at + 8 <= head.size()) {
+        const char* chunk = head.constData() + at;
+        const quint32 size = le32(chunk + 4);
+        if (qstrncmp(chunk, "fmt ", 4) == 0 && at + 8 + 12 <= head.size()) byteRate = le32(chunk + 8 + 8);
+        if (qstrncmp(chunk, "data", 4) == 0) {
+            if (byteRate == 0) return -1;
+            const qint64 data = std::min<qint64>(size, fileSize - (at + 8));
+            return data < 0 ? -1 : data * 1000 / byteRate;
+        }
+        at += 8 + qint64(size) + (size & 1);
+    }
+    return -1;
+}
+
+// MPEG audio: the first frame header after an ID3v2 tag; constant bit rate assumed.
+qint64 MpegLengthMs(const QByteArray& head, qint64 fileSize) {
+    qint64 at = 0;
+    if (head.size() >= 10 && head.startsWith("ID3"))
+        at = 10 + (qint64(head[6] & 0x7f) << 21 | qint64(head[7] & 0x7f) << 14 | qint64(head[8] & 0x7f) << 7 |
+                   qint64(head[9] & 0x7f));
+    static const int kV1[3][15] = {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+                                   {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+                                   {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}};
+    static const int kV2[3][15] = {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+                                   {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+                                   {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}};
+    for (; at + 4 <= head.size(); ++at) {
+        const quint8 b1 = quint8(head[int(at)]), b2 = quint8(head[int(at + 1)]),
+                     b3 = quint8(head[int(at + 2)]);
+        if (b1 != 0xff || (b2 & 0xe0) != 0xe0) continue;
+        const int version = (b2 >> 3) & 3;   // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
+        const int layer = (b2 >> 1) & 3;   // 3 layer I, 2 layer II, 1 layer III
+        const int index = b3 >> 4;
+        if (version == 1 || layer == 0 || index == 0 || index == 15) continue;
+        const int kbps = (version == 3 ? kV1 : kV2)[3 - layer][index];
+        return kbps > 0 ? (fileSize - at) * 8 / kbps : -1;
+    }
+    return -1;
+}
+
+}   // namespace
+
+qint64 playerHeaderLengthMs(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray head = file.read(64 * 1024);
+    const qint64 wav = WavLengthMs(head, file.size());
+    if (wav >= 0) return wav;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == "mp2" || suffix == "mp3" || suffix == "mpg" || suffix == "mpa")
+        return MpegLengthMs(head, file.size());
+    return -1;
 }
 
 playerWidgetItem::playerWidgetItem(const QFileInfo& file, bool showMenu)
@@ -114,7 +184,15 @@ void playerWidget::setFile(const QFileInfo& file, bool showMenu) {
     iconButton->setIcon(icon_);
     setTag(QString());
     setName(QString());
-    setLength(quint64(quint32(file.size())), false);
+    // The header's length where it has one; the byte estimate (44.1 kHz 16-bit stereo)
+    // only for a file that says nothing. A stored length still wins (loadSettings).
+    const qint64 headerMs = playerHeaderLengthMs(file.absoluteFilePath());
+    if (headerMs >= 0) {
+        length_ = playerLengthText(quint32(headerMs / 1000));
+        sizeLabel->setText(length_);
+    } else {
+        setLength(quint64(quint32(file.size())), false);
+    }
     loadSettings();
 }
 

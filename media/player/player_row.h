@@ -28,6 +28,11 @@ QString playerSettingsKey(const QString& path);
 // "m:ss" of whole seconds.
 QString playerLengthText(quint32 seconds);
 
+// The play length a sound file's header gives, in milliseconds: the data chunk of a
+// WAV/BWF file over its byte rate, an MPEG audio file's size over its first frame's
+// bit rate. -1 when the header says nothing usable.
+qint64 playerHeaderLengthMs(const QString& path);
+
 // The one row menu of all rows; set by the player that builds it.
 extern QMenu* playerRowMenu;
 

@@ -14,7 +14,7 @@
 #include <QTimer>
 
 #include "player.h"
-#include "globals.h"
+#include "kit/globals.h"
 #include "player_row.h"
 
 namespace {

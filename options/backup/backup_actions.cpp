@@ -4,8 +4,8 @@
 #include <QStandardPaths>
 
 #include "data_backup.h"
-#include "globals.h"
-#include "options.h"
+#include "kit/globals.h"
+#include "options/options.h"
 
 namespace {
 

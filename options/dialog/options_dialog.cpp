@@ -15,12 +15,12 @@
 #include <QTemporaryFile>
 #include <QThread>
 
-#include "clivelib.h"
-#include "dialogs/dialog_services.h"
-#include "globals.h"
+#include "binding/clivelib.h"
+#include "binding/dialogs/dialog_services.h"
+#include "kit/globals.h"
 #include "network_list.h"
-#include "options.h"
-#include "protection.h"
+#include "options/options.h"
+#include "options/protection.h"
 #include "ui_options.h"
 
 namespace {

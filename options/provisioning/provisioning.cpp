@@ -15,11 +15,11 @@
 #include <cmath>
 #include <limits>
 
-#include "globals.h"
-#include "options.h"
-#include "platform/xplatform.h"
-#include "protection.h"
-#include "record_fields.h"
+#include "kit/globals.h"
+#include "options/options.h"
+#include "kit/platform/xplatform.h"
+#include "options/protection.h"
+#include "options/record_fields.h"
 
 namespace {
 

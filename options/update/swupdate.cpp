@@ -14,8 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "decipher.h"
-#include "globals.h"
+#include "kit/decipher.h"
+#include "kit/globals.h"
 
 const char* const kVersionsFileName = "ZENU Subscribe_Linux_versions.txt";
 const char* const kUpdateServerKey = "Update check/server";

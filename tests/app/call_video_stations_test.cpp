@@ -24,12 +24,13 @@
 #include "call_video.h"
 #include "clivelib.h"
 #include "composed_fixture.h"
-#include "compose/compose.h"
+#include "wiring.h"
 #include "config/station_profile.h"
 #include "globals.h"
 #include "call_video_util.h"
 #include "h264_decoder.h"
 #include "live/live_window.h"
+#include "choosestation.h"
 #include "mainwindow.h"
 #include "ports.h"
 #include "preview_window.h"
@@ -46,7 +47,6 @@
 #include "video_replay_install.h"
 #include "video_view.h"
 #include "view_finder.h"
-#include "window_hooks.h"
 
 namespace {
 
@@ -171,13 +171,13 @@ TEST_F(CallVideoStationsTest, EachEndDecodesTheOthersCameraUntilHangUp) {
     };
     lib->bindAddressIPv4 = QHostAddress(QString::fromLatin1(kNear));
 
-    ShellStationList* list = window.stations();
+    choosestation* list = window.stations();
     ASSERT_NE(list, nullptr);
-    list->addStationFromUri(QString("zenu:%1:%2?Name=Far&Protocol=40&Codec=%3&Channels=2")
+    list->AddStationFromURI(QString("zenu:%1:%2?Name=Far&Protocol=40&Codec=%3&Channels=2")
                                 .arg(QString::fromLatin1(kFar))
                                 .arg(port)
                                 .arg(CodecL16));
-    StationProfile* p = list->currentProfile();
+    StationProfile* p = &list->currentProfile;
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->protocol, 40);
     for (StationProfile* s : {p, &lib->profile}) {

@@ -21,12 +21,13 @@
 #include "call_video.h"
 #include "clivelib.h"
 #include "composed_fixture.h"
-#include "compose/compose.h"
+#include "wiring.h"
 #include "config/station_profile.h"
 #include "globals.h"
 #include "call_video_util.h"
 #include "h264_decoder.h"
 #include "live/live_window.h"
+#include "choosestation.h"
 #include "mainwindow.h"
 #include "ports.h"
 #include "preview_window.h"
@@ -40,7 +41,6 @@
 #include "video_replay_install.h"
 #include "video_view.h"
 #include "view_finder.h"
-#include "window_hooks.h"
 
 namespace {
 
@@ -73,11 +73,11 @@ TEST_F(CallVideoWiringTest, FarEndPicturesReachThePreviewOfAVideoStationUntilHan
 
     const int port = zvt::FreeAudioPortWithVideo({QHostAddress(QHostAddress::AnyIPv4)});
     ASSERT_GT(port, 0);
-    ShellStationList* list = window.stations();
+    choosestation* list = window.stations();
     ASSERT_NE(list, nullptr);
-    list->addStationFromUri(
+    list->AddStationFromURI(
         QString("zenu:127.0.0.1:%1?Name=Camera&Protocol=40&Codec=10&Channels=2").arg(port));
-    StationProfile* p = list->currentProfile();
+    StationProfile* p = &list->currentProfile;
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->protocol, 40);
     // Without a video size: no camera window, and a call receives no video.

@@ -1,24 +1,24 @@
 #pragma once
-// A test of the main window with the program's real windows of every subsystem (the
-// composition of app/compose), in per-test XDG folders. GUI thread only.
+// A test of the program as it is composed: the main window with every real window,
+// the program's own Wire functions and services, in per-test XDG folders. Any Qt
+// warning of a connection that could not be made fails the test. GUI thread only.
 
 #include <QApplication>
 #include <QFile>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <gtest/gtest.h>
 
-#include "compose/compose.h"
 #include "editor_window.h"
 #include "globals.h"
-#include "live/live_window.h"
+#include "live_window.h"
 #include "mainwindow.h"
 #include "options.h"
 #include "shell_fixture.h"
-#include "shell_hooks.h"
-#include "window_hooks.h"
+#include "wiring.h"
 
 namespace zat {
 
@@ -32,14 +32,15 @@ protected:
         QFile(alsa).open(QIODevice::WriteOnly);
         qputenv("ALSA_CONFIG_PATH", alsa.toLocal8Bit());
         cmdArguments = {QByteArray("zenu-subscribe")};
-        InstallLiveWindow();
-        InstallComposedWindows();
+        connectionWarnings().clear();
+        previousHandler() = qInstallMessageHandler(&ComposedWindowsTest::collect);
+        InstallProgramServices();
     }
     void TearDown() override {
-        livePanelFactory = nullptr;
-        windowHooks = WindowHooks{};
+        qInstallMessageHandler(previousHandler());
         editArchiveUploads = EditArchiveUploads{};
         cmdArguments.clear();
+        EXPECT_TRUE(connectionWarnings().isEmpty()) << connectionWarnings().join("\n").toStdString();
     }
     static void settle() {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -50,16 +51,25 @@ protected:
         s.setValue(key, value);
         s.sync();
     }
-    // The editor window the main window makes: `editor`, as a window of its own.
-    static void useEditor(QWidget* editor) {
-        windowHooks.makeEditor = [editor](QWidget* parent) {
-            editor->setParent(parent, Qt::Window);
-            return editor;
-        };
-    }
-    static Options* config(MainWindow& w) { return qobject_cast<Options*>(w.configuration()->window()); }
+    static Options* config(MainWindow& w) { return w.configuration(); }
 
     XdgHome home;
+
+private:
+    static QStringList& connectionWarnings() {
+        static QStringList list;
+        return list;
+    }
+    static QtMessageHandler& previousHandler() {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void collect(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (text.contains("No such signal") || text.contains("No such slot") ||
+            text.contains("No matching signal") || text.contains("QObject::connect"))
+            connectionWarnings().append(text);
+        if (previousHandler()) previousHandler()(type, context, text);
+    }
 };
 
 }   // namespace zat

@@ -26,6 +26,8 @@
 #include "dialogs/station_access.h"
 #include "dialogs/stationpincode.h"
 #include "globals.h"
+#include "connection_probe.h"
+#include "live_window.h"
 #include "mainwindow.h"
 #include "platform/xplatform.h"
 #include "shell_fixture.h"
@@ -478,56 +480,42 @@ TEST_F(StationCodeTest, ANestedCheckIsRefusedAtOnceAndAnAcceptedCodePasses) {
 
 // ---- the main window's own small dialogs ----
 
-// The live panel as far as the offer to call needs it.
-class CallingPanel : public ShellLivePanel {
-    Q_OBJECT
-public:
-    using ShellLivePanel::ShellLivePanel;
-    bool confirmDisconnect(int) override { return true; }
-    QList<bool> connects;
-public slots:
-    void StartStopMicConnect(bool on) { connects << on; }
-};
-
-CallingPanel* lastPanel = nullptr;
-ShellLivePanel* makeCallingPanel(MainWindow* parent) {
-    lastPanel = new CallingPanel(parent);
-    return lastPanel;
-}
-
 class MainWindowDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
         cmdArguments = {QByteArray("zenu-subscribe")};
         portableMode = false;
-        livePanelFactory = makeCallingPanel;
     }
-    void TearDown() override {
-        livePanelFactory = nullptr;
-        lastPanel = nullptr;
-        cmdArguments.clear();
-    }
+    void TearDown() override { cmdArguments.clear(); }
     zat::XdgHome home;
 };
 
-TEST_F(MainWindowDialogs, AskToCallOffersTheNewStationAndCallsThroughTheLivePanel) {
+TEST_F(MainWindowDialogs, AskToCallOffersTheNewStationOnceWired) {
     MainWindow window;
-    ASSERT_NE(lastPanel, nullptr);
     window.AskToCall("Studio Nord");
-    auto* box = qobject_cast<asktocall*>(window.askToCallWindow());
+    asktocall* box = window.askToCallWindow();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->parent(), &window);
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->windowTitle(), "ZENU Subscribe");
     EXPECT_EQ(box->text(), "Added to station list:\nStudio Nord");
+    // "Call" reaches the live panel's connect (one connection, however often the box opens).
+    window.AskToCall("Studio Süd");
+    EXPECT_EQ(window.askToCallWindow(), box);
+    EXPECT_EQ(zat::ConnectionType(box, &asktocall::Call, window.livePanel(), &LiveBase::StartStopMicConnect),
+              Qt::AutoConnection);
+    ASSERT_TRUE(
+        QObject::disconnect(box, &asktocall::Call, window.livePanel(), &LiveBase::StartStopMicConnect));
+    EXPECT_FALSE(
+        QObject::disconnect(box, &asktocall::Call, window.livePanel(), &LiveBase::StartStopMicConnect));
+    QSignalSpy calls(box, &asktocall::Call);
     box->findChild<QPushButton*>("call")->click();
     EXPECT_FALSE(box->isVisible());
-    EXPECT_EQ(lastPanel->connects, QList<bool>{true});
-    window.AskToCall("Studio Süd");   // the same box again, wired once
-    EXPECT_EQ(window.askToCallWindow(), box);
+    EXPECT_EQ(calls.count(), 1);
+    window.AskToCall("Studio Süd");
     box->findChild<QPushButton*>("reject")->click();
     EXPECT_FALSE(box->isVisible());
-    EXPECT_EQ(lastPanel->connects, QList<bool>{true}) << "Done only hides";
+    EXPECT_EQ(calls.count(), 1) << "Done only hides";
 }
 
 TEST_F(MainWindowDialogs, TheAboutBoxIsOneTopLevelWindowHiddenByItsClose) {

@@ -294,7 +294,6 @@ TEST(LivePanelCall, MicKeyThroughTheMainWindowStartsAndStopsTheToneAtTheFarStati
     zat::XdgHome home;
     zt::PulseServer pulse;
     ASSERT_NO_FATAL_FAILURE(StartPulse(&pulse, "zk"));
-    InstallLiveWindow();
     cmdArguments = {QByteArray("zenu-subscribe")};
 
     zt::TempDir dir("mickey");
@@ -354,7 +353,6 @@ TEST(LivePanelCall, MicKeyThroughTheMainWindowStartsAndStopsTheToneAtTheFarStati
     }
     source.Stop();
     far.Stop();
-    livePanelFactory = nullptr;
     cmdArguments.clear();
 }
 

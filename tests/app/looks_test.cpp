@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QTextStream>
@@ -262,36 +263,31 @@ protected:
     zat::XdgHome home;
 };
 
-TEST_F(WindowLanguageTest, SwitchRetranslatesEveryWindowInOrder) {
+TEST_F(WindowLanguageTest, SwitchRetranslatesTheWindowsOnceAndFallsBackToEnglish) {
     MainWindow window;
-    QStringList order;
-    auto note = [&order](const char* name) { return [&order, name] { order << name; }; };
-    window.retranslation = {note("form"),    note("menus"),   note("live"),    note("stationList"),
-                            note("audioIO"), note("videoIO"), note("options"), note("swupdate"),
-                            note("editor"),  note("upload"),  note("player")};
     QStringList warnings;
     window.translationHooks.warn = [&warnings](const QString&, const QString& text) { warnings << text; };
     window.ShowAbout();
-    auto* box = qobject_cast<about*>(window.aboutWindow());
+    about* box = window.aboutWindow();
     ASSERT_NE(box, nullptr);
     QPushButton* close = box->findChild<QPushButton*>("Close");
+    const QString fileMenu = window.menuFile()->title();
 
     window.setLanguage(QLocale::German);
-    EXPECT_EQ(order, (QStringList{"form", "menus", "live", "stationList", "audioIO", "videoIO", "options",
-                                  "swupdate", "editor", "upload", "player"}));
     EXPECT_EQ(close->text(), QString::fromUtf8("Schließen"));
+    EXPECT_NE(window.menuFile()->title(), fileMenu);
     EXPECT_EQ(window.windowTitle(), "ZENU Subscribe");
     EXPECT_EQ(window.language(), int(QLocale::German));
+    const QString german = window.menuFile()->title();
 
-    order.clear();
     window.setLanguage(QLocale::German);
-    EXPECT_TRUE(order.isEmpty()) << "the same language twice does nothing";
+    EXPECT_EQ(window.menuFile()->title(), german) << "the same language twice does nothing";
 
     window.setLanguage(QLocale::Japanese);
     EXPECT_EQ(warnings, QStringList{"Cannot find Japanese Translation Resource"});
     EXPECT_EQ(window.language(), int(QLocale::English));
     EXPECT_EQ(close->text(), "Close");
-    EXPECT_EQ(order.size(), 11);
+    EXPECT_EQ(window.menuFile()->title(), fileMenu);
     window.removeTranslators();
 }
 

@@ -24,6 +24,7 @@
 
 #include "clivelib.h"
 #include "globals.h"
+#include "live_window.h"
 #include "mainwindow.h"
 #include "platform/callwarning.h"
 #include "platform/xplatform.h"
@@ -32,57 +33,14 @@
 
 namespace {
 
-// The live panel as the main window sees it: answers the close check as told and
-// notes what it saw when it went.
-class FakePanel : public ShellLivePanel {
-    Q_OBJECT
-public:
-    using ShellLivePanel::ShellLivePanel;
-    bool confirmDisconnect(int reason) override {
-        asked.append(reason);
-        return allowClose;
-    }
-    void refreshControls() override { ++refreshed; }
-    ~FakePanel() override {
-        liveLibAtTeardown = liveLib != nullptr;
-        settingsAtTeardown = appSettings != nullptr;
-        if (trace) trace->add("panel destroyed");
-    }
-
-    static inline bool allowClose = true;
-    static inline bool liveLibAtTeardown = false;
-    static inline bool settingsAtTeardown = false;
-    static inline zat::ShellTrace* trace = nullptr;
-    static inline FakePanel* last = nullptr;
-    QList<int> asked;
-    int refreshed = 0;
-    QList<int> calls;
-
-public slots:
-    void UpdateCall(QString, int code) { calls.append(code); }
-};
-
-ShellLivePanel* makeFakePanel(MainWindow* parent) {
-    FakePanel::last = new FakePanel(parent);
-    return FakePanel::last;
-}
-
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FakePanel::allowClose = true;
-        FakePanel::last = nullptr;
-        FakePanel::trace = &trace;
-        livePanelFactory = makeFakePanel;
         cmdArguments = {QByteArray("zenu-subscribe")};
         portableMode = false;
         portableDrive.clear();
     }
-    void TearDown() override {
-        livePanelFactory = nullptr;
-        FakePanel::trace = nullptr;
-        cmdArguments.clear();
-    }
+    void TearDown() override { cmdArguments.clear(); }
     static void settle() {
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
     }
@@ -101,8 +59,8 @@ TEST_F(MainWindowTest, ConstructsInOrderAndCompletesStartupOnce) {
                                   "keyCommands", "restoreEdit", "done"};
     EXPECT_EQ(construct, expected);
     EXPECT_TRUE(trace.phase("startup").isEmpty()) << "start-up completion waits for the event loop";
-    ASSERT_NE(FakePanel::last, nullptr);
-    EXPECT_TRUE(FakePanel::last->isHidden());
+    ASSERT_NE(window->livePanel(), nullptr);
+    EXPECT_TRUE(window->livePanel()->isHidden());
     EXPECT_FALSE(window->pageStack()->styleSheet().isEmpty()) << "the logo screen shows while constructing";
     EXPECT_TRUE(window->firstStartPending());
 
@@ -112,9 +70,8 @@ TEST_F(MainWindowTest, ConstructsInOrderAndCompletesStartupOnce) {
     const QStringList startup = trace.phase("startup");
     EXPECT_EQ(startup,
               (QStringList{"applyOptions", "phonebooks", "refreshControls", "showLive", "videoIn", "done"}));
-    EXPECT_EQ(FakePanel::last->refreshed, 1);
-    EXPECT_FALSE(FakePanel::last->isHidden());
-    EXPECT_EQ(window->pageStack()->currentWidget(), FakePanel::last);
+    EXPECT_FALSE(window->livePanel()->isHidden());
+    EXPECT_EQ(window->pageStack()->currentWidget(), window->livePanel());
     EXPECT_TRUE(window->pageStack()->styleSheet().isEmpty());
     EXPECT_FALSE(window->firstStartPending());
 }
@@ -145,17 +102,25 @@ TEST_F(MainWindowTest, TeardownOrderAndCLiveLibGoesLast) {
         trace.add("liveLib destroyed");
     });
     QPointer<QLocalServer> server = window->handOverServer();
+    bool liveLibAtTeardown = false, settingsAtTeardown = false;
+    QObject::connect(window->livePanel(), &QObject::destroyed, [&] {
+        liveLibAtTeardown = liveLib != nullptr;
+        settingsAtTeardown = appSettings != nullptr;
+        trace.add("panel destroyed");
+    });
     window.reset();
     EXPECT_TRUE(liveLibGone);
     EXPECT_EQ(liveLib, nullptr);
     EXPECT_EQ(appSettings, nullptr);
     EXPECT_TRUE(server.isNull());
-    EXPECT_TRUE(FakePanel::liveLibAtTeardown) << "the panel goes while CLiveLib still exists";
-    EXPECT_TRUE(FakePanel::settingsAtTeardown);
+    EXPECT_TRUE(liveLibAtTeardown) << "the panel goes while CLiveLib still exists";
+    EXPECT_TRUE(settingsAtTeardown);
     QStringList order;
     for (const QString& line : trace.lines())
         if (line.startsWith("teardown ") || line.endsWith(" destroyed")) order.append(line);
-    EXPECT_EQ(order, (QStringList{"teardown KeyCommands", "teardown livePanel", "panel destroyed",
+    EXPECT_EQ(order, (QStringList{"teardown KeyCommands", "teardown swupdate", "teardown choosestation",
+                                  "teardown chooseaudioio", "teardown livePanel", "panel destroyed",
+                                  "teardown about", "teardown Options", "teardown choosevideoio",
                                   "teardown localServer", "teardown pageStack", "teardown settings",
                                   "teardown form", "teardown liveLib", "liveLib destroyed"}));
 }
@@ -164,37 +129,26 @@ TEST_F(MainWindowTest, CloseRefusedWhileTheLivePanelSaysNo) {
     MainWindow window;
     window.show();
     settle();
-    ASSERT_NE(FakePanel::last, nullptr);
-    FakePanel::allowClose = false;
+    LiveWindow* panel = window.livePanel();
+    ASSERT_NE(panel, nullptr);
+    // A connected call: closing asks the panel's question.
+    int asked = 0;
+    bool allow = false;
+    panel->askDisconnect = [&] {
+        ++asked;
+        return allow;
+    };
+    liveLib->callState = StateConnected;
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(FakePanel::last->asked, QList<int>{0});
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(trace.phase("close"), QStringList{"refused"});
 
-    FakePanel::allowClose = true;
+    allow = true;
+    liveLib->callState = 0;
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(FakePanel::last->asked, (QList<int>{0, 0}));
-}
-
-TEST_F(MainWindowTest, CloseAcceptedWithoutLivePanel) {
-    livePanelFactory = nullptr;
-    MainWindow window;
-    window.show();
-    settle();
-    EXPECT_EQ(window.livePanel(), nullptr);
-    EXPECT_FALSE(window.pageStack()->styleSheet().isEmpty()) << "no panel: the logo screen stays";
-    EXPECT_TRUE(window.close());
-}
-
-TEST_F(MainWindowTest, UpdateCallReachesThePanelQueued) {
-    MainWindow window;
-    settle();
-    ASSERT_NE(FakePanel::last, nullptr);
-    emit liveLib->UpdateCall("Studio", 7);
-    EXPECT_TRUE(FakePanel::last->calls.isEmpty()) << "queued: delivered by the event loop";
-    settle();
-    EXPECT_EQ(FakePanel::last->calls, QList<int>{7});
+    EXPECT_EQ(asked, 1) << "an idle panel does not ask";
 }
 
 TEST_F(MainWindowTest, CallNoticeSignalsAndReleaseWithTheWindow) {
@@ -398,11 +352,9 @@ TEST_F(MainWindowTest, DropsGoToTheIntake) {
     EXPECT_EQ(window.pendingUrl(), "/tmp/Phonebook.CSV");
 }
 
-TEST_F(MainWindowTest, ScreenshotOfTheMainWindow) {
-    livePanelFactory = nullptr;
+TEST_F(MainWindowTest, ScreenshotOfTheLogoScreenBeforeStartupCompletes) {
     MainWindow window;
     window.show();
-    settle();
     const QImage shot = window.grab().toImage();
     ASSERT_EQ(shot.size(), QSize(320, 480) * window.devicePixelRatio());
     // The logo screen is drawn below the menu bar: a dark ground with the light logo on it.

@@ -15,7 +15,7 @@
 
 #include "clivelib.h"
 #include "composed_fixture.h"
-#include "compose/compose.h"
+#include "wiring.h"
 #include "globals.h"
 #include "live/live_window.h"
 #include "mainwindow.h"
@@ -95,8 +95,6 @@ TEST_F(MenusTest, SingleKeyShortcutsTriggerTheirActions) {
 }
 
 TEST_F(MenusTest, DuringACallFourEntriesStayAndTheEditorOwnsTheMenus) {
-    auto* editor = new QWidget;
-    useEditor(editor);
     MainWindow window;
     settle();
     MainWindowForm& f = *window.form();
@@ -107,20 +105,31 @@ TEST_F(MenusTest, DuringACallFourEntriesStayAndTheEditorOwnsTheMenus) {
                 if (!a->isSeparator() && a->isEnabled()) on << a->text();
         return on;
     };
-    QMetaObject::invokeMethod(window.livePanel(), "EnableMenu", Q_ARG(bool, false));
+    emit window.livePanel()->EnableMenu(false);
     EXPECT_EQ(enabled(),
               (QStringList{"Open file for playing...", "Exit", "Sound file Player", "Audio Editor"}));
-    QMetaObject::invokeMethod(window.livePanel(), "EnableMenu", Q_ARG(bool, true));
+    emit window.livePanel()->EnableMenu(true);
     EXPECT_EQ(enabled().size(), 15);
     // With the editor shown, the live panel's requests change nothing.
     window.ShowEditor();
-    ASSERT_TRUE(editor->isVisible());
-    QMetaObject::invokeMethod(window.livePanel(), "EnableMenu", Q_ARG(bool, false));
+    ASSERT_TRUE(window.editorWindow()->isVisible());
+    emit window.livePanel()->EnableMenu(false);
     EXPECT_TRUE(f.actionOptions->isEnabled());
     // A request of its own still acts.
+    window.enableMenus(true);
     window.enableMenus(false);
     EXPECT_FALSE(f.actionOptions->isEnabled());
     EXPECT_TRUE(f.actionAudio_Editor->isEnabled());
+    window.enableMenus(true);
+    // Once the editor has gone, the menus show what the live panel asked for meanwhile:
+    // an entry that cannot act during the call looks disabled.
+    emit window.editorWindow()->hideme();
+    settle();
+    ASSERT_EQ(window.editorWindow(), nullptr);
+    EXPECT_FALSE(f.actionOptions->isEnabled());
+    EXPECT_FALSE(f.actionSelect_video_I_O->isEnabled());
+    emit window.livePanel()->EnableMenu(true);
+    EXPECT_TRUE(f.actionOptions->isEnabled());
 }
 
 TEST_F(MenusTest, PresenceSubMenuSetsTheOwnStateAtTheEngine) {

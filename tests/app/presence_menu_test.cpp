@@ -48,7 +48,6 @@ TEST_F(PresenceMenu, EachChoiceReachesAWatchingEngineAsPidf) {
         << pulse.Error();
     pulse.ExportToEnvironment();
     InstallLinuxAudioLayers();
-    InstallLiveWindow();
     cmdArguments = {QByteArray("zenu-subscribe")};
 
     // The watcher: alice, subscribed to bob.
@@ -149,7 +148,6 @@ TEST_F(PresenceMenu, EachChoiceReachesAWatchingEngineAsPidf) {
     }
     LivelibConnectOff(alice.handle());
     alice.ep.Stop();
-    livePanelFactory = nullptr;
     cmdArguments.clear();
 }
 

@@ -19,15 +19,16 @@
 
 #include "clivelib.h"
 #include "composed_fixture.h"
-#include "compose/compose.h"
+#include "wiring.h"
 #include "dialogs/keycommands.h"
 #include "globals.h"
 #include "live/live_window.h"
 #include "live/mic_popup.h"
+#include "choosestation.h"
 #include "mainwindow.h"
+#include "player.h"
 #include "media_install.h"
 #include "shell_fixture.h"
-#include "window_hooks.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(WiringCatalogueTest, EveryWindowReadsItsDefaultsFromAnEmptyStore) {
     };
     QWidget* popup = window.findChild<MicPopup*>();
     KeyCommands* keys = window.keyCommandsDialog();
-    auto* stations = qobject_cast<QWidget*>(window.stationListWindow());
+    QWidget* stations = window.stationListWindow();
     auto* stationTree = stations ? stations->findChild<QTreeWidget*>() : nullptr;
     const std::vector<Row> rows = {
         {"Buttons/MicLevel", 20, [&] { return value(Child<QSlider>(live, "MicLevel")); }},
@@ -108,9 +109,15 @@ TEST_F(WiringCatalogueTest, EveryWindowReadsItsDefaultsFromAnEmptyStore) {
         {"Geometry/ChooseStation", OnScreen(QRect(QPoint(0, 20), QPoint(480, 600)), stations),
          [&] { return stations ? stations->geometry() : QRect(); }},
         {"Geometry/ChooseAudioIO", OnScreen(QRect(QPoint(0, 20), QPoint(800, 600)), window.audioIOWindow()),
-         [&] { return window.audioIOWindow() ? window.audioIOWindow()->geometry() : QRect(); }},
+         [&] {
+             return window.audioIOWindow() ? static_cast<QWidget*>(window.audioIOWindow())->geometry()
+                                           : QRect();
+         }},
         {"Geometry/Editor", OnScreen(QRect(QPoint(0, 20), QPoint(800, 600)), window.editorWindow()),
-         [&] { return window.editorWindow() ? window.editorWindow()->geometry() : QRect(); }},
+         [&] {
+             return window.editorWindow() ? static_cast<QWidget*>(window.editorWindow())->geometry()
+                                          : QRect();
+         }},
         {"Geometry/Player",
          OnScreen(QRect(QPoint(window.geometry().right() + 5, window.geometry().top()),
                         window.playerWindow() ? window.playerWindow()->size() : QSize()),

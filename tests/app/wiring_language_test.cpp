@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "composed_fixture.h"
-#include "compose/compose.h"
+#include "wiring.h"
 #include "editor_window.h"
 #include "globals.h"
 #include "live/live_window.h"
@@ -140,7 +140,7 @@ TEST_F(WiringLanguageTest, TheDialogsFollowTheLanguageAndBack) {
     MainWindow window;
     window.show();
     settle();
-    auto* o = qobject_cast<Options*>(window.configuration()->window());
+    Options* o = window.configuration();
     ASSERT_NE(o, nullptr);
     o->ftpOn = true;
     emit o->NewOptions();

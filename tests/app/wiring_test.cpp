@@ -23,7 +23,9 @@
 
 #include "clivelib.h"
 #include "composed_fixture.h"
-#include "compose/compose.h"
+#include "choosestation.h"
+#include "name_builder.h"
+#include "upload_dialog.h"
 #include "dialogs/keycommands.h"
 #include "editor_window.h"
 #include "globals.h"
@@ -32,6 +34,7 @@
 #include "mainwindow.h"
 #include "mainwindow_form.h"
 #include "options.h"
+#include "player.h"
 #include "shell_fixture.h"
 #include "stationeditor.h"
 
@@ -42,41 +45,6 @@ void recordOption(LivelibHandle handle, int key, int value) {
     optionsSent.emplace_back(key, value);
     LivelibSetOption(handle, key, value);
 }
-
-// Stand-ins for the windows still being built elsewhere: only their signals and slots.
-class StandInEditor : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-    QString browsePath;
-    bool ftpShown = false;
-public slots:
-    void SetBrowsePath(QString path) { browsePath = path; }
-    void ShowUploadFTP(bool on) { ftpShown = on; }
-signals:
-    void hideme();
-};
-
-class StandInChooseName : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-    QString comment;
-public slots:
-    void SetComment(QString text) { comment = text; }
-signals:
-    void hideme();
-    void newText(QString name, QString format);
-};
-
-class Receiver : public QObject {
-    Q_OBJECT
-public:
-    QStringList got;
-public slots:
-    void takeName(QString name, QString format) { got << name + "|" + format; }
-    void other(QString name, QString) { got << "other " + name; }
-};
 
 class WiringTest : public zat::ComposedWindowsTest {
 protected:
@@ -137,15 +105,15 @@ TEST_F(WiringTest, RecordModeGoesToTheRunningEngineOnceAndModeFiveSendsZero) {
 TEST_F(WiringTest, ChosenStationReachesTheBindingAndThePanel) {
     MainWindow window;
     settle();
-    ShellStationList* list = window.stations();
+    choosestation* list = window.stations();
     ASSERT_NE(list, nullptr);
-    auto* panel = qobject_cast<LiveBase*>(window.livePanel());
+    LiveBase* panel = window.livePanel();
     ASSERT_NE(panel, nullptr);
     // The built-in phonebook's first station is current after start-up.
     EXPECT_STREQ(liveLib->profile.server, "echo.orvell.com:5042");
     EXPECT_EQ(panel->stationName, "Echo server");
-    list->selectFirstStation();
-    list->addStationFromUri("zenu:studio.test:5004?Name=Studio");
+    list->selectStation(0, 0);
+    list->AddStationFromURI("zenu:studio.test:5004?Name=Studio");
     EXPECT_STREQ(liveLib->profile.server, "studio.test:5004");
     EXPECT_EQ(panel->stationName, "Studio");
     // Presence and the own account reach the list from the configuration.
@@ -155,11 +123,11 @@ TEST_F(WiringTest, ChosenStationReachesTheBindingAndThePanel) {
     o->sipServer = "sip.test";
     emit o->NewOptions();
     auto* dialog = window.stationListWindow();
-    EXPECT_EQ(dialog->property("objectName").toString().isEmpty(), false);
+    EXPECT_EQ(dialog->objectName().isEmpty(), false);
     // The station list is offered from the Tools menu.
     window.form()->actionSelect_a_station->trigger();
     EXPECT_TRUE(dialog->isVisible());
-    QMetaObject::invokeMethod(dialog, "hideme");
+    emit dialog->hideme();
     settle();
     EXPECT_FALSE(dialog->isVisible());
 }
@@ -169,17 +137,16 @@ TEST_F(WiringTest, ChosenStationReachesTheBindingAndThePanel) {
 TEST_F(WiringTest, TheBindingGetsEachCurrentStationOnce) {
     MainWindow window;
     settle();
-    QObject* dialog = window.stationListWindow();
+    choosestation* dialog = window.stationListWindow();
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(window.livePanel(), nullptr);
-    EXPECT_FALSE(QObject::disconnect(dialog, SIGNAL(NewProfile(StationProfile*, int)), liveLib,
-                                     SLOT(NewProfile(StationProfile*))));
-    EXPECT_TRUE(QObject::disconnect(dialog, SIGNAL(NewProfile(StationProfile*, int)), window.livePanel(),
-                                    SLOT(NewProfile(StationProfile*, int))));
-    window.stations()->addStationFromUri("zenu:once.test:5004?Name=Once");
+    EXPECT_FALSE(QObject::disconnect(dialog, &choosestation::NewProfile, liveLib, &CLiveLib::NewProfile));
+    EXPECT_TRUE(
+        QObject::disconnect(dialog, &choosestation::NewProfile, window.livePanel(), &LiveBase::NewProfile));
+    window.stations()->AddStationFromURI("zenu:once.test:5004?Name=Once");
     EXPECT_STREQ(liveLib->profile.server, "once.test:5004");
     // The guest name goes from the list to the binding, as UTF-8.
-    QMetaObject::invokeMethod(dialog, "NewGuestName", Q_ARG(QString, QString::fromUtf8("G\xc3\xa4st")));
+    emit dialog->NewGuestName(QString::fromUtf8("G\xc3\xa4st"));
     EXPECT_EQ(liveLib->guestName, QByteArray("G\xc3\xa4st"));
 }
 
@@ -187,7 +154,7 @@ TEST_F(WiringTest, TheBindingGetsEachCurrentStationOnce) {
 TEST_F(WiringTest, TheStationListFollowsTheLanguage) {
     MainWindow window;
     settle();
-    auto* dialog = qobject_cast<QWidget*>(window.stationListWindow());
+    choosestation* dialog = window.stationListWindow();
     ASSERT_NE(dialog, nullptr);
     auto* done = dialog->findChild<QPushButton*>("done");
     ASSERT_NE(done, nullptr);
@@ -205,22 +172,22 @@ TEST_F(WiringTest, TheStationListFollowsTheLanguage) {
     window.setLanguage(QLocale::English);
     EXPECT_EQ(done->text(), "Done");
     EXPECT_EQ(tree->headerItem()->text(2), "Last used");
-    QMetaObject::invokeMethod(dialog, "hideme");
+    emit dialog->hideme();
     settle();
 }
 
 TEST_F(WiringTest, FtpEntryFollowsTheUploadSwitch) {
-    auto* editor = new StandInEditor;
-    useEditor(editor);
     MainWindow window;
     settle();
     window.ShowEditor();
+    Edit* editor = window.editorWindow();
+    ASSERT_NE(editor, nullptr);
     Options* o = config(window);
     for (bool on : {false, true, false}) {
         o->ftpOn = on;
         emit o->NewOptions();
         EXPECT_EQ(window.form()->actionFTP->isVisible(), on);
-        EXPECT_EQ(editor->ftpShown, on);
+        EXPECT_EQ(editor->uploadFTPAction->isVisible(), on);
     }
     // Off: the FTP slot opens nothing.
     window.ShowFTP();
@@ -230,31 +197,27 @@ TEST_F(WiringTest, FtpEntryFollowsTheUploadSwitch) {
     window.ShowFTP();
     ASSERT_NE(window.uploadWindow(), nullptr);
     EXPECT_TRUE(window.uploadWindow()->isVisible());
-    QMetaObject::invokeMethod(window.uploadWindow(), "hideme");
+    emit window.uploadWindow()->hideme();
     settle();
     EXPECT_FALSE(window.uploadWindow()->isVisible());
 }
 
 TEST_F(WiringTest, PlayerComesBackAndTheEditorIsDeletedOnClose) {
-    QPointer<StandInEditor> editor = new StandInEditor;
-    windowHooks.makeEditor = [p = editor.data()](QWidget* parent) {
-        p->setParent(parent, Qt::Window);
-        return p;
-    };
     MainWindow window;
     window.show();
     settle();
     window.ShowPlayer();
-    QWidget* player = window.playerWindow();
+    Player* player = window.playerWindow();
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->isVisible());
-    QMetaObject::invokeMethod(player, "hideme");
+    emit player->hideme();
     EXPECT_TRUE(player->isVisible()) << "the hand-back is queued";
     settle();
     EXPECT_FALSE(player->isVisible());
     EXPECT_EQ(window.playerWindow(), player) << "the player stays for the next show";
 
     window.ShowEditor();
+    QPointer<Edit> editor = window.editorWindow();
     ASSERT_FALSE(editor.isNull());
     EXPECT_TRUE(editor->isVisible());
     emit editor->hideme();
@@ -264,33 +227,37 @@ TEST_F(WiringTest, PlayerComesBackAndTheEditorIsDeletedOnClose) {
     EXPECT_EQ(window.editorWindow(), nullptr);
 }
 
-TEST_F(WiringTest, ChooseNameDeliversQueuedToTheNamedMember) {
-    QList<StandInChooseName*> made;
-    windowHooks.makeChooseName = [&made](QWidget* parent, const QString& title, const QString&,
-                                         const QString&, const QString&) {
-        auto* d = new StandInChooseName(parent);
-        d->setWindowTitle(title);
-        made << d;
-        return d;
-    };
+TEST_F(WiringTest, ChooseNameDeliversQueuedToTheAskingWindow) {
     MainWindow window;
     settle();
-    Receiver receiver;
-    window.ChooseName(&receiver, SLOT(takeName(QString, QString)), "Title", "Label", "Comment", "take",
-                      "wav");
-    ASSERT_EQ(made.size(), 1);
-    EXPECT_EQ(made[0]->comment, "Comment");
-    emit made[0]->newText("interview", "mp2");
-    EXPECT_TRUE(receiver.got.isEmpty()) << "queued";
+    QStringList got;
+    auto receiver = std::make_unique<QObject>();
+    window.ChooseName(
+        receiver.get(), [&got](const QString& name, const QString& format) { got << name + "|" + format; },
+        "Title", "Label", "Comment", "take", "wav");
+    QPointer<choosename> first = window.chooseNameWindow();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first->windowTitle(), "Title");
+    emit first->newText("interview", "mp2");
+    EXPECT_TRUE(got.isEmpty()) << "queued";
     settle();
-    EXPECT_EQ(receiver.got, QStringList{"interview|mp2"});
-    // A second request replaces the first builder and goes to its own member.
-    QPointer<StandInChooseName> firstOne = made[0];
-    window.ChooseName(&receiver, SLOT(other(QString, QString)), "T", "L", "", "n", "f");
-    EXPECT_TRUE(firstOne.isNull());
-    emit made[1]->newText("second", "wav");
+    EXPECT_EQ(got, QStringList{"interview|mp2"});
+    // A second request replaces the first builder and goes to its own answer.
+    window.ChooseName(
+        receiver.get(), [&got](const QString& name, const QString&) { got << "other " + name; }, "T", "L", "",
+        "n", "f");
+    EXPECT_TRUE(first.isNull());
+    emit window.chooseNameWindow()->newText("second", "wav");
     settle();
-    EXPECT_EQ(receiver.got, (QStringList{"interview|mp2", "other second"}));
+    EXPECT_EQ(got, (QStringList{"interview|mp2", "other second"}));
+    // An asking window that has gone gets nothing.
+    window.ChooseName(
+        receiver.get(), [&got](const QString& name, const QString&) { got << "late " + name; }, "T", "L", "",
+        "n", "f");
+    receiver.reset();
+    emit window.chooseNameWindow()->newText("third", "wav");
+    settle();
+    EXPECT_EQ(got.size(), 2);
 }
 
 TEST_F(WiringTest, BoundKeysReachTheLivePanelOnlyFromItsWindows) {
@@ -336,13 +303,18 @@ TEST_F(WiringTest, TheProgramsOwnWindowsOpenFromTheMainWindow) {
     EXPECT_TRUE(config(window)->isVisible());
     QDir().mkpath(QStringLiteral(ZENU_SCREENSHOT_DIR));
     EXPECT_TRUE(config(window)->grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR) + "/options_from_menu.png"));
-    QMetaObject::invokeMethod(config(window), "hideme");
+    emit config(window)->hideme();
     settle();
 
     // A new station from the station editor lands in the station list.
-    ShellStationList* list = window.stations();
+    choosestation* list = window.stations();
     ASSERT_NE(list, nullptr);
-    const int before = list->stationCount();
+    auto stationCount = [list] {
+        int n = 0;
+        for (int i = 0; i < list->phonebookCount(); ++i) n += list->phonebook(i)->count();
+        return n;
+    };
+    const int before = stationCount();
     window.AddStation();
     settle();
     auto* editor = window.findChild<addstation*>();
@@ -354,12 +326,12 @@ TEST_F(WiringTest, TheProgramsOwnWindowsOpenFromTheMainWindow) {
     name->setText("Wired studio");
     editor->on_OK_clicked();
     settle();
-    EXPECT_EQ(list->stationCount(), before + 1);
+    EXPECT_EQ(stationCount(), before + 1);
     EXPECT_FALSE(editor->isVisible());
 
     // The editor window, deleted when it asks to be hidden.
     window.ShowEditor();
-    QPointer<Edit> edit = qobject_cast<Edit*>(window.editorWindow());
+    QPointer<Edit> edit = window.editorWindow();
     ASSERT_FALSE(edit.isNull());
     EXPECT_TRUE(edit->isVisible());
     EXPECT_EQ(edit->liveLib, liveLib);

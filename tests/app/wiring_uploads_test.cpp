@@ -28,7 +28,7 @@
 
 #include "aft_dira_support.h"
 #include "composed_fixture.h"
-#include "compose/compose.h"
+#include "wiring.h"
 #include "editor_window.h"
 #include "globals.h"
 #include "live/live_window.h"

@@ -23,11 +23,12 @@
 #include <string>
 
 #include "clivelib.h"
-#include "compose/compose.h"
 #include "editor_window.h"
 #include "globals.h"
 #include "live/live_window.h"
 #include "mainwindow.h"
+#include "player.h"
+#include "wiring.h"
 #include "media_install.h"
 #include "mp4_file.h"
 #include "ports.h"
@@ -61,16 +62,11 @@ class VideoFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         cmdArguments = {QByteArray("zenu-subscribe")};
-        InstallLiveWindow();
-        InstallComposedWindows();
+        InstallProgramServices();
         wav = dir.File("take.wav");
         mp4 = dir.File("take.mp4");
     }
-    void TearDown() override {
-        livePanelFactory = nullptr;
-        windowHooks = WindowHooks{};
-        cmdArguments.clear();
-    }
+    void TearDown() override { cmdArguments.clear(); }
     // A take of seconds with its companion: 320x240, 15 fps, a key picture every 2 s.
     void Record(int seconds) {
         ASSERT_TRUE(zvr::RecordCompanion(mp4, 320, 240, 15, seconds * 15, 2000));

@@ -95,6 +95,12 @@ void CloseButton(QWidget& w) {
     static_cast<QObject&>(w).event(&e);
 }
 
+// The live panel's switch as the dialog sees it; refuses unless a test answers.
+struct TestCue : LiveCue {
+    std::function<bool(bool)> answer;
+    bool SetMicAndCue(bool on) override { return answer ? answer(on) : false; }
+};
+
 class AudioDialog : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -113,7 +119,7 @@ protected:
 
     // A dialog as the main window owns it: hideme hides it.
     std::unique_ptr<chooseaudioio> MakeDialog() {
-        auto d = std::make_unique<chooseaudioio>();
+        auto d = std::make_unique<chooseaudioio>(cue);
         QObject::connect(d.get(), &chooseaudioio::hideme, d.get(), &QWidget::hide);
         return d;
     }
@@ -127,6 +133,7 @@ protected:
 
     zt::PulseServer pulse_;
     std::unique_ptr<CLiveLib> lib_;
+    TestCue cue;
 };
 
 TEST_F(AudioDialog, WithoutStoredKeysAppliesOffAndShowsTheDefaults) {
@@ -278,10 +285,10 @@ TEST_F(AudioDialog, TestSwitchAppliesAndCancelRestoresTheSnapshot) {
     auto d = MakeDialog();
     QList<bool> cue;
     bool answer = true;
-    QObject::connect(d.get(), &chooseaudioio::live_cue, [&](bool on) {
+    this->cue.answer = [&](bool on) {
         cue << on;
         return answer;
-    });
+    };
     ShowAndRefresh(*d);
     QPushButton* test = W<QPushButton>(*d, "checkCue");
     QPushButton* ok = W<QPushButton>(*d, "OK");
@@ -325,7 +332,7 @@ TEST_F(AudioDialog, TestSwitchAppliesAndCancelRestoresTheSnapshot) {
 
 TEST_F(AudioDialog, CloseButtonRestoresTheSnapshotAndAProgramCloseDoesNot) {
     auto d = MakeDialog();
-    QObject::connect(d.get(), &chooseaudioio::live_cue, [](bool) { return true; });
+    cue.answer = [](bool) { return true; };
     ShowAndRefresh(*d);
     W<QRadioButton>(*d, "right_out")->click();
     W<QPushButton>(*d, "checkCue")->click();
@@ -631,7 +638,7 @@ TEST_F(AudioDialog, TestSwitchRoutesTheMicToTheHeadphones) {
     zbt::SetupL16Station(*lib_);
     auto d = MakeDialog();
     // What the live panel's microphone-and-cue switch does with the engine.
-    QObject::connect(d.get(), &chooseaudioio::live_cue, [this](bool on) {
+    cue.answer = [this](bool on) {
         if (on) {
             if (lib_->StartEngine(0) != 0) return false;
             QString error;
@@ -646,7 +653,7 @@ TEST_F(AudioDialog, TestSwitchRoutesTheMicToTheHeadphones) {
             lib_->StopEngine();
         }
         return lib_->cueOn == on;
-    });
+    };
     ShowAndRefresh(*d);
     zt::TempDir dir("cuetest");
     const std::string tone = dir.path() + "/tone.raw";

@@ -111,11 +111,11 @@ void Window::Make() {
         Qt::QueuedConnection);
     QObject::connect(e, &Edit::hideme, e, [this] { ++hidemes; });
     QObject::connect(e, &Edit::ChooseName, e,
-                     [this](const QObject* receiver, const char* member, QString title, QString label,
+                     [this](const QObject* receiver, NameAnswer answer, QString title, QString label,
                             QString comment, QString name, QString format) {
                          nameRequests << title;
                          std::unique_ptr<choosename> d(
-                             OpenChooseName(nullptr, receiver, member, title, label, comment, name, format));
+                             OpenChooseName(nullptr, receiver, answer, title, label, comment, name, format));
                          if (typedName.isEmpty()) {
                              d->findChild<QPushButton*>("Cancel")->click();
                          } else {

@@ -31,8 +31,8 @@
 #include <tuple>
 
 #include "catalogue/catalogue.h"
-#include "clivelib.h"
-#include "dialogs/dialog_services.h"
+#include "binding/clivelib.h"
+#include "binding/dialogs/dialog_services.h"
 #include "livelib.h"
 
 const char* const kAftNamespace = "urn:aft:upload";

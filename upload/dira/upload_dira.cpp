@@ -27,9 +27,9 @@
 #include <QVBoxLayout>
 
 #include "catalogue/catalogue.h"
-#include "clivelib.h"
+#include "binding/clivelib.h"
 #include "livelib.h"
-#include "transfer_file.h"
+#include "upload/transfer_file.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "files/render_job.h"
-#include "transfer_file.h"
-#include "upload_dialog.h"
+#include "upload/transfer_file.h"
+#include "upload/upload_dialog.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "transfer/transfer_kit.h"
+#include "upload/transfer/transfer_kit.h"
 
 #include <curl/curl.h>
 #include <sys/stat.h>

@@ -20,7 +20,7 @@
 #include <functional>
 
 #include "decklink_api.h"
-#include "universal_camera.h"
+#include "video/universal_camera.h"
 
 // The local time of day in ms since midnight the first picture is stamped from;
 // replaced by tests (the default reads QTime::currentTime). Set before load.

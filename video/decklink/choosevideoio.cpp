@@ -20,9 +20,9 @@
 #include <QVBoxLayout>
 
 #include "decklink.h"
-#include "dialogs/dialog_services.h"
-#include "video_convert.h"
-#include "view_finder.h"
+#include "binding/dialogs/dialog_services.h"
+#include "video/video_convert.h"
+#include "video/view_finder.h"
 
 namespace {
 

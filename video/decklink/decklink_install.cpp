@@ -2,11 +2,11 @@
 
 #include <QSettings>
 
-#include "globals.h"
+#include "kit/globals.h"
 
 #include "bm_camera.h"
 #include "decklink.h"
-#include "decoded_output.h"
+#include "video/decoder/decoded_output.h"
 
 QString ChosenDeckLinkBackend() {
     const QString env = qEnvironmentVariable("ZENU_DECKLINK_BACKEND");

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "view_finder.h"
+#include "video/view_finder.h"
 
 // The back end chosen by the environment, else by the setting (when the program's
 // store is open), else "none".

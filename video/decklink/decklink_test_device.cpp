@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "test_pattern_camera.h"
+#include "video/test_pattern_camera.h"
 
 using namespace dl;
 

@@ -5,10 +5,10 @@
 #include <map>
 #include <memory>
 
-#include "clivelib.h"
+#include "binding/clivelib.h"
 #include "decoder_preview.h"
 #include "video_decoder.h"
-#include "view_finder.h"
+#include "video/view_finder.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <mutex>
 #include <vector>
 
-#include "clivelib.h"
-#include "media_services.h"
+#include "binding/clivelib.h"
+#include "binding/media_services.h"
 
 namespace {
 

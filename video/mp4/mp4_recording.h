@@ -16,7 +16,7 @@
 #include <mutex>
 
 #include "mp4_file.h"
-#include "recorder.h"
+#include "media/recorder.h"
 
 class CLiveLib;
 class RecordSink;

@@ -4,9 +4,9 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "dialogs/dialog_services.h"
-#include "video_view.h"
-#include "view_finder.h"
+#include "binding/dialogs/dialog_services.h"
+#include "video/video_view.h"
+#include "video/view_finder.h"
 
 namespace {
 const QString kGeometryKey = QStringLiteral("Geometry/VideoPreview");

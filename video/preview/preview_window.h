@@ -15,7 +15,7 @@
 
 #include <atomic>
 
-#include "decoder_preview.h"
+#include "video/decoder/decoder_preview.h"
 
 class VideoView;
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "video_decoder.h"
+#include "video/decoder/video_decoder.h"
 
 namespace {
 bool IsIdr(const std::vector<uint8_t>& s) { return !s.empty() && (s[0] & 0x1F) == 5; }

@@ -1,8 +1,8 @@
-#include "devices/qt/audio_info.h"
+#include "binding/devices/qt/audio_info.h"
 
 #include <climits>
 
-#include "clivelib.h"
+#include "binding/clivelib.h"
 
 AudioInfo::AudioInfo(const QAudioFormat& format, CLiveLib* lib) : format_(format), lib_(lib) {}
 

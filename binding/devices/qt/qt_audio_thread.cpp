@@ -1,11 +1,11 @@
-#include "devices/qt/qt_audio_thread.h"
+#include "binding/devices/qt/qt_audio_thread.h"
 
 #include <QAudioInput>
 #include <QAudioOutput>
 #include <QMetaObject>
 
-#include "clivelib.h"
-#include "devices/qt/audio_info.h"
+#include "binding/clivelib.h"
+#include "binding/devices/qt/audio_info.h"
 
 QtAudioThread::QtAudioThread(CLiveLib* lib) : lib_(lib) { thread_.setObjectName("zenu-qt-audio"); }
 
