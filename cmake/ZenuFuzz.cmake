@@ -1,6 +1,8 @@
-# zenu_add_fuzz_target(<name> SOURCES <files...> [LIBS <libs...>] CORPUS <dir>)
+# zenu_add_fuzz_target(<name> SOURCES <files...> [LIBS <libs...>] [INCLUDES <dirs...>]
+#                      CORPUS <dirs...>)
 # <files> define LLVMFuzzerTestOneInput (and may define LLVMFuzzerInitialize). The
-# target is linked into a replay driver that runs every file of <dir> through it; the
+# target is linked into a replay driver that runs every file of the <dirs> through it
+# (the first is the corpus in the tree; others may be made at build time); the
 # replay is a CTest test (label "fuzz") under the build's own sanitizers. With
 # ZENU_FUZZ (a clang build, see scripts/fuzz.sh) it is also built as a libFuzzer
 # program <name>_fuzzer, listed in fuzz_targets.txt of the build folder.
@@ -15,22 +17,35 @@ if(NOT TARGET zenu_fuzzers)
 endif()
 
 function(zenu_add_fuzz_target name)
-  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS;INCLUDES;CORPUS" ${ARGN})
   if(NOT F_CORPUS OR NOT F_SOURCES)
     message(FATAL_ERROR "zenu_add_fuzz_target(${name}): SOURCES and CORPUS are needed")
   endif()
-  get_filename_component(corpus ${F_CORPUS} ABSOLUTE)
+  set(corpus "")
+  foreach(dir ${F_CORPUS})
+    get_filename_component(dir ${dir} ABSOLUTE)
+    list(APPEND corpus ${dir})
+  endforeach()
   add_executable(${name}_replay ${F_SOURCES})
   target_link_libraries(${name}_replay PRIVATE ${F_LIBS} zenu_fuzz_replay)
+  target_include_directories(${name}_replay PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz ${F_INCLUDES})
+  if(TARGET zenu_fuzz_generated)
+    add_dependencies(${name}_replay zenu_fuzz_generated)
+  endif()
   add_test(NAME fuzz_replay.${name} COMMAND ${name}_replay ${corpus})
   set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
   if(ZENU_FUZZ)
     add_executable(${name}_fuzzer ${F_SOURCES})
     target_link_libraries(${name}_fuzzer PRIVATE ${F_LIBS})
+    target_include_directories(${name}_fuzzer PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz ${F_INCLUDES})
+    if(TARGET zenu_fuzz_generated)
+      add_dependencies(${name}_fuzzer zenu_fuzz_generated)
+    endif()
     target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
     target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
     set_target_properties(${name}_fuzzer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
     add_dependencies(zenu_fuzzers ${name}_fuzzer)
-    file(APPEND ${ZENU_FUZZ_LIST} "${name} ${CMAKE_BINARY_DIR}/fuzzers/${name}_fuzzer ${corpus}\n")
+    string(REPLACE ";" " " dirs "${corpus}")
+    file(APPEND ${ZENU_FUZZ_LIST} "${name} ${CMAKE_BINARY_DIR}/fuzzers/${name}_fuzzer ${dirs}\n")
   endif()
 endfunction()

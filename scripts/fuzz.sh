@@ -27,7 +27,7 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 mkdir -p "$dir/findings" "$dir/logs"
 failed=0
 printf '%-20s %12s %10s %s\n' target inputs inputs/s result
-while read -r name program corpus; do
+while read -r name program corpora; do
   [ -n "$name" ] || continue
   if [ $# -gt 0 ] && [[ " $* " != *" $name "* ]]; then continue; fi
   work="$dir/corpus/$name"
@@ -37,7 +37,7 @@ while read -r name program corpus; do
   start=$(date +%s.%N)
   # Bounds as the replay driver's: 2 GB resident, 512 MB in one allocation, 10 s an input.
   if ! (cd "$dir" && "$program" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=512 \
-        -timeout=10 -print_final_stats=1 -artifact_prefix="$dir/findings/$name-" "$work" "$corpus") \
+        -timeout=10 -print_final_stats=1 -artifact_prefix="$dir/findings/$name-" "$work" $corpora) \
         >"$log" 2>&1; then
     result="FINDING (see $log)"
     failed=1

@@ -17,14 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 // The bounds libFuzzer keeps (-rss_limit_mb, -malloc_limit_mb), so an input that
-// makes the parser allocate far beyond its own size fails here too.
-extern "C" const char* __asan_default_options() {
+// makes the parser allocate far beyond its own size fails here too. Weak: a target
+// with sanitizer defaults of its own keeps them, and the peak is checked below.
+extern "C" __attribute__((weak)) const char* __asan_default_options() {
     return "hard_rss_limit_mb=2048:max_allocation_size_mb=512:allocator_may_return_null=0";
 }
 
 namespace {
 
 constexpr double kSlowInputSeconds = 10.0;
+constexpr long kMaxResidentMb = 2048;
 
 bool ReadFile(const std::filesystem::path& path, std::vector<uint8_t>* bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -78,6 +80,10 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &usage);
     std::fprintf(stderr, "replay: %zu inputs, slowest %.3f s (%s), peak resident %ld MB\n", inputs.size(),
                  slowest, slowestName.c_str(), usage.ru_maxrss / 1024);
+    if (usage.ru_maxrss / 1024 > kMaxResidentMb) {
+        std::fprintf(stderr, "replay: more than %ld MB resident\n", kMaxResidentMb);
+        return 1;
+    }
     if (slowest > kSlowInputSeconds) {
         std::fprintf(stderr, "replay: %s took longer than %.0f s\n", slowestName.c_str(), kSlowInputSeconds);
         return 1;
