@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -124,7 +125,8 @@ bool landsInside(const QString& folder, const QString& root) {
         if (up == existing) return false;
         existing = up;
     }
-    return !root.isEmpty() && canonicalFolder(existing).startsWith(root);
+    // A file where a folder is needed would fail the restore half-way.
+    return !root.isEmpty() && QFileInfo(existing).isDir() && canonicalFolder(existing).startsWith(root);
 }
 
 }   // namespace
@@ -327,6 +329,7 @@ bool DataBackup::restore(const QString& archivePath) {
         QString staged, target;
     };
     std::vector<Taken> taken;
+    QSet<QString> takenPaths, takenFolders;
     QString copyPath;
     ReadBudget budget{kMaxRestoreBytes, false};
     int i = 0;
@@ -346,6 +349,20 @@ bool DataBackup::restore(const QString& archivePath) {
         if (!isCopy && !landsInside(QFileInfo(target).absolutePath(), root)) {
             if (unsafe.isEmpty()) unsafe = e.name;
             continue;
+        }
+        // A folder in the place of a file, or a file in the place of another entry's
+        // folder, could only be written in part: the archive is refused whole.
+        if (!isCopy) {
+            bool clash = QFileInfo(target).isDir() || takenFolders.contains(rel);
+            for (int cut = rel.indexOf('/'); cut > 0; cut = rel.indexOf('/', cut + 1)) {
+                clash = clash || takenPaths.contains(rel.left(cut));
+                takenFolders.insert(rel.left(cut));
+            }
+            if (clash) {
+                readable = false;
+                break;
+            }
+            takenPaths.insert(rel);
         }
         const QString staged = staging.path() + QStringLiteral("/%1").arg(i);
         QFile out(staged);

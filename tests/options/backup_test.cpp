@@ -291,6 +291,12 @@ TEST_F(Backup, BrokenArchivesLeaveDataAndSettings) {
                         "'*300)\n") +
              copy,
          "fresh top", "Corrupt zip archive", true},
+        // A file where another entry needs a folder could only be restored in part.
+        {"file-as-folder",
+         QStringLiteral("z.writestr('Phonebooks/a.csv','new')\nz.writestr('z.csv','f')\n"
+                        "z.writestr('z.csv/b.csv','g')\n") +
+             copy,
+         "", "Corrupt zip archive", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
