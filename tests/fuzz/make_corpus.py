@@ -2,6 +2,7 @@
 """Makes the fuzz corpora too large for the tree: make_corpus.py OUT.
 OUT/icon_archive, OUT/restore and OUT/versions receive the hostile archives and
 texts the parsers must refuse cleanly, beside a well-formed example of each."""
+import io
 import os
 import struct
 import sys
@@ -19,12 +20,13 @@ def png():
 
 
 def archive(path, entries, compression=zipfile.ZIP_DEFLATED):
-    with zipfile.ZipFile(path, "w", compression) as z:
+    # Made in memory and written once: thousands of small writes crawl on a busy disk.
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", compression) as z:
         for name, data in entries:
-            if isinstance(name, zipfile.ZipInfo):
-                z.writestr(name, data)
-            else:
-                z.writestr(name, data)
+            z.writestr(name, data)
+    with open(path, "wb") as out:
+        out.write(buffer.getvalue())
 
 
 def main():

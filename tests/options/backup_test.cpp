@@ -42,13 +42,15 @@ QStringList ZipNames(const QString& archive) {
     return out.split('\n', Qt::SkipEmptyParts);
 }
 
-// Builds an archive: `body` adds entries to the open ZipFile z.
+// Builds an archive: `body` adds entries to the open ZipFile z. Made in memory and
+// written once: thousands of small writes crawl on a busy disk.
 void MakeZip(const QString& path, const QString& body) {
     int code = -1;
-    const QString out = Python(
-        QStringLiteral("import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n") +
-            body + QStringLiteral("\nz.close()\n"),
-        {path}, &code);
+    const QString out =
+        Python(QStringLiteral(
+                   "import io,zipfile,sys\nb=io.BytesIO()\nz=zipfile.ZipFile(b,'w',zipfile.ZIP_DEFLATED)\n") +
+                   body + QStringLiteral("\nz.close()\nopen(sys.argv[1],'wb').write(b.getvalue())\n"),
+               {path}, &code);
     ASSERT_EQ(code, 0) << out.toStdString();
 }
 
