@@ -25,34 +25,12 @@ namespace {
 // A reply later than this is stored and shown at the next start-up instead: the user
 // has moved on and should not be interrupted.
 constexpr qint64 kShowNowMs = 1000;
-// Upper bound of the versions file; it is a few lines of text.
+// Upper bound of the versions file; it is a few lines of text. A longer reply is
+// refused while it arrives, not buffered.
 constexpr qint64 kMaxVersionsFile = 1 << 20;
-
 QSettings& store() { return *appSettings; }
 
-// The value that starts `skip` bytes after the item's first byte and ends at the next
-// double quote (or the end of the body).
-QString valueAt(const QString& body, int start) {
-    if (start > body.size()) return {};
-    const int end = body.indexOf('"', start);
-    return body.mid(start, end < 0 ? -1 : end - start);
-}
-
 }   // namespace
-
-int compareVersions(const QString& newv, const QString& oldv) {
-    const QStringList n = newv.split('.');
-    const QStringList o = oldv.split('.');
-    if (n.size() > o.size()) return 1;
-    if (n.size() < o.size()) return -1;
-    for (int i = 0; i < n.size(); ++i) {
-        const qlonglong a = n[i].toLongLong();
-        const qlonglong b = o[i].toLongLong();
-        if (a > b) return 1;
-        if (a < b) return -1;
-    }
-    return 0;
-}
 
 void Ui_swupdate::setupUi(QDialog* dialog) {
     if (dialog->objectName().isEmpty()) dialog->setObjectName(QStringLiteral("swupdate"));
@@ -193,36 +171,32 @@ void swupdate::CheckForUpdates() {
     QNetworkRequest request(versionsUrl());
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
     pendingReply = manager->get(request);
+    QNetworkReply* reply = pendingReply;
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxVersionsFile)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > kMaxVersionsFile || total > kMaxVersionsFile) reply->abort();
+    });
 }
 
 void swupdate::replyFinished(QNetworkReply* reply) {
     if (reply == pendingReply) pendingReply = nullptr;
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) return;
+    // A reply that arrived whole before its length was seen is refused the same way.
+    if (reply->bytesAvailable() > kMaxVersionsFile) return;
 
     const QString body = QString::fromUtf8(reply->read(kMaxVersionsFile));
-    const int version = body.indexOf(QLatin1String("version="));
-    if (version >= 0) lastVersion = valueAt(body, version + 9);
-    const int download = body.indexOf(QLatin1String("download="));
-    if (download >= 0) lastDownload = valueAt(body, download + 10);
-    const int instructions = body.indexOf(QLatin1String("instructions="));
-    lastInstructions = instructions >= 0 ? valueAt(body, instructions + 14)
-                                         : QStringLiteral(
-                                               "After downloading, just install the new version over "
-                                               "the old one.");
-    lastHistory.clear();
-    for (int at = body.indexOf(QLatin1String("history_")); at >= 0;) {
-        const int eq = body.indexOf('=', at + 8);
-        if (eq < 0) break;
-        const QString itemVersion = body.mid(at + 8, eq - at - 8);
-        const int open = body.indexOf('"', eq);
-        if (open < 0) break;
-        const int close = body.indexOf('"', open + 1);
-        const QString text = body.mid(open + 1, close < 0 ? -1 : close - open - 1);
-        if (compareVersions(itemVersion, currentVersion) == 1) lastHistory += itemVersion + text;
-        if (close < 0) break;
-        at = body.indexOf(QLatin1String("history_"), close + 1);
-    }
+    const VersionsItems items = ReadVersionsFile(body, currentVersion);
+    if (items.hasVersion) lastVersion = items.version;
+    if (items.hasDownload) lastDownload = items.download;
+    lastInstructions =
+        items.hasInstructions
+            ? items.instructions
+            : QStringLiteral("After downloading, just install the new version over the old one.");
+    lastHistory = items.history;
 
     QSettings& s = store();
     s.setValue(QStringLiteral("Update check/lastversion"), lastVersion);

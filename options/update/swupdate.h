@@ -19,6 +19,8 @@
 
 #include <functional>
 
+#include "versions_file.h"
+
 class QLabel;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -43,10 +45,6 @@ public:
 extern const char* const kVersionsFileName;
 // Settings key of the update server's base address (the file name is appended).
 extern const char* const kUpdateServerKey;
-
-// 1 when newv is newer than oldv, -1 when older, 0 when equal. The number of dotted
-// parts decides first; parts compare as decimal numbers, a non-number counting as 0.
-int compareVersions(const QString& newv, const QString& oldv);
 
 class swupdate : public QDialog {
     Q_OBJECT
