@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 
 #include "choosestation.h"
-#include "globals.h"
+#include "kit/globals.h"
 #include "icon_archive.h"
 #include "livelib.h"
 
