@@ -174,6 +174,7 @@ private:
     void TellRenderFailed(RenderOutcome outcome);
     void UpdateBar();
     void StoreSelection();
+    bool StoreParts(const PlaylistItem& item);
     int CurrentBits() const;
 
     QString workFolder_;
