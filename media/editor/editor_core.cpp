@@ -63,6 +63,18 @@ uint32_t Le32(const uint8_t* b) {
 
 }   // namespace
 
+int ProbeItem(PlaylistItem& item, int32_t* totalSamples) {
+    RenderJob job{};
+    job.mode = RenderProbe;
+    job.firstItem = -1;
+    job.startMs = -1;
+    job.itemCount = 1;
+    job.items = &item;
+    LivelibProbeRenderJob(&job);
+    if (totalSamples) *totalSamples = job.totalSamples;
+    return job.fileStatus;
+}
+
 QString EditTimeText(qint64 t) {
     if (t < 0) t = 0;
     const qint64 h = t / 3600000, m = (t % 3600000) / 60000, s = (t % 60000) / 1000, c = (t % 1000) / 10;
@@ -834,13 +846,7 @@ bool EditorCore::StoreParts(const PlaylistItem& item) {
     held.partCount = 0;
     held.levels = nullptr;
     held.levelSize = 0;
-    RenderJob probe{};
-    probe.mode = RenderProbe;
-    probe.firstItem = -1;
-    probe.startMs = -1;
-    probe.itemCount = 1;
-    probe.items = &held;
-    LivelibProbeRenderJob(&probe);
+    ProbeItem(held);
     bool same = held.partCount == item.partCount;
     for (int k = 0; same && k < item.partCount && item.parts && held.parts; ++k)
         same = item.parts[k].start == held.parts[k].start && item.parts[k].end == held.parts[k].end;

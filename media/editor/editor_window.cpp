@@ -61,14 +61,8 @@ bool IsPlayable(const QString& path) {
     if (!PathFitsItem(path) || !QFileInfo(path).isFile()) return false;
     PlaylistItem item{};
     SetItemPath(item, path);
-    RenderJob job{};
-    job.mode = RenderProbe;
-    job.firstItem = -1;
-    job.startMs = -1;
-    job.itemCount = 1;
-    job.items = &item;
-    LivelibProbeRenderJob(&job);
-    const bool ok = job.fileStatus == 0 && job.totalSamples > 0 && item.sampleRate > 0;
+    int32_t total = 0;
+    const bool ok = ProbeItem(item, &total) == 0 && total > 0 && item.sampleRate > 0;
     std::free(item.parts);
     std::free(item.levels);
     return ok;
