@@ -339,6 +339,10 @@ signals:
     int VideoInputOn(bool on, void* context);
     void ShowVideoPlay(bool show);
     void DefaultRecordingFolderError(QString folder);
+    // A recording that cannot start or go on (low disk, a file that cannot be
+    // created or written): the window shows it in a modal warning box, connected
+    // directly, so the box is up before the call returns.
+    void recordingWarning(QString title, QString text);
     void convertProgress(int percent);
     // Declared for the windows that connect to them; never emitted.
     void MidiMessage(QByteArray message);
@@ -389,11 +393,10 @@ public:
     int videoInputFramerate = 15000;   // "Video/InputFramerate"
     // Free bytes for this user on the volume of a folder; negative = unknown.
     std::function<int64_t(const QString& folder)> freeBytes;
-    // The GUI's modal warning box; none = no box.
-    std::function<void(const QString& title, const QString& text)> warningBox;
     bool lowDiskWarned = false;   // one warning per fall below the limit
     int diskCheckTicks = 0;   // record timer thread only
     std::atomic<bool> rollOverPending{false};
+    std::atomic<bool> writeFailPending{false};
 
     int StartStopRecord(bool on);
     int OpenRecorder(const QString& folder, const QString& baseName, int number, const QString& pattern);
@@ -461,6 +464,7 @@ public slots:
 private slots:
     void PeriodicDiskCheck();
     void RollOverRecording();
+    void RecordingWriteFailed();
 
     // ---- mixer, cue and levels (mixer_levels.cpp; GUI thread) ----
 public:

@@ -29,10 +29,14 @@ public:
     virtual bool FolderError() const = 0;
     virtual QString FileName() const = 0;
     virtual int FileNumber() const = 0;
-    virtual void Start(const RecorderFormat& format) = 0;
+    // False when the file could not be created or its header not written.
+    virtual bool Start(const RecorderFormat& format) = 0;
     virtual void Flush() = 0;   // record timer thread
     virtual int Stop() = 0;   // 1 = kept, 0 = discarded
     virtual bool LimitReached() const = 0;   // the file reached its size limit
+    // A write failed (a full disk): the recording ended there, the file holds the
+    // audio written before and its header says so.
+    virtual bool WriteFailed() const = 0;
 };
 
 struct PlaylistEntry {

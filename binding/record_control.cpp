@@ -140,8 +140,7 @@ QString CLiveLib::CheckDiskSpace(const QString& folderIn, int channels, int bits
     lowDiskWarned = true;
     if (warn && freeMode && engineSlot) LivelibSendDtmf(&engineSlot, 1, 800);
     if (interactive || freeMode) {
-        if (warn && warningBox)
-            warningBox(tr("Stop"), tr("Disk space reached lower limit of %1m").arg(minutes));
+        if (warn) emit recordingWarning(tr("Stop"), tr("Disk space reached lower limit of %1m").arg(minutes));
         return QString();
     }
     return label;
@@ -155,12 +154,23 @@ int CLiveLib::StartStopRecord(bool on) {
         RecorderFormat format = RecordFormat();
         if (CheckDiskSpace(recordFolder, format.channels, format.bits, true).isEmpty()) return 1;
         recordRate = format.sampleRate;
-        outRecorder->Start(format);
-        if (inRecorder) {
+        bool started = outRecorder->Start(format);
+        QString failed = started ? QString() : outRecorder->FileName();
+        if (started && inRecorder) {
             RecorderFormat plain = format;
             plain.videoWidth = plain.videoHeight = plain.videoFrameRate = 0;
-            inRecorder->Start(plain);
+            if (!inRecorder->Start(plain)) {
+                failed = inRecorder->FileName();
+                outRecorder->Stop();   // nothing written yet: discarded
+                started = false;
+            }
         }
+        if (!started) {
+            emit recordingWarning(tr("Recording"),
+                                  tr("The recording file %1 cannot be created.").arg(failed));
+            return 1;
+        }
+        writeFailPending = false;
         recordTime[0] = recordTime[1] = 0;
         recordFrames = 0;
         if (resetTimestamps) resetTimestamps();
@@ -210,6 +220,9 @@ void CLiveLib::myrecordTimer() {
     // next numbered file.
     if (outRecorder->LimitReached() && !rollOverPending.exchange(true))
         QMetaObject::invokeMethod(this, "RollOverRecording", Qt::QueuedConnection);
+    const bool writeFailed = outRecorder->WriteFailed() || (inRecorder && inRecorder->WriteFailed());
+    if (writeFailed && !writeFailPending.exchange(true))
+        QMetaObject::invokeMethod(this, "RecordingWriteFailed", Qt::QueuedConnection);
     if (++diskCheckTicks > kDiskCheckTicks) {
         diskCheckTicks = 0;
         // The box and the engine call belong to the GUI thread.
@@ -218,6 +231,20 @@ void CLiveLib::myrecordTimer() {
 }
 
 void CLiveLib::PeriodicDiskCheck() { CheckDiskSpace(QString(), -1, -1, false); }
+
+void CLiveLib::RecordingWriteFailed() {
+    if (!recording.load()) return;
+    const QString name = outRecorder && outRecorder->WriteFailed() ? outRecorder->FileName()
+                         : inRecorder                              ? inRecorder->FileName()
+                                                                   : QString();
+    // The live panel stops the recording as at a low disk; without a panel it
+    // stops here.
+    emit UpdateCall(QString(), kRecordOffRequest);
+    if (recording.load()) StartStopRecord(false);
+    emit recordingWarning(tr("Stop"), tr("Recording stopped: %1 cannot be written further (disk full?).\n"
+                                         "The file holds what was recorded until then.")
+                                          .arg(name));
+}
 
 void CLiveLib::RollOverRecording() {
     rollOverPending = false;

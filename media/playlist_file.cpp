@@ -70,10 +70,13 @@ int PlaylistFile::Load(const QString& path, bool allowMissing) {
 void PlaylistFile::Save() {
     if (!settings_) return;
     const QDir folder = QFileInfo(settings_->fileName()).absoluteDir();
-    settings_->setValue("size/size", count());
+    // An item without a path (one too long to hold) would end the list where it
+    // stands and Load would refuse the whole playlist: it is left out.
+    int stored = 0;
     for (int i = 0; i < count(); ++i) {
         const PlaylistItem& item = items_[size_t(i)];
-        const QString section = QString("item_%1/").arg(i);
+        if (!item.path[0]) continue;
+        const QString section = QString("item_%1/").arg(stored++);
         settings_->setValue(section + "name", folder.relativeFilePath(ItemPath(item)));
         settings_->setValue(section + "friendly-name", ItemDisplayName(item));
         settings_->setValue(section + "total", item.totalSamples);
@@ -82,6 +85,7 @@ void PlaylistFile::Save() {
             settings_->setValue(section + QString("part_%1/end").arg(p), item.parts[p].end);
         }
     }
+    settings_->setValue("size/size", stored);
     settings_->sync();
 }
 

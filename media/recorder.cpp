@@ -105,20 +105,10 @@ Recorder::Recorder(const QString& folder, const QString& baseName, int number, c
             }
         }
     }
+    baseName_ = baseName;
+    pattern_ = pattern;
     MakeFileName(folder, baseName, number, pattern);
-    // A new recording never takes an existing name: the next free number, or
-    // "_n" after a name without one (an import beside an earlier recording).
-    if (NameTaken(path_)) {
-        if (pattern.contains("%n")) {
-            int n = number;
-            for (int i = 0; i < 100000 && NameTaken(path_); ++i) MakeFileName(folder, baseName, ++n, pattern);
-        } else {
-            QString stem = path_.left(path_.size() - 4);
-            for (int i = 1; i < 100000 && NameTaken(path_); ++i)
-                path_ = stem + "_" + QString::number(i) + ".wav";
-        }
-    }
-    file_.setFileName(path_);
+    TakeFreeName();
 
     // A temporary file, so no user file is touched by the test.
     QTemporaryFile probe(folder + "/.zenu-write-test-XXXXXX");
@@ -149,6 +139,25 @@ Recorder::Recorder(const QString& folder, const QString& baseName, int number, c
     std::snprintf(stamp, sizeof stamp, "%04d:%02d:%02d:%02d:%02d:%02d:%03d", d.year(), d.month(), d.day(),
                   t.hour(), t.minute(), t.second(), t.msec());
     PutText(levl_ + 40, stamp, 28);
+}
+
+void Recorder::TakeFreeName() {
+    // A new recording never takes an existing name: the next free number, or
+    // "_n" after a name without one (an import beside an earlier recording).
+    if (NameTaken(path_)) {
+        if (pattern_.contains("%n")) {
+            int n = fileNumber;
+            for (int i = 0; i < 100000 && NameTaken(path_); ++i)
+                MakeFileName(folder_, baseName_, ++n, pattern_);
+        } else {
+            QString stem = path_.left(path_.size() - 4);
+            QString free = path_;
+            for (int i = 1; i < 100000 && NameTaken(free); ++i)
+                free = stem + "_" + QString::number(i) + ".wav";
+            path_ = free;
+        }
+    }
+    file_.setFileName(path_);
 }
 
 Recorder::~Recorder() {
@@ -192,19 +201,43 @@ void Recorder::FillHeader() {
     std::memcpy(header_ + 648, "data", 4);
 }
 
-void Recorder::Start(const RecorderFormat& format) {
-    if (folderError) return;
+bool Recorder::Start(const RecorderFormat& format) {
+    if (folderError) return false;
     rate_ = format.sampleRate > 0 ? format.sampleRate : 48000;
     channels_ = std::clamp(format.channels, 1, kRecordMaxChannels);
     bits_ = (format.bits == 24 || format.bits == 32) ? format.bits : 16;
     Put32(levl_ + 24, uint32_t(channels_));
     gap_ = false;
     FillHeader();
-    if (file_.isOpen()) file_.close();
-    // Only this recording's own name reaches here (the constructor chose a free
-    // one), so truncating is a restart after a discard.
-    file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file_.write(reinterpret_cast<const char*>(header_), kRecordHeaderSize);
+    writeFailed_.store(false, std::memory_order_relaxed);
+    // Unbuffered: a failed write shows at the write that failed, so the sizes in
+    // the header never count bytes that did not reach the disk.
+    bool opened = false;
+    if (file_.isOpen()) {
+        // A second Start of this recording: the file is its own.
+        file_.close();
+        opened = file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    } else {
+        // Hours may have passed since the name was chosen: a file that appeared
+        // under it since (an import, a copy, a restore) is never truncated. The
+        // exclusive create settles a race with the check.
+        const QString chosen = path_;
+        for (int i = 0; i < 100 && !opened; ++i) {
+            TakeFreeName();
+            opened = file_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+            if (!opened && !QFileInfo::exists(path_)) break;
+        }
+        if (opened && path_ != chosen && videoFile) videoFile->OpenForRecording(VideoFileName());
+    }
+    if (!opened ||
+        file_.write(reinterpret_cast<const char*>(header_), kRecordHeaderSize) != kRecordHeaderSize) {
+        if (opened) {
+            file_.close();
+            QFile::remove(path_);
+        }
+        writeFailed_.store(true, std::memory_order_release);
+        return false;
+    }
 
     for (Slot& s : slots_) s.free.store(1, std::memory_order_relaxed);
     current_ = 0;
@@ -232,6 +265,7 @@ void Recorder::Start(const RecorderFormat& format) {
                                   format.videoFrameRate, 90000);
         videoFile->StartRecording();
     }
+    return true;
 }
 
 void Recorder::UpdatePeaks(const int32_t* mapped, int frames) {
@@ -296,7 +330,7 @@ void Recorder::PushFrames(const int32_t* mapped, int frames) {
 
 void Recorder::WriteSamples(const int32_t* samples, int frames, int channels) {
     if (frames <= 0 || channels <= 0 || !samples || !scratch_) return;
-    if (limitReached_.load(std::memory_order_acquire)) {
+    if (limitReached_.load(std::memory_order_acquire) || writeFailed_.load(std::memory_order_acquire)) {
         dropped_.fetch_add(uint64_t(frames), std::memory_order_relaxed);
         return;
     }
@@ -353,8 +387,18 @@ void Recorder::WriteSlotBytes(const uint8_t* bytes, int64_t count) {
         limitReached_.store(true, std::memory_order_release);
         return;
     }
-    file_.write(reinterpret_cast<const char*>(bytes), count);
-    written_ += uint64_t(count);
+    if (writeFailed_.load(std::memory_order_relaxed)) return;
+    const qint64 n = file_.write(reinterpret_cast<const char*>(bytes), count);
+    if (n == count) {
+        written_ += uint64_t(count);
+        return;
+    }
+    // A full disk: the file keeps the whole frames that reached it and the
+    // header says exactly that much.
+    if (n > 0) written_ += uint64_t(n) / align * align;
+    file_.resize(qint64(kRecordHeaderSize + written_));
+    WriteSizes(0);
+    writeFailed_.store(true, std::memory_order_release);
 }
 
 void Recorder::Flush() {
@@ -406,12 +450,20 @@ int Recorder::Stop() {
     Put32(levl_ + 4, uint32_t(120 + p));
     Put32(levl_ + 28, uint32_t(p / uint64_t(channels_)));
     Put32(levl_ + 32, peakOfPeaks_);
-    file_.write(reinterpret_cast<const char*>(levl_), kLevlHeaderSize);
-    for (int i = 0; i < peakBlockCount_; ++i) {
+    bool levlWritten = !writeFailed_.load(std::memory_order_relaxed) &&
+                       file_.write(reinterpret_cast<const char*>(levl_), kLevlHeaderSize) == kLevlHeaderSize;
+    for (int i = 0; i < peakBlockCount_ && levlWritten; ++i) {
         int used = i + 1 < peakBlockCount_ ? peakBlockPoints_ : peakPos_;
-        file_.write(reinterpret_cast<const char*>(peakBlocks_[i].get()), used);
+        levlWritten = file_.write(reinterpret_cast<const char*>(peakBlocks_[i].get()), used) == used;
     }
-    WriteSizes(kLevlHeaderSize + p);
+    if (levlWritten) {
+        WriteSizes(kLevlHeaderSize + p);
+    } else {
+        // No room for the peak chunk: the audio stays, described as it is.
+        file_.resize(qint64(kRecordHeaderSize + written_));
+        WriteSizes(0);
+        writeFailed_.store(true, std::memory_order_release);
+    }
     file_.close();
     if (videoFile) videoFile->FinishRecording();
     return 1;

@@ -71,7 +71,7 @@ public:
     int FileNumber() const override { return fileNumber; }
     QString VideoFileName() const;
 
-    void Start(const RecorderFormat& format) override;
+    bool Start(const RecorderFormat& format) override;
     void WriteSamples(const int32_t* samples, int frames, int channels) override;
     void Flush() override;
     int Stop() override;   // 1 = file kept, 0 = discarded
@@ -83,6 +83,7 @@ public:
     // set before Start.
     void SetPeakBlockPoints(int points) { peakBlockPoints_ = std::clamp(points, 1, kPeakBlockSize); }
     bool LimitReached() const override { return limitReached_.load(std::memory_order_acquire); }
+    bool WriteFailed() const override { return writeFailed_.load(std::memory_order_acquire); }
     // Frames the audio thread could not place (ring full or limit reached).
     uint64_t DroppedFrames() const { return dropped_.load(std::memory_order_relaxed); }
 
@@ -96,6 +97,7 @@ private:
         std::unique_ptr<uint8_t[]> bytes;
     };
 
+    void TakeFreeName();
     void UpdatePeaks(const int32_t* mapped, int frames);
     void PushFrames(const int32_t* mapped, int frames);
     void WriteSlotBytes(const uint8_t* bytes, int64_t count);
@@ -105,6 +107,8 @@ private:
     int SlotBytes() const { return kRecordSlotSamples * (bits_ / 8); }
 
     QString folder_;
+    QString baseName_;
+    QString pattern_;
     QString path_;
     QFile file_;
     int rate_ = 48000;
@@ -139,6 +143,7 @@ private:
     uint64_t sizeLimit_ = kRecordSizeLimit;
     uint64_t written_ = 0;   // consumer: audio bytes in the file
     std::atomic<bool> limitReached_{false};
+    std::atomic<bool> writeFailed_{false};
     std::atomic<uint64_t> dropped_{0};
     QString levlStamp_;
 };

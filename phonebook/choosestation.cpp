@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -395,9 +396,9 @@ int choosestation::parsePhonebook(const QByteArray& bytes, const QString& fileNa
     return n;
 }
 
-void choosestation::savePhonebook(int index) {
+bool choosestation::savePhonebook(int index) {
     Phonebook* pb = phonebook(index);
-    if (!pb) return;
+    if (!pb) return false;
     // Every phonebook of a file split by folder goes back into that file.
     std::vector<StationProfile*> stations;
     for (size_t j = 0; j < phonebooks_.size(); ++j) {
@@ -411,23 +412,35 @@ void choosestation::savePhonebook(int index) {
     QByteArray text(length + 1, '\0');
     LivelibExportStations(stations.data(), count, text.data(), text.size());
     text.resize(length);
-    writePhonebookFile(pb->fileName, pb->source, text);
+    return writePhonebookFile(pb->fileName, pb->source, text);
 }
 
-void choosestation::writePhonebookFile(const QString& fileName, const QString& source,
+bool choosestation::writePhonebookFile(const QString& fileName, const QString& source,
                                        const QByteArray& bytes) {
     QByteArray content = bytes;
+    bool written = true;
     if (HasScheme(source)) {
         const QByteArray sealed = services_.protectBytes ? services_.protectBytes(bytes) : QByteArray();
         // Never a plain copy of a downloaded file, and without the key the file on
         // disk stays as it was.
-        if (sealed.isEmpty()) return;
+        if (sealed.isEmpty()) written = false;
         content = "encrypted," + sealed;
     }
-    QFile file(phonebookFolder_ + fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    file.setPermissions(kOwnerFile);
-    file.write(content);
+    if (written) {
+        // A crash or a full disk mid-write must leave the earlier file, never an
+        // empty one that the next start would replace with the defaults.
+        QSaveFile file(phonebookFolder_ + fileName);
+        file.setDirectWriteFallback(false);
+        // A failed flush is not seen by commit(): the size on disk is checked first.
+        written = file.open(QIODevice::WriteOnly) && file.setPermissions(kOwnerFile) &&
+                  file.write(content) == content.size() && file.flush() && file.size() == content.size() &&
+                  file.commit();
+    }
+    if (!written)
+        showBox(QMessageBox::Critical, tr("Save error"),
+                tr("The phonebook %1 could not be saved.\nThe file on disk is unchanged.").arg(fileName),
+                QMessageBox::NoButton);
+    return written;
 }
 
 void choosestation::AddStation(int pbnr, StationProfile np, int index) {
@@ -448,7 +461,7 @@ void choosestation::AddStation(int pbnr, StationProfile np, int index) {
 
 void choosestation::AddLocalStation(StationProfile np, int pbnr, int index) { AddStation(pbnr, np, index); }
 
-void choosestation::removePhonebook(int index) {
+void choosestation::removePhonebook(int index, bool removeFile) {
     if (index <= 0 || index >= phonebookCount()) return;
     if (index == 1) {
         phonebooks_[1]->clear();
@@ -457,7 +470,7 @@ void choosestation::removePhonebook(int index) {
         return;
     }
     const QString fileName = phonebooks_[static_cast<size_t>(index)]->fileName;
-    QFile::remove(phonebookFolder_ + fileName);
+    if (removeFile) QFile::remove(phonebookFolder_ + fileName);
     for (int j = 0; j < phonebookCount();) {
         if (phonebooks_[static_cast<size_t>(j)]->fileName != fileName || j <= 1) {
             ++j;

@@ -81,9 +81,12 @@ public:
     int readPhonebookFile(const QString& fileName, const QString& source);
     int parsePhonebook(const QByteArray& bytes, const QString& fileName, const QString& source);
     // Writes every phonebook of the file of phonebook index (a file split by folder).
-    void savePhonebook(int index);
-    void writePhonebookFile(const QString& fileName, const QString& source, const QByteArray& bytes);
-    void removePhonebook(int index);
+    // False (and a box shown) when the file on disk could not be replaced.
+    bool savePhonebook(int index);
+    // Replaces the file whole or not at all; a failure is shown in a box.
+    bool writePhonebookFile(const QString& fileName, const QString& source, const QByteArray& bytes);
+    // removeFile false: only the phonebooks in memory go (a download replacing them).
+    void removePhonebook(int index, bool removeFile = true);
     void removeStation(int pb, int i);
     void pruneStationSettings();
     void resetPhonebooks();

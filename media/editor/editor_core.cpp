@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,8 +15,10 @@
 #include <QSlider>
 
 #include "envelope.h"
+#include "file_stack.h"
 #include "livelib.h"
-#include "media/playlist_file.h"
+#include "playlist_file.h"
+#include "recovery.h"
 
 namespace {
 
@@ -60,6 +63,18 @@ uint32_t Le32(const uint8_t* b) {
 
 }   // namespace
 
+int ProbeItem(PlaylistItem& item, int32_t* totalSamples) {
+    RenderJob job{};
+    job.mode = RenderProbe;
+    job.firstItem = -1;
+    job.startMs = -1;
+    job.itemCount = 1;
+    job.items = &item;
+    LivelibProbeRenderJob(&job);
+    if (totalSamples) *totalSamples = job.totalSamples;
+    return job.fileStatus;
+}
+
 QString EditTimeText(qint64 t) {
     if (t < 0) t = 0;
     const qint64 h = t / 3600000, m = (t % 3600000) / 60000, s = (t % 60000) / 1000, c = (t % 1000) / 10;
@@ -71,7 +86,9 @@ QString EditTimeText(qint64 t) {
 EditorCore::EditorCore(const QString& workFolder, Envelope* view, SlideBack* bar, QObject* parent)
     : QObject(parent), workFolder_(workFolder), view_(view), bar_(bar) {
     // Files left from an earlier run are gone once an editor opens; recovery of
-    // an unsaved edit looks at them before any editor is made.
+    // an unsaved edit looks at them before any editor is made. A pre-edit
+    // original it could not restore is never among them.
+    SetAsideUnsavedOriginal(workFolder_, QString());
     QDir(workFolder_).removeRecursively();
     undoStack.Init(workFolder_, QStringLiteral("undo_%1.wav"));
     redoStack.Init(workFolder_, QStringLiteral("redo_%1.wav"));
@@ -824,9 +841,43 @@ void EditorCore::Envelope_NewTime() {
     if (!playing) emit EditShow(qint64(view_->cursor) * 20);
 }
 
+bool EditorCore::StoreParts(const PlaylistItem& item) {
+    // The regions the file holds now: nothing to write when they are the item's.
+    PlaylistItem held = item;
+    held.parts = nullptr;
+    held.partCount = 0;
+    held.levels = nullptr;
+    held.levelSize = 0;
+    ProbeItem(held);
+    bool same = held.partCount == item.partCount;
+    for (int k = 0; same && k < item.partCount && item.parts && held.parts; ++k)
+        same = item.parts[k].start == held.parts[k].start && item.parts[k].end == held.parts[k].end;
+    std::free(held.parts);
+    std::free(held.levels);
+    if (same) return true;
+    // Written into a copy in the work folder and renamed over the file, as every
+    // other edit: a full disk or a crash half way leaves the file as it was.
+    const QString path = QString::fromLocal8Bit(item.path, int(strnlen(item.path, sizeof item.path)));
+    const QString copy = QDir(workFolder_).filePath(QStringLiteral("parts.wav"));
+    PlaylistItem target = item;
+    SetItemPath(target, copy);
+    const bool ok = ReplaceFileAtomically(path, copy) && LivelibRewriteParts(&target, 1) == 0 &&
+                    ReplaceFileAtomically(copy, path);
+    QFile::remove(copy);
+    return ok;
+}
+
 void EditorCore::StoreSelection() {
-    if (playlist_) playlist_->SetItems(items_.data(), int(items_.size()));
-    else LivelibRewriteParts(items_.data(), int(items_.size()));
+    if (playlist_) {
+        playlist_->SetItems(items_.data(), int(items_.size()));
+        return;
+    }
+    for (const PlaylistItem& item : items_) {
+        if (StoreParts(item)) continue;
+        Warn(tr("Edit failed"), tr("The selection could not be stored in the file (is the disk full?).\n"
+                                   "Your file is unchanged."));
+        return;
+    }
 }
 
 void EditorCore::Envelope_NewLength(qlonglong ms) {

@@ -35,6 +35,9 @@ class QWidget;
 
 // "%dh:%02dm:%02ds.%02d", "%dm:%02ds.%02d" or "%ds.%02d" (hundredths).
 QString EditTimeText(qint64 ms);
+// Probes one item as the player will read it: its regions, levels, rate and
+// length are filled in (the caller frees parts and levels). The job's file status.
+int ProbeItem(PlaylistItem& item, int32_t* totalSamples = nullptr);
 
 // The widgets of the editor window that the core drives; any may be missing.
 struct EditControls {
@@ -174,6 +177,7 @@ private:
     void TellRenderFailed(RenderOutcome outcome);
     void UpdateBar();
     void StoreSelection();
+    bool StoreParts(const PlaylistItem& item);
     int CurrentBits() const;
 
     QString workFolder_;

@@ -52,6 +52,22 @@ bool IsSound(const QString& path) {
            path.endsWith(QLatin1String(".bwf"), Qt::CaseInsensitive);
 }
 
+// The longest path a playlist item holds; a longer one would be stored empty
+// and the playlist could not be read back.
+bool PathFitsItem(const QString& path) { return path.toLocal8Bit().size() < kItemPathSize; }
+
+// A file the player can play: the engine's probe reads its audio.
+bool IsPlayable(const QString& path) {
+    if (!PathFitsItem(path) || !QFileInfo(path).isFile()) return false;
+    PlaylistItem item{};
+    SetItemPath(item, path);
+    int32_t total = 0;
+    const bool ok = ProbeItem(item, &total) == 0 && total > 0 && item.sampleRate > 0;
+    std::free(item.parts);
+    std::free(item.levels);
+    return ok;
+}
+
 // The items of one render: copies of the paths and parts; what the engine
 // allocates into them is freed here.
 struct JobCopy {
@@ -1008,23 +1024,42 @@ void Edit::filesdropped(QList<QUrl> urls) {
             if (playlistModel_->FindText(candidate) < 0) return candidate;
         }
     };
+    // Only what the player can play goes in: one unplayable row would make the
+    // live side refuse the whole playlist.
+    QStringList refused;
     for (const QUrl& url : urls) {
         const QString path = url.toLocalFile();
+        bool added = false;
         if (IsPlaylist(path)) {
             PlaylistFile dropped;
             const int n = dropped.Load(path, false);
             for (int i = 0; i < n; ++i) {
                 const PlaylistItem& item = dropped.items()[i];
+                if (!IsPlayable(ItemPath(item))) {
+                    refused << ItemPath(item);
+                    continue;
+                }
                 const QString name = ItemDisplayName(item);
                 AppendRow(unique(name.isEmpty() ? QFileInfo(ItemPath(item)).fileName() : name),
                           ItemPath(item), -1);
+                added = true;
             }
-        } else {
+            if (n <= 0) refused << path;
+        } else if (IsPlayable(path)) {
             AppendRow(unique(QFileInfo(path).fileName()), path, -1);
+            added = true;
+        } else {
+            refused << path;
         }
-        PlaylistChanged();
+        if (added) PlaylistChanged();
     }
     UpdatePlaylistWidth();
+    if (!refused.isEmpty())
+        Critical(tr("File error"),
+                 tr("These files cannot be played or their path is too long (%1 bytes at most) "
+                    "and were not added:\n%2")
+                     .arg(kItemPathSize - 1)
+                     .arg(refused.join(QLatin1Char('\n'))));
     emit NewPlayFile(QString());
 }
 
@@ -1036,10 +1071,13 @@ void Edit::on_CreateplaylistAction() {
         tr("Name"), tr("Create a new playlist starting with ") + base, base, QString());
 }
 
-QString Edit::FreeName(const QString& folder, const QString& name, const QString& extension) {
+QString Edit::FreeName(const QString& folder, const QString& name, const QString& extension,
+                       const QString& companion) {
     for (int i = 0;; ++i) {
         const QString candidate = QString::asprintf("%s_%d", name.toUtf8().constData(), i);
-        if (!QFileInfo::exists(folder + "/" + candidate + extension)) return candidate;
+        if (!QFileInfo::exists(folder + "/" + candidate + extension) &&
+            (companion.isEmpty() || !QFileInfo::exists(folder + "/" + candidate + companion)))
+            return candidate;
     }
 }
 
@@ -1053,6 +1091,15 @@ void Edit::newPlaylistname(QString name, QString) {
     }
     std::vector<PlaylistItem> items;
     if (fileModel_) {
+        QStringList tooLong;
+        for (const QModelIndex& index : fileView->selectionModel()->selectedRows(0))
+            if (!PathFitsItem(fileModel_->filePath(index))) tooLong << fileModel_->filePath(index);
+        if (!tooLong.isEmpty()) {
+            Critical(tr("File error"), tr("A playlist item's path holds %1 bytes at most:\n%2")
+                                           .arg(kItemPathSize - 1)
+                                           .arg(tooLong.join(QLatin1Char('\n'))));
+            return;
+        }
         for (const QModelIndex& index : fileView->selectionModel()->selectedRows(0)) {
             PlaylistItem item{};
             SetItemPath(item, fileModel_->filePath(index));
@@ -1174,8 +1221,10 @@ void Edit::on_TrashcanAction() {
                 }
             }
         }
+        // Only a recording owns the video beside it: "take.zpl" never takes the
+        // video of "take.wav".
         const QString video = VideoCompanionPath(path);
-        if (QFileInfo::exists(video)) QFile::remove(video);
+        if (IsSound(path) && QFileInfo::exists(video)) QFile::remove(video);
         const QModelIndex i = fileModel_->index(path);
         if (!i.isValid() || !fileModel_->remove(i)) QFile::remove(path);
     }
@@ -1206,7 +1255,8 @@ void Edit::saveAsname(QString name, QString) {
         core_->UpdateUndoActions();
         return;
     }
-    const bool existed = QFileInfo::exists(target);
+    // The companion is replaced too: an existing one asks like the file itself.
+    const bool existed = QFileInfo::exists(target) || (hasVideo && QFileInfo::exists(targetVideo));
     if (existed && !Ask(tr("File exists"), tr("File Exists, Overwrite ?"))) return;
     // Written beside the target and renamed over it: an existing target is only
     // gone once the copy is complete.
@@ -1251,8 +1301,9 @@ bool Edit::RenderItems(const QString& path, int codec, int channels) {
     if (!r) return false;
     int32_t headerSize = 0;
     const uint8_t* header = LivelibRenderHeader(r, &headerSize, nullptr, false);
+    // A new file only: one that appeared under the name since it was chosen stays.
     QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         LivelibRenderClose(r);
         return false;
     }
@@ -1300,14 +1351,21 @@ void Edit::newRendername(QString name, QString) {
     const int channels = AskChannels();
     if (channels <= 0) return;
     const QString extension = QStringLiteral(".wav");
+    // With video the render makes "<name>.mp4" too: both names must be free.
+    const QString companion = core_->hasVideo ? QStringLiteral(".mp4") : QString();
     QString path = browseFolder + "/" + name + extension;
-    if (QFileInfo::exists(path)) {
-        const QString candidate = FreeName(browseFolder, name, extension);
+    if (QFileInfo::exists(path) ||
+        (!companion.isEmpty() && QFileInfo::exists(browseFolder + "/" + name + companion))) {
+        const QString candidate = FreeName(browseFolder, name, extension, companion);
         if (!Ask(tr("File exists"), tr("Use ") + candidate + extension + tr(" instead ?"))) return;
         path = browseFolder + "/" + candidate + extension;
     }
-    if (!RenderItems(path, kRenderCodecAuto, channels)) return;
-    if (core_->hasVideo) renderVideo(path);
+    if (!RenderItems(path, kRenderCodecAuto, channels)) {
+        Critical(tr("File error"), tr("File cannot be saved"));
+        return;
+    }
+    if (core_->hasVideo && video_.mux && renderVideo(path).isEmpty())
+        Critical(tr("File error"), tr("The video of %1 cannot be saved").arg(QFileInfo(path).fileName()));
 }
 
 QString Edit::renderPlaylist(QString name, int codec) {
@@ -1329,7 +1387,14 @@ QString Edit::renderVideo(const QString& target) {
     }
     const QFileInfo info(target);
     const QString base = info.absolutePath() + "/" + info.completeBaseName();
-    const QString audio = renderPlaylist(base, 3);
+    const QString output = base + ".mp4";
+    if (QFileInfo::exists(output)) return QString();
+    // The sound for the muxer is an intermediate: the work folder holds it, never
+    // the user's folder, where a file of that name may be theirs.
+    QDir().mkpath(core_->workFolder());
+    const QString intermediate = QDir(core_->workFolder()).filePath(QStringLiteral("render_audio"));
+    QFile::remove(intermediate + ".aac");
+    const QString audio = renderPlaylist(intermediate, 3);
     if (audio.isEmpty()) return QString();
     const PlaylistItem& first = items.front();
     qint64 start = -1, end = -1;
@@ -1338,8 +1403,7 @@ QString Edit::renderVideo(const QString& target) {
         start = qint64(first.parts[0].start) * 1000 / first.sampleRate;
         end = qint64(first.parts[0].end) * 1000 / first.sampleRate;
     }
-    const QString output = base + ".mp4";
     const bool ok = video_.mux(output, VideoCompanionPath(ItemPath(first)), audio, start, end);
     QFile::remove(audio);
-    return ok ? output : QString();
+    return ok && QFileInfo::exists(output) ? output : QString();
 }

@@ -201,7 +201,9 @@ private:
     void Critical(const QString& title, const QString& text);
     int AskChannels();
     bool RenderItems(const QString& path, int codec, int channels);
-    QString FreeName(const QString& folder, const QString& name, const QString& extension);
+    // "<name>_<n>" with no file "<name>_<n><extension>" (nor "<name>_<n><companion>").
+    QString FreeName(const QString& folder, const QString& name, const QString& extension,
+                     const QString& companion = QString());
 
     EditorCore* core_ = nullptr;
     PlaylistModel* playlistModel_ = nullptr;

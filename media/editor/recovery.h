@@ -17,6 +17,21 @@ enum class RecoveryOutcome {
     CopyFailed,   // the play file is unchanged and undo_0.wav is kept
 };
 
-RecoveryOutcome RestoreUnsavedEditIn(const QString& workFolder, const QString& playFile);
-// The program's work folder and "Files/Play" from the settings store.
-void RestoreUnsavedEdit();
+struct Recovery {
+    RecoveryOutcome outcome = RecoveryOutcome::NothingLeft;
+    // Where an original that could not be restored was put; empty when it
+    // could not be moved (it then stays in the work folder).
+    QString keptAt;
+    // What to tell the user; empty when nothing happened.
+    QString message;
+};
+
+// An original that was not restored is moved out of the work folder, into
+// "Recovered edits" beside it, so no editor's clean-up deletes it.
+Recovery RestoreUnsavedEditIn(const QString& workFolder, const QString& playFile);
+// Moves a left "undo_0.wav" out of the work folder (see above); the path it got,
+// or empty when there was none or it could not be moved.
+QString SetAsideUnsavedOriginal(const QString& workFolder, const QString& playFile);
+// The program's work folder and "Files/Play" from the settings store; the
+// message for the user (empty: nothing to tell).
+QString RestoreUnsavedEdit();

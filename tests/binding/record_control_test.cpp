@@ -1,6 +1,7 @@
 // Recording control of CLiveLib with the media subsystem's recorders: the target,
 // the names, the free-space label and warning, and start/stop while a device
 // thread writes.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "clivelib.h"
+#include "file_faults.h"
 #include "media_install.h"
 #include "tempdir.h"
 #include "process.h"
@@ -67,9 +69,10 @@ protected:
         QObject::connect(&lib, &CLiveLib::UpdateCall, [this](QString, int code) { codes.push_back(code); });
         QObject::connect(&lib, &CLiveLib::DefaultRecordingFolderError,
                          [this](QString folder) { folderErrors.push_back(folder); });
-        lib.warningBox = [this](const QString& title, const QString& text) {
-            boxes.push_back((title + "|" + text).toStdString());
-        };
+        QObject::connect(&lib, &CLiveLib::recordingWarning,
+                         [this](const QString& title, const QString& text) {
+                             boxes.push_back((title + "|" + text).toStdString());
+                         });
     }
     void TearDown() override {
         if (lib.engineSlot) lib.StopEngine();
@@ -272,6 +275,47 @@ TEST_F(RecordControl, StartRefusedWithLowDisk) {
     EXPECT_EQ(lib.StartStopRecord(true), 1);
     EXPECT_FALSE(lib.recording.load());
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+// A disk that fills during a recording stops it, asks the live panel to stop and
+// says so in the window; the file keeps the audio that reached the disk. A file
+// that cannot be created is reported at Start, which fails.
+TEST_F(RecordControl, AFullDiskStopsTheRecordingAndIsShown) {
+    zt::TempDir dir;
+    const QString folder = QString::fromStdString(dir.path());
+    lib.freeBytes = [](const QString&) { return int64_t(30000000000); };
+    ASSERT_EQ(lib.OpenRecorder(folder, "rec", -1, "%b_%n"), 0);
+    const std::string first = dir.File("rec_001.wav");
+    const rlim_t limit = 656 + 200000;   // about a second
+    {
+        DeviceThread device(lib, 2);
+        zt::FileSizeLimit full(limit);
+        ASSERT_TRUE(full.ok());
+        ASSERT_EQ(lib.StartStopRecord(true), 0);
+        for (int i = 0; i < 2000 && lib.recording.load(); ++i) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_FALSE(lib.recording.load());
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Stop|Recording stopped: " + first + " cannot be written further", 0), 0u)
+        << boxes[0];
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 300), codes.end());
+    const int64_t size = QFileInfo(QString::fromStdString(first)).size();
+    EXPECT_LE(size, int64_t(limit));
+    EXPECT_EQ(Shell("soxi -s '" + first + "'"), std::to_string((size - 656) / 4) + "\n");
+    EXPECT_EQ(lib.recordNumber, 2);   // the next file waits
+
+    boxes.clear();
+    {
+        zt::FileSizeLimit full(0);
+        EXPECT_EQ(lib.StartStopRecord(true), 1);
+    }
+    EXPECT_FALSE(lib.recording.load());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Recording|The recording file " + dir.File("rec_002.wav") + " cannot be created.");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.File("rec_002.wav"))));
 }
 
 // A kept recording becomes the play file when asked for and nothing plays; a

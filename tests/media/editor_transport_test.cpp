@@ -1,12 +1,14 @@
 // The editor's transport and marks: play, stop and its cursor toggle, fast
 // steps, the stop snap, SetStart/SetEnd, kicks, labels, keys, and the selection
 // stored into the WAV's chunks or the playlist at once.
+#include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
+#include "file_faults.h"
 #include "livelib.h"
 #include "playlist_file.h"
 #include "process.h"
@@ -288,6 +290,40 @@ TEST_F(Transport, SelectionStoredInTheWav) {
     e.Load(src);
     EXPECT_EQ(e.view->selStart, 300);
     EXPECT_EQ(e.view->selEnd, 900);
+}
+
+// A selection that cannot be stored (no room for the region chunks, or not even
+// for the copy they are written into) leaves the file byte for byte and says so.
+TEST_F(Transport, ASelectionThatCannotBeStoredKeepsTheFileAndIsReported) {
+    const std::vector<uint8_t> before = edt::ReadBytes(src);
+    struct Case {
+        const char* name;
+        rlim_t limit;
+    } const cases[] = {{"no room for the chunks", before.size() + 20},
+                       {"no room for a copy", before.size() / 2}};
+    int start = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e.warnings.clear();
+        e.view->cursor = start++;
+        {
+            zt::FileSizeLimit full(c.limit);
+            ASSERT_TRUE(full.ok());
+            e.core->on_SetStart_clicked();
+        }
+        ASSERT_EQ(e.warnings.size(), 1);
+        EXPECT_TRUE(e.warnings[0].startsWith("Edit failed|The selection could not be stored"))
+            << e.warnings[0].toStdString();
+        EXPECT_EQ(edt::ReadBytes(src), before);
+        EXPECT_EQ(QDir(QString::fromStdString(dir.File("work"))).entryList(QDir::Files), QStringList());
+    }
+    // With room again the selection goes in.
+    e.view->cursor = 400;
+    e.core->on_SetStart_clicked();
+    EXPECT_TRUE(e.warnings.size() == 1);
+    const edt::Probed probed(src);
+    ASSERT_GE(probed.item.partCount, 1);
+    EXPECT_EQ(probed.item.parts[0].start, 400 * 160);
 }
 
 TEST_F(Transport, SelectionStoredInThePlaylist) {

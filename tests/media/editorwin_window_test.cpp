@@ -591,7 +591,8 @@ TEST(EditorWindow, RenderOfARecordingWithVideoHandsTheMuxerTheRenderedAudio) {
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].output, w.QPath("a.b_final.mp4"));
         EXPECT_EQ(calls[0].video, w.QPath("a.b.mp4"));
-        EXPECT_EQ(calls[0].audio, w.QPath("a.b_final.aac"));
+        // The sound for the muxer is an intermediate of the work folder.
+        EXPECT_EQ(calls[0].audio, QString::fromStdString(w.work + "/render_audio.aac"));
         EXPECT_GT(calls[0].audioBytes, 0);
         // ffprobe reads what the muxer was given: AAC of the rendered length.
         const std::string probe =
@@ -600,9 +601,151 @@ TEST(EditorWindow, RenderOfARecordingWithVideoHandsTheMuxerTheRenderedAudio) {
         EXPECT_EQ(probe, "aac");
         EXPECT_EQ(calls[0].start, c.startMs);
         EXPECT_EQ(calls[0].end, c.endMs);
-        EXPECT_FALSE(QFileInfo::exists(w.QPath("a.b_final.aac")));   // removed after the mux
+        EXPECT_FALSE(QFileInfo::exists(calls[0].audio));   // removed after the mux
+        EXPECT_FALSE(QFileInfo::exists(w.QPath("a.b_final.aac")));
         EXPECT_TRUE(QFileInfo::exists(w.QPath("a.b_final.mp4")));
     }
+}
+
+// A render with video makes "<name>.mp4" too: a user's file under that name (or
+// under the intermediate sound's old name) is never replaced nor deleted, the
+// next free name is offered instead, and a failed mux is reported.
+TEST(EditorWindow, RenderWithVideoKeepsTheUsersFilesOfEveryNameItMakes) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> users;
+        bool muxes;
+        const char* offered;   // "" = no question
+        const char* failure;   // "" = none
+    } cases[] = {
+        {"sound of the old intermediate's name", {"take_final.aac"}, true, "", ""},
+        {"video of the name", {"take_final.mp4"}, true, "take_final_0.wav", ""},
+        {"both", {"take_final.aac", "take_final.mp4", "take_final_0.wav"}, true, "take_final_1.wav", ""},
+        {"the muxer fails", {}, false, "", "File error|The video of take_final.wav cannot be saved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<MuxCall> calls;
+        EditVideoHooks video;
+        video.mux = [&](const QString& out, const QString& v, const QString& a, qint64 st, qint64 e) {
+            calls.push_back({out, v, a, st, e, long(QFileInfo(a).size())});
+            if (c.muxes) std::ofstream(out.toStdString()) << "mp4";
+            return c.muxes;
+        };
+        ewt::Window w(video);
+        Sox(w.File("take.wav"), 0.5, 48000, 2);
+        std::ofstream(w.File("take.mp4")) << "video";
+        for (const std::string& u : c.users) std::ofstream(w.File(u)) << "the user's " << u;
+        w.Open("take.wav");
+        ASSERT_TRUE(w.edit->core()->hasVideo);
+        w.typedName = "take_final";
+        Trigger(w.edit->renderAction);
+        if (*c.offered) {
+            ASSERT_NO_FATAL_FAILURE(ExpectOffered(w, c.offered));
+        } else {
+            EXPECT_TRUE(w.asked.isEmpty()) << w.asked.join("\n").toStdString();
+        }
+        for (const std::string& u : c.users) EXPECT_EQ(Bytes(w.File(u)), "the user's " + u) << u;
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_TRUE(calls[0].audio.startsWith(QString::fromStdString(w.work + "/")))
+            << calls[0].audio.toStdString();
+        const std::string made = *c.offered ? std::string(c.offered) : std::string("take_final.wav");
+        EXPECT_EQ(calls[0].output.toStdString(), w.File(made.substr(0, made.size() - 4) + ".mp4"));
+        EXPECT_EQ(SoxFrames(w.File(made)), 24000);
+        if (*c.failure) {
+            ASSERT_EQ(w.failures.size(), 1);
+            EXPECT_EQ(w.failures[0], c.failure);
+        } else {
+            EXPECT_TRUE(w.failures.isEmpty()) << w.failures.join("\n").toStdString();
+        }
+    }
+}
+
+// "Save as" replaces the companion too: an existing "<target>.mp4" asks like an
+// existing target, and a No keeps it.
+TEST(EditorWindow, SaveAsAsksBeforeReplacingAnExistingVideoOfTheTarget) {
+    ewt::Window w;
+    Sox(w.File("take.wav"), 0.5);
+    std::ofstream(w.File("take.mp4")) << "video";
+    std::ofstream(w.File("copy.mp4")) << "the user's video";
+    w.Open("take.wav");
+    ASSERT_TRUE(w.edit->core()->hasVideo);
+    w.answer = false;
+    w.typedName = "copy";
+    w.edit->saveAction->trigger();
+    Pump(50);
+    ASSERT_EQ(w.asked.size(), 1);
+    EXPECT_EQ(w.asked[0], "File exists|File Exists, Overwrite ?");
+    EXPECT_EQ(Bytes(w.File("copy.mp4")), "the user's video");
+    EXPECT_FALSE(QFileInfo::exists(w.QPath("copy.wav")));
+}
+
+// "Delete file" takes the video beside a recording only: deleting "take.zpl"
+// keeps "take.mp4", the video of "take.wav".
+TEST(EditorWindow, DeleteTakesOnlyARecordingsOwnVideo) {
+    struct Case {
+        const char* deleted;
+        bool videoGone;
+    } cases[] = {{"take.zpl", false}, {"take.wav", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        ewt::Window w;
+        Sox(w.File("take.wav"), 0.3);
+        Sox(w.File("other.wav"), 0.3);
+        std::ofstream(w.File("take.mp4")) << "video of take.wav";
+        ewt::WritePlaylist(w.File("take.zpl"), {w.QPath("other.wav")});
+        w.Open("other.wav");
+        ASSERT_TRUE(ViewFilled(*w.edit, 3));   // the video is not listed
+        w.edit->fileView->selectionModel()->select(
+            w.edit->fileModel()->index(w.QPath(c.deleted)),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        w.edit->focusView = 0;
+        w.edit->trashcanAction->trigger();
+        Pump(30);
+        EXPECT_FALSE(QFileInfo::exists(w.QPath(c.deleted)));
+        EXPECT_EQ(QFileInfo::exists(w.QPath("take.mp4")), !c.videoGone);
+        if (!c.videoGone) { EXPECT_EQ(Bytes(w.File("take.mp4")), "video of take.wav"); }
+    }
+}
+
+// A drop adds only what the player can play and what a playlist item can hold;
+// the rest is named in one box, and the playlist on disk reads back whole.
+TEST(EditorWindow, ADropTakesOnlyPlayableFilesWithPathsThatFit) {
+    ewt::Window w;
+    Sox(w.File("one.wav"), 0.3);
+    Sox(w.File("two.wav"), 0.4);
+    std::ofstream(w.File("notes.txt")) << "not audio";
+    std::ofstream(w.File("fake.wav")) << "not audio either";
+    const std::string deep = "files/" + std::string(100, 'd') + "/" + std::string(100, 'e');
+    QDir().mkpath(QString::fromStdString(w.dir.File(deep)));
+    const std::string longPath = w.dir.File(deep + "/" + std::string(60, 'l') + ".wav");
+    ASSERT_GE(longPath.size(), 256u);
+    Sox(longPath, 0.3);
+    ewt::WritePlaylist(w.File("show.zpl"), {w.QPath("one.wav")});
+    w.Open("show.zpl");
+    ASSERT_EQ(w.edit->core()->items().size(), 1u);
+    w.edit->filesdropped({QUrl::fromLocalFile(w.QPath("notes.txt")), QUrl::fromLocalFile(w.QPath("two.wav")),
+                          QUrl::fromLocalFile(QString::fromStdString(longPath)),
+                          QUrl::fromLocalFile(w.QPath("fake.wav"))});
+    EXPECT_EQ(RowTexts(*w.edit), QStringList({"one.wav", "two.wav"}));
+    ASSERT_EQ(w.failures.size(), 1);
+    for (const QString& refused :
+         {w.QPath("notes.txt"), QString::fromStdString(longPath), w.QPath("fake.wav")})
+        EXPECT_TRUE(w.failures[0].contains(refused)) << w.failures[0].toStdString();
+    const auto stored = ReadPlaylist(w.QPath("show.zpl"));
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].file, "two.wav");
+    // A playlist made from the file view refuses a path that does not fit.
+    w.failures.clear();
+    w.Open(deep.substr(6) + "/" + std::string(60, 'l') + ".wav");
+    w.edit->fileView->selectionModel()->select(
+        w.edit->fileModel()->index(QString::fromStdString(longPath)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    w.typedName = "long";
+    Trigger(w.edit->createPlaylistAction);
+    ASSERT_EQ(w.failures.size(), 1);
+    EXPECT_TRUE(w.failures[0].startsWith("File error|A playlist item's path holds 255 bytes at most"));
+    EXPECT_TRUE(QDir(QString::fromStdString(w.dir.File(deep))).entryList({"*.zpl"}).isEmpty());
 }
 
 TEST(EditorWindow, RenderWithoutAMuxerMakesNoVideo) {

@@ -121,3 +121,21 @@ TEST(PlaylistFileTest, LongPathIsStoredEmpty) {
     SetItemDisplayName(item, QString(400, 'n'));
     EXPECT_EQ(ItemDisplayName(item).size(), 255);
 }
+
+// An item whose path did not fit (stored empty) is left out of the file, so the
+// playlist still reads back with every other item.
+TEST(PlaylistFileTest, AnItemWithoutAPathNeverMakesAnUnreadablePlaylist) {
+    zt::TempDir dir;
+    for (const char* f : {"a.wav", "c.wav"}) std::ofstream(dir.File(f)) << "x";
+    std::vector<std::vector<ItemPart>> parts(3, std::vector<ItemPart>{{0, 9}});
+    std::vector<PlaylistItem> items = {Item(dir.File("a.wav"), "a", 9, parts[0]),
+                                       Item(dir.File(std::string(260, 'b') + ".wav"), "b", 9, parts[1]),
+                                       Item(dir.File("c.wav"), "c", 9, parts[2])};
+    ASSERT_EQ(items[1].path[0], 0);
+    PlaylistFile out;
+    out.SaveAs(Q(dir.File("p.zpl")), items.data(), 3);
+    PlaylistFile in;
+    ASSERT_EQ(in.Load(Q(dir.File("p.zpl")), false), 2);
+    EXPECT_EQ(ItemDisplayName(in.items()[0]), "a");
+    EXPECT_EQ(ItemDisplayName(in.items()[1]), "c");
+}

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "file_faults.h"
 #include "recorder.h"
 #include "tempdir.h"
 #include "process.h"
@@ -311,6 +312,96 @@ TEST(RecorderTest, NamesAndNumbering) {
         EXPECT_FALSE(QFileInfo::exists(Q(dir.File("testical.wav"))));
         EXPECT_EQ(QDir(Q(dir.path())).entryList(QDir::Files | QDir::Hidden).size(),
                   int(c.existing.size()) + 1);
+    }
+}
+
+// The name is chosen at construction, maybe hours before Start: a file that
+// appeared under it since (the recording or its video) is never truncated, and
+// the recording and its companion take the next free name.
+TEST(RecorderTest, ANameTakenBeforeStartMovesTheRecordingOn) {
+    struct Case {
+        const char* pattern;
+        const char* chosen;
+        const char* appeared;
+        const char* recorded;
+    } cases[] = {
+        {"%b_%n", "take_001.wav", "take_001.wav", "take_002.wav"},
+        {"%b_%n", "take_001.wav", "take_001.mp4", "take_002.wav"},
+        {"%b", "take.wav", "take.wav", "take_1.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.appeared);
+        zt::TempDir dir;
+        FakeVideo video;
+        video.awaiting = false;
+        Recorder r(Q(dir.path()), "take", -1, c.pattern, &video);
+        ASSERT_EQ(QFileInfo(r.FileName()).fileName().toStdString(), c.chosen);
+        const std::string user = dir.File(c.appeared);
+        std::ofstream(user, std::ios::binary) << "an imported take";
+        const std::vector<uint8_t> before = ReadBytes(user);
+        ASSERT_TRUE(r.Start(RecorderFormat{1, 48000, 16, 640, 480, 25000}));
+        EXPECT_EQ(QFileInfo(r.FileName()).fileName().toStdString(), c.recorded);
+        EXPECT_EQ(video.path_, r.VideoFileName());
+        std::vector<int32_t> s = Pattern(4800, 1);
+        r.WriteSamples(s.data(), 4800, 1);
+        EXPECT_EQ(r.Stop(), 1);
+        EXPECT_EQ(ReadBytes(user), before);
+        EXPECT_EQ(Shell("soxi -s '" + r.FileName().toStdString() + "'"), "4800\n");
+    }
+}
+
+// A full disk: a Start that cannot write the header fails and leaves nothing; a
+// write that fails part way ends the recording at the last whole frame on disk,
+// and the header (with or without the peak chunk) describes exactly the file.
+TEST(RecorderTest, AFullDiskIsReportedAndTheHeaderMatchesTheDisk) {
+    struct Case {
+        const char* name;
+        rlim_t limit;
+        int slotCount;   // of 8192 samples
+        bool started;
+        bool levl;
+    } cases[] = {
+        {"no room for the header", 300, 4, false, false},
+        {"full part way", 656 + 100001, 16, true, false},
+        {"full at the peak chunk", 656 + 4 * 8192 * 2 + 40, 4, true, false},
+        {"room for everything", 656 + 4 * 8192 * 2 + 128 + 1000, 4, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zt::TempDir dir;
+        Recorder r(Q(dir.path()), "full", -1, "%b_%n");
+        std::vector<int32_t> s = Pattern(8192, 2);
+        int kept = 0;
+        {
+            zt::FileSizeLimit full(c.limit);
+            ASSERT_TRUE(full.ok());
+            EXPECT_EQ(r.Start(Format(2, 16)), c.started);
+            for (int i = 0; i < c.slotCount; ++i) {
+                r.WriteSamples(s.data(), 4096, 2);
+                r.Flush();
+            }
+            kept = r.Stop();
+        }
+        EXPECT_EQ(r.WriteFailed(), !c.levl);
+        if (!c.started) {
+            EXPECT_EQ(kept, 0);
+            EXPECT_TRUE(QDir(Q(dir.path())).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(kept, 1);
+        std::vector<uint8_t> b = ReadBytes(r.FileName().toStdString());
+        ASSERT_GE(b.size(), 656u);
+        const uint32_t n = Get32(b, 652);
+        EXPECT_GT(n, 0u);
+        EXPECT_EQ(n % 4, 0u);
+        EXPECT_EQ(Get32(b, 4), b.size() - 8);
+        EXPECT_EQ(b.size(), 656u + n + (c.levl ? 128u + n / 4 / 256 * 2 : 0u));
+        EXPECT_LE(b.size(), c.limit);
+        // What is on disk is what was recorded, up to the full disk.
+        const std::vector<uint8_t> packed = Packed(std::vector<int32_t>(s.begin(), s.begin() + 8192), 16);
+        for (uint32_t at = 0; at + 16384 <= n; at += 16384)
+            ASSERT_TRUE(std::equal(packed.begin(), packed.end(), b.begin() + 656 + at)) << at;
+        EXPECT_EQ(Shell("soxi -s '" + r.FileName().toStdString() + "'"), std::to_string(n / 4) + "\n");
     }
 }
 

@@ -1,5 +1,6 @@
 // The phonebook files and the current station: loading, splitting by folder, limits,
 // enciphered downloads, saving, removing, pruning and choosing the current station.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "file_faults.h"
 #include "globals.h"
 #include "livelib.h"
 #include "phonebook_fixture.h"
@@ -237,6 +239,78 @@ TEST_F(PhonebookFiles, ADownloadIsStoredEncipheredAndAnUnreadableOneKeepsItsKey)
     storeWorks = true;
     auto list = Load();
     EXPECT_EQ(Names(*list->phonebook(2)), QStringList{"Remote"});
+}
+
+// A save that cannot finish (a full disk, the file-size limit part way) leaves the
+// earlier file byte for byte, says so in a box, and the next start reads it.
+TEST_F(PhonebookFiles, AFailedSaveKeepsTheEarlierFileAndIsReported) {
+    struct Case {
+        const char* name;
+        rlim_t limit;
+    } cases[] = {{"nothing fits", 0}, {"cut part way", 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("local.csv", Csv(kHeader, {Row("One"), Row("Two"), Row("Three")}));
+        const QByteArray before = ReadFile("local.csv");
+        ASSERT_GT(before.size(), int(c.limit));
+        boxes.clear();
+        {
+            auto list = Load();
+            ASSERT_EQ(Names(*list->phonebook(0)), (QStringList{"One", "Two", "Three"}));
+            StationProfile s = list->phonebook(0)->stations[0];
+            std::strcpy(s.name, "A much longer name for the first station of the local phonebook");
+            zt::FileSizeLimit full(c.limit);
+            ASSERT_TRUE(full.ok());
+            EXPECT_FALSE(list->savePhonebook(0));
+            list->AddStation(0, s, 0);
+        }
+        EXPECT_EQ(ReadFile("local.csv"), before);
+        ASSERT_EQ(boxes.size(), 2);
+        EXPECT_TRUE(boxes[0].startsWith("Save error|The phonebook local.csv could not be saved"))
+            << boxes[0].toStdString();
+        auto list = Load();
+        EXPECT_EQ(Names(*list->phonebook(0)), (QStringList{"One", "Two", "Three"}));
+        // No temporary file is left beside it.
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"local.csv"});
+    }
+}
+
+// An update of a downloaded phonebook that cannot be stored (no key to encipher it,
+// a full disk) keeps the earlier file, its registration and the phonebook shown,
+// and reports the failure instead of the success.
+TEST_F(PhonebookFiles, AFailedDownloadUpdateKeepsTheEarlierPhonebook) {
+    enum class Fault { NoKey, FullDisk };
+    for (Fault fault : {Fault::NoKey, Fault::FullDisk}) {
+        SCOPED_TRACE(fault == Fault::NoKey ? "no key" : "full disk");
+        QFile::remove(folder() + "net.csv");
+        QByteArray stored;
+        ASSERT_NO_FATAL_FAILURE(StoreDownload(&stored));
+        boxes.clear();
+        {
+            auto list = Load();
+            ASSERT_EQ(list->phonebookCount(), 3);
+            int ok = 0;
+            QObject::connect(list.get(), &choosestation::PhonebookFromInternetOk, [&ok] { ++ok; });
+            list->lastSource = kDownloadUrl;
+            storeWorks = fault != Fault::NoKey;
+            {
+                zt::FileSizeLimit full(fault == Fault::FullDisk ? 0 : RLIM_INFINITY);
+                list->storeDownloadedPhonebook(Csv(kHeader, {Row("Newer"), Row("Newest")}), "net.csv");
+            }
+            storeWorks = true;
+            EXPECT_EQ(ok, 0);
+            ASSERT_EQ(list->phonebookCount(), 3);
+            EXPECT_EQ(Names(*list->phonebook(2)), QStringList{"Remote"});
+        }
+        EXPECT_EQ(ReadFile("net.csv"), stored);
+        EXPECT_EQ(settings->value("Phonebooks/net.csv").toString(), kDownloadUrl);
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].startsWith("Save error|The phonebook net.csv could not be saved"))
+            << boxes[0].toStdString();
+        auto list = Load();
+        ASSERT_EQ(list->phonebookCount(), 3);
+        EXPECT_EQ(Names(*list->phonebook(2)), QStringList{"Remote"});
+    }
 }
 
 // An enciphered phonebook that cannot be read at this start shows in the tree, greyed
