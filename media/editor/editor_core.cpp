@@ -17,7 +17,7 @@
 #include "envelope.h"
 #include "file_stack.h"
 #include "livelib.h"
-#include "playlist_file.h"
+#include "media/playlist_file.h"
 #include "recovery.h"
 
 namespace {
