@@ -140,6 +140,14 @@ void ReadSelection(const RenderJob* status, MadeFile& made) {
 
 }   // namespace
 
+bool JobSelection(const RenderJob* job, qint64* startMs, qint64* endMs) {
+    MadeFile made;
+    ReadSelection(job, made);
+    *startMs = made.selectionStartMs;
+    *endMs = made.selectionEndMs;
+    return made.selectionStartMs >= 0;
+}
+
 MadeFile RenderToFile(const UploadRenderer& api, RenderJob* job, const QString& base,
                       const std::function<void(const QString&)>& started,
                       const std::function<void(int, int)>& afterBlock,
