@@ -1,5 +1,7 @@
 #include "transfer_file.h"
 
+#include <QUrl>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -139,6 +141,10 @@ void ReadSelection(const RenderJob* status, MadeFile& made) {
 }
 
 }   // namespace
+
+bool CredentialsMayGoTo(const QString& address) {
+    return QUrl(address.trimmed()).scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
 
 bool JobSelection(const RenderJob* job, qint64* startMs, qint64* endMs) {
     MadeFile made;

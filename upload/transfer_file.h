@@ -90,6 +90,10 @@ struct MadeFile {
     bool noSampleRate = false;   // that single part's item has no sample rate
 };
 
+// Whether a user name and password may go to the address: https only, whose
+// certificate the network layer verifies.
+bool CredentialsMayGoTo(const QString& address);
+
 // The range a render of the probed job sends, in ms: false for the whole file(s).
 bool JobSelection(const RenderJob* job, qint64* startMs, qint64* endMs);
 
