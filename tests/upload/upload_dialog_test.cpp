@@ -379,7 +379,7 @@ TEST_F(UploadDialogTest, StallingServersNeitherFreezeTheWindowNorHoldTheSend) {
     StartSftp();
     std::ofstream(services_.knownHostsFile.toStdString())
         << "[127.0.0.1]:" << sshd_.port() << " " << sshd_.PublicKey() << "\n";
-    services_.stepTimeoutMs = 2000;
+    services_.stepTimeoutMs = 4000;
     services_.maxSendRate = 150000;   // WAVE: 576 kB, some 4 s
     enum Stall { AtFolderChange, MidTransfer, BeforeSend };
     struct Case {
@@ -392,16 +392,16 @@ TEST_F(UploadDialogTest, StallingServersNeitherFreezeTheWindowNorHoldTheSend) {
     const Case cases[] = {
         {"ftp, folder change, Stop", false, AtFolderChange, true, "FTP cancelled"},
         {"ftp, folder change", false, AtFolderChange, false,
-         "The server stopped answering at the change to directory in (nothing for 2 s)"},
+         "The server stopped answering at the change to directory in (nothing for 4 s)"},
         {"ftp, mid-transfer, Stop", false, MidTransfer, true, "FTP cancelled"},
         {"ftp, mid-transfer", false, MidTransfer, false,
-         "The server stopped answering during the upload (nothing for 2 s)"},
+         "The server stopped answering during the upload (nothing for 4 s)"},
         {"sftp, mid-transfer, Stop", true, MidTransfer, true, "FTP cancelled"},
         {"sftp, mid-transfer", true, MidTransfer, false,
-         "The server stopped answering during the upload (nothing for 2 s)"},
+         "The server stopped answering during the upload (nothing for 4 s)"},
         {"sftp, before the login, Stop", true, BeforeSend, true, "FTP cancelled"},
         {"sftp, before the login", true, BeforeSend, false,
-         "The server stopped answering during the login (nothing for 2 s)"},
+         "The server stopped answering during the login (nothing for 4 s)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -453,7 +453,10 @@ TEST_F(UploadDialogTest, StallingServersNeitherFreezeTheWindowNorHoldTheSend) {
             ASSERT_TRUE(WaitStatus(*d, c.status, 20000)) << Status(*d).toStdString();
             EXPECT_EQ(Status(*d), c.status);
         }
-        EXPECT_LT(watch.LongestGapMs(), 100);
+        // A window held by a network step misses seconds. An idle event loop's own
+        // longest gap was measured up to 167 ms on a loaded machine (load 31 on 8
+        // cores; under 50 ms when quiet).
+        EXPECT_LT(watch.LongestGapMs(), 250);
         EXPECT_TRUE(d->form().Send->isEnabled());
         EXPECT_FALSE(d->form().Stop->isEnabled());
         EXPECT_EQ(d->task(), nullptr);
