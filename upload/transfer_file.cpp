@@ -1,5 +1,7 @@
 #include "transfer_file.h"
 
+#include <QUrl>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -139,6 +141,18 @@ void ReadSelection(const RenderJob* status, MadeFile& made) {
 }
 
 }   // namespace
+
+bool CredentialsMayGoTo(const QString& address) {
+    return QUrl(address.trimmed()).scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
+bool JobSelection(const RenderJob* job, qint64* startMs, qint64* endMs) {
+    MadeFile made;
+    ReadSelection(job, made);
+    *startMs = made.selectionStartMs;
+    *endMs = made.selectionEndMs;
+    return made.selectionStartMs >= 0;
+}
 
 MadeFile RenderToFile(const UploadRenderer& api, RenderJob* job, const QString& base,
                       const std::function<void(const QString&)>& started,

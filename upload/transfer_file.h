@@ -90,6 +90,13 @@ struct MadeFile {
     bool noSampleRate = false;   // that single part's item has no sample rate
 };
 
+// Whether a user name and password may go to the address: https only, whose
+// certificate the network layer verifies.
+bool CredentialsMayGoTo(const QString& address);
+
+// The range a render of the probed job sends, in ms: false for the whole file(s).
+bool JobSelection(const RenderJob* job, qint64* startMs, qint64* endMs);
+
 // Renders the job into `pathWithoutExtension` + the engine's extension. After
 // each block `afterBlock` runs (progress, events) and `keepGoing` is asked; a stop
 // keeps the partial file (the caller removes it). A failed write removes the file.

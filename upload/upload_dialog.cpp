@@ -24,8 +24,9 @@
 
 #include "catalogue/catalogue.h"
 #include "livelib.h"
-#include "binding/dialogs/dialog_services.h"
-#include "media/playlist_file.h"
+#include "dialogs/dialog_services.h"
+#include "playlist_file.h"
+#include "record_fields.h"
 
 namespace {
 
@@ -35,9 +36,14 @@ Q_LOGGING_CATEGORY(uploadLog, "zenu.upload")
 int CodecIndex(int codec) { return codec == 3 ? 0 : codec == 0 ? 1 : 2; }
 int IndexCodec(int index) { return index == 0 ? 3 : index == 1 ? 0 : 10; }
 
-QString Field(const QString& record, int n) {
-    const QStringList parts = record.split(',');
-    return n < parts.size() ? parts[n] : QString();
+QString Field(const QString& record, int n) { return recordField(splitRecord(record), n); }
+
+// A time as m:ss.mmm.
+QString Clock(qint64 ms) {
+    return QString("%1:%2.%3")
+        .arg(ms / 60000)
+        .arg(ms / 1000 % 60, 2, 10, QChar('0'))
+        .arg(ms % 1000, 3, 10, QChar('0'));
 }
 
 }   // namespace
@@ -234,7 +240,33 @@ void Upload::init(const QString& file) {
     } else {
         videoCompanion_ = QFileInfo(info.absolutePath() + "/" + info.completeBaseName() + ".mp4");
     }
-    if (tooLong) form_.Send->setEnabled(false);
+    if (tooLong) {
+        form_.Send->setEnabled(false);
+        return;
+    }
+    // The last send's outcome belongs to the last file; a running send keeps its own.
+    if (!task_) {
+        form_.progressBar->reset();
+        showDestination();
+    }
+}
+
+void Upload::showDestination() {
+    if (task_ || items_.empty()) return;
+    QString record = form_.server->currentData().toString();
+    QString url = Field(record, 1), directory = Field(record, 2);
+    if (url.isEmpty()) {
+        setStatus(QString());
+        return;
+    }
+    QString where = directory.isEmpty() ? url : url + " " + directory;
+    qint64 start = -1, end = -1;
+    if (upload::JobSelection(&job_, &start, &end)) {
+        setStatus(tr("Sends %1 to %2 (%3 s) to %4")
+                      .arg(Clock(start), Clock(end), QString::number((end - start) / 1000.0, 'f', 3), where));
+    } else {
+        setStatus(tr("Sends the whole file to %1").arg(where));
+    }
 }
 
 void Upload::showEvent(QShowEvent* event) {
@@ -253,24 +285,42 @@ void Upload::showEvent(QShowEvent* event) {
     form_.reporter->setText(reporter_);
     form_.organisation->setText(organisation_);
 
-    int current = form_.server->currentIndex();
+    loadServers();
+    form_.Send->setEnabled(!url_.isEmpty() && !name_.isEmpty() && !items_.empty());
+    on_codec_activated(-1);
+    showDestination();
+}
+
+bool Upload::loadServers() {
+    QSettings& s = *services_.settings;
+    const int current = form_.server->currentIndex();
+    const QString currentName = form_.server->currentText();
     form_.server->clear();
-    QString defaultRecord = "Default," + s.value("Upload/FTP/URL", "").toString() + "," +
-                            s.value("Upload/FTP/Directory", "").toString() + "," +
-                            s.value("Upload/FTP/User", "").toString() + "," +
-                            s.value("Upload/FTP/Password", "").toString();
-    form_.server->addItem(Field(defaultRecord, 0), defaultRecord);
+    QString defaultRecord = joinRecord(
+        {"Default", s.value("Upload/FTP/URL", "").toString(), s.value("Upload/FTP/Directory", "").toString(),
+         s.value("Upload/FTP/User", "").toString(), s.value("Upload/FTP/Password", "").toString()});
+    form_.server->addItem("Default", defaultRecord);
     int servers = s.value("Upload/FTP/NrServers", 0).toInt();
     for (int i = 0; i < servers; ++i) {
         QString record = s.value(QString("Upload/FTP/Server%1").arg(i), "").toString();
         form_.server->addItem(Field(record, 0), record);
     }
-    form_.server_label->setVisible(servers != 0);
-    form_.server->setVisible(servers != 0);
-    form_.server->setCurrentIndex(current == -1 || current >= form_.server->count() ? 0 : current);
+    // The row shows even with the default server alone: it says where the file goes.
+    form_.server_label->setVisible(true);
+    form_.server->setVisible(true);
+    // The entry the user chose, by its name: the list may have changed in the options.
+    int index = 0;
+    bool found = true;
+    if (current > 0) {
+        index = current < form_.server->count() && form_.server->itemText(current) == currentName
+                    ? current
+                    : form_.server->findText(currentName);
+        found = index >= 0;
+        if (!found) index = 0;
+    }
+    form_.server->setCurrentIndex(index);
     url_ = Field(form_.server->currentData().toString(), 1);
-    form_.Send->setEnabled(!url_.isEmpty() && !name_.isEmpty() && !items_.empty());
-    on_codec_activated(-1);
+    return found;
 }
 
 void Upload::hideEvent(QHideEvent* event) {
@@ -313,6 +363,7 @@ void Upload::on_bwf_toggled(bool on) {
 void Upload::on_server_activated(int) {
     url_ = Field(form_.server->currentData().toString(), 1);
     form_.Send->setEnabled(!url_.isEmpty() && !name_.isEmpty() && !items_.empty());
+    showDestination();
 }
 
 void Upload::on_Exit_clicked() { emit hideme(); }
@@ -396,6 +447,14 @@ void Upload::on_Send_clicked() {
         return;
     }
     removeKeptFile();
+    // The entry and its credentials as the options hold them now, not as they were
+    // when the dialog was shown.
+    const QString chosen = form_.server->currentText();
+    if (!loadServers()) {
+        setStatus(tr("The server %1 is no longer in the options").arg(chosen));
+        form_.Send->setEnabled(!url_.isEmpty());
+        return;
+    }
     QString record = form_.server->currentData().toString();
     bool isDefault = form_.server->currentIndex() == 0;
     QString user = Field(record, 3), password = Field(record, 4);
@@ -441,34 +500,71 @@ void Upload::on_Send_clicked() {
     form_.progressBar->setValue(0);
     state_ = 0;
     url_ = Field(record, 1);
-    QString directory = Field(record, 2);
+    directory_ = Field(record, 2);
     if (url_.startsWith("sftp:")) {
-        sendSftp(url_, directory, user, password);
+        sendSftp(url_, directory_, user, password);
     } else {
-        sendFtp(record, directory, user, password);
+        sendFtp(url_, directory_, user, password);
     }
+}
+
+void Upload::startTask(transfer::Task::Body body) {
+    sendShown_ = false;
+    step_ = StepNone;
+    task_ = std::make_unique<transfer::Task>(std::move(body));
+    task_->SetKeepProgress(true);
+    // The task's thread only posts: the window reads the task on its own thread.
+    task_->SetOnFinished(
+        [this] { QMetaObject::invokeMethod(this, &Upload::ckupdate, Qt::QueuedConnection); });
+    if (task_->Run()) {
+        pollTimer_.start(1000);
+        form_.Exit->setText(tr("Hide"));
+    } else {
+        phase_ = PhaseNone;
+        notLaunched();
+    }
+}
+
+// On the task's thread.
+void Upload::reachStep(Step step) {
+    step_ = step;
+    QMetaObject::invokeMethod(this, &Upload::ckupdate, Qt::QueuedConnection);
 }
 
 void Upload::sendSftp(const QString& url, const QString& directory, const QString& user,
                       const QString& password) {
     if (!sftp_) sftp_ = std::make_unique<transfer::SftpClient>();
     sftp_->SetConnectTimeoutMs(15000);
-    sftp_->SetIdleTimeoutMs(15000);
+    sftp_->SetIdleTimeoutMs(services_.stepTimeoutMs);
     sftp_->SetKnownHostsFile(services_.knownHostsFile.toStdString());
     sftp_->SetMaxSendRate(services_.maxSendRate);
     QUrl parsed(url, QUrl::TolerantMode);
     int port = parsed.port(22);
-    QString host = parsed.host(QUrl::FullyDecoded);
-    if (!sftp_->Connect(host.toStdString(), port)) {
-        setStatus(tr("Can not connect"));
-        finished();
-        return;
-    }
+    sftpHost_ = parsed.host(QUrl::FullyDecoded);
+    sftpRemote_ = QString::fromStdString(transfer::SftpRemotePath(
+        parsed.path(QUrl::FullyDecoded).toStdString(), directory.toStdString(), transferName_.toStdString()));
+    sendUser_ = user.toStdString();
+    sendPassword_ = password.toStdString();
+    transfer::SftpClient* client = sftp_.get();
+    std::string host = sftpHost_.toStdString();
+    phase_ = PhaseProbe;
+    startTask([this, client, host, port](const std::atomic<bool>& cancel, const transfer::Task::Percent&) {
+        client->SetCancelFlag(&cancel);
+        reachStep(StepConnect);
+        bool connected = client->Connect(host, port);
+        client->SetCancelFlag(nullptr);
+        return connected ? transfer::TransferResult{} : client->LastResult();
+    });
+}
+
+// The probe has the server's host key: the user's word on an unknown one, then the
+// login and the put.
+void Upload::sftpKeyChecked() {
     QString fingerprint = QString::fromStdString(sftp_->KeyFingerprint());
     if (sftp_->KeyState() == transfer::HostKeyState::Changed) {
         setStatus(tr("The host key of %1 has changed (now %2); the upload is refused. "
                      "Remove the old key from %3 only if the server's key was really replaced.")
-                      .arg(host, fingerprint, services_.knownHostsFile));
+                      .arg(sftpHost_, fingerprint, services_.knownHostsFile));
         sftp_->Disconnect();
         finished();
         return;
@@ -476,80 +572,73 @@ void Upload::sendSftp(const QString& url, const QString& directory, const QStrin
     if (sftp_->KeyState() == transfer::HostKeyState::Unknown) {
         bool accept = false;
         if (services_.acceptHostKey) {
-            accept = services_.acceptHostKey(host, fingerprint);
+            accept = services_.acceptHostKey(sftpHost_, fingerprint);
         } else {
             QMessageBox box(
                 QMessageBox::Question, tr("FTP"),
                 tr("The server %1 is not known yet. Its host key fingerprint is\n%2\nTrust this key?")
-                    .arg(host, fingerprint),
+                    .arg(sftpHost_, fingerprint),
                 QMessageBox::Yes | QMessageBox::No, this);
             prepareMessageBox(&box);
             accept = box.exec() == QMessageBox::Yes;
         }
         if (!accept || !sftp_->TrustHostKey()) {
-            setStatus(tr("The host key of %1 was not accepted").arg(host));
+            setStatus(tr("The host key of %1 was not accepted").arg(sftpHost_));
             sftp_->Disconnect();
             finished();
             return;
         }
     }
-    if (!sftp_->AuthenticatePw(user.toStdString(), password.toStdString())) {
-        setStatus(tr("Can not log in"));
-        sftp_->Disconnect();
-        finished();
-        return;
-    }
-    if (!sftp_->InitializeSftp()) {
-        setStatus(tr("Can not start SFTP"));
-        sftp_->Disconnect();
-        finished();
-        return;
-    }
-    std::string remote = transfer::SftpRemotePath(parsed.path(QUrl::FullyDecoded).toStdString(),
-                                                  directory.toStdString(), transferName_.toStdString());
-    task_ = sftp_->UploadFileByNameAsync(remote, QFileInfo(transferFile_).absoluteFilePath().toStdString());
-    if (task_) task_->SetKeepProgress(true);
-    if (task_ && task_->Run()) {
-        startPolling(transferName_);
-    } else {
-        notLaunched();
-        sftp_->Disconnect();
-    }
+    transfer::SftpClient* client = sftp_.get();
+    std::string user = sendUser_, password = sendPassword_, remote = sftpRemote_.toStdString();
+    std::string local = QFileInfo(transferFile_).absoluteFilePath().toStdString();
+    sendUser_.clear();
+    sendPassword_.clear();
+    phase_ = PhaseSend;
+    startTask([this, client, user, password, remote, local](const std::atomic<bool>& cancel,
+                                                            const transfer::Task::Percent& percent) {
+        client->SetCancelFlag(&cancel);
+        reachStep(StepLogin);
+        transfer::TransferResult r;
+        if (!client->AuthenticatePw(user, password) || !client->InitializeSftp()) {
+            r = client->LastResult();
+        } else {
+            reachStep(StepSend);
+            r = client->Upload(remote, local, cancel, percent);
+        }
+        client->SetCancelFlag(nullptr);
+        return r;
+    });
 }
 
-void Upload::sendFtp(const QString& record, const QString& directory, const QString& user,
+void Upload::sendFtp(const QString& host, const QString& directory, const QString& user,
                      const QString& password) {
     ftp_ = std::make_unique<transfer::FtpClient>();
-    ftp_->SetHostname(Field(record, 1).toStdString());
+    ftp_->SetHostname(host.toStdString());
     ftp_->SetUsername(user.toStdString());
     ftp_->SetPassword(password.toStdString());
     ftp_->SetMaxSendRate(services_.maxSendRate);
-    if (!ftp_->Connect()) {
-        setStatus(tr("Can not connect"));
-        finished();
-        return;
-    }
-    if (!directory.isEmpty() && !ftp_->ChangeRemoteDir(directory.toStdString())) {
-        setStatus(tr("Can not change to directory ") + directory);
-        finished();
-        ftp_->Disconnect();
-        return;
-    }
-    task_ = ftp_->PutFileAsync(QFileInfo(transferFile_).absoluteFilePath().toStdString(),
-                               transferName_.toStdString());
-    if (task_) task_->SetKeepProgress(true);
-    if (task_ && task_->Run()) {
-        startPolling(transferName_);
-    } else {
-        notLaunched();
-        ftp_->Disconnect();
-    }
-}
-
-void Upload::startPolling(const QString& what) {
-    pollTimer_.start(1000);
-    setStatus(tr("Uploading: ") + what);
-    form_.Exit->setText(tr("Hide"));
+    ftp_->SetIdleTimeoutMs(services_.stepTimeoutMs);
+    transfer::FtpClient* client = ftp_.get();
+    std::string dir = directory.toStdString(), name = transferName_.toStdString();
+    std::string local = QFileInfo(transferFile_).absoluteFilePath().toStdString();
+    phase_ = PhaseSend;
+    startTask([this, client, dir, name, local](const std::atomic<bool>& cancel,
+                                               const transfer::Task::Percent& percent) {
+        client->SetCancelFlag(&cancel);
+        transfer::TransferResult r;
+        reachStep(StepConnect);
+        if (!client->Connect()) {
+            r = client->LastResult();
+        } else if (!dir.empty() && (reachStep(StepDirectory), !client->ChangeRemoteDir(dir))) {
+            r = client->LastResult();
+        } else {
+            reachStep(StepSend);
+            r = client->Put(local, name, cancel, percent);
+        }
+        client->SetCancelFlag(nullptr);
+        return r;
+    });
 }
 
 void Upload::notLaunched() {
@@ -558,37 +647,74 @@ void Upload::notLaunched() {
     finished();
 }
 
+QString Upload::failureText(const transfer::TransferResult& result, int step) const {
+    using transfer::Failure;
+    const int seconds = (services_.stepTimeoutMs + 999) / 1000;
+    switch (result.failure) {
+    case Failure::Unreachable: return tr("Can not connect");
+    case Failure::LoginRefused: return tr("Can not log in");
+    case Failure::Stalled:
+        if (step == StepDirectory)
+            return tr("The server stopped answering at the change to directory %1 (nothing for %2 s)")
+                .arg(directory_)
+                .arg(seconds);
+        if (step == StepSend)
+            return tr("The server stopped answering during the upload (nothing for %1 s)").arg(seconds);
+        return tr("The server stopped answering during the login (nothing for %1 s)").arg(seconds);
+    default: break;
+    }
+    if (step == StepDirectory) return tr("Can not change to directory ") + directory_;
+    if (step == StepLogin) return tr("Can not log in");
+    if (step == StepConnect) return tr("Can not connect");
+    // The server refused the file (permissions, quota, missing folder).
+    return tr("FTP error: ") + QString::fromStdString(result.text);
+}
+
 void Upload::ckupdate() {
     if (!task_) {
         pollTimer_.stop();
         return;
     }
     if (task_->Finished()) {
-        int status = task_->Status();
-        transfer::TransferResult result = task_->Result();
-        bool keep = false;
-        if (status == transfer::TaskCompleted && result.ok()) {
-            setStatus(tr("Upload ready: ") + transferName_);
-            form_.progressBar->setValue(form_.progressBar->maximum());
-        } else if (status == transfer::TaskAborted) {
-            setStatus(tr("FTP cancelled"));
-        } else if (status == transfer::TaskCompleted) {
-            // The server refused the file (permissions, quota, missing folder).
-            setStatus(tr("FTP error: ") + QString::fromStdString(result.text));
-            keep = true;
-        } else {
-            setStatus(tr("FTP error"));
-        }
-        task_.reset();
-        if (ftp_) ftp_->Disconnect();
-        if (sftp_) sftp_->Disconnect();
-        pollTimer_.stop();
-        if (keep) keptFile_ = transferFile_.fileName();
-        finished();
+        taskEnded();
         return;
+    }
+    if (step_ == StepSend && !sendShown_) {
+        sendShown_ = true;
+        setStatus(tr("Uploading: ") + transferName_);
     }
     int maximum = form_.progressBar->maximum();
     form_.progressBar->setValue(int(int64_t(maximum) * task_->PercentDone() / 100));
+}
+
+void Upload::taskEnded() {
+    int status = task_->Status();
+    transfer::TransferResult result = task_->Result();
+    int step = step_;
+    Phase phase = phase_;
+    task_.reset();
+    pollTimer_.stop();
+    phase_ = PhaseNone;
+    if (phase == PhaseProbe && status == transfer::TaskCompleted && result.ok()) {
+        sftpKeyChecked();
+        return;
+    }
+    bool keep = false;
+    if (status == transfer::TaskCompleted && result.ok()) {
+        setStatus(tr("Upload ready: ") + transferName_);
+        form_.progressBar->setValue(form_.progressBar->maximum());
+    } else if (status == transfer::TaskAborted) {
+        setStatus(tr("FTP cancelled"));
+    } else if (status == transfer::TaskCompleted) {
+        setStatus(failureText(result, step));
+        keep = step == StepSend && result.failure == transfer::Failure::Other;
+    } else {
+        setStatus(tr("FTP error"));
+    }
+    if (ftp_) ftp_->Disconnect();
+    if (sftp_) sftp_->Disconnect();
+    if (keep) keptFile_ = transferFile_.fileName();
+    finished();
 }
 
 void Upload::on_Stop_clicked() {

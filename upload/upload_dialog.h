@@ -3,7 +3,9 @@
 // the engine's renderer into one transfer file in a private temporary folder and
 // sends it with the transfer kit, polled once a second.
 //
-// Threads: GUI thread only; each transfer runs on the kit's task thread.
+// Threads: the window on the GUI thread; every network step of a send (connect,
+// login, change of folder, the put) runs in a kit task on a thread of its own, which
+// tells the window of each step and of its end through queued calls.
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -13,6 +15,7 @@
 #include <QString>
 #include <QTimer>
 #include <QUrl>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,6 +49,8 @@ struct UploadServices {
                        qint64 endMs)>
         muxVideo;
     int64_t maxSendRate = 0;   // bytes a second, 0 = unlimited
+    // A network step with nothing moving for this long ends with a message.
+    int stepTimeoutMs = 15000;
 };
 
 struct UploadForm {
@@ -114,11 +119,21 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The steps of a send, as the task reaches them.
+    enum Step { StepNone, StepConnect, StepLogin, StepDirectory, StepSend };
+    // The phases: none, the SFTP host-key probe, the login and put.
+    enum Phase { PhaseNone, PhaseProbe, PhaseSend };
+
     void freeItems();
+    bool loadServers();
+    void showDestination();
     void sendSftp(const QString& url, const QString& directory, const QString& user, const QString& password);
-    void sendFtp(const QString& record, const QString& directory, const QString& user,
-                 const QString& password);
-    void startPolling(const QString& what);
+    void sftpKeyChecked();
+    void sendFtp(const QString& host, const QString& directory, const QString& user, const QString& password);
+    void startTask(transfer::Task::Body body);
+    void reachStep(Step step);
+    void taskEnded();
+    QString failureText(const transfer::TransferResult& result, int step) const;
     void notLaunched();
     void removeKeptFile();
     void setStatus(const QString& text);
@@ -129,6 +144,11 @@ private:
     std::unique_ptr<transfer::FtpClient> ftp_;
     std::unique_ptr<transfer::SftpClient> sftp_;
     std::unique_ptr<transfer::Task> task_;
+    std::atomic<int> step_{StepNone};
+    Phase phase_ = PhaseNone;
+    bool sendShown_ = false;
+    QString directory_, sftpHost_, sftpRemote_;
+    std::string sendUser_, sendPassword_;
     QTimer pollTimer_;
     std::unique_ptr<QNetworkAccessManager> network_;
     QNetworkReply* videoReply_ = nullptr;

@@ -46,9 +46,16 @@ protected:
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
 
+    // Over https: with the fixture's trusted certificate unless extra names another.
     void StartServer(const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args = {"--namespace", kAftNamespace};
         args.insert(args.end(), extra.begin(), extra.end());
+        if (std::find(extra.begin(), extra.end(), "--cert") == extra.end()) {
+            std::string cert, key;
+            ASSERT_TRUE(zat::MakeSelfSigned(temp_, &cert, &key));
+            trusted_ = QSslCertificate::fromPath(QString::fromStdString(cert));
+            args.insert(args.end(), {"--cert", cert, "--key", key});
+        }
         std::string error;
         ASSERT_TRUE(server_.Start("aft_server.py", temp_, args, &error)) << error;
         modes_["definitions_lists"] =
@@ -61,16 +68,14 @@ protected:
                         {"Replicator", QJsonArray{"R-first", "R-main"}},
                         {"ReplicationTargets", QJsonArray{"Studio A", "Studio B", "Pool Nord"}}};
         server_.SetModes(modes_);
-        settings_->setValue(
-            "Upload/URL",
-            QString("%1://127.0.0.1:%2/aft/").arg(extra.empty() ? "http" : "https").arg(server_.port()));
+        settings_->setValue("Upload/URL", QString("https://127.0.0.1:%1/aft/").arg(server_.port()));
     }
 
     std::unique_ptr<uploadAFT> MakeDialog(bool engine = false, QList<QSslCertificate> trusted = {}) {
         AftServices services;
         services.settings = settings_.get();
         services.renderer = engine ? zat::EngineRenderer() : zat::PatternRenderer(output_);
-        services.extraCertificates = trusted;
+        services.extraCertificates = trusted + trusted_;
         auto d = std::make_unique<uploadAFT>(services);
         QObject::connect(d.get(), &uploadAFT::GetUploadCredentials, [](QString* user, QString* password) {
             *user = zat::ArchiveServer::User();
@@ -100,6 +105,7 @@ protected:
     std::unique_ptr<QSettings> settings_;
     std::shared_ptr<zat::PatternOutput> output_;
     std::string source_;
+    QList<QSslCertificate> trusted_;
 };
 
 TEST_F(AftDialogTest, LoginAndDefinitionsChainInOrder) {
@@ -448,10 +454,8 @@ TEST_F(AftDialogTest, TransactionWithoutIdAndChunkRefusal) {
 }
 
 TEST_F(AftDialogTest, SelfSignedServerGivesTheCollectedTlsLines) {
-    std::string cert = temp_.File("cert.pem"), key = temp_.File("key.pem");
-    std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -keyout '" + key + "' -out '" + cert +
-                      "' -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 2>/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string cert, key;
+    ASSERT_TRUE(zat::MakeSelfSigned(temp_, &cert, &key));
     StartServer({"--cert", cert, "--key", key});
     auto d = MakeDialog();
     d->show();
@@ -651,6 +655,24 @@ TEST_F(AftDialogTest, FormFieldsRoundTripAndSourceRules) {
     QString path = QString(ZENU_SCREENSHOT_DIR) + "/aft_dialog.png";
     QDir().mkpath(ZENU_SCREENSHOT_DIR);
     EXPECT_TRUE(d->grab().save(path));
+}
+
+// The login's credentials never go to an address without TLS.
+TEST_F(AftDialogTest, AnHttpAddressGetsNoCredentials) {
+    StartServer();
+    settings_->setValue("Upload/URL", QString("http://127.0.0.1:%1/aft/").arg(server_.port()));
+    auto d = MakeDialog();
+    d->show();
+    const QString refusal =
+        QString(
+            "The server address http://127.0.0.1:%1/aft/ does not begin with https://: the "
+            "user name and password are sent only over an encrypted connection with a "
+            "verified certificate")
+            .arg(server_.port());
+    ASSERT_TRUE(WaitStatus(*d, refusal, 5000)) << Status(*d).toStdString();
+    QTest::qWait(500);
+    EXPECT_TRUE(server_.Requests().isEmpty());
+    EXPECT_TRUE(d->loginId().isEmpty());
 }
 
 }   // namespace

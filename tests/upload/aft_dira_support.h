@@ -111,6 +111,17 @@ inline UploadRenderer PatternRenderer(std::shared_ptr<PatternOutput> out) {
     return r;
 }
 
+// A self-signed certificate for 127.0.0.1 and its key, in the folder; false if
+// openssl failed.
+inline bool MakeSelfSigned(const zt::TempDir& temp, std::string* cert, std::string* key) {
+    static int n = 0;
+    *cert = temp.File("cert" + std::to_string(n) + ".pem");
+    *key = temp.File("key" + std::to_string(n++) + ".pem");
+    std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -keyout '" + *key + "' -out '" + *cert +
+                      "' -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 2>/dev/null";
+    return std::system(cmd.c_str()) == 0;
+}
+
 inline QByteArray ReadAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

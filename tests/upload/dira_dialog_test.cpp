@@ -34,9 +34,11 @@ protected:
         userAgent = "ZENU Subscribe(_5.3.0_)Linux";
         settings_ =
             std::make_unique<QSettings>(QString::fromStdString(temp_.File("zenu.ini")), QSettings::IniFormat);
-        std::string error;
-        ASSERT_TRUE(server_.Start("dira_server.py", temp_, {}, &error)) << error;
-        settings_->setValue("Upload/DIRA/URL", QString("http://127.0.0.1:%1/dira").arg(server_.port()));
+        std::string error, cert, key;
+        ASSERT_TRUE(zat::MakeSelfSigned(temp_, &cert, &key));
+        trusted_ = QSslCertificate::fromPath(QString::fromStdString(cert));
+        ASSERT_TRUE(server_.Start("dira_server.py", temp_, {"--cert", cert, "--key", key}, &error)) << error;
+        settings_->setValue("Upload/DIRA/URL", QString("https://127.0.0.1:%1/dira").arg(server_.port()));
         settings_->setValue("Upload/DIRA/author", "Ann Author");
         settings_->setValue("Upload/DIRA/organisation", "ORG");
         output_ = std::make_shared<zat::PatternOutput>();
@@ -54,6 +56,7 @@ protected:
         DiraServices services;
         services.settings = settings_.get();
         services.renderer = engine ? zat::EngineRenderer() : zat::PatternRenderer(output_);
+        services.extraCertificates = trusted_;
         auto d = std::make_unique<uploadDIRA>(services);
         // Stand-in of the options' DIRA credential getter (direct connection).
         QObject::connect(d.get(), &uploadDIRA::GetUploadCredentials,
@@ -83,6 +86,7 @@ protected:
     std::shared_ptr<zat::PatternOutput> output_;
     std::string source_;
     QString credentialsUser_ = zat::ArchiveServer::User();
+    QList<QSslCertificate> trusted_;
 };
 
 struct ChunkCase {
@@ -423,6 +427,38 @@ TEST_F(DiraDialogTest, TransferFolderIsPrivateAndNotTheWorkingDirectory) {
     EXPECT_FALSE(QFile::exists(folder + "/../escape.wav"));
     EXPECT_EQ(d->state(), 0);
     EXPECT_TRUE(d->form().Send->isEnabled());
+}
+
+// The credentials go with every request: an address without TLS gets none, and one
+// whose certificate is not trusted gets none either.
+TEST_F(DiraDialogTest, CredentialsGoOnlyOverVerifiedHttps) {
+    struct Case {
+        QString scheme;
+        bool trusted;
+        QString status;
+    };
+    const Case cases[] = {
+        {"http", true,
+         QString(
+             "The server address http://127.0.0.1:%1/dira/ does not begin with https://: the user name and "
+             "password are sent only over an encrypted connection with a verified certificate")
+             .arg(server_.port())},
+        {"https", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scheme.toStdString());
+        settings_->setValue("Upload/DIRA/URL",
+                            QString("%1://127.0.0.1:%2/dira").arg(c.scheme).arg(server_.port()));
+        if (!c.trusted) trusted_.clear();
+        auto d = MakeDialog();
+        d->show();
+        d->init(QString::fromStdString(source_));
+        d->form().Send->click();
+        QTest::qWait(1500);
+        if (!c.status.isEmpty()) { EXPECT_EQ(Status(*d), c.status); }
+        EXPECT_FALSE(Status(*d).startsWith("Upload ready"));
+        EXPECT_TRUE(server_.Requests().isEmpty()) << server_.Requests().size();
+    }
 }
 
 }   // namespace

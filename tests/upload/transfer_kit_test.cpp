@@ -110,6 +110,7 @@ TEST_F(TransferKitTest, FtpPutIntoDirectoryIsByteExact) {
     EXPECT_TRUE(task->Result().ok()) << task->Result().text;
     EXPECT_EQ(task->PercentDone(), 100);
     EXPECT_EQ(root_.Read("in/news/take one.bin"), payload_);
+    EXPECT_FALSE(root_.Exists("in/news/" + transfer::TemporaryName("take one.bin")));
 }
 
 TEST_F(TransferKitTest, FtpHostnameFormsAndDirectories) {
@@ -143,11 +144,12 @@ TEST_F(TransferKitTest, WrongPasswordFailsTheLogin) {
     PinHostKey();
     FtpClient ftp;
     EXPECT_FALSE(FtpLogin(ftp, "not-the-password"));
-    EXPECT_NE(ftp.LastResult().code, 0);
+    EXPECT_EQ(ftp.LastResult().failure, transfer::Failure::LoginRefused) << ftp.LastResult().text;
     SftpClient sftp;
     sftp.SetKnownHostsFile(knownHosts_);
     ASSERT_TRUE(sftp.Connect("127.0.0.1", sshd_.port()));
     EXPECT_FALSE(sftp.AuthenticatePw(zt::UploadUser::Name(), "not-the-password"));
+    EXPECT_EQ(sftp.LastResult().failure, transfer::Failure::LoginRefused) << sftp.LastResult().text;
     EXPECT_FALSE(sftp.InitializeSftp());
     EXPECT_EQ(sftp.UploadFileByNameAsync("/in/x", local_), nullptr);
 }
@@ -161,6 +163,8 @@ TEST_F(TransferKitTest, NothingListensGivesNoConnection) {
     FtpClient ftp;
     ftp.SetHostname("127.0.0.1:" + std::to_string(port));
     EXPECT_FALSE(ftp.Connect());
+    EXPECT_EQ(sftp.LastResult().failure, transfer::Failure::Unreachable);
+    EXPECT_EQ(ftp.LastResult().failure, transfer::Failure::Unreachable);
 }
 
 // A refused write still completes the task; its result says what went wrong.
@@ -260,6 +264,37 @@ TEST_F(TransferKitTest, ThrottledPutReportsPercentAndCancelAborts) {
         task->Cancel();
         ASSERT_TRUE(WaitFinished(*task, 15s));
         EXPECT_EQ(task->Status(), transfer::TaskAborted);
+        EXPECT_EQ(task->Result().failure, transfer::Failure::Cancelled);
+    }
+    // A watcher of the folder never sees the partial file under its name, and the
+    // partial file goes.
+    EXPECT_FALSE(root_.Exists("in/slow.bin"));
+    EXPECT_TRUE(transfer::WaitForCleanups(10000));
+    EXPECT_FALSE(root_.Exists("in/" + transfer::TemporaryName("slow.bin")));
+}
+
+// A file already there under the name is replaced once the new one is whole.
+TEST_F(TransferKitTest, PutReplacesAnOlderFileOnlyWhenWhole) {
+    StartFtp();
+    StartSftp();
+    PinHostKey();
+    FtpClient ftp;
+    ASSERT_TRUE(FtpLogin(ftp));
+    ASSERT_TRUE(ftp.ChangeRemoteDir("in"));
+    SftpClient sftp;
+    ASSERT_TRUE(SftpLogin(sftp));
+    const std::string older = RandomBytes(1000, 3);
+    for (const char* name : {"ftp.bin", "sftp.bin"}) {
+        SCOPED_TRACE(name);
+        WriteFile(root_.UserDir("in") + "/" + name, older);
+        auto task = std::string(name) == "ftp.bin"
+                        ? ftp.PutFileAsync(local_, name)
+                        : sftp.UploadFileByNameAsync(std::string("/in/") + name, local_);
+        ASSERT_TRUE(task && task->Run());
+        ASSERT_TRUE(WaitFinished(*task, 30s));
+        EXPECT_TRUE(task->Result().ok()) << task->Result().text;
+        EXPECT_EQ(root_.Read(std::string("in/") + name), payload_);
+        EXPECT_FALSE(root_.Exists("in/" + transfer::TemporaryName(name)));
     }
 }
 

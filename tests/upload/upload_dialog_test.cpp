@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,12 +23,14 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "engine_renderer.h"
 #include "livelib.h"
 #include "playlist_file.h"
 #include "ports.h"
 #include "process.h"
+#include "stalling_relay.h"
 #include "tempdir.h"
 #include "peer_fixture.h"
 #include "upload_peers.h"
@@ -91,6 +94,30 @@ private:
     QStringList lines_;
 };
 MessageCapture* MessageCapture::instance_ = nullptr;
+
+// The longest time the GUI thread went without a turn of its event loop.
+class LoopWatch {
+public:
+    LoopWatch() {
+        clock_.start();
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+        timer_.start(5);
+    }
+    qint64 LongestGapMs() {
+        Tick();
+        return longest_;
+    }
+
+private:
+    void Tick() {
+        qint64 now = clock_.elapsed();
+        longest_ = std::max(longest_, now - last_);
+        last_ = now;
+    }
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0, longest_ = 0;
+};
 
 class UploadDialogTest : public zt::UploadPeersTest {
 protected:
@@ -183,6 +210,16 @@ TEST_F(UploadDialogTest, AacToFtpArrivesWhole) {
     for (const QString& line : messages.Lines()) {
         EXPECT_FALSE(line.contains(zt::UploadUser::Password())) << line.toStdString();
     }
+    EXPECT_FALSE(root_.Exists("in/" + transfer::TemporaryName("take.aac")));
+
+    // The next file: the last one's outcome goes, the destination shows.
+    std::string next = temp_.File("next.wav");
+    MakeWav(next, 1, 1);
+    d->init(QString::fromStdString(next));
+    EXPECT_EQ(Status(*d), "Sends the whole file to " + QString::fromStdString(ftp_.Host()) + " in");
+    EXPECT_LT(d->form().progressBar->value(), d->form().progressBar->maximum());
+    EXPECT_TRUE(d->form().server->isVisible());
+    EXPECT_EQ(d->form().server->currentText(), "Default");
 }
 
 // Trust on first use: the unknown key is offered with its fingerprint, then pinned.
@@ -245,10 +282,13 @@ TEST_F(UploadDialogTest, FailuresShowTheirText) {
         QString record;
         QString status;
     };
+    QString nobody = QString("127.0.0.1:%1").arg(zt::FreeTcpPort());
     const Case cases[] = {
-        {"wrong," + ftp + ",in," + user + ",bad-pw", "Can not connect"},
+        {"wrong," + ftp + ",in," + user + ",bad-pw", "Can not log in"},
+        {"unreachable," + nobody + ",in," + user + "," + pw, "Can not connect"},
         {"nodir," + ftp + ",nodir," + user + "," + pw, "Can not change to directory nodir"},
         {"sftpbad," + sftp + ",news," + user + ",bad-pw", "Can not log in"},
+        {"sftpunreachable,sftp://" + nobody + "/in,news," + user + "," + pw, "Can not connect"},
         {"sftpnodir," + sftp + ",nodir," + user + "," + pw, "FTP error: "},
         {"readonly," + QString::fromStdString(readOnly.Host()) + ",in," + user + "," + pw, "FTP error: "},
     };
@@ -263,6 +303,7 @@ TEST_F(UploadDialogTest, FailuresShowTheirText) {
         d->on_server_activated(i + 1);
         d->form().Send->click();
         ASSERT_TRUE(WaitStatus(*d, cases[i].status)) << Status(*d).toStdString();
+        if (cases[i].status.startsWith("Can not")) { EXPECT_EQ(Status(*d), cases[i].status); }
         EXPECT_FALSE(Status(*d).startsWith("Upload ready"));
         EXPECT_TRUE(d->form().Send->isEnabled());
         EXPECT_FALSE(d->form().Stop->isEnabled());
@@ -286,7 +327,7 @@ TEST_F(UploadDialogTest, DefaultCredentialsStayWithTheDefaultEntry) {
     d->form().server->setCurrentIndex(1);
     d->on_server_activated(1);
     d->form().Send->click();
-    ASSERT_TRUE(WaitStatus(*d, "Can not connect")) << Status(*d).toStdString();
+    ASSERT_TRUE(WaitStatus(*d, "Can not log in")) << Status(*d).toStdString();
     d->form().server->setCurrentIndex(0);
     d->on_server_activated(0);
     d->form().Send->click();
@@ -324,6 +365,106 @@ TEST_F(UploadDialogTest, StopWhileSendingCancelsAndSecondSendIsRefused) {
     EXPECT_TRUE(d->form().Send->isEnabled());
     EXPECT_FALSE(d->form().Stop->isEnabled());
     EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(root_.Exists("in/take.wav"));
+    EXPECT_TRUE(transfer::WaitForCleanups(10000));
+    EXPECT_FALSE(root_.Exists("in/" + transfer::TemporaryName("take.wav")));
+}
+
+// Servers that stop answering, after the login or in the middle of the file: the
+// window answers throughout, Stop ends the attempt within a second, and without a
+// Stop the step ends at its time-out with a message that says what happened. The
+// folder never holds a partial file under the file's own name.
+TEST_F(UploadDialogTest, StallingServersNeitherFreezeTheWindowNorHoldTheSend) {
+    StartFtp();
+    StartSftp();
+    std::ofstream(services_.knownHostsFile.toStdString())
+        << "[127.0.0.1]:" << sshd_.port() << " " << sshd_.PublicKey() << "\n";
+    services_.stepTimeoutMs = 4000;
+    services_.maxSendRate = 150000;   // WAVE: 576 kB, some 4 s
+    enum Stall { AtFolderChange, MidTransfer, BeforeSend };
+    struct Case {
+        const char* name;
+        bool sftp;
+        Stall stall;
+        bool stop;
+        QString status;
+    };
+    const Case cases[] = {
+        {"ftp, folder change, Stop", false, AtFolderChange, true, "FTP cancelled"},
+        {"ftp, folder change", false, AtFolderChange, false,
+         "The server stopped answering at the change to directory in (nothing for 4 s)"},
+        {"ftp, mid-transfer, Stop", false, MidTransfer, true, "FTP cancelled"},
+        {"ftp, mid-transfer", false, MidTransfer, false,
+         "The server stopped answering during the upload (nothing for 4 s)"},
+        {"sftp, mid-transfer, Stop", true, MidTransfer, true, "FTP cancelled"},
+        {"sftp, mid-transfer", true, MidTransfer, false,
+         "The server stopped answering during the upload (nothing for 4 s)"},
+        {"sftp, before the login, Stop", true, BeforeSend, true, "FTP cancelled"},
+        {"sftp, before the login", true, BeforeSend, false,
+         "The server stopped answering during the login (nothing for 4 s)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<zt::StallingRelay> relay;
+        QString url = QString::fromStdString(ftp_.Host());
+        if (c.sftp) {
+            url = QString("sftp://127.0.0.1:%1").arg(sshd_.port());
+        } else if (c.stall == AtFolderChange) {
+            relay = std::make_unique<zt::StallingRelay>(ftp_.port(), "CWD ");
+            ASSERT_TRUE(relay->Start());
+            url = QString("127.0.0.1:%1").arg(relay->port());
+        }
+        Servers(url, "in");
+        auto d = MakeDialog();
+        Open(*d, source_, 2);
+        // On a thread of its own: the look through /proc is no part of the window's time.
+        auto freeze = [&](bool on) {
+            std::atomic<bool> done{false};
+            std::thread t([&] {
+                c.sftp ? sshd_.Freeze(on) : ftp_.Freeze(on);
+                done = true;
+            });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 5000));
+            t.join();
+        };
+        if (c.stall == BeforeSend) freeze(true);
+        // From the hand-over to the network steps: the conversion before it runs on
+        // this thread between its blocks.
+        d->form().Send->click();
+        LoopWatch watch;
+        if (c.stall == MidTransfer) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return d->form().progressBar->value() > 0; }, 10000))
+                << Status(*d).toStdString();
+            freeze(true);
+        }
+        if (relay) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return relay->Stalled(); }, 10000));
+        }
+        QTest::qWait(300);
+        EXPECT_EQ(d->state(), 0);
+        EXPECT_NE(d->task(), nullptr) << Status(*d).toStdString();
+        QElapsedTimer ended;
+        ended.start();
+        if (c.stop) {
+            d->form().Stop->click();
+            ASSERT_TRUE(WaitStatus(*d, c.status, 5000)) << Status(*d).toStdString();
+            EXPECT_LT(ended.elapsed(), 1000);
+        } else {
+            ASSERT_TRUE(WaitStatus(*d, c.status, 20000)) << Status(*d).toStdString();
+            EXPECT_EQ(Status(*d), c.status);
+        }
+        // A window held by a network step misses seconds. An idle event loop's own
+        // longest gap was measured up to 167 ms on a loaded machine (load 31 on 8
+        // cores; under 50 ms when quiet).
+        EXPECT_LT(watch.LongestGapMs(), 250);
+        EXPECT_TRUE(d->form().Send->isEnabled());
+        EXPECT_FALSE(d->form().Stop->isEnabled());
+        EXPECT_EQ(d->task(), nullptr);
+        freeze(false);
+        QTest::qWait(500);
+        EXPECT_FALSE(root_.Exists("in/take.wav"));
+    }
+    EXPECT_TRUE(transfer::WaitForCleanups(10000));
 }
 
 // Stopped while it waits for a place: the task ends as cancelled before it ran.
@@ -406,9 +547,12 @@ TEST_F(UploadDialogTest, TransferFileOfASelectionAndItsFolder) {
         PlaylistFile pl;
         pl.SaveAs(QString::fromStdString(zpl), &item, 1);
     }
+    Servers("127.0.0.1:21", "in");
     auto d = MakeDialog();
     d->init(QString::fromStdString(zpl));
     d->show();
+    // The range the editor selected is what goes, and the window says so.
+    EXPECT_EQ(Status(*d), "Sends 0:01.000 to 0:02.000 (1.000 s) to 127.0.0.1:21 in");
     d->on_codec_activated(2);
     ASSERT_TRUE(d->createTransferFile(10));
     EXPECT_EQ(d->selectionStart(), 1000);
@@ -545,7 +689,8 @@ TEST_F(UploadDialogTest, FieldsRoundTripThroughTheSettings) {
     {
         auto d = MakeDialog();
         Open(*d, source_, 1);
-        EXPECT_FALSE(d->form().server->isVisible());
+        // With the default server alone the row still shows where the file goes.
+        EXPECT_TRUE(d->form().server->isVisible());
         d->form().bwf->setChecked(true);
         d->form().bitrate->setCurrentText("256000");
         d->form().description->setPlainText("Morning news");

@@ -11,6 +11,9 @@
 
 namespace zt {
 
+// SIGSTOP or SIGCONT to the peer and every process below it (its connections).
+void FreezeGroup(const PeerProcess& process, bool on);
+
 struct UploadUser {
     static const char* Name();
     static const char* Password();
@@ -49,6 +52,8 @@ public:
     int port() const { return port_; }
     std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
     void Stop() { process_.Stop(); }
+    // Stops (true) or resumes every process of the server: it stops answering.
+    void Freeze(bool on) { FreezeGroup(process_, on); }
     std::string Log() const;
 
 private:
@@ -66,6 +71,7 @@ public:
     std::string PublicKey() const { return publicKey_; }
     std::string Fingerprint() const { return fingerprint_; }
     void Stop() { process_.Stop(); }
+    void Freeze(bool on) { FreezeGroup(process_, on); }
     std::string Log() const { return process_.Output(); }
 
 private:

@@ -604,6 +604,12 @@ void uploadAFT::logIn() {
     author_ = s.value("Options/Reporter", "").toString();
     identifier_ = s.value("Options/Organisation", "").toString();
     if (baseAddress_.isEmpty() || loginReply_) return;
+    if (!upload::CredentialsMayGoTo(baseAddress_)) {
+        setStatus(tr("The server address %1 does not begin with https://: the user name and password are "
+                     "sent only over an encrypted connection with a verified certificate")
+                      .arg(baseAddress_));
+        return;
+    }
     loginId_.clear();
     QString user, password;
     emit GetUploadCredentials(&user, &password);

@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSslConfiguration>
 #include <QTabWidget>
 #include <QThread>
 #include <QTreeWidget>
@@ -218,6 +219,15 @@ void uploadDIRA::setStatus(const QString& text) {
 void uploadDIRA::readBaseAddress() {
     baseAddress_ = services_.settings->value("Upload/DIRA/URL", "").toString().trimmed();
     if (!baseAddress_.isEmpty() && !baseAddress_.endsWith('/')) baseAddress_ += '/';
+    // Every request carries the credentials: none goes to an address without TLS.
+    refusedAddress_.clear();
+    if (!baseAddress_.isEmpty() && !upload::CredentialsMayGoTo(baseAddress_)) {
+        refusedAddress_ = baseAddress_;
+        baseAddress_.clear();
+        setStatus(tr("The server address %1 does not begin with https://: the user name and password are "
+                     "sent only over an encrypted connection with a verified certificate")
+                      .arg(refusedAddress_));
+    }
 }
 
 void uploadDIRA::showEvent(QShowEvent* event) {
@@ -305,6 +315,11 @@ QNetworkRequest uploadDIRA::jsonRequest(const QString& path) {
     QNetworkRequest request(QUrl(baseAddress_ + path));
     request.setRawHeader("User-Agent", userAgent);
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    if (!services_.extraCertificates.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(services_.extraCertificates);
+        request.setSslConfiguration(tls);
+    }
     QString user, password;
     emit GetUploadCredentials(&user, &password);
     request.setRawHeader("Authorization", "Basic " + (user + ":" + password).toUtf8().toBase64());
@@ -333,9 +348,14 @@ void uploadDIRA::on_Send_clicked() {
     organisation_ = s.value("Upload/DIRA/organisation", "").toString();
     if (!upload::SafeTransferName(name_) || tempFolder_.isEmpty() || items_.empty() ||
         baseAddress_.isEmpty()) {
-        if (baseAddress_.isEmpty()) setStatus(tr("No DIRA server address in the options"));
-        else if (items_.empty()) setStatus(tr("Nothing to convert"));
-        else setStatus(tr("The file name must not be empty nor contain \"/\", \"\\\" or \"..\""));
+        // For a refused address readBaseAddress said why.
+        if (baseAddress_.isEmpty()) {
+            if (refusedAddress_.isEmpty()) setStatus(tr("No DIRA server address in the options"));
+        } else if (items_.empty()) {
+            setStatus(tr("Nothing to convert"));
+        } else {
+            setStatus(tr("The file name must not be empty nor contain \"/\", \"\\\" or \"..\""));
+        }
         state_ = 0;
         form_.Send->setEnabled(true);
         return;

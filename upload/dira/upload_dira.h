@@ -14,7 +14,9 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
+#include <QList>
 #include <QNetworkRequest>
+#include <QSslCertificate>
 #include <QString>
 #include <QTimer>
 #include <memory>
@@ -40,6 +42,8 @@ class QTreeWidget;
 struct DiraServices {
     QSettings* settings = nullptr;   // the application's settings store
     UploadRenderer renderer;
+    // Certificates trusted beside the system's (a site's own authority).
+    QList<QSslCertificate> extraCertificates;
 };
 
 struct DiraForm {
@@ -127,6 +131,7 @@ private:
     std::vector<PlaylistItem> items_;
     QString name_, creationTime_, remarks_, organisation_, author_, description_, box_, title_;
     QString baseAddress_, destinations_;
+    QString refusedAddress_;   // an address without TLS, refused
     int codec_ = 3;
     int bitRate_ = 64000;
     int sourceRate_ = 48000;

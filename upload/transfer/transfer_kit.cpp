@@ -1,10 +1,14 @@
 #include "upload/transfer/transfer_kit.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -26,11 +30,54 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct Progress {
+    const std::atomic<bool>* cancel = nullptr;
+    const Task::Percent* percent = nullptr;
+    curl_off_t moved = -1;   // bytes up and down at the last change
+    std::chrono::steady_clock::time_point lastChange;
+    std::vector<curl_socket_t>* sockets = nullptr;
+};
+
+// The close of an SSH session waits for the server's last answers: a server that
+// stopped answering would hold an ended request that long.
+void ShutDown(const std::vector<curl_socket_t>& sockets) {
+    for (curl_socket_t fd : sockets) shutdown(fd, SHUT_RDWR);
+}
+
+int OnProgress(void* clientp, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) {
+    (void)dltotal;
+    auto* p = static_cast<Progress*>(clientp);
+    if (ulnow + dlnow != p->moved) {
+        p->moved = ulnow + dlnow;
+        p->lastChange = std::chrono::steady_clock::now();
+    }
+    if (p->percent && *p->percent && ultotal > 0) (*p->percent)(int(ulnow * 100 / ultotal));
+    if (!p->cancel || !p->cancel->load()) return 0;
+    if (p->sockets) ShutDown(*p->sockets);
+    return 1;
+}
+
 struct Easy {
     Easy() {
         GlobalInit();
         curl = curl_easy_init();
         error[0] = 0;
+        if (!curl) return;
+        // The request's sockets, for a shutdown when it is ended from here.
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &OpenSocket);
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, this);
+        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &CloseSocket);
+        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
+    }
+    static curl_socket_t OpenSocket(void* clientp, curlsocktype, curl_sockaddr* address) {
+        curl_socket_t fd = socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        if (fd != CURL_SOCKET_BAD) static_cast<Easy*>(clientp)->sockets.push_back(fd);
+        return fd;
+    }
+    static int CloseSocket(void* clientp, curl_socket_t fd) {
+        auto& open = static_cast<Easy*>(clientp)->sockets;
+        open.erase(std::remove(open.begin(), open.end(), fd), open.end());
+        return close(fd);
     }
     ~Easy() {
         if (curl) curl_easy_cleanup(curl);
@@ -38,23 +85,138 @@ struct Easy {
     Easy(const Easy&) = delete;
     Easy& operator=(const Easy&) = delete;
 
-    TransferResult Perform() {
+    // Runs the request on the calling thread. It ends within 100 ms of a set cancel
+    // flag, and once nothing moved for idleMs (0: no limit) - the connect, each
+    // server reply and the transfer alike.
+    TransferResult Perform(const std::atomic<bool>* cancel, int idleMs,
+                           const Task::Percent* percent = nullptr) {
+        if (!curl) return {CURLE_FAILED_INIT, curl_easy_strerror(CURLE_FAILED_INIT), Failure::Other};
+        Progress progress{cancel, percent, -1, std::chrono::steady_clock::now(), &sockets};
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &progress);
+        // Also bounds the FTP QUIT at the close of the connection.
+        if (idleMs > 0) curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long((idleMs + 999) / 1000));
+        CURLM* multi = curl_multi_init();
+        if (!multi) return {CURLE_OUT_OF_MEMORY, curl_easy_strerror(CURLE_OUT_OF_MEMORY), Failure::Other};
+        curl_multi_add_handle(multi, curl);
+        CURLcode code = CURLE_GOT_NOTHING;
+        bool cancelled = false, stalled = false;
+        for (;;) {
+            int running = 0;
+            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+                code = CURLE_FAILED_INIT;
+                break;
+            }
+            bool done = false;
+            int queued = 0;
+            while (CURLMsg* m = curl_multi_info_read(multi, &queued)) {
+                if (m->msg == CURLMSG_DONE) {
+                    code = m->data.result;
+                    done = true;
+                }
+            }
+            if (done || running == 0) break;
+            if (cancel && cancel->load()) {
+                cancelled = true;
+                break;
+            }
+            auto quiet = std::chrono::steady_clock::now() - progress.lastChange;
+            if (idleMs > 0 && quiet >= std::chrono::milliseconds(idleMs)) {
+                stalled = true;
+                break;
+            }
+            curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+        }
+        curl_off_t connectUs = 0;
+        curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectUs);
+        if (cancelled || stalled) ShutDown(sockets);
+        long response = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response);
+        curl_multi_remove_handle(multi, curl);
+        curl_multi_cleanup(multi);
+
         TransferResult r;
-        if (!curl) return {CURLE_FAILED_INIT, curl_easy_strerror(CURLE_FAILED_INIT)};
-        CURLcode code = curl_easy_perform(curl);
+        if (cancelled || (code == CURLE_ABORTED_BY_CALLBACK && cancel && cancel->load())) {
+            return {CURLE_ABORTED_BY_CALLBACK, "Cancelled", Failure::Cancelled};
+        }
+        bool connected = connectUs > 0;
+        if (stalled) {
+            r.code = CURLE_OPERATION_TIMEDOUT;
+            r.text = "No answer for " + std::to_string((idleMs + 999) / 1000) + " s";
+            r.failure = connected ? Failure::Stalled : Failure::Unreachable;
+            return r;
+        }
         r.code = code;
-        if (code != CURLE_OK) {
-            r.text = error[0] ? error : curl_easy_strerror(code);
-            long response = 0;
-            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response);
-            if (response > 0) r.text += " (server reply " + std::to_string(response) + ")";
+        if (code == CURLE_OK) return r;
+        r.text = error[0] ? error : curl_easy_strerror(code);
+        if (response > 0) r.text += " (server reply " + std::to_string(response) + ")";
+        switch (code) {
+        case CURLE_LOGIN_DENIED: r.failure = Failure::LoginRefused; break;
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY: r.failure = Failure::Unreachable; break;
+        case CURLE_OPERATION_TIMEDOUT: r.failure = connected ? Failure::Stalled : Failure::Unreachable; break;
+        default: r.failure = Failure::Other;
         }
         return r;
     }
 
     CURL* curl = nullptr;
     char error[CURL_ERROR_SIZE];
+    std::vector<curl_socket_t> sockets;
 };
+
+// Removals of temporary files, each on a thread of its own and bounded; waited for
+// at the program's end.
+struct Cleanups {
+    std::mutex mutex;
+    std::condition_variable cv;
+    int running = 0;
+    ~Cleanups() { Wait(10000); }
+    bool Wait(int ms) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return cv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return running == 0; });
+    }
+};
+
+Cleanups& cleanups() {
+    static Cleanups c;
+    return c;
+}
+
+void StartCleanup(std::function<void()> work) {
+    Cleanups& c = cleanups();
+    {
+        std::lock_guard<std::mutex> lock(c.mutex);
+        ++c.running;
+    }
+    std::thread([&c, work = std::move(work)] {
+        work();
+        std::lock_guard<std::mutex> lock(c.mutex);
+        --c.running;
+        c.cv.notify_all();
+    }).detach();
+}
+
+constexpr int kCleanupTimeoutMs = 2000;
+
+// Names go into FTP commands and SFTP quote lines: no line breaks or other controls.
+bool PlainName(const std::string& name) {
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+// A path for an SFTP quote line, in double quotes.
+std::string QuotePath(const std::string& path) {
+    std::string out = "\"";
+    for (char c : path) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
 
 // The FTP login commands carry the credentials: the trace shows the verb only.
 int TraceLine(CURL*, curl_infotype type, char* data, size_t size, void*) {
@@ -69,17 +231,6 @@ int TraceLine(CURL*, curl_infotype type, char* data, size_t size, void*) {
     const char* mark = type == CURLINFO_HEADER_IN ? "< " : type == CURLINFO_HEADER_OUT ? "> " : "* ";
     Log(mark + line);
     return 0;
-}
-
-struct Progress {
-    const std::atomic<bool>* cancel = nullptr;
-    const Task::Percent* percent = nullptr;
-};
-
-int OnProgress(void* clientp, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow) {
-    auto* p = static_cast<Progress*>(clientp);
-    if (p->percent && ultotal > 0) (*p->percent)(int(ulnow * 100 / ultotal));
-    return p->cancel && p->cancel->load() ? 1 : 0;
 }
 
 void Common(Easy& e, int connectTimeoutMs, const std::string& user, const std::string& password, bool trace) {
@@ -130,23 +281,25 @@ struct LocalFile {
 };
 
 TransferResult Upload(Easy& e, const std::string& localPath, const std::atomic<bool>& cancel,
-                      const Task::Percent& percent) {
+                      const Task::Percent& percent, int idleMs) {
     LocalFile local(localPath);
-    if (!local.file) return {CURLE_READ_ERROR, "Can not open the local file"};
-    Progress progress{&cancel, &percent};
+    if (!local.file) return {CURLE_READ_ERROR, "Can not open the local file", Failure::Other};
     curl_easy_setopt(e.curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(e.curl, CURLOPT_READDATA, local.file);
     curl_easy_setopt(e.curl, CURLOPT_INFILESIZE_LARGE, local.size);
-    curl_easy_setopt(e.curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e.curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(e.curl, CURLOPT_XFERINFODATA, &progress);
     curl_easy_setopt(e.curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
     // Larger writes than the 64 kB default keep more SFTP packets in flight.
     curl_easy_setopt(e.curl, CURLOPT_UPLOAD_BUFFERSIZE, 512L * 1024);
-    TransferResult r = e.Perform();
+    TransferResult r = e.Perform(&cancel, idleMs, &percent);
     if (r.ok()) percent(100);
     return r;
 }
+
+struct StringList {
+    ~StringList() { curl_slist_free_all(list); }
+    void Add(const std::string& line) { list = curl_slist_append(list, line.c_str()); }
+    curl_slist* list = nullptr;
+};
 
 }   // namespace
 
@@ -159,6 +312,10 @@ void Log(const std::string& line) {
     std::lock_guard<std::mutex> lock(logMutex);
     if (logSink) logSink(line);
 }
+
+std::string TemporaryName(const std::string& name) { return "." + name + ".part"; }
+
+bool WaitForCleanups(int timeoutMs) { return cleanups().Wait(timeoutMs); }
 
 void SetMaxRunningTasks(int count) {
     std::lock_guard<std::mutex> lock(gateMutex);
@@ -207,9 +364,13 @@ void Task::Work() {
         std::unique_lock<std::mutex> lock(gateMutex);
         gateCv.wait(lock, [this] { return cancel_.load() || running < maxRunning; });
         if (cancel_) {
-            std::lock_guard<std::mutex> rl(mutex_);
-            result_ = {CURLE_ABORTED_BY_CALLBACK, "Cancelled before it ran"};
+            {
+                std::lock_guard<std::mutex> rl(mutex_);
+                result_ = {CURLE_ABORTED_BY_CALLBACK, "Cancelled before it ran", Failure::Cancelled};
+            }
             status_ = TaskCanceled;
+            lock.unlock();
+            if (onFinished_) onFinished_();
             return;
         }
         ++running;
@@ -228,6 +389,7 @@ void Task::Work() {
         result_ = r;
     }
     status_ = aborted ? TaskAborted : TaskCompleted;
+    if (onFinished_) onFinished_();
 }
 
 // ---- FTP
@@ -263,7 +425,7 @@ bool FtpClient::Connect() {
     std::string url = BaseUrl() + "/";
     curl_easy_setopt(e.curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e.curl, CURLOPT_NOBODY, 1L);
-    last_ = e.Perform();
+    last_ = e.Perform(cancel_, idleTimeoutMs_);
     Log("ftp connect " + BaseUrl() + ": " + (last_.ok() ? "logged in" : last_.text));
     connected_ = last_.ok();
     dir_.clear();
@@ -272,7 +434,7 @@ bool FtpClient::Connect() {
 
 bool FtpClient::ChangeRemoteDir(const std::string& dir) {
     if (!connected_) {
-        last_ = {CURLE_FAILED_INIT, "Not connected"};
+        last_ = {CURLE_FAILED_INIT, "Not connected", Failure::Other};
         return false;
     }
     std::string target = dir;
@@ -284,29 +446,60 @@ bool FtpClient::ChangeRemoteDir(const std::string& dir) {
     std::string url = BaseUrl() + FtpDirPart(target);
     curl_easy_setopt(e.curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e.curl, CURLOPT_NOBODY, 1L);
-    last_ = e.Perform();
+    last_ = e.Perform(cancel_, idleTimeoutMs_);
     Log("ftp cd " + target + ": " + (last_.ok() ? "done" : last_.text));
     if (!last_.ok()) return false;
     dir_ = target;
     return true;
 }
 
+TransferResult FtpClient::Put(const std::string& localPath, const std::string& remoteName,
+                              const std::atomic<bool>& cancel, const Task::Percent& percent) const {
+    if (!connected_) return {CURLE_FAILED_INIT, "Not connected", Failure::Other};
+    if (!PlainName(remoteName))
+        return {CURLE_URL_MALFORMAT, "The file name holds a control character", Failure::Other};
+    const std::string temp = TemporaryName(remoteName);
+    const std::string dirUrl = BaseUrl() + FtpDirPart(dir_);
+    Easy e;
+    Common(e, connectTimeoutMs_, user_, password_, trace_);
+    std::string url = dirUrl + EscapePath(temp);
+    curl_easy_setopt(e.curl, CURLOPT_URL, url.c_str());
+    if (maxSendRate_ > 0) curl_easy_setopt(e.curl, CURLOPT_MAX_SEND_SPEED_LARGE, curl_off_t(maxSendRate_));
+    // Sent in the target folder once the file is whole.
+    StringList rename;
+    rename.Add("RNFR " + temp);
+    rename.Add("RNTO " + remoteName);
+    curl_easy_setopt(e.curl, CURLOPT_POSTQUOTE, rename.list);
+    TransferResult r = Upload(e, localPath, cancel, percent, idleTimeoutMs_);
+    Log("ftp put " + remoteName + ": " + (r.ok() ? "done" : r.text));
+    if (!r.ok() && r.failure != Failure::Unreachable && r.failure != Failure::LoginRefused) {
+        // Before the change of folder, in the login folder: the path from there.
+        std::string path = dir_.empty() ? temp : dir_ + (dir_.back() == '/' ? "" : "/") + temp;
+        std::string user = user_, password = password_, base = BaseUrl() + "/";
+        bool trace = trace_;
+        StartCleanup([user, password, base, path, trace] {
+            Easy c;
+            Common(c, kCleanupTimeoutMs, user, password, trace);
+            curl_easy_setopt(c.curl, CURLOPT_URL, base.c_str());
+            curl_easy_setopt(c.curl, CURLOPT_NOBODY, 1L);
+            StringList remove;
+            remove.Add("*DELE " + path);
+            curl_easy_setopt(c.curl, CURLOPT_QUOTE, remove.list);
+            TransferResult done = c.Perform(nullptr, kCleanupTimeoutMs);
+            Log("ftp remove " + path + ": " + (done.ok() ? "done" : done.text));
+        });
+    }
+    return r;
+}
+
 std::unique_ptr<Task> FtpClient::PutFileAsync(const std::string& localPath, const std::string& remoteName) {
     if (!connected_) return nullptr;
-    std::string url = BaseUrl() + FtpDirPart(dir_) + EscapePath(remoteName);
-    std::string user = user_, password = password_;
-    int timeout = connectTimeoutMs_;
-    int64_t rate = maxSendRate_;
-    bool trace = trace_;
-    return std::make_unique<Task>([=](const std::atomic<bool>& cancel, const Task::Percent& percent) {
-        Easy e;
-        Common(e, timeout, user, password, trace);
-        curl_easy_setopt(e.curl, CURLOPT_URL, url.c_str());
-        if (rate > 0) curl_easy_setopt(e.curl, CURLOPT_MAX_SEND_SPEED_LARGE, curl_off_t(rate));
-        TransferResult r = Upload(e, localPath, cancel, percent);
-        Log("ftp put " + remoteName + ": " + (r.ok() ? "done" : r.text));
-        return r;
-    });
+    FtpClient self = *this;
+    self.cancel_ = nullptr;
+    return std::make_unique<Task>(
+        [self, localPath, remoteName](const std::atomic<bool>& cancel, const Task::Percent& percent) {
+            return self.Put(localPath, remoteName, cancel, percent);
+        });
 }
 
 void FtpClient::Disconnect() {
@@ -350,6 +543,15 @@ std::string BlobType(const std::string& raw) {
     return raw.substr(4, n);
 }
 
+// The strict host-key check and the password login of every SFTP request.
+void SshLogin(Easy& e, KeySeen& key, const std::string& knownHosts) {
+    key.strict = true;
+    curl_easy_setopt(e.curl, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
+    curl_easy_setopt(e.curl, CURLOPT_SSH_KNOWNHOSTS, knownHosts.c_str());
+    curl_easy_setopt(e.curl, CURLOPT_SSH_KEYFUNCTION, &OnHostKey);
+    curl_easy_setopt(e.curl, CURLOPT_SSH_KEYDATA, &key);
+}
+
 void EnsureFile(const std::string& path) {
     if (path.empty()) return;
     FILE* f = std::fopen(path.c_str(), "a");
@@ -374,7 +576,7 @@ bool SftpClient::Connect(const std::string& host, int port) {
     keyType_.clear();
     keyBase64_.clear();
     if (knownHosts_.empty()) {
-        last_ = {CURLE_FAILED_INIT, "No known-hosts file"};
+        last_ = {CURLE_FAILED_INIT, "No known-hosts file", Failure::Other};
         return false;
     }
     EnsureFile(knownHosts_);
@@ -387,8 +589,8 @@ bool SftpClient::Connect(const std::string& host, int port) {
     curl_easy_setopt(e.curl, CURLOPT_SSH_KNOWNHOSTS, knownHosts_.c_str());
     curl_easy_setopt(e.curl, CURLOPT_SSH_KEYFUNCTION, &OnHostKey);
     curl_easy_setopt(e.curl, CURLOPT_SSH_KEYDATA, &key);
-    last_ = e.Perform();
-    if (!key.seen) {
+    last_ = e.Perform(cancel_, idleTimeoutMs_);
+    if (!key.seen || last_.failure == Failure::Cancelled) {
         Log("sftp connect " + host + ":" + std::to_string(port) + ": " + last_.text);
         return false;
     }
@@ -430,27 +632,23 @@ bool SftpClient::TrustHostKey() {
 bool SftpClient::AuthenticatePw(const std::string& user, const std::string& password) {
     authenticated_ = false;
     if (!connected_) {
-        last_ = {CURLE_FAILED_INIT, "Not connected"};
+        last_ = {CURLE_FAILED_INIT, "Not connected", Failure::Other};
         return false;
     }
     if (keyState_ != HostKeyState::Known) {
-        last_ = {CURLE_PEER_FAILED_VERIFICATION, "The server's host key is not trusted"};
+        last_ = {CURLE_PEER_FAILED_VERIFICATION, "The server's host key is not trusted", Failure::Other};
         return false;
     }
     user_ = user;
     password_ = password;
     Easy e;
     KeySeen key;
-    key.strict = true;
     Common(e, connectTimeoutMs_, user_, password_, false);
+    SshLogin(e, key, knownHosts_);
     std::string url = Url("/");
     curl_easy_setopt(e.curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e.curl, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(e.curl, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
-    curl_easy_setopt(e.curl, CURLOPT_SSH_KNOWNHOSTS, knownHosts_.c_str());
-    curl_easy_setopt(e.curl, CURLOPT_SSH_KEYFUNCTION, &OnHostKey);
-    curl_easy_setopt(e.curl, CURLOPT_SSH_KEYDATA, &key);
-    last_ = e.Perform();
+    last_ = e.Perform(cancel_, idleTimeoutMs_);
     Log("sftp login " + host_ + ": " + (last_.ok() ? "done" : last_.text));
     authenticated_ = last_.ok();
     return authenticated_;
@@ -459,33 +657,62 @@ bool SftpClient::AuthenticatePw(const std::string& user, const std::string& pass
 // The login probe already opened the SFTP subsystem.
 bool SftpClient::InitializeSftp() { return authenticated_; }
 
+TransferResult SftpClient::Upload(const std::string& remotePath, const std::string& localPath,
+                                  const std::atomic<bool>& cancel, const Task::Percent& percent) const {
+    if (!authenticated_) return {CURLE_FAILED_INIT, "Not logged in", Failure::Other};
+    if (!PlainName(remotePath))
+        return {CURLE_URL_MALFORMAT, "The path holds a control character", Failure::Other};
+    size_t slash = remotePath.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : remotePath.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? remotePath : remotePath.substr(slash + 1);
+    const std::string temp = folder + TemporaryName(name);
+    Easy e;
+    KeySeen key;
+    Common(e, connectTimeoutMs_, user_, password_, false);
+    SshLogin(e, key, knownHosts_);
+    std::string url = Url(temp);
+    curl_easy_setopt(e.curl, CURLOPT_URL, url.c_str());
+    if (idleTimeoutMs_ > 0) {
+        // Idle: less than one byte a second over the whole idle time.
+        curl_easy_setopt(e.curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(e.curl, CURLOPT_LOW_SPEED_TIME, long((idleTimeoutMs_ + 999) / 1000));
+    }
+    if (maxSendRate_ > 0) curl_easy_setopt(e.curl, CURLOPT_MAX_SEND_SPEED_LARGE, curl_off_t(maxSendRate_));
+    // The SFTP rename does not replace a file: an older one of that name goes first.
+    StringList rename;
+    rename.Add("*rm " + QuotePath(remotePath));
+    rename.Add("rename " + QuotePath(temp) + " " + QuotePath(remotePath));
+    curl_easy_setopt(e.curl, CURLOPT_POSTQUOTE, rename.list);
+    TransferResult r = transfer::Upload(e, localPath, cancel, percent, idleTimeoutMs_);
+    Log("sftp put " + remotePath + ": " + (r.ok() ? "done" : r.text));
+    if (!r.ok() && r.failure != Failure::Unreachable && r.failure != Failure::LoginRefused) {
+        std::string user = user_, password = password_, knownHosts = knownHosts_, base = Url("/");
+        StartCleanup([user, password, knownHosts, base, temp] {
+            Easy c;
+            KeySeen k;
+            Common(c, kCleanupTimeoutMs, user, password, false);
+            SshLogin(c, k, knownHosts);
+            curl_easy_setopt(c.curl, CURLOPT_URL, base.c_str());
+            curl_easy_setopt(c.curl, CURLOPT_NOBODY, 1L);
+            StringList remove;
+            remove.Add("*rm " + QuotePath(temp));
+            curl_easy_setopt(c.curl, CURLOPT_QUOTE, remove.list);
+            TransferResult done = c.Perform(nullptr, kCleanupTimeoutMs);
+            Log("sftp remove " + temp + ": " + (done.ok() ? "done" : done.text));
+        });
+    }
+    return r;
+}
+
 std::unique_ptr<Task> SftpClient::UploadFileByNameAsync(const std::string& remotePath,
                                                         const std::string& localPath) {
     if (!authenticated_) return nullptr;
-    std::string url = Url(remotePath);
-    std::string user = user_, password = password_, knownHosts = knownHosts_;
-    int timeout = connectTimeoutMs_, idleMs = idleTimeoutMs_;
-    int64_t rate = maxSendRate_;
-    return std::make_unique<Task>([=](const std::atomic<bool>& cancel, const Task::Percent& percent) {
-        Easy e;
-        KeySeen key;
-        key.strict = true;
-        Common(e, timeout, user, password, false);
-        curl_easy_setopt(e.curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(e.curl, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
-        curl_easy_setopt(e.curl, CURLOPT_SSH_KNOWNHOSTS, knownHosts.c_str());
-        curl_easy_setopt(e.curl, CURLOPT_SSH_KEYFUNCTION, &OnHostKey);
-        curl_easy_setopt(e.curl, CURLOPT_SSH_KEYDATA, &key);
-        if (idleMs > 0) {
-            // Idle: less than one byte a second over the whole idle time.
-            curl_easy_setopt(e.curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-            curl_easy_setopt(e.curl, CURLOPT_LOW_SPEED_TIME, long((idleMs + 999) / 1000));
-        }
-        if (rate > 0) curl_easy_setopt(e.curl, CURLOPT_MAX_SEND_SPEED_LARGE, curl_off_t(rate));
-        TransferResult r = Upload(e, localPath, cancel, percent);
-        Log("sftp put " + remotePath + ": " + (r.ok() ? "done" : r.text));
-        return r;
-    });
+    SftpClient self = *this;
+    self.cancel_ = nullptr;
+    return std::make_unique<Task>(
+        [self, remotePath, localPath](const std::atomic<bool>& cancel, const Task::Percent& percent) {
+            return self.Upload(remotePath, localPath, cancel, percent);
+        });
 }
 
 void SftpClient::Disconnect() { connected_ = authenticated_ = false; }

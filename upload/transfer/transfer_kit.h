@@ -1,8 +1,16 @@
 #pragma once
 // The transfer kit: FTP and SFTP clients over libcurl and the asynchronous task
 // that carries one upload. A client's operations are synchronous and belong to
-// the thread that made it (the GUI thread); each task runs its transfer on a
-// thread of its own and is read (status, percent, result) from any thread.
+// one thread at a time: a window runs them inside a task, never on its own thread.
+// Every operation is bounded: a connect time-out, and an idle time-out that ends a
+// step when nothing moved for that long; a set cancel flag ends it within 100 ms.
+// Each task runs on a thread of its own and is read (status, percent, result) from
+// any thread.
+//
+// A file is put under a temporary name in the target folder and renamed to its own
+// name once it is whole, so a watcher of the folder never sees a partial file under
+// that name; the temporary file of a failed or cancelled put is removed in the
+// background (WaitForCleanups).
 //
 // Credentials go to libcurl as options, never inside a URL, so no error text
 // carries them; the trace redacts the FTP USER and PASS commands.
@@ -30,12 +38,29 @@ enum TaskStatus : int {
     TaskCompleted = 7,
 };
 
+// What kind of failure a result is.
+enum class Failure {
+    None,
+    Unreachable,   // no connection to the server
+    LoginRefused,   // the server refused the user name or password
+    Stalled,   // connected, but the server stopped answering
+    Cancelled,
+    Other,   // refused by the server (folder, permissions) or a local fault
+};
+
 // The real outcome of a transfer: libcurl's code (0 = done) and its text.
 struct TransferResult {
     int code = 0;
     std::string text;
+    Failure failure = Failure::None;
     bool ok() const { return code == 0; }
 };
+
+// The name a file is put under until it is whole.
+std::string TemporaryName(const std::string& name);
+
+// Waits for the background removals of temporary files; true when none is left.
+bool WaitForCleanups(int timeoutMs);
 
 // Where the kit's trace lines go (none: dropped). Any thread.
 using LogSink = std::function<void(const std::string& line)>;
@@ -57,6 +82,8 @@ public:
     Task& operator=(const Task&) = delete;
 
     void SetKeepProgress(bool on) { keepProgress_ = on; }
+    // Called on the task's thread once it has finished (after Finished() is true).
+    void SetOnFinished(std::function<void()> done) { onFinished_ = std::move(done); }
     bool Run();   // false unless loaded
     void Cancel();
     bool Finished() const;
@@ -68,6 +95,7 @@ private:
     void Work();
 
     Body body_;
+    std::function<void()> onFinished_;
     bool keepProgress_ = false;
     std::atomic<int> status_{TaskLoaded};
     std::atomic<int> percent_{0};
@@ -84,11 +112,17 @@ public:
     void SetUsername(const std::string& user) { user_ = user; }
     void SetPassword(const std::string& password) { password_ = password; }
     void SetConnectTimeoutMs(int ms) { connectTimeoutMs_ = ms; }
+    void SetIdleTimeoutMs(int ms) { idleTimeoutMs_ = ms; }
     void SetMaxSendRate(int64_t bytesPerSecond) { maxSendRate_ = bytesPerSecond; }
     void SetTrace(bool on) { trace_ = on; }
+    // Ends Connect and ChangeRemoteDir when set; null: none.
+    void SetCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
 
     bool Connect();   // connects and logs in
     bool ChangeRemoteDir(const std::string& dir);   // relative to the current one; "/x" absolute
+    // The put on the calling thread; PutFileAsync runs it as a task.
+    TransferResult Put(const std::string& localPath, const std::string& remoteName,
+                       const std::atomic<bool>& cancel, const Task::Percent& percent) const;
     std::unique_ptr<Task> PutFileAsync(const std::string& localPath, const std::string& remoteName);
     void Disconnect();
     const TransferResult& LastResult() const { return last_; }
@@ -101,9 +135,11 @@ private:
     std::string host_, user_, password_;
     std::string dir_;   // path below the login directory; leading "/" = absolute
     int connectTimeoutMs_ = 15000;
+    int idleTimeoutMs_ = 15000;
     int64_t maxSendRate_ = 0;
     bool trace_ = false;
     bool connected_ = false;
+    const std::atomic<bool>* cancel_ = nullptr;
     TransferResult last_;
 };
 
@@ -119,6 +155,8 @@ public:
     void SetIdleTimeoutMs(int ms) { idleTimeoutMs_ = ms; }
     void SetKnownHostsFile(const std::string& path) { knownHosts_ = path; }
     void SetMaxSendRate(int64_t bytesPerSecond) { maxSendRate_ = bytesPerSecond; }
+    // Ends Connect and AuthenticatePw when set; null: none.
+    void SetCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
 
     // Opens the SSH connection far enough to learn the host key.
     bool Connect(const std::string& host, int port);
@@ -129,6 +167,9 @@ public:
 
     bool AuthenticatePw(const std::string& user, const std::string& password);
     bool InitializeSftp();
+    // The upload on the calling thread; UploadFileByNameAsync runs it as a task.
+    TransferResult Upload(const std::string& remotePath, const std::string& localPath,
+                          const std::atomic<bool>& cancel, const Task::Percent& percent) const;
     std::unique_ptr<Task> UploadFileByNameAsync(const std::string& remotePath, const std::string& localPath);
     void Disconnect();
     const TransferResult& LastResult() const { return last_; }
@@ -142,6 +183,7 @@ private:
     int idleTimeoutMs_ = 15000;
     int64_t maxSendRate_ = 0;
     bool connected_ = false, authenticated_ = false;
+    const std::atomic<bool>* cancel_ = nullptr;
     HostKeyState keyState_ = HostKeyState::None;
     std::string keyType_, keyBase64_;
     TransferResult last_;

@@ -17,6 +17,8 @@ as one JSON line (method, path, headers, length, body for JSON requests).
   {"box"|"meta"|"chunk"|"finish"|"history"|"destinations":
        {"status": 500, "body": {...}, "delay": 2.0},
    "history_list": [...], "destinations_list": [...]}
+
+With --cert and --key the server speaks HTTPS only.
 """
 import argparse
 import json
@@ -34,6 +36,8 @@ import archive_common  # noqa: E402
 def main():
     parser = argparse.ArgumentParser()
     archive_common.add_arguments(parser)
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
     args = parser.parse_args()
     expected = archive_common.expected_authorization(args)
     lock = threading.RLock()
@@ -121,7 +125,7 @@ def main():
         def log_message(self, *unused):
             pass
 
-    archive_common.serve(Handler, args.port)
+    archive_common.serve(Handler, args.port, args.cert, args.key)
 
 
 if __name__ == "__main__":
