@@ -16,7 +16,7 @@
 #include <QSet>
 #include <QString>
 
-#include "record_fields.h"
+#include "kit/record_fields.h"
 
 class QCloseEvent;
 

@@ -24,9 +24,9 @@
 
 #include "catalogue/catalogue.h"
 #include "livelib.h"
-#include "dialogs/dialog_services.h"
-#include "playlist_file.h"
-#include "record_fields.h"
+#include "binding/dialogs/dialog_services.h"
+#include "media/playlist_file.h"
+#include "kit/record_fields.h"
 
 namespace {
 

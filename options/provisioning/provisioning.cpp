@@ -19,7 +19,7 @@
 #include "options/options.h"
 #include "kit/platform/xplatform.h"
 #include "options/protection.h"
-#include "options/record_fields.h"
+#include "kit/record_fields.h"
 
 namespace {
 
