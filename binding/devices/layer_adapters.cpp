@@ -38,6 +38,12 @@ public:
     int Output(int32_t* block, int bytes) override {
         return lib_->AudioOutputBuffer(reinterpret_cast<int*>(block), bytes);
     }
+    // From the layer's thread: the lib ends the stream and reports it in its own thread.
+    void DeviceFailed() override {
+        CLiveLib* lib = lib_;
+        QMetaObject::invokeMethod(
+            lib, [lib] { lib->wasapiFinished(); }, Qt::QueuedConnection);
+    }
 
 private:
     CLiveLib* lib_;
@@ -99,7 +105,7 @@ QList<ZenuAudioDevice> ListExclusive(int mode, const QString& deviceName) {
 QList<ZenuAudioDevice> ListJack(int mode, const QString& deviceName) {
     QList<ZenuAudioDevice> result;
     if (deviceName.isEmpty()) {
-        for (const std::string& name : zd::ListJackDrivers({})) {
+        for (const std::string& name : zd::AnsweringJackDrivers({})) {
             ZenuAudioDevice d;
             d.name = QString::fromStdString(name);
             result.append(d);
@@ -239,7 +245,10 @@ public:
         zd::JackStop();
         zd::JackCloseDriver();
     }
-    QString ErrorText() const override { return error_; }
+    QString ErrorText() const override {
+        const std::string lost = zd::JackRuntimeError();
+        return lost.empty() ? error_ : QString::fromStdString(lost);
+    }
 
 private:
     CLiveLib* lib_;

@@ -30,7 +30,8 @@ bool SharedLayerOffered() { return bool(LayerHooks().listShared); }
 
 QStringList AsioDrivers() {
     QStringList names;
-    for (const std::string& n : zenu_devices::ListJackDrivers({})) names.append(QString::fromStdString(n));
+    for (const std::string& n : zenu_devices::AnsweringJackDrivers({}))
+        names.append(QString::fromStdString(n));
     return names;
 }
 
@@ -376,7 +377,7 @@ void chooseaudioio::DefaultDeviceChanged(QString, QString) {
     // enumeration to renew; the lists follow at the next refresh.
 }
 
-void chooseaudioio::DeviceChanged(QString, QString name, int newState) {
+void chooseaudioio::DeviceChanged(QString id, QString name, int newState) {
     devicesDirty = true;
     if (isVisible()) {
         refreshTimer->start(500);
@@ -405,12 +406,16 @@ void chooseaudioio::DeviceChanged(QString, QString name, int newState) {
     }
     QString subject;
     const bool shown = notificationBox->isVisible();
+    // The choices hold the device's id (PulseAudio's name); the text shows what the
+    // user knows it by.
+    const QString key = id.isEmpty() ? name : id;
+    if (name.isEmpty()) name = key;
     if (shown) {
         subject = tr("device");
         name = inputDevice.name + "\n" + outputDevice.name;
-    } else if (name == inputDevice.name) {
+    } else if (key == inputDevice.name) {
         subject = tr("input");
-    } else if (name == outputDevice.name) {
+    } else if (key == outputDevice.name) {
         subject = tr("output");
     } else {
         return;

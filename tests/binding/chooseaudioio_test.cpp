@@ -503,10 +503,11 @@ TEST_F(AudioDialog, DriverTypeChangeEmptiesTheListsAtOnceAndFillsThemLater) {
 
 TEST_F(AudioDialog, UnpluggedDeviceWhileHiddenIsReportedInOneBox) {
     std::string module;
-    ASSERT_EQ(
-        pulse_.Pactl("load-module module-null-sink sink_name=gone sink_properties=device.description=gone",
-                     &module),
-        0);
+    // The choice holds the name; the notification's text is the description.
+    ASSERT_EQ(pulse_.Pactl(
+                  "load-module module-null-sink sink_name=gone sink_properties=device.description=Gone_USB",
+                  &module),
+              0);
     while (!module.empty() && module.back() == '\n') module.pop_back();
     QSettings().setValue("Audio/Output", "gone");
     auto d = MakeDialog();
@@ -516,10 +517,12 @@ TEST_F(AudioDialog, UnpluggedDeviceWhileHiddenIsReportedInOneBox) {
     closer.Pause(true);
     // While the first box is open a second notification only changes its text.
     QString secondText;
+    QString firstText;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !secondText.isEmpty()) return;
+        firstText = box->text();
         d->DeviceChanged(QString(), "elsewhere", 8);
         secondText = box->text();
         closer.Pause(false);
@@ -528,6 +531,7 @@ TEST_F(AudioDialog, UnpluggedDeviceWhileHiddenIsReportedInOneBox) {
     ASSERT_EQ(pulse_.Pactl("unload-module " + module), 0);
     ASSERT_TRUE(WaitFor([&] { return !closer.Closed().isEmpty(); }, 5000));
     ASSERT_EQ(closer.Closed().size(), 1);
+    EXPECT_EQ(firstText, "Your currently selected audio output is removed:\nGone_USB");
     EXPECT_EQ(secondText, "Your currently selected audio device is unplugged:\nSystem default\ngone");
     // A device that is neither choice gives no box.
     d->DeviceChanged(QString(), "elsewhere", 4);

@@ -1,6 +1,7 @@
 // The PulseAudio shared layer against a private daemon with null sinks:
 // enumeration, the latency rule, the channel lists on multichannel sinks,
-// the capture restart after a stall, and a stop that joins the thread.
+// the capture restart after a stall, a stop that joins the thread, and
+// devices unloaded while the audio thread runs.
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -357,6 +358,110 @@ TEST_F(PulseLayer, RefusesAPeriodThatDoesNotFitTheScratchBlock) {
     EXPECT_NE(driver.errorText().find("does not fit"), std::string::npos) << driver.errorText();
     ToneCallback cb(48000, 2, 2, 0.1);
     EXPECT_FALSE(driver.StartDriver(&cb, {}, {}, 48000));
+}
+
+// Counts the layer's failure reports; the blocks are silence.
+class FailureCounter : public zd::BlockCallback {
+public:
+    int Input(const int32_t*, int bytes, int64_t) override { return bytes; }
+    int Output(int32_t* block, int bytes) override {
+        std::fill(block, block + bytes / 4, 0);
+        return bytes;
+    }
+    void DeviceFailed() override { failures_++; }
+    int Failures() const { return failures_.load(); }
+
+private:
+    std::atomic<int> failures_{0};
+};
+
+struct VanishCase {
+    const char* what;
+    bool capture;   // the unloaded sink is the capture's (its monitor) or the playback's
+};
+
+// A device unloaded while the thread runs ends the thread within the capture
+// wait with the device named, and the stop and release after it do not abort
+// (libpulse asserts on a null operation). Each round loads a fresh sink.
+TEST_F(PulseLayer, AnUnloadedDeviceEndsTheThreadWithItsNameAndStopsCleanly) {
+    const VanishCase cases[] = {{"capture", true}, {"playback", false}};
+    constexpr int kRounds = 20;
+    for (const VanishCase& c : cases) {
+        for (int round = 0; round < kRounds; ++round) {
+            std::string index;
+            ASSERT_EQ(
+                pulse_.Pactl("load-module module-null-sink sink_name=usb rate=48000 channels=2", &index), 0)
+                << index;
+            zd::PulseDriver driver(pulse_.Server());
+            driver.getDeviceInfo("", "");
+            zd::PulseFormat in, out;
+            ASSERT_TRUE(driver.openDevices(c.capture ? "usb.monitor" : "studio.monitor",
+                                           c.capture ? "studio" : "usb", 10, &in, &out))
+                << c.what << " round " << round << ": " << driver.errorText();
+            FailureCounter cb;
+            const std::vector<zd::LayerChannel> lr{{"L", 0}, {"R", 1}};
+            ASSERT_TRUE(driver.StartDriver(&cb, lr, lr, 48000)) << driver.errorText();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ASSERT_EQ(pulse_.Pactl("unload-module " + index.substr(0, index.find_first_of("\r\n"))), 0)
+                << c.what;
+            QElapsedTimer t;
+            t.start();
+            while (driver.isRunning() && t.elapsed() < 5000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ASSERT_FALSE(driver.isRunning()) << c.what << " round " << round << ": the thread kept running";
+            // Told at the stream's failure, not only at the 3 s capture restart.
+            EXPECT_LT(t.elapsed(), zd::kCaptureTimeoutMs) << c.what << " round " << round;
+            EXPECT_EQ(cb.Failures(), 1) << c.what << " round " << round;
+            const std::string expected = c.capture ? "input device \"usb.monitor\"" : "output device \"usb\"";
+            EXPECT_NE(driver.errorText().find(expected), std::string::npos)
+                << c.what << " round " << round << ": " << driver.errorText();
+            driver.stopThread();
+            driver.releaseClients();
+            EXPECT_FALSE(driver.errorText().empty());
+        }
+    }
+    // The other devices are still there to choose: the next opening runs.
+    zd::PulseDriver driver(pulse_.Server());
+    driver.getDeviceInfo("", "");
+    zd::PulseFormat in, out;
+    ASSERT_TRUE(driver.openDevices("six.monitor", "studio", 10, &in, &out)) << driver.errorText();
+    FailureCounter cb;
+    const std::vector<zd::LayerChannel> lr{{"L", 0}, {"R", 1}};
+    ASSERT_TRUE(driver.StartDriver(&cb, lr, lr, 48000)) << driver.errorText();
+    QElapsedTimer t;
+    t.start();
+    while (driver.capturedFrames() < 4800 && t.elapsed() < 3000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(driver.capturedFrames(), 4800);
+    driver.stopThread();
+    EXPECT_EQ(cb.Failures(), 0);
+}
+
+// The server killed under a running thread: the thread ends saying so, the
+// stop does not abort, and a driver made after a restart runs again.
+TEST(PulseServerLoss, AKilledServerEndsTheThreadAndARestartedOneRuns) {
+    for (int round = 0; round < 10; ++round) {
+        zt::PulseServer pulse;
+        ASSERT_TRUE(pulse.Start({{"studio", 2, 48000, ""}})) << pulse.Error();
+        zd::PulseDriver driver(pulse.Server());
+        driver.getDeviceInfo("", "");
+        zd::PulseFormat in, out;
+        ASSERT_TRUE(driver.openDevices("studio.monitor", "studio", 10, &in, &out)) << driver.errorText();
+        FailureCounter cb;
+        const std::vector<zd::LayerChannel> lr{{"L", 0}, {"R", 1}};
+        ASSERT_TRUE(driver.StartDriver(&cb, lr, lr, 48000)) << driver.errorText();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pulse.Stop();
+        QElapsedTimer t;
+        t.start();
+        while (driver.isRunning() && t.elapsed() < 5000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_FALSE(driver.isRunning()) << "round " << round;
+        EXPECT_EQ(cb.Failures(), 1) << "round " << round;
+        EXPECT_NE(driver.errorText().find("server went away"), std::string::npos) << driver.errorText();
+        driver.stopThread();
+        driver.releaseClients();
+    }
 }
 
 }   // namespace
