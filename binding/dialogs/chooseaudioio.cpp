@@ -92,6 +92,20 @@ void RemoveLegacyKeys(QSettings& s, const QString& prefix) {
     for (const char* k : {"Chn1", "Chn1Name", "Chn2", "Chn2Name"}) s.remove(prefix + k);
 }
 
+// A list entry shows the device's description and keeps its name, the identity
+// the choice stores and the notifications carry.
+QTreeWidgetItem* NewDeviceItem(QTreeWidget* list, const QString& name, const QString& shown, int type) {
+    auto* item = new QTreeWidgetItem(list, QStringList{shown.isEmpty() ? name : shown}, type);
+    item->setData(0, Qt::UserRole, name);
+    if (!shown.isEmpty() && shown != name) item->setToolTip(0, name);
+    return item;
+}
+
+QString ItemName(const QTreeWidgetItem* item) {
+    const QVariant name = item->data(0, Qt::UserRole);
+    return name.isValid() ? name.toString() : item->text(0);
+}
+
 int CurrentIndex(QTreeWidget* list) {
     QTreeWidgetItem* item = list->currentItem();
     return item ? item->type() : -1;
@@ -450,14 +464,21 @@ void chooseaudioio::updatedevices() {
     asioMode = text == kInterfaceAsio;
     inputNames.clear();
     outputNames.clear();
-    for (const ZenuAudioDevice& d : liveLib->ListAudioDevices(0, text, QString())) inputNames.append(d.name);
-    for (const ZenuAudioDevice& d : liveLib->ListAudioDevices(1, text, QString())) outputNames.append(d.name);
+    QStringList inputShown, outputShown;
+    for (const ZenuAudioDevice& d : liveLib->ListAudioDevices(0, text, QString())) {
+        inputNames.append(d.name);
+        inputShown.append(d.description);
+    }
+    for (const ZenuAudioDevice& d : liveLib->ListAudioDevices(1, text, QString())) {
+        outputNames.append(d.name);
+        outputShown.append(d.description);
+    }
     if (asioMode) {
         multiChannel = true;
         form->asiodevices->clear();
         QTreeWidgetItem* current = nullptr;
         for (int i = 0; i < inputNames.size(); ++i) {
-            auto* item = new QTreeWidgetItem(form->asiodevices, QStringList{inputNames[i]}, i);
+            auto* item = NewDeviceItem(form->asiodevices, inputNames[i], inputShown[i], i);
             if (inputNames[i] == inputDevice.name) current = item;
         }
         if (current) form->asiodevices->setCurrentItem(current);
@@ -490,13 +511,15 @@ void chooseaudioio::updatedevices() {
         matrixSelection* matrix;
         QTreeWidget* single;
         QStringList* names;
+        const QStringList* shown;
         QList<ZenuAudioDevice>* records;
         ZenuAudioDevice* device;
     };
-    for (const Side& side : {Side{0, form->UseInputsModes, form->inputdevices, form->InputMatrix,
-                                  form->AudioInput, &inputNames, &inputRecords, &inputDevice},
-                             Side{1, form->UseOutputsModes, form->outputdevices, form->OutputMatrix,
-                                  form->AudioOutput, &outputNames, &outputRecords, &outputDevice}}) {
+    for (const Side& side :
+         {Side{0, form->UseInputsModes, form->inputdevices, form->InputMatrix, form->AudioInput, &inputNames,
+               &inputShown, &inputRecords, &inputDevice},
+          Side{1, form->UseOutputsModes, form->outputdevices, form->OutputMatrix, form->AudioOutput,
+               &outputNames, &outputShown, &outputRecords, &outputDevice}}) {
         side.modes->setVisible(multiChannel);
         if (multiChannel) {
             side.devices->clear();
@@ -505,7 +528,7 @@ void chooseaudioio::updatedevices() {
             deviceChoice(side.direction);
             QTreeWidgetItem* current = nullptr;
             for (int i = 0; i < side.names->size(); ++i) {
-                auto* item = new QTreeWidgetItem(side.devices, QStringList{side.names->at(i)}, i);
+                auto* item = NewDeviceItem(side.devices, side.names->at(i), side.shown->at(i), i);
                 if (side.names->at(i) == side.device->name) current = item;
             }
             if (current) side.devices->setCurrentItem(current);
@@ -514,7 +537,8 @@ void chooseaudioio::updatedevices() {
             *side.records = liveLib->ListAudioDevices(side.direction, text, QString());
             QTreeWidgetItem* current = nullptr;
             for (int i = 0; i < side.records->size(); ++i) {
-                auto* item = new QTreeWidgetItem(side.single, QStringList{side.records->at(i).name}, i);
+                auto* item =
+                    NewDeviceItem(side.single, side.records->at(i).name, side.records->at(i).description, i);
                 const bool chosen = !current && side.records->at(i).name == side.device->name;
                 item->setIcon(0, chosen ? selectedIcon : blankIcon);
                 if (chosen) current = item;
@@ -556,7 +580,7 @@ void chooseaudioio::deviceChoice(int direction) {
         form->tarvo_frame->setVisible(any);
     }
     if (!any) return;
-    const QString name = selected.first()->text(0);
+    const QString name = ItemName(selected.first());
     const QString text = form->asio->currentData().toString();
     // The layers list a named device as one record with all its channels.
     records = ChannelRecords(liveLib->ListAudioDevices(direction, text, name));
@@ -591,16 +615,16 @@ void chooseaudioio::deviceChoice(int direction) {
 
 void chooseaudioio::on_asiodevices_itemSelectionChanged() {
     const QList<QTreeWidgetItem*> selected = form->asiodevices->selectedItems();
-    const QString name = selected.isEmpty() ? QString() : selected.first()->text(0);
+    const QString name = selected.isEmpty() ? QString() : ItemName(selected.first());
     for (QTreeWidget* list : {form->outputdevices, form->inputdevices})
         for (int i = 0; i < list->topLevelItemCount(); ++i)
-            list->topLevelItem(i)->setSelected(list->topLevelItem(i)->text(0) == name);
+            list->topLevelItem(i)->setSelected(ItemName(list->topLevelItem(i)) == name);
 }
 
 void chooseaudioio::on_asiocontrolpanel_clicked() {
     if (inputRecords.isEmpty() && outputRecords.isEmpty()) return;
     const QList<QTreeWidgetItem*> selected = form->asiodevices->selectedItems();
-    const QString name = selected.isEmpty() ? QString() : selected.first()->text(0);
+    const QString name = selected.isEmpty() ? QString() : ItemName(selected.first());
     const std::string message = zenu_devices::OpenJackControlPanel(name.toLatin1().toStdString());
     if (message.empty()) return;
     QMessageBox box(QMessageBox::Information, tr("ASIO"), QString::fromStdString(message),
@@ -704,7 +728,7 @@ void chooseaudioio::readDeviceChoice() {
                               Side{form->outputdevices, &outputRecords, &outputDevice, &outputsMode,
                                    form->UseOutputsModes, form->OutputMatrix}}) {
             const QList<QTreeWidgetItem*> selected = s.list->selectedItems();
-            if (!selected.isEmpty()) s.device->name = selected.first()->text(0);
+            if (!selected.isEmpty()) s.device->name = ItemName(selected.first());
             s.device->channels.clear();
             s.device->info = s.records->isEmpty() ? QAudioDeviceInfo() : s.records->first().info;
             *s.mode = s.modes->currentIndex();

@@ -64,10 +64,22 @@ T* W(QWidget& dialog, const char* name) {
     return w;
 }
 
+// The device names a list holds (what the choice stores), whatever it shows.
+QString ItemName(const QTreeWidgetItem* item) {
+    const QVariant name = item->data(0, Qt::UserRole);
+    return name.isValid() ? name.toString() : item->text(0);
+}
+
 QStringList Texts(QTreeWidget* list) {
     QStringList t;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) t << list->topLevelItem(i)->text(0);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) t << ItemName(list->topLevelItem(i));
     return t;
+}
+
+QTreeWidgetItem* ItemNamed(QTreeWidget* list, const QString& name) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (ItemName(list->topLevelItem(i)) == name) return list->topLevelItem(i);
+    return nullptr;
 }
 
 QStringList ChannelNames(const ZenuAudioDevice& d) {
@@ -368,13 +380,41 @@ TEST_F(AudioDialog, SharedModeRateMismatchDisablesOkAndSaysSo) {
     // The same rates on both sides: no box, OK enabled.
     const int boxes = closer.Closed().size();
     QTreeWidget* in = W<QTreeWidget>(*d, "inputdevices");
-    const QList<QTreeWidgetItem*> hit = in->findItems("s48.monitor", Qt::MatchExactly);
-    ASSERT_EQ(hit.size(), 1);
-    in->setCurrentItem(hit.first());
+    QTreeWidgetItem* hit = ItemNamed(in, "s48.monitor");
+    ASSERT_NE(hit, nullptr);
+    in->setCurrentItem(hit);
     Pump(100);
     EXPECT_EQ(closer.Closed().size(), boxes);
     EXPECT_FALSE(W<QLabel>(*d, "label_input_fs")->isVisible());
     EXPECT_TRUE(W<QPushButton>(*d, "OK")->isEnabled());
+}
+
+// The lists show PulseAudio's descriptions; the choice and the settings keep the names.
+TEST_F(AudioDialog, ListsShowTheDescriptionAndOkStoresTheName) {
+    ASSERT_EQ(pulse_.Pactl("load-module module-null-sink sink_name=desk rate=48000 "
+                           "sink_properties=device.description=Desk_Interface"),
+              0);
+    QSettings s;
+    s.setValue("Audio/Interface", "Wasapi Shared Mode");
+    s.setValue("Audio/Input", "s48.monitor");
+    s.setValue("Audio/Output", "s48");
+    s.sync();
+    auto d = MakeDialog();
+    ShowAndRefresh(*d);
+    QTreeWidget* out = W<QTreeWidget>(*d, "outputdevices");
+    QTreeWidgetItem* desk = ItemNamed(out, "desk");
+    ASSERT_NE(desk, nullptr) << Texts(out).join(",").toStdString();
+    EXPECT_EQ(desk->text(0), "Desk_Interface");
+    EXPECT_TRUE(out->findItems("desk", Qt::MatchExactly).isEmpty());
+    QTreeWidgetItem* monitor = ItemNamed(W<QTreeWidget>(*d, "inputdevices"), "desk.monitor");
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_EQ(monitor->text(0), "Monitor of Desk_Interface");
+    out->setCurrentItem(desk);
+    Pump(100);
+    ASSERT_EQ(d->outputRecords.size(), 2);   // the named device's channels were listed
+    W<QPushButton>(*d, "OK")->click();
+    EXPECT_EQ(lib_->outputDevice.name, "desk");
+    EXPECT_EQ(QSettings().value("Audio/Output").toString(), "desk");
 }
 
 TEST_F(AudioDialog, TwoChannelDevicesHideTheMatrices) {

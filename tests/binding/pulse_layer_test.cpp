@@ -160,7 +160,7 @@ TEST_F(PulseLayer, ListsDescriptionsDefaultsMixFormatsAndMonitorsLast) {
 
 TEST_F(PulseLayer, NameFilterKeepsTheNamedAndTheDefaultEndpoint) {
     zd::PulseDriver driver(pulse_.Server());
-    driver.getDeviceInfo("eight.monitor", "Six_Channel");
+    driver.getDeviceInfo("eight.monitor", "six");
     ASSERT_TRUE(driver.errorText().empty()) << driver.errorText();
     ASSERT_EQ(driver.captureEndpoints().size(), 2u);   // the default and the named one
     EXPECT_EQ(driver.captureEndpoints()[0].name, "studio.monitor");
@@ -178,6 +178,41 @@ TEST_F(PulseLayer, NameFilterKeepsTheNamedAndTheDefaultEndpoint) {
     EXPECT_EQ(out.rate, 44100);   // shared mode: the mix rate
     EXPECT_EQ(driver.bufferDuration100ns(), 200000);
     EXPECT_EQ(driver.captureBufferFrames(), 960);
+}
+
+// Descriptions repeat and may equal another device's name; a device is chosen
+// by its name alone.
+TEST_F(PulseLayer, ADeviceIsChosenByItsNameNotByAnotherOnesDescription) {
+    ASSERT_EQ(pulse_.Pactl("load-module module-null-sink sink_name=usb_a channels=2 rate=48000 "
+                           "sink_properties=device.description=usb_b"),
+              0);
+    ASSERT_EQ(pulse_.Pactl("load-module module-null-sink sink_name=usb_b channels=1 rate=48000 "
+                           "sink_properties=device.description=usb_b"),
+              0);
+    zd::PulseDriver driver(pulse_.Server());
+    driver.getDeviceInfo("", "usb_b");
+    ASSERT_TRUE(driver.errorText().empty()) << driver.errorText();
+    std::vector<std::string> names;
+    for (const zd::PulseEndpoint& e : driver.renderEndpoints()) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"studio", "usb_b"}));
+    zd::PulseFormat in, out;
+    driver.getDeviceInfo("", "");
+    ASSERT_TRUE(driver.openDevices("usb_b.monitor", "usb_b", 20, &in, &out)) << driver.errorText();
+    std::string sinkInputs;
+    ASSERT_EQ(pulse_.Pactl("list short sink-inputs", &sinkInputs), 0);
+    std::string sinks;
+    ASSERT_EQ(pulse_.Pactl("list short sinks", &sinks), 0);
+    // The playback stream sits on usb_b's index.
+    std::string usbB;
+    for (size_t at = 0; at < sinks.size();) {
+        const size_t end = sinks.find('\n', at);
+        const std::string line = sinks.substr(at, end - at);
+        if (line.find("\tusb_b\t") != std::string::npos) usbB = line.substr(0, line.find('\t'));
+        at = end == std::string::npos ? sinks.size() : end + 1;
+    }
+    ASSERT_FALSE(usbB.empty()) << sinks;
+    EXPECT_NE(sinkInputs.find("\t" + usbB + "\t"), std::string::npos) << sinkInputs << sinks;
+    driver.releaseClients();
 }
 
 TEST_F(PulseLayer, OutputListFourFiveCarriesSignalOnlyOnThoseChannels) {

@@ -140,10 +140,6 @@ bool Enumerate(pa_threaded_mainloop* loop, pa_context* c, Enumeration* en, std::
     return true;
 }
 
-bool NameMatches(const PulseEndpoint& e, const std::string& name) {
-    return e.name == name || e.description == name;
-}
-
 }   // namespace
 
 bool ListPulseDevices(const std::string& server, std::vector<LayerEndpoint>* out, std::string* error) {
@@ -251,12 +247,12 @@ void PulseDriver::getDeviceInfo(const std::string& captureName, const std::strin
     std::vector<PulseEndpoint> capture = en.sources;
     capture.insert(capture.end(), en.monitors.begin(), en.monitors.end());
     for (const PulseEndpoint& e : capture) {
-        if (!captureName.empty() && !NameMatches(e, captureName) && !e.defaultCapture) continue;
+        if (!captureName.empty() && e.name != captureName && !e.defaultCapture) continue;
         captureEndpoints_.push_back(e);
         captureEndpoints_.back().index = static_cast<int>(captureEndpoints_.size()) - 1;
     }
     for (const PulseEndpoint& e : en.sinks) {
-        if (!renderName.empty() && !NameMatches(e, renderName) && !e.defaultRender) continue;
+        if (!renderName.empty() && e.name != renderName && !e.defaultRender) continue;
         renderEndpoints_.push_back(e);
         renderEndpoints_.back().index = static_cast<int>(renderEndpoints_.size()) - 1;
     }
@@ -264,9 +260,10 @@ void PulseDriver::getDeviceInfo(const std::string& captureName, const std::strin
 
 const PulseEndpoint* PulseDriver::choose(const std::vector<PulseEndpoint>& list, const std::string& name,
                                          bool capture) const {
+    // The name is the one identity: descriptions repeat (two interfaces of one model).
     if (name != kSystemDefault)
         for (const PulseEndpoint& e : list)
-            if (NameMatches(e, name)) return &e;
+            if (e.name == name) return &e;
     for (const PulseEndpoint& e : list)
         if (capture ? e.defaultCapture : e.defaultRender) return &e;
     return nullptr;
