@@ -244,6 +244,9 @@ void chooseaudioio::showProcedure() {
                  form->radioButtonDefault, form->radioButtonCustom, form->mono, form->left, form->right,
                  form->mix, form->left_out, form->right_out, form->both_out})
             connect(b, &QAbstractButton::clicked, this, &chooseaudioio::on_RadioButtonToggled);
+        // A pane whose lists are hidden must not spread a mono frame's label from its buttons.
+        form->inputPaneLayout->setAlignment(form->MonoInputframe, Qt::AlignTop);
+        form->outputPaneLayout->setAlignment(form->MonoOutputframe, Qt::AlignTop);
         formBuilt = true;
     }
     restoreGeometryOnScreen(this, geometry);
@@ -460,6 +463,7 @@ void chooseaudioio::updatedevices() {
     const QString text = form->asio->currentData().toString();
     // The PulseAudio listing is live; there is no cached enumeration to force.
     form->frameWasapiLatency->setVisible(text.contains("Wasapi"));
+    form->label_was->setText(IsExclusiveInterface(text) ? tr("ALSA latency") : tr("PulseAudio latency"));
     devicesDirty = false;
     asioMode = text == kInterfaceAsio;
     inputNames.clear();
@@ -550,6 +554,8 @@ void chooseaudioio::updatedevices() {
         shown->resizeColumnToContents(0);
         if (shown->currentItem()) shown->scrollToItem(shown->currentItem());
     }
+    // Under JACK both directions are the one server chosen.
+    if (asioMode && form->asiodevices->currentItem()) on_asiodevices_itemSelectionChanged();
     testAll();
     QApplication::restoreOverrideCursor();
     refreshRunning = false;
@@ -627,7 +633,7 @@ void chooseaudioio::on_asiocontrolpanel_clicked() {
     const QString name = selected.isEmpty() ? QString() : ItemName(selected.first());
     const std::string message = zenu_devices::OpenJackControlPanel(name.toLatin1().toStdString());
     if (message.empty()) return;
-    QMessageBox box(QMessageBox::Information, tr("ASIO"), QString::fromStdString(message),
+    QMessageBox box(QMessageBox::Information, tr("JACK"), QString::fromStdString(message),
                     QMessageBox::NoButton, this);
     prepareMessageBox(&box);
     box.exec();
@@ -707,7 +713,7 @@ void chooseaudioio::checkSampleRates() {
     form->label_input_fs->show();
     form->label_output_fs->show();
     QMessageBox box(QMessageBox::Critical, tr("Samplerates not Equal"),
-                    tr("For Wasapi Shared, samplerates of input and output have to be the same !"),
+                    tr("For PulseAudio (shared), samplerates of input and output have to be the same !"),
                     QMessageBox::NoButton, this);
     prepareMessageBox(&box);
     box.exec();

@@ -366,9 +366,9 @@ TEST_F(AudioDialog, SharedModeRateMismatchDisablesOkAndSaysSo) {
     auto d = MakeDialog();
     ShowAndRefresh(*d);
     ASSERT_TRUE(WaitFor([&] { return !closer.Closed().isEmpty(); }, 3000));
-    EXPECT_EQ(
-        closer.Closed().first(),
-        "Samplerates not Equal|For Wasapi Shared, samplerates of input and output have to be the same !");
+    EXPECT_EQ(closer.Closed().first(),
+              "Samplerates not Equal|For PulseAudio (shared), samplerates of input and output have to be the "
+              "same !");
     EXPECT_FALSE(W<QPushButton>(*d, "OK")->isEnabled());
     EXPECT_FALSE(W<QPushButton>(*d, "checkCue")->isEnabled());
     EXPECT_TRUE(W<QLabel>(*d, "label_input_fs")->isVisible());
@@ -606,22 +606,10 @@ TEST_F(AudioDialog, JackDriverListsItsPortsAndKeepsTheMatrix) {
     zt::JackServer jack;
     ASSERT_TRUE(jack.Start(48000, 256, 2, 2)) << jack.Error();
     jack.ExportToEnvironment();
-    // The JACK listing names the configured servers ("default" unless configured);
-    // this private server stands in for them, its ports listed by the real probe.
+    // The default server answers under its own name, its ports listed by the probe.
     const QString driver = QString::fromStdString(jack.Name());
-    AudioLayerHooks& hooks = LayerHooks();
-    const auto realList = hooks.listJack;
-    hooks.listJack = [&](int mode, const QString& name) {
-        if (!name.isEmpty()) return realList(mode, name);
-        ZenuAudioDevice server;
-        server.name = driver;
-        return QList<ZenuAudioDevice>{server};
-    };
-    struct Restore {
-        AudioLayerHooks& hooks;
-        std::function<QList<ZenuAudioDevice>(int, const QString&)> list;
-        ~Restore() { hooks.listJack = list; }
-    } restore{hooks, realList};
+    ASSERT_EQ(lib_->ListAudioDevices(0, kInterfaceAsio, QString()).size(), 1);
+    EXPECT_EQ(lib_->ListAudioDevices(0, kInterfaceAsio, QString()).first().name, driver);
     ASSERT_EQ(lib_->ListAudioDevices(0, kInterfaceAsio, driver).size(), 1);
     QSettings s;
     s.setValue("Audio/Interface", "ASIO");
@@ -659,6 +647,74 @@ TEST_F(AudioDialog, JackDriverListsItsPortsAndKeepsTheMatrix) {
     EXPECT_FALSE(r.contains("Audio/InputChn1"));
     EXPECT_EQ(lib_->asioDriver, driver);
     EXPECT_EQ(ChannelNames(lib_->outputDevice), (QStringList{"playback_1", "playback_2"}));
+}
+
+// Every text a shown page holds: labels, buttons, list headers and the driver combo.
+QStringList ShownTexts(QWidget& d) {
+    QStringList t;
+    for (QLabel* w : d.findChildren<QLabel*>())
+        if (w->isVisible()) t << w->text();
+    for (QAbstractButton* w : d.findChildren<QAbstractButton*>())
+        if (w->isVisible()) t << w->text();
+    for (QTreeWidget* w : d.findChildren<QTreeWidget*>())
+        if (w->isVisible()) t << w->headerItem()->text(0);
+    QComboBox* type = d.findChild<QComboBox*>("asio");
+    for (int i = 0; type && i < type->count(); ++i) t << type->itemText(i);
+    return t;
+}
+
+// A mono frame's label sits right above its buttons, however tall the window.
+void ExpectFrameTogether(QWidget& d, const char* label, const char* button, const std::string& page) {
+    QWidget* l = d.findChild<QWidget*>(label);
+    QWidget* b = d.findChild<QWidget*>(button);
+    ASSERT_TRUE(l && b);
+    if (!l->isVisible()) return;
+    const int gap = b->mapTo(&d, QPoint(0, 0)).y() - l->mapTo(&d, QPoint(0, 0)).y();
+    EXPECT_LT(gap, 3 * l->sizeHint().height())
+        << page << ": " << label << " floats " << gap << " px above " << button;
+}
+
+struct DriverPage {
+    const char* interfaceText;
+    const char* shown;   // a text the page must show
+    const char* file;
+};
+
+TEST_F(AudioDialog, EachDriverPageNamesTheLinuxLayerAndKeepsItsFramesTogether) {
+    zt::JackServer jack;
+    ASSERT_TRUE(jack.Start(48000, 256, 2, 2)) << jack.Error();
+    jack.ExportToEnvironment();
+    const DriverPage pages[] = {
+        {"Standard Windows", "System (Qt)", "chooseaudioio_page_qt"},
+        {"Wasapi Shared Mode", "PulseAudio latency", "chooseaudioio_page_pulseaudio"},
+        {"Wasapi Exclusive Mode", "ALSA latency", "chooseaudioio_page_alsa"},
+        {"ASIO", "JACK server", "chooseaudioio_page_jack"},
+    };
+    for (const DriverPage& p : pages) {
+        QSettings s;
+        s.setValue("Audio/Interface", p.interfaceText);
+        s.setValue("Audio/Input", QString::fromStdString(jack.Name()));
+        s.setValue("Audio/Output", "none");
+        s.sync();
+        auto d = MakeDialog();
+        d->resize(840, 900);
+        ShowAndRefresh(*d);
+        EXPECT_EQ(W<QComboBox>(*d, "asio")->currentData().toString(), p.interfaceText);
+        const QStringList texts = ShownTexts(*d);
+        EXPECT_TRUE(texts.contains(p.shown)) << p.interfaceText << ": " << texts.join("|").toStdString();
+        for (const QString& t : texts) {
+            EXPECT_FALSE(t.contains("Wasapi") || t.contains("ASIO"))
+                << p.interfaceText << ": " << t.toStdString();
+        }
+        ExpectFrameTogether(*d, "label_3", "mono", p.interfaceText);
+        ExpectFrameTogether(*d, "label_4", "both_out", p.interfaceText);
+        if (std::string(p.interfaceText) == "ASIO") {
+            // A JACK server is both directions: the output side follows the server chosen.
+            EXPECT_TRUE(W<matrixSelection>(*d, "OutputMatrix")->isVisible());
+            EXPECT_EQ(W<matrixSelection>(*d, "OutputMatrix")->rowCount(), 2);
+        }
+        Screenshot(*d, p.file);
+    }
 }
 
 // The test switch through the real engine: with the cue on, the tone played into
