@@ -11,6 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include <alsa/asoundlib.h>
+
+#include <cerrno>
+
 #include "devices/alsa/alsa_driver.h"
 #include "clamped_tone.h"
 #include "devices/driver_callbacks.h"
@@ -199,10 +203,49 @@ TEST(AlsaIoLoop, PartlyFilledOutputBlocksPlayAsOneContinuousTone) {
     EXPECT_GT(levels[levels.size() / 4], -7.0);
 }
 
-TEST(AlsaIoLoop, AMissingDeviceIsReportedByName) {
+// Counts the frames each side hands over.
+class FrameCounter : public zd::BlockCallback {
+public:
+    int Input(const int32_t*, int bytes, int64_t) override {
+        input_ += bytes / 8;
+        return bytes;
+    }
+    int Output(int32_t* block, int bytes) override {
+        std::fill(block, block + bytes / 4, 0);
+        output_ += bytes / 8;
+        return bytes;
+    }
+    std::atomic<int64_t> input_{0}, output_{0};
+};
+
+// A capture that delivers faster than the playback takes (a null source runs
+// ahead of its rate, as two devices' clocks drift apart): the hand-over still
+// gives a frame of output per captured frame, and what the playback has no room
+// for is dropped, so the return path stays in step with the receive buffer.
+TEST(AlsaIoLoop, ACaptureAheadOfThePlaybackStillTakesAFrameOfOutputPerCapturedFrame) {
+    zt::PulseServer pulse;
+    ASSERT_TRUE(pulse.Start({{"studio", 2, 48000, ""}})) << pulse.Error();
+    ASSERT_EQ(pulse.Pactl("load-module module-null-source source_name=mic rate=48000 channels=2"), 0);
+    pulse.ExportToEnvironment();
+    zd::AlsaDriver driver;
+    ASSERT_TRUE(driver.openDevices("pulse:mic", "pulse:studio", 10, 48000, 2, 2)) << driver.errorText();
+    FrameCounter cb;
+    ASSERT_TRUE(driver.Start(&cb, {{"L", 0}, {"R", 1}}, {{"L", 0}, {"R", 1}}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    driver.stopThread();
+    ASSERT_GT(cb.input_.load(), 48000);
+    EXPECT_GT(driver.droppedRenderFrames(), 0) << "the capture never ran ahead";
+    EXPECT_EQ(cb.output_.load(), cb.input_.load());
+}
+
+TEST(AlsaIoLoop, AMissingDeviceIsReportedByNameAndReason) {
     zd::AlsaDriver driver;
     EXPECT_FALSE(driver.openDevices("hw:97,0", "hw:97,0", 20, 48000, 2, 2));
     EXPECT_NE(driver.errorText().find("hw:97,0"), std::string::npos) << driver.errorText();
+    // ALSA's reason follows the name (here the card that does not exist).
+    EXPECT_NE(driver.errorText().find(std::string("hw:97,0 (") + snd_strerror(-EINVAL) + ")"),
+              std::string::npos)
+        << driver.errorText();
     Tone2 cb(16);
     EXPECT_FALSE(driver.Start(&cb, {}, {}));
 }

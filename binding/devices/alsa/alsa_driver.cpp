@@ -122,14 +122,17 @@ bool AlsaDriver::openDevices(const std::string& captureName, const std::string& 
     rate_ = rate;
     capCh_ = captureChannels;
     renCh_ = renderChannels;
-    if (snd_pcm_open(&capture_, captureName.c_str(), SND_PCM_STREAM_CAPTURE, 0) < 0) {
+    // Why a device cannot be used (missing, held by another program) is ALSA's own text.
+    int rc = snd_pcm_open(&capture_, captureName.c_str(), SND_PCM_STREAM_CAPTURE, 0);
+    if (rc < 0) {
         capture_ = nullptr;
-        errorText_ = "AlsaDriver: Unable to find device: " + captureName;
+        errorText_ = "AlsaDriver: Unable to find device: " + captureName + " (" + snd_strerror(rc) + ")";
         return false;
     }
-    if (snd_pcm_open(&render_, renderName.c_str(), SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+    rc = snd_pcm_open(&render_, renderName.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
+    if (rc < 0) {
         render_ = nullptr;
-        errorText_ = "AlsaDriver: Unable to find device: " + renderName;
+        errorText_ = "AlsaDriver: Unable to find device: " + renderName + " (" + snd_strerror(rc) + ")";
         return false;
     }
     // The device's minimum period, in 100-ns units.
@@ -225,18 +228,21 @@ void AlsaDriver::run() {
             callback_->Input(device_.data(), n * capCh_ * 4, stamp);
         }
         captured_ += n;
-        // Render the frames just captured, bounded by the free space.
+        // One frame of output per captured frame, as a full-duplex device: the receive
+        // buffer and the return recording are paced by that. When the capture runs
+        // ahead of the playback (another clock, a stall), what the playback has no
+        // room for is dropped after it was produced, so the latency stays bounded.
         snd_pcm_sframes_t room = snd_pcm_avail_update(render_);
         if (room < 0) {
             xruns_.fetch_add(1);
             snd_pcm_recover(render_, static_cast<int>(room), 1);
             room = snd_pcm_avail_update(render_);
         }
-        render(static_cast<int>(std::min<snd_pcm_sframes_t>(n, std::max<snd_pcm_sframes_t>(room, 0))));
+        render(n, static_cast<int>(std::max<snd_pcm_sframes_t>(room, 0)));
     }
 }
 
-int AlsaDriver::render(int frames) {
+int AlsaDriver::render(int frames, int room) {
     const bool scatter = renCh_ > 2;
     const int nOut = static_cast<int>(outputList_.size());
     const int width = scatter ? nOut : renCh_;
@@ -255,9 +261,13 @@ int AlsaDriver::render(int frames) {
             shortOutputs_.fetch_add(1);
             return done;
         }
-        if (scatter) ScatterChannels(scratch_.data(), outputList_.data(), nOut, got, device_.data(), renCh_);
-        if (!write(got)) return done;
         done += got;
+        const int play = std::min(got, room);
+        if (got > play) droppedRender_ += got - play;
+        if (play == 0) continue;
+        if (scatter) ScatterChannels(scratch_.data(), outputList_.data(), nOut, play, device_.data(), renCh_);
+        if (!write(play)) return done;
+        room -= play;
     }
     return done;
 }

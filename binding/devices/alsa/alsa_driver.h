@@ -91,10 +91,13 @@ public:
     int xruns() const { return xruns_.load(); }
     // Render passes the hand-over left without a single frame.
     int shortOutputs() const { return shortOutputs_.load(); }
+    // Frames taken from the hand-over that the playback had no room for.
+    int64_t droppedRenderFrames() const { return droppedRender_.load(); }
 
 private:
     void run();
-    int render(int frames);   // frames written
+    // Takes `frames` from the hand-over, writes at most `room` of them; frames taken.
+    int render(int frames, int room);
     bool write(int frames);
     bool configure(snd_pcm_t* pcm, int channels, const char* what);
 
@@ -109,6 +112,7 @@ private:
     std::atomic<int> restarts_{0};
     std::atomic<int> xruns_{0};
     std::atomic<int> shortOutputs_{0};
+    std::atomic<int64_t> droppedRender_{0};
     BlockCallback* callback_ = nullptr;
     std::vector<LayerChannel> inputList_, outputList_;
     std::vector<int32_t> device_, scratch_;
