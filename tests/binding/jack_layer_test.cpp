@@ -240,6 +240,23 @@ TEST_F(JackLayer, BlocksKeepTheListChannelCountWhenTheListIsLongerThanThePorts) 
     EXPECT_EQ(cb.inBytes_, 512 * 4 * 4);
 }
 
+// Ten channels per direction on an 8 x 8 server: ports for the first eight, and
+// blocks of ten channels per frame, as the hand-over counts them.
+TEST_F(JackLayer, MoreThanEightListChannelsKeepTheBlockLayout) {
+    std::vector<zd::LayerChannel> ten;
+    for (int i = 0; i < 10; ++i) ten.push_back({"", i});
+    Loopback cb;
+    const zd::HostStartResult r = zd::JackStart(jack_.Name(), ten, ten, 48000, &cb);
+    ASSERT_EQ(r.rate, 48000) << r.error;
+    const zd::HostStatus st = zd::JackHostStatus();
+    EXPECT_EQ(st.inputBuffers, 8);
+    EXPECT_EQ(st.outputBuffers, 8);
+    EXPECT_EQ(st.inputListCount, 10);
+    EXPECT_EQ(st.outputListCount, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(cb.inBytes_, 512 * 10 * 4);
+}
+
 TEST(JackLayerBounds, APeriodThatDoesNotFitTheInterleaveBlockIsRefused) {
     zt::JackServer jack;
     ASSERT_TRUE(jack.Start(48000, 8192, 8, 8)) << jack.Error();

@@ -360,8 +360,10 @@ HostStartResult JackStart(const std::string& driverName, const std::vector<Layer
     HostState& s = State();
     HostStartResult r;
     if (s.client) Close(s);
-    s.outputListCount = std::min<int>(static_cast<int>(output.size()), kHostMaxBuffersPerDirection);
-    s.inputListCount = std::min<int>(static_cast<int>(input.size()), kHostMaxBuffersPerDirection);
+    // The handed blocks carry every list channel, as the hand-over counts them; only
+    // the first ones get ports, the rest stay silent.
+    s.outputListCount = static_cast<int>(output.size());
+    s.inputListCount = static_cast<int>(input.size());
     s.blockFrames = 256;
     s.failed = false;
     s.serverGone = false;
@@ -385,10 +387,8 @@ HostStartResult JackStart(const std::string& driverName, const std::vector<Layer
         r.error = "JACK server has no physical inputs or outputs";
         return r;
     }
-    s.inputMap =
-        MapChannels(std::vector<LayerChannel>(input.begin(), input.begin() + s.inputListCount), capture);
-    s.outputMap =
-        MapChannels(std::vector<LayerChannel>(output.begin(), output.begin() + s.outputListCount), playback);
+    s.inputMap = MapChannels(input, capture);
+    s.outputMap = MapChannels(output, playback);
     // JACK's rate is the server's: asking for another one cannot succeed, so
     // there is nothing to retry. The rate returned is the one the server runs.
     (void)sampleRate;
@@ -399,8 +399,10 @@ HostStartResult JackStart(const std::string& driverName, const std::vector<Layer
         Close(s);
         return r;
     }
-    s.inputBuffers = std::min(static_cast<int>(capture.size()), s.inputListCount);
-    s.outputBuffers = std::min(static_cast<int>(playback.size()), s.outputListCount);
+    s.inputBuffers =
+        std::min({static_cast<int>(capture.size()), s.inputListCount, kHostMaxBuffersPerDirection});
+    s.outputBuffers =
+        std::min({static_cast<int>(playback.size()), s.outputListCount, kHostMaxBuffersPerDirection});
     for (int k = 0; k < s.inputBuffers; ++k)
         s.inPorts[k] = jack_port_register(s.client, ("in_" + std::to_string(k + 1)).c_str(),
                                           JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);

@@ -71,7 +71,8 @@ struct HostStartResult {
 };
 // Opens a client on server `driverName`, maps the lists' channels by port
 // name (an unknown name keeps its position), registers and connects one port
-// per mapped channel (at most 8 per direction) and activates the client.
+// per mapped channel (at most 8 per direction; the handed blocks still carry
+// every list channel, those without a port silent) and activates the client.
 HostStartResult JackStart(const std::string& driverName, const std::vector<LayerChannel>& input,
                           const std::vector<LayerChannel>& output, int sampleRate, BlockCallback* callback);
 // The period follows the server's buffer-size changes. A server that shuts down,
