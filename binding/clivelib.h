@@ -191,6 +191,7 @@ public:
     // ---- destination resolution ----
     bool resolving = false;   // a resolution is waiting for DNS
     QString resolveError;   // why the last resolution stopped early
+    bool resolvePortRefused = false;   // it stopped at a port outside 0-65535
 
     // ---- operations ----
     int StartEngine(int mode);

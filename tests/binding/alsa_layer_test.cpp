@@ -215,7 +215,9 @@ public:
         output_ += bytes / 8;
         return bytes;
     }
+    void DeviceFailed() override { failures_++; }
     std::atomic<int64_t> input_{0}, output_{0};
+    std::atomic<int> failures_{0};
 };
 
 // A capture that delivers faster than the playback takes (a null source runs
@@ -236,6 +238,33 @@ TEST(AlsaIoLoop, ACaptureAheadOfThePlaybackStillTakesAFrameOfOutputPerCapturedFr
     ASSERT_GT(cb.input_.load(), 48000);
     EXPECT_GT(driver.droppedRenderFrames(), 0) << "the capture never ran ahead";
     EXPECT_EQ(cb.output_.load(), cb.input_.load());
+}
+
+// The sound server behind the PCMs goes away while the loop runs: the loop ends
+// and says so, instead of spinning on a device that only returns errors.
+TEST(AlsaIoLoop, ADeviceThatGoesAwayEndsTheLoopAndIsReported) {
+    zt::PulseServer pulse;
+    ASSERT_TRUE(pulse.Start({{"studio", 2, 48000, ""}})) << pulse.Error();
+    ASSERT_EQ(pulse.Pactl("load-module module-null-source source_name=mic rate=48000 channels=2"), 0);
+    pulse.ExportToEnvironment();
+    zd::AlsaDriver driver;
+    ASSERT_TRUE(driver.openDevices("pulse:mic", "pulse:studio", 10, 48000, 2, 2)) << driver.errorText();
+    FrameCounter cb;
+    ASSERT_TRUE(driver.Start(&cb, {{"L", 0}, {"R", 1}}, {{"L", 0}, {"R", 1}}));
+    const auto started = std::chrono::steady_clock::now();
+    while (cb.input_.load() < 4800 && std::chrono::steady_clock::now() - started < std::chrono::seconds(3))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GE(cb.input_.load(), 4800);
+    pulse.Stop();
+    const auto t0 = std::chrono::steady_clock::now();
+    while (cb.failures_.load() == 0 && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(cb.failures_.load(), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(zd::kAlsaCaptureTimeoutMs));
+    EXPECT_NE(driver.errorText().find("input device pulse:mic is no longer available"), std::string::npos)
+        << driver.errorText();
+    driver.stopThread();
+    driver.releaseClients();
 }
 
 TEST(AlsaIoLoop, AMissingDeviceIsReportedByNameAndReason) {

@@ -120,6 +120,8 @@ bool AlsaDriver::openDevices(const std::string& captureName, const std::string& 
     releaseClients();
     errorText_.clear();
     rate_ = rate;
+    captureName_ = captureName;
+    renderName_ = renderName;
     capCh_ = captureChannels;
     renCh_ = renderChannels;
     // Why a device cannot be used (missing, held by another program) is ALSA's own text.
@@ -166,6 +168,7 @@ bool AlsaDriver::Start(BlockCallback* callback, const std::vector<LayerChannel>&
     inputList_ = inputList;
     outputList_ = outputList;
     captured_ = 0;
+    renderError_ = 0;
     snd_pcm_prepare(render_);
     // One period of silence first.
     std::fill(device_.begin(), device_.begin() + static_cast<long>(period_.periodFrames) * renCh_, 0);
@@ -189,6 +192,13 @@ void AlsaDriver::run() {
         // Waits in slices so a stop is seen at once; the 3000 ms rule counts the slices.
         const int rc = snd_pcm_wait(capture_, 100);
         if (!running_.load()) break;
+        if (rc < 0) {
+            // An overrun is recovered; a device that went away only returns errors.
+            if (rc == -EPIPE) xruns_.fetch_add(1);
+            if (snd_pcm_recover(capture_, rc, 1) < 0) return fail(true, rc);
+            snd_pcm_start(capture_);
+            continue;
+        }
         if (rc == 0) {
             waitedMs += 100;
             if (waitedMs >= kAlsaCaptureTimeoutMs) {
@@ -204,7 +214,8 @@ void AlsaDriver::run() {
         snd_pcm_sframes_t avail = snd_pcm_avail_update(capture_);
         if (avail < 0) {
             xruns_.fetch_add(1);
-            snd_pcm_recover(capture_, static_cast<int>(avail), 1);
+            if (snd_pcm_recover(capture_, static_cast<int>(avail), 1) < 0)
+                return fail(true, static_cast<int>(avail));
             snd_pcm_start(capture_);
             continue;
         }
@@ -215,7 +226,8 @@ void AlsaDriver::run() {
         snd_pcm_sframes_t got =
             snd_pcm_readi(capture_, device_.data(), static_cast<snd_pcm_uframes_t>(frames));
         if (got < 0) {
-            snd_pcm_recover(capture_, static_cast<int>(got), 1);
+            if (snd_pcm_recover(capture_, static_cast<int>(got), 1) < 0)
+                return fail(true, static_cast<int>(got));
             snd_pcm_start(capture_);
             continue;
         }
@@ -235,10 +247,12 @@ void AlsaDriver::run() {
         snd_pcm_sframes_t room = snd_pcm_avail_update(render_);
         if (room < 0) {
             xruns_.fetch_add(1);
-            snd_pcm_recover(render_, static_cast<int>(room), 1);
+            if (snd_pcm_recover(render_, static_cast<int>(room), 1) < 0)
+                return fail(false, static_cast<int>(room));
             room = snd_pcm_avail_update(render_);
         }
         render(n, static_cast<int>(std::max<snd_pcm_sframes_t>(room, 0)));
+        if (renderError_ < 0) return fail(false, renderError_);
     }
 }
 
@@ -289,9 +303,22 @@ bool AlsaDriver::write(int frames) {
             continue;
         }
         if (wr == -EPIPE) xruns_.fetch_add(1);
-        if (recoveries++ > 0 || snd_pcm_recover(render_, static_cast<int>(wr), 1) < 0) return false;
+        if (recoveries++ > 0) return false;
+        const int rc = snd_pcm_recover(render_, static_cast<int>(wr), 1);
+        if (rc < 0) {
+            renderError_ = rc;
+            return false;
+        }
     }
     return true;
+}
+
+void AlsaDriver::fail(bool capture, int error) {
+    errorText_ = std::string("AlsaDriver: the ") + (capture ? "input" : "output") + " device " +
+                 (capture ? captureName_ : renderName_) + " is no longer available (" + snd_strerror(error) +
+                 "); choose another one.";
+    running_ = false;
+    if (callback_) callback_->DeviceFailed();
 }
 
 void AlsaDriver::stopThread() {

@@ -100,8 +100,13 @@ private:
     int render(int frames, int room);
     bool write(int frames);
     bool configure(snd_pcm_t* pcm, int channels, const char* what);
+    // Ends the thread on a device that returns only errors: the error text names it
+    // and the callback is told.
+    void fail(bool capture, int error);
 
-    std::string errorText_;
+    std::string errorText_;   // written by the thread only when it ends on a failure
+    std::string captureName_, renderName_;
+    int renderError_ = 0;   // a playback error no recovery cleared (thread only)
     snd_pcm_t* capture_ = nullptr;
     snd_pcm_t* render_ = nullptr;
     int rate_ = 48000, capCh_ = 2, renCh_ = 2;
