@@ -220,19 +220,26 @@ public:
     std::atomic<int> failures_{0};
 };
 
-// A capture that delivers faster than the playback takes (a null source runs
-// ahead of its rate, as two devices' clocks drift apart): the hand-over still
+// The loop from a null source (it runs ahead of its rate, as two devices' clocks
+// drift apart) into a null sink, through ALSA's pulse PCM.
+class AlsaMicLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pulse.Start({{"studio", 2, 48000, ""}})) << pulse.Error();
+        ASSERT_EQ(pulse.Pactl("load-module module-null-source source_name=mic rate=48000 channels=2"), 0);
+        pulse.ExportToEnvironment();
+        ASSERT_TRUE(driver.openDevices("pulse:mic", "pulse:studio", 10, 48000, 2, 2)) << driver.errorText();
+        ASSERT_TRUE(driver.Start(&cb, {{"L", 0}, {"R", 1}}, {{"L", 0}, {"R", 1}}));
+    }
+    zt::PulseServer pulse;
+    FrameCounter cb;
+    zd::AlsaDriver driver;   // stopped before the callback and the server go
+};
+
+// A capture that delivers faster than the playback takes: the hand-over still
 // gives a frame of output per captured frame, and what the playback has no room
 // for is dropped, so the return path stays in step with the receive buffer.
-TEST(AlsaIoLoop, ACaptureAheadOfThePlaybackStillTakesAFrameOfOutputPerCapturedFrame) {
-    zt::PulseServer pulse;
-    ASSERT_TRUE(pulse.Start({{"studio", 2, 48000, ""}})) << pulse.Error();
-    ASSERT_EQ(pulse.Pactl("load-module module-null-source source_name=mic rate=48000 channels=2"), 0);
-    pulse.ExportToEnvironment();
-    zd::AlsaDriver driver;
-    ASSERT_TRUE(driver.openDevices("pulse:mic", "pulse:studio", 10, 48000, 2, 2)) << driver.errorText();
-    FrameCounter cb;
-    ASSERT_TRUE(driver.Start(&cb, {{"L", 0}, {"R", 1}}, {{"L", 0}, {"R", 1}}));
+TEST_F(AlsaMicLoop, ACaptureAheadOfThePlaybackStillTakesAFrameOfOutputPerCapturedFrame) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     driver.stopThread();
     ASSERT_GT(cb.input_.load(), 48000);
@@ -242,15 +249,7 @@ TEST(AlsaIoLoop, ACaptureAheadOfThePlaybackStillTakesAFrameOfOutputPerCapturedFr
 
 // The sound server behind the PCMs goes away while the loop runs: the loop ends
 // and says so, instead of spinning on a device that only returns errors.
-TEST(AlsaIoLoop, ADeviceThatGoesAwayEndsTheLoopAndIsReported) {
-    zt::PulseServer pulse;
-    ASSERT_TRUE(pulse.Start({{"studio", 2, 48000, ""}})) << pulse.Error();
-    ASSERT_EQ(pulse.Pactl("load-module module-null-source source_name=mic rate=48000 channels=2"), 0);
-    pulse.ExportToEnvironment();
-    zd::AlsaDriver driver;
-    ASSERT_TRUE(driver.openDevices("pulse:mic", "pulse:studio", 10, 48000, 2, 2)) << driver.errorText();
-    FrameCounter cb;
-    ASSERT_TRUE(driver.Start(&cb, {{"L", 0}, {"R", 1}}, {{"L", 0}, {"R", 1}}));
+TEST_F(AlsaMicLoop, ADeviceThatGoesAwayEndsTheLoopAndIsReported) {
     const auto started = std::chrono::steady_clock::now();
     while (cb.input_.load() < 4800 && std::chrono::steady_clock::now() - started < std::chrono::seconds(3))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -190,16 +190,21 @@ TEST_F(JackLayer, ChannelsMapByPortNameAndUnknownNamesKeepTheirPosition) {
     EXPECT_TRUE(ConnectedTo("system:playback_1", st.clientName + ":out_1"));
 }
 
-TEST_F(JackLayer, SineThroughOurPortsArrivesAtItsFrequencyAndLevelWithoutXruns) {
-    Tester tester;
-    ASSERT_TRUE(tester.Open(jack_.Name(), 10.0));
-    Loopback cb;
-    const zd::HostStartResult r =
-        zd::JackStart(jack_.Name(), {{"capture_1", 0}}, {{"playback_1", 0}}, 48000, &cb);
+// Our client on the first ports, looped through the tester: its tone into our
+// input, our output into its recording.
+void StartThroughTester(const std::string& server, Tester* tester, double seconds, Loopback* cb) {
+    ASSERT_TRUE(tester->Open(server, seconds));
+    const zd::HostStartResult r = zd::JackStart(server, {{"capture_1", 0}}, {{"playback_1", 0}}, 48000, cb);
     ASSERT_EQ(r.rate, 48000) << r.error;
     const std::string us = zd::JackHostStatus().clientName;
-    ASSERT_EQ(jack_connect(tester.client, "tester:out", (us + ":in_1").c_str()), 0);
-    ASSERT_EQ(jack_connect(tester.client, (us + ":out_1").c_str(), "tester:in"), 0);
+    ASSERT_EQ(jack_connect(tester->client, "tester:out", (us + ":in_1").c_str()), 0);
+    ASSERT_EQ(jack_connect(tester->client, (us + ":out_1").c_str(), "tester:in"), 0);
+}
+
+TEST_F(JackLayer, SineThroughOurPortsArrivesAtItsFrequencyAndLevelWithoutXruns) {
+    Tester tester;
+    Loopback cb;
+    ASSERT_NO_FATAL_FAILURE(StartThroughTester(jack_.Name(), &tester, 10.0, &cb));
     // Graph changes while clients connect may cost a cycle; count from a settled graph on.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const zd::HostStatus before = zd::JackHostStatus();
@@ -286,14 +291,8 @@ TEST_F(JackLayer, TheListHoldsOnlyServersThatAnswer) {
 // at the new period, and the tester's tone comes back through us each time.
 TEST_F(JackLayer, BlocksAndTheToneFollowEachPeriodChange) {
     Tester tester;
-    ASSERT_TRUE(tester.Open(jack_.Name(), 30.0));
     Loopback cb;
-    const zd::HostStartResult r =
-        zd::JackStart(jack_.Name(), {{"capture_1", 0}}, {{"playback_1", 0}}, 48000, &cb);
-    ASSERT_EQ(r.rate, 48000) << r.error;
-    const std::string us = zd::JackHostStatus().clientName;
-    ASSERT_EQ(jack_connect(tester.client, "tester:out", (us + ":in_1").c_str()), 0);
-    ASSERT_EQ(jack_connect(tester.client, (us + ":out_1").c_str(), "tester:in"), 0);
+    ASSERT_NO_FATAL_FAILURE(StartThroughTester(jack_.Name(), &tester, 30.0, &cb));
     for (const int period : {128, 512, 256}) {
         ASSERT_EQ(jack_set_buffer_size(tester.client, static_cast<jack_nframes_t>(period)), 0) << period;
         QElapsedTimer settle;
