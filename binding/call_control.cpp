@@ -175,7 +175,7 @@ QString CLiveLib::Connect(bool on) {
         peerAddress = found.isEmpty() ? QHostAddress() : found.first()->address;
         if (peerAddress.isNull()) {
             qDeleteAll(found);
-            return Tr("Can not find server: ") + stationName;
+            return resolvePortRefused ? resolveError : Tr("Can not find server: ") + stationName;
         }
         destinationPorts = {kRendezvousPort};
         found.first()->port = kRendezvousPort;
@@ -235,7 +235,8 @@ QString CLiveLib::Connect(bool on) {
             QList<MediaDestination*>* list;
             ~Free() { qDeleteAll(*list); }
         } freeFound{&found};
-        if (found.isEmpty()) return Tr("Can not find server: ") + stationName;
+        if (found.isEmpty())
+            return resolvePortRefused ? resolveError : Tr("Can not find server: ") + stationName;
 
         if (protocol == ProtoMulticastSource || protocol == ProtoScRtp || protocol == ProtoScAvRtp) {
             if (!OpenSockets(found, rtpPort)) return Tr("Can not find any free port");

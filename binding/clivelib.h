@@ -191,6 +191,7 @@ public:
     // ---- destination resolution ----
     bool resolving = false;   // a resolution is waiting for DNS
     QString resolveError;   // why the last resolution stopped early
+    bool resolvePortRefused = false;   // it stopped at a port outside 0-65535
 
     // ---- operations ----
     int StartEngine(int mode);
@@ -253,6 +254,7 @@ public:
     std::atomic<int64_t> audioStartUs{0};
     std::atomic<bool> audioRunning{false};   // written here only, read by the device threads
     QString audioError;   // why the last driver start failed
+    bool audioLost = false;   // a running layer device went away; the next NewAudioIO restarts
     // Hand-over state (device threads; audio_handover.cpp).
     std::atomic<bool> avOffsetSent{false};
     std::atomic<int> recordFrames{0};
@@ -350,7 +352,8 @@ signals:
     void OnAudioError(int code);
     void reloadCurrentStation();
     // ---- audio devices and hand-over ----
-    // The layer driver's error, for the window to show in a critical box.
+    // The layer driver's error (a failed start, or a device or sound server that went
+    // away while running), for the window to show in a critical box; title "Audio error".
     void audioErrorBox(QString title, QString text);
 
 public slots:

@@ -54,6 +54,11 @@ QList<MediaDestination*> CLiveLib::ResolveDestinations(const QString& text) {
         ~Reset() { *flag = false; }
     } reset{&resolving};
     resolveError.clear();
+    resolvePortRefused = false;
+    auto refusePort = [&](const QString& original) {
+        resolveError = QStringLiteral("The port in \"%1\" is outside 0-65535").arg(original);
+        resolvePortRefused = true;
+    };
 
     auto add = [&found](const QHostAddress& address, int port) {
         auto* destination = new MediaDestination;
@@ -91,7 +96,7 @@ QList<MediaDestination*> CLiveLib::ResolveDestinations(const QString& text) {
             const QStringList parts = item.split(QLatin1Char(':'), Qt::KeepEmptyParts);
             int port = 0;
             if (!ItemPort(parts, &port)) {
-                resolveError = QStringLiteral("The port in \"%1\" is outside 0-65535").arg(original);
+                refusePort(original);
                 return found;
             }
             const QString host = parts.first();
@@ -121,7 +126,7 @@ QList<MediaDestination*> CLiveLib::ResolveDestinations(const QString& text) {
         const QStringList parts = item.split(QLatin1String("]:"), Qt::KeepEmptyParts);
         int port = 0;
         if (!ItemPort(parts, &port)) {
-            resolveError = QStringLiteral("The port in \"%1\" is outside 0-65535").arg(original);
+            refusePort(original);
             return found;
         }
         QString host = parts.first().mid(1);

@@ -17,7 +17,8 @@ struct AudioChannel {
 };
 
 struct ZenuAudioDevice {
-    QString name;
+    QString name;   // the identity stored and matched (PulseAudio's name, ALSA hint, JACK server)
+    QString description;   // what the lists show; empty: the name
     QList<AudioChannel> channels;   // in stream-channel order
     QList<int> numbers;   // the shared layer's (mix rate, exclusive rate); else empty
     QAudioDeviceInfo info;   // null for the PulseAudio/ALSA and JACK layers

@@ -51,10 +51,19 @@ void CLiveLib::NewAudioIO(QString driver, ZenuAudioDevice Input, ZenuAudioDevice
     monoInput = MonoInput;
     monoOutput = MonoOutput;
     wasapiLatency = wlatency;
-    const int rate = profile.sampleRate < 44100 ? 48000 : profile.sampleRate;
-    settings.inputRate = rate;
-    settings.outputRate = rate;
+    // A running device keeps its own rates: the engine and the hand-over count at
+    // them until the device itself is set up anew.
+    if (!audioRunning.load()) {
+        const int rate = profile.sampleRate < 44100 ? 48000 : profile.sampleRate;
+        settings.inputRate = rate;
+        settings.outputRate = rate;
+    }
     SetupAudioFormat();
+    // After a device went away, the new choice takes up the audio where it was needed.
+    if (audioLost && !audioRunning.load()) {
+        audioLost = false;
+        if (live.load() || playing.load() || recording.load()) StartAudioIO();
+    }
 }
 
 void CLiveLib::SetupAudioFormat() {
@@ -238,6 +247,13 @@ void CLiveLib::wasapiFinished() {
     if (!layerDriver) return;
     const QString error = layerDriver->ErrorText();
     if (error.isEmpty()) return;
+    // A device or server that went away while running: the stream is ended here,
+    // so that the next device choice sets the audio up again.
+    if (audioRunning.load() && runningDriver != AudioDriverKind::Qt) {
+        audioLost = true;
+        StopAudioIO();
+        lastNegotiation.reset();
+    }
     emit audioErrorBox(
         tr("Audio error"),
         tr("<b>%1</b><br>Input: %2<br>Output: %3").arg(error, inputDevice.name, outputDevice.name));

@@ -2,8 +2,9 @@
 
 // The block interface between a device layer's audio thread and the audio
 // hand-over. Blocks are interleaved 32-bit samples (audio in the top bits),
-// one channel per entry of the device's channel list. Thread ownership: both
-// calls come from the layer's audio thread only; they must not block.
+// one channel per entry of the device's channel list. Thread ownership: Input
+// and Output come from the layer's audio thread only and must not block;
+// DeviceFailed may come from any thread of the layer, once per failure.
 
 #include <cstdint>
 #include <string>
@@ -18,6 +19,9 @@ public:
     virtual int Input(const int32_t* block, int bytes, int64_t timestampUs) = 0;
     // Fills a block for playback; returns the bytes delivered.
     virtual int Output(int32_t* block, int bytes) = 0;
+    // The device or its server went away while running: no more blocks follow
+    // and the layer's error text says why.
+    virtual void DeviceFailed() {}
 };
 
 // One entry of a device's channel list: `index` is the device channel it

@@ -38,6 +38,12 @@ public:
     int Output(int32_t* block, int bytes) override {
         return lib_->AudioOutputBuffer(reinterpret_cast<int*>(block), bytes);
     }
+    // From the layer's thread: the lib ends the stream and reports it in its own thread.
+    void DeviceFailed() override {
+        CLiveLib* lib = lib_;
+        QMetaObject::invokeMethod(
+            lib, [lib] { lib->wasapiFinished(); }, Qt::QueuedConnection);
+    }
 
 private:
     CLiveLib* lib_;
@@ -61,6 +67,7 @@ QList<AudioChannel> NumberedChannels(int count) {
 ZenuAudioDevice FromEndpoint(const zd::LayerEndpoint& e) {
     ZenuAudioDevice d;
     d.name = QString::fromStdString(e.name);
+    if (e.description != e.name) d.description = QString::fromStdString(e.description);
     d.channels = NumberedChannels(e.channels);
     for (int r : e.rates) d.numbers.append(r);
     return d;
@@ -71,16 +78,11 @@ ZenuAudioDevice FromEndpoint(const zd::LayerEndpoint& e) {
 QList<ZenuAudioDevice> FromEndpoints(const std::vector<zd::LayerEndpoint>& endpoints, int mode,
                                      const QString& deviceName) {
     QList<ZenuAudioDevice> result;
-    for (const zd::LayerEndpoint& e : endpoints) {
-        if (e.capture != (mode == 0)) continue;
-        const ZenuAudioDevice d = FromEndpoint(e);
-        if (deviceName.isEmpty()) {
-            result.append(d);
-        } else if (d.name == deviceName || QString::fromStdString(e.description) == deviceName) {
-            result.append(d);
-            break;
-        }
-    }
+    for (const zd::LayerEndpoint& e : endpoints)
+        if (e.capture == (mode == 0) &&
+            (deviceName.isEmpty() || QString::fromStdString(e.name) == deviceName))
+            result.append(FromEndpoint(e));
+    if (!deviceName.isEmpty()) result = result.mid(0, 1);
     return result;
 }
 
@@ -99,7 +101,7 @@ QList<ZenuAudioDevice> ListExclusive(int mode, const QString& deviceName) {
 QList<ZenuAudioDevice> ListJack(int mode, const QString& deviceName) {
     QList<ZenuAudioDevice> result;
     if (deviceName.isEmpty()) {
-        for (const std::string& name : zd::ListJackDrivers({})) {
+        for (const std::string& name : zd::AnsweringJackDrivers({})) {
             ZenuAudioDevice d;
             d.name = QString::fromStdString(name);
             result.append(d);
@@ -119,8 +121,7 @@ QList<ZenuAudioDevice> ListJack(int mode, const QString& deviceName) {
 
 bool Matches(const std::vector<zd::PulseEndpoint>& list, const QString& name) {
     const std::string n = name.toStdString();
-    return std::any_of(list.begin(), list.end(),
-                       [&](const zd::PulseEndpoint& e) { return e.name == n || e.description == n; });
+    return std::any_of(list.begin(), list.end(), [&](const zd::PulseEndpoint& e) { return e.name == n; });
 }
 
 class SharedDriver : public AudioLayerDriver {
@@ -239,7 +240,10 @@ public:
         zd::JackStop();
         zd::JackCloseDriver();
     }
-    QString ErrorText() const override { return error_; }
+    QString ErrorText() const override {
+        const std::string lost = zd::JackRuntimeError();
+        return lost.empty() ? error_ : QString::fromStdString(lost);
+    }
 
 private:
     CLiveLib* lib_;

@@ -30,7 +30,8 @@ bool SharedLayerOffered() { return bool(LayerHooks().listShared); }
 
 QStringList AsioDrivers() {
     QStringList names;
-    for (const std::string& n : zenu_devices::ListJackDrivers({})) names.append(QString::fromStdString(n));
+    for (const std::string& n : zenu_devices::AnsweringJackDrivers({}))
+        names.append(QString::fromStdString(n));
     return names;
 }
 
@@ -89,6 +90,20 @@ bool ReadLegacyChannels(QSettings& s, const QString& prefix, ZenuAudioDevice* de
 
 void RemoveLegacyKeys(QSettings& s, const QString& prefix) {
     for (const char* k : {"Chn1", "Chn1Name", "Chn2", "Chn2Name"}) s.remove(prefix + k);
+}
+
+// A list entry shows the device's description and keeps its name, the identity
+// the choice stores and the notifications carry.
+QTreeWidgetItem* NewDeviceItem(QTreeWidget* list, const QString& name, const QString& shown, int type) {
+    auto* item = new QTreeWidgetItem(list, QStringList{shown.isEmpty() ? name : shown}, type);
+    item->setData(0, Qt::UserRole, name);
+    if (!shown.isEmpty() && shown != name) item->setToolTip(0, name);
+    return item;
+}
+
+QString ItemName(const QTreeWidgetItem* item) {
+    const QVariant name = item->data(0, Qt::UserRole);
+    return name.isValid() ? name.toString() : item->text(0);
 }
 
 int CurrentIndex(QTreeWidget* list) {
@@ -229,6 +244,9 @@ void chooseaudioio::showProcedure() {
                  form->radioButtonDefault, form->radioButtonCustom, form->mono, form->left, form->right,
                  form->mix, form->left_out, form->right_out, form->both_out})
             connect(b, &QAbstractButton::clicked, this, &chooseaudioio::on_RadioButtonToggled);
+        // A pane whose lists are hidden must not spread a mono frame's label from its buttons.
+        form->inputPaneLayout->setAlignment(form->MonoInputframe, Qt::AlignTop);
+        form->outputPaneLayout->setAlignment(form->MonoOutputframe, Qt::AlignTop);
         formBuilt = true;
     }
     restoreGeometryOnScreen(this, geometry);
@@ -376,7 +394,7 @@ void chooseaudioio::DefaultDeviceChanged(QString, QString) {
     // enumeration to renew; the lists follow at the next refresh.
 }
 
-void chooseaudioio::DeviceChanged(QString, QString name, int newState) {
+void chooseaudioio::DeviceChanged(QString id, QString name, int newState) {
     devicesDirty = true;
     if (isVisible()) {
         refreshTimer->start(500);
@@ -405,12 +423,16 @@ void chooseaudioio::DeviceChanged(QString, QString name, int newState) {
     }
     QString subject;
     const bool shown = notificationBox->isVisible();
+    // The choices hold the device's id (PulseAudio's name); the text shows what the
+    // user knows it by.
+    const QString key = id.isEmpty() ? name : id;
+    if (name.isEmpty()) name = key;
     if (shown) {
         subject = tr("device");
         name = inputDevice.name + "\n" + outputDevice.name;
-    } else if (name == inputDevice.name) {
+    } else if (key == inputDevice.name) {
         subject = tr("input");
-    } else if (name == outputDevice.name) {
+    } else if (key == outputDevice.name) {
         subject = tr("output");
     } else {
         return;
@@ -441,18 +463,26 @@ void chooseaudioio::updatedevices() {
     const QString text = form->asio->currentData().toString();
     // The PulseAudio listing is live; there is no cached enumeration to force.
     form->frameWasapiLatency->setVisible(text.contains("Wasapi"));
+    form->label_was->setText(IsExclusiveInterface(text) ? tr("ALSA latency") : tr("PulseAudio latency"));
     devicesDirty = false;
     asioMode = text == kInterfaceAsio;
     inputNames.clear();
     outputNames.clear();
-    for (const ZenuAudioDevice& d : liveLib->ListAudioDevices(0, text, QString())) inputNames.append(d.name);
-    for (const ZenuAudioDevice& d : liveLib->ListAudioDevices(1, text, QString())) outputNames.append(d.name);
+    QStringList inputShown, outputShown;
+    for (const ZenuAudioDevice& d : liveLib->ListAudioDevices(0, text, QString())) {
+        inputNames.append(d.name);
+        inputShown.append(d.description);
+    }
+    for (const ZenuAudioDevice& d : liveLib->ListAudioDevices(1, text, QString())) {
+        outputNames.append(d.name);
+        outputShown.append(d.description);
+    }
     if (asioMode) {
         multiChannel = true;
         form->asiodevices->clear();
         QTreeWidgetItem* current = nullptr;
         for (int i = 0; i < inputNames.size(); ++i) {
-            auto* item = new QTreeWidgetItem(form->asiodevices, QStringList{inputNames[i]}, i);
+            auto* item = NewDeviceItem(form->asiodevices, inputNames[i], inputShown[i], i);
             if (inputNames[i] == inputDevice.name) current = item;
         }
         if (current) form->asiodevices->setCurrentItem(current);
@@ -485,13 +515,15 @@ void chooseaudioio::updatedevices() {
         matrixSelection* matrix;
         QTreeWidget* single;
         QStringList* names;
+        const QStringList* shown;
         QList<ZenuAudioDevice>* records;
         ZenuAudioDevice* device;
     };
-    for (const Side& side : {Side{0, form->UseInputsModes, form->inputdevices, form->InputMatrix,
-                                  form->AudioInput, &inputNames, &inputRecords, &inputDevice},
-                             Side{1, form->UseOutputsModes, form->outputdevices, form->OutputMatrix,
-                                  form->AudioOutput, &outputNames, &outputRecords, &outputDevice}}) {
+    for (const Side& side :
+         {Side{0, form->UseInputsModes, form->inputdevices, form->InputMatrix, form->AudioInput, &inputNames,
+               &inputShown, &inputRecords, &inputDevice},
+          Side{1, form->UseOutputsModes, form->outputdevices, form->OutputMatrix, form->AudioOutput,
+               &outputNames, &outputShown, &outputRecords, &outputDevice}}) {
         side.modes->setVisible(multiChannel);
         if (multiChannel) {
             side.devices->clear();
@@ -500,7 +532,7 @@ void chooseaudioio::updatedevices() {
             deviceChoice(side.direction);
             QTreeWidgetItem* current = nullptr;
             for (int i = 0; i < side.names->size(); ++i) {
-                auto* item = new QTreeWidgetItem(side.devices, QStringList{side.names->at(i)}, i);
+                auto* item = NewDeviceItem(side.devices, side.names->at(i), side.shown->at(i), i);
                 if (side.names->at(i) == side.device->name) current = item;
             }
             if (current) side.devices->setCurrentItem(current);
@@ -509,7 +541,8 @@ void chooseaudioio::updatedevices() {
             *side.records = liveLib->ListAudioDevices(side.direction, text, QString());
             QTreeWidgetItem* current = nullptr;
             for (int i = 0; i < side.records->size(); ++i) {
-                auto* item = new QTreeWidgetItem(side.single, QStringList{side.records->at(i).name}, i);
+                auto* item =
+                    NewDeviceItem(side.single, side.records->at(i).name, side.records->at(i).description, i);
                 const bool chosen = !current && side.records->at(i).name == side.device->name;
                 item->setIcon(0, chosen ? selectedIcon : blankIcon);
                 if (chosen) current = item;
@@ -521,6 +554,8 @@ void chooseaudioio::updatedevices() {
         shown->resizeColumnToContents(0);
         if (shown->currentItem()) shown->scrollToItem(shown->currentItem());
     }
+    // Under JACK both directions are the one server chosen.
+    if (asioMode && form->asiodevices->currentItem()) on_asiodevices_itemSelectionChanged();
     testAll();
     QApplication::restoreOverrideCursor();
     refreshRunning = false;
@@ -551,7 +586,7 @@ void chooseaudioio::deviceChoice(int direction) {
         form->tarvo_frame->setVisible(any);
     }
     if (!any) return;
-    const QString name = selected.first()->text(0);
+    const QString name = ItemName(selected.first());
     const QString text = form->asio->currentData().toString();
     // The layers list a named device as one record with all its channels.
     records = ChannelRecords(liveLib->ListAudioDevices(direction, text, name));
@@ -586,19 +621,19 @@ void chooseaudioio::deviceChoice(int direction) {
 
 void chooseaudioio::on_asiodevices_itemSelectionChanged() {
     const QList<QTreeWidgetItem*> selected = form->asiodevices->selectedItems();
-    const QString name = selected.isEmpty() ? QString() : selected.first()->text(0);
+    const QString name = selected.isEmpty() ? QString() : ItemName(selected.first());
     for (QTreeWidget* list : {form->outputdevices, form->inputdevices})
         for (int i = 0; i < list->topLevelItemCount(); ++i)
-            list->topLevelItem(i)->setSelected(list->topLevelItem(i)->text(0) == name);
+            list->topLevelItem(i)->setSelected(ItemName(list->topLevelItem(i)) == name);
 }
 
 void chooseaudioio::on_asiocontrolpanel_clicked() {
     if (inputRecords.isEmpty() && outputRecords.isEmpty()) return;
     const QList<QTreeWidgetItem*> selected = form->asiodevices->selectedItems();
-    const QString name = selected.isEmpty() ? QString() : selected.first()->text(0);
+    const QString name = selected.isEmpty() ? QString() : ItemName(selected.first());
     const std::string message = zenu_devices::OpenJackControlPanel(name.toLatin1().toStdString());
     if (message.empty()) return;
-    QMessageBox box(QMessageBox::Information, tr("ASIO"), QString::fromStdString(message),
+    QMessageBox box(QMessageBox::Information, tr("JACK"), QString::fromStdString(message),
                     QMessageBox::NoButton, this);
     prepareMessageBox(&box);
     box.exec();
@@ -678,7 +713,7 @@ void chooseaudioio::checkSampleRates() {
     form->label_input_fs->show();
     form->label_output_fs->show();
     QMessageBox box(QMessageBox::Critical, tr("Samplerates not Equal"),
-                    tr("For Wasapi Shared, samplerates of input and output have to be the same !"),
+                    tr("For PulseAudio (shared), samplerates of input and output have to be the same !"),
                     QMessageBox::NoButton, this);
     prepareMessageBox(&box);
     box.exec();
@@ -699,7 +734,7 @@ void chooseaudioio::readDeviceChoice() {
                               Side{form->outputdevices, &outputRecords, &outputDevice, &outputsMode,
                                    form->UseOutputsModes, form->OutputMatrix}}) {
             const QList<QTreeWidgetItem*> selected = s.list->selectedItems();
-            if (!selected.isEmpty()) s.device->name = selected.first()->text(0);
+            if (!selected.isEmpty()) s.device->name = ItemName(selected.first());
             s.device->channels.clear();
             s.device->info = s.records->isEmpty() ? QAudioDeviceInfo() : s.records->first().info;
             *s.mode = s.modes->currentIndex();

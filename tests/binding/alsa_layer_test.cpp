@@ -11,6 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include <alsa/asoundlib.h>
+
+#include <cerrno>
+
 #include "devices/alsa/alsa_driver.h"
 #include "clamped_tone.h"
 #include "devices/driver_callbacks.h"
@@ -199,10 +203,77 @@ TEST(AlsaIoLoop, PartlyFilledOutputBlocksPlayAsOneContinuousTone) {
     EXPECT_GT(levels[levels.size() / 4], -7.0);
 }
 
-TEST(AlsaIoLoop, AMissingDeviceIsReportedByName) {
+// Counts the frames each side hands over.
+class FrameCounter : public zd::BlockCallback {
+public:
+    int Input(const int32_t*, int bytes, int64_t) override {
+        input_ += bytes / 8;
+        return bytes;
+    }
+    int Output(int32_t* block, int bytes) override {
+        std::fill(block, block + bytes / 4, 0);
+        output_ += bytes / 8;
+        return bytes;
+    }
+    void DeviceFailed() override { failures_++; }
+    std::atomic<int64_t> input_{0}, output_{0};
+    std::atomic<int> failures_{0};
+};
+
+// The loop from a null source (it runs ahead of its rate, as two devices' clocks
+// drift apart) into a null sink, through ALSA's pulse PCM.
+class AlsaMicLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pulse.Start({{"studio", 2, 48000, ""}})) << pulse.Error();
+        ASSERT_EQ(pulse.Pactl("load-module module-null-source source_name=mic rate=48000 channels=2"), 0);
+        pulse.ExportToEnvironment();
+        ASSERT_TRUE(driver.openDevices("pulse:mic", "pulse:studio", 10, 48000, 2, 2)) << driver.errorText();
+        ASSERT_TRUE(driver.Start(&cb, {{"L", 0}, {"R", 1}}, {{"L", 0}, {"R", 1}}));
+    }
+    zt::PulseServer pulse;
+    FrameCounter cb;
+    zd::AlsaDriver driver;   // stopped before the callback and the server go
+};
+
+// A capture that delivers faster than the playback takes: the hand-over still
+// gives a frame of output per captured frame, and what the playback has no room
+// for is dropped, so the return path stays in step with the receive buffer.
+TEST_F(AlsaMicLoop, ACaptureAheadOfThePlaybackStillTakesAFrameOfOutputPerCapturedFrame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    driver.stopThread();
+    ASSERT_GT(cb.input_.load(), 48000);
+    EXPECT_GT(driver.droppedRenderFrames(), 0) << "the capture never ran ahead";
+    EXPECT_EQ(cb.output_.load(), cb.input_.load());
+}
+
+// The sound server behind the PCMs goes away while the loop runs: the loop ends
+// and says so, instead of spinning on a device that only returns errors.
+TEST_F(AlsaMicLoop, ADeviceThatGoesAwayEndsTheLoopAndIsReported) {
+    const auto started = std::chrono::steady_clock::now();
+    while (cb.input_.load() < 4800 && std::chrono::steady_clock::now() - started < std::chrono::seconds(3))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GE(cb.input_.load(), 4800);
+    pulse.Stop();
+    const auto t0 = std::chrono::steady_clock::now();
+    while (cb.failures_.load() == 0 && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(cb.failures_.load(), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(zd::kAlsaCaptureTimeoutMs));
+    EXPECT_NE(driver.errorText().find("input device pulse:mic is no longer available"), std::string::npos)
+        << driver.errorText();
+    driver.stopThread();
+    driver.releaseClients();
+}
+
+TEST(AlsaIoLoop, AMissingDeviceIsReportedByNameAndReason) {
     zd::AlsaDriver driver;
     EXPECT_FALSE(driver.openDevices("hw:97,0", "hw:97,0", 20, 48000, 2, 2));
     EXPECT_NE(driver.errorText().find("hw:97,0"), std::string::npos) << driver.errorText();
+    // ALSA's reason follows the name (here the card that does not exist).
+    EXPECT_NE(driver.errorText().find(std::string("hw:97,0 (") + snd_strerror(-EINVAL) + ")"),
+              std::string::npos)
+        << driver.errorText();
     Tone2 cb(16);
     EXPECT_FALSE(driver.Start(&cb, {}, {}));
 }

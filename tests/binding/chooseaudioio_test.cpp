@@ -64,10 +64,22 @@ T* W(QWidget& dialog, const char* name) {
     return w;
 }
 
+// The device names a list holds (what the choice stores), whatever it shows.
+QString ItemName(const QTreeWidgetItem* item) {
+    const QVariant name = item->data(0, Qt::UserRole);
+    return name.isValid() ? name.toString() : item->text(0);
+}
+
 QStringList Texts(QTreeWidget* list) {
     QStringList t;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) t << list->topLevelItem(i)->text(0);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) t << ItemName(list->topLevelItem(i));
     return t;
+}
+
+QTreeWidgetItem* ItemNamed(QTreeWidget* list, const QString& name) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (ItemName(list->topLevelItem(i)) == name) return list->topLevelItem(i);
+    return nullptr;
 }
 
 QStringList ChannelNames(const ZenuAudioDevice& d) {
@@ -361,9 +373,9 @@ TEST_F(AudioDialog, SharedModeRateMismatchDisablesOkAndSaysSo) {
     auto d = MakeDialog();
     ShowAndRefresh(*d);
     ASSERT_TRUE(WaitFor([&] { return !closer.Closed().isEmpty(); }, 3000));
-    EXPECT_EQ(
-        closer.Closed().first(),
-        "Samplerates not Equal|For Wasapi Shared, samplerates of input and output have to be the same !");
+    EXPECT_EQ(closer.Closed().first(),
+              "Samplerates not Equal|For PulseAudio (shared), samplerates of input and output have to be the "
+              "same !");
     EXPECT_FALSE(W<QPushButton>(*d, "OK")->isEnabled());
     EXPECT_FALSE(W<QPushButton>(*d, "checkCue")->isEnabled());
     EXPECT_TRUE(W<QLabel>(*d, "label_input_fs")->isVisible());
@@ -375,13 +387,41 @@ TEST_F(AudioDialog, SharedModeRateMismatchDisablesOkAndSaysSo) {
     // The same rates on both sides: no box, OK enabled.
     const int boxes = closer.Closed().size();
     QTreeWidget* in = W<QTreeWidget>(*d, "inputdevices");
-    const QList<QTreeWidgetItem*> hit = in->findItems("s48.monitor", Qt::MatchExactly);
-    ASSERT_EQ(hit.size(), 1);
-    in->setCurrentItem(hit.first());
+    QTreeWidgetItem* hit = ItemNamed(in, "s48.monitor");
+    ASSERT_NE(hit, nullptr);
+    in->setCurrentItem(hit);
     Pump(100);
     EXPECT_EQ(closer.Closed().size(), boxes);
     EXPECT_FALSE(W<QLabel>(*d, "label_input_fs")->isVisible());
     EXPECT_TRUE(W<QPushButton>(*d, "OK")->isEnabled());
+}
+
+// The lists show PulseAudio's descriptions; the choice and the settings keep the names.
+TEST_F(AudioDialog, ListsShowTheDescriptionAndOkStoresTheName) {
+    ASSERT_EQ(pulse_.Pactl("load-module module-null-sink sink_name=desk rate=48000 "
+                           "sink_properties=device.description=Desk_Interface"),
+              0);
+    QSettings s;
+    s.setValue("Audio/Interface", "Wasapi Shared Mode");
+    s.setValue("Audio/Input", "s48.monitor");
+    s.setValue("Audio/Output", "s48");
+    s.sync();
+    auto d = MakeDialog();
+    ShowAndRefresh(*d);
+    QTreeWidget* out = W<QTreeWidget>(*d, "outputdevices");
+    QTreeWidgetItem* desk = ItemNamed(out, "desk");
+    ASSERT_NE(desk, nullptr) << Texts(out).join(",").toStdString();
+    EXPECT_EQ(desk->text(0), "Desk_Interface");
+    EXPECT_TRUE(out->findItems("desk", Qt::MatchExactly).isEmpty());
+    QTreeWidgetItem* monitor = ItemNamed(W<QTreeWidget>(*d, "inputdevices"), "desk.monitor");
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_EQ(monitor->text(0), "Monitor of Desk_Interface");
+    out->setCurrentItem(desk);
+    Pump(100);
+    ASSERT_EQ(d->outputRecords.size(), 2);   // the named device's channels were listed
+    W<QPushButton>(*d, "OK")->click();
+    EXPECT_EQ(lib_->outputDevice.name, "desk");
+    EXPECT_EQ(QSettings().value("Audio/Output").toString(), "desk");
 }
 
 TEST_F(AudioDialog, TwoChannelDevicesHideTheMatrices) {
@@ -510,10 +550,11 @@ TEST_F(AudioDialog, DriverTypeChangeEmptiesTheListsAtOnceAndFillsThemLater) {
 
 TEST_F(AudioDialog, UnpluggedDeviceWhileHiddenIsReportedInOneBox) {
     std::string module;
-    ASSERT_EQ(
-        pulse_.Pactl("load-module module-null-sink sink_name=gone sink_properties=device.description=gone",
-                     &module),
-        0);
+    // The choice holds the name; the notification's text is the description.
+    ASSERT_EQ(pulse_.Pactl(
+                  "load-module module-null-sink sink_name=gone sink_properties=device.description=Gone_USB",
+                  &module),
+              0);
     while (!module.empty() && module.back() == '\n') module.pop_back();
     QSettings().setValue("Audio/Output", "gone");
     auto d = MakeDialog();
@@ -523,10 +564,12 @@ TEST_F(AudioDialog, UnpluggedDeviceWhileHiddenIsReportedInOneBox) {
     closer.Pause(true);
     // While the first box is open a second notification only changes its text.
     QString secondText;
+    QString firstText;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !secondText.isEmpty()) return;
+        firstText = box->text();
         d->DeviceChanged(QString(), "elsewhere", 8);
         secondText = box->text();
         closer.Pause(false);
@@ -535,6 +578,7 @@ TEST_F(AudioDialog, UnpluggedDeviceWhileHiddenIsReportedInOneBox) {
     ASSERT_EQ(pulse_.Pactl("unload-module " + module), 0);
     ASSERT_TRUE(WaitFor([&] { return !closer.Closed().isEmpty(); }, 5000));
     ASSERT_EQ(closer.Closed().size(), 1);
+    EXPECT_EQ(firstText, "Your currently selected audio output is removed:\nGone_USB");
     EXPECT_EQ(secondText, "Your currently selected audio device is unplugged:\nSystem default\ngone");
     // A device that is neither choice gives no box.
     d->DeviceChanged(QString(), "elsewhere", 4);
@@ -569,22 +613,10 @@ TEST_F(AudioDialog, JackDriverListsItsPortsAndKeepsTheMatrix) {
     zt::JackServer jack;
     ASSERT_TRUE(jack.Start(48000, 256, 2, 2)) << jack.Error();
     jack.ExportToEnvironment();
-    // The JACK listing names the configured servers ("default" unless configured);
-    // this private server stands in for them, its ports listed by the real probe.
+    // The default server answers under its own name, its ports listed by the probe.
     const QString driver = QString::fromStdString(jack.Name());
-    AudioLayerHooks& hooks = LayerHooks();
-    const auto realList = hooks.listJack;
-    hooks.listJack = [&](int mode, const QString& name) {
-        if (!name.isEmpty()) return realList(mode, name);
-        ZenuAudioDevice server;
-        server.name = driver;
-        return QList<ZenuAudioDevice>{server};
-    };
-    struct Restore {
-        AudioLayerHooks& hooks;
-        std::function<QList<ZenuAudioDevice>(int, const QString&)> list;
-        ~Restore() { hooks.listJack = list; }
-    } restore{hooks, realList};
+    ASSERT_EQ(lib_->ListAudioDevices(0, kInterfaceAsio, QString()).size(), 1);
+    EXPECT_EQ(lib_->ListAudioDevices(0, kInterfaceAsio, QString()).first().name, driver);
     ASSERT_EQ(lib_->ListAudioDevices(0, kInterfaceAsio, driver).size(), 1);
     QSettings s;
     s.setValue("Audio/Interface", "ASIO");
@@ -622,6 +654,74 @@ TEST_F(AudioDialog, JackDriverListsItsPortsAndKeepsTheMatrix) {
     EXPECT_FALSE(r.contains("Audio/InputChn1"));
     EXPECT_EQ(lib_->asioDriver, driver);
     EXPECT_EQ(ChannelNames(lib_->outputDevice), (QStringList{"playback_1", "playback_2"}));
+}
+
+// Every text a shown page holds: labels, buttons, list headers and the driver combo.
+QStringList ShownTexts(QWidget& d) {
+    QStringList t;
+    for (QLabel* w : d.findChildren<QLabel*>())
+        if (w->isVisible()) t << w->text();
+    for (QAbstractButton* w : d.findChildren<QAbstractButton*>())
+        if (w->isVisible()) t << w->text();
+    for (QTreeWidget* w : d.findChildren<QTreeWidget*>())
+        if (w->isVisible()) t << w->headerItem()->text(0);
+    QComboBox* type = d.findChild<QComboBox*>("asio");
+    for (int i = 0; type && i < type->count(); ++i) t << type->itemText(i);
+    return t;
+}
+
+// A mono frame's label sits right above its buttons, however tall the window.
+void ExpectFrameTogether(QWidget& d, const char* label, const char* button, const std::string& page) {
+    QWidget* l = d.findChild<QWidget*>(label);
+    QWidget* b = d.findChild<QWidget*>(button);
+    ASSERT_TRUE(l && b);
+    if (!l->isVisible()) return;
+    const int gap = b->mapTo(&d, QPoint(0, 0)).y() - l->mapTo(&d, QPoint(0, 0)).y();
+    EXPECT_LT(gap, 3 * l->sizeHint().height())
+        << page << ": " << label << " floats " << gap << " px above " << button;
+}
+
+struct DriverPage {
+    const char* interfaceText;
+    const char* shown;   // a text the page must show
+    const char* file;
+};
+
+TEST_F(AudioDialog, EachDriverPageNamesTheLinuxLayerAndKeepsItsFramesTogether) {
+    zt::JackServer jack;
+    ASSERT_TRUE(jack.Start(48000, 256, 2, 2)) << jack.Error();
+    jack.ExportToEnvironment();
+    const DriverPage pages[] = {
+        {"Standard Windows", "System (Qt)", "chooseaudioio_page_qt"},
+        {"Wasapi Shared Mode", "PulseAudio latency", "chooseaudioio_page_pulseaudio"},
+        {"Wasapi Exclusive Mode", "ALSA latency", "chooseaudioio_page_alsa"},
+        {"ASIO", "JACK server", "chooseaudioio_page_jack"},
+    };
+    for (const DriverPage& p : pages) {
+        QSettings s;
+        s.setValue("Audio/Interface", p.interfaceText);
+        s.setValue("Audio/Input", QString::fromStdString(jack.Name()));
+        s.setValue("Audio/Output", "none");
+        s.sync();
+        auto d = MakeDialog();
+        d->resize(840, 900);
+        ShowAndRefresh(*d);
+        EXPECT_EQ(W<QComboBox>(*d, "asio")->currentData().toString(), p.interfaceText);
+        const QStringList texts = ShownTexts(*d);
+        EXPECT_TRUE(texts.contains(p.shown)) << p.interfaceText << ": " << texts.join("|").toStdString();
+        for (const QString& t : texts) {
+            EXPECT_FALSE(t.contains("Wasapi") || t.contains("ASIO"))
+                << p.interfaceText << ": " << t.toStdString();
+        }
+        ExpectFrameTogether(*d, "label_3", "mono", p.interfaceText);
+        ExpectFrameTogether(*d, "label_4", "both_out", p.interfaceText);
+        if (std::string(p.interfaceText) == "ASIO") {
+            // A JACK server is both directions: the output side follows the server chosen.
+            EXPECT_TRUE(W<matrixSelection>(*d, "OutputMatrix")->isVisible());
+            EXPECT_EQ(W<matrixSelection>(*d, "OutputMatrix")->rowCount(), 2);
+        }
+        Screenshot(*d, p.file);
+    }
 }
 
 // The test switch through the real engine: with the cue on, the tone played into

@@ -132,6 +132,9 @@ TEST(ConnectBadInput, TextsAndStates) {
          StateIdle},
         {"unresolvable", ProtoRtp, "no-such-host.invalid:5004", true, "Can not find server: Studio",
          StateConnecting},
+        // Not "server not found": the user is told which port is wrong.
+        {"port out of range", ProtoRtp, "127.0.0.1:70000", true,
+         "The port in \"127.0.0.1:70000\" is outside 0-65535", StateConnecting},
         {"no fallback line", ProtoRtp, "", false, "No fallback line is set.\nPlease choose a station.",
          StateIdle},
         {"sip without account", ProtoNacip, "studio@127.0.0.1", true, "", StateRegistered},

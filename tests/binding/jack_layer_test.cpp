@@ -1,7 +1,10 @@
 // The JACK host against a jackd on the dummy driver started by the test:
 // the driver list and probe, port-name mapping, the sample-type table, the
-// time stamp, and a sine through our ports with no xruns.
+// time stamp, a sine through our ports with no xruns, period changes and a
+// server that goes away while running.
 #include <jack/jack.h>
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -118,12 +121,16 @@ public:
         std::memcpy(block_, block, static_cast<size_t>(n) * 4);
         if (stamps_ < 2) stamp_[stamps_++] = stamp;
         inBytes_ = bytes;
+        inputs_++;
         return bytes;
     }
     int Output(int32_t* block, int bytes) override {
         std::memcpy(block, block_, static_cast<size_t>(std::min(bytes, inBytes_)));
+        outputs_++;
         return bytes;
     }
+    void DeviceFailed() override { failures_++; }
+    std::atomic<int> inputs_{0}, outputs_{0}, failures_{0};
     int32_t block_[8192] = {};
     int inBytes_ = 0;
     int64_t stamp_[2] = {-1, -1};
@@ -183,16 +190,21 @@ TEST_F(JackLayer, ChannelsMapByPortNameAndUnknownNamesKeepTheirPosition) {
     EXPECT_TRUE(ConnectedTo("system:playback_1", st.clientName + ":out_1"));
 }
 
-TEST_F(JackLayer, SineThroughOurPortsArrivesAtItsFrequencyAndLevelWithoutXruns) {
-    Tester tester;
-    ASSERT_TRUE(tester.Open(jack_.Name(), 10.0));
-    Loopback cb;
-    const zd::HostStartResult r =
-        zd::JackStart(jack_.Name(), {{"capture_1", 0}}, {{"playback_1", 0}}, 48000, &cb);
+// Our client on the first ports, looped through the tester: its tone into our
+// input, our output into its recording.
+void StartThroughTester(const std::string& server, Tester* tester, double seconds, Loopback* cb) {
+    ASSERT_TRUE(tester->Open(server, seconds));
+    const zd::HostStartResult r = zd::JackStart(server, {{"capture_1", 0}}, {{"playback_1", 0}}, 48000, cb);
     ASSERT_EQ(r.rate, 48000) << r.error;
     const std::string us = zd::JackHostStatus().clientName;
-    ASSERT_EQ(jack_connect(tester.client, "tester:out", (us + ":in_1").c_str()), 0);
-    ASSERT_EQ(jack_connect(tester.client, (us + ":out_1").c_str(), "tester:in"), 0);
+    ASSERT_EQ(jack_connect(tester->client, "tester:out", (us + ":in_1").c_str()), 0);
+    ASSERT_EQ(jack_connect(tester->client, (us + ":out_1").c_str(), "tester:in"), 0);
+}
+
+TEST_F(JackLayer, SineThroughOurPortsArrivesAtItsFrequencyAndLevelWithoutXruns) {
+    Tester tester;
+    Loopback cb;
+    ASSERT_NO_FATAL_FAILURE(StartThroughTester(jack_.Name(), &tester, 10.0, &cb));
     // Graph changes while clients connect may cost a cycle; count from a settled graph on.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const zd::HostStatus before = zd::JackHostStatus();
@@ -233,6 +245,23 @@ TEST_F(JackLayer, BlocksKeepTheListChannelCountWhenTheListIsLongerThanThePorts) 
     EXPECT_EQ(cb.inBytes_, 512 * 4 * 4);
 }
 
+// Ten channels per direction on an 8 x 8 server: ports for the first eight, and
+// blocks of ten channels per frame, as the hand-over counts them.
+TEST_F(JackLayer, MoreThanEightListChannelsKeepTheBlockLayout) {
+    std::vector<zd::LayerChannel> ten;
+    for (int i = 0; i < 10; ++i) ten.push_back({"", i});
+    Loopback cb;
+    const zd::HostStartResult r = zd::JackStart(jack_.Name(), ten, ten, 48000, &cb);
+    ASSERT_EQ(r.rate, 48000) << r.error;
+    const zd::HostStatus st = zd::JackHostStatus();
+    EXPECT_EQ(st.inputBuffers, 8);
+    EXPECT_EQ(st.outputBuffers, 8);
+    EXPECT_EQ(st.inputListCount, 10);
+    EXPECT_EQ(st.outputListCount, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(cb.inBytes_, 512 * 10 * 4);
+}
+
 TEST(JackLayerBounds, APeriodThatDoesNotFitTheInterleaveBlockIsRefused) {
     zt::JackServer jack;
     ASSERT_TRUE(jack.Start(48000, 8192, 8, 8)) << jack.Error();
@@ -248,6 +277,68 @@ TEST(JackLayerBounds, APeriodThatDoesNotFitTheInterleaveBlockIsRefused) {
         zd::JackStart(jack.Name(), {{"", 0}, {"", 1}}, {{"", 0}, {"", 1}}, 48000, &cb);
     EXPECT_EQ(ok.rate, 48000) << ok.error;
     zd::JackStop();
+}
+
+TEST_F(JackLayer, TheListHoldsOnlyServersThatAnswer) {
+    EXPECT_EQ(zd::AnsweringJackDrivers({}), std::vector<std::string>{jack_.Name()});
+    EXPECT_EQ(zd::AnsweringJackDrivers({"no-such-server", jack_.Name()}),
+              std::vector<std::string>{jack_.Name()});
+    jack_.Stop();
+    EXPECT_TRUE(zd::AnsweringJackDrivers({}).empty());
+}
+
+// The server's period changed under a running client: both directions go on
+// at the new period, and the tester's tone comes back through us each time.
+TEST_F(JackLayer, BlocksAndTheToneFollowEachPeriodChange) {
+    Tester tester;
+    Loopback cb;
+    ASSERT_NO_FATAL_FAILURE(StartThroughTester(jack_.Name(), &tester, 30.0, &cb));
+    for (const int period : {128, 512, 256}) {
+        ASSERT_EQ(jack_set_buffer_size(tester.client, static_cast<jack_nframes_t>(period)), 0) << period;
+        QElapsedTimer settle;
+        settle.start();
+        while (zd::JackHostStatus().blockFrames != period && settle.elapsed() < 3000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(zd::JackHostStatus().blockFrames, period);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const int in0 = cb.inputs_.load(), out0 = cb.outputs_.load();
+        const size_t from = tester.fill.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const size_t to = tester.fill.load();
+        // 500 ms holds 48000 / 2 / period cycles; half of them on a busy machine.
+        const int expected = 24000 / period;
+        EXPECT_GE(cb.inputs_.load() - in0, expected / 2) << "period " << period;
+        EXPECT_GE(cb.outputs_.load() - out0, expected / 2) << "period " << period;
+        ASSERT_GT(to, from + 12000) << "period " << period;
+        EXPECT_NEAR(zt::GoertzelDbfs(tester.recorded.data() + from, to - from, 1, 0, 48000, 1000.0),
+                    20.0 * std::log10(0.5), 1.0)
+            << "period " << period;
+    }
+    EXPECT_EQ(cb.failures_.load(), 0);
+    EXPECT_TRUE(zd::JackRuntimeError().empty());
+}
+
+TEST_F(JackLayer, AServerThatGoesAwayIsReportedAndTheStopDoesNotHang) {
+    Loopback cb;
+    const zd::HostStartResult r =
+        zd::JackStart(jack_.Name(), {{"capture_1", 0}}, {{"playback_1", 0}}, 48000, &cb);
+    ASSERT_EQ(r.rate, 48000) << r.error;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(zd::JackRuntimeError().empty());
+    jack_.Stop();
+    QElapsedTimer t;
+    t.start();
+    while (cb.failures_.load() == 0 && t.elapsed() < 3000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(cb.failures_.load(), 1);
+    EXPECT_NE(zd::JackRuntimeError().find("JACK server went away"), std::string::npos)
+        << zd::JackRuntimeError();
+    QElapsedTimer stop;
+    stop.start();
+    zd::JackStop();
+    EXPECT_LT(stop.elapsed(), 2000);
+    EXPECT_FALSE(zd::JackHostStatus().buffersCreated);
+    EXPECT_TRUE(zd::JackRuntimeError().empty());
 }
 
 }   // namespace

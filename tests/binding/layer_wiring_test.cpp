@@ -203,6 +203,102 @@ TEST_F(SharedLayer, TheSameDeviceChoiceIsNegotiatedOnce) {
     LayerHooks().createDriver = realCreate;
 }
 
+// The dialog's OK (or its test switch) while a 48 kHz device runs for a 44.1 kHz
+// station: the engine keeps counting at the device's rate until the device is set
+// up again.
+TEST_F(SharedLayer, AChoiceHandedInWhileRunningKeepsTheDeviceRates) {
+    CLiveLib lib;
+    AttachLinuxAudioLayers(&lib);
+    zbt::SetupL16Station(lib, 44100);
+    const ZenuAudioDevice sink = FindDevice(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zw_a");
+    const ZenuAudioDevice source =
+        FindDevice(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zw_b.monitor");
+    lib.NewAudioIO(kInterfaceShared, source, sink, 0, 0, 20);
+    EXPECT_EQ(lib.settings.inputRate, 48000);   // the mix rate
+    ASSERT_EQ(lib.StartEngine(0), 0);
+    QString error;
+    ASSERT_TRUE(lib.StartAudio(error, 0)) << error.toStdString();
+    lib.NewAudioIO(kInterfaceShared, source, sink, 0, 0, 20);
+    EXPECT_EQ(lib.settings.inputRate, 48000);
+    EXPECT_EQ(lib.settings.outputRate, 48000);
+    lib.StopAudioIO();
+    // Stopped, the choice is set up anew at the device's rate.
+    lib.NewAudioIO(kInterfaceShared, source, sink, 0, 0, 30);
+    EXPECT_EQ(lib.settings.inputRate, 48000);
+    lib.StopEngine();
+}
+
+struct LostDeviceCase {
+    const char* what;
+    bool capture;   // the unloaded sink is the input's (its monitor) or the output's
+};
+
+// A device unloaded during a call: the lib ends the stream and raises its audio
+// error within the capture wait, naming the device; choosing another device then
+// takes the call's audio up again (the engine's tone at that sink's monitor).
+TEST_F(SharedLayer, AVanishedDeviceRaisesTheAudioErrorAndAnotherChoiceResumes) {
+    double engineLow = 0, engineHigh = 0;
+    ASSERT_NO_FATAL_FAILURE(zbt::EngineToneLevels(&engineLow, &engineHigh));
+    const LostDeviceCase cases[] = {{"input", true}, {"output", false}};
+    for (const LostDeviceCase& c : cases) {
+        std::string module;
+        ASSERT_EQ(
+            pulse->Pactl("load-module module-null-sink sink_name=zw_usb rate=48000 channels=2", &module), 0);
+        module = module.substr(0, module.find_first_of("\r\n"));
+        CLiveLib lib;
+        AttachLinuxAudioLayers(&lib);
+        zbt::SetupL16Station(lib);
+        QStringList boxes;
+        QObject::connect(&lib, &CLiveLib::audioErrorBox,
+                         [&](const QString& title, const QString& text) { boxes << title << text; });
+        const QList<ZenuAudioDevice> outputs = lib.ListAudioDevices(1, kInterfaceShared, QString());
+        const QList<ZenuAudioDevice> inputs = lib.ListAudioDevices(0, kInterfaceShared, QString());
+        const ZenuAudioDevice source = FindDevice(inputs, c.capture ? "zw_usb.monitor" : "zw_b.monitor");
+        const ZenuAudioDevice sink = FindDevice(outputs, c.capture ? "zw_a" : "zw_usb");
+        ASSERT_EQ(source.channels.size(), 2) << c.what;
+        ASSERT_EQ(sink.channels.size(), 2) << c.what;
+        lib.NewAudioIO(kInterfaceShared, source, sink, 0, 0, 20);
+        ASSERT_EQ(lib.StartEngine(0), 0);
+        QString error;
+        ASSERT_TRUE(lib.StartAudio(error, 0)) << error.toStdString();
+        lib.live.store(true);
+        Pump(200);
+        ASSERT_EQ(pulse->Pactl("unload-module " + module), 0);
+        QElapsedTimer t;
+        t.start();
+        while (boxes.isEmpty() && t.elapsed() < 5000) Pump(10);
+        ASSERT_EQ(boxes.size(), 2) << c.what << ": no audio error";
+        EXPECT_LT(t.elapsed(), 3000) << c.what;
+        EXPECT_EQ(boxes[0], QString("Audio error"));
+        EXPECT_TRUE(boxes[1].contains(c.capture ? "zw_usb.monitor" : "zw_usb")) << boxes[1].toStdString();
+        EXPECT_FALSE(lib.audioRunning.load()) << c.what;
+
+        // Another choice from the dialog resumes the call's audio.
+        const ZenuAudioDevice other =
+            FindDevice(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zw_b");
+        const ZenuAudioDevice otherIn =
+            FindDevice(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zw_a.monitor");
+        lib.NewAudioIO(kInterfaceShared, otherIn, other, 0, 0, 20);
+        EXPECT_TRUE(lib.audioRunning.load()) << c.what;
+        EXPECT_EQ(lib.runningDriver, AudioDriverKind::Shared);
+        zt::TempDir dir("lostdevice");
+        const std::string raw = dir.path() + "/monitor.raw";
+        LivelibEngine* e = lib.engine.load();
+        const bool recorded = zbt::RecordWhilePumping(*pulse, "zw_b.monitor", 2, 48000, 3.0, raw,
+                                                      [&] { LivelibSendDtmf(&e, 1, 4000); });
+        lib.live.store(false);
+        lib.StopAudioIO();
+        lib.StopEngine();
+        ASSERT_TRUE(recorded) << c.what;
+        const std::vector<float> x = ReadRawS16(raw);
+        const std::vector<double> levels = zt::WindowLevelsDbfs(x.data(), x.size() / 2, 2, 0, 48000, 697);
+        ASSERT_FALSE(levels.empty());
+        // Sorted: the upper half holds the tone once the monitor took the stream up.
+        EXPECT_NEAR(levels[levels.size() * 3 / 4], engineLow, 2.0) << c.what;
+        EXPECT_EQ(boxes.size(), 2) << c.what << ": " << boxes.join(" / ").toStdString();
+    }
+}
+
 TEST(JackLayer, ListsServersAndStartsThroughTheLib) {
     zt::JackServer jack;
     ASSERT_TRUE(jack.Start(48000, 256, 4, 4)) << jack.Error();

@@ -1,6 +1,7 @@
 // The PulseAudio shared layer against a private daemon with null sinks:
 // enumeration, the latency rule, the channel lists on multichannel sinks,
-// the capture restart after a stall, and a stop that joins the thread.
+// the capture restart after a stall, a stop that joins the thread, and
+// devices unloaded while the audio thread runs.
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -159,7 +160,7 @@ TEST_F(PulseLayer, ListsDescriptionsDefaultsMixFormatsAndMonitorsLast) {
 
 TEST_F(PulseLayer, NameFilterKeepsTheNamedAndTheDefaultEndpoint) {
     zd::PulseDriver driver(pulse_.Server());
-    driver.getDeviceInfo("eight.monitor", "Six_Channel");
+    driver.getDeviceInfo("eight.monitor", "six");
     ASSERT_TRUE(driver.errorText().empty()) << driver.errorText();
     ASSERT_EQ(driver.captureEndpoints().size(), 2u);   // the default and the named one
     EXPECT_EQ(driver.captureEndpoints()[0].name, "studio.monitor");
@@ -177,6 +178,41 @@ TEST_F(PulseLayer, NameFilterKeepsTheNamedAndTheDefaultEndpoint) {
     EXPECT_EQ(out.rate, 44100);   // shared mode: the mix rate
     EXPECT_EQ(driver.bufferDuration100ns(), 200000);
     EXPECT_EQ(driver.captureBufferFrames(), 960);
+}
+
+// Descriptions repeat and may equal another device's name; a device is chosen
+// by its name alone.
+TEST_F(PulseLayer, ADeviceIsChosenByItsNameNotByAnotherOnesDescription) {
+    ASSERT_EQ(pulse_.Pactl("load-module module-null-sink sink_name=usb_a channels=2 rate=48000 "
+                           "sink_properties=device.description=usb_b"),
+              0);
+    ASSERT_EQ(pulse_.Pactl("load-module module-null-sink sink_name=usb_b channels=1 rate=48000 "
+                           "sink_properties=device.description=usb_b"),
+              0);
+    zd::PulseDriver driver(pulse_.Server());
+    driver.getDeviceInfo("", "usb_b");
+    ASSERT_TRUE(driver.errorText().empty()) << driver.errorText();
+    std::vector<std::string> names;
+    for (const zd::PulseEndpoint& e : driver.renderEndpoints()) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"studio", "usb_b"}));
+    zd::PulseFormat in, out;
+    driver.getDeviceInfo("", "");
+    ASSERT_TRUE(driver.openDevices("usb_b.monitor", "usb_b", 20, &in, &out)) << driver.errorText();
+    std::string sinkInputs;
+    ASSERT_EQ(pulse_.Pactl("list short sink-inputs", &sinkInputs), 0);
+    std::string sinks;
+    ASSERT_EQ(pulse_.Pactl("list short sinks", &sinks), 0);
+    // The playback stream sits on usb_b's index.
+    std::string usbB;
+    for (size_t at = 0; at < sinks.size();) {
+        const size_t end = sinks.find('\n', at);
+        const std::string line = sinks.substr(at, end - at);
+        if (line.find("\tusb_b\t") != std::string::npos) usbB = line.substr(0, line.find('\t'));
+        at = end == std::string::npos ? sinks.size() : end + 1;
+    }
+    ASSERT_FALSE(usbB.empty()) << sinks;
+    EXPECT_NE(sinkInputs.find("\t" + usbB + "\t"), std::string::npos) << sinkInputs << sinks;
+    driver.releaseClients();
 }
 
 TEST_F(PulseLayer, OutputListFourFiveCarriesSignalOnlyOnThoseChannels) {
@@ -357,6 +393,110 @@ TEST_F(PulseLayer, RefusesAPeriodThatDoesNotFitTheScratchBlock) {
     EXPECT_NE(driver.errorText().find("does not fit"), std::string::npos) << driver.errorText();
     ToneCallback cb(48000, 2, 2, 0.1);
     EXPECT_FALSE(driver.StartDriver(&cb, {}, {}, 48000));
+}
+
+// Counts the layer's failure reports; the blocks are silence.
+class FailureCounter : public zd::BlockCallback {
+public:
+    int Input(const int32_t*, int bytes, int64_t) override { return bytes; }
+    int Output(int32_t* block, int bytes) override {
+        std::fill(block, block + bytes / 4, 0);
+        return bytes;
+    }
+    void DeviceFailed() override { failures_++; }
+    int Failures() const { return failures_.load(); }
+
+private:
+    std::atomic<int> failures_{0};
+};
+
+struct VanishCase {
+    const char* what;
+    bool capture;   // the unloaded sink is the capture's (its monitor) or the playback's
+};
+
+// A device unloaded while the thread runs ends the thread within the capture
+// wait with the device named, and the stop and release after it do not abort
+// (libpulse asserts on a null operation). Each round loads a fresh sink.
+TEST_F(PulseLayer, AnUnloadedDeviceEndsTheThreadWithItsNameAndStopsCleanly) {
+    const VanishCase cases[] = {{"capture", true}, {"playback", false}};
+    constexpr int kRounds = 20;
+    for (const VanishCase& c : cases) {
+        for (int round = 0; round < kRounds; ++round) {
+            std::string index;
+            ASSERT_EQ(
+                pulse_.Pactl("load-module module-null-sink sink_name=usb rate=48000 channels=2", &index), 0)
+                << index;
+            zd::PulseDriver driver(pulse_.Server());
+            driver.getDeviceInfo("", "");
+            zd::PulseFormat in, out;
+            ASSERT_TRUE(driver.openDevices(c.capture ? "usb.monitor" : "studio.monitor",
+                                           c.capture ? "studio" : "usb", 10, &in, &out))
+                << c.what << " round " << round << ": " << driver.errorText();
+            FailureCounter cb;
+            const std::vector<zd::LayerChannel> lr{{"L", 0}, {"R", 1}};
+            ASSERT_TRUE(driver.StartDriver(&cb, lr, lr, 48000)) << driver.errorText();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ASSERT_EQ(pulse_.Pactl("unload-module " + index.substr(0, index.find_first_of("\r\n"))), 0)
+                << c.what;
+            QElapsedTimer t;
+            t.start();
+            while (driver.isRunning() && t.elapsed() < 5000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ASSERT_FALSE(driver.isRunning()) << c.what << " round " << round << ": the thread kept running";
+            // Told at the stream's failure, not only at the 3 s capture restart.
+            EXPECT_LT(t.elapsed(), zd::kCaptureTimeoutMs) << c.what << " round " << round;
+            EXPECT_EQ(cb.Failures(), 1) << c.what << " round " << round;
+            const std::string expected = c.capture ? "input device \"usb.monitor\"" : "output device \"usb\"";
+            EXPECT_NE(driver.errorText().find(expected), std::string::npos)
+                << c.what << " round " << round << ": " << driver.errorText();
+            driver.stopThread();
+            driver.releaseClients();
+            EXPECT_FALSE(driver.errorText().empty());
+        }
+    }
+    // The other devices are still there to choose: the next opening runs.
+    zd::PulseDriver driver(pulse_.Server());
+    driver.getDeviceInfo("", "");
+    zd::PulseFormat in, out;
+    ASSERT_TRUE(driver.openDevices("six.monitor", "studio", 10, &in, &out)) << driver.errorText();
+    FailureCounter cb;
+    const std::vector<zd::LayerChannel> lr{{"L", 0}, {"R", 1}};
+    ASSERT_TRUE(driver.StartDriver(&cb, lr, lr, 48000)) << driver.errorText();
+    QElapsedTimer t;
+    t.start();
+    while (driver.capturedFrames() < 4800 && t.elapsed() < 3000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(driver.capturedFrames(), 4800);
+    driver.stopThread();
+    EXPECT_EQ(cb.Failures(), 0);
+}
+
+// The server killed under a running thread: the thread ends saying so, the
+// stop does not abort, and a driver made after a restart runs again.
+TEST(PulseServerLoss, AKilledServerEndsTheThreadAndARestartedOneRuns) {
+    for (int round = 0; round < 10; ++round) {
+        zt::PulseServer pulse;
+        ASSERT_TRUE(pulse.Start({{"studio", 2, 48000, ""}})) << pulse.Error();
+        zd::PulseDriver driver(pulse.Server());
+        driver.getDeviceInfo("", "");
+        zd::PulseFormat in, out;
+        ASSERT_TRUE(driver.openDevices("studio.monitor", "studio", 10, &in, &out)) << driver.errorText();
+        FailureCounter cb;
+        const std::vector<zd::LayerChannel> lr{{"L", 0}, {"R", 1}};
+        ASSERT_TRUE(driver.StartDriver(&cb, lr, lr, 48000)) << driver.errorText();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pulse.Stop();
+        QElapsedTimer t;
+        t.start();
+        while (driver.isRunning() && t.elapsed() < 5000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_FALSE(driver.isRunning()) << "round " << round;
+        EXPECT_EQ(cb.Failures(), 1) << "round " << round;
+        EXPECT_NE(driver.errorText().find("server went away"), std::string::npos) << driver.errorText();
+        driver.stopThread();
+        driver.releaseClients();
+    }
 }
 
 }   // namespace

@@ -275,6 +275,13 @@ TEST_F(RecordControl, StartRefusedWithLowDisk) {
     EXPECT_EQ(lib.StartStopRecord(true), 1);
     EXPECT_FALSE(lib.recording.load());
     EXPECT_EQ(boxes.size(), 1u);
+    // A second press while the space is still low is refused with the box again.
+    EXPECT_EQ(lib.StartStopRecord(true), 1);
+    EXPECT_FALSE(lib.recording.load());
+    EXPECT_EQ(boxes.size(), 2u);
+    // The poll's check after the presses does not repeat it.
+    EXPECT_EQ(lib.CheckDiskSpace(QString(), -1, -1, false), "");
+    EXPECT_EQ(boxes.size(), 2u);
 }
 
 // A disk that fills during a recording stops it, asks the live panel to stop and

@@ -120,16 +120,21 @@ bool AlsaDriver::openDevices(const std::string& captureName, const std::string& 
     releaseClients();
     errorText_.clear();
     rate_ = rate;
+    captureName_ = captureName;
+    renderName_ = renderName;
     capCh_ = captureChannels;
     renCh_ = renderChannels;
-    if (snd_pcm_open(&capture_, captureName.c_str(), SND_PCM_STREAM_CAPTURE, 0) < 0) {
+    // Why a device cannot be used (missing, held by another program) is ALSA's own text.
+    int rc = snd_pcm_open(&capture_, captureName.c_str(), SND_PCM_STREAM_CAPTURE, 0);
+    if (rc < 0) {
         capture_ = nullptr;
-        errorText_ = "AlsaDriver: Unable to find device: " + captureName;
+        errorText_ = "AlsaDriver: Unable to find device: " + captureName + " (" + snd_strerror(rc) + ")";
         return false;
     }
-    if (snd_pcm_open(&render_, renderName.c_str(), SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+    rc = snd_pcm_open(&render_, renderName.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
+    if (rc < 0) {
         render_ = nullptr;
-        errorText_ = "AlsaDriver: Unable to find device: " + renderName;
+        errorText_ = "AlsaDriver: Unable to find device: " + renderName + " (" + snd_strerror(rc) + ")";
         return false;
     }
     // The device's minimum period, in 100-ns units.
@@ -163,6 +168,7 @@ bool AlsaDriver::Start(BlockCallback* callback, const std::vector<LayerChannel>&
     inputList_ = inputList;
     outputList_ = outputList;
     captured_ = 0;
+    renderError_ = 0;
     snd_pcm_prepare(render_);
     // One period of silence first.
     std::fill(device_.begin(), device_.begin() + static_cast<long>(period_.periodFrames) * renCh_, 0);
@@ -186,6 +192,13 @@ void AlsaDriver::run() {
         // Waits in slices so a stop is seen at once; the 3000 ms rule counts the slices.
         const int rc = snd_pcm_wait(capture_, 100);
         if (!running_.load()) break;
+        if (rc < 0) {
+            // An overrun is recovered; a device that went away only returns errors.
+            if (rc == -EPIPE) xruns_.fetch_add(1);
+            if (snd_pcm_recover(capture_, rc, 1) < 0) return fail(true, rc);
+            snd_pcm_start(capture_);
+            continue;
+        }
         if (rc == 0) {
             waitedMs += 100;
             if (waitedMs >= kAlsaCaptureTimeoutMs) {
@@ -201,7 +214,8 @@ void AlsaDriver::run() {
         snd_pcm_sframes_t avail = snd_pcm_avail_update(capture_);
         if (avail < 0) {
             xruns_.fetch_add(1);
-            snd_pcm_recover(capture_, static_cast<int>(avail), 1);
+            if (snd_pcm_recover(capture_, static_cast<int>(avail), 1) < 0)
+                return fail(true, static_cast<int>(avail));
             snd_pcm_start(capture_);
             continue;
         }
@@ -212,7 +226,8 @@ void AlsaDriver::run() {
         snd_pcm_sframes_t got =
             snd_pcm_readi(capture_, device_.data(), static_cast<snd_pcm_uframes_t>(frames));
         if (got < 0) {
-            snd_pcm_recover(capture_, static_cast<int>(got), 1);
+            if (snd_pcm_recover(capture_, static_cast<int>(got), 1) < 0)
+                return fail(true, static_cast<int>(got));
             snd_pcm_start(capture_);
             continue;
         }
@@ -225,18 +240,23 @@ void AlsaDriver::run() {
             callback_->Input(device_.data(), n * capCh_ * 4, stamp);
         }
         captured_ += n;
-        // Render the frames just captured, bounded by the free space.
+        // One frame of output per captured frame, as a full-duplex device: the receive
+        // buffer and the return recording are paced by that. When the capture runs
+        // ahead of the playback (another clock, a stall), what the playback has no
+        // room for is dropped after it was produced, so the latency stays bounded.
         snd_pcm_sframes_t room = snd_pcm_avail_update(render_);
         if (room < 0) {
             xruns_.fetch_add(1);
-            snd_pcm_recover(render_, static_cast<int>(room), 1);
+            if (snd_pcm_recover(render_, static_cast<int>(room), 1) < 0)
+                return fail(false, static_cast<int>(room));
             room = snd_pcm_avail_update(render_);
         }
-        render(static_cast<int>(std::min<snd_pcm_sframes_t>(n, std::max<snd_pcm_sframes_t>(room, 0))));
+        render(n, static_cast<int>(std::max<snd_pcm_sframes_t>(room, 0)));
+        if (renderError_ < 0) return fail(false, renderError_);
     }
 }
 
-int AlsaDriver::render(int frames) {
+int AlsaDriver::render(int frames, int room) {
     const bool scatter = renCh_ > 2;
     const int nOut = static_cast<int>(outputList_.size());
     const int width = scatter ? nOut : renCh_;
@@ -255,9 +275,13 @@ int AlsaDriver::render(int frames) {
             shortOutputs_.fetch_add(1);
             return done;
         }
-        if (scatter) ScatterChannels(scratch_.data(), outputList_.data(), nOut, got, device_.data(), renCh_);
-        if (!write(got)) return done;
         done += got;
+        const int play = std::min(got, room);
+        if (got > play) droppedRender_ += got - play;
+        if (play == 0) continue;
+        if (scatter) ScatterChannels(scratch_.data(), outputList_.data(), nOut, play, device_.data(), renCh_);
+        if (!write(play)) return done;
+        room -= play;
     }
     return done;
 }
@@ -279,9 +303,22 @@ bool AlsaDriver::write(int frames) {
             continue;
         }
         if (wr == -EPIPE) xruns_.fetch_add(1);
-        if (recoveries++ > 0 || snd_pcm_recover(render_, static_cast<int>(wr), 1) < 0) return false;
+        if (recoveries++ > 0) return false;
+        const int rc = snd_pcm_recover(render_, static_cast<int>(wr), 1);
+        if (rc < 0) {
+            renderError_ = rc;
+            return false;
+        }
     }
     return true;
+}
+
+void AlsaDriver::fail(bool capture, int error) {
+    errorText_ = std::string("AlsaDriver: the ") + (capture ? "input" : "output") + " device " +
+                 (capture ? captureName_ : renderName_) + " is no longer available (" + snd_strerror(error) +
+                 "); choose another one.";
+    running_ = false;
+    if (callback_) callback_->DeviceFailed();
 }
 
 void AlsaDriver::stopThread() {

@@ -91,14 +91,22 @@ public:
     int xruns() const { return xruns_.load(); }
     // Render passes the hand-over left without a single frame.
     int shortOutputs() const { return shortOutputs_.load(); }
+    // Frames taken from the hand-over that the playback had no room for.
+    int64_t droppedRenderFrames() const { return droppedRender_.load(); }
 
 private:
     void run();
-    int render(int frames);   // frames written
+    // Takes `frames` from the hand-over, writes at most `room` of them; frames taken.
+    int render(int frames, int room);
     bool write(int frames);
     bool configure(snd_pcm_t* pcm, int channels, const char* what);
+    // Ends the thread on a device that returns only errors: the error text names it
+    // and the callback is told.
+    void fail(bool capture, int error);
 
-    std::string errorText_;
+    std::string errorText_;   // written by the thread only when it ends on a failure
+    std::string captureName_, renderName_;
+    int renderError_ = 0;   // a playback error no recovery cleared (thread only)
     snd_pcm_t* capture_ = nullptr;
     snd_pcm_t* render_ = nullptr;
     int rate_ = 48000, capCh_ = 2, renCh_ = 2;
@@ -109,6 +117,7 @@ private:
     std::atomic<int> restarts_{0};
     std::atomic<int> xruns_{0};
     std::atomic<int> shortOutputs_{0};
+    std::atomic<int64_t> droppedRender_{0};
     BlockCallback* callback_ = nullptr;
     std::vector<LayerChannel> inputList_, outputList_;
     std::vector<int32_t> device_, scratch_;

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace zenu_devices {
@@ -17,7 +19,9 @@ namespace {
 struct HostState {
     jack_client_t* client = nullptr;
     bool buffersCreated = false;
-    int blockFrames = 256;
+    // Follows the server's period: written by the buffer-size callback before the
+    // first process call at the new size.
+    std::atomic<int> blockFrames{256};
     int sampleRate = 0;
     int inputBuffers = 0, outputBuffers = 0;
     int inputListCount = 0, outputListCount = 0;
@@ -30,6 +34,11 @@ struct HostState {
     std::atomic<int> xruns{0};   // the server's, whoever made the cycle late
     std::atomic<int> lateCycles{0};   // cycles our own callback took longer than a period
     std::atomic<int64_t> longestCycleNs{0};
+    // Why the running client stopped working (server gone, period too long);
+    // the text is written before the flag is set.
+    std::atomic<bool> failed{false};
+    std::atomic<bool> serverGone{false};
+    char failure[256] = {};
     // One block for both directions: inputs handed over, then playback read back.
     alignas(16) int32_t interleave[kHostInterleaveBytes / sizeof(int32_t)] = {};
 };
@@ -49,10 +58,47 @@ int64_t MonotonicNs() {
 
 void ProcessBlock(HostState& s, jack_nframes_t nframes);
 
+void Fail(HostState& s, const std::string& text) {
+    if (s.failed.load()) return;
+    std::snprintf(s.failure, sizeof s.failure, "%s", text.c_str());
+    s.failed.store(true);
+    if (s.callback) s.callback->DeviceFailed();
+}
+
+bool PeriodFits(const HostState& s, int frames) {
+    return static_cast<int64_t>(frames) * std::max(s.inputListCount, s.outputListCount) * 4 <=
+           kHostInterleaveBytes;
+}
+
+std::string PeriodText(const HostState& s, int frames) {
+    return "JACK period of " + std::to_string(frames) + " frames x " +
+           std::to_string(std::max(s.inputListCount, s.outputListCount)) + " channels does not fit the " +
+           std::to_string(kHostInterleaveBytes) + "-byte block";
+}
+
+int OnBufferSize(jack_nframes_t nframes, void*) {
+    HostState& s = State();
+    const int frames = static_cast<int>(nframes);
+    if (!PeriodFits(s, frames)) {
+        s.blockFrames.store(0);   // nothing is handed over at a size that does not fit
+        Fail(s, PeriodText(s, frames));
+        return 0;
+    }
+    s.blockFrames.store(frames);
+    return 0;
+}
+
+void OnShutdown(jack_status_t, const char* reason, void*) {
+    HostState& s = State();
+    s.serverGone.store(true);
+    Fail(s, std::string("The JACK server went away") + (reason && *reason ? ": " + std::string(reason) : "") +
+                "; start it again or choose another audio driver.");
+}
+
 int Process(jack_nframes_t nframes, void*) {
     HostState& s = State();
     const int frames = static_cast<int>(nframes);
-    if (frames != s.blockFrames) return 0;   // a size change is handled by a restart, not here
+    if (frames != s.blockFrames.load()) return 0;   // a period that does not fit the block
     // The server's xrun callback also counts its own late wake-ups and other
     // clients; what this layer answers for is the time of its own callback.
     const int64_t t0 = MonotonicNs();
@@ -134,6 +180,9 @@ std::vector<int> MapChannels(const std::vector<LayerChannel>& list, const std::v
 
 void Close(HostState& s) {
     if (s.client) jack_client_close(s.client);
+    s.failed.store(false);
+    s.serverGone.store(false);
+    s.failure[0] = 0;
     s.client = nullptr;
     s.buffersCreated = false;
     s.callback = nullptr;
@@ -269,6 +318,21 @@ int32_t FloatToInt32Clamped(float v) {
 
 float Int32ToFloat(int32_t v) { return static_cast<float>(static_cast<double>(v) / 2147483648.0); }
 
+std::vector<std::string> AnsweringJackDrivers(const std::vector<std::string>& configured) {
+    std::vector<std::string> out;
+    for (std::string name : ListJackDrivers(configured)) {
+        // The default entry names the server a JACK client would reach without a
+        // name; listed under its real name, a start reaches the same server.
+        const char* env = std::getenv("JACK_DEFAULT_SERVER");
+        if (configured.empty() && env && *env) name = std::string(env).substr(0, kHostMaxDriverNameChars);
+        jack_client_t* c = OpenClient(name, "zenu-list");
+        if (!c) continue;
+        jack_client_close(c);
+        out.push_back(name);
+    }
+    return out;
+}
+
 std::vector<std::string> ListJackDrivers(const std::vector<std::string>& configured) {
     std::vector<std::string> out;
     if (configured.empty()) return {"default"};
@@ -296,9 +360,14 @@ HostStartResult JackStart(const std::string& driverName, const std::vector<Layer
     HostState& s = State();
     HostStartResult r;
     if (s.client) Close(s);
-    s.outputListCount = std::min<int>(static_cast<int>(output.size()), kHostMaxBuffersPerDirection);
-    s.inputListCount = std::min<int>(static_cast<int>(input.size()), kHostMaxBuffersPerDirection);
+    // The handed blocks carry every list channel, as the hand-over counts them; only
+    // the first ones get ports, the rest stay silent.
+    s.outputListCount = static_cast<int>(output.size());
+    s.inputListCount = static_cast<int>(input.size());
     s.blockFrames = 256;
+    s.failed = false;
+    s.serverGone = false;
+    s.failure[0] = 0;
     s.frameCounter = 0;
     s.firstStampUs = -1;
     s.xruns = 0;
@@ -318,25 +387,22 @@ HostStartResult JackStart(const std::string& driverName, const std::vector<Layer
         r.error = "JACK server has no physical inputs or outputs";
         return r;
     }
-    s.inputMap =
-        MapChannels(std::vector<LayerChannel>(input.begin(), input.begin() + s.inputListCount), capture);
-    s.outputMap =
-        MapChannels(std::vector<LayerChannel>(output.begin(), output.begin() + s.outputListCount), playback);
+    s.inputMap = MapChannels(input, capture);
+    s.outputMap = MapChannels(output, playback);
     // JACK's rate is the server's: asking for another one cannot succeed, so
     // there is nothing to retry. The rate returned is the one the server runs.
     (void)sampleRate;
     s.sampleRate = static_cast<int>(jack_get_sample_rate(s.client));
     s.blockFrames = static_cast<int>(jack_get_buffer_size(s.client));
-    const int perFrame = std::max(s.inputListCount, s.outputListCount);
-    if (s.sampleRate <= 0 || static_cast<int64_t>(s.blockFrames) * perFrame * 4 > kHostInterleaveBytes) {
-        r.error = "JACK period of " + std::to_string(s.blockFrames) + " frames x " +
-                  std::to_string(perFrame) + " channels does not fit the " +
-                  std::to_string(kHostInterleaveBytes) + "-byte block";
+    if (s.sampleRate <= 0 || !PeriodFits(s, s.blockFrames.load())) {
+        r.error = PeriodText(s, s.blockFrames.load());
         Close(s);
         return r;
     }
-    s.inputBuffers = std::min(static_cast<int>(capture.size()), s.inputListCount);
-    s.outputBuffers = std::min(static_cast<int>(playback.size()), s.outputListCount);
+    s.inputBuffers =
+        std::min({static_cast<int>(capture.size()), s.inputListCount, kHostMaxBuffersPerDirection});
+    s.outputBuffers =
+        std::min({static_cast<int>(playback.size()), s.outputListCount, kHostMaxBuffersPerDirection});
     for (int k = 0; k < s.inputBuffers; ++k)
         s.inPorts[k] = jack_port_register(s.client, ("in_" + std::to_string(k + 1)).c_str(),
                                           JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
@@ -348,9 +414,11 @@ HostStartResult JackStart(const std::string& driverName, const std::vector<Layer
     for (int k = 0; k < s.outputBuffers; ++k)
         if (!s.outPorts[k]) r.error = "Unable to register JACK port";
     s.callback = callback;
+    if (r.error.empty()) jack_on_info_shutdown(s.client, OnShutdown, nullptr);
     if (r.error.empty() &&
         (jack_set_process_callback(s.client, Process, nullptr) != 0 ||
-         jack_set_xrun_callback(s.client, OnXrun, nullptr) != 0 || jack_activate(s.client) != 0))
+         jack_set_xrun_callback(s.client, OnXrun, nullptr) != 0 ||
+         jack_set_buffer_size_callback(s.client, OnBufferSize, nullptr) != 0 || jack_activate(s.client) != 0))
         r.error = "Unable to activate the JACK client";
     if (!r.error.empty()) {
         Close(s);
@@ -374,7 +442,8 @@ HostStartResult JackStart(const std::string& driverName, const std::vector<Layer
 void JackStop() {
     HostState& s = State();
     if (!s.buffersCreated) return;
-    jack_deactivate(s.client);   // returns after the last process callback
+    // A server that went away takes no deactivation; its client is only closed.
+    if (!s.serverGone.load()) jack_deactivate(s.client);   // returns after the last process callback
     Close(s);
 }
 
@@ -392,11 +461,16 @@ std::string OpenJackControlPanel(const std::string&) {
     return "No JACK control program is installed (for example qjackctl).";
 }
 
+std::string JackRuntimeError() {
+    const HostState& s = State();
+    return s.failed.load() ? std::string(s.failure) : std::string();
+}
+
 HostStatus JackHostStatus() {
     const HostState& s = State();
     HostStatus st;
     st.buffersCreated = s.buffersCreated;
-    st.blockFrames = s.blockFrames;
+    st.blockFrames = s.blockFrames.load();
     st.inputBuffers = s.inputBuffers;
     st.outputBuffers = s.outputBuffers;
     st.inputListCount = s.inputListCount;

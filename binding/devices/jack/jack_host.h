@@ -54,6 +54,8 @@ float Int32ToFloat(int32_t v);
 // The configured JACK server names (empty: "default"), at most 32, each at
 // most 31 characters.
 std::vector<std::string> ListJackDrivers(const std::vector<std::string>& configured);
+// Those of ListJackDrivers(configured) whose server takes a client now.
+std::vector<std::string> AnsweringJackDrivers(const std::vector<std::string>& configured);
 
 struct HostProbe {
     int inputs = 0, outputs = 0;
@@ -69,9 +71,13 @@ struct HostStartResult {
 };
 // Opens a client on server `driverName`, maps the lists' channels by port
 // name (an unknown name keeps its position), registers and connects one port
-// per mapped channel (at most 8 per direction) and activates the client.
+// per mapped channel (at most 8 per direction; the handed blocks still carry
+// every list channel, those without a port silent) and activates the client.
 HostStartResult JackStart(const std::string& driverName, const std::vector<LayerChannel>& input,
                           const std::vector<LayerChannel>& output, int sampleRate, BlockCallback* callback);
+// The period follows the server's buffer-size changes. A server that shuts down,
+// or a new period that does not fit the interleave block, ends the hand-over:
+// the callback's DeviceFailed is called and JackRuntimeError() says why.
 void JackStop();
 void JackCloseDriver();
 // Starts a JACK control program when one is installed; otherwise returns the
@@ -93,5 +99,7 @@ struct HostStatus {
     int64_t firstStampUs = -1;
 };
 HostStatus JackHostStatus();
+// Empty while the running client works.
+std::string JackRuntimeError();
 
 }   // namespace zenu_devices

@@ -20,6 +20,16 @@ struct Enumeration {
 
 void SignalLoop(pa_threaded_mainloop* loop) { pa_threaded_mainloop_signal(loop, 0); }
 
+// libpulse returns no operation when the stream or its context has failed (a
+// removed device, a server that went away); there is then nothing to release.
+bool Release(pa_operation* op) {
+    if (!op) return false;
+    pa_operation_unref(op);
+    return true;
+}
+
+bool StreamGood(pa_stream* s) { return s && PA_STREAM_IS_GOOD(pa_stream_get_state(s)); }
+
 // Waits for an operation with the main loop locked; false if it did not complete.
 bool WaitOperation(pa_threaded_mainloop* loop, pa_operation* op) {
     if (!op) return false;
@@ -130,10 +140,6 @@ bool Enumerate(pa_threaded_mainloop* loop, pa_context* c, Enumeration* en, std::
     return true;
 }
 
-bool NameMatches(const PulseEndpoint& e, const std::string& name) {
-    return e.name == name || e.description == name;
-}
-
 }   // namespace
 
 bool ListPulseDevices(const std::string& server, std::vector<LayerEndpoint>* out, std::string* error) {
@@ -241,12 +247,12 @@ void PulseDriver::getDeviceInfo(const std::string& captureName, const std::strin
     std::vector<PulseEndpoint> capture = en.sources;
     capture.insert(capture.end(), en.monitors.begin(), en.monitors.end());
     for (const PulseEndpoint& e : capture) {
-        if (!captureName.empty() && !NameMatches(e, captureName) && !e.defaultCapture) continue;
+        if (!captureName.empty() && e.name != captureName && !e.defaultCapture) continue;
         captureEndpoints_.push_back(e);
         captureEndpoints_.back().index = static_cast<int>(captureEndpoints_.size()) - 1;
     }
     for (const PulseEndpoint& e : en.sinks) {
-        if (!renderName.empty() && !NameMatches(e, renderName) && !e.defaultRender) continue;
+        if (!renderName.empty() && e.name != renderName && !e.defaultRender) continue;
         renderEndpoints_.push_back(e);
         renderEndpoints_.back().index = static_cast<int>(renderEndpoints_.size()) - 1;
     }
@@ -254,9 +260,10 @@ void PulseDriver::getDeviceInfo(const std::string& captureName, const std::strin
 
 const PulseEndpoint* PulseDriver::choose(const std::vector<PulseEndpoint>& list, const std::string& name,
                                          bool capture) const {
+    // The name is the one identity: descriptions repeat (two interfaces of one model).
     if (name != kSystemDefault)
         for (const PulseEndpoint& e : list)
-            if (NameMatches(e, name)) return &e;
+            if (e.name == name) return &e;
     for (const PulseEndpoint& e : list)
         if (capture ? e.defaultCapture : e.defaultRender) return &e;
     return nullptr;
@@ -321,6 +328,11 @@ OpenResult OpenStream(pa_threaded_mainloop* loop, pa_context* c, const PulseEndp
         pa_threaded_mainloop_wait(loop);
     }
     const pa_buffer_attr* got = pa_stream_get_buffer_attr(s);
+    if (!got) {
+        pa_stream_disconnect(s);
+        pa_stream_unref(s);
+        return r;
+    }
     r.bufferFrames = static_cast<int>((capture ? got->fragsize : got->tlength) / bpf);
     r.stream = s;
     return r;
@@ -354,13 +366,17 @@ bool PulseDriver::initCaptureDevice(const std::string& name, PulseFormat* format
     pa_threaded_mainloop_lock(loop_);
     OpenResult r;
     if (connectContext()) r = OpenStream(loop_, context_, *e, *format, frames, true);
-    if (r.stream) pa_stream_set_read_callback(r.stream, &PulseDriver::ReadCallback, this);
+    if (r.stream) {
+        pa_stream_set_read_callback(r.stream, &PulseDriver::ReadCallback, this);
+        pa_stream_set_state_callback(r.stream, &PulseDriver::StateCallback, this);
+    }
     pa_threaded_mainloop_unlock(loop_);
     if (!r.stream) {
         errorText_ = "Wasapi::captureAudioClient: Could not initialize audio capture client.";
         return false;
     }
     capture_ = r.stream;
+    captureName_ = e->name;
     captureFormat_ = *format;
     captureBufferFrames_ = r.bufferFrames;
     {
@@ -398,13 +414,17 @@ bool PulseDriver::initRenderDevice(const std::string& name, PulseFormat* format)
     OpenResult r;
     if (connectContext()) r = OpenStream(loop_, context_, *e, *format, frames, false);
     renderUnderflows_ = 0;
-    if (r.stream) pa_stream_set_underflow_callback(r.stream, &PulseDriver::UnderflowCallback, this);
+    if (r.stream) {
+        pa_stream_set_underflow_callback(r.stream, &PulseDriver::UnderflowCallback, this);
+        pa_stream_set_state_callback(r.stream, &PulseDriver::StateCallback, this);
+    }
     pa_threaded_mainloop_unlock(loop_);
     if (!r.stream) {
         errorText_ = "Wasapi::initRenderDevice: Could not initialize audio render client.";
         return false;
     }
     render_ = r.stream;
+    renderName_ = e->name;
     renderFormat_ = *format;
     // What does not fit one scratch block is played in the next wake-up.
     renderBufferFrames_ = std::min(r.bufferFrames, kPulseScratchBytes / (4 * format->channels));
@@ -442,6 +462,31 @@ void PulseDriver::UnderflowCallback(pa_stream*, void* user) {
     static_cast<PulseDriver*>(user)->renderUnderflows_.fetch_add(1);
 }
 
+void PulseDriver::StateCallback(pa_stream* s, void* user) {
+    auto* self = static_cast<PulseDriver*>(user);
+    pa_threaded_mainloop_signal(self->loop_, 0);
+    if (PA_STREAM_IS_GOOD(pa_stream_get_state(s))) return;
+    {
+        // Under the ring's lock so the wake cannot fall between the thread's test and its wait.
+        std::lock_guard<std::mutex> g(self->ringLock_);
+        self->streamLost_ = true;
+    }
+    self->ringWake_.notify_all();
+}
+
+std::string PulseDriver::lostText() {
+    // Main loop locked by the caller.
+    const bool captureGone = !StreamGood(capture_);
+    const std::string& name = captureGone ? captureName_ : renderName_;
+    const pa_context_state_t cs = context_ ? pa_context_get_state(context_) : PA_CONTEXT_FAILED;
+    if (!PA_CONTEXT_IS_GOOD(cs))
+        return "PulseAudio: the sound server went away (" +
+               std::string(pa_strerror(context_ ? pa_context_errno(context_) : PA_ERR_CONNECTIONTERMINATED)) +
+               "); choose the audio devices again.";
+    return std::string("PulseAudio: the ") + (captureGone ? "input" : "output") + " device \"" + name +
+           "\" is no longer available; choose another one.";
+}
+
 bool PulseDriver::StartDriver(BlockCallback* callback, const std::vector<LayerChannel>& inputList,
                               const std::vector<LayerChannel>& outputList, int inputRate) {
     if (!errorText_.empty()) return false;
@@ -455,14 +500,20 @@ bool PulseDriver::StartDriver(BlockCallback* callback, const std::vector<LayerCh
     inputRate_ = inputRate > 0 ? inputRate : captureFormat_.rate;
     capturedFrames_ = 0;
     droppedRenderFrames_ = 0;
+    {
+        std::lock_guard<std::mutex> g(ringLock_);
+        streamLost_ = false;
+    }
     pa_threaded_mainloop_lock(loop_);
-    pa_operation_unref(pa_stream_cork(capture_, 0, nullptr, nullptr));
     // One buffer of silence first, so playback does not start on an underrun.
     const size_t bytes = static_cast<size_t>(renderBufferFrames_) * renderFormat_.channels * 4;
     std::vector<int32_t> silence(bytes / 4, 0);
-    if (pa_stream_write(render_, silence.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+    if (!StreamGood(capture_) || !StreamGood(render_)) errorText_ = lostText();
+    else if (!Release(pa_stream_cork(capture_, 0, nullptr, nullptr)))
+        errorText_ = "Wasapi::captureAudioClient: Unable to start capture stream.";
+    else if (pa_stream_write(render_, silence.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0 ||
+             !Release(pa_stream_cork(render_, 0, nullptr, nullptr)))
         errorText_ = "Wasapi::initRenderDevice: Unable to start render stream.";
-    pa_operation_unref(pa_stream_cork(render_, 0, nullptr, nullptr));
     pa_threaded_mainloop_unlock(loop_);
     if (!errorText_.empty()) return false;
     running_ = true;
@@ -470,15 +521,26 @@ bool PulseDriver::StartDriver(BlockCallback* callback, const std::vector<LayerCh
     return true;
 }
 
-void PulseDriver::restartCapture() {
+bool PulseDriver::restartCapture() {
     pa_threaded_mainloop_lock(loop_);
-    pa_operation_unref(pa_stream_cork(capture_, 1, nullptr, nullptr));
-    pa_operation_unref(pa_stream_flush(capture_, nullptr, nullptr));
-    pa_operation_unref(pa_stream_cork(capture_, 0, nullptr, nullptr));
+    const bool ok = Release(pa_stream_cork(capture_, 1, nullptr, nullptr)) &&
+                    Release(pa_stream_flush(capture_, nullptr, nullptr)) &&
+                    Release(pa_stream_cork(capture_, 0, nullptr, nullptr));
     pa_threaded_mainloop_unlock(loop_);
+    if (!ok) return false;
     std::lock_guard<std::mutex> g(ringLock_);
     ringRead_ = ringFill_ = 0;
     captureRestarts_.fetch_add(1);
+    return true;
+}
+
+void PulseDriver::endOnLoss() {
+    pa_threaded_mainloop_lock(loop_);
+    errorText_ = lostText();
+    pa_threaded_mainloop_unlock(loop_);
+    running_ = false;
+    if (callback_) callback_->DeviceFailed();
+    emit finishedThread();
 }
 
 void PulseDriver::run() {
@@ -493,16 +555,19 @@ void PulseDriver::run() {
     const int outPiece = static_cast<int>(renderScratch_.size()) / std::max(devOut, std::max(nOut, 1));
     while (running_.load()) {
         int64_t captured = 0;
-        bool timedOut = false;
+        bool timedOut = false, lost = false;
         {
             std::unique_lock<std::mutex> g(ringLock_);
             timedOut = !ringWake_.wait_for(g, std::chrono::milliseconds(kCaptureTimeoutMs),
-                                           [&] { return ringFill_ > 0 || !running_.load(); });
+                                           [&] { return ringFill_ > 0 || !running_.load() || streamLost_; });
+            lost = streamLost_;
         }
         if (!running_.load()) break;
-        if (timedOut) {
-            restartCapture();
-        } else {
+        if (lost || (timedOut && !restartCapture())) {
+            endOnLoss();
+            return;
+        }
+        if (!timedOut) {
             for (;;) {
                 int frames = 0;
                 {
@@ -541,6 +606,10 @@ void PulseDriver::run() {
         pa_threaded_mainloop_lock(loop_);
         const size_t writable = pa_stream_writable_size(render_);
         pa_threaded_mainloop_unlock(loop_);
+        if (writable == static_cast<size_t>(-1)) {
+            endOnLoss();
+            return;
+        }
         int64_t room = static_cast<int64_t>(writable / (static_cast<size_t>(devOut) * 4));
         // Without a capture there is nothing to keep in step with: fill what is free.
         int64_t n = captured > 0 ? captured : std::min<int64_t>(renderBufferFrames_, room);
@@ -573,8 +642,7 @@ void PulseDriver::run() {
                                 0, PA_SEEK_RELATIVE);
             pa_threaded_mainloop_unlock(loop_);
             if (rc < 0) {
-                errorText_ = "Wasapi::run: Render Could not release buffer";
-                running_ = false;
+                endOnLoss();
                 return;
             }
             room -= play;
@@ -593,8 +661,8 @@ void PulseDriver::stopThread() {
     ringWake_.notify_all();
     if (isRunning()) wait();
     pa_threaded_mainloop_lock(loop_);
-    if (capture_) pa_operation_unref(pa_stream_cork(capture_, 1, nullptr, nullptr));
-    if (render_) pa_operation_unref(pa_stream_cork(render_, 1, nullptr, nullptr));
+    for (pa_stream* s : {capture_, render_})
+        if (StreamGood(s)) Release(pa_stream_cork(s, 1, nullptr, nullptr));
     pa_threaded_mainloop_unlock(loop_);
 }
 
@@ -606,7 +674,7 @@ void PulseDriver::releaseClients() {
         pa_stream_set_read_callback(*s, nullptr, nullptr);
         pa_stream_set_underflow_callback(*s, nullptr, nullptr);
         pa_stream_set_state_callback(*s, nullptr, nullptr);
-        pa_stream_disconnect(*s);
+        if (StreamGood(*s)) pa_stream_disconnect(*s);
         pa_stream_unref(*s);
         *s = nullptr;
     }

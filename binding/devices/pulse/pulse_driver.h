@@ -101,6 +101,7 @@ public:
     int64_t droppedRenderFrames() const { return droppedRenderFrames_.load(); }
 
 signals:
+    // The audio thread ended on its own: a device or the server went away (errorText()).
     void finishedThread();
 
 public slots:
@@ -115,9 +116,16 @@ private:
     bool initRenderDevice(const std::string& name, PulseFormat* format);
     const PulseEndpoint* choose(const std::vector<PulseEndpoint>& list, const std::string& name,
                                 bool capture) const;
-    void restartCapture();
+    // False when the stream can no longer be corked and flushed (its device is gone).
+    bool restartCapture();
+    // Ends the thread on a vanished device or server: the error text says which,
+    // the callback and finishedThread are told.
+    void endOnLoss();
+    std::string lostText();
     static void ReadCallback(pa_stream* s, size_t bytes, void* self);
     static void UnderflowCallback(pa_stream* s, void* self);
+    // A running stream that fails or ends wakes the audio thread.
+    static void StateCallback(pa_stream* s, void* self);
 
     std::string server_;
     std::string errorText_;
@@ -126,6 +134,7 @@ private:
     pa_stream* capture_ = nullptr;
     pa_stream* render_ = nullptr;
     std::vector<PulseEndpoint> captureEndpoints_, renderEndpoints_;
+    std::string captureName_, renderName_;   // PulseAudio names of the open streams
     PulseFormat captureFormat_, renderFormat_;
     int captureBufferFrames_ = 0, renderBufferFrames_ = 0;
     int64_t duration100ns_ = 0;
@@ -136,6 +145,7 @@ private:
     std::condition_variable ringWake_;
     std::vector<int32_t> ring_;
     size_t ringRead_ = 0, ringFill_ = 0;
+    bool streamLost_ = false;   // a stream failed: set by the main loop thread
 
     std::atomic<bool> running_{false};
     std::atomic<int> captureRestarts_{0};
