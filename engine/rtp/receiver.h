@@ -21,7 +21,9 @@ struct PeerReport;
 struct G722Decoder;
 
 constexpr int kPoolSlots = 512;
-constexpr int kSlotBytes = 2048;
+// Room for a whole datagram of the linear formats' longer packets (L16 48 kHz
+// stereo in 20 ms packets is 3,852 bytes, in 40 ms 7,692).
+constexpr int kSlotBytes = 8196;
 constexpr int kDecodeBufferCount = 32;
 constexpr int kDecodeBufferSamples = 32768;
 constexpr int kReceiverBufferSamples = 16384;
