@@ -200,7 +200,7 @@ struct ReceiverState {
     struct FormatVote {
         int payloadType = -1;
         uint32_t ssrc = 0;
-        int codec = -1, channels = 0, rate = 0;
+        int codec = -1, channels = 0, rate = 0, kbps = 0;
         int run = 0;
         int lastSequence = 0;
     } vote;
