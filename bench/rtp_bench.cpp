@@ -24,6 +24,7 @@
 #include "rtp_harness.h"
 #include "rtp/receiver.h"
 #include "rtp/sender.h"
+#include "test_clock.h"
 
 extern char** environ;
 
@@ -66,7 +67,7 @@ struct Side {
 
 // An impulse (a 1 ms burst after silence) through sender, loopback and
 // receiver, in simulated time: each 5 ms step is one capture block, the packets
-// it produced, and one playback block. Reports the engine latency, the packet
+// it produced, and one playback block, and the receivers' clock moves by 5 ms. Reports the engine latency, the packet
 // time, and the excess over packet time plus the codec's algorithmic delay.
 void MeasureLatency(benchmark::State& state, int codec, int channels, double algorithmicMs,
                     int framesPerPacket) {
@@ -81,6 +82,12 @@ void MeasureLatency(benchmark::State& state, int codec, int channels, double alg
         Side b, a;
         b.Start(codec, 48000, channels, 128000, Discard, framesPerPacket);
         a.Start(codec, 48000, channels, 128000, ToWire, framesPerPacket);
+        // The receivers' clock is the simulated one: the loop runs faster than real
+        // time for the codecs coded on the capture thread, and the start-up fill and
+        // the jitter estimate go by the packets' time.
+        zt::TestClock clock;
+        for (Side* s : {&a, &b})
+            ReceiverSetTimeSource(s->engine->receiver, TimeSource{&zt::TestClock::Read, &clock});
         packetMs = 1000.0 * a.config.frameSize / 48000.0;
         std::vector<int32_t> in(kBlock * channels), out(kBlock * channels);
         const int64_t burstAt = 48000;   // after 1 s
@@ -108,6 +115,7 @@ void MeasureLatency(benchmark::State& state, int codec, int channels, double alg
             for (const auto& p : wire)
                 LivelibReceiveDatagram(&b.engine, p.data(), static_cast<int>(p.size()));
             LivelibAudioOutput(&b.engine, out.data(), kBlock);
+            clock.Advance(kBlock * 1000 / 48000);
             for (int i = 0; i < kBlock && onsetOut < 0; ++i)
                 if (t + i > burstAt - 48000 / 2 &&
                     std::abs(static_cast<double>(out[i * channels])) > 0.1 * 2147483647.0)

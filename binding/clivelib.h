@@ -185,7 +185,7 @@ public:
     int ringIndex = 0;
     uint8_t* srtBuffer = nullptr;
     // Datagrams a receive pass could not hand on whole, for the statistics.
-    std::atomic<uint64_t> truncatedDatagrams{0};   // longer than a slot, cut
+    std::atomic<uint64_t> truncatedDatagrams{0};   // longer than a slot, left out
     std::atomic<uint64_t> overwrittenDatagrams{0};   // more than a pass holds, oldest lost
 
     // ---- destination resolution ----

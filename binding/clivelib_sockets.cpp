@@ -107,9 +107,15 @@ void CLiveLib::readPendingDatagrams() {
                     if (errno == EINTR) continue;
                     break;   // nothing more pending (or an error the next pass sees again)
                 }
+                if (n > kDatagramSlotBytes) {
+                    // Cut, it would decode as a shorter packet of the stream and slip
+                    // its timing; left out, the receiver counts its number as lost and
+                    // conceals it.
+                    truncatedDatagrams.fetch_add(1);
+                    continue;
+                }
                 if (slot.size > 0) overwrittenDatagrams.fetch_add(1);
-                if (n > kDatagramSlotBytes) truncatedDatagrams.fetch_add(1);
-                slot.size = n > kDatagramSlotBytes ? kDatagramSlotBytes : static_cast<int>(n);
+                slot.size = static_cast<int>(n);
                 slot.sender.setAddress(reinterpret_cast<const sockaddr*>(&from));
                 slot.senderPort = from.ss_family == AF_INET6
                                       ? ntohs(reinterpret_cast<const sockaddr_in6*>(&from)->sin6_port)

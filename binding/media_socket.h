@@ -19,8 +19,9 @@ struct MediaSocket {
     QList<MediaDestination*> destinations;   // owned
 };
 
-// One datagram slot of the receive ring; the largest media datagram is 1700 bytes.
-constexpr int kDatagramSlotBytes = 1700;
+// One datagram slot of the receive ring: a whole datagram up to what a receiver
+// slot holds (linear PCM in 20 ms packets is longer than an Ethernet frame).
+constexpr int kDatagramSlotBytes = 8192;
 constexpr int kReceiveRingSlots = 32;
 
 struct DatagramSlot {

@@ -205,14 +205,13 @@ void MixPlayer(LivelibEngine* e, int32_t* x, int frames, int channels, int consu
     MixBlock(x, x, p, frames, channels, kUnityGain24, kUnityGain24, gl, gr, envelope);
 }
 
-// Takes what the receiver has decoded into the queue and the receive ring.
+// Takes what the receiver has decoded into the queue.
 int PullDecoded(LivelibEngine* e, int D) {
     AudioPathState* a = &e->audio;
     DecodeBuffer* ready[kReceivedQueueSize] = {};
     int n = SendAudio(e->receiver, ready);
     LivelibLog(kLogDetail, "SendAudio,size=%d", n);
     if (n > kReceivedQueueSize) n = kReceivedQueueSize;
-    const bool limit = e->settings.options[OptRecordMode] == RecordInputAndLimitedReceived;
     for (int i = 0; i < n; ++i) {
         DecodeBuffer* b = ready[i];
         if (!b) continue;
@@ -223,16 +222,25 @@ int PullDecoded(LivelibEngine* e, int D) {
             b->inUse.store(0, std::memory_order_release);
             continue;
         }
-        const int32_t* src = b->samples;
-        if (limit) {
-            RecordLimitBlock(a->playbackWork, b->samples, frames, D,
-                             a->recordLimiterGain.load(std::memory_order_relaxed), &a->recordEnvelope);
-            src = a->playbackWork;
-        }
-        MeterMeasure(&a->receiveMeters, src, frames, D, e->config->inputRate);
-        a->receiveRing.Write(src, frames, D);
+        MeterMeasure(&a->receiveMeters, b->samples, frames, D, e->config->inputRate);
     }
     return n;
+}
+
+// The received audio of this output block, as it was played (silence where the
+// queue ran dry), for the recorder on the capture thread. Written when pulled, the
+// blocks would run ahead of the output by the receiver's decode target and by each
+// burst of arrivals, and the capture side's distance rules would cut that into
+// silence and skips.
+void PassPlayedToRecorder(LivelibEngine* e, int frames, int D) {
+    AudioPathState* a = &e->audio;
+    const int32_t* src = a->receivedCopy;
+    if (e->settings.options[OptRecordMode] == RecordInputAndLimitedReceived) {
+        RecordLimitBlock(a->playbackWork, src, frames, D,
+                         a->recordLimiterGain.load(std::memory_order_relaxed), &a->recordEnvelope);
+        src = a->playbackWork;
+    }
+    a->receiveRing.Write(src, frames, D);
 }
 
 }   // namespace
@@ -501,6 +509,8 @@ int32_t* AudioPathOutput(LivelibEngine* e, int32_t* out, int frames) {
         if (ConfigReceiveState(c) != 4) SetReceiveState(e->receiver, 1);
         ReceiverIdle(e->receiver);
     }
+
+    PassPlayedToRecorder(e, frames, D);
 
     // The received audio has its headphone gain already; the player gets it here.
     if (e->filePlayer && e->state.playerOn.load(std::memory_order_acquire))

@@ -153,15 +153,29 @@ constexpr int kFormatFollowDistance = 16;
 struct FormatKey {
     int payloadType;
     uint32_t ssrc;
-    int codec, channels, rate;
+    int codec, channels, rate, kbps;
     bool operator==(const FormatKey& o) const {
         return payloadType == o.payloadType && ssrc == o.ssrc && codec == o.codec && channels == o.channels &&
-               rate == o.rate;
+               rate == o.rate && kbps == o.kbps;
     }
 };
 
 FormatKey KeyOf(RtpReceiver* r, int pt, uint32_t ssrc, int length, const uint8_t* p) {
-    FormatKey k{pt, ssrc, -1, 0, 0};
+    FormatKey k{pt, ssrc, -1, 0, 0, 0};
+    if (pt == kPtZenuOpus) {
+        // The bit-rate byte and the Opus TOC's stereo flag (RFC 6716 3.1) are what
+        // detection takes from the packet: a packet that says otherwise than its
+        // neighbours must not set the stream up.
+        if (length < 2) {
+            k.codec = -2;
+            return k;
+        }
+        k.codec = CodecOpusAudio;
+        k.channels = (p[1] & 0x04) ? 2 : 1;
+        k.rate = 48000;
+        k.kbps = p[0] * 4;
+        return k;
+    }
     const bool sip = IsSipProtocol(r->settings.protocol);
     const bool byBytes =
         r->settings.protocol == ProtoUdp || pt == kPtMpegAudio || (pt == kPtZenuIdentity && !sip);
@@ -195,7 +209,7 @@ FormatKey KeyOf(RtpReceiver* r, int pt, uint32_t ssrc, int length, const uint8_t
 // sequence (a stray of another stream) is not part of the run.
 bool FormatAgreed(RtpReceiver* r, const FormatKey& key) {
     ReceiverState::FormatVote& v = r->state.vote;
-    const FormatKey voted{v.payloadType, v.ssrc, v.codec, v.channels, v.rate};
+    const FormatKey voted{v.payloadType, v.ssrc, v.codec, v.channels, v.rate, v.kbps};
     const int sinceVote = (r->state.playSequence - v.lastSequence) & 0xFFFF;
     if (v.run > 0 && voted == key && sinceVote >= 1 && sinceVote <= kFormatFollowDistance) {
         v.run += 1;
@@ -205,7 +219,8 @@ bool FormatAgreed(RtpReceiver* r, const FormatKey& key) {
         if (v.run > 0)
             LivelibLog(kLogInfo, "%d packets before %d disagree with the stream's format: skipped", v.run,
                        r->state.playSequence);
-        v = ReceiverState::FormatVote{key.payloadType, key.ssrc, key.codec, key.channels, key.rate, 1, 0};
+        v = ReceiverState::FormatVote{key.payloadType, key.ssrc, key.codec, key.channels,
+                                      key.rate,        key.kbps, 1,         0};
     }
     v.lastSequence = r->state.playSequence;
 

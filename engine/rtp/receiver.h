@@ -21,7 +21,9 @@ struct PeerReport;
 struct G722Decoder;
 
 constexpr int kPoolSlots = 512;
-constexpr int kSlotBytes = 2048;
+// Room for a whole datagram of the linear formats' longer packets (L16 48 kHz
+// stereo in 20 ms packets is 3,852 bytes, in 40 ms 7,692).
+constexpr int kSlotBytes = 8196;
 constexpr int kDecodeBufferCount = 32;
 constexpr int kDecodeBufferSamples = 32768;
 constexpr int kReceiverBufferSamples = 16384;
@@ -198,7 +200,7 @@ struct ReceiverState {
     struct FormatVote {
         int payloadType = -1;
         uint32_t ssrc = 0;
-        int codec = -1, channels = 0, rate = 0;
+        int codec = -1, channels = 0, rate = 0, kbps = 0;
         int run = 0;
         int lastSequence = 0;
     } vote;

@@ -1,11 +1,14 @@
-// An independent RTP sender (ffmpeg) streams L16 44.1 kHz stereo to a binding socket; the
-// binding's own worker drains it into the real engine, and a device-paced thread plays it
-// out through the hand-over guard. The tone must come out at its frequency, unbroken.
+// An independent RTP sender (ffmpeg) streams L16 stereo to a binding socket, in the
+// packet sizes it is told (at 48 kHz 20 ms packets are 3,852-byte datagrams); the
+// binding's own worker drains it into the real engine, and a device-paced thread plays
+// it out through the hand-over guard. The tone must come out at its frequency, unbroken.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,12 +23,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(FfmpegToBinding, WorkerDeliversAnL16StreamToTheEngine) {
+struct PacketCase {
+    const char* name;
+    int rate;
+    int packetBytes;   // ffmpeg's -pkt_size: 0 its default
+};
+
+class FfmpegToBinding : public testing::TestWithParam<PacketCase> {};
+
+TEST_P(FfmpegToBinding, WorkerDeliversAnL16StreamToTheEngine) {
     if (!zt::PeerProcess::ProgramAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
+    const PacketCase c = GetParam();
     zt::TempDir dir;
-    CLiveLib lib;
+    auto owned = std::make_unique<CLiveLib>();
+    CLiveLib& lib = *owned;
     liveLib = &lib;
-    zbt::SetupL16Station(lib, 44100);
+    zbt::SetupL16Station(lib, c.rate);
     lib.settings.protocol = ProtoRtp;
     lib.profile.jitter = 60;
     lib.settings.jitter = 60;
@@ -63,11 +76,17 @@ TEST(FfmpegToBinding, WorkerDeliversAnL16StreamToTheEngine) {
     });
 
     zt::PeerProcess ffmpeg;
-    ASSERT_TRUE(ffmpeg.Start({"ffmpeg", "-hide_banner", "-nostdin", "-re", "-f", "lavfi", "-i",
-                              "aevalsrc=0.25*sin(2*PI*1000*t)|0.25*sin(2*PI*1000*t):s=44100:d=2.5", "-c:a",
-                              "pcm_s16be", "-f", "rtp", "rtp://127.0.0.1:" + std::to_string(port)},
-                             dir.path()))
-        << ffmpeg.Error();
+    const std::string r = std::to_string(c.rate);
+    std::vector<std::string> args = {
+        "ffmpeg",   "-hide_banner",
+        "-nostdin", "-re",
+        "-f",       "lavfi",
+        "-i",       "aevalsrc=0.25*sin(2*PI*1000*t)|0.25*sin(2*PI*1000*t):s=" + r + ":d=2.5",
+        "-c:a",     "pcm_s16be",
+        "-f",       "rtp"};
+    if (c.packetBytes > 0) args.insert(args.end(), {"-pkt_size", std::to_string(c.packetBytes)});
+    args.push_back("rtp://127.0.0.1:" + std::to_string(port));
+    ASSERT_TRUE(ffmpeg.Start(args, dir.path())) << ffmpeg.Error();
     const bool exited = ffmpeg.WaitForExit(20s);
     if (!exited) ffmpeg.Stop();
     std::this_thread::sleep_for(300ms);
@@ -100,6 +119,17 @@ TEST(FfmpegToBinding, WorkerDeliversAnL16StreamToTheEngine) {
     EXPECT_NEAR(zt::DominantFrequency(x.data(), frames, 2, 1, 48000), 1000.0, 5.0);
     // 0.25 of full scale is -12 dBFS; a gap or a doubled block would pull the RMS down or smear it.
     EXPECT_NEAR(zt::RmsDbfs(x.data(), frames, 2, 0), -12.0, 1.0);
+    const auto gaps = zt::FindGaps(x.data(), frames, 2, 0, 48000, -50.0, 20.0);
+    EXPECT_TRUE(gaps.empty()) << gaps.size() << " gaps, the first at "
+                              << (gaps.empty() ? 0.0 : gaps[0].StartMs(48000)) << " ms";
 }
+
+INSTANTIATE_TEST_SUITE_P(Packets, FfmpegToBinding,
+                         testing::Values(PacketCase{"Default44100", 44100, 0},
+                                         PacketCase{"Ms10At48000", 48000, 1932},
+                                         PacketCase{"Ms20At48000", 48000, 3852}),
+                         [](const testing::TestParamInfo<PacketCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }   // namespace

@@ -258,6 +258,106 @@ INSTANTIATE_TEST_SUITE_P(
         return "Mode" + std::to_string(info.param.mode);
     });
 
+// A minute of a plain RTP call recorded as two channels: our input (a 700 Hz tone
+// from a sink monitor) on the left, the far end (ffmpeg's 1 kHz tone in 5 ms L16
+// packets) on the right. Both channels hold their tone without a gap, the far end's
+// at the level the playback sink plays it, and its gaps are no more than the sink's
+// (a busy machine may cost the sink a period: the recording must not add any).
+TEST_F(PlayRecordAudio, BothChannelsOfACallRecordingAreWhole) {
+    if (!zt::PeerProcess::ProgramAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg not installed";
+    if (!zt::PeerProcess::ProgramAvailable("pacat")) GTEST_SKIP() << "pacat not installed";
+    constexpr double kSeconds = 60.0, kNearHz = 700.0, kFarHz = 1000.0;
+    constexpr double kFarDbfs = -24.08;   // ffmpeg's sine (1/8 of full scale) at half volume
+    zt::TempDir dir("call");
+    const std::string raw = dir.File("near.raw");
+    {
+        const std::vector<int16_t> s = zt::ToInt16(zt::Tone(48000, 4, kSeconds + 8.0, kNearHz, kToneDbfs));
+        std::ofstream(raw, std::ios::binary)
+            .write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size() * 2));
+    }
+    zt::PeerProcess near;
+    ASSERT_TRUE(near.Start({"pacat", "--playback", "--raw", "--format=s16le", "--rate=48000", "--channels=4",
+                            "--device=zp_tone", raw},
+                           dir.path(), pulse->Env()))
+        << near.Error();
+    zt::UdpProbe peer;
+    ASSERT_TRUE(peer.Bind("127.0.0.1"));
+    Station(48000, peer.port());
+    ASSERT_NO_FATAL_FAILURE(Devices("zp_tone.monitor", "zp_out"));
+    lib.recordMode = lib.returnStreamRecording = 4;
+    lib.recordNrBits = 24;
+    ASSERT_EQ(lib.Connect(true).toStdString(), "");
+    ASSERT_EQ(lib.MicOnOff(true).toStdString(), "");
+    // The station's socket: the peer's port, or the next free one beside it.
+    ASSERT_EQ(lib.sockets.size(), 1);
+    const int listen = lib.sockets[0]->socket->localPort();
+    ASSERT_EQ(lib.OpenRecorder(QString::fromStdString(dir.path()), "call", -1, "%b_%n"), 0);
+    ASSERT_EQ(lib.StartStopRecord(true), 0);
+    zt::PeerProcess ffmpeg;
+    const std::string heardRaw = dir.File("heard.raw");
+    const bool recorded =
+        zbt::RecordWhilePumping(*pulse, "zp_out.monitor", 2, 48000, kSeconds + 2.0, heardRaw, [&] {
+            ASSERT_TRUE(ffmpeg.Start(
+                {"ffmpeg", "-hide_banner", "-nostdin", "-re", "-f", "lavfi", "-i",
+                 "sine=f=1000:r=48000:d=" + std::to_string(kSeconds) + ",volume=0.5,pan=stereo|c0=c0|c1=c0",
+                 "-c:a", "pcm_s16be", "-f", "rtp", "-pkt_size", "972",
+                 "rtp://127.0.0.1:" + std::to_string(listen)},
+                dir.path()))
+                << ffmpeg.Error();
+        });
+    ffmpeg.WaitForExit(5s);
+    ASSERT_EQ(lib.StartStopRecord(false), 0);
+    NetStatistics stats{};
+    PeerReport report{};
+    LivelibGetStatistics(&lib.engineSlot, &report, &stats);
+    const int codec = lib.settings.receiveCodec;
+    lib.Connect(false);
+    near.Stop();
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(codec, CodecL16);
+    EXPECT_EQ(stats.lostPackets, 0);
+
+    zt::AudioData a;
+    ASSERT_TRUE(zt::ReadAudioFile(dir.File("call_001.wav"), &a));
+    ASSERT_EQ(a.channels, 2);
+    ASSERT_EQ(a.rate, 48000);
+    const std::vector<float> heard = zbt::ReadRawS16(heardRaw);
+    struct Side {
+        const char* name;
+        const float* x;
+        size_t frames;
+        int channel;
+        double hz;
+    } sides[] = {{"playback sink", heard.data(), heard.size() / 2, 0, kFarHz},
+                 {"recording's far end", a.samples.data(), a.frames, 1, kFarHz},
+                 {"recording's input", a.samples.data(), a.frames, 0, kNearHz}};
+    double level[3] = {}, silentMs[3] = {};
+    size_t gaps[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const Side& s = sides[i];
+        SCOPED_TRACE(s.name);
+        // The far tone's span, from a second after it starts to a second before it ends.
+        const auto onset = zt::FirstOnset(s.x, s.frames, 2, i == 2 ? 1 : s.channel, -40.0);
+        ASSERT_TRUE(onset.has_value());
+        const size_t from = *onset + 48000, n = static_cast<size_t>(kSeconds - 2.0) * 48000;
+        ASSERT_GE(s.frames, from + n);
+        const float* x = s.x + from * 2;
+        const auto found = zt::FindGaps(x, n, 2, s.channel, 48000, -50.0, 20.0);
+        gaps[i] = found.size();
+        for (const auto& g : found) silentMs[i] += g.LengthMs(48000);
+        level[i] = zt::RmsDbfs(x, n, 2, s.channel);
+        EXPECT_NEAR(zt::DominantFrequency(x, n, 2, s.channel, 48000), s.hz, 20.0);
+        RecordProperty(std::string(s.name) + " gaps", std::to_string(gaps[i]));
+    }
+    EXPECT_LE(gaps[1], gaps[0]) << silentMs[1] << " ms silent in the recording, " << silentMs[0]
+                                << " ms at the sink";
+    EXPECT_LE(silentMs[1], silentMs[0] + 5.0);
+    EXPECT_EQ(gaps[2], 0u) << silentMs[2] << " ms silent";
+    EXPECT_NEAR(level[1], level[0], 0.5) << "far end in the recording against the sink";
+    EXPECT_NEAR(level[0], kFarDbfs, 1.5);
+    EXPECT_NEAR(level[2], kToneDbfs, 0.5);
+}
+
 // A 2 s 1 kHz file at 44.1 kHz, played into a 44.1 kHz L16 stream while the devices
 // run at 48 kHz: ffmpeg hears 1 kHz for 2 s.
 TEST_F(PlayRecordAudio, FilePlayedIntoAStreamReachesFfmpegAtItsPitchAndLength) {

@@ -100,21 +100,28 @@ TEST_F(MediaSockets, FortyPendingDatagramsDeliverTheNewestThirtyTwoInOrder) {
     EXPECT_TRUE(gDelivered.empty());
 }
 
-TEST_F(MediaSockets, ALongDatagramIsCutToTheSlotAndCounted) {
+// L16 48 kHz stereo in 20 ms packets (3,852 bytes) arrives whole; a datagram longer
+// than a slot is left out and counted, so the receiver meets a missing number (lost,
+// concealed) instead of a shorter packet that slips the stream's timing.
+TEST_F(MediaSockets, LongDatagramsArriveWholeAndOnePastTheSlotIsLeftOutAndCounted) {
     lib.StartEngine(0);
     lib.live.store(true);
     OpenOneSocket();
-    std::vector<uint8_t> big(2000);
-    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 7);
-    SendToBinding(big);
-    SendToBinding(Datagram(1, 1700));   // exactly a slot: whole, not counted
+    std::vector<uint8_t> l16(3852);
+    for (size_t i = 0; i < l16.size(); ++i) l16[i] = static_cast<uint8_t>(i * 7);
+    SendToBinding(l16);
+    SendToBinding(Datagram(1, kDatagramSlotBytes + 1));
+    SendToBinding(Datagram(2, kDatagramSlotBytes));   // exactly a slot: whole, not counted
+    SendToBinding(Datagram(3, 100));
     WaitPending();
     lib.readPendingDatagrams();
-    ASSERT_EQ(gDelivered.size(), 2u);
-    ASSERT_EQ(gDelivered[0].size(), 1700u);
-    EXPECT_TRUE(std::equal(gDelivered[0].begin(), gDelivered[0].end(), big.begin()));
-    EXPECT_EQ(gDelivered[1].size(), 1700u);
+    ASSERT_EQ(gDelivered.size(), 3u);
+    EXPECT_EQ(gDelivered[0], l16);
+    EXPECT_EQ(gDelivered[1].size(), static_cast<size_t>(kDatagramSlotBytes));
+    EXPECT_EQ(gDelivered[1][12], 2);
+    EXPECT_EQ(gDelivered[2].size(), 100u);
     EXPECT_EQ(lib.truncatedDatagrams.load(), 1u);
+    EXPECT_EQ(lib.overwrittenDatagrams.load(), 0u);
 }
 
 TEST_F(MediaSockets, GateLetsShortDatagramsPassAndMediaOnlyWhileUsed) {

@@ -66,7 +66,7 @@ TEST(Malformed, TableOfBrokenHeaders) {
         {ext, 2},   // extension longer than the datagram
         {zf, 2},   // "ZF" claiming 64 words
         {with(base.size() - 1, 255), 0},   // padding flag clear: a plain byte
-        {std::vector<uint8_t>(5000, 0x80), 3},
+        {std::vector<uint8_t>(kSlotBytes + 1000, 0x80), 3},
         {Valid(0, 2, 0), 1},   // a stop packet
     };
     for (const Case& c : cases) {

@@ -427,6 +427,35 @@ TEST(SimFormat, OneOddPacketAtDetectionDoesNotDecideTheFormat) {
     }
 }
 
+// The engine's own Opus stream (type 21: a bit-rate byte, then the Opus packet): a
+// packet whose bit-rate byte and TOC say another format (a flipped header or
+// payload byte) is outvoted by the packets around it, wherever detection meets it.
+TEST(SimFormat, AnOpusPacketThatSaysAnotherFormatDoesNotSetTheStreamUp) {
+    for (const size_t spoiled : {size_t{0}, size_t{1}, size_t{2}}) {
+        SCOPED_TRACE(testing::Message() << "packet " << spoiled);
+        SimSender sender(CodecOpusAudio, kRate, 2, 64000);
+        ASSERT_TRUE(sender.ok());
+        std::vector<Datagram> stream = sender.Send(100, RampSource);
+        ASSERT_GT(stream.size(), spoiled);
+        std::vector<uint8_t>& b = stream[spoiled].bytes;
+        ASSERT_EQ(b[1] & 0x7F, 21);
+        size_t at = 12 + 4 * static_cast<size_t>(b[0] & 0x0F);
+        if (b[0] & 0x10) at += 4 + 4 * static_cast<size_t>((b[at + 2] << 8) | b[at + 3]);
+        ASSERT_LT(at + 1, b.size());
+        ASSERT_EQ(b[at], 16) << "64 kb/s";
+        ASSERT_TRUE(b[at + 1] & 0x04) << "stereo";
+        b[at] = 102;
+        b[at + 1] &= ~0x04;
+        SimPlayout sim(Options(20));
+        sim.Play(stream, 2500);
+        const LivelibConfig& rc = sim.config();
+        EXPECT_EQ(rc.receiveCodec, CodecOpusAudio);
+        EXPECT_EQ(rc.receiveChannels, 2);
+        EXPECT_EQ(rc.receiveBitrate, 64000);
+        EXPECT_GE(sim.receiver()->stats.formatRejects, 1) << "the odd packet is refused";
+    }
+}
+
 // ---- Datagrams on the media port that are not media ----
 
 std::vector<uint8_t> StunBindingRequest(uint8_t id) {

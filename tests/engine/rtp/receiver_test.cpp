@@ -171,7 +171,7 @@ TEST_F(Receiver, MalformedDatagramsResetThePool) {
     p[0] = 0xA0;   // padding longer than the packet
     p.back() = 200;
     EXPECT_EQ(Store(p), 2);
-    std::vector<uint8_t> big(3000, 0);
+    std::vector<uint8_t> big(kSlotBytes, 0);   // a slot holds one byte less
     big[0] = 0x80;
     EXPECT_EQ(Store(big), 3);
 }
