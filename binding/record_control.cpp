@@ -141,8 +141,8 @@ QString CLiveLib::CheckDiskSpace(const QString& folderIn, int channels, int bits
     if (warn && freeMode && engineSlot) LivelibSendDtmf(&engineSlot, 1, 800);
     if (interactive || freeMode) {
         // A record press is always answered; the poll's and the timer's checks warn once.
-        if ((warn || interactive) && warningBox)
-            warningBox(tr("Stop"), tr("Disk space reached lower limit of %1m").arg(minutes));
+        if (warn || interactive)
+            emit recordingWarning(tr("Stop"), tr("Disk space reached lower limit of %1m").arg(minutes));
         return QString();
     }
     return label;

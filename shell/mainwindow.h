@@ -116,6 +116,9 @@ public slots:
     void LiveActive(bool on);
     void ActivateMainWindow();
     void Pickup(QString name);
+    // The binding's warnings (recording stopped, low disk) and its audio device errors.
+    void ShowWarning(QString title, QString text);
+    void ShowAudioError(QString title, QString text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -461,7 +461,24 @@ void MainWindow::moveEvent(QMoveEvent* event) {
     if (player && event->oldPos() != QPoint(-1, -1)) player->MoveBy(event->pos() - event->oldPos());
 }
 
-void MainWindow::RestoreUnsavedEdit() { ::RestoreUnsavedEdit(); }
+void MainWindow::RestoreUnsavedEdit() {
+    // What start-up recovery did with an edit a crash left, said once.
+    const QString message = ::RestoreUnsavedEdit();
+    if (!message.isEmpty())
+        QTimer::singleShot(0, this, [this, message] { ShowWarning(tr("Audio Editor"), message); });
+}
+
+void MainWindow::ShowWarning(QString title, QString text) {
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    prepareMessageBox(&box);
+    box.exec();
+}
+
+void MainWindow::ShowAudioError(QString title, QString text) {
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, this);
+    prepareMessageBox(&box);
+    box.exec();
+}
 
 // ---- key routing ----
 

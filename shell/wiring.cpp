@@ -210,6 +210,10 @@ void Wire(MainWindow& w) {
     QObject::connect(s, &choosestation::AddNewStation, &w, &M::AddStation);
     QObject::connect(s, &choosestation::hideme, &w, &M::HideChooseStation, Qt::QueuedConnection);
     QObject::connect(lib, &CLiveLib::LiveActive, &w, &M::LiveActive);
+    // From the GUI thread the box is up before the binding's check returns (a full
+    // disk, a lost device); from another thread it is queued.
+    QObject::connect(lib, &CLiveLib::recordingWarning, &w, &M::ShowWarning);
+    QObject::connect(lib, &CLiveLib::audioErrorBox, &w, &M::ShowAudioError);
 
     QObject::connect(w.softwareUpdate, &swupdate::hideme, &w, &M::HideSWUpdate, Qt::QueuedConnection);
     QObject::connect(w.softwareUpdate, &swupdate::quitmain, &w, &M::close);

@@ -118,6 +118,8 @@ std::vector<Row> ConstructionRows() {
         ROW(Stations, &choosestation::AddNewStation, Main, &M::AddStation, Auto),
         ROW(Stations, &choosestation::hideme, Main, &M::HideChooseStation, Queued),
         ROW(Lib, &CLiveLib::LiveActive, Main, &M::LiveActive, Auto),
+        ROW(Lib, &CLiveLib::recordingWarning, Main, &M::ShowWarning, Auto),
+        ROW(Lib, &CLiveLib::audioErrorBox, Main, &M::ShowAudioError, Auto),
         ROW(Update, &swupdate::hideme, Main, &M::HideSWUpdate, Queued),
         ROW(Update, &swupdate::quitmain, Main, &M::close, Auto),
         ROW(Config, &Options::CheckForUpdates, Update, &swupdate::CheckForUpdates, Auto),
