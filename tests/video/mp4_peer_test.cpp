@@ -416,4 +416,50 @@ TEST_F(Mp4Peers, KilledRecordingIsRefusedAndItsAudioStaysReadable) {
     EXPECT_EQ(s[0].at("codec_type"), "audio");
 }
 
+// Long recordings at a camera rate off the nominal one, on a test clock: the file's
+// duration as ffprobe reads it is the time the pictures took (the sound's
+// duration) within 40 ms, one picture at 25 fps.
+TEST(Mp4CaptureClock, LongRecordingKeepsTheSoundsDuration) {
+    struct Case {
+        const char* name;
+        double fps;
+        double seconds;
+    } cases[] = {{"10 minutes at 24.75 fps", 24.75, 600}, {"an hour at 24.79 fps", 24.79, 3600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zt::TempDir dir;
+        const std::string path = dir.File("long.mp4");
+        Mp4File f;
+        int64_t nowMs = 0;
+        f.OpenForRecording(QString::fromStdString(path));
+        f.clockMsOfDay = [&nowMs] { return nowMs; };
+        f.SetVideoFormat(320, 240, 25000, 90000);
+        ASSERT_TRUE(f.StartRecording());
+        const uint32_t pictures = uint32_t(std::llround(c.seconds * c.fps));
+        const int64_t startUs = 9LL * 3600 * 1000000;
+        for (uint32_t i = 0; i < pictures; ++i) {
+            const int64_t takenUs = startUs + int64_t(std::llround(i * 1e6 / c.fps));
+            nowMs = takenUs / 1000 + 30;
+            const std::vector<uint8_t> p = zmt::Picture(i, i % 50 == 0);
+            f.AppendVideo(p.data(), int(p.size()), takenUs);
+        }
+        ASSERT_TRUE(f.FinishRecording());
+        f.clockMsOfDay = nullptr;
+        const zvt::ToolRun r = zvt::RunTool({"ffprobe", "-v", "error", "-show_entries",
+                                             "stream=duration,nb_frames", "-of", "default=nw=1", path},
+                                            dir.path());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        std::istringstream in(r.output);
+        Fields probe;
+        for (std::string line; std::getline(in, line);) {
+            const size_t eq = line.find('=');
+            if (eq != std::string::npos) probe[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+        ASSERT_TRUE(probe.count("duration")) << r.output;
+        EXPECT_EQ(probe["nb_frames"], std::to_string(pictures));
+        const double sound = pictures / c.fps;   // from the first picture to the end of the last
+        EXPECT_NEAR(std::stod(probe["duration"]), sound, 0.040);
+    }
+}
+
 }   // namespace

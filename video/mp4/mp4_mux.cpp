@@ -63,7 +63,7 @@ void Mp4File::ClearMovie() {
     recording = false;
     movie.Reset();
     videoDelay = 0;
-    frameTimer = FrameTimer();
+    capture = CaptureTimes();
     awaitingFirstIdr = true;
     samplesInChunk = 0;
     chunkNumber = 0;
@@ -390,7 +390,7 @@ bool Mp4File::Trim(QString& video, int64_t startMs, int64_t endMs) {
     movie.currentTrackId = movie.videoTrackId;
     Mp4Track* t = VideoTrack();
     if (!StartReading()) return false;
-    const uint32_t total = uint32_t(sampleOffsets_.size());
+    const uint32_t total = sampleTotal_;
     uint32_t first = startMs >= 0 ? std::min(SampleOfTime(uint32_t(startMs)), total) : 0;
     const uint32_t last = endMs >= 0 ? std::min(SampleOfTime(uint32_t(endMs)), total) : total;
     // Start at the key picture at or before the start: a cut that begins with a
@@ -429,8 +429,9 @@ bool Mp4File::Trim(QString& video, int64_t startMs, int64_t endMs) {
     bool good = true;
     std::vector<uint8_t> block;
     for (uint32_t i = first; i < last && good; ++i) {
-        const uint32_t size = t->fixedSampleSize ? t->fixedSampleSize : t->sampleSizes[i];
-        file_.seek(int64_t(sampleOffsets_[i]));
+        const uint32_t size = SampleSize(i);
+        file_.seek(int64_t(SampleOffset(i)));
+        AdvanceCursor();
         for (uint32_t done = 0; done < size && good;) {
             const uint32_t n = uint32_t(std::min<int64_t>(size - done, kTrimBlock));
             block.resize(n);
