@@ -323,10 +323,13 @@ void choosestation::LoadAllPhonebooks() {
                 appSettings->remove("Phonebooks/" + key);
                 continue;
             }
-            // An enciphered file that cannot be read now (key store unavailable) stays
-            // registered: only a file with no station is dropped.
+            // An enciphered file that cannot be read now (key store unavailable), or one
+            // read as empty, stays registered: a vanished file, or one past the last
+            // phonebook, is dropped.
             const int read = readPhonebookFile(key, value);
-            if (read == 0) appSettings->remove("Phonebooks/" + key);
+            if (read == 0 &&
+                (phonebookCount() >= kMaxPhonebooks || !QFileInfo::exists(phonebookFolder_ + key)))
+                appSettings->remove("Phonebooks/" + key);
             if (read < 0) unreadable_.append(key);
         }
     }
@@ -368,8 +371,9 @@ int choosestation::readPhonebookFile(const QString& fileName, const QString& sou
 int choosestation::parsePhonebook(const QByteArray& bytes, const QString& fileName, const QString& source) {
     if (phonebookCount() >= kMaxPhonebooks) return 0;
     int n = 0;
-    StationProfile** records = LivelibImportStations(bytes.constData(), bytes.size(),
-                                                     fileName.endsWith(".xml"), phonebookCount() > 1, &n);
+    const QByteArray text = StationListText(bytes);
+    StationProfile** records = LivelibImportStations(text.constData(), text.size(), fileName.endsWith(".xml"),
+                                                     phonebookCount() > 1, &n);
     Phonebook* plain = nullptr;
     const bool localFile = phonebooks_.empty();
     for (int k = 0; k < n; ++k) {

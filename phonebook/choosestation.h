@@ -5,6 +5,7 @@
 // Threads: GUI thread only. A download blocks its caller in a nested event loop
 // (other slots, another load included, may run inside the wait).
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QIcon>
 #include <QJsonObject>
@@ -66,6 +67,10 @@ public:
     static constexpr int kMaxPhonebooks = 100;
     static constexpr int kDefaultTransferTimeoutMs = 15000;
     static constexpr int kMaxRedirects = 5;
+    // A phonebook or icon archive reply larger than this is refused; a load that has
+    // not ended within the total time (redirects included) is given up.
+    static constexpr qint64 kMaxReplyBytes = 16 << 20;
+    static constexpr int kDefaultTotalTimeoutMs = 60000;
 
     explicit choosestation(PhonebookServices services, QWidget* parent = nullptr);
     ~choosestation() override;
@@ -136,6 +141,7 @@ public:
     void downloadIcons(const QString& url, const QString& fileName);
     void unpackIcons(const QString& fileName);
     void setTransferTimeout(int ms) { transferTimeoutMs_ = ms; }
+    void setTotalTimeout(int ms) { totalTimeoutMs_ = ms; }
     int downloadStatus = -1;
     QString lastSource;
     QString sslErrorText;
@@ -193,6 +199,8 @@ private:
         int redirects = 0;
         QUrl credentialOrigin;   // scheme, host and port the credentials belong to
         QString user, password;
+        QDeadlineTimer deadline{QDeadlineTimer::Forever};   // set when first sent
+        bool tooLarge = false, timedOut = false;
     };
 
     void setupUi();
@@ -215,6 +223,7 @@ private:
     bool sortEnabled_ = false;
     QRect savedGeometry_;
     int transferTimeoutMs_ = kDefaultTransferTimeoutMs;
+    int totalTimeoutMs_ = kDefaultTotalTimeoutMs;
     QNetworkAccessManager* manager_ = nullptr;
     std::map<QNetworkReply*, Request> requests_;
     QIcon iconAddressBook_, iconGeneric_, iconUri_, iconHost_, iconPin_, iconCross_;

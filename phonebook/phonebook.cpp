@@ -1,6 +1,17 @@
 #include "phonebook.h"
 
+#include <QTextCodec>
+
 #include <cstring>
+
+QByteArray StationListText(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) return bytes.mid(3);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QTextCodec* codec = QTextCodec::codecForName(bytes.startsWith("\xFF\xFE") ? "UTF-16LE" : "UTF-16BE");
+        if (codec) return codec->toUnicode(bytes.constData() + 2, bytes.size() - 2).toUtf8();
+    }
+    return bytes;
+}
 
 QString CutPort(const QString& text) {
     const int colon = text.indexOf(':');

@@ -22,6 +22,11 @@ inline bool SipFamily(int protocol) { return protocol == 34 || protocol == 39 ||
 // The text cut before its first ":" unless that ":" is its first character.
 QString CutPort(const QString& text);
 
+// A station list file as the station parser reads it: UTF-8 without a byte-order
+// mark. Spreadsheet programs mark their "CSV UTF-8" with one and write "Unicode text"
+// as UTF-16 after a mark; other text stays as it is.
+QByteArray StationListText(const QByteArray& bytes);
+
 class Phonebook {
 public:
     static constexpr int kMaxStations = 1000;

@@ -9,16 +9,14 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QSslSocket>
-#include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
-
-#include <minizip/unzip.h>
 
 #include "choosestation.h"
 #include "globals.h"
+#include "icon_archive.h"
 #include "livelib.h"
 
 namespace {
@@ -29,15 +27,6 @@ QHash<QString, QIcon>& Icons() {
 }
 
 bool EndsWithListName(const QString& text) { return text.endsWith(".csv") || text.endsWith(".txt"); }
-
-// A name inside the archive that stays inside the folder it is unpacked to.
-bool SafeEntryName(const QString& name) {
-    if (name.isEmpty() || name.startsWith('/') || name.startsWith('\\')) return false;
-    if (name.size() > 1 && name[1] == ':') return false;
-    for (const QString& part : name.split(QRegularExpression("[/\\\\]")))
-        if (part == "..") return false;
-    return true;
-}
 
 bool SameOrigin(const QUrl& a, const QUrl& b) {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
@@ -61,7 +50,12 @@ QIcon phonebookStationIcon(const QString& name) {
 
 QString iconArchiveName(const QString& text) {
     QString name = text;
-    return name.replace(".csv", "-icons.zip");
+    name.replace(".csv", "-icons.zip");
+    if (name != text) return name;
+    // Any other list's archive gets a name of its own too: never the list's own name
+    // (nor its address), or the icon reply would overwrite the phonebook.
+    if (name.endsWith(".txt") || name.endsWith(".xml")) name.chop(4);
+    return name + "-icons.zip";
 }
 
 QNetworkReply* choosestation::sendRequest(const QUrl& url, Request request) {
@@ -76,8 +70,25 @@ QNetworkReply* choosestation::sendRequest(const QUrl& url, Request request) {
         req.setRawHeader("Authorization",
                          "Basic " + (request.user + ':' + request.password).toUtf8().toBase64());
     }
+    if (request.deadline.isForever()) request.deadline = QDeadlineTimer(totalTimeoutMs_);
+    const qint64 left = qMax<qint64>(0, request.deadline.remainingTime());
     QNetworkReply* reply = manager_->get(req);
     requests_[reply] = std::move(request);
+    // The reply is held in memory whole: refused past its bound, at the first
+    // announcement of a larger length or once more has arrived.
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
+        auto found = requests_.find(reply);
+        if (found == requests_.end() || (received <= kMaxReplyBytes && total <= kMaxReplyBytes)) return;
+        found->second.tooLarge = true;
+        reply->abort();
+    });
+    // The transfer time-out ends a silent server only; one that trickles ends here.
+    QTimer::singleShot(static_cast<int>(left), reply, [this, reply] {
+        auto found = requests_.find(reply);
+        if (found == requests_.end() || reply->isFinished()) return;
+        found->second.timedOut = true;
+        reply->abort();
+    });
     return reply;
 }
 
@@ -140,12 +151,18 @@ void choosestation::replyFinished(QNetworkReply* reply) {
         return;
     }
     Request request = found->second;
-    if (reply->error() != QNetworkReply::NoError) {
+    // A reply that arrived whole before its progress was seen is refused the same way.
+    if (reply->error() == QNetworkReply::NoError && reply->bytesAvailable() > kMaxReplyBytes)
+        request.tooLarge = true;
+    if (request.tooLarge || reply->error() != QNetworkReply::NoError) {
         if (request.kind == RequestKind::Icons) {
             finishRequest(reply, request, -1);
             return;
         }
         QString text = reply->errorString();
+        if (request.tooLarge) text = tr("The reply is larger than %1 MB.").arg(kMaxReplyBytes >> 20);
+        else if (request.timedOut)
+            text = tr("The reply did not end within %1 s.").arg(totalTimeoutMs_ / 1000);
         if (reply->error() == QNetworkReply::SslHandshakeFailedError) {
             text += sslErrorText + "\nCheck SSL libs" +
                     "\nSupport SSL:  " + (QSslSocket::supportsSsl() ? "true" : "false") +
@@ -180,9 +197,12 @@ void choosestation::replyFinished(QNetworkReply* reply) {
     }
     const QByteArray bytes = reply->readAll();
     if (request.kind == RequestKind::Icons) {
-        const QString archive = phonebookFolder_ + iconArchiveName(request.fileName);
-        QFile file(archive);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const QString archiveName = iconArchiveName(request.fileName);
+        bool ownsName = true;
+        for (int j = 0; j < phonebookCount(); ++j)
+            if (phonebook(j)->fileName == archiveName) ownsName = false;
+        QFile file(phonebookFolder_ + archiveName);
+        if (ownsName && file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             file.write(bytes);
             file.close();
@@ -229,13 +249,14 @@ void choosestation::storeDownloadedPhonebook(const QByteArray& data, const QStri
         showBox(QMessageBox::Critical, tr("Filename error"),
                 tr("Can not overwrite local phonebook.\nPlease rename it on your webserver."),
                 QMessageBox::NoButton);
-        downloadIcons(source, fileName);
+        // Refused: nothing of it is written, its icon archive neither.
         return;
     }
     // Parsed first: an answer without a station (an error page served with 200, an
     // empty file) leaves the phonebook it would have replaced.
     int n = 0;
-    LivelibImportStations(data.constData(), data.size(), fileName.endsWith(".xml"), 1, &n);
+    const QByteArray text = StationListText(data);
+    LivelibImportStations(text.constData(), text.size(), fileName.endsWith(".xml"), 1, &n);
     if (n > 0) {
         if (last > 1) removePhonebook(last);
         if (parsePhonebook(data, fileName, source) > 0) {
@@ -267,38 +288,9 @@ void choosestation::downloadIcons(const QString& url, const QString& fileName) {
 }
 
 void choosestation::unpackIcons(const QString& fileName) {
-    const QString archive = QDir::toNativeSeparators(phonebookFolder_ + iconArchiveName(fileName));
+    const QString archive = phonebookFolder_ + iconArchiveName(fileName);
     if (!QFile::exists(archive)) return;
-    unzFile zip = unzOpen64(archive.toLocal8Bit().constData());
-    if (!zip) return;
-    // A private folder: the shared temporary folder could be raced with a symlink.
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
-        unzClose(zip);
-        return;
-    }
-    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
-        char raw[1024];
-        unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(zip, &info, raw, sizeof raw, nullptr, 0, nullptr, 0) != UNZ_OK) continue;
-        const QString name = QString::fromLocal8Bit(raw);
-        if (!SafeEntryName(name) || name.endsWith('/')) continue;
-        const QString target = dir.path() + '/' + name;
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (unzOpenCurrentFile(zip) != UNZ_OK) continue;
-        QFile out(target);
-        bool ok = out.open(QIODevice::WriteOnly);
-        char buffer[16384];
-        int got = 0;
-        while (ok && (got = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
-            ok = out.write(buffer, got) == got;
-        if (got < 0) ok = false;
-        if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;
-        out.close();
-        if (ok) addStationIcon(target);
-        QFile::remove(target);
-    }
-    unzClose(zip);
+    icon_archive::Unpack(archive, [](const QString& path) { addStationIcon(path); });
 }
 
 void choosestation::reloadDefaultUrl() {

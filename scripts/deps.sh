@@ -7,6 +7,8 @@ PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config git python3 clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
+  # clang and its libFuzzer runtime: the fuzz programs of scripts/fuzz.sh
+  clang libclang-rt-14-dev
   # Qt 5
   qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev libqt5multimedia5-plugins
   qttools5-dev-tools libqt5svg5-dev

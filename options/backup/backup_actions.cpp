@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr const char* kDataFilters = "*.ini;*.csv;";
+// The SFTP host keys the user accepted travel with the backup too.
+constexpr const char* kDataFilters = "*.ini;*.csv;known_hosts;";
 
 QString documents() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 

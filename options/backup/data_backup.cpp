@@ -25,6 +25,11 @@ constexpr const char* kNeverArchived = "zenu.ini";
 constexpr const char* kBackupMarker = "Phonebooks";
 // Upper bound of one entry name read from an archive; longer names are refused.
 constexpr uLong kMaxEntryName = 4096;
+// A restore takes no more than a data folder of phonebooks and settings holds: an
+// archive past these is refused before anything is written.
+constexpr uLong kMaxRestoreEntries = 10000;
+constexpr qint64 kMaxRestoreEntryBytes = 32 << 20;
+constexpr qint64 kMaxRestoreBytes = 64 << 20;
 // Creator system in the high byte of "version made by" (APPNOTE 4.4.2): 3 is Unix, whose
 // file mode then sits in the high 16 bits of the external attributes.
 constexpr uLong kCreatorUnix = 3;
@@ -68,11 +73,19 @@ bool readEntryInfo(unzFile zip, EntryInfo& out) {
     return true;
 }
 
-// Reads the current entry whole; false on a read or CRC error.
-bool readCurrentEntry(unzFile zip, QIODevice* sink) {
+// Reads the current entry whole; false on a read or CRC error. With a budget, the
+// bytes read are counted against it (the sizes in the archive are not trusted) and
+// false comes once the entry or the budget is overrun (*overrun set).
+struct ReadBudget {
+    qint64 left = 0;
+    bool overrun = false;
+};
+
+bool readCurrentEntry(unzFile zip, QIODevice* sink, ReadBudget* budget = nullptr) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
     std::vector<char> block(kBlock);
     bool ok = true;
+    qint64 entry = 0;
     for (;;) {
         const int n = unzReadCurrentFile(zip, block.data(), static_cast<unsigned>(block.size()));
         if (n < 0) {
@@ -80,6 +93,12 @@ bool readCurrentEntry(unzFile zip, QIODevice* sink) {
             break;
         }
         if (n == 0) break;
+        entry += n;
+        if (budget && (entry > kMaxRestoreEntryBytes || entry > budget->left)) {
+            budget->overrun = true;
+            ok = false;
+            break;
+        }
         if (sink && sink->write(block.data(), n) != n) {
             ok = false;
             break;
@@ -87,12 +106,25 @@ bool readCurrentEntry(unzFile zip, QIODevice* sink) {
     }
     // Closing checks the CRC once the entry was read to its end.
     if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;
+    if (budget && ok) budget->left -= entry;
     return ok;
 }
 
 QString canonicalFolder(const QString& folder) {
     const QString c = QFileInfo(folder).canonicalFilePath();
     return c.isEmpty() ? QString() : c + '/';
+}
+
+// Whether a file created in folder (made with its parents where missing) lands
+// inside root: the nearest folder that exists decides, links resolved.
+bool landsInside(const QString& folder, const QString& root) {
+    QString existing = QDir::cleanPath(folder);
+    while (!QFileInfo::exists(existing)) {
+        const QString up = QFileInfo(existing).path();
+        if (up == existing) return false;
+        existing = up;
+    }
+    return !root.isEmpty() && canonicalFolder(existing).startsWith(root);
 }
 
 }   // namespace
@@ -246,15 +278,21 @@ bool DataBackup::restore(const QString& archivePath) {
         if (zip) unzClose(zip);
         return false;
     }
+    if (global.number_entry > kMaxRestoreEntries) {
+        errorText = QStringLiteral("Too many entries in the archive");
+        unzClose(zip);
+        return false;
+    }
 
-    // Pass 1: the marker entry, then every entry read whole, before anything is written.
+    // Pass 1: the names, the marker entry and the entries taken: the settings copy and
+    // the files a backup writes (its patterns); any other entry is left in the archive.
     bool marked = false;
     bool readable = true;
     QString unsafe;
     std::vector<EntryInfo> entries;
     for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip)) {
         EntryInfo e;
-        if (!readEntryInfo(zip, e)) {
+        if (entries.size() >= kMaxRestoreEntries || !readEntryInfo(zip, e)) {
             readable = false;
             break;
         }
@@ -267,84 +305,101 @@ bool DataBackup::restore(const QString& archivePath) {
         return false;
     }
     if (entries.size() != global.number_entry) readable = false;
-    if (readable) {
-        int i = 0;
-        for (int r = unzGoToFirstFile(zip); r == UNZ_OK && readable; r = unzGoToNextFile(zip), ++i) {
-            const EntryInfo& e = entries[static_cast<size_t>(i)];
-            if (e.link || (!e.folder && safeEntryPath(e.name).isEmpty())) {
-                if (unsafe.isEmpty()) unsafe = e.name;
-                continue;
-            }
-            if (!readCurrentEntry(zip, nullptr)) readable = false;
-        }
-    }
-    if (!readable) {
-        errorText = QStringLiteral("Corrupt zip archive");
-        unzClose(zip);
-        return false;
-    }
-    if (!unsafe.isEmpty()) {
+    for (const EntryInfo& e : entries)
+        if ((e.link || (!e.folder && safeEntryPath(e.name).isEmpty())) && unsafe.isEmpty()) unsafe = e.name;
+    if (readable && !unsafe.isEmpty()) {
         errorText = QStringLiteral("Entry outside the data folder: %1").arg(unsafe);
         unzClose(zip);
         return false;
     }
 
+    // Pass 2: every entry read whole (CRC checked, within the bounds); the ones taken
+    // land in a private folder beside the data, so a refused archive writes nothing.
     QDir().mkpath(dataFolder);
     const QString root = canonicalFolder(dataFolder);
-    QTemporaryDir privateDir;
-    const QString copyPath = privateDir.path() + '/' + QLatin1String(kSettingsCopyName);
-    bool haveCopy = false;
-
-    // Pass 2: extract. Each file goes to a temporary name and replaces the target whole.
+    QTemporaryDir staging(dataFolder + QStringLiteral(".restore-XXXXXX"));
+    if (readable && !staging.isValid()) {
+        errorText = QStringLiteral("Cannot restore settings from %1").arg(dataFolder);
+        unzClose(zip);
+        return false;
+    }
+    struct Taken {
+        QString staged, target;
+    };
+    std::vector<Taken> taken;
+    QString copyPath;
+    ReadBudget budget{kMaxRestoreBytes, false};
     int i = 0;
-    for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip), ++i) {
+    for (int r = unzGoToFirstFile(zip); r == UNZ_OK && readable; r = unzGoToNextFile(zip), ++i) {
         const EntryInfo& e = entries[static_cast<size_t>(i)];
         if (e.folder) continue;
         const QString rel = safeEntryPath(e.name);
         const bool isCopy = rel == QLatin1String(kSettingsCopyName);
-        const QString target = isCopy ? copyPath : dataDir.absoluteFilePath(rel);
-        if (!isCopy && containsNeverArchived(target)) continue;
-        if (isCopy && !privateDir.isValid()) {
-            errorText = QStringLiteral("Corrupt zip archive");
+        const QString target = dataDir.absoluteFilePath(rel);
+        const bool take =
+            isCopy || (QDir::match(nameFilters, QFileInfo(rel).fileName()) && !containsNeverArchived(target));
+        if (!take) {
+            if (!readCurrentEntry(zip, nullptr, &budget)) readable = false;
             continue;
         }
-        const QString folder = QFileInfo(target).absolutePath();
-        QDir().mkpath(folder);
         // A folder of the data tree that is a link must not lead the file elsewhere.
-        if (!isCopy && (root.isEmpty() || !canonicalFolder(folder).startsWith(root))) {
-            errorText = QStringLiteral("Entry outside the data folder: %1").arg(e.name);
+        if (!isCopy && !landsInside(QFileInfo(target).absolutePath(), root)) {
+            if (unsafe.isEmpty()) unsafe = e.name;
             continue;
         }
-        // QSaveFile writes through a link; a link already in the data tree goes first.
-        if (QFileInfo(target).isSymLink()) QFile::remove(target);
-        QSaveFile out(target);
-        bool ok = out.open(QIODevice::WriteOnly) && readCurrentEntry(zip, &out);
-        ok = ok && out.commit();
-        if (!ok) {
-            out.cancelWriting();
-            errorText = QStringLiteral("Corrupt zip archive");
-            continue;
+        const QString staged = staging.path() + QStringLiteral("/%1").arg(i);
+        QFile out(staged);
+        if (!out.open(QIODevice::WriteOnly)) {
+            readable = false;
+            break;
         }
-        if (isCopy) {
-            QFile::setPermissions(copyPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            haveCopy = true;
-        }
+        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!readCurrentEntry(zip, &out, &budget) || !out.flush()) readable = false;
+        out.close();
+        if (isCopy) copyPath = staged;
+        else taken.push_back({staged, target});
     }
     unzClose(zip);
-
-    // The store is cleared only for a copy that holds keys: any other archive leaves
-    // every setting and credential as it was.
-    bool restored = false;
-    if (haveCopy) {
-        QSettings copy(copyPath, QSettings::IniFormat);
-        if (copy.status() == QSettings::NoError && !copy.allKeys().isEmpty()) {
-            settings->clear();
-            settings->sync();
-            restored = copySettings(copy, *settings);
+    if (budget.overrun) {
+        errorText = QStringLiteral("Archive too large for a backup");
+        return false;
+    }
+    if (!readable) {
+        errorText = QStringLiteral("Corrupt zip archive");
+        return false;
+    }
+    if (!unsafe.isEmpty()) {
+        errorText = QStringLiteral("Entry outside the data folder: %1").arg(unsafe);
+        return false;
+    }
+    // The store is replaced only by a copy that holds keys: any other archive leaves
+    // every file, setting and credential as it was.
+    {
+        QSettings copy(copyPath.isEmpty() ? staging.path() + QStringLiteral("/none") : copyPath,
+                       QSettings::IniFormat);
+        if (copyPath.isEmpty() || copy.status() != QSettings::NoError || copy.allKeys().isEmpty()) {
+            errorText = QStringLiteral("Cannot restore settings from %1").arg(dataFolder);
+            return false;
         }
     }
+
+    // Pass 3: each file replaces its target whole, then the store is replaced.
+    for (const Taken& t : taken) {
+        QDir().mkpath(QFileInfo(t.target).absolutePath());
+        const QFileInfo old(t.target);
+        // rename(2) replaces a link itself, never what it points at.
+        if (old.exists() && !old.isSymLink()) QFile::setPermissions(t.staged, old.permissions());
+        if (std::rename(local8(t.staged).constData(), local8(t.target).constData()) != 0)
+            errorText = QStringLiteral("Corrupt zip archive");
+    }
+    bool restored = false;
+    {
+        QSettings copy(copyPath, QSettings::IniFormat);
+        settings->clear();
+        settings->sync();
+        restored = copySettings(copy, *settings);
+    }
     if (!restored) errorText = QStringLiteral("Cannot restore settings from %1").arg(dataFolder);
-    if (haveCopy) QFile::remove(copyPath);
     return errorText.isEmpty();
 }
 

@@ -5,8 +5,9 @@
 // store. Thread ownership: the GUI thread (the settings store's thread), synchronous.
 //
 // A restore checks the whole archive before it writes anything: every entry must read
-// back with a good CRC, no entry may be a link or name a path outside the data folder,
-// and the settings store is replaced only by a settings copy that holds keys.
+// back with a good CRC within the bounds of a data folder, no entry may be a link or
+// name a path outside the data folder, and there must be a settings copy that holds
+// keys; otherwise nothing is written. Only the files the patterns name are restored.
 
 #include <QDir>
 #include <QSettings>

@@ -25,33 +25,42 @@ namespace {
 // A reply later than this is stored and shown at the next start-up instead: the user
 // has moved on and should not be interrupted.
 constexpr qint64 kShowNowMs = 1000;
-// Upper bound of the versions file; it is a few lines of text.
+// Upper bound of the versions file; it is a few lines of text. A longer reply is
+// refused while it arrives, not buffered.
 constexpr qint64 kMaxVersionsFile = 1 << 20;
+// A version of more parts than this is no version (real ones have three or four).
+constexpr int kMaxVersionParts = 16;
 
 QSettings& store() { return *appSettings; }
 
-// The value that starts `skip` bytes after the item's first byte and ends at the next
-// double quote (or the end of the body).
-QString valueAt(const QString& body, int start) {
-    if (start > body.size()) return {};
+bool PlainVersion(const QString& text) { return text.count('.') < kMaxVersionParts; }
+
+// The value that starts at start, just after its opening quote, and ends at the next
+// double quote (or the end of the body). An item without its quote has no value.
+bool valueAt(const QString& body, int start, QString* value) {
+    if (start < 1 || start > body.size() || body[start - 1] != '"') return false;
     const int end = body.indexOf('"', start);
-    return body.mid(start, end < 0 ? -1 : end - start);
+    *value = body.mid(start, end < 0 ? -1 : end - start);
+    return true;
 }
 
 }   // namespace
 
 int compareVersions(const QString& newv, const QString& oldv) {
-    const QStringList n = newv.split('.');
-    const QStringList o = oldv.split('.');
-    if (n.size() > o.size()) return 1;
-    if (n.size() < o.size()) return -1;
-    for (int i = 0; i < n.size(); ++i) {
-        const qlonglong a = n[i].toLongLong();
-        const qlonglong b = o[i].toLongLong();
-        if (a > b) return 1;
-        if (a < b) return -1;
+    // Walked in place: a hostile text of many parts costs no list of them.
+    const int newParts = newv.count('.'), oldParts = oldv.count('.');
+    if (newParts != oldParts) return newParts > oldParts ? 1 : -1;
+    for (int a = 0, b = 0;;) {
+        int aEnd = newv.indexOf('.', a), bEnd = oldv.indexOf('.', b);
+        if (aEnd < 0) aEnd = newv.size();
+        if (bEnd < 0) bEnd = oldv.size();
+        const qlonglong x = newv.midRef(a, aEnd - a).toLongLong();
+        const qlonglong y = oldv.midRef(b, bEnd - b).toLongLong();
+        if (x != y) return x > y ? 1 : -1;
+        if (aEnd >= newv.size()) return 0;
+        a = aEnd + 1;
+        b = bEnd + 1;
     }
-    return 0;
 }
 
 void Ui_swupdate::setupUi(QDialog* dialog) {
@@ -193,23 +202,34 @@ void swupdate::CheckForUpdates() {
     QNetworkRequest request(versionsUrl());
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
     pendingReply = manager->get(request);
+    QNetworkReply* reply = pendingReply;
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxVersionsFile)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > kMaxVersionsFile || total > kMaxVersionsFile) reply->abort();
+    });
 }
 
 void swupdate::replyFinished(QNetworkReply* reply) {
     if (reply == pendingReply) pendingReply = nullptr;
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) return;
+    // A reply that arrived whole before its length was seen is refused the same way.
+    if (reply->bytesAvailable() > kMaxVersionsFile) return;
 
     const QString body = QString::fromUtf8(reply->read(kMaxVersionsFile));
+    QString value;
     const int version = body.indexOf(QLatin1String("version="));
-    if (version >= 0) lastVersion = valueAt(body, version + 9);
+    if (version >= 0 && valueAt(body, version + 9, &value) && PlainVersion(value)) lastVersion = value;
     const int download = body.indexOf(QLatin1String("download="));
-    if (download >= 0) lastDownload = valueAt(body, download + 10);
+    if (download >= 0 && valueAt(body, download + 10, &value)) lastDownload = value;
     const int instructions = body.indexOf(QLatin1String("instructions="));
-    lastInstructions = instructions >= 0 ? valueAt(body, instructions + 14)
-                                         : QStringLiteral(
-                                               "After downloading, just install the new version over "
-                                               "the old one.");
+    if (instructions >= 0 && valueAt(body, instructions + 14, &value)) lastInstructions = value;
+    else
+        lastInstructions =
+            QStringLiteral("After downloading, just install the new version over the old one.");
     lastHistory.clear();
     for (int at = body.indexOf(QLatin1String("history_")); at >= 0;) {
         const int eq = body.indexOf('=', at + 8);
@@ -219,7 +239,8 @@ void swupdate::replyFinished(QNetworkReply* reply) {
         if (open < 0) break;
         const int close = body.indexOf('"', open + 1);
         const QString text = body.mid(open + 1, close < 0 ? -1 : close - open - 1);
-        if (compareVersions(itemVersion, currentVersion) == 1) lastHistory += itemVersion + text;
+        if (PlainVersion(itemVersion) && compareVersions(itemVersion, currentVersion) == 1)
+            lastHistory += itemVersion + text;
         if (close < 0) break;
         at = body.indexOf(QLatin1String("history_"), close + 1);
     }

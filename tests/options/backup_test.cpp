@@ -216,7 +216,8 @@ TEST_F(Backup, EmptyStoreWritesNoArchive) {
 
 // Archives a restore must refuse or keep inside the data folder.
 TEST_F(Backup, HostileArchivesWriteNothingOutside) {
-    const QString token = QStringLiteral("zenu-slip-%1").arg(getpid());
+    // A name the backup's patterns take, so only the path decides.
+    const QString token = QStringLiteral("zenu-slip-%1.csv").arg(getpid());
     const QString settingsCopy = QStringLiteral("z.writestr('settings.ini.bak','[Evil]\\nk=1\\n')\n");
     struct Case {
         const char* label;
@@ -281,10 +282,10 @@ TEST_F(Backup, BrokenArchivesLeaveDataAndSettings) {
         {"phonebooks-case", QStringLiteral("z.writestr('phonebooks/a.csv','new')\n") + copy, "",
          "Not a zenu backup archive !", true},
         {"no-settings-copy", QStringLiteral("z.writestr('Phonebooks/a.csv','new')\n"), "",
-         "Cannot restore settings from " + data, false},
+         "Cannot restore settings from " + data, true},
         {"empty-settings-copy",
          QStringLiteral("z.writestr('Phonebooks/a.csv','new')\nz.writestr('settings.ini.bak','')\n"), "",
-         "Cannot restore settings from " + data, false},
+         "Cannot restore settings from " + data, true},
         {"corrupt-entry",
          QStringLiteral("z.writestr('Phonebooks/a.csv','new'*200)\nz.writestr('top.ini','fresh top "
                         "'*300)\n") +
@@ -323,6 +324,63 @@ TEST_F(Backup, BrokenArchivesLeaveDataAndSettings) {
         EXPECT_EQ(settings->allKeys(), QStringList{"Keep/me"});
         EXPECT_EQ(ReadFile(data + "Phonebooks/a.csv"), c.filesKept ? "before" : "new");
         if (c.filesKept) { EXPECT_EQ(ReadFile(data + "top.ini"), "old top"); }
+    }
+}
+
+// An archive past the bounds of a data folder is refused before anything is written;
+// entries a backup never writes (other patterns) stay in the archive.
+TEST_F(Backup, BoundsAndPatternsDecideWhatARestoreWrites) {
+    const QString copy = QStringLiteral("z.writestr('settings.ini.bak','[New]\\nk=1\\n')\n");
+    const QString phonebook = QStringLiteral("z.writestr('Phonebooks/a.csv','new')\n");
+    struct Case {
+        const char* label;
+        QString body;
+        QString error;   // empty: restored
+    };
+    const std::vector<Case> cases = {
+        {"one-big-entry", phonebook + copy + QStringLiteral("z.writestr('big.csv',bytes(40<<20))\n"),
+         "Archive too large for a backup"},
+        {"big-in-all",
+         phonebook + copy + QStringLiteral("for k in range(4): z.writestr('b%d.csv'%k,bytes(20<<20))\n"),
+         "Archive too large for a backup"},
+        {"big-foreign-entry", phonebook + copy + QStringLiteral("z.writestr('movie.mkv',bytes(40<<20))\n"),
+         "Archive too large for a backup"},
+        {"many-entries",
+         phonebook + copy + QStringLiteral("for k in range(10000): z.writestr('n/%d.csv'%k,'')\n"),
+         "Too many entries in the archive"},
+        {"foreign-files",
+         phonebook + copy +
+             QStringLiteral("z.writestr('autostart.sh','#!/bin/sh')\nz.writestr('bin/tool.desktop','x')\n"),
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        settings->clear();
+        settings->setValue("Keep/me", "yes");
+        settings->sync();
+        QDir(data).removeRecursively();
+        WriteFile(data + "Phonebooks/a.csv", "before");
+        WriteFile(data + "top.ini", "old top");
+        const auto files = Tree(data);
+        const auto keys = StoredKeys();
+        const QString archive = root + "/" + c.label + ".zip";
+        MakeZip(archive, c.body);
+        DataBackup r = Make();
+        EXPECT_EQ(r.restore(archive), c.error.isEmpty());
+        EXPECT_EQ(r.errorText, c.error);
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(Tree(data), files);
+            EXPECT_EQ(StoredKeys(), keys);
+        } else {
+            EXPECT_EQ(ReadFile(data + "Phonebooks/a.csv"), "new");
+            EXPECT_FALSE(QFileInfo::exists(data + "autostart.sh"));
+            EXPECT_FALSE(QFileInfo::exists(data + "bin"));
+            Reopen();
+            EXPECT_EQ(settings->allKeys(), QStringList{"New/k"});
+        }
+        // No staging folder stays behind in the data folder.
+        EXPECT_EQ(QDir(data).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"Phonebooks"});
     }
 }
 
@@ -451,12 +509,17 @@ TEST_F(Backup, HandlersWorkOnTheDataFolderAndStore) {
     Populate();
     inipath = data;
     const QString archive = root + "/handlers.zip";
+    // The SFTP host keys the user accepted are part of the data.
+    WriteFile(data + "known_hosts", "[127.0.0.1]:2222 ssh-ed25519 AAAAC3Nz\n");
     EXPECT_EQ(backupData(archive), "");
+    EXPECT_TRUE(ZipNames(archive).contains("known_hosts"));
+    WriteFile(data + "known_hosts", "changed");
     WriteFile(data + "Phonebooks/local.csv", "changed");
     settings->setValue("Options/DefaultSipServer", "changed");
     EXPECT_EQ(restoreData(archive), "");
     EXPECT_EQ(ReadFile(data + "Phonebooks/local.csv"), "name;address\nStudio;sip:studio@127.0.0.1\n");
     EXPECT_EQ(settings->value("Options/DefaultSipServer").toString(), "sip.example.test");
+    EXPECT_EQ(ReadFile(data + "known_hosts"), "[127.0.0.1]:2222 ssh-ed25519 AAAAC3Nz\n");
     EXPECT_EQ(restoreData(root + "/missing.zip"), "No Files in the archive !?");
     inipath.clear();
 }

@@ -164,6 +164,16 @@ TEST_F(Update, SameOlderAndMalformedFilesShowNothing) {
          "After downloading, just install the new version over the old one."},
         {"unterminated", "version=\"5.1", "5.1",
          "After downloading, just install the new version over the old one."},
+        // Items without their quotes have no value: nothing is read past the "=".
+        {"unquoted", "version=5.9.9\ndownload=https://d.example.test/\ninstructions=Run it\n", "0",
+         "After downloading, just install the new version over the old one."},
+        // A "version" of 400,001 parts is none, in the item and in a history item.
+        {"many-parts", "version=\"5." + QByteArray("1.").repeated(400000) + "1\"", "0",
+         "After downloading, just install the new version over the old one."},
+        {"many-parts-history", "version=\"5.3.0\" history_5." + QByteArray("1.").repeated(400000) + "1=\"x\"",
+         "5.3.0", "After downloading, just install the new version over the old one."},
+        // A reply past the bound of a versions file is refused as it arrives: nothing is stored.
+        {"oversized", "version=\"9.9.9\"" + QByteArray(2 << 20, ' '), "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -16,6 +16,7 @@
 
 #include "globals.h"
 #include "http_peer.h"
+#include "icon_archive.h"
 #include "phonebook_fixture.h"
 #include "ports.h"
 #include "process.h"
@@ -192,7 +193,8 @@ protected:
         pixmap.fill(Qt::red);
         pixmap.save(png);
         std::vector<std::string> argv = {"python3", ZENU_ZIP_MAKER, (root + "/peer/" + name).toStdString()};
-        for (const QString& e : entries) argv.push_back((e + "=" + png).toStdString());
+        // "name=file" takes that file's bytes, a bare name the small image's.
+        for (const QString& e : entries) argv.push_back((e.contains('=') ? e : e + "=" + png).toStdString());
         zt::PeerProcess maker;
         EXPECT_TRUE(maker.Start(argv, (root + "/peer").toStdString()));
         EXPECT_TRUE(maker.WaitForExit(20s));
@@ -293,6 +295,108 @@ TEST_F(Downloads, AStalledServerOrARedirectLoopEndsTheLoad) {
     EXPECT_EQ(a->AuthFor("/loop.csv").size(), choosestation::kMaxRedirects + 1);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith("Download error|"));
+}
+
+// A reply held in memory whole is bounded in size, and a server that trickles its
+// reply (each byte within the transfer time-out) is bounded by the load's total time.
+TEST_F(Downloads, AReplyPastItsSizeOrTotalTimeIsRefused) {
+    const QString big = root + "/peer/big.csv";
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray row = "\"Big\",h.test:5004,rtp,G722,\n";
+        file.write((kHeader + "\n").toUtf8());
+        while (file.size() <= choosestation::kMaxReplyBytes) file.write(row.repeated(4096));
+    }
+    a->SetRoutes(
+        {{"/big.csv", FileRoute(big)},
+         {"/slow.csv", QJsonObject{{"status", 200}, {"body", StationsCsv({"Slow"})}, {"trickle", 0.2}}}});
+    list->setTransferTimeout(1500);
+    list->setTotalTimeout(3000);
+    const struct {
+        const char* path;
+        QString text;
+    } cases[] = {{"/big.csv", "larger than 16 MB"}, {"/slow.csv", "did not end within 3 s"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        boxes.clear();
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(list->loadPhonebookFromURL(a->Url(c.path)));
+        EXPECT_LT(timer.elapsed(), 10000);
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].startsWith("Download error|")) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains(c.text)) << boxes[0].toStdString();
+        EXPECT_EQ(IndexOfFile(QString(c.path).mid(1)), -1);
+    }
+}
+
+// The icon archive of a ".txt" phonebook is named and fetched apart from it, so its
+// reply never overwrites the enciphered phonebook; a refused download fetches none.
+TEST_F(IconArchives, AnArchiveNeverTakesAPhonebooksPlaceAndARefusedDownloadWritesNone) {
+    const QString zip = MakeZip("any-icons.zip", {"any.png"});
+    a->SetRoutes({{"/text.txt", Route(StationsCsv({"Text"}))},
+                  {"/local.csv", Route(StationsCsv({"Intruder"}))},
+                  {"/local-icons.zip", FileRoute(zip)},
+                  {"/URI.csv", Route(StationsCsv({"Intruder"}))},
+                  {"/URI-icons.zip", FileRoute(zip)}});
+    EXPECT_FALSE(list->loadPhonebookFromURL(a->Url("/text.txt")));
+    ASSERT_GE(IndexOfFile("text.txt"), 2);
+    QElapsedTimer waited;
+    waited.start();
+    while (a->Requests().size() < 2 && waited.elapsed() < 10000) QTest::qWait(50);
+    QTest::qWait(500);
+    QStringList paths;
+    for (const QJsonObject& r : a->Requests()) paths << r["path"].toString();
+    EXPECT_EQ(paths, (QStringList{"/text.txt", "/text-icons.zip"}));
+    EXPECT_TRUE(ReadFile("text.txt").startsWith("encrypted,"));
+    EXPECT_FALSE(ReadFile("text.txt").contains("Text"));
+    EXPECT_EQ(iconArchiveName("text.txt"), "text-icons.zip");
+
+    for (const char* name : {"local.csv", "URI.csv"}) {
+        SCOPED_TRACE(name);
+        boxes.clear();
+        list->loadPhonebookFromURL(a->Url(QString("/") + name));
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].startsWith("Filename error|"));
+        const QString archive = folder() + iconArchiveName(name);
+        waited.restart();
+        while (!QFile::exists(archive) && waited.elapsed() < 2000) QTest::qWait(50);
+        EXPECT_FALSE(QFile::exists(archive));
+    }
+    EXPECT_TRUE(phonebookStationIcon("any.png").isNull());
+}
+
+// Names that fill minizip's buffer, entries past the bound of a station icon and
+// archives with more entries than phonebooks have stations are cut short, cleanly.
+TEST_F(IconArchives, LongNamesBigEntriesAndManyEntriesStayWithinBounds) {
+    const QString png = root + "/peer/icon.png";
+    MakeZip("seed-icons.zip", {"seed.png"});   // writes the small image
+    QFile image(png);
+    ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+    const QByteArray pixels = image.readAll();
+    image.close();
+    const QString big = root + "/peer/big.png";
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(pixels + QByteArray(icon_archive::kMaxEntryBytes, '\0'));
+    }
+    const QString longName = QString(1100, 'l') + ".png";
+    QStringList entries = {longName, "first.png", "big.png=" + big};
+    for (int i = 0; i < icon_archive::kMaxEntries + 50; ++i)
+        entries << QString("e%1.png").arg(i, 4, 10, QChar('0'));
+    QFile::copy(MakeZip("bound-icons.zip", entries), folder() + "bound-icons.zip");
+    list->unpackIcons("bound.csv");
+    EXPECT_FALSE(phonebookStationIcon("first.png").isNull());
+    EXPECT_TRUE(phonebookStationIcon(longName).isNull());
+    EXPECT_TRUE(phonebookStationIcon("big.png").isNull());
+    EXPECT_FALSE(phonebookStationIcon("e0000.png").isNull());
+    EXPECT_FALSE(
+        phonebookStationIcon(QString("e%1.png").arg(icon_archive::kMaxEntries - 4, 4, 10, QChar('0')))
+            .isNull());
+    EXPECT_TRUE(phonebookStationIcon(QString("e%1.png").arg(icon_archive::kMaxEntries - 3, 4, 10, QChar('0')))
+                    .isNull());
 }
 
 TEST_F(Downloads, ALocalPathLoadsOrReportsTheOpenError) {

@@ -397,5 +397,48 @@ TEST_F(PhonebookFiles, ThePlaceholderHoldsOneLockedStation) {
     EXPECT_FALSE(list->hasSingleStation());
 }
 
+// Spreadsheet programs write "CSV UTF-8" with a byte-order mark and "Unicode text" as
+// UTF-16 after one; each reads as its stations, loaded or downloaded. A registered file
+// that reads as empty keeps its registration; a vanished one loses it.
+TEST_F(PhonebookFiles, MarkedAndWideTextReadsAndAnEmptyFileStaysRegistered) {
+    const QByteArray text = Csv(kHeader, {Row("Marked")});
+    const QString wide = QString::fromUtf8(text);
+    QByteArray le("\xFF\xFE"), be("\xFE\xFF");
+    for (QChar c : wide) {
+        le.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
+        be.append(static_cast<char>(c.unicode() >> 8)).append(static_cast<char>(c.unicode() & 0xFF));
+    }
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {{"UTF-8 with mark", "\xEF\xBB\xBF" + text}, {"UTF-16LE", le}, {"UTF-16BE", be}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings->remove("Phonebooks");
+        QFile::remove(folder() + "fetched.csv");
+        WriteFile("marked.csv", c.bytes);
+        settings->setValue("Phonebooks/marked.csv", "/srv/marked.csv");
+        {
+            auto list = Load();
+            ASSERT_EQ(list->phonebookCount(), 3);
+            EXPECT_EQ(Names(*list->phonebook(2)), QStringList{"Marked"});
+            list->lastSource = "/srv/fetched.csv";
+            list->storeDownloadedPhonebook(c.bytes, "fetched.csv");
+            ASSERT_EQ(list->phonebookCount(), 4);
+            EXPECT_EQ(Names(*list->phonebook(3)), QStringList{"Marked"});
+        }
+        EXPECT_TRUE(settings->contains("Phonebooks/marked.csv"));
+    }
+    settings->remove("Phonebooks");
+    QFile::remove(folder() + "fetched.csv");
+    WriteFile("marked.csv", "not a station list");
+    settings->setValue("Phonebooks/marked.csv", "/srv/marked.csv");
+    settings->setValue("Phonebooks/gone.csv", "/srv/gone.csv");
+    auto list = Load();
+    EXPECT_EQ(list->phonebookCount(), 2);
+    EXPECT_TRUE(settings->contains("Phonebooks/marked.csv"));
+    EXPECT_FALSE(settings->contains("Phonebooks/gone.csv"));
+}
+
 }   // namespace
 }   // namespace zpt

@@ -4,7 +4,8 @@
 Routes come from a JSON file, read again on every request so a test can change
 them while the server runs:
   {"/path": {"status": 200, "headers": {"Name": "value"}, "body": "text",
-             "body_file": "/path/to/file", "delay": 0.0}}
+             "body_file": "/path/to/file", "delay": 0.0, "trickle": 0.0}}
+"trickle" sends the body one byte at a time, that many seconds apart.
 A missing route answers 404. Every request is appended to the log file as one
 JSON line: {"path": ..., "host": ..., "auth": ...}.
 """
@@ -55,7 +56,14 @@ def main():
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
             try:
-                self.wfile.write(body)
+                trickle = float(route.get("trickle", 0))
+                if trickle > 0:
+                    for i in range(len(body)):
+                        self.wfile.write(body[i:i + 1])
+                        self.wfile.flush()
+                        time.sleep(trickle)
+                else:
+                    self.wfile.write(body)
             except (BrokenPipeError, ConnectionResetError):
                 pass
 

@@ -1,0 +1,36 @@
+# zenu_add_fuzz_target(<name> SOURCES <files...> [LIBS <libs...>] CORPUS <dir>)
+# <files> define LLVMFuzzerTestOneInput (and may define LLVMFuzzerInitialize). The
+# target is linked into a replay driver that runs every file of <dir> through it; the
+# replay is a CTest test (label "fuzz") under the build's own sanitizers. With
+# ZENU_FUZZ (a clang build, see scripts/fuzz.sh) it is also built as a libFuzzer
+# program <name>_fuzzer, listed in fuzz_targets.txt of the build folder.
+option(ZENU_FUZZ "Also build the fuzz targets as libFuzzer programs (clang)" OFF)
+set(ZENU_FUZZ_LIST ${CMAKE_BINARY_DIR}/fuzz_targets.txt)
+file(WRITE ${ZENU_FUZZ_LIST} "")
+if(ZENU_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "ZENU_FUZZ needs clang (libFuzzer)")
+endif()
+if(NOT TARGET zenu_fuzzers)
+  add_custom_target(zenu_fuzzers)
+endif()
+
+function(zenu_add_fuzz_target name)
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_CORPUS OR NOT F_SOURCES)
+    message(FATAL_ERROR "zenu_add_fuzz_target(${name}): SOURCES and CORPUS are needed")
+  endif()
+  get_filename_component(corpus ${F_CORPUS} ABSOLUTE)
+  add_executable(${name}_replay ${F_SOURCES})
+  target_link_libraries(${name}_replay PRIVATE ${F_LIBS} zenu_fuzz_replay)
+  add_test(NAME fuzz_replay.${name} COMMAND ${name}_replay ${corpus})
+  set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+  if(ZENU_FUZZ)
+    add_executable(${name}_fuzzer ${F_SOURCES})
+    target_link_libraries(${name}_fuzzer PRIVATE ${F_LIBS})
+    target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${name}_fuzzer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
+    add_dependencies(zenu_fuzzers ${name}_fuzzer)
+    file(APPEND ${ZENU_FUZZ_LIST} "${name} ${CMAKE_BINARY_DIR}/fuzzers/${name}_fuzzer ${corpus}\n")
+  endif()
+endfunction()
