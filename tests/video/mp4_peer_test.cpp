@@ -9,9 +9,11 @@
 #include <QFileInfo>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -279,6 +281,72 @@ TEST_F(Mp4Peers, InPlaceMuxLeavesNoStaleTail) {
         ASSERT_EQ(s.size(), 2u);
         EXPECT_NEAR(Num(s[1], "duration"), seconds, 0.1);
         EXPECT_EQ(DecodeErrors(file, tmp_.path()), "");
+    }
+}
+
+// A mux that fails part way (the disk full under RLIMIT_FSIZE in a child, a broken
+// sound file) leaves the video muxed in place, and an output that was there, byte
+// for byte as they were, and no file of its own behind.
+TEST_F(Mp4Peers, FailedMuxLeavesTheFilesAsTheyWere) {
+    const std::string aac = Adts("long.aac", 20.0);
+    std::vector<uint8_t> broken = zvt::ReadFile(aac);
+    // The third frame's length below its own header.
+    size_t at = 0;
+    for (int frame = 0; frame < 2; ++frame)
+        at += ((broken[at + 3] & 3) << 11) | (broken[at + 4] << 3) | (broken[at + 5] >> 5);
+    broken[at + 3] &= 0xFC;
+    broken[at + 4] = 0;
+    broken[at + 5] &= 0x1F;
+    const std::string bad = tmp_.File("broken.aac");
+    zvt::WriteFile(bad, broken);
+    struct Case {
+        const char* name;
+        bool inPlace;
+        bool diskFull;
+        std::string sound;
+    } cases[] = {
+        {"in place, disk full", true, true, aac},
+        {"over an output, disk full", false, true, aac},
+        {"in place, broken sound", true, false, bad},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string video = Copy("source.mp4");
+        const std::string output = c.inPlace ? video : tmp_.File("output.mp4");
+        if (!c.inPlace) zvt::WriteFile(output, std::vector<uint8_t>(3000, 0x42));
+        const std::vector<uint8_t> videoBefore = zvt::ReadFile(video), outputBefore = zvt::ReadFile(output);
+        bool muxed = true;
+        if (c.diskFull) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                signal(SIGXFSZ, SIG_IGN);
+                const rlim_t limit = rlim_t(std::max(videoBefore.size(), outputBefore.size()) + 4096);
+                const rlimit r{limit, limit};
+                setrlimit(RLIMIT_FSIZE, &r);
+                Mp4File m;
+                _exit(m.Mux(QString::fromStdString(output), QString::fromStdString(video),
+                            QString::fromStdString(c.sound))
+                          ? 0
+                          : 3);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            muxed = WEXITSTATUS(status) == 0;
+        } else {
+            Mp4File m;
+            muxed = m.Mux(QString::fromStdString(output), QString::fromStdString(video),
+                          QString::fromStdString(c.sound));
+        }
+        EXPECT_FALSE(muxed);
+        EXPECT_TRUE(zvt::ReadFile(video) == videoBefore) << "the video changed";
+        EXPECT_TRUE(zvt::ReadFile(output) == outputBefore) << "the output changed";
+        EXPECT_TRUE(QDir(QString::fromStdString(tmp_.path()))
+                        .entryList({".zenu-mux-*"}, QDir::Hidden | QDir::Files)
+                        .isEmpty());
+        QFile::remove(QString::fromStdString(output));
+        QFile::remove(QString::fromStdString(video));
     }
 }
 
