@@ -1,9 +1,11 @@
 #include "h264_rtp_sender.h"
 
-#include <mutex>
+#include <QTime>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "binding/clivelib.h"
@@ -137,6 +139,29 @@ int PacketisePicture(H264Packetiser& p, const uint8_t* data, int size, int64_t t
     return sent;
 }
 
+int64_t RtpTimeUs(const H264Packetiser& p, int64_t captureUs) {
+    constexpr int64_t kDayUs = 86400LL * 1000000;
+    int64_t monotonic, day;
+    if (p.monotonicUs) {
+        monotonic = p.monotonicUs();
+    } else {
+        using namespace std::chrono;
+        monotonic = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+    if (p.dayUs) {
+        day = p.dayUs();
+    } else {
+        const QTime now = QTime::currentTime();
+        day = now.isValid() ? int64_t(now.msecsSinceStartOfDay()) * 1000 : 0;
+    }
+    // The age within half a day either way: a picture taken just before midnight
+    // and sent just after is a few milliseconds old, not minus a day.
+    int64_t age = (day - captureUs) % kDayUs;
+    if (age >= kDayUs / 2) age -= kDayUs;
+    if (age < -kDayUs / 2) age += kDayUs;
+    return monotonic - age;
+}
+
 void SetVideoRecordFunction(VideoRecordFunction record) { recordFunction = record; }
 
 int SendVideo(CLiveLib& live, const uint8_t* data, int size, int64_t timeUs) {
@@ -159,7 +184,8 @@ int SendVideo(CLiveLib& live, const uint8_t* data, int size, int64_t timeUs) {
             const MediaDestination* to = live.videoSockets.first()->destinations.first();
             const QHostAddress address = to->address;
             const quint16 port = quint16(to->port);
-            PacketisePicture(VideoPacketiser(), data, size, timeUs, [&](const uint8_t* d, int n) {
+            H264Packetiser& p = VideoPacketiser();
+            PacketisePicture(p, data, size, RtpTimeUs(p, timeUs), [&](const uint8_t* d, int n) {
                 socket->writeDatagram(reinterpret_cast<const char*>(d), n, address, port);
             });
         }

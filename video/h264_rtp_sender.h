@@ -25,12 +25,21 @@ struct H264Packetiser {
     uint64_t droppedUnits = 0;   // parameter sets too long for the store, malformed units
     // The pause before every fifth fragment of a unit; a test counts it.
     std::function<void(int ms)> sleepMs;
+    // The clocks of the RTP stamps (µs): a monotonic one, and the time of day the
+    // capture times are taken on. Unset: the steady clock and the local time.
+    std::function<int64_t()> monotonicUs;
+    std::function<int64_t()> dayUs;
 };
 
 using DatagramSink = std::function<void(const uint8_t* data, int size)>;
 
 // The packetiser of the process (used under sendLock only).
 H264Packetiser& VideoPacketiser();
+
+// The RTP time (µs, on the monotonic clock) of a picture captured at captureUs
+// (µs since local midnight): its age taken from the time of day, so a call
+// across midnight keeps stepping by one picture.
+int64_t RtpTimeUs(const H264Packetiser& p, int64_t captureUs);
 
 // One NAL unit without prefix. marker: this unit ends the picture. Returns 1 when
 // it went as fragments, else 0.

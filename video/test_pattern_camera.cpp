@@ -231,8 +231,10 @@ void TestPatternCamera::stop() {
 }
 
 void TestPatternCamera::Generate() {
-    const int w = chosen_.resolution().width();
-    const int h = chosen_.resolution().height();
+    const bool other = deliveredSize_.isValid();
+    const int w = other ? deliveredSize_.width() : chosen_.resolution().width();
+    const int h = other ? deliveredSize_.height() : chosen_.resolution().height();
+    const QVideoFrame::PixelFormat format = other ? deliveredFormat_ : chosen_.pixelFormat();
     const double fps = chosen_.maximumFrameRate() > 0 ? chosen_.maximumFrameRate() : 25.0;
     const auto interval = std::chrono::microseconds(int64_t(1000000.0 / fps));
     const int64_t first =
@@ -244,7 +246,7 @@ void TestPatternCamera::Generate() {
         if (!running_) break;
         // One picture buffer for the whole run: the surface is done with a frame when
         // present returns, and a fresh 720p buffer per frame costs more than the frame.
-        if (!frame.isValid()) frame = MakeFrame(n, w, h, chosen_.pixelFormat());
+        if (!frame.isValid()) frame = MakeFrame(n, w, h, format);
         else FillFrame(&frame, n);
         frame.setStartTime(first + n * int64_t(interval.count()));
         if (surface_) surface_->present(frame);

@@ -35,6 +35,12 @@ public:
     // of the first frame's start time (unset: now). Set before start.
     void SetFrameLimit(int frames) { frameLimit_ = frames; }
     void SetStartTimeUs(int64_t us) { startTimeUs_ = us; }
+    // Delivers frames of this size and format whatever the settings announce, as a
+    // camera that falls back to another mode does. Set before start.
+    void SetDeliveredFormat(QSize size, QVideoFrame::PixelFormat format) {
+        deliveredSize_ = size;
+        deliveredFormat_ = format;
+    }
     // Paced by the real clock (default) or as fast as the surface takes them.
     void SetPaced(bool paced) { paced_ = paced; }
     int FramesDelivered() const { return delivered_.load(); }
@@ -83,4 +89,6 @@ private:
     int frameLimit_ = 0;
     int64_t startTimeUs_ = -1;
     bool paced_ = true;
+    QSize deliveredSize_;
+    QVideoFrame::PixelFormat deliveredFormat_ = QVideoFrame::Format_Invalid;
 };

@@ -7,30 +7,10 @@
 // MP4 recording path
 #include "video/mp4/mp4_recording.h"
 // Replay of a recording's companion
-#include "video/mp4/mp4_file.h"
-#include "video/replay/video_replay_install.h"
+#include "mp4_track_reader.h"
+#include "video_replay_install.h"
 // The video a call receives
 #include "video/decoder/call_video.h"
-
-namespace {
-
-// Replay paces on sample durations; a sample of several units (other writers'
-// files) is paced once, on its last unit.
-class Mp4TrackReader : public VideoTrackReader {
-public:
-    bool Open(const QString& path) override { return file_.Open(path); }
-    bool StartReading() override { return file_.StartReading(); }
-    std::vector<uint8_t> ReadSample() override { return file_.ReadSample(); }
-    int64_t SampleDuration() override { return file_.LastUnitEndsSample() ? file_.SampleDuration() : 0; }
-    std::vector<uint8_t> Sps() override { return file_.Sps(); }
-    std::vector<uint8_t> Pps() override { return file_.Pps(); }
-    void Close() override { file_.Close(); }
-
-private:
-    Mp4File file_;
-};
-
-}   // namespace
 
 void InstallVideoServices(CLiveLib& live) {
     VideoOutputFunction output = &SendVideoCallback;

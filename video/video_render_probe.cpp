@@ -71,10 +71,13 @@ bool VideoRenderProbe::OpenEncoder(bool on) {
     if (encoderOpen_) CloseLocked();
     if (!camera_) return false;
     const QCameraViewfinderSettings s = camera_->viewfinderSettings();
-    const int w = s.resolution().width();
-    const int h = s.resolution().height();
-    const float fps = float(s.maximumFrameRate());
-    int csp = EncoderCspFor(int(s.pixelFormat()));
+    return OpenEncoderLocked(s.resolution().width(), s.resolution().height(), int(s.pixelFormat()),
+                             float(s.maximumFrameRate()));
+}
+
+bool VideoRenderProbe::OpenEncoderLocked(int w, int h, int pixelFormat, float fps) {
+    if (encoderOpen_) CloseLocked();
+    int csp = EncoderCspFor(pixelFormat);
     if (upsideDown_) csp |= kCspVflip;
     const int a = X264SetPreset("ultrafast", "zerolatency");
     const int b = X264SetParam("sliced-threads", "0");
@@ -88,12 +91,56 @@ bool VideoRenderProbe::OpenEncoder(bool on) {
     encWidth_ = w;
     encHeight_ = h;
     encCsp_ = csp & ~kCspVflip;
+    encFps_ = fps;
     encoderOpen_ = true;
     lastTime_ = -1;
     haveRebase_ = false;
     frameInterval_ = fps > 0 ? int(1000000.0f / fps) : 0;
     thread_.Start();
     return true;
+}
+
+namespace {
+bool Converted(int f) {
+    switch (f) {
+    case kPixRGB32:
+    case kPixARGB32:
+    case kPixRGB24:
+    case kPixBGR24:
+    case kPixNV12:
+    case kPixNV21:
+    case kPixYV12:
+    case kPixYUV420P:
+    case kPixYUYV:
+    case kPixUYVY: return true;
+    default: return false;
+    }
+}
+}   // namespace
+
+QString VideoRenderProbe::Problem() const {
+    QMutexLocker lock(&lock_);
+    return problem_;
+}
+
+// A frame of another size or format than the encoder was opened for (a camera that
+// falls back from what it announced): the encoder is opened again for what arrives.
+// Where that cannot be, the frames are dropped and the camera's problem is said once.
+bool VideoRenderProbe::FitEncoderTo(int w, int h, int f) {
+    if (encoderOpen_ && w == encWidth_ && h == encHeight_ && EncoderCspFor(f) == encCsp_ && Converted(f))
+        return true;
+    const QString what = QStringLiteral("%1x%2, pixel format %3").arg(w).arg(h).arg(f);
+    if (what == refused_) return false;
+    const float fps =
+        encFps_ > 0 ? encFps_ : (camera_ ? float(camera_->viewfinderSettings().maximumFrameRate()) : 0);
+    if (Converted(f) && w > 0 && h > 0 && OpenEncoderLocked(w, h, f, fps)) {
+        ++reopened_;
+        return true;
+    }
+    refused_ = what;
+    problem_ = tr("The camera delivers pictures of %1, which cannot be sent").arg(what);
+    emit CameraProblem(problem_);
+    return false;
 }
 
 QList<QVideoFrame::PixelFormat> VideoRenderProbe::supportedPixelFormats(
@@ -169,15 +216,19 @@ void VideoRenderProbe::processFrame(QVideoFrame frame) {
     QMutexLocker lock(&lock_);
     if (!camera_ || camera_->state() != QCamera::ActiveState) return;
     if (!encoderOpen_) OpenEncoder(true);
-    const int64_t t = StampFrame(frame);
-    if (frame.handleType() != QAbstractVideoBuffer::NoHandle || !frame.map(QAbstractVideoBuffer::ReadOnly))
+    if (frame.handleType() != QAbstractVideoBuffer::NoHandle || !frame.map(QAbstractVideoBuffer::ReadOnly)) {
+        StampFrame(frame);
         return;
+    }
     const int w = frame.width();
     const int h = frame.height();
     const int f = int(frame.pixelFormat());
-    // The encoder reads a picture of the size it was opened with; any other size
-    // would read past the queued copy or garble the picture, so it is not queued.
-    const bool fits = encoderOpen_ && w == encWidth_ && h == encHeight_ && EncoderCspFor(f) == encCsp_;
+    // The encoder reads a picture of the size it was opened with; a frame it cannot
+    // be opened for would read past the queued copy or garble the picture, so it is
+    // not queued.
+    const bool fits = FitEncoderTo(w, h, f);
+    if (!fits && !Converted(f)) dropped_.fetch_add(1);
+    const int64_t t = StampFrame(frame);
     uint8_t* buffer = buffer_.data();
     const int64_t capacity = int64_t(buffer_.size());
     const int64_t pictureBytes = X264PictureBytes(encCsp_, w, h);

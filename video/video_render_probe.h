@@ -49,6 +49,10 @@ public:
     int FrameIntervalUs() const { return frameInterval_; }
     x264thread& EncoderThread() { return thread_; }
     int64_t DroppedFrames() const { return dropped_.load(); }
+    // Times the encoder was opened again for frames of another size or format
+    // than announced; and what the camera delivers that cannot be sent (empty: none).
+    int ReopenedForFrames() const { return reopened_.load(); }
+    QString Problem() const;
 
     QList<QVideoFrame::PixelFormat> supportedPixelFormats(
         QAbstractVideoBuffer::HandleType type = QAbstractVideoBuffer::NoHandle) const override;
@@ -58,6 +62,10 @@ public:
     void stop() override;
     bool present(const QVideoFrame& frame) override;
 
+signals:
+    // Said once per kind of frame that cannot be sent (the camera window shows it).
+    void CameraProblem(const QString& text);
+
 public slots:
     void processFrame(QVideoFrame frame);
     void viewportDestroyed();
@@ -66,8 +74,10 @@ private:
     int64_t StampFrame(const QVideoFrame& frame);
     void Enqueue(const uint8_t* data, int64_t size, int64_t t);
     void CloseLocked();
+    bool OpenEncoderLocked(int w, int h, int pixelFormat, float fps);
+    bool FitEncoderTo(int w, int h, int pixelFormat);
 
-    QRecursiveMutex lock_;
+    mutable QRecursiveMutex lock_;
     int64_t lastTime_ = -1;
     int frameInterval_ = 0;
     int bitrate_ = 0;
@@ -89,4 +99,8 @@ private:
     bool haveRebase_ = false;
     int64_t rebaseOffset_ = 0;
     std::atomic<int64_t> dropped_{0};
+    std::atomic<int> reopened_{0};
+    float encFps_ = 0;
+    QString refused_;   // the size and format last found unsendable
+    QString problem_;
 };

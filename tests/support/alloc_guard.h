@@ -5,7 +5,7 @@
 // sanitizers the allocator's malloc hook (it sees malloc, calloc, realloc and
 // operator new); otherwise a replaced global operator new (malloc not seen).
 // The hook lives in one object, so a program links the library once and
-// defines no operator new of its own. Single thread: the counter counts only
+// defines no operator new of its own. Also the peak of the bytes held. Single thread: the counter counts only
 // the thread that made it.
 
 namespace zt {
@@ -21,6 +21,9 @@ public:
     AllocCounter& operator=(const AllocCounter&) = delete;
     void Stop();
     int count() const;
+    // The most bytes this thread held at once since the counter started, net of
+    // what it freed (sizes as the allocator reports them).
+    long long peakBytes() const;
 };
 
 }   // namespace zt

@@ -403,16 +403,14 @@ TEST_F(DeckLinkCard, Recording1080p25IntoMp4) {
     const Recorded r = RecordCard(dir, 1920, 1080, 25000, false, 4);
     const std::string line = r.probe.substr(0, r.probe.find('\n'));
     EXPECT_EQ(line.substr(0, 15), "h264,1920,1080,");
-    // The file's rate is the rate at which pictures reached the writer (measured on
-    // the wall clock): the card's 25 fps when the machine encodes 1080p in real time
-    // (a build without sanitizers does here). Where it cannot, the encoder queue drops
-    // pictures and the rate is lower, so only a sane rate is required and the figure
-    // is printed.
+    // The samples last from one picture's capture time to the next: the file keeps
+    // the card's 25 fps also where the encoder queue drops pictures on a loaded
+    // machine (a dropped picture lengthens the one before it). 25/1 was read with
+    // the sanitizer build under a load of 20 on 8 cores; 1 % is the writer's own bound.
     int num = 0, den = 1;
     ASSERT_EQ(std::sscanf(line.c_str() + 15, "%d/%d", &num, &den), 2) << line;
     const double fps = double(num) / den;
-    EXPECT_GE(fps, 5.0) << line;
-    EXPECT_LE(fps, 60.0) << line;
+    EXPECT_NEAR(fps, 25.0, 0.25) << line;
     if (line != "h264,1920,1080,25/1")
         std::printf(
             "1080p25 recording on a loaded machine: %s fps, %lld pictures dropped by the encoder queue\n",

@@ -188,13 +188,36 @@ TEST_F(VideoDeviceDialog, DeckLinkCardAndItsModes) {
     again.retranslate();   // visible: reloads from the settings
     EXPECT_EQ(u2->inputresolution->currentText(), "1920 x 1080");
 
-    // Without the driver the card is gone and the list is empty.
+    // Without the driver the card is gone and the list says so.
     SelectDeckLinkBackend("none");
     testing::internal::CaptureStderr();
     u2->inputdriver->setCurrentIndex(0);
     u2->inputdriver->setCurrentIndex(1);
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(u2->VideoInput->topLevelItemCount(), 0);
+    EXPECT_EQ(Texts(u2->VideoInput), QStringList{"No DeckLink card found"});
+    EXPECT_TRUE(again.NoInputDevice());
+}
+
+// No camera at all: the list says so in a line that cannot be chosen, and OK
+// stores no device.
+TEST_F(VideoDeviceDialog, NoCameraIsSaid) {
+    VideoIOCameras none = FakeCameras();
+    none.descriptions = [] { return QStringList(); };
+    none.defaultDescription = [] { return QString(); };
+    choosevideoio dialog(nullptr, none);
+    dialog.show();
+    Ui_choosevideoio* ui = dialog.form();
+    EXPECT_EQ(Texts(ui->VideoInput), QStringList{"No camera found"});
+    EXPECT_EQ(ui->VideoInput->topLevelItem(0)->flags(), Qt::NoItemFlags);
+    EXPECT_TRUE(dialog.NoInputDevice());
+    ui->VideoInput->setCurrentItem(ui->VideoInput->topLevelItem(0));
+    EXPECT_EQ(ui->inputresolution->count(), 0);
+    Shot(&dialog, "choosevideoio_no_camera");
+    ui->OK->click();
+    EXPECT_EQ(VideoSettings().value("Video/InputDevice").toString(), "");
+    choosevideoio some(nullptr, FakeCameras());
+    some.show();
+    EXPECT_FALSE(some.NoInputDevice());
 }
 
 TEST_F(VideoDeviceDialog, UnknownStoredDriverShowsSystemWithAnEmptyList) {
@@ -205,7 +228,7 @@ TEST_F(VideoDeviceDialog, UnknownStoredDriverShowsSystemWithAnEmptyList) {
     Ui_choosevideoio* ui = dialog.form();
     EXPECT_EQ(ui->inputdriver->currentText(), "System");
     EXPECT_EQ(dialog.driverShown(), "Firewire");
-    EXPECT_EQ(ui->VideoInput->topLevelItemCount(), 0);
+    EXPECT_EQ(Texts(ui->VideoInput), QStringList{"No camera found"});
     Shot(&dialog, "choosevideoio_unknown_driver");
     // Choosing System for real lists the cameras, in the system's order (the list
     // is sorted only when the dialog is shown).

@@ -198,7 +198,9 @@ TEST(X264Stream, HundredPicturesCarryParameterSetsAndDecodeClean) {
         }
         zvt::AppendAnnexB(units, &annexB);
     }
-    EXPECT_GE(idr, 100 / 15);   // key interval 1000 ms at 15 fps
+    // Key interval 1000 ms at 15 fps: pictures 0, 15, ... 90, and no more (the
+    // encoder is deterministic here; 7 read with the sanitizer build under load).
+    EXPECT_EQ(idr, 100 / 15 + 1);
     const std::string file = dir.File("stream.h264");
     zvt::WriteFile(file, annexB);
     const auto decode =

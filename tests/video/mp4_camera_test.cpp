@@ -79,7 +79,11 @@ TEST(Mp4Camera, PatternCameraRecordingPlays) {
 
     uint32_t written = 0;
     video->Companion().Inspect([&](Mp4File& f) { written = f.VideoTrack()->sampleCount; });
-    EXPECT_GT(written, uint32_t(frames / 2));
+    // Every picture the camera made is recorded; one may be lost to a full encoder
+    // queue at a loaded moment (90 of 90 read with the sanitizer build under a load
+    // of 38 on 8 cores).
+    EXPECT_GE(written, uint32_t(frames - 1));
+    EXPECT_LE(written, uint32_t(frames));
     const zvt::ToolRun probe = zvt::RunTool(
         {"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
          "stream=codec_name,width,height,nb_frames,nb_read_frames", "-of", "csv=p=0", mp4.toStdString()},

@@ -9,9 +9,11 @@
 #include <QFileInfo>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -282,6 +284,72 @@ TEST_F(Mp4Peers, InPlaceMuxLeavesNoStaleTail) {
     }
 }
 
+// A mux that fails part way (the disk full under RLIMIT_FSIZE in a child, a broken
+// sound file) leaves the video muxed in place, and an output that was there, byte
+// for byte as they were, and no file of its own behind.
+TEST_F(Mp4Peers, FailedMuxLeavesTheFilesAsTheyWere) {
+    const std::string aac = Adts("long.aac", 20.0);
+    std::vector<uint8_t> broken = zvt::ReadFile(aac);
+    // The third frame's length below its own header.
+    size_t at = 0;
+    for (int frame = 0; frame < 2; ++frame)
+        at += ((broken[at + 3] & 3) << 11) | (broken[at + 4] << 3) | (broken[at + 5] >> 5);
+    broken[at + 3] &= 0xFC;
+    broken[at + 4] = 0;
+    broken[at + 5] &= 0x1F;
+    const std::string bad = tmp_.File("broken.aac");
+    zvt::WriteFile(bad, broken);
+    struct Case {
+        const char* name;
+        bool inPlace;
+        bool diskFull;
+        std::string sound;
+    } cases[] = {
+        {"in place, disk full", true, true, aac},
+        {"over an output, disk full", false, true, aac},
+        {"in place, broken sound", true, false, bad},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string video = Copy("source.mp4");
+        const std::string output = c.inPlace ? video : tmp_.File("output.mp4");
+        if (!c.inPlace) zvt::WriteFile(output, std::vector<uint8_t>(3000, 0x42));
+        const std::vector<uint8_t> videoBefore = zvt::ReadFile(video), outputBefore = zvt::ReadFile(output);
+        bool muxed = true;
+        if (c.diskFull) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                signal(SIGXFSZ, SIG_IGN);
+                const rlim_t limit = rlim_t(std::max(videoBefore.size(), outputBefore.size()) + 4096);
+                const rlimit r{limit, limit};
+                setrlimit(RLIMIT_FSIZE, &r);
+                Mp4File m;
+                _exit(m.Mux(QString::fromStdString(output), QString::fromStdString(video),
+                            QString::fromStdString(c.sound))
+                          ? 0
+                          : 3);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            muxed = WEXITSTATUS(status) == 0;
+        } else {
+            Mp4File m;
+            muxed = m.Mux(QString::fromStdString(output), QString::fromStdString(video),
+                          QString::fromStdString(c.sound));
+        }
+        EXPECT_FALSE(muxed);
+        EXPECT_TRUE(zvt::ReadFile(video) == videoBefore) << "the video changed";
+        EXPECT_TRUE(zvt::ReadFile(output) == outputBefore) << "the output changed";
+        EXPECT_TRUE(QDir(QString::fromStdString(tmp_.path()))
+                        .entryList({".zenu-mux-*"}, QDir::Hidden | QDir::Files)
+                        .isEmpty());
+        QFile::remove(QString::fromStdString(output));
+        QFile::remove(QString::fromStdString(video));
+    }
+}
+
 // An Annex-B stream as ffmpeg writes it: parameter sets and the IDR after them
 // follow 3-byte start codes. Every picture becomes a sample, the key pictures
 // sync samples.
@@ -414,6 +482,52 @@ TEST_F(Mp4Peers, KilledRecordingIsRefusedAndItsAudioStaysReadable) {
     const auto s = Probe(wav.toStdString(), tmp_.path());
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].at("codec_type"), "audio");
+}
+
+// Long recordings at a camera rate off the nominal one, on a test clock: the file's
+// duration as ffprobe reads it is the time the pictures took (the sound's
+// duration) within 40 ms, one picture at 25 fps.
+TEST(Mp4CaptureClock, LongRecordingKeepsTheSoundsDuration) {
+    struct Case {
+        const char* name;
+        double fps;
+        double seconds;
+    } cases[] = {{"10 minutes at 24.75 fps", 24.75, 600}, {"an hour at 24.79 fps", 24.79, 3600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zt::TempDir dir;
+        const std::string path = dir.File("long.mp4");
+        Mp4File f;
+        int64_t nowMs = 0;
+        f.OpenForRecording(QString::fromStdString(path));
+        f.clockMsOfDay = [&nowMs] { return nowMs; };
+        f.SetVideoFormat(320, 240, 25000, 90000);
+        ASSERT_TRUE(f.StartRecording());
+        const uint32_t pictures = uint32_t(std::llround(c.seconds * c.fps));
+        const int64_t startUs = 9LL * 3600 * 1000000;
+        for (uint32_t i = 0; i < pictures; ++i) {
+            const int64_t takenUs = startUs + int64_t(std::llround(i * 1e6 / c.fps));
+            nowMs = takenUs / 1000 + 30;
+            const std::vector<uint8_t> p = zmt::Picture(i, i % 50 == 0);
+            f.AppendVideo(p.data(), int(p.size()), takenUs);
+        }
+        ASSERT_TRUE(f.FinishRecording());
+        f.clockMsOfDay = nullptr;
+        const zvt::ToolRun r = zvt::RunTool({"ffprobe", "-v", "error", "-show_entries",
+                                             "stream=duration,nb_frames", "-of", "default=nw=1", path},
+                                            dir.path());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        std::istringstream in(r.output);
+        Fields probe;
+        for (std::string line; std::getline(in, line);) {
+            const size_t eq = line.find('=');
+            if (eq != std::string::npos) probe[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+        ASSERT_TRUE(probe.count("duration")) << r.output;
+        EXPECT_EQ(probe["nb_frames"], std::to_string(pictures));
+        const double sound = pictures / c.fps;   // from the first picture to the end of the last
+        EXPECT_NEAR(std::stod(probe["duration"]), sound, 0.040);
+    }
 }
 
 }   // namespace

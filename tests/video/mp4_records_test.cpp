@@ -10,8 +10,10 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
+#include "alloc_guard.h"
 #include "mp4_reader.h"
 #include "mp4_recording.h"
 #include "mp4_test_util.h"
@@ -209,38 +211,68 @@ TEST(Mp4Records, WideMediaDataHeaderTakesThePlaceOfWide) {
     EXPECT_EQ(zmt::Be64(b, 32), (uint64_t(1) << 32) + 26);
 }
 
-TEST(Mp4Records, FrameRateCorrection) {
+// Sample durations follow the capture times: every sample starts within a quarter
+// picture of its picture's capture time, however far the camera's rate is off the
+// nominal one; the rate recorded is the measured one when it is more than 1 % off.
+TEST(Mp4Records, SampleTimesFollowTheCaptureTimes) {
     struct Case {
         const char* name;
         uint32_t nominal;
         double clockFps;
         uint32_t samples;
-        uint32_t rate;
-        uint32_t delta;
+        uint32_t rate;   // recorded, give or take 0.1 %
     } cases[] = {
-        {"14.9 within one percent", 15000, 14.9, 150, 15000, 6000},
-        {"14.8 corrected", 15000, 14.8, 149, 14800, 6081},
-        {"one sample measures nothing", 15000, 5.0, 1, 15000, 6000},
-        {"frame rate 0 takes the measured one", 0, 15.0, 30, 15002, 5999},
+        {"14.9 within one percent", 15000, 14.9, 150, 15000},
+        {"14.8 corrected", 15000, 14.8, 149, 14800},
+        {"24.79 against 25", 25000, 24.79, 900, 25000},
+        {"one sample measures nothing", 15000, 5.0, 1, 15000},
+        {"frame rate 0 takes the measured one", 0, 15.0, 30, 15000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         zt::TempDir dir;
         Mp4File f;
         const double fps = c.clockFps;
-        RecordPictures(f, QString::fromStdString(dir.File("r.mp4")), c.samples, 30, c.nominal,
-                       [fps](uint32_t i) { return int64_t(std::llround(i * 1000.0 / fps)); });
+        auto msAt = [fps](uint32_t i) { return int64_t(std::llround(i * 1000.0 / fps)); };
+        RecordPictures(f, QString::fromStdString(dir.File("r.mp4")), c.samples, 30, c.nominal, msAt);
         const Mp4Track& v = *f.VideoTrack();
-        EXPECT_EQ(v.rate, c.rate);
-        ASSERT_EQ(v.sttsDeltas.size(), 1u);
-        EXPECT_EQ(v.sttsDeltas[0], c.delta);
-        EXPECT_EQ(v.mediaDuration, uint64_t(c.delta) * c.samples);
+        EXPECT_NEAR(double(v.rate), double(c.rate), c.rate / 1000.0);
+        ASSERT_EQ(v.sampleCount, c.samples);
+        // A quarter of the picture interval the pictures came at.
+        const double quarter = 90000.0 / fps / 4;
+        uint64_t start = 0;
+        uint32_t i = 0, worstAt = 0;
+        double worst = 0;
+        for (size_t e = 0; e < v.sttsCounts.size(); ++e)
+            for (uint32_t k = 0; k < v.sttsCounts[e]; ++k, ++i) {
+                const double off = std::fabs(double(start) - msAt(i) * 90.0);
+                if (off > worst) worst = off, worstAt = i;
+                start += v.sttsDeltas[e];
+            }
+        EXPECT_LE(worst, quarter + 45) << "sample " << worstAt;
+        EXPECT_EQ(start, v.mediaDuration);
+        const double picture = c.samples > 1 ? 90000.0 / fps : 90000000.0 / c.nominal;
+        EXPECT_NEAR(double(v.mediaDuration), msAt(c.samples - 1) * 90.0 + picture, quarter + 45);
         if (c.nominal == 0) { EXPECT_EQ(f.VideoDelay(), 40); }
     }
     Mp4File g;
     g.OpenForRecording("unused.mp4");
     g.SetVideoFormat(320, 240, 15000, 90000);
     EXPECT_EQ(g.VideoDelay(), 133);   // two frame periods before the first picture
+}
+
+// Across midnight the capture times start from 0 again: the samples go on by one
+// picture each.
+TEST(Mp4Records, SampleTimesAcrossMidnight) {
+    zt::TempDir dir;
+    Mp4File f;
+    const int64_t day = 86400LL * 1000;
+    RecordPictures(f, QString::fromStdString(dir.File("m.mp4")), 60, 30, 25000,
+                   [day](uint32_t i) { return (day - 1210 + int64_t(i) * 40) % day + 40 - 1000000; });
+    const Mp4Track& v = *f.VideoTrack();
+    EXPECT_EQ(v.sttsDeltas, std::vector<uint32_t>({3600}));
+    EXPECT_EQ(v.mediaDuration, 60u * 3600);
+    EXPECT_EQ(f.VideoDelay(), 40);
 }
 
 TEST(Mp4Records, SlicesBeforeTheFirstKeyPictureAreDropped) {
@@ -423,6 +455,94 @@ TEST(Mp4Records, BrokenFilesAreRefused) {
             EXPECT_FALSE(read);
             EXPECT_FALSE(r.ErrorText().isEmpty());
         }
+        r.Close();
+    }
+}
+
+// Hostile files: nesting far deeper than real files, nested full boxes around a
+// large payload, and a sample table of one-byte samples as many as the file has
+// bytes. Each is refused or read, and what the reader holds at once stays within
+// twice the file's size.
+TEST(Mp4Records, HostileFilesStayWithinTheirSize) {
+    zt::TempDir dir;
+    auto box = [](const char* type, uint32_t payload) {
+        const uint32_t size = payload + 8;
+        return std::vector<uint8_t>{uint8_t(size >> 24), uint8_t(size >> 16), uint8_t(size >> 8),
+                                    uint8_t(size),       uint8_t(type[0]),    uint8_t(type[1]),
+                                    uint8_t(type[2]),    uint8_t(type[3])};
+    };
+    // levels boxes of this type, each holding the next; full boxes carry 4 bytes
+    // of version and flags before their child.
+    auto nested = [&](const char* type, int levels, bool full, uint32_t inner) {
+        std::vector<uint8_t> b;
+        const uint32_t perLevel = 8 + (full ? 4 : 0);
+        for (int i = 0; i < levels; ++i) {
+            const std::vector<uint8_t> h = box(type, uint32_t(levels - i) * perLevel - 8 + inner);
+            b.insert(b.end(), h.begin(), h.end());
+            if (full) b.insert(b.end(), 4, 0);
+        }
+        const std::vector<uint8_t> f = box("free", inner - 8);
+        b.insert(b.end(), f.begin(), f.end());
+        b.resize(b.size() + inner - 8, 0x5A);
+        return b;
+    };
+    const QString good = QString::fromStdString(dir.File("good.mp4"));
+    {
+        Mp4File f;
+        RecordPictures(f, good, 40, 10, 15000, [](uint32_t i) { return int64_t(i) * 66; });
+    }
+    std::vector<uint8_t> tiny = zvt::ReadFile(good.toStdString());
+    {
+        const std::vector<uint8_t> pad = box("free", 4u << 20);
+        tiny.insert(tiny.end(), pad.begin(), pad.end());
+        tiny.resize(tiny.size() + (4u << 20), 0);
+        const size_t moov = size_t(zmt::TopLevel(tiny)[4].offset);
+        auto set = [&](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i) tiny[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+        };
+        const uint32_t count = uint32_t(tiny.size() - 64);
+        const size_t stsz = zmt::FindBox(tiny, "stsz", moov), stsc = zmt::FindBox(tiny, "stsc", moov),
+                     stco = zmt::FindBox(tiny, "stco", moov);
+        set(stsz + 12, 1);
+        set(stsz + 16, count);
+        set(stsc + 12, 1);
+        set(stsc + 16, 1);
+        set(stsc + 20, count);
+        set(stco + 12, 1);
+        set(stco + 16, 0);
+    }
+    struct Case {
+        std::string name;
+        std::vector<uint8_t> bytes;
+        bool mustRefuse;
+    };
+    const std::vector<Case> cases = {
+        {"10,000 nested moov", nested("moov", 10000, false, 16), true},
+        {"100,000 nested moov", nested("moov", 100000, false, 16), true},
+        {"8,000 nested meta", nested("meta", 8000, true, 16), true},
+        {"20 nested meta around 2 MB", nested("meta", 20, true, 2u << 20), false},
+        {"one-byte samples, one per byte", tiny, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File("hostile.mp4");
+        zvt::WriteFile(path, c.bytes);
+        Mp4File r;
+        bool read = false;
+        long long peak = 0;
+        {
+            zt::AllocCounter counter;
+            read = r.Open(QString::fromStdString(path)) && r.StartReading();
+            if (read)
+                for (int i = 0; i < 100 && !r.ReadSample().empty(); ++i) {}
+            peak = counter.peakBytes();
+        }
+        if (c.mustRefuse) {
+            EXPECT_FALSE(read);
+            EXPECT_FALSE(r.ErrorText().isEmpty());
+        }
+        if (zt::AllocHookSeesMalloc()) { EXPECT_LE(peak, 2 * (long long)c.bytes.size() + (256 << 10)); }
+        std::printf("%s: %zu bytes, %lld held at most\n", c.name.c_str(), c.bytes.size(), peak);
         r.Close();
     }
 }

@@ -221,18 +221,55 @@ TEST(FrameProbe, PaddedStridesAreRepackedAndMirroringStaysInItsBuffer) {
     }
 }
 
-TEST(FrameProbe, FramesOfAnotherSizeAreDroppedNotRead) {
+// A camera that delivers another size and format than its settings announce (the
+// view finder's fallback): the encoder opens again for what arrives and every
+// picture is sent. A format no conversion takes is dropped and said once.
+TEST(FrameProbe, FramesOfAnotherSizeOrFormatOpenTheEncoderAgain) {
+    struct Case {
+        const char* name;
+        QVideoFrame::PixelFormat announced;
+        int w, h;
+        QVideoFrame::PixelFormat delivered;
+        int deliveredW, deliveredH;
+    } cases[] = {
+        {"YUYV 320x240 for NV21 160x120", QVideoFrame::Format_NV21, 160, 120, QVideoFrame::Format_YUYV, 320,
+         240},
+        {"NV12 at 80x60 for NV12 160x120", QVideoFrame::Format_NV12, 160, 120, QVideoFrame::Format_NV12, 80,
+         60},
+        {"RGB32 of the announced size", QVideoFrame::Format_RGB32, 160, 120, QVideoFrame::Format_RGB32, 160,
+         120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSink();
+        zt::TempDir dir;
+        Chain chain(c.w, c.h, 15000, c.announced, 4);
+        chain.camera->SetDeliveredFormat(QSize(c.deliveredW, c.deliveredH), c.delivered);
+        chain.Run();
+        EXPECT_EQ(chain.probe.DroppedFrames(), 0);
+        EXPECT_EQ(chain.probe.ReopenedForFrames(), c.deliveredW == c.w && c.delivered == c.announced ? 0 : 1);
+        EXPECT_EQ(chain.probe.Problem(), "");
+        ASSERT_NO_FATAL_FAILURE(ExpectDecodedBars(dir, 4u, c.deliveredW, c.deliveredH, false));
+    }
     ResetSink();
     Chain chain(160, 120, 15000, QVideoFrame::Format_NV12, 1);
     chain.Run();
     chain.camera->start();   // active again, encoder open for 160 x 120
     ASSERT_TRUE(WaitFor([&] { return chain.camera->Finished(); }, 10000));
-    const size_t before = Encoded();
-    chain.probe.present(TestPatternCamera::MakeFrame(0, 80, 60, QVideoFrame::Format_NV12));
-    chain.probe.present(TestPatternCamera::MakeFrame(0, 320, 240, QVideoFrame::Format_RGB32));
+    int said = 0;
+    QObject::connect(&chain.probe, &VideoRenderProbe::CameraProblem, [&](const QString&) { ++said; });
+    const QByteArray jpeg(4096, '\x11');
+    for (int i = 0; i < 2; ++i) {
+        QVideoFrame frame(jpeg.size(), QSize(160, 120), 0, QVideoFrame::Format_Jpeg);
+        ASSERT_TRUE(frame.map(QAbstractVideoBuffer::WriteOnly));
+        std::memcpy(frame.bits(), jpeg.constData(), size_t(jpeg.size()));
+        frame.unmap();
+        chain.probe.present(frame);
+    }
     EXPECT_EQ(chain.probe.DroppedFrames(), 2);
+    EXPECT_EQ(said, 1);
+    EXPECT_FALSE(chain.probe.Problem().isEmpty());
     chain.camera->stop();
-    EXPECT_EQ(Encoded(), before + 1);
 }
 
 TEST(FrameProbe, TimeStampsFollowTheThreeRules) {

@@ -14,9 +14,12 @@
 #include <atomic>
 #include <thread>
 
+#include "call_video.h"
+#include "clivelib.h"
 #include "h264_rtp_sender.h"
 #include "ports.h"
 #include "tempdir.h"
+#include "test_clock.h"
 #include "video_decoder.h"
 #include "videoin_util.h"
 
@@ -172,36 +175,68 @@ TEST(VideoReceiverE2E, FfmpegStreamAsSentReorderedAndWithLoss) {
     }
 }
 
+// Our sender to our receiver: stamps as the stream has them, and pictures taken
+// on the time of day across midnight, stamped as a call stamps them (on the test
+// clock). Either way every picture is shown and the stamps step by one picture.
 TEST(VideoReceiverE2E, OurSenderToOurReceiver) {
     Stream s;
     ASSERT_TRUE(s.ok);
     const auto units = zvi::SplitAnnexB(zvt::ReadFile(s.dir.File("in.h264")), 6000);
-    const int port = zt::FreeUdpPort();
-    zvi::RecordingPreview preview;
-    VideoDecoder front(port, "");
-    ASSERT_TRUE(front.Receiving());
-    front.SetPreview(&preview);
-    UdpOut out(port);
-    H264Packetiser p;
-    p.sleepMs = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-    // Each picture as the encoder hands it over: 4-byte lengths, SPS and PPS before an IDR.
-    for (size_t i = 0; i < units.size();) {
-        std::vector<uint8_t> picture;
-        const int64_t stamp = units[i].stamp;
-        for (; i < units.size() && units[i].stamp == stamp; ++i) {
-            const uint32_t l = uint32_t(units[i].bytes.size());
-            picture.insert(picture.end(), {uint8_t(l >> 24), uint8_t(l >> 16), uint8_t(l >> 8), uint8_t(l)});
-            picture.insert(picture.end(), units[i].bytes.begin(), units[i].bytes.end());
+    constexpr int64_t kDayMs = 86400LL * 1000;
+    struct Case {
+        const char* name;
+        bool acrossMidnight;
+    } cases[] = {{"stream stamps", false}, {"across midnight", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int port = zt::FreeUdpPort();
+        zvi::RecordingPreview preview;
+        VideoDecoder front(port, "");
+        ASSERT_TRUE(front.Receiving());
+        front.SetPreview(&preview);
+        UdpOut out(port);
+        H264Packetiser p;
+        p.sleepMs = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+        // 1.5 s before midnight; a picture is taken every 1/15 s and sent 30 ms later.
+        zt::TestClock clock(5 * kDayMs - 1500);
+        p.monotonicUs = [&] { return clock.Now() * 1000; };
+        p.dayUs = [&] { return (clock.Now() % kDayMs) * 1000; };
+        std::vector<uint32_t> wire;
+        // Each picture as the encoder hands it over: 4-byte lengths, SPS and PPS before an IDR.
+        for (size_t i = 0; i < units.size();) {
+            std::vector<uint8_t> picture;
+            const int64_t stamp = units[i].stamp;
+            for (; i < units.size() && units[i].stamp == stamp; ++i) {
+                const uint32_t l = uint32_t(units[i].bytes.size());
+                picture.insert(picture.end(),
+                               {uint8_t(l >> 24), uint8_t(l >> 16), uint8_t(l >> 8), uint8_t(l)});
+                picture.insert(picture.end(), units[i].bytes.begin(), units[i].bytes.end());
+            }
+            int64_t timeUs = stamp * 1000000 / 90000;
+            if (c.acrossMidnight) {
+                const int64_t takenMs = 5 * kDayMs - 1500 + stamp / 90;
+                clock.Set(takenMs);
+                const int64_t captureUs = (takenMs % kDayMs) * 1000;
+                clock.Advance(30);
+                timeUs = RtpTimeUs(p, captureUs);
+            }
+            PacketisePicture(p, picture.data(), int(picture.size()), timeUs, [&](const uint8_t* d, int n) {
+                const uint32_t ts =
+                    (uint32_t(d[4]) << 24) | (uint32_t(d[5]) << 16) | (uint32_t(d[6]) << 8) | d[7];
+                if (wire.empty() || wire.back() != ts) wire.push_back(ts);
+                out.Send(d, n);
+            });
         }
-        PacketisePicture(p, picture.data(), int(picture.size()), stamp * 1000000 / 90000,
-                         [&](const uint8_t* d, int n) { out.Send(d, n); });
+        ASSERT_EQ(int(wire.size()), kFrames);
+        // Within one millisecond of the test clock (90 ticks) of a picture.
+        for (size_t i = 1; i < wire.size(); ++i) EXPECT_NEAR(double(wire[i] - wire[i - 1]), 6000, 90) << i;
+        ASSERT_TRUE(zvi::WaitFor([&] { return int(preview.Count()) >= kFrames; }, 15000));
+        const auto log = preview.Log();
+        ASSERT_EQ(int(log.size()), kFrames);
+        EXPECT_EQ(int(Matching(log, s.reference).size()), kFrames);
+        EXPECT_EQ(front.LossCount(), 0);
+        front.WithDecoder([](H264Decoder* d) { EXPECT_EQ(d->Stats().decodeErrors, 0u); });
     }
-    ASSERT_TRUE(zvi::WaitFor([&] { return int(preview.Count()) >= kFrames; }, 15000));
-    const auto log = preview.Log();
-    ASSERT_EQ(int(log.size()), kFrames);
-    EXPECT_EQ(int(Matching(log, s.reference).size()), kFrames);
-    EXPECT_EQ(front.LossCount(), 0);
-    front.WithDecoder([](H264Decoder* d) { EXPECT_EQ(d->Stats().decodeErrors, 0u); });
 }
 
 // A port already taken: no receiver, the decoder still takes units.
@@ -262,4 +297,93 @@ TEST(VideoReceiverE2E, ReceivesOnTheAddressItIsGiven) {
     VideoDecoder far(port, "", {}, address("127.0.0.3"));
     EXPECT_TRUE(near.Receiving());
     EXPECT_TRUE(far.Receiving());
+}
+
+namespace {
+
+// One datagram to 127.0.0.1:port from a socket bound to the given source address.
+void SendFrom(const char* source, int port, const uint8_t* d, size_t n) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = inet_addr(source);
+    ::bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof from);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(uint16_t(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::sendto(fd, d, n, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    ::close(fd);
+}
+
+// Sends from source, then from the peer (which must arrive); true when the first was taken.
+bool HeardFrom(VideoDecoder& d, const std::atomic<int>& received, const char* source, const char* peer,
+               int port) {
+    const uint8_t datagram[16] = {0x80, 96, 0, 1, 0, 0, 0, 0, 0x12, 0x34, 0x56, 0x78, 0x41, 1, 2, 3};
+    const int before = received.load();
+    const uint64_t refusedBefore = d.RefusedDatagrams();
+    SendFrom(source, port, datagram, sizeof datagram);
+    SendFrom(peer, port, datagram, sizeof datagram);
+    for (int i = 0; i < 1000 && received.load() < before + 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (int i = 0; i < 50 && received.load() < before + 2 && d.RefusedDatagrams() == refusedBefore; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return received.load() == before + 2;
+}
+
+}   // namespace
+
+// The call's receiver takes datagrams from its peer's address only: a third party
+// that knows the port puts nothing into the call's pictures.
+TEST(VideoReceiverE2E, TakesOnlyThePeersAddress) {
+    auto address = [](const char* text) { return ntohl(inet_addr(text)); };
+    struct Case {
+        const char* name;
+        uint32_t peer;
+        const char* from;
+        bool heard;
+    } cases[] = {
+        {"any peer, from 127.0.0.3", 0, "127.0.0.3", true},
+        {"peer 127.0.0.2, from 127.0.0.2", address("127.0.0.2"), "127.0.0.2", true},
+        {"peer 127.0.0.2, from 127.0.0.3", address("127.0.0.2"), "127.0.0.3", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int port = zt::FreeUdpPort();
+        ASSERT_GT(port, 0);
+        std::atomic<int> received{0};
+        VideoDecoder d(
+            port, "", [&](const uint8_t*, int) { ++received; }, 0, c.peer);
+        ASSERT_TRUE(d.Receiving());
+        EXPECT_EQ(HeardFrom(d, received, c.from, "127.0.0.2", port), c.heard);
+        EXPECT_EQ(d.RefusedDatagrams(), c.heard ? 0u : 1u);
+    }
+}
+
+// The call's video receiver is given the call's peer: another address is refused,
+// and a call whose peer has no IPv4 address receives no video.
+TEST(VideoReceiverE2E, CallVideoLatchesToTheCallsPeer) {
+    CLiveLib live;
+    InstallCallVideo(live);
+    live.bindAddressIPv4 = QHostAddress(QStringLiteral("127.0.0.1"));
+    const int port = zt::FreeUdpPort();
+    ASSERT_GT(port, 0);
+    live.peerAddress = QHostAddress();
+    EXPECT_FALSE(live.videoReceive.start(port));
+    live.peerAddress = QHostAddress(QStringLiteral("127.0.0.2"));
+    ASSERT_TRUE(live.videoReceive.start(port));
+    VideoDecoder* d = CallVideoDecoder(live);
+    ASSERT_NE(d, nullptr);
+    const uint8_t datagram[16] = {0x80, 96, 0, 1, 0, 0, 0, 0, 0x12, 0x34, 0x56, 0x78, 0x41, 1, 2, 3};
+    SendFrom("127.0.0.3", port, datagram, sizeof datagram);
+    for (int i = 0; i < 1000 && d->RefusedDatagrams() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(d->RefusedDatagrams(), 1u);
+    SendFrom("127.0.0.2", port, datagram, sizeof datagram);
+    for (int i = 0; i < 1000 && d->ReceiverState().lastSequence < 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(d->ReceiverState().lastSequence, 1);
+    EXPECT_EQ(d->RefusedDatagrams(), 1u);
+    live.videoReceive.stop();
+    UninstallCallVideo(live);
 }

@@ -2,6 +2,7 @@
 // loss counting, stamps past 32 bits, and malformed or mutated packets.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <string>
 #include <vector>
@@ -96,6 +97,11 @@ TEST(RtpVideoReceiver, LossCountFromStampGaps) {
         {{4294961296u, 4294964296u, 2704}, 1},   // 6000 ticks across the 32-bit wrap
         {{0, 6000, 12000, 18000}, 0},   // 15 fps: a step of 6000 is one picture
         {{0, 6000, 24000}, 2},
+        // One stray 1-tick step leaves the interval at the stream's own.
+        {{0, 3000, 6000, 6001, 9000, 12000, 15000}, 0},
+        {{0, 3000, 6000, 6001, 9000, 18000}, 2},
+        // A step of hours (a sender's clock set anew) starts a new stream.
+        {{0, 3000, 6000, 813966000u, 813969000u}, 0},
     };
     for (const Case& c : cases) {
         Rx rx;
@@ -103,6 +109,47 @@ TEST(RtpVideoReceiver, LossCountFromStampGaps) {
         for (uint32_t t : c.stamps) rx.Feed(Packet(seq++, t, {0x41, 1, 2}));
         EXPECT_EQ(rx.r.lossCount, c.loss) << c.stamps.back();
     }
+}
+
+// Hostile stamps: tiny steps set a 1-tick interval, then long steps each count
+// almost a million pictures; the count stops at its largest value.
+TEST(RtpVideoReceiver, LossCountStopsAtItsLargestValue) {
+    Rx rx;
+    int seq = 0;
+    uint32_t t = 0;
+    for (int i = 0; i < 16; ++i) rx.Feed(Packet(seq++, t++, {0x41, 1, 2}));
+    for (int i = 0; i < 3000; ++i) {
+        t += uint32_t(RtpVideoReceiver::kRestartTicks);
+        rx.Feed(Packet(seq++ & 0xFFFF, t, {0x41, 1, 2}));
+        rx.Feed(Packet(seq++ & 0xFFFF, ++t, {0x41, 1, 2}));
+    }
+    EXPECT_EQ(rx.r.lossCount, INT_MAX);
+    EXPECT_EQ(rx.got.size(), 16u + 6000u);
+}
+
+// The first source is kept: another SSRC mixed in is refused; one that alone keeps
+// sending (the far end restarted its sender) is taken, in its own order.
+TEST(RtpVideoReceiver, KeepsTheFirstSource) {
+    auto from = [](uint32_t ssrc, int seq, uint32_t ts) {
+        std::vector<uint8_t> p = Packet(seq, ts, {0x41, uint8_t(seq >> 8), uint8_t(seq)});
+        for (int i = 0; i < 4; ++i) p[size_t(8 + i)] = uint8_t(ssrc >> (24 - 8 * i));
+        return p;
+    };
+    Rx rx;
+    for (int i = 0; i < 10; ++i) {
+        rx.Feed(from(0xAAAA, 100 + i, uint32_t(i) * 3000));
+        rx.Feed(from(0xBBBB, 5000 + i, uint32_t(i) * 3000 + 77));
+    }
+    EXPECT_EQ(Order(rx), (std::vector<int>{100, 101, 102, 103, 104, 105, 106, 107, 108, 109}));
+    EXPECT_EQ(rx.r.refusedSource, 10u);
+    EXPECT_EQ(rx.r.lossCount, 0);
+    rx.got.clear();
+    const int alone = RtpVideoReceiver::kNewSourceAfter + 5;
+    for (int i = 0; i < alone; ++i) rx.Feed(from(0xCCCC, 9000 + i, 500000 + uint32_t(i) * 3000));
+    ASSERT_EQ(int(rx.got.size()), 6);
+    EXPECT_EQ(Order(rx), (std::vector<int>{9000 + alone - 6, 9000 + alone - 5, 9000 + alone - 4,
+                                           9000 + alone - 3, 9000 + alone - 2, 9000 + alone - 1}));
+    EXPECT_EQ(rx.r.source, 0xCCCCu);
 }
 
 // Stamps handed on are unwrapped: a stream running past 2^32 ticks (6.6 hours)
@@ -114,6 +161,19 @@ TEST(RtpVideoReceiver, StampsUnwrapPastThirtyTwoBits) {
     ASSERT_EQ(rx.got.size(), 4u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(rx.got[size_t(i)].stamp, int64_t(start) + i * 3000);
     EXPECT_GT(rx.got[3].stamp, int64_t(UINT32_MAX));
+}
+
+// A sender that stamps from the time of day wraps at midnight (86400 s x 90 kHz
+// modulo 2^32 reads as a 9044 s step): the stamps handed on go on by one picture.
+TEST(RtpVideoReceiver, MidnightOfAnOlderSenderKeepsTheStampsGoing) {
+    Rx rx;
+    const int64_t day = 86400LL * 90000;
+    int seq = 0;
+    for (int64_t t = day - 5 * 3600; t < day + 5 * 3600; t += 3600)
+        rx.Feed(Packet(seq++, uint32_t(uint64_t(t % day) & 0xFFFFFFFFu), {0x41, 1, 2}));
+    ASSERT_EQ(rx.got.size(), 10u);
+    for (size_t i = 1; i < rx.got.size(); ++i) EXPECT_EQ(rx.got[i].stamp - rx.got[i - 1].stamp, 3600) << i;
+    EXPECT_EQ(rx.r.lossCount, 0);
 }
 
 TEST(RtpVideoReceiver, FuAReassembly) {

@@ -328,8 +328,10 @@ TEST(RecordSyncTest, ThirtySecondsOfCameraAndToneStayInStep) {
     for (double s : sync) seen << int(std::lround(s * 1000)) << " ";
     // Strict on drift: within one picture over the 30 s.
     EXPECT_LE(*hi - *lo, framePeriod) << "audio - video offsets (ms): " << seen.str();
-    // Generous on the offset itself: the video delay is measured on a loaded machine.
-    EXPECT_LE(std::fabs(sync.front()), 0.2) << "audio - video offsets (ms): " << seen.str();
+    // The offset itself follows the video delay measured on a loaded machine: 18 and
+    // 55 ms read with the sanitizer build under a load of 30 on 8 cores; 100 ms
+    // leaves that spread and shows a regression of a few pictures.
+    EXPECT_LE(std::fabs(sync.front()), 0.1) << "audio - video offsets (ms): " << seen.str();
     std::printf("audio - video offsets (ms): %s\n", seen.str().c_str());
 }
 

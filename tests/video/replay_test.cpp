@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
 #include "clivelib.h"
+#include "mp4_track_reader.h"
 #include "play_video.h"
 #include "replay_item.h"
 #include "tempdir.h"
@@ -184,7 +186,10 @@ TEST(PlayVideo, OpenAndErrorTexts) {
         if (k.withDecoder) rig.play->SetDecoder(&rig.decoder);
         EXPECT_EQ(rig.play->Play(true, 0), k.playError.isEmpty());
         EXPECT_EQ(rig.play->ErrorText(), k.playError);
-        EXPECT_EQ(rig.play->ShowFrameAt(0), k.playError.isEmpty());
+        // Asked for with a decoder; a file that cannot start says so once it is made.
+        EXPECT_EQ(rig.play->ShowFrameAt(0), k.withDecoder);
+        rig.play->WaitStill();
+        EXPECT_EQ(rig.play->ErrorText(), k.playError);
         rig.play->Play(false);
     }
     EXPECT_EQ(PlayVideo::CompanionPath("/a/b/take.x.wav"), "/a/b/take.x.mp4");
@@ -287,6 +292,7 @@ TEST(PlayVideo, StillPictureAtLeast240Ms) {
         ASSERT_TRUE(rig.play->OpenFor(c.audio));
         rig.play->SetDecoder(&rig.decoder);
         ASSERT_TRUE(rig.play->ShowFrameAt(ms));
+        rig.play->WaitStill();
         EXPECT_EQ(rig.decoder.restarts, 1);
         ASSERT_TRUE(zvi::WaitFor([&] { return rig.preview.Count() >= 2; }));
         QThread::msleep(100);
@@ -443,4 +449,97 @@ TEST(PlayVideo, BindingHooksOpenShowAndClose) {
         UninstallVideoReplay(live);
         EXPECT_EQ(live.videoPlayer, nullptr);
     }
+}
+
+// Still pictures on an hour-long recording (a 2 s group of pictures, 1800 times):
+// each position asked for leaves the GUI thread at once, its picture is shown
+// within 200 ms, and what is read is less than two key-picture intervals of data.
+TEST(PlayVideo, StillsOfAnHourSeekThroughTheKeyPictures) {
+    zt::TempDir dir;
+    constexpr int kGop = 30;   // 2 s at 15 fps
+    ASSERT_TRUE(zvi::MakeTestStream(dir.path(), "gop.h264", 160, 120, kGop, kGop));
+    const auto units = zvi::SplitAnnexB(zvt::ReadFile(dir.File("gop.h264")), 6000);
+    std::vector<std::vector<uint8_t>> pictures;   // as the encoder hands them over
+    uint64_t gopBytes = 0;
+    for (size_t i = 0; i < units.size();) {
+        std::vector<uint8_t> p;
+        const int64_t stamp = units[i].stamp;
+        for (; i < units.size() && units[i].stamp == stamp; ++i) {
+            const uint32_t l = uint32_t(units[i].bytes.size());
+            p.insert(p.end(), {uint8_t(l >> 24), uint8_t(l >> 16), uint8_t(l >> 8), uint8_t(l)});
+            p.insert(p.end(), units[i].bytes.begin(), units[i].bytes.end());
+            if (units[i].type == 1 || units[i].type == 5) gopBytes += l;
+        }
+        pictures.push_back(std::move(p));
+    }
+    ASSERT_EQ(int(pictures.size()), kGop);
+    const QString audio = QString::fromStdString(dir.File("hour.wav"));
+    QFile(audio).open(QIODevice::WriteOnly);
+    {
+        Mp4File f;
+        int64_t nowMs = 0;
+        f.OpenForRecording(QString::fromStdString(dir.File("hour.mp4")));
+        f.clockMsOfDay = [&nowMs] { return nowMs; };
+        f.SetVideoFormat(160, 120, 15000, 90000);
+        ASSERT_TRUE(f.StartRecording());
+        for (int i = 0; i < 3600 * 15; ++i) {
+            const int64_t takenUs = 3600LL * 1000000 + int64_t(i) * 1000000 / 15;
+            nowMs = takenUs / 1000 + 20;
+            const std::vector<uint8_t>& p = pictures[size_t(i % kGop)];
+            f.AppendVideo(p.data(), int(p.size()), takenUs);
+        }
+        ASSERT_TRUE(f.FinishRecording());
+    }
+    auto owned = std::make_unique<Mp4TrackReader>();
+    Mp4TrackReader* reader = owned.get();
+    PlayVideo play(std::move(owned));
+    zvi::RecordingPreview preview;
+    VideoDecoder decoder(-1, "System default@System default");
+    int latency = 0;
+    decoder.SetOption(0, latency);
+    decoder.SetPreview(&preview);
+    ASSERT_TRUE(play.OpenFor(audio));
+    play.SetDecoder(&decoder);
+    for (int ms : {1000, 1799000, 3599000, 1234567, 3599900}) {
+        SCOPED_TRACE(ms);
+        const uint64_t readBefore = reader->BytesRead();
+        const size_t shownBefore = preview.Count();
+        QElapsedTimer asked;
+        asked.start();
+        ASSERT_TRUE(play.ShowFrameAt(ms));
+        const qint64 returned = asked.elapsed();
+        EXPECT_LT(returned, 50) << "the GUI thread waited";
+        // The picture before the position (as a scrub shows it); what the last
+        // still still had on its way does not count.
+        auto arrived = [&] {
+            const auto log = preview.Log();
+            for (size_t i = shownBefore; i < log.size(); ++i)
+                if (log[i].stamp <= int64_t(ms) * 90 && log[i].stamp >= int64_t(ms) * 90 - 2 * 6000)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(zvi::WaitFor(arrived, 5000));
+        const qint64 shownAfter = asked.elapsed();
+        EXPECT_LE(shownAfter, 200);
+        play.WaitStill();
+        EXPECT_LT(reader->BytesRead() - readBefore, 2 * gopBytes);
+        std::printf("still at %d ms: asked in %lld ms, shown after %lld ms, %llu bytes read (a group %llu)\n",
+                    ms, (long long)returned, (long long)shownAfter,
+                    (unsigned long long)(reader->BytesRead() - readBefore), (unsigned long long)gopBytes);
+    }
+    // A scrub: fifty positions asked for in a row; the GUI thread never waits and
+    // the last one is shown.
+    QElapsedTimer scrub;
+    scrub.start();
+    for (int i = 1; i <= 50; ++i) play.ShowFrameAt(60000 * i);
+    EXPECT_LT(scrub.elapsed(), 50);
+    const int64_t last = 50 * 60000 * 90;
+    EXPECT_TRUE(zvi::WaitFor(
+        [&] {
+            const auto log = preview.Log();
+            return !log.empty() && log.back().stamp <= last && log.back().stamp >= last - 2 * 6000;
+        },
+        5000));
+    play.Play(false);
+    decoder.SetPreview(nullptr);
 }

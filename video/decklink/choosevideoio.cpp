@@ -297,6 +297,18 @@ void choosevideoio::ListInputDevices() {
             if (devices[i].displayName == device) ui->VideoInput->setCurrentItem(item);
         }
     }
+    // Nothing to choose: the list says so (a line that cannot be chosen).
+    if (ui->VideoInput->topLevelItemCount() == 0) {
+        const QString none =
+            driver == QLatin1String("Blackmagic") ? tr("No DeckLink card found") : tr("No camera found");
+        auto* item = new QTreeWidgetItem(ui->VideoInput, QStringList() << none, kNoDevice);
+        item->setFlags(Qt::NoItemFlags);
+    }
+}
+
+bool choosevideoio::NoInputDevice() const {
+    const QTreeWidgetItem* first = ui->VideoInput->topLevelItem(0);
+    return !first || first->type() == kNoDevice;
 }
 
 void choosevideoio::on_inputdriver_currentIndexChanged(const QString& text) {
@@ -309,6 +321,7 @@ void choosevideoio::on_VideoInput_currentItemChanged(QTreeWidgetItem* current, Q
     if (!current || current == previous) return;
     ui->inputresolution->clear();
     const int n = current->type();
+    if (n < 0) return;
     if (driver == QLatin1String("System")) {
         const int count = cameras_.descriptions ? cameras_.descriptions().size() : 0;
         if (n >= count || !cameras_.probe) return;
@@ -375,7 +388,8 @@ void choosevideoio::SaveSettings() {
     QSettings& s = VideoSettings();
     s.setValue(QStringLiteral("Video/InputDriver"), driver);
     device.clear();
-    if (QTreeWidgetItem* current = ui->VideoInput->currentItem()) {
+    QTreeWidgetItem* current = ui->VideoInput->currentItem();
+    if (current && current->type() >= 0) {
         const int n = current->type();
         if (driver == QLatin1String("System")) {
             const QStringList all = cameras_.descriptions ? cameras_.descriptions() : QStringList();

@@ -63,6 +63,8 @@ public:
     explicit choosevideoio(QWidget* parent = nullptr, VideoIOCameras cameras = SystemVideoIOCameras());
     ~choosevideoio() override;
     Q_INVOKABLE void retranslate();
+    // True when the chosen input driver lists no device (the list says so).
+    bool NoInputDevice() const;
     Ui_choosevideoio* form() const { return ui; }
     QString driverShown() const { return driver; }
 
@@ -89,5 +91,6 @@ private:
     QSize resolution;
     int framerate = 0;
     QRect geometry_;
+    static constexpr int kNoDevice = -1;   // the item type of the "none found" line
     VideoIOCameras cameras_;
 };

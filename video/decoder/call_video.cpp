@@ -43,6 +43,11 @@ bool Start(CLiveLib& live, CallVideo& c, int port) {
     // would hear its own pictures and keep the far end's receiver off the port.
     bool v4 = false;
     const uint32_t local = live.bindAddressIPv4.toIPv4Address(&v4);
+    // Only the call's peer: the receiver binds an IPv4 socket, so a peer without an
+    // IPv4 address sends no video this call can take.
+    bool peerV4 = false;
+    const uint32_t peer = live.peerAddress.toIPv4Address(&peerV4);
+    if (!peerV4 || peer == 0) return false;
     auto decoder = std::make_unique<VideoDecoder>(
         port, OutputTarget(),
         [l](const uint8_t* bytes, int n) {
@@ -50,7 +55,7 @@ bool Start(CLiveLib& live, CallVideo& c, int port) {
             LivelibEngine* e = l->engine.load();
             if (e) LivelibCountBytes(&e, bytes, n);
         },
-        v4 ? local : 0);
+        v4 ? local : 0, peer);
     // The port is taken (another program on this machine): no video, the call goes on.
     if (!decoder->Receiving()) return false;
     // A live picture: no pictures held back before decoding (reported as 231 ms).

@@ -184,6 +184,17 @@ bool H264Decoder::PutNal(const uint8_t* unit, int length, int64_t stamp) {
     return true;
 }
 
+void H264Decoder::Flush() {
+    {
+        // The decode thread decodes under this lock, so the codec is not in use.
+        std::lock_guard<std::mutex> g(lock_);
+        read_ = write_;
+        join_ = ParameterSetJoin();
+        if (codec_ && codec_->ctx) avcodec_flush_buffers(codec_->ctx);
+    }
+    freed_.notify_all();
+}
+
 void H264Decoder::SetPreview(DecoderPreviewIF* preview) {
     std::lock_guard<std::mutex> g(lock_);
     sizeSent_ = false;

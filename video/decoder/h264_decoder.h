@@ -57,6 +57,11 @@ public:
     // unit without start code; stamp in 90 kHz ticks. False when not running or
     // when the unit was dropped (too long, ring full).
     bool PutNal(const uint8_t* unit, int length, int64_t stamp);
+    // Drops what is queued and what the codec holds: the next picture depends on
+    // nothing decoded before (a still picture), without a new codec or device.
+    void Flush();
+    // True when the pictures go to a DeckLink output (its playout runs on the stamps).
+    bool ToDeckLink() const { return !deckLinkDevice_.isEmpty(); }
     void SetPreview(DecoderPreviewIF* preview);
     // Returns the effective latency in ms.
     int SetLatency(int ms);

@@ -1,6 +1,7 @@
 #include "rtp_video_receiver.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -9,6 +10,70 @@ int SequenceOf(const uint8_t* p) { return (p[2] << 8) | p[3]; }
 
 uint32_t TimeOf(const uint8_t* p) {
     return (uint32_t(p[4]) << 24) | (uint32_t(p[5]) << 16) | (uint32_t(p[6]) << 8) | uint32_t(p[7]);
+}
+
+uint32_t SourceOf(const uint8_t* p) {
+    return (uint32_t(p[8]) << 24) | (uint32_t(p[9]) << 16) | (uint32_t(p[10]) << 8) | uint32_t(p[11]);
+}
+
+// The upper median of the recent steps: one stray step (a 1-tick nudge, a late
+// picture) leaves it where the stream's own rate put it.
+int MedianStep(const RtpVideoReceiver& r) {
+    if (r.stepCount == 0) return 0;
+    std::array<int32_t, RtpVideoReceiver::kSteps> sorted = r.steps;
+    const auto end = sorted.begin() + r.stepCount;
+    std::nth_element(sorted.begin(), sorted.begin() + r.stepCount / 2, end);
+    return sorted[size_t(r.stepCount / 2)];
+}
+
+void CountStep(RtpVideoReceiver& r, int64_t d) {
+    const int interval = r.pictureTicks;
+    if (interval > 0 && d > interval + interval / 2 && d <= RtpVideoReceiver::kRestartTicks) {
+        const int64_t lost = (d + interval / 2) / interval - 1;
+        r.lossCount = int(std::min<int64_t>(INT_MAX, int64_t(r.lossCount) + lost));
+    }
+    if (d > 0 && d <= RtpVideoReceiver::kLongestPicture) {
+        r.steps[size_t(r.stepAt)] = int32_t(d);
+        r.stepAt = (r.stepAt + 1) % RtpVideoReceiver::kSteps;
+        if (r.stepCount < RtpVideoReceiver::kSteps) ++r.stepCount;
+        r.pictureTicks = MedianStep(r);
+    }
+}
+
+// True for a packet of the source taken (the first one, or one that alone has
+// sent kNewSourceAfter packets in a row: the far end restarted its sender).
+bool FromSource(RtpVideoReceiver& r, const uint8_t* p) {
+    const uint32_t ssrc = SourceOf(p);
+    if (!r.haveSource || ssrc == r.source) {
+        r.haveSource = true;
+        r.source = ssrc;
+        r.otherInRow = 0;
+        return true;
+    }
+    if (ssrc != r.otherSource) {
+        r.otherSource = ssrc;
+        r.otherInRow = 0;
+    }
+    if (++r.otherInRow < RtpVideoReceiver::kNewSourceAfter) {
+        ++r.refusedSource;
+        return false;
+    }
+    // A new stream: nothing of the old one's order, stamps or partial unit carries over.
+    r.source = ssrc;
+    r.otherInRow = 0;
+    r.lastSequence = -1;
+    r.haveTime = false;
+    r.fill = 0;
+    r.complete = false;
+    r.previousMarker = true;
+    r.stepCount = 0;
+    r.stepAt = 0;
+    r.pictureTicks = 0;
+    for (RtpVideoReceiver::Entry& e : r.queue) {
+        e.size = 0;
+        e.sequence = -1;
+    }
+    return true;
 }
 
 void Deliver(RtpVideoReceiver& r, const uint8_t* data, int n, int64_t stamp, const RtpUnitSink& sink) {
@@ -22,18 +87,20 @@ void Process(RtpVideoReceiver& r, const uint8_t* p, int length, const RtpUnitSin
     const uint32_t t = TimeOf(p);
     if (r.haveTime) {
         const int64_t d = int32_t(t - r.lastRtpTime);
-        // The picture interval is the smallest step seen (3000 ticks at 30 fps, 6000
-        // at 15 fps); a gap of more than one and a half intervals counts the whole
-        // pictures missing.
-        if (d > 0 && (r.pictureTicks == 0 || d < r.pictureTicks)) r.pictureTicks = int(d);
-        const int interval = r.pictureTicks;
-        if (d > interval + interval / 2) r.lossCount += int((d + interval / 2) / interval - 1);
+        // A gap of more than one and a half picture intervals (3000 ticks at 30 fps,
+        // 6000 at 15 fps) counts the whole pictures missing.
+        CountStep(r, d);
         // A new picture while the last one was not ended: its partial unit is lost.
         if (t != r.lastRtpTime && !r.previousMarker) {
             r.fill = 0;
             r.complete = false;
         }
-        r.extendedTime += d;
+        // A step of more than kRestartTicks either way is the sender's clock set anew
+        // (a sender stamping from the time of day, at midnight): the stamps handed on
+        // go on by one picture, so the output does not wait hours for the next.
+        if (d > RtpVideoReceiver::kRestartTicks || d < -RtpVideoReceiver::kRestartTicks)
+            r.extendedTime += r.pictureTicks > 0 ? r.pictureTicks : 3000;
+        else r.extendedTime += d;
     } else {
         r.extendedTime = int64_t(t);
     }
@@ -129,6 +196,13 @@ void RtpVideoReceiver::Reset() {
     previousMarker = true;
     lossCount = 0;
     pictureTicks = 0;
+    stepCount = 0;
+    stepAt = 0;
+    haveSource = false;
+    source = 0;
+    otherSource = 0;
+    otherInRow = 0;
+    refusedSource = 0;
     for (Entry& e : queue) {
         e.size = 0;
         e.sequence = -1;
@@ -149,6 +223,7 @@ void ReceiveRtpVideo(RtpVideoReceiver& r, const uint8_t* packet, int length, con
         ++r.malformed;
         return;
     }
+    if (!FromSource(r, packet)) return;
     const int s = SequenceOf(packet);
     const uint8_t* inHand = packet;
     int inHandLength = length;

@@ -9,10 +9,12 @@
 #include "decoder_preview.h"
 
 VideoDecoder::VideoDecoder(int port, const QString& outputTarget,
-                           std::function<void(const uint8_t*, int)> countBytes, uint32_t localIPv4)
+                           std::function<void(const uint8_t*, int)> countBytes, uint32_t localIPv4,
+                           uint32_t peerIPv4)
     : target_(outputTarget),
       countBytes_(std::move(countBytes)),
-      decoder_(CreateH264Decoder(1, outputTarget)) {
+      decoder_(CreateH264Decoder(1, outputTarget)),
+      peer_(peerIPv4) {
     if (port < 0 || port > 65535) return;
     socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (socket_ < 0) return;
@@ -46,8 +48,15 @@ void VideoDecoder::Worker() {
         pollfd p{socket_, POLLIN, 0};
         if (::poll(&p, 1, 2) <= 0) continue;
         for (;;) {
-            const ssize_t n = ::recv(socket_, datagram, sizeof datagram, MSG_DONTWAIT);
+            sockaddr_in from{};
+            socklen_t fromLength = sizeof from;
+            const ssize_t n = ::recvfrom(socket_, datagram, sizeof datagram, MSG_DONTWAIT,
+                                         reinterpret_cast<sockaddr*>(&from), &fromLength);
             if (n <= 0) break;
+            if (peer_ != 0 && (from.sin_family != AF_INET || ntohl(from.sin_addr.s_addr) != peer_)) {
+                refusedDatagrams_.fetch_add(1);
+                continue;
+            }
             ReceiveRtp(datagram, int(n));
             if (countBytes_) countBytes_(datagram, int(n));
         }
@@ -56,8 +65,15 @@ void VideoDecoder::Worker() {
 
 void VideoDecoder::Restart() {
     std::lock_guard<std::mutex> g(lock_);
-    decoder_.reset();   // stops its output device
     receiver_.Reset();
+    // A running decoder is emptied rather than made anew: a new one costs a ring of
+    // 16 MB, a few hundred ms per still picture of a scrub. A DeckLink output starts
+    // its playout anew (it schedules on the stamps, which go back here).
+    if (decoder_ && !decoder_->ToDeckLink()) {
+        decoder_->Flush();
+        return;
+    }
+    decoder_.reset();   // stops its output device
     decoder_ = CreateH264Decoder(1, target_);
     if (decoder_) {
         decoder_->SetLatency(decodeLatency_);

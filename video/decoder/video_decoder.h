@@ -29,13 +29,17 @@ public:
 
     // port -1: no receiver. countBytes: each datagram received (the engine's byte count).
     // localIPv4 (host order): the address the receiver binds; 0 = every address.
+    // peerIPv4 (host order): the only source address taken; 0 = any (a call names
+    // its peer, so a third party that knows the port puts nothing in).
     VideoDecoder(int port, const QString& outputTarget,
-                 std::function<void(const uint8_t*, int)> countBytes = {}, uint32_t localIPv4 = 0);
+                 std::function<void(const uint8_t*, int)> countBytes = {}, uint32_t localIPv4 = 0,
+                 uint32_t peerIPv4 = 0);
     virtual ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
-    // Virtual so a test can watch what replay hands over.
+    // Virtual so a test can watch what replay hands over. Restart: nothing decoded
+    // before counts (what is queued is dropped; a missing decoder is made).
     virtual void Restart();
     virtual void PutNal(const uint8_t* unit, int length, int64_t stamp);
     virtual void SetSkipUntil(int64_t stamp);
@@ -47,6 +51,8 @@ public:
 
     bool Receiving() const { return workerRunning_.load(); }
     int LossCount() const;
+    // Datagrams from another address than the peer's, dropped unread.
+    uint64_t RefusedDatagrams() const { return refusedDatagrams_.load(); }
     RtpVideoReceiver ReceiverState() const;
     // Runs f with the decoder under the lock (none: nullptr).
     void WithDecoder(const std::function<void(H264Decoder*)>& f) const;
@@ -65,6 +71,8 @@ private:
     int decodeLatency_ = 0;
     int option1_ = 0;
     int socket_ = -1;
+    uint32_t peer_ = 0;
+    std::atomic<uint64_t> refusedDatagrams_{0};
     std::atomic<bool> workerRunning_{false};
     std::thread worker_;
 };

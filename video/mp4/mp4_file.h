@@ -196,6 +196,12 @@ public:
     std::vector<uint8_t> ReadSample();
     bool LastUnitEndsSample() const { return unitEndsSample_; }
     int64_t SampleDuration() const;
+    // Positions the reading at the key picture at or before ticks (90 kHz) on the
+    // video track, through the sync-sample table, without reading the samples
+    // before it; gives that picture's start in 90 kHz ticks, or -1.
+    int64_t SeekToKeyBefore(int64_t ticks);
+    // Sample bytes read since the file was opened.
+    uint64_t BytesRead() const { return bytesRead_; }
     std::vector<uint8_t> Sps();
     std::vector<uint8_t> Pps();
     int64_t OffsetOfTime(uint32_t ms);
@@ -232,18 +238,30 @@ public:
     uint32_t samplesRead = 0;
     uint32_t samplesInChunk = 0;
     uint32_t chunkNumber = 0;
-    enum class Timer { Idle, Running, Measured };
-    struct FrameTimer {
-        Timer state = Timer::Idle;
-        uint64_t start = 0;
-        uint64_t count = 0;
-        uint32_t average = 0;   // µs
-    } frameTimer;
+    // A recording's sample durations come from the pictures' capture times: each
+    // picture lasts the running duration while its media time stays within a
+    // quarter picture of its capture time, and is set to meet it otherwise, so the
+    // video keeps in step with the sound however far the camera's rate is off.
+    struct CaptureTimes {
+        bool started = false;
+        int64_t firstUs = 0;   // capture time of the first picture written
+        int64_t lastUs = 0;   // the latest capture time, continued across midnight
+        int64_t dayOffsetUs = 0;   // whole days added since the first picture
+        uint64_t mediaTicks = 0;   // media time at the start of the latest picture
+        uint64_t lastTicks = 0;   // capture time of the latest picture, from the first
+        uint32_t pending = 0;   // samples of the latest picture, without a duration yet
+        uint32_t run = 0;   // ticks per picture while in step (0: not known yet)
+        uint64_t pictures = 0;   // pictures given their duration
+        uint64_t stepPictures = 0;   // pictures and media time at the last correction
+        uint64_t stepTicks = 0;
+    } capture;
 
 private:
     friend struct Mp4Parser;
     void ClearMovie();
-    void AdvanceFrameTimer();
+    void TakeCaptureTime(int64_t captureUs, uint32_t samples);
+    void GiveDuration(uint64_t ticks);
+    uint32_t NominalTicks();
     int64_t NowMsOfDay() const;
     bool Fail(const QString& why);
     bool WriteAll(const void* data, int64_t length);
@@ -254,17 +272,32 @@ private:
     void SetSoundEntry();
     bool WriteWholeFile();
     bool LocateSamples();
+    uint32_t SampleSize(uint32_t index);
+    uint64_t SampleOffset(uint32_t index);
+    void AdvanceCursor();
+    void SkipEmptyChunks();
 
     QFile file_;
     QFile videoSource_;
     QFile audioSource_;
     QString error_;
     bool badInput_ = false;   // a broken sound source: the file is finished, the mux fails
+    bool captureTimed_ = false;   // samples being written take their durations from capture times
     std::vector<uint8_t> sps_, pps_;   // set aside across a trim
     uint64_t trimLeadIn_ = 0;   // media ticks between the IDR and the start time
 
-    // Reading: where each video sample lies, from the sample tables.
-    std::vector<uint64_t> sampleOffsets_;
+    // Reading: where each video sample lies, from the sample tables: the first
+    // sample of each chunk (beside the track's chunk offsets), and a cursor that
+    // follows the reading sample by sample.
+    std::vector<uint32_t> chunkFirstSample_;
+    uint32_t sampleTotal_ = 0;
+    uint32_t cursorSample_ = 0;
+    size_t cursorChunk_ = 0;
+    uint64_t cursorOffset_ = 0;
+    uint64_t bytesRead_ = 0;
+    // The stts entry of the sample read last, and the samples before that entry.
+    mutable size_t sttsEntry_ = 0;
+    mutable uint64_t sttsBefore_ = 0;
     std::vector<uint8_t> current_;   // the sample being split into units
     size_t currentAt_ = 0;
     bool unitEndsSample_ = true;

@@ -8,6 +8,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -63,7 +64,7 @@ void Mp4File::ClearMovie() {
     recording = false;
     movie.Reset();
     videoDelay = 0;
-    frameTimer = FrameTimer();
+    capture = CaptureTimes();
     awaitingFirstIdr = true;
     samplesInChunk = 0;
     chunkNumber = 0;
@@ -390,7 +391,7 @@ bool Mp4File::Trim(QString& video, int64_t startMs, int64_t endMs) {
     movie.currentTrackId = movie.videoTrackId;
     Mp4Track* t = VideoTrack();
     if (!StartReading()) return false;
-    const uint32_t total = uint32_t(sampleOffsets_.size());
+    const uint32_t total = sampleTotal_;
     uint32_t first = startMs >= 0 ? std::min(SampleOfTime(uint32_t(startMs)), total) : 0;
     const uint32_t last = endMs >= 0 ? std::min(SampleOfTime(uint32_t(endMs)), total) : total;
     // Start at the key picture at or before the start: a cut that begins with a
@@ -429,8 +430,9 @@ bool Mp4File::Trim(QString& video, int64_t startMs, int64_t endMs) {
     bool good = true;
     std::vector<uint8_t> block;
     for (uint32_t i = first; i < last && good; ++i) {
-        const uint32_t size = t->fixedSampleSize ? t->fixedSampleSize : t->sampleSizes[i];
-        file_.seek(int64_t(sampleOffsets_[i]));
+        const uint32_t size = SampleSize(i);
+        file_.seek(int64_t(SampleOffset(i)));
+        AdvanceCursor();
         for (uint32_t done = 0; done < size && good;) {
             const uint32_t n = uint32_t(std::min<int64_t>(size - done, kTrimBlock));
             block.resize(n);
@@ -450,6 +452,35 @@ bool Mp4File::Trim(QString& video, int64_t startMs, int64_t endMs) {
     return true;
 }
 
+namespace {
+
+// A new file of our own beside the output (created 0600, unique name): the mux
+// writes there and replaces the output only once the whole file is written, so a
+// failure part way (a full disk, a read error) leaves the output, and a source
+// muxed in place, as they were.
+QString NewFileBeside(const QString& output) {
+    QTemporaryFile temp(QFileInfo(output).absolutePath() + "/.zenu-mux-XXXXXX.mp4");
+    temp.setAutoRemove(false);
+    if (!temp.open()) return QString();
+    const QString name = temp.fileName();
+    temp.close();
+    return name;
+}
+
+// The finished file takes the output's name (one rename: the output is the old
+// file or the new one, never a part), with the old file's permissions or the usual ones.
+bool ReplaceWith(const QString& written, const QString& output) {
+    const QFileInfo old(output);
+    const QFileDevice::Permissions permissions = old.exists()
+                                                     ? QFile::permissions(output)
+                                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                           QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFile::setPermissions(written, permissions);
+    return ::rename(QFile::encodeName(written).constData(), QFile::encodeName(output).constData()) == 0;
+}
+
+}   // namespace
+
 bool Mp4File::Mux(const QString& output, const QString& video, const QString& audio) {
     ClearMovie();
     trimLeadIn_ = 0;
@@ -468,11 +499,12 @@ bool Mp4File::Mux(const QString& output, const QString& video, const QString& au
     if (!QFileInfo(source).suffix().contains("h264")) return MuxFromMp4(output, source, audio);
 
     file_.close();
-    file_.setFileName(output);
+    const QString written = NewFileBeside(output);
+    file_.setFileName(written);
     videoSource_.setFileName(source);
     audioSource_.setFileName(audio);
     bool result = false;
-    if (file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!written.isEmpty() && file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         AddSourceTracks();
         if (trimmed) {
             movie.currentTrackId = movie.videoTrackId;
@@ -483,11 +515,13 @@ bool Mp4File::Mux(const QString& output, const QString& video, const QString& au
     } else {
         Fail("cannot create " + output);
     }
+    if (!file_.flush()) result = Fail("short write");
     file_.close();
     videoSource_.close();
     audioSource_.close();
     if (trimmed) QFile::remove(source);
-    if (!result) QFile::remove(output);
+    if (result && !ReplaceWith(written, output)) result = Fail("cannot replace " + output);
+    if (!result && !written.isEmpty()) QFile::remove(written);
     return result;
 }
 
@@ -500,25 +534,35 @@ bool Mp4File::MuxFromMp4(const QString& output, const QString& video, const QStr
     if (movie.ranges.empty() || movie.moovOffset < first.offset + int64_t(first.size))
         return Fail("the video file does not keep its media data before its index");
     file_.close();
-    file_.setFileName(output);
-    audioSource_.setFileName(audio);
-    const bool copy = QFileInfo(video).absoluteFilePath() != QFileInfo(output).absoluteFilePath();
-    if (copy) {
-        QFile::remove(output);
-        if (!QFile::copy(video, output)) return Fail("cannot copy the video to " + output);
+    // Also in place (output equal to video): the source is copied and kept whole
+    // until the new file is done.
+    const QString written = NewFileBeside(output);
+    if (written.isEmpty()) return Fail("cannot create a file beside " + output);
+    QFile::remove(written);
+    if (!QFile::copy(video, written)) {
+        QFile::remove(written);
+        return Fail("cannot copy the video to " + output);
     }
-    if (!file_.open(QIODevice::ReadWrite)) return Fail("cannot open " + output);
+    QFile::setPermissions(written, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file_.setFileName(written);
+    audioSource_.setFileName(audio);
+    if (!file_.open(QIODevice::ReadWrite)) {
+        QFile::remove(written);
+        return Fail("cannot open " + written);
+    }
     AddSourceTracks();
     file_.seek(first.offset + int64_t(first.size));
     WriteMediaData(Mp4FourCC("soun"));
     const std::vector<uint8_t> moov = BuildBox(Mp4FourCC("moov"));
     WriteAll(moov.data(), int64_t(moov.size()));
     // The old tail may have been longer than the new one.
-    if (ok && !file_.resize(file_.pos())) Fail("cannot truncate " + output);
+    if (ok && !file_.resize(file_.pos())) Fail("cannot truncate " + written);
+    if (ok && !file_.flush()) Fail("short write");
     file_.close();
     audioSource_.close();
     if (badInput_) ok = false;
-    if (!ok && copy) QFile::remove(output);
+    if (ok && !ReplaceWith(written, output)) Fail("cannot replace " + output);
+    if (!ok) QFile::remove(written);
     return ok;
 }
 

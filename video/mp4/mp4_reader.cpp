@@ -4,9 +4,28 @@
 
 #include "mp4_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
+
+// Real files nest their boxes about eight deep (moov/trak/mdia/minf/stbl/stsd/
+// avc1/avcC); a file nested far deeper is refused before it can exhaust the stack.
+constexpr size_t kMaxBoxDepth = 32;
+
+// A box payload already in memory, seen without a copy: nested payloads are views
+// into their parent's bytes, so what is held stays within the file's own size.
+struct Bytes {
+    const uint8_t* p = nullptr;
+    size_t n = 0;
+    const uint8_t* begin() const { return p; }
+    const uint8_t* end() const { return p + n; }
+    const uint8_t* data() const { return p; }
+    size_t size() const { return n; }
+    bool empty() const { return n == 0; }
+    uint8_t operator[](size_t i) const { return p[i]; }
+    Bytes Sub(size_t from, size_t length) const { return {p + from, length}; }
+};
 
 // Reads big-endian fields from one box payload; running past the end sets bad.
 struct ByteReader {
@@ -101,6 +120,7 @@ struct Mp4Parser {
 
     // Walks the boxes in [start, end) of one container (or of the file).
     int64_t Walk(uint32_t container, int64_t start, int64_t end) {
+        if (start != 0 && !Deeper()) return end;
         if (start != 0) path.push_back(container);
         int64_t pos = start;
         while (f.ok && pos < end && pos < fileSize) {
@@ -155,7 +175,7 @@ struct Mp4Parser {
                     Broken("read error");
                     break;
                 }
-                Leaf(Parent(), type, body, payload);
+                Leaf(Parent(), type, Bytes{body.data(), body.size()}, payload);
             }
             pos = boxEnd;
         }
@@ -165,7 +185,13 @@ struct Mp4Parser {
 
     uint32_t Parent() const { return path.empty() ? 0 : path.back(); }
 
-    void Leaf(uint32_t parent, uint32_t type, const std::vector<uint8_t>& body, int64_t payloadOffset) {
+    // One level more is allowed; false (and the file refused) past the limit.
+    bool Deeper() {
+        if (path.size() < kMaxBoxDepth) return true;
+        return Broken(QString("boxes nested deeper than %1 levels").arg(kMaxBoxDepth));
+    }
+
+    void Leaf(uint32_t parent, uint32_t type, Bytes body, int64_t payloadOffset) {
         ByteReader r{body.data(), body.size()};
         Mp4Track* t = f.CurrentTrack();
         Mp4Movie& m = f.movie;
@@ -385,7 +411,8 @@ struct Mp4Parser {
     }
 
     // Child boxes inside a leaf payload already in memory (stsd entries, avcC, esds).
-    void SubWalk(const std::vector<uint8_t>& body, int64_t payloadOffset, size_t from) {
+    void SubWalk(Bytes body, int64_t payloadOffset, size_t from) {
+        if (!Deeper()) return;
         size_t pos = from;
         while (f.ok && pos + 8 <= body.size()) {
             const uint64_t size = (uint64_t(body[pos]) << 24) | (uint64_t(body[pos + 1]) << 16) |
@@ -397,14 +424,14 @@ struct Mp4Parser {
                            .arg(QString::fromStdString(Mp4FourCCText(type))));
                 return;
             }
-            std::vector<uint8_t> inner(body.begin() + long(pos + 8), body.begin() + long(pos + size));
+            const Bytes inner = body.Sub(pos + 8, size_t(size) - 8);
             if (IsReadLeaf(type)) Leaf(Parent(), type, inner, payloadOffset + int64_t(pos) + 8);
             else Entry(Parent(), type, inner, payloadOffset + int64_t(pos) + 8);
             pos += size;
         }
     }
 
-    void Entry(uint32_t parent, uint32_t type, const std::vector<uint8_t>& body, int64_t payloadOffset) {
+    void Entry(uint32_t parent, uint32_t type, Bytes body, int64_t payloadOffset) {
         ByteReader r{body.data(), body.size()};
         Mp4Track* t = f.CurrentTrack();
         if (!t) return;
@@ -526,9 +553,11 @@ bool Mp4File::Open(const QString& path) {
 }
 
 // Where each video sample lies, from stsc, stco/co64 and stsz; every sample must
-// lie inside the file.
+// lie inside the file. Kept per chunk (the first sample of each), never per
+// sample: a table of tiny samples would otherwise cost more than the file holds.
 bool Mp4File::LocateSamples() {
-    sampleOffsets_.clear();
+    chunkFirstSample_.clear();
+    sampleTotal_ = 0;
     Mp4Track* t = VideoTrack();
     if (!t) return false;
     const uint64_t fileSize = uint64_t(file_.size());
@@ -536,23 +565,65 @@ bool Mp4File::LocateSamples() {
     if (t->fixedSampleSize == 0 && t->sampleSizes.size() < n) return Fail("sample sizes missing");
     if (t->fixedSampleSize != 0 && uint64_t(n) > fileSize / t->fixedSampleSize)
         return Fail("sample count beyond the file");
-    sampleOffsets_.reserve(n);
     size_t entry = 0;
-    for (uint32_t chunk = 1; chunk <= t->chunkOffsets.size() && sampleOffsets_.size() < n; ++chunk) {
+    uint64_t placed = 0;
+    for (uint32_t chunk = 1; chunk <= t->chunkOffsets.size() && placed < n; ++chunk) {
         while (entry + 1 < t->stscFirstChunk.size() && t->stscFirstChunk[entry + 1] <= chunk) ++entry;
         if (t->stscFirstChunk.empty()) break;
-        const uint32_t perChunk = t->stscSamplesPerChunk[entry];
-        uint64_t at = t->chunkOffsets[chunk - 1];
-        for (uint32_t i = 0; i < perChunk && sampleOffsets_.size() < n; ++i) {
-            const uint32_t size =
-                t->fixedSampleSize ? t->fixedSampleSize : t->sampleSizes[sampleOffsets_.size()];
-            if (at > fileSize || size > fileSize - at) return Fail("sample lies beyond the end of the file");
-            sampleOffsets_.push_back(at);
-            at += size;
+        const uint64_t inChunk = std::min<uint64_t>(t->stscSamplesPerChunk[entry], n - placed);
+        const uint64_t at = t->chunkOffsets[chunk - 1];
+        uint64_t bytes = 0;
+        if (t->fixedSampleSize) {
+            bytes = inChunk * t->fixedSampleSize;
+        } else {
+            for (uint64_t i = placed; i < placed + inChunk; ++i) bytes += t->sampleSizes[i];
         }
+        if (at > fileSize || bytes > fileSize - at) return Fail("sample lies beyond the end of the file");
+        chunkFirstSample_.push_back(uint32_t(placed));
+        placed += inChunk;
     }
-    if (sampleOffsets_.size() < n) return Fail("sample tables disagree");
+    if (placed < n) return Fail("sample tables disagree");
+    sampleTotal_ = n;
+    cursorSample_ = 0;
+    cursorChunk_ = 0;
+    cursorOffset_ = chunkFirstSample_.empty() ? 0 : t->chunkOffsets[0];
+    SkipEmptyChunks();
     return true;
+}
+
+uint32_t Mp4File::SampleSize(uint32_t index) {
+    Mp4Track* t = VideoTrack();
+    if (!t) return 0;
+    return t->fixedSampleSize ? t->fixedSampleSize : t->sampleSizes[index];
+}
+
+// The cursor past chunks that hold no sample (a samples-per-chunk of 0).
+void Mp4File::SkipEmptyChunks() {
+    Mp4Track* t = VideoTrack();
+    while (t && cursorChunk_ + 1 < chunkFirstSample_.size() &&
+           chunkFirstSample_[cursorChunk_ + 1] <= cursorSample_) {
+        ++cursorChunk_;
+        cursorOffset_ = t->chunkOffsets[cursorChunk_];
+    }
+}
+
+uint64_t Mp4File::SampleOffset(uint32_t index) {
+    Mp4Track* t = VideoTrack();
+    if (!t || chunkFirstSample_.empty()) return 0;
+    if (index != cursorSample_) {
+        const auto it = std::upper_bound(chunkFirstSample_.begin(), chunkFirstSample_.end(), index);
+        cursorChunk_ = size_t(it - chunkFirstSample_.begin()) - 1;
+        cursorSample_ = chunkFirstSample_[cursorChunk_];
+        cursorOffset_ = t->chunkOffsets[cursorChunk_];
+        for (; cursorSample_ < index; ++cursorSample_) cursorOffset_ += SampleSize(cursorSample_);
+    }
+    return cursorOffset_;
+}
+
+void Mp4File::AdvanceCursor() {
+    cursorOffset_ += SampleSize(cursorSample_);
+    ++cursorSample_;
+    SkipEmptyChunks();
 }
 
 bool Mp4File::StartReading() {
@@ -575,17 +646,19 @@ std::vector<uint8_t> Mp4File::ReadSample() {
     if (!t || !file_.isOpen()) return {};
     const size_t lengthBytes = size_t(t->nalLengthSizeMinusOne) + 1;
     while (currentAt_ >= current_.size()) {
-        if (samplesRead >= sampleOffsets_.size()) return {};
-        const uint32_t size = t->fixedSampleSize ? t->fixedSampleSize : t->sampleSizes[samplesRead];
+        if (samplesRead >= sampleTotal_) return {};
+        const uint32_t size = SampleSize(samplesRead);
         current_.resize(size);
         currentAt_ = 0;
-        if (!file_.seek(int64_t(sampleOffsets_[samplesRead])) ||
+        if (!file_.seek(int64_t(SampleOffset(samplesRead))) ||
             file_.read(reinterpret_cast<char*>(current_.data()), size) != int64_t(size)) {
             current_.clear();
             Fail("read error");
             return {};
         }
+        AdvanceCursor();
         ++samplesRead;
+        bytesRead_ += size;
         bytesLeft -= int64_t(size);
     }
     if (current_.size() - currentAt_ < lengthBytes) {
@@ -599,7 +672,7 @@ std::vector<uint8_t> Mp4File::ReadSample() {
     if (n == 1 || n > current_.size() - currentAt_) {
         current_.clear();
         currentAt_ = 0;
-        samplesRead = uint32_t(sampleOffsets_.size());
+        samplesRead = sampleTotal_;
         return {};
     }
     std::vector<uint8_t> unit(current_.begin() + long(currentAt_), current_.begin() + long(currentAt_ + n));
@@ -612,17 +685,58 @@ int64_t Mp4File::SampleDuration() const {
     auto it = movie.tracks.find(movie.videoTrackId);
     if (it != movie.tracks.end() && samplesRead > 0) {
         const Mp4Track& t = it->second;
-        uint64_t seen = 0;
-        for (size_t i = 0; i < t.sttsCounts.size(); ++i) {
-            seen += t.sttsCounts[i];
-            if (seen > samplesRead - 1) {
-                const int64_t delta = t.sttsDeltas[i];
-                if (t.timescale == 90000) return delta;
-                return t.timescale ? delta * 90000 / t.timescale : 0;
-            }
+        // Follows the reading entry by entry: a table of many entries costs no
+        // walk from its start per sample.
+        const uint64_t k = samplesRead - 1;
+        if (k < sttsBefore_ || sttsEntry_ > t.sttsCounts.size()) sttsEntry_ = 0, sttsBefore_ = 0;
+        while (sttsEntry_ < t.sttsCounts.size() && k >= sttsBefore_ + t.sttsCounts[sttsEntry_])
+            sttsBefore_ += t.sttsCounts[sttsEntry_++];
+        if (sttsEntry_ < t.sttsCounts.size()) {
+            const int64_t delta = t.sttsDeltas[sttsEntry_];
+            if (t.timescale == 90000) return delta;
+            return t.timescale ? delta * 90000 / t.timescale : 0;
         }
     }
     return frameRate ? int64_t(90000000 / frameRate) : 0;
+}
+
+int64_t Mp4File::SeekToKeyBefore(int64_t ticks) {
+    Mp4Track* t = VideoTrack();
+    if (!t || !file_.isOpen() || sampleTotal_ == 0 || t->timescale == 0 || ticks < 0) return -1;
+    const uint64_t target = uint64_t(ticks) * t->timescale / 90000;
+    // The sample that holds the target time.
+    uint64_t start = 0, before = 0;
+    uint64_t index = sampleTotal_ - 1;
+    for (size_t i = 0; i < t->sttsCounts.size(); ++i) {
+        const uint64_t count = t->sttsCounts[i], delta = t->sttsDeltas[i];
+        if (delta != 0 && start + count * delta > target) {
+            index = before + (target - start) / delta;
+            break;
+        }
+        start += count * delta;
+        before += count;
+    }
+    index = std::min<uint64_t>(index, sampleTotal_ - 1);
+    // The last sync sample (numbered from 1) not after it; without the table every
+    // sample is a key picture.
+    uint64_t key = index;
+    if (!t->syncSamples.empty()) {
+        const auto at = std::upper_bound(t->syncSamples.begin(), t->syncSamples.end(), uint32_t(index + 1));
+        key = at == t->syncSamples.begin() ? 0 : uint64_t(*(at - 1)) - 1;
+        if (key > index) key = 0;   // an unordered table: from the start
+    }
+    uint64_t keyStart = 0, seen = 0;
+    for (size_t i = 0; i < t->sttsCounts.size() && seen < key; ++i) {
+        const uint64_t n = std::min<uint64_t>(t->sttsCounts[i], key - seen);
+        keyStart += n * t->sttsDeltas[i];
+        seen += n;
+    }
+    samplesRead = uint32_t(key);
+    current_.clear();
+    currentAt_ = 0;
+    unitEndsSample_ = true;
+    SampleOffset(uint32_t(key));
+    return int64_t(t->timescale == 90000 ? keyStart : keyStart * 90000 / t->timescale);
 }
 
 std::vector<uint8_t> Mp4File::Sps() {

@@ -6,6 +6,10 @@
 #include <QTime>
 #include <QTimeZone>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -85,7 +89,8 @@ void Mp4File::Reset() {
     recording = false;
     awaitingFirstIdr = true;
     movie.Reset();
-    frameTimer = FrameTimer();
+    capture = CaptureTimes();
+    captureTimed_ = false;
     videoDelay = 0;
     frameRate = 0;
     width = height = 0;
@@ -101,7 +106,14 @@ void Mp4File::Reset() {
     videoTimescale = 90000;
     trimStart = trimEnd = -1;
     error_.clear();
-    sampleOffsets_.clear();
+    chunkFirstSample_.clear();
+    sampleTotal_ = 0;
+    bytesRead_ = 0;
+    sttsEntry_ = 0;
+    sttsBefore_ = 0;
+    cursorSample_ = 0;
+    cursorChunk_ = 0;
+    cursorOffset_ = 0;
     current_.clear();
     currentAt_ = 0;
     unitEndsSample_ = true;
@@ -735,12 +747,29 @@ bool Mp4File::StartRecording() {
     return ok;
 }
 
+namespace {
+
+constexpr int64_t kDayUs = 86400LL * 1000000;
+
+// a - b for two times of day, within half a day either way.
+int64_t DayDifference(int64_t a, int64_t b, int64_t day) {
+    int64_t d = (a - b) % day;
+    if (d >= day / 2) d -= day;
+    if (d < -day / 2) d += day;
+    return d;
+}
+
+}   // namespace
+
 void Mp4File::AppendVideo(const uint8_t* frame, int length, int64_t timeUs) {
     if (!file_.isOpen() || !recording) return;
-    if (timeUs != 0) videoDelay = int32_t(NowMsOfDay() - timeUs / 1000);
+    const int64_t nowMs = NowMsOfDay();
+    if (timeUs != 0) videoDelay = int32_t(DayDifference(nowMs, timeUs / 1000, kDayUs / 1000));
     if (length <= 0 || !frame) return;
     int64_t sum = 0;
     int at = 0;
+    const uint32_t before = VideoTrack() ? uint32_t(VideoTrack()->sampleSizes.size()) : 0;
+    captureTimed_ = true;
     while (length - at >= 4) {
         const uint32_t n = (uint32_t(frame[at]) << 24) | (uint32_t(frame[at + 1]) << 16) |
                            (uint32_t(frame[at + 2]) << 8) | uint32_t(frame[at + 3]);
@@ -748,27 +777,70 @@ void Mp4File::AppendVideo(const uint8_t* frame, int length, int64_t timeUs) {
         sum += WriteVideoSample(frame + at + 4, n);
         at += 4 + int(n);
     }
+    captureTimed_ = false;
+    const uint32_t after = VideoTrack() ? uint32_t(VideoTrack()->sampleSizes.size()) : 0;
+    // Without a capture time the picture counts as taken when it arrives.
+    if (after > before) TakeCaptureTime(timeUs != 0 ? timeUs : nowMs * 1000, after - before);
     if (sum) movie.ranges[0].size += uint64_t(sum);
 }
 
-void Mp4File::AdvanceFrameTimer() {
-    const uint64_t now = uint64_t(NowMsOfDay()) * 1000;
-    FrameTimer& f = frameTimer;
-    if (f.state == Timer::Idle) {
-        f.start = now;
-        f.count = 0;
-        f.state = Timer::Running;
+uint32_t Mp4File::NominalTicks() {
+    Mp4Track* t = VideoTrack();
+    return t && frameRate ? uint32_t(uint64_t(t->timescale) * 1000 / frameRate) : 0;
+}
+
+// The latest picture's duration, split over its samples (the last takes the rest).
+void Mp4File::GiveDuration(uint64_t ticks) {
+    CaptureTimes& c = capture;
+    if (c.pending == 0) return;
+    movie.currentTrackId = movie.videoTrackId;
+    ticks = std::max<uint64_t>(ticks, c.pending);
+    const uint32_t each = uint32_t(std::min<uint64_t>(ticks / c.pending, UINT32_MAX));
+    if (c.pending > 1) AddSampleTimes(each, c.pending - 1);
+    AddSampleTimes(uint32_t(std::min<uint64_t>(ticks - uint64_t(each) * (c.pending - 1), UINT32_MAX)), 1);
+    c.mediaTicks += ticks;
+    ++c.pictures;
+    c.pending = 0;
+}
+
+// A picture captured at captureUs (µs since local midnight) whose samples were just
+// written: the picture before it now gets its duration.
+void Mp4File::TakeCaptureTime(int64_t captureUs, uint32_t samples) {
+    CaptureTimes& c = capture;
+    Mp4Track* t = VideoTrack();
+    if (!t) return;
+    if (!c.started) {
+        c.started = true;
+        c.firstUs = c.lastUs = captureUs;
+        c.run = NominalTicks();
+        c.pending = samples;
         return;
     }
-    ++f.count;
-    if (now < f.start) {   // the clock passed midnight
-        f.start = now;
-        f.count = 0;
-        return;
+    int64_t at = captureUs + c.dayOffsetUs;
+    if (at < c.lastUs - kDayUs / 2) {   // past midnight
+        c.dayOffsetUs += kDayUs;
+        at += kDayUs;
     }
-    f.average = uint32_t((now - f.start) / f.count);
-    f.state = Timer::Measured;
-    if (f.average == 0) f.state = Timer::Idle;
+    c.lastUs = std::max(c.lastUs, at);
+    const int64_t ideal = std::max<int64_t>(0, (at - c.firstUs) * int64_t(t->timescale) / 1000000);
+    c.lastTicks = uint64_t(ideal);
+    const int64_t inStep = int64_t(c.mediaTicks) + int64_t(c.run);
+    int64_t ticks = int64_t(c.run);
+    if (c.run == 0 || std::llabs(inStep - ideal) > int64_t(c.run / 4)) {
+        ticks = ideal - int64_t(c.mediaTicks);
+        // The running duration from the pictures since the last correction; one
+        // long stall does not set it.
+        const uint64_t n = c.pictures + 1 - c.stepPictures;
+        if (uint64_t(ideal) > c.stepTicks && n > 0) {
+            const uint64_t measured = (uint64_t(ideal) - c.stepTicks + n / 2) / n;
+            if (c.run == 0 || (measured > c.run - c.run / 4 && measured < c.run + c.run / 4))
+                c.run = uint32_t(std::min<uint64_t>(measured, UINT32_MAX));
+        }
+        c.stepPictures = c.pictures + 1;
+        c.stepTicks = uint64_t(ideal);
+    }
+    GiveDuration(uint64_t(std::max<int64_t>(ticks, 1)));
+    c.pending = samples;
 }
 
 int Mp4File::WriteVideoSample(const uint8_t* nal, uint32_t length) {
@@ -803,8 +875,8 @@ int Mp4File::WriteVideoSample(const uint8_t* nal, uint32_t length) {
     const int64_t body = file_.write(reinterpret_cast<const char*>(nal), length);
     if (body > 0) written += body;
     if (written != int64_t(length) + 4) Fail("short write");
-    AdvanceFrameTimer();
-    AddSampleTimes(0, 1);
+    // A recorded picture's samples get their durations from its capture time.
+    if (!captureTimed_) AddSampleTimes(0, 1);
     AddSampleSize(uint32_t(written));
     ChunkEvent(Mp4Chunk::Count);
     return int(written);
@@ -844,18 +916,20 @@ int64_t Mp4File::WriteMoov() {
     Mp4Track* t = CurrentTrack();
     if (t && t->visualWidth == 0) SetTrackTimes();
     t = CurrentTrack();
-    if (t && frameTimer.state == Timer::Measured && frameTimer.average > 0) {
-        const uint32_t measured = uint32_t(1000000000u / frameTimer.average);
-        const uint32_t f = frameRate;
-        if (measured < f - f / 100 || measured > f + f / 100) {
-            t->rate = measured;
-            frameRate = measured;
-            if (t->sttsCounts.size() == 1 && measured != 0) {
-                const uint32_t delta = uint32_t(uint64_t(t->timescale) * 1000 / measured);
-                t->mediaDuration = uint64_t(delta) * t->sttsCounts[0];
-                t->sttsDeltas[0] = delta;
+    if (t && capture.pending) {
+        // The last picture lasts the running duration; the rate the pictures came at
+        // is the file's when it is off the nominal one by more than 1 %.
+        const uint32_t run = capture.run ? capture.run : std::max<uint32_t>(NominalTicks(), 1);
+        if (capture.pictures > 0 && capture.lastTicks > 0) {
+            const uint32_t measured =
+                uint32_t(capture.pictures * uint64_t(t->timescale) * 1000 / capture.lastTicks);
+            const uint32_t f = frameRate;
+            if (measured < f - f / 100 || measured > f + f / 100) {
+                t->rate = measured;
+                frameRate = measured;
             }
         }
+        GiveDuration(run);
     }
     UpdateDurations();
     if (!movie.ranges.empty()) {

@@ -17,6 +17,7 @@ PlayVideo::PlayVideo(std::unique_ptr<VideoTrackReader> reader, std::function<int
     : reader_(std::move(reader)), audioTimeMs_(std::move(audioTimeMs)) {}
 
 PlayVideo::~PlayVideo() {
+    EndStills();
     running_ = false;
     if (isRunning()) wait(kStopWaitMs);
     // The pauses end with running dropped, so the thread is gone by now; a sample
@@ -52,6 +53,7 @@ QString PlayVideo::ErrorText() const {
 }
 
 bool PlayVideo::Play(bool on, int startMs) {
+    EndStills();
     if (!on) {
         running_ = false;
         if (isRunning()) wait(kStopWaitMs);
@@ -85,26 +87,81 @@ bool PlayVideo::Play(bool on, int startMs) {
 }
 
 bool PlayVideo::ShowFrameAt(int ms) {
-    if (isRunning()) return true;
-    QMutexLocker g(&lock_);
-    if (!decoder_) {
-        error_ = QStringLiteral("VideoDecoder not set");
-        return false;
+    {
+        QMutexLocker g(&lock_);
+        if (!decoder_) {
+            error_ = QStringLiteral("VideoDecoder not set");
+            return false;
+        }
     }
+    QMutexLocker s(&stillLock_);
+    if (isRunning() && !stillMode_.load()) return true;   // playing
+    stillRequest_ = std::max(ms, kStillMinimumMs);
+    if (!stillActive_) {
+        // A still thread on its way out has left stillLock_ for good.
+        if (isRunning()) wait();
+        stillActive_ = true;
+        stillMode_ = true;
+        start(QThread::NormalPriority);
+    }
+    return true;
+}
+
+void PlayVideo::WaitStill() {
+    for (;;) {
+        {
+            QMutexLocker s(&stillLock_);
+            if (!stillActive_) break;
+        }
+        QThread::msleep(2);
+    }
+    if (stillMode_.load() && isRunning()) wait();
+}
+
+// Drops what is asked for, stops the one being made and waits for the thread.
+void PlayVideo::EndStills() {
+    {
+        QMutexLocker s(&stillLock_);
+        if (!stillActive_ && !stillMode_.load()) return;
+        stillRequest_ = -1;
+        if (stillActive_) running_ = false;
+    }
+    WaitStill();
+    stillMode_ = false;
+}
+
+void PlayVideo::RunStills() {
+    for (;;) {
+        int ms;
+        {
+            QMutexLocker s(&stillLock_);
+            ms = stillRequest_;
+            stillRequest_ = -1;
+            if (ms < 0) {
+                stillActive_ = false;
+                return;
+            }
+        }
+        ShowStill(ms);
+    }
+}
+
+void PlayVideo::ShowStill(int ms) {
+    QMutexLocker g(&lock_);
+    if (!decoder_) return;
     decoder_->Restart();   // the picture must not depend on what was decoded before
     if (!reader_ || !reader_->StartReading()) {
         error_ = QStringLiteral("Cannot Start mp4v file, wrong format ??");
-        return false;
+        return;
     }
     position_ = 0;
     running_ = true;
-    startMs_ = std::max(ms, kStillMinimumMs);
+    startMs_ = ms;
     g.unlock();
     Seek();
     g.relock();
     running_ = false;
     reader_->Close();
-    return error_.isEmpty();
 }
 
 int64_t PlayVideo::Now() const {
@@ -126,6 +183,10 @@ void PlayVideo::WaitUntil(int64_t dueMs) {
 }
 
 void PlayVideo::run() {
+    if (stillMode_.load()) {
+        RunStills();
+        return;
+    }
     bool rebase = true;
     int64_t expected = 0;
     while (running_.load()) {
@@ -185,6 +246,11 @@ void PlayVideo::Seek() {
     };
     std::vector<Pending> pending;
     const int64_t target = int64_t(unsigned(startMs_.load()));
+    // Straight to the key picture before the position; only the samples from it on are read.
+    if (reader_) {
+        const int64_t key = reader_->SeekToKey(target * 90);
+        if (key >= 0) position_ = key;
+    }
     while (running_.load() && reader_) {
         std::vector<uint8_t> sample = reader_->ReadSample();
         if (sample.empty()) {

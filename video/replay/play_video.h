@@ -2,10 +2,12 @@
 // Replay of a recording's video companion (the ".mp4" beside the audio file)
 // next to its audio: a thread that sends the H.264 samples, paced by their
 // durations, to a VideoDecoder once the audio runs; a seek to the IDR before a
-// position; and a single still picture at a position.
+// position (through the reader's key-picture table); and a single still picture
+// at a position.
 //
 // Threads: OpenFor, SetDecoder, Play and ShowFrameAt run on the GUI thread; run
-// is the replay thread. The lock guards the reader and the decoder pointer; it
+// is the replay thread, which also makes the still pictures: ShowFrameAt only
+// asks for one, and a scrub's many positions end in the latest. The lock guards the reader and the decoder pointer; it
 // is held while a sample is read and sent, during a seek and while the decoder
 // pointer changes. Stamps are 64-bit counts of 90 kHz ticks from the start of
 // the file, so files longer than 6.6 hours keep counting.
@@ -41,7 +43,11 @@ public:
     bool OpenFor(const QString& audioPath);
     void SetDecoder(VideoDecoder* decoder);
     bool Play(bool on, int startMs = 0);
+    // Asks for a still picture at ms (made on the replay thread); false without
+    // a decoder. Ignored while playing.
     bool ShowFrameAt(int ms);
+    // Returns once no still picture is asked for or being made.
+    void WaitStill();
     QString ErrorText() const;
 
     // The clock the pictures are scheduled on (ms) and the wait after a sample,
@@ -59,6 +65,9 @@ protected:
 private:
     int SendNextSample();
     void Seek();
+    void RunStills();
+    void ShowStill(int ms);
+    void EndStills();
     int64_t Now() const;
     void WaitUntil(int64_t dueMs);
 
@@ -75,4 +84,10 @@ private:
     std::atomic<int> startMs_{0};
     std::atomic<bool> running_{false};
     mutable QMutex lock_;
+    // Still pictures: the position asked for last (-1: none), and whether the
+    // thread runs for stills rather than for play; under stillLock_.
+    QMutex stillLock_;
+    int stillRequest_ = -1;
+    bool stillActive_ = false;
+    std::atomic<bool> stillMode_{false};
 };

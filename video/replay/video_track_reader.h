@@ -25,6 +25,13 @@ public:
     virtual std::vector<uint8_t> Sps() = 0;
     virtual std::vector<uint8_t> Pps() = 0;
     virtual void Close() = 0;
+    // Positions at the key picture at or before ticks (90 kHz) without reading the
+    // samples before it and gives its stamp; -1 when the reader cannot (replay
+    // then reads from the first sample).
+    virtual int64_t SeekToKey(int64_t ticks) {
+        (void)ticks;
+        return -1;
+    }
 };
 
 using VideoTrackReaderFactory = std::function<std::unique_ptr<VideoTrackReader>()>;
