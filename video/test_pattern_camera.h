@@ -69,11 +69,6 @@ public:
     QCamera::State state() const override { return state_; }
     QCamera::LockStatus lockStatus() const override { return QCamera::Unlocked; }
 
-signals:
-    void stateChanged(QCamera::State state);
-    void error(QCamera::Error error);
-    void lockStatusChanged(QCamera::LockStatus status, QCamera::LockChangeReason reason);
-
 private:
     void Generate();
     void SetState(QCamera::State s);

@@ -40,8 +40,11 @@ public slots:
 public:
     virtual QCamera::State state() const = 0;
     virtual QCamera::LockStatus lockStatus() const = 0;
-    // Implementations declare stateChanged(QCamera::State), error(QCamera::Error) and
-    // lockStatusChanged(QCamera::LockStatus,QCamera::LockChangeReason).
+
+signals:
+    void stateChanged(QCamera::State state);
+    void error(QCamera::Error error);
+    void lockStatusChanged(QCamera::LockStatus status, QCamera::LockChangeReason reason);
 };
 
 // Whether a settings entry matches a filter the way QCamera filters: every field the

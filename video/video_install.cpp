@@ -7,8 +7,8 @@
 // MP4 recording path
 #include "video/mp4/mp4_recording.h"
 // Replay of a recording's companion
-#include "mp4_track_reader.h"
-#include "video_replay_install.h"
+#include "video/replay/mp4_track_reader.h"
+#include "video/replay/video_replay_install.h"
 // The video a call receives
 #include "video/decoder/call_video.h"
 

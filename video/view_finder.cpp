@@ -40,7 +40,7 @@ QTCamera::QTCamera(const QString& description, QObject* parent) : UniversalCamer
     camera_ = new QCamera(info);
     connect(camera_, &QCamera::stateChanged, this, &QTCamera::stateChanged);
     connect(camera_, QOverload<QCamera::Error>::of(&QCamera::error), this,
-            QOverload<QCamera::Error>::of(&QTCamera::error));
+            QOverload<QCamera::Error>::of(&UniversalCamera::error));
     connect(camera_,
             QOverload<QCamera::LockStatus, QCamera::LockChangeReason>::of(&QCamera::lockStatusChanged), this,
             &QTCamera::lockStatusChanged);
@@ -184,10 +184,10 @@ void ViewFinder::OpenCamera(const QString& device, const QString& driver) {
     // GStreamer stamps frames with pipeline running time, not the time of day.
     probe_->SetRebaseStartTimes(driver == QLatin1String("System"));
     probe_->SetCamera(camera_, mirror ? 2 : 1, upsideDown);
-    connect(camera_, SIGNAL(stateChanged(QCamera::State)), this, SLOT(updateCameraState(QCamera::State)));
-    connect(camera_, SIGNAL(error(QCamera::Error)), this, SLOT(displayCameraError()));
-    connect(camera_, SIGNAL(lockStatusChanged(QCamera::LockStatus, QCamera::LockChangeReason)), this,
-            SLOT(updateLockStatus(QCamera::LockStatus, QCamera::LockChangeReason)));
+    connect(camera_, &UniversalCamera::stateChanged, this, &ViewFinder::updateCameraState);
+    connect(camera_, qOverload<QCamera::Error>(&UniversalCamera::error), this,
+            &ViewFinder::displayCameraError);
+    connect(camera_, &UniversalCamera::lockStatusChanged, this, &ViewFinder::updateLockStatus);
     camera_->load();
     ChooseViewfinderSettings(CameraResolution());
     camera_->start();

@@ -50,11 +50,6 @@ public:
     QCamera::State state() const override;
     QCamera::LockStatus lockStatus() const override;
 
-signals:
-    void stateChanged(QCamera::State state);
-    void error(QCamera::Error error);
-    void lockStatusChanged(QCamera::LockStatus status, QCamera::LockChangeReason reason);
-
 private:
     QCamera* camera_ = nullptr;
 };

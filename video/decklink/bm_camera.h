@@ -79,11 +79,6 @@ public slots:
     void start() override;
     void stop() override;
 
-signals:
-    void stateChanged(QCamera::State state);
-    void error(QCamera::Error error);
-    void lockStatusChanged(QCamera::LockStatus status, QCamera::LockChangeReason reason);
-
 private:
     void ReleaseAll();
 

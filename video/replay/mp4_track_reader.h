@@ -5,7 +5,7 @@
 //
 // Threads: as VideoTrackReader (under PlayVideo's lock).
 
-#include "mp4_reader.h"
+#include "video/mp4/mp4_reader.h"
 #include "video_track_reader.h"
 
 class Mp4TrackReader : public VideoTrackReader {
