@@ -221,14 +221,14 @@ void CLiveLib::myrecordTimer() {
     // Near the 32-bit RIFF limit the file ended; the recording goes on in the
     // next numbered file.
     if (outRecorder->LimitReached() && !rollOverPending.exchange(true))
-        QMetaObject::invokeMethod(this, "RollOverRecording", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &CLiveLib::RollOverRecording, Qt::QueuedConnection);
     const bool writeFailed = outRecorder->WriteFailed() || (inRecorder && inRecorder->WriteFailed());
     if (writeFailed && !writeFailPending.exchange(true))
-        QMetaObject::invokeMethod(this, "RecordingWriteFailed", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &CLiveLib::RecordingWriteFailed, Qt::QueuedConnection);
     if (++diskCheckTicks > kDiskCheckTicks) {
         diskCheckTicks = 0;
         // The box and the engine call belong to the GUI thread.
-        QMetaObject::invokeMethod(this, "PeriodicDiskCheck", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &CLiveLib::PeriodicDiskCheck, Qt::QueuedConnection);
     }
 }
 

@@ -255,7 +255,8 @@ void choosestation::storeDownloadedPhonebook(const QByteArray& data, const QStri
     // Parsed first: an answer without a station (an error page served with 200, an
     // empty file) leaves the phonebook it would have replaced.
     int n = 0;
-    LivelibImportStations(data.constData(), data.size(), fileName.endsWith(".xml"), 1, &n);
+    const QByteArray text = StationListText(data);
+    LivelibImportStations(text.constData(), text.size(), fileName.endsWith(".xml"), 1, &n);
     // The file is replaced first, whole or not at all; only then the phonebooks in
     // memory, so a failed save keeps both.
     if (n > 0 && (last > 1 || phonebookCount() < kMaxPhonebooks) &&

@@ -44,7 +44,12 @@ Intake::Intake(IntakeHooks hooks, QObject* parent) : QObject(parent), hooks_(std
 
 bool Intake::CheckCommandLine(const QList<QByteArray>& arguments) {
     if (arguments.size() < 2) return false;
-    const QString url = QString::fromLocal8Bit(arguments[1]);
+    // "--provision <source>" is the provisioning channel's, not a thing to open: what
+    // follows it is the argument.
+    int at = 1;
+    while (at + 1 < arguments.size() && arguments[at] == "--provision") at += 2;
+    if (at >= arguments.size() || arguments[at] == "--provision") return false;
+    const QString url = QString::fromLocal8Bit(arguments[at]);
     if (!url.isEmpty()) NewUrl(url);
     return true;
 }

@@ -308,16 +308,18 @@ void MainWindow::completeStartup() {
     startupCompleted = true;
     trace("startup", "applyOptions");
     applyOptions();
-    NewOptions();
+    ui->actionFTP->setVisible(options->ftpOn);
     trace("startup", "phonebooks");
     stationList->LoadAllPhonebooks();
     stationList->reloadDefaultUrl();
-    trace("startup", "refreshControls");
-    live->refreshControls();
-    if (live->isHidden()) {
-        trace("startup", "showLive");
-        live->show();
-        pages->setStyleSheet(QString());
+    if (live) {
+        trace("startup", "refreshControls");
+        live->refreshControls();
+        if (live->isHidden()) {
+            trace("startup", "showLive");
+            live->show();
+            pages->setStyleSheet(QString());
+        }
     }
     trace("startup", "videoIn");
     CheckVideoInUpdate();
@@ -326,7 +328,9 @@ void MainWindow::completeStartup() {
     trace("startup", "done");
 }
 
-void MainWindow::availableGeometryChanged(const QRect& area) { live->availableGeometryChanged(area); }
+void MainWindow::availableGeometryChanged(const QRect& area) {
+    if (live) live->availableGeometryChanged(area);
+}
 
 bool MainWindow::SetMicAndCue(bool on) { return live && live->on_MicAndCue(on); }
 

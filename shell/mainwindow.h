@@ -15,6 +15,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QRect>
+#include <QStackedWidget>
 #include <QString>
 
 #include <functional>
@@ -24,6 +25,7 @@
 #include "kit/looks/looks.h"
 #include "kit/name_request.h"
 #include "live/dialogs/station_access.h"
+#include "live/live_window.h"
 
 struct ProcessStart;
 struct StationProfile;
@@ -32,7 +34,6 @@ class ChooseURL;
 class Edit;
 class Intake;
 class KeyCommands;
-class LiveWindow;
 class MainWindowForm;
 class Options;
 class Player;
@@ -44,7 +45,6 @@ class QKeyEvent;
 class QLocalServer;
 class QMenu;
 class QMoveEvent;
-class QStackedWidget;
 class QTranslator;
 class ShowViewFinder;
 class Upload;
@@ -156,8 +156,10 @@ private:
     bool startupCompleted = false;
     bool shownOnce = false;
     MainWindowForm* ui = nullptr;
-    LiveWindow* live = nullptr;
-    QStackedWidget* pages = nullptr;
+    // Guarded: the page stack owns the panel, and a window that replaces its central
+    // widget takes both with it.
+    QPointer<LiveWindow> live;
+    QPointer<QStackedWidget> pages;
     QLocalServer* localServer = nullptr;
     Intake* intake = nullptr;
     ProcessStart* processStart = nullptr;

@@ -170,6 +170,40 @@ Das Programm muss neu starten</translation>
 <context>
     <name>chooseaudioio</name>
     <message>
+        <source>PulseAudio latency</source>
+        <translation>PulseAudio-Latenz</translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation>Latenz</translation>
+    </message>
+    <message>
+        <source>Latency in milliseconds</source>
+        <translation>Latenz in Millisekunden</translation>
+    </message>
+    <message>
+        <source>JACK
+control</source>
+        <translation>JACK-
+Steuerung</translation>
+    </message>
+    <message>
+        <source>JACK</source>
+        <translation>JACK</translation>
+    </message>
+    <message>
+        <source>JACK server</source>
+        <translation>JACK-Server</translation>
+    </message>
+    <message>
+        <source>For PulseAudio (shared), samplerates of input and output have to be the same !</source>
+        <translation>Für PulseAudio (geteilt) müssen die Abtastraten von Ein- und Ausgang gleich sein !</translation>
+    </message>
+    <message>
+        <source>ALSA latency</source>
+        <translation>ALSA-Latenz</translation>
+    </message>
+    <message>
         <source>Select audio I/O</source>
         <translation>Audio-Ein-/Ausgabe wählen</translation>
     </message>
@@ -411,6 +445,24 @@ QPushButton:pressed { border-image: url(:/pushbuttonselh) 6 6 6 6 stretch; }</tr
 <context>
     <name>choosestation</name>
     <message>
+        <source>The reply is larger than %1 MB.</source>
+        <translation>Die Antwort ist größer als %1 MB.</translation>
+    </message>
+    <message>
+        <source>The reply did not end within %1 s.</source>
+        <translation>Die Antwort endete nicht innerhalb von %1 s.</translation>
+    </message>
+    <message>
+        <source>The phonebook %1 could not be saved.
+The file on disk is unchanged.</source>
+        <translation>Das Telefonbuch %1 konnte nicht gespeichert werden.
+Die Datei auf der Platte ist unverändert.</translation>
+    </message>
+    <message>
+        <source>Save error</source>
+        <translation>Fehler beim Speichern</translation>
+    </message>
+    <message>
         <source>Select a station</source>
         <translation>Sender auswählen</translation>
     </message>
@@ -572,6 +624,22 @@ Bitte benennen Sie es auf Ihrem Webserver um.</translation>
 </context>
 <context>
     <name>Edit</name>
+    <message>
+        <source>These files cannot be played or their path is too long (%1 bytes at most) and were not added:
+%2</source>
+        <translation>Diese Dateien können nicht abgespielt werden oder ihr Pfad ist zu lang (höchstens %1 Bytes) und wurden nicht hinzugefügt:
+%2</translation>
+    </message>
+    <message>
+        <source>The video of %1 cannot be saved</source>
+        <translation>Das Video von %1 kann nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>A playlist item's path holds %1 bytes at most:
+%2</source>
+        <translation>Der Pfad eines Playlist-Eintrags hat höchstens %1 Bytes:
+%2</translation>
+    </message>
     <message>
         <source>Done</source>
         <translation>Fertig</translation>
@@ -759,6 +827,12 @@ Alle Dateien löschen?</translation>
 </context>
 <context>
     <name>EditorCore</name>
+    <message>
+        <source>The selection could not be stored in the file (is the disk full?).
+Your file is unchanged.</source>
+        <translation>Die Auswahl konnte nicht in der Datei gespeichert werden (ist die Platte voll?).
+Ihre Datei ist unverändert.</translation>
+    </message>
     <message>
         <source>Accept level</source>
         <translation>Pegel übernehmen</translation>
@@ -2613,6 +2687,30 @@ intervall</translation>
 <context>
     <name>Upload</name>
     <message>
+        <source>The server stopped answering during the upload (nothing for %1 s)</source>
+        <translation>Der Server antwortet nicht mehr während des Hochladens (nichts seit %1 s)</translation>
+    </message>
+    <message>
+        <source>The server stopped answering during the login (nothing for %1 s)</source>
+        <translation>Der Server antwortet nicht mehr bei der Anmeldung (nichts seit %1 s)</translation>
+    </message>
+    <message>
+        <source>The server stopped answering at the change to directory %1 (nothing for %2 s)</source>
+        <translation>Der Server antwortet nicht mehr beim Wechsel in das Verzeichnis %1 (nichts seit %2 s)</translation>
+    </message>
+    <message>
+        <source>The server %1 is no longer in the options</source>
+        <translation>Der Server %1 ist nicht mehr in den Optionen</translation>
+    </message>
+    <message>
+        <source>Sends the whole file to %1</source>
+        <translation>Sendet die ganze Datei an %1</translation>
+    </message>
+    <message>
+        <source>Sends %1 to %2 (%3 s) to %4</source>
+        <translation>Sendet %1 bis %2 (%3 s) an %4</translation>
+    </message>
+    <message>
         <source>Dialog</source>
         <translation>Dialog</translation>
     </message>
@@ -2795,6 +2893,14 @@ Diesem Schlüssel vertrauen?</translation>
 <context>
     <name>choosevideoio</name>
     <message>
+        <source>No camera found</source>
+        <translation>Keine Kamera gefunden</translation>
+    </message>
+    <message>
+        <source>No DeckLink card found</source>
+        <translation>Keine DeckLink-Karte gefunden</translation>
+    </message>
+    <message>
         <source>Choose Video</source>
         <translation>Video auswählen</translation>
     </message>
@@ -2908,6 +3014,10 @@ Versionsverlauf seit Ihrer Version %3:</translation>
 </context>
 <context>
     <name>uploadAFT</name>
+    <message>
+        <source>The server address %1 does not begin with https://: the user name and password are sent only over an encrypted connection with a verified certificate</source>
+        <translation>Die Serveradresse %1 beginnt nicht mit https://: Benutzername und Passwort werden nur über eine verschlüsselte Verbindung mit geprüftem Zertifikat gesendet</translation>
+    </message>
     <message>
         <source>Dialog</source>
         <translation>Dialog</translation>
@@ -3117,6 +3227,10 @@ Versionsverlauf seit Ihrer Version %3:</translation>
 </context>
 <context>
     <name>uploadDIRA</name>
+    <message>
+        <source>The server address %1 does not begin with https://: the user name and password are sent only over an encrypted connection with a verified certificate</source>
+        <translation>Die Serveradresse %1 beginnt nicht mit https://: Benutzername und Passwort werden nur über eine verschlüsselte Verbindung mit geprüftem Zertifikat gesendet</translation>
+    </message>
     <message>
         <source>DIRA</source>
         <translation>DIRA</translation>

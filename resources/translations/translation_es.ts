@@ -170,6 +170,40 @@ El programa debe reiniciarse</translation>
 <context>
     <name>chooseaudioio</name>
     <message>
+        <source>PulseAudio latency</source>
+        <translation>Latencia PulseAudio</translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation>Latencia</translation>
+    </message>
+    <message>
+        <source>Latency in milliseconds</source>
+        <translation>Latencia en milisegundos</translation>
+    </message>
+    <message>
+        <source>JACK
+control</source>
+        <translation>Control
+JACK</translation>
+    </message>
+    <message>
+        <source>JACK</source>
+        <translation>JACK</translation>
+    </message>
+    <message>
+        <source>JACK server</source>
+        <translation>Servidor JACK</translation>
+    </message>
+    <message>
+        <source>For PulseAudio (shared), samplerates of input and output have to be the same !</source>
+        <translation>Para PulseAudio (compartido), las frecuencias de muestreo de entrada y salida deben ser iguales !</translation>
+    </message>
+    <message>
+        <source>ALSA latency</source>
+        <translation>Latencia ALSA</translation>
+    </message>
+    <message>
         <source>Select audio I/O</source>
         <translation>Seleccionar E/S de audio</translation>
     </message>
@@ -411,6 +445,24 @@ QPushButton:pressed { border-image: url(:/pushbuttonselh) 6 6 6 6 stretch; }</tr
 <context>
     <name>choosestation</name>
     <message>
+        <source>The reply is larger than %1 MB.</source>
+        <translation>La respuesta supera los %1 MB.</translation>
+    </message>
+    <message>
+        <source>The reply did not end within %1 s.</source>
+        <translation>La respuesta no terminó en %1 s.</translation>
+    </message>
+    <message>
+        <source>The phonebook %1 could not be saved.
+The file on disk is unchanged.</source>
+        <translation>No se pudo guardar la agenda %1.
+El archivo en el disco no ha cambiado.</translation>
+    </message>
+    <message>
+        <source>Save error</source>
+        <translation>Error al guardar</translation>
+    </message>
+    <message>
         <source>Select a station</source>
         <translation>Seleccionar una estación</translation>
     </message>
@@ -572,6 +624,22 @@ Cambie su nombre en su servidor web.</translation>
 </context>
 <context>
     <name>Edit</name>
+    <message>
+        <source>These files cannot be played or their path is too long (%1 bytes at most) and were not added:
+%2</source>
+        <translation>Estos archivos no se pueden reproducir o su ruta es demasiado larga (%1 bytes como máximo) y no se añadieron:
+%2</translation>
+    </message>
+    <message>
+        <source>The video of %1 cannot be saved</source>
+        <translation>El vídeo de %1 no se puede guardar</translation>
+    </message>
+    <message>
+        <source>A playlist item's path holds %1 bytes at most:
+%2</source>
+        <translation>La ruta de un elemento de la lista tiene como máximo %1 bytes:
+%2</translation>
+    </message>
     <message>
         <source>Done</source>
         <translation>Hecho</translation>
@@ -759,6 +827,12 @@ Delete all files ?</source>
 </context>
 <context>
     <name>EditorCore</name>
+    <message>
+        <source>The selection could not be stored in the file (is the disk full?).
+Your file is unchanged.</source>
+        <translation>No se pudo guardar la selección en el archivo (¿disco lleno?).
+Su archivo no ha cambiado.</translation>
+    </message>
     <message>
         <source>Accept level</source>
         <translation>Aceptar nivel</translation>
@@ -2613,6 +2687,30 @@ fotograma completo</translation>
 <context>
     <name>Upload</name>
     <message>
+        <source>The server stopped answering during the upload (nothing for %1 s)</source>
+        <translation>El servidor dejó de responder durante la subida (nada durante %1 s)</translation>
+    </message>
+    <message>
+        <source>The server stopped answering during the login (nothing for %1 s)</source>
+        <translation>El servidor dejó de responder durante el inicio de sesión (nada durante %1 s)</translation>
+    </message>
+    <message>
+        <source>The server stopped answering at the change to directory %1 (nothing for %2 s)</source>
+        <translation>El servidor dejó de responder al cambiar al directorio %1 (nada durante %2 s)</translation>
+    </message>
+    <message>
+        <source>The server %1 is no longer in the options</source>
+        <translation>El servidor %1 ya no está en las opciones</translation>
+    </message>
+    <message>
+        <source>Sends the whole file to %1</source>
+        <translation>Envía el archivo completo a %1</translation>
+    </message>
+    <message>
+        <source>Sends %1 to %2 (%3 s) to %4</source>
+        <translation>Envía de %1 a %2 (%3 s) a %4</translation>
+    </message>
+    <message>
         <source>Dialog</source>
         <translation>Diálogo</translation>
     </message>
@@ -2795,6 +2893,14 @@ Trust this key?</source>
 <context>
     <name>choosevideoio</name>
     <message>
+        <source>No camera found</source>
+        <translation>No se encontró ninguna cámara</translation>
+    </message>
+    <message>
+        <source>No DeckLink card found</source>
+        <translation>No se encontró ninguna tarjeta DeckLink</translation>
+    </message>
+    <message>
         <source>Choose Video</source>
         <translation>Elegir vídeo</translation>
     </message>
@@ -2908,6 +3014,10 @@ Historial de versiones desde su versión %3:</translation>
 </context>
 <context>
     <name>uploadAFT</name>
+    <message>
+        <source>The server address %1 does not begin with https://: the user name and password are sent only over an encrypted connection with a verified certificate</source>
+        <translation>La dirección del servidor %1 no empieza por https://: el usuario y la contraseña solo se envían por una conexión cifrada con un certificado verificado</translation>
+    </message>
     <message>
         <source>Dialog</source>
         <translation>Diálogo</translation>
@@ -3117,6 +3227,10 @@ Historial de versiones desde su versión %3:</translation>
 </context>
 <context>
     <name>uploadDIRA</name>
+    <message>
+        <source>The server address %1 does not begin with https://: the user name and password are sent only over an encrypted connection with a verified certificate</source>
+        <translation>La dirección del servidor %1 no empieza por https://: el usuario y la contraseña solo se envían por una conexión cifrada con un certificado verificado</translation>
+    </message>
     <message>
         <source>DIRA</source>
         <translation>DIRA</translation>

@@ -170,6 +170,40 @@ Le programme doit redémarrer</translation>
 <context>
     <name>chooseaudioio</name>
     <message>
+        <source>PulseAudio latency</source>
+        <translation>Latence PulseAudio</translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation>Latence</translation>
+    </message>
+    <message>
+        <source>Latency in milliseconds</source>
+        <translation>Latence en millisecondes</translation>
+    </message>
+    <message>
+        <source>JACK
+control</source>
+        <translation>Contrôle
+JACK</translation>
+    </message>
+    <message>
+        <source>JACK</source>
+        <translation>JACK</translation>
+    </message>
+    <message>
+        <source>JACK server</source>
+        <translation>Serveur JACK</translation>
+    </message>
+    <message>
+        <source>For PulseAudio (shared), samplerates of input and output have to be the same !</source>
+        <translation>Pour PulseAudio (partagé), les fréquences d'échantillonnage de l'entrée et de la sortie doivent être identiques !</translation>
+    </message>
+    <message>
+        <source>ALSA latency</source>
+        <translation>Latence ALSA</translation>
+    </message>
+    <message>
         <source>Select audio I/O</source>
         <translation>Choisir les E/S audio</translation>
     </message>
@@ -411,6 +445,24 @@ QPushButton:pressed { border-image: url(:/pushbuttonselh) 6 6 6 6 stretch; }</tr
 <context>
     <name>choosestation</name>
     <message>
+        <source>The reply is larger than %1 MB.</source>
+        <translation>La réponse dépasse %1 Mo.</translation>
+    </message>
+    <message>
+        <source>The reply did not end within %1 s.</source>
+        <translation>La réponse ne s'est pas terminée en %1 s.</translation>
+    </message>
+    <message>
+        <source>The phonebook %1 could not be saved.
+The file on disk is unchanged.</source>
+        <translation>Le répertoire %1 n'a pas pu être enregistré.
+Le fichier sur le disque est inchangé.</translation>
+    </message>
+    <message>
+        <source>Save error</source>
+        <translation>Erreur d'enregistrement</translation>
+    </message>
+    <message>
         <source>Select a station</source>
         <translation>Sélectionner une station</translation>
     </message>
@@ -572,6 +624,22 @@ Veuillez le renommer sur votre serveur web.</translation>
 </context>
 <context>
     <name>Edit</name>
+    <message>
+        <source>These files cannot be played or their path is too long (%1 bytes at most) and were not added:
+%2</source>
+        <translation>Ces fichiers ne peuvent pas être lus ou leur chemin est trop long (%1 octets au plus) et n'ont pas été ajoutés :
+%2</translation>
+    </message>
+    <message>
+        <source>The video of %1 cannot be saved</source>
+        <translation>La vidéo de %1 ne peut pas être enregistrée</translation>
+    </message>
+    <message>
+        <source>A playlist item's path holds %1 bytes at most:
+%2</source>
+        <translation>Le chemin d'un élément de liste de lecture compte au plus %1 octets :
+%2</translation>
+    </message>
     <message>
         <source>Done</source>
         <translation>Terminé</translation>
@@ -759,6 +827,12 @@ Supprimer tous les fichiers ?</translation>
 </context>
 <context>
     <name>EditorCore</name>
+    <message>
+        <source>The selection could not be stored in the file (is the disk full?).
+Your file is unchanged.</source>
+        <translation>La sélection n'a pas pu être enregistrée dans le fichier (disque plein ?).
+Votre fichier est inchangé.</translation>
+    </message>
     <message>
         <source>Accept level</source>
         <translation>Accepter le niveau</translation>
@@ -2613,6 +2687,30 @@ d'image complète</translation>
 <context>
     <name>Upload</name>
     <message>
+        <source>The server stopped answering during the upload (nothing for %1 s)</source>
+        <translation>Le serveur ne répond plus pendant l'envoi (rien depuis %1 s)</translation>
+    </message>
+    <message>
+        <source>The server stopped answering during the login (nothing for %1 s)</source>
+        <translation>Le serveur ne répond plus pendant la connexion (rien depuis %1 s)</translation>
+    </message>
+    <message>
+        <source>The server stopped answering at the change to directory %1 (nothing for %2 s)</source>
+        <translation>Le serveur ne répond plus au changement vers le dossier %1 (rien depuis %2 s)</translation>
+    </message>
+    <message>
+        <source>The server %1 is no longer in the options</source>
+        <translation>Le serveur %1 ne figure plus dans les options</translation>
+    </message>
+    <message>
+        <source>Sends the whole file to %1</source>
+        <translation>Envoie le fichier entier vers %1</translation>
+    </message>
+    <message>
+        <source>Sends %1 to %2 (%3 s) to %4</source>
+        <translation>Envoie de %1 à %2 (%3 s) vers %4</translation>
+    </message>
+    <message>
         <source>Dialog</source>
         <translation>Dialogue</translation>
     </message>
@@ -2795,6 +2893,14 @@ Faire confiance à cette clé ?</translation>
 <context>
     <name>choosevideoio</name>
     <message>
+        <source>No camera found</source>
+        <translation>Aucune caméra trouvée</translation>
+    </message>
+    <message>
+        <source>No DeckLink card found</source>
+        <translation>Aucune carte DeckLink trouvée</translation>
+    </message>
+    <message>
         <source>Choose Video</source>
         <translation>Choisir la vidéo</translation>
     </message>
@@ -2908,6 +3014,10 @@ Historique des versions depuis votre version %3 :</translation>
 </context>
 <context>
     <name>uploadAFT</name>
+    <message>
+        <source>The server address %1 does not begin with https://: the user name and password are sent only over an encrypted connection with a verified certificate</source>
+        <translation>L'adresse du serveur %1 ne commence pas par https:// : le nom d'utilisateur et le mot de passe ne sont envoyés que par une connexion chiffrée avec un certificat vérifié</translation>
+    </message>
     <message>
         <source>Dialog</source>
         <translation>Dialogue</translation>
@@ -3117,6 +3227,10 @@ Historique des versions depuis votre version %3 :</translation>
 </context>
 <context>
     <name>uploadDIRA</name>
+    <message>
+        <source>The server address %1 does not begin with https://: the user name and password are sent only over an encrypted connection with a verified certificate</source>
+        <translation>L'adresse du serveur %1 ne commence pas par https:// : le nom d'utilisateur et le mot de passe ne sont envoyés que par une connexion chiffrée avec un certificat vérifié</translation>
+    </message>
     <message>
         <source>DIRA</source>
         <translation>DIRA</translation>

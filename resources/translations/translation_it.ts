@@ -170,6 +170,40 @@ Il programma deve essere riavviato</translation>
 <context>
     <name>chooseaudioio</name>
     <message>
+        <source>PulseAudio latency</source>
+        <translation>Latenza PulseAudio</translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation>Latenza</translation>
+    </message>
+    <message>
+        <source>Latency in milliseconds</source>
+        <translation>Latenza in millisecondi</translation>
+    </message>
+    <message>
+        <source>JACK
+control</source>
+        <translation>Controllo
+JACK</translation>
+    </message>
+    <message>
+        <source>JACK</source>
+        <translation>JACK</translation>
+    </message>
+    <message>
+        <source>JACK server</source>
+        <translation>Server JACK</translation>
+    </message>
+    <message>
+        <source>For PulseAudio (shared), samplerates of input and output have to be the same !</source>
+        <translation>Per PulseAudio (condiviso), le frequenze di campionamento di ingresso e uscita devono essere uguali !</translation>
+    </message>
+    <message>
+        <source>ALSA latency</source>
+        <translation>Latenza ALSA</translation>
+    </message>
+    <message>
         <source>Select audio I/O</source>
         <translation>Seleziona I/O audio</translation>
     </message>
@@ -411,6 +445,24 @@ QPushButton:pressed { border-image: url(:/pushbuttonselh) 6 6 6 6 stretch; }</tr
 <context>
     <name>choosestation</name>
     <message>
+        <source>The reply is larger than %1 MB.</source>
+        <translation>La risposta supera %1 MB.</translation>
+    </message>
+    <message>
+        <source>The reply did not end within %1 s.</source>
+        <translation>La risposta non è terminata entro %1 s.</translation>
+    </message>
+    <message>
+        <source>The phonebook %1 could not be saved.
+The file on disk is unchanged.</source>
+        <translation>Non è stato possibile salvare la rubrica %1.
+Il file sul disco è invariato.</translation>
+    </message>
+    <message>
+        <source>Save error</source>
+        <translation>Errore di salvataggio</translation>
+    </message>
+    <message>
         <source>Select a station</source>
         <translation>Seleziona una stazione</translation>
     </message>
@@ -572,6 +624,22 @@ Rinominala sul tuo server web.</translation>
 </context>
 <context>
     <name>Edit</name>
+    <message>
+        <source>These files cannot be played or their path is too long (%1 bytes at most) and were not added:
+%2</source>
+        <translation>Questi file non possono essere riprodotti o il loro percorso è troppo lungo (al massimo %1 byte) e non sono stati aggiunti:
+%2</translation>
+    </message>
+    <message>
+        <source>The video of %1 cannot be saved</source>
+        <translation>Il video di %1 non può essere salvato</translation>
+    </message>
+    <message>
+        <source>A playlist item's path holds %1 bytes at most:
+%2</source>
+        <translation>Il percorso di un elemento della playlist ha al massimo %1 byte:
+%2</translation>
+    </message>
     <message>
         <source>Done</source>
         <translation>Fatto</translation>
@@ -759,6 +827,12 @@ Eliminare tutti i file?</translation>
 </context>
 <context>
     <name>EditorCore</name>
+    <message>
+        <source>The selection could not be stored in the file (is the disk full?).
+Your file is unchanged.</source>
+        <translation>Non è stato possibile salvare la selezione nel file (disco pieno?).
+Il file è invariato.</translation>
+    </message>
     <message>
         <source>Accept level</source>
         <translation>Accetta livello</translation>
@@ -2613,6 +2687,30 @@ fotogramma completo</translation>
 <context>
     <name>Upload</name>
     <message>
+        <source>The server stopped answering during the upload (nothing for %1 s)</source>
+        <translation>Il server non risponde più durante il caricamento (niente per %1 s)</translation>
+    </message>
+    <message>
+        <source>The server stopped answering during the login (nothing for %1 s)</source>
+        <translation>Il server non risponde più durante l'accesso (niente per %1 s)</translation>
+    </message>
+    <message>
+        <source>The server stopped answering at the change to directory %1 (nothing for %2 s)</source>
+        <translation>Il server non risponde più al cambio della cartella %1 (niente per %2 s)</translation>
+    </message>
+    <message>
+        <source>The server %1 is no longer in the options</source>
+        <translation>Il server %1 non è più nelle opzioni</translation>
+    </message>
+    <message>
+        <source>Sends the whole file to %1</source>
+        <translation>Invia l'intero file a %1</translation>
+    </message>
+    <message>
+        <source>Sends %1 to %2 (%3 s) to %4</source>
+        <translation>Invia da %1 a %2 (%3 s) a %4</translation>
+    </message>
+    <message>
         <source>Dialog</source>
         <translation>Finestra</translation>
     </message>
@@ -2795,6 +2893,14 @@ Considerare attendibile questa chiave?</translation>
 <context>
     <name>choosevideoio</name>
     <message>
+        <source>No camera found</source>
+        <translation>Nessuna telecamera trovata</translation>
+    </message>
+    <message>
+        <source>No DeckLink card found</source>
+        <translation>Nessuna scheda DeckLink trovata</translation>
+    </message>
+    <message>
         <source>Choose Video</source>
         <translation>Scegli video</translation>
     </message>
@@ -2908,6 +3014,10 @@ Cronologia delle versioni dalla tua versione %3:</translation>
 </context>
 <context>
     <name>uploadAFT</name>
+    <message>
+        <source>The server address %1 does not begin with https://: the user name and password are sent only over an encrypted connection with a verified certificate</source>
+        <translation>L'indirizzo del server %1 non inizia con https://: nome utente e password vengono inviati solo su una connessione cifrata con un certificato verificato</translation>
+    </message>
     <message>
         <source>Dialog</source>
         <translation>Finestra</translation>
@@ -3117,6 +3227,10 @@ Cronologia delle versioni dalla tua versione %3:</translation>
 </context>
 <context>
     <name>uploadDIRA</name>
+    <message>
+        <source>The server address %1 does not begin with https://: the user name and password are sent only over an encrypted connection with a verified certificate</source>
+        <translation>L'indirizzo del server %1 non inizia con https://: nome utente e password vengono inviati solo su una connessione cifrata con un certificato verificato</translation>
+    </message>
     <message>
         <source>DIRA</source>
         <translation>DIRA</translation>

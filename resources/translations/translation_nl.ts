@@ -170,6 +170,40 @@ Het programma moet opnieuw starten</translation>
 <context>
     <name>chooseaudioio</name>
     <message>
+        <source>PulseAudio latency</source>
+        <translation>PulseAudio-latentie</translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation>Latentie</translation>
+    </message>
+    <message>
+        <source>Latency in milliseconds</source>
+        <translation>Latentie in milliseconden</translation>
+    </message>
+    <message>
+        <source>JACK
+control</source>
+        <translation>JACK-
+bediening</translation>
+    </message>
+    <message>
+        <source>JACK</source>
+        <translation>JACK</translation>
+    </message>
+    <message>
+        <source>JACK server</source>
+        <translation>JACK-server</translation>
+    </message>
+    <message>
+        <source>For PulseAudio (shared), samplerates of input and output have to be the same !</source>
+        <translation>Voor PulseAudio (gedeeld) moeten de samplefrequenties van in- en uitgang gelijk zijn !</translation>
+    </message>
+    <message>
+        <source>ALSA latency</source>
+        <translation>ALSA-latentie</translation>
+    </message>
+    <message>
         <source>Select audio I/O</source>
         <translation>Audio-in/uitvoer kiezen</translation>
     </message>
@@ -411,6 +445,24 @@ QPushButton:pressed { border-image: url(:/pushbuttonselh) 6 6 6 6 stretch; }</tr
 <context>
     <name>choosestation</name>
     <message>
+        <source>The reply is larger than %1 MB.</source>
+        <translation>Het antwoord is groter dan %1 MB.</translation>
+    </message>
+    <message>
+        <source>The reply did not end within %1 s.</source>
+        <translation>Het antwoord eindigde niet binnen %1 s.</translation>
+    </message>
+    <message>
+        <source>The phonebook %1 could not be saved.
+The file on disk is unchanged.</source>
+        <translation>Het telefoonboek %1 kon niet worden opgeslagen.
+Het bestand op schijf is ongewijzigd.</translation>
+    </message>
+    <message>
+        <source>Save error</source>
+        <translation>Fout bij opslaan</translation>
+    </message>
+    <message>
         <source>Select a station</source>
         <translation>Selecteer een station</translation>
     </message>
@@ -572,6 +624,22 @@ Geef het een andere naam op uw webserver.</translation>
 </context>
 <context>
     <name>Edit</name>
+    <message>
+        <source>These files cannot be played or their path is too long (%1 bytes at most) and were not added:
+%2</source>
+        <translation>Deze bestanden kunnen niet worden afgespeeld of hun pad is te lang (hoogstens %1 bytes) en zijn niet toegevoegd:
+%2</translation>
+    </message>
+    <message>
+        <source>The video of %1 cannot be saved</source>
+        <translation>De video van %1 kan niet worden opgeslagen</translation>
+    </message>
+    <message>
+        <source>A playlist item's path holds %1 bytes at most:
+%2</source>
+        <translation>Het pad van een afspeellijstitem is hoogstens %1 bytes:
+%2</translation>
+    </message>
     <message>
         <source>Done</source>
         <translation>Gereed</translation>
@@ -759,6 +827,12 @@ Alle bestanden verwijderen?</translation>
 </context>
 <context>
     <name>EditorCore</name>
+    <message>
+        <source>The selection could not be stored in the file (is the disk full?).
+Your file is unchanged.</source>
+        <translation>De selectie kon niet in het bestand worden opgeslagen (schijf vol?).
+Uw bestand is ongewijzigd.</translation>
+    </message>
     <message>
         <source>Accept level</source>
         <translation>Niveau accepteren</translation>
@@ -2613,6 +2687,30 @@ volledig beeld</translation>
 <context>
     <name>Upload</name>
     <message>
+        <source>The server stopped answering during the upload (nothing for %1 s)</source>
+        <translation>De server antwoordt niet meer tijdens het uploaden (niets gedurende %1 s)</translation>
+    </message>
+    <message>
+        <source>The server stopped answering during the login (nothing for %1 s)</source>
+        <translation>De server antwoordt niet meer tijdens het aanmelden (niets gedurende %1 s)</translation>
+    </message>
+    <message>
+        <source>The server stopped answering at the change to directory %1 (nothing for %2 s)</source>
+        <translation>De server antwoordt niet meer bij het wisselen naar map %1 (niets gedurende %2 s)</translation>
+    </message>
+    <message>
+        <source>The server %1 is no longer in the options</source>
+        <translation>De server %1 staat niet meer in de opties</translation>
+    </message>
+    <message>
+        <source>Sends the whole file to %1</source>
+        <translation>Verstuurt het hele bestand naar %1</translation>
+    </message>
+    <message>
+        <source>Sends %1 to %2 (%3 s) to %4</source>
+        <translation>Verstuurt %1 tot %2 (%3 s) naar %4</translation>
+    </message>
+    <message>
         <source>Dialog</source>
         <translation>Dialoog</translation>
     </message>
@@ -2795,6 +2893,14 @@ Deze sleutel vertrouwen?</translation>
 <context>
     <name>choosevideoio</name>
     <message>
+        <source>No camera found</source>
+        <translation>Geen camera gevonden</translation>
+    </message>
+    <message>
+        <source>No DeckLink card found</source>
+        <translation>Geen DeckLink-kaart gevonden</translation>
+    </message>
+    <message>
         <source>Choose Video</source>
         <translation>Video kiezen</translation>
     </message>
@@ -2908,6 +3014,10 @@ Versiegeschiedenis sinds uw versie %3:</translation>
 </context>
 <context>
     <name>uploadAFT</name>
+    <message>
+        <source>The server address %1 does not begin with https://: the user name and password are sent only over an encrypted connection with a verified certificate</source>
+        <translation>Het serveradres %1 begint niet met https://: gebruikersnaam en wachtwoord worden alleen verstuurd over een versleutelde verbinding met een gecontroleerd certificaat</translation>
+    </message>
     <message>
         <source>Dialog</source>
         <translation>Dialoog</translation>
@@ -3117,6 +3227,10 @@ Versiegeschiedenis sinds uw versie %3:</translation>
 </context>
 <context>
     <name>uploadDIRA</name>
+    <message>
+        <source>The server address %1 does not begin with https://: the user name and password are sent only over an encrypted connection with a verified certificate</source>
+        <translation>Het serveradres %1 begint niet met https://: gebruikersnaam en wachtwoord worden alleen verstuurd over een versleutelde verbinding met een gecontroleerd certificaat</translation>
+    </message>
     <message>
         <source>DIRA</source>
         <translation>DIRA</translation>

@@ -170,6 +170,40 @@ O programa tem de reiniciar</translation>
 <context>
     <name>chooseaudioio</name>
     <message>
+        <source>PulseAudio latency</source>
+        <translation>Latência PulseAudio</translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation>Latência</translation>
+    </message>
+    <message>
+        <source>Latency in milliseconds</source>
+        <translation>Latência em milissegundos</translation>
+    </message>
+    <message>
+        <source>JACK
+control</source>
+        <translation>Controlo
+JACK</translation>
+    </message>
+    <message>
+        <source>JACK</source>
+        <translation>JACK</translation>
+    </message>
+    <message>
+        <source>JACK server</source>
+        <translation>Servidor JACK</translation>
+    </message>
+    <message>
+        <source>For PulseAudio (shared), samplerates of input and output have to be the same !</source>
+        <translation>Para PulseAudio (partilhado), as taxas de amostragem de entrada e saída têm de ser iguais !</translation>
+    </message>
+    <message>
+        <source>ALSA latency</source>
+        <translation>Latência ALSA</translation>
+    </message>
+    <message>
         <source>Select audio I/O</source>
         <translation>Selecionar E/S de áudio</translation>
     </message>
@@ -411,6 +445,24 @@ QPushButton:pressed { border-image: url(:/pushbuttonselh) 6 6 6 6 stretch; }</tr
 <context>
     <name>choosestation</name>
     <message>
+        <source>The reply is larger than %1 MB.</source>
+        <translation>A resposta é maior do que %1 MB.</translation>
+    </message>
+    <message>
+        <source>The reply did not end within %1 s.</source>
+        <translation>A resposta não terminou em %1 s.</translation>
+    </message>
+    <message>
+        <source>The phonebook %1 could not be saved.
+The file on disk is unchanged.</source>
+        <translation>Não foi possível guardar a lista %1.
+O ficheiro no disco não foi alterado.</translation>
+    </message>
+    <message>
+        <source>Save error</source>
+        <translation>Erro ao guardar</translation>
+    </message>
+    <message>
         <source>Select a station</source>
         <translation>Selecionar uma estação</translation>
     </message>
@@ -572,6 +624,22 @@ Mude-lhe o nome no seu servidor web.</translation>
 </context>
 <context>
     <name>Edit</name>
+    <message>
+        <source>These files cannot be played or their path is too long (%1 bytes at most) and were not added:
+%2</source>
+        <translation>Estes ficheiros não podem ser reproduzidos ou o caminho é demasiado longo (no máximo %1 bytes) e não foram adicionados:
+%2</translation>
+    </message>
+    <message>
+        <source>The video of %1 cannot be saved</source>
+        <translation>O vídeo de %1 não pode ser guardado</translation>
+    </message>
+    <message>
+        <source>A playlist item's path holds %1 bytes at most:
+%2</source>
+        <translation>O caminho de um item da lista tem no máximo %1 bytes:
+%2</translation>
+    </message>
     <message>
         <source>Done</source>
         <translation>Concluído</translation>
@@ -759,6 +827,12 @@ Eliminar todos os ficheiros?</translation>
 </context>
 <context>
     <name>EditorCore</name>
+    <message>
+        <source>The selection could not be stored in the file (is the disk full?).
+Your file is unchanged.</source>
+        <translation>Não foi possível guardar a seleção no ficheiro (disco cheio?).
+O seu ficheiro não foi alterado.</translation>
+    </message>
     <message>
         <source>Accept level</source>
         <translation>Aceitar nível</translation>
@@ -2613,6 +2687,30 @@ fotograma completo</translation>
 <context>
     <name>Upload</name>
     <message>
+        <source>The server stopped answering during the upload (nothing for %1 s)</source>
+        <translation>O servidor deixou de responder durante o envio (nada durante %1 s)</translation>
+    </message>
+    <message>
+        <source>The server stopped answering during the login (nothing for %1 s)</source>
+        <translation>O servidor deixou de responder durante o início de sessão (nada durante %1 s)</translation>
+    </message>
+    <message>
+        <source>The server stopped answering at the change to directory %1 (nothing for %2 s)</source>
+        <translation>O servidor deixou de responder na mudança para a pasta %1 (nada durante %2 s)</translation>
+    </message>
+    <message>
+        <source>The server %1 is no longer in the options</source>
+        <translation>O servidor %1 já não está nas opções</translation>
+    </message>
+    <message>
+        <source>Sends the whole file to %1</source>
+        <translation>Envia o ficheiro inteiro para %1</translation>
+    </message>
+    <message>
+        <source>Sends %1 to %2 (%3 s) to %4</source>
+        <translation>Envia de %1 a %2 (%3 s) para %4</translation>
+    </message>
+    <message>
         <source>Dialog</source>
         <translation>Diálogo</translation>
     </message>
@@ -2795,6 +2893,14 @@ Confiar nesta chave?</translation>
 <context>
     <name>choosevideoio</name>
     <message>
+        <source>No camera found</source>
+        <translation>Nenhuma câmara encontrada</translation>
+    </message>
+    <message>
+        <source>No DeckLink card found</source>
+        <translation>Nenhuma placa DeckLink encontrada</translation>
+    </message>
+    <message>
         <source>Choose Video</source>
         <translation>Escolher vídeo</translation>
     </message>
@@ -2908,6 +3014,10 @@ Histórico de versões desde a sua versão %3:</translation>
 </context>
 <context>
     <name>uploadAFT</name>
+    <message>
+        <source>The server address %1 does not begin with https://: the user name and password are sent only over an encrypted connection with a verified certificate</source>
+        <translation>O endereço do servidor %1 não começa por https://: o utilizador e a palavra-passe só são enviados por uma ligação cifrada com um certificado verificado</translation>
+    </message>
     <message>
         <source>Dialog</source>
         <translation>Diálogo</translation>
@@ -3117,6 +3227,10 @@ Histórico de versões desde a sua versão %3:</translation>
 </context>
 <context>
     <name>uploadDIRA</name>
+    <message>
+        <source>The server address %1 does not begin with https://: the user name and password are sent only over an encrypted connection with a verified certificate</source>
+        <translation>O endereço do servidor %1 não começa por https://: o utilizador e a palavra-passe só são enviados por uma ligação cifrada com um certificado verificado</translation>
+    </message>
     <message>
         <source>DIRA</source>
         <translation>DIRA</translation>

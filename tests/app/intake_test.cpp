@@ -187,6 +187,12 @@ TEST(IntakePending, OnlyTheLastUrlBeforeStartupRunsAndOnlyOnce) {
     Recorder r;
     Intake intake(r.Hooks());
     EXPECT_FALSE(intake.CheckCommandLine({"/usr/bin/zenu-subscribe"}));
+    // The provisioning option and its source are not a thing to open.
+    EXPECT_FALSE(intake.CheckCommandLine({"/usr/bin/zenu-subscribe", "--provision", "/a/config.json"}));
+    EXPECT_TRUE(intake.PendingUrl().isEmpty());
+    EXPECT_TRUE(
+        intake.CheckCommandLine({"/usr/bin/zenu-subscribe", "--provision", "/a/c.json", "/a/first.wav"}));
+    EXPECT_EQ(intake.PendingUrl(), "/a/first.wav");
     EXPECT_TRUE(intake.CheckCommandLine({"/usr/bin/zenu-subscribe", "/a/first.wav", "/a/ignored.wav"}));
     intake.NewUrl("/a/second.wav");
     EXPECT_TRUE(r.log.isEmpty());   // stored only while the first start runs

@@ -322,6 +322,8 @@ TEST_F(WindowLanguageTest, ScreenshotsOfTheFourSkinsLightAndDarkAndInGerman) {
     MainWindow window;
     window.desktopAppearance = fixedDesktop(true, "#3584e4");
     window.translationHooks.warn = [](const QString&, const QString&) {};
+    // Start-up completes with the program's own page stack before the samples replace it.
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
     window.setCentralWidget(sampleContent(&window));
     window.show();
     const char* const skins[] = {"classic", "grey", "gold", "grey3D"};

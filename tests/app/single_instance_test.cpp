@@ -244,12 +244,15 @@ TEST_F(SingleInstance, ASecondPortableStartFromTheSameDriveEndsAtOnce) {
     StartSecond({ZENU_SUBSCRIBE_BIN, "/tmp/x.wav"}, env);
     EXPECT_EQ(p.Output().find("hand-over"), std::string::npos) << p.Output();
 
-    // An installed copy runs beside the portable one.
+    // An installed copy runs beside the portable one, and leaves the portable one's
+    // live hand-over socket to it; the portable one still takes hand-overs.
     auto installed = env;
     installed["ZENU_PORTABLE_ROOT"] = "";
     zt::PeerProcess i;
-    StartFirst(i, installed);
+    ASSERT_TRUE(i.Start({ZENU_SUBSCRIBE_BIN}, dir_.path(), installed)) << i.Error();
+    ASSERT_TRUE(i.WaitForLine("hand-over socket in use", kStart)) << i.Output();
     EXPECT_TRUE(p.Running());
+    EXPECT_TRUE(i.Running());
 }
 
 // A "zenu:" link opened through the desktop's handler lookup (gio reads

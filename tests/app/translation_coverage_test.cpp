@@ -22,14 +22,14 @@ namespace {
 
 // The windows' sources and forms, relative to the source tree.
 const char* const kSources[] = {
-    "app/menus.cpp",
-    "app/window_switching.cpp",
-    "app/looks/mainwindow_looks.cpp",
-    "app/intake.cpp",
-    "app/dialogs/keycommands.cpp",
-    "app/live",
-    "resources/forms/app/livewindow.ui",
-    "resources/forms/app/micpopup.ui",
+    "shell/menus.cpp",
+    "shell/window_switching.cpp",
+    "shell/mainwindow_looks.cpp",
+    "shell/intake.cpp",
+    "shell/dialogs/keycommands.cpp",
+    "live",
+    "resources/forms/live/livewindow.ui",
+    "resources/forms/live/micpopup.ui",
     "phonebook",
     "resources/forms/phonebook",
     "media",

@@ -143,7 +143,7 @@ TEST_F(WiringUploadsTest, AftFileButtonChoosesAnotherSource) {
     }
 }
 
-TEST_F(WiringUploadsTest, DiraEntryUploadsTheEditorsFileToTheArchive) {
+TEST_F(WiringUploadsTest, DiraEntryOffersTheEditorsFileAndKeepsTheAccountOffHttp) {
     zat::ArchiveServer server;
     std::string error;
     ASSERT_TRUE(server.Start("dira_server.py", temp, {}, &error)) << error;
@@ -169,31 +169,15 @@ TEST_F(WiringUploadsTest, DiraEntryUploadsTheEditorsFileToTheArchive) {
     dira->form().title->setText("Morning news");
     ASSERT_TRUE(dira->form().Send->isEnabled());
     dira->form().Send->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dira->form().statustext->text() == "Ready !"; }, 60000))
-        << dira->form().statustext->text().toStdString() << "\n"
-        << server.Output();
-
-    QStringList steps;
-    for (const QJsonObject& r : server.Requests()) {
-        if (r.value("step") == "destinations") continue;
-        steps << r.value("step").toString();
-        const QString expected =
-            "Basic " +
-            (QString(zat::ArchiveServer::User()) + ":" + zat::ArchiveServer::Password()).toUtf8().toBase64();
-        EXPECT_EQ(r.value("headers").toObject().value("Authorization").toString(), expected)
-            << "the options' DIRA account";
-    }
-    EXPECT_EQ(steps, QStringList({"box", "meta", "chunk", "finish"}));
-    const QString arrived = QString::fromStdString(temp.File("arrived.aac"));
-    QFile out(arrived);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(server.Stored("file-1.bin"));
-    out.close();
-    ASSERT_GT(out.size(), 1000) << "the rendered take reached the archive";
-    const std::string probe = "ffprobe -v error -show_entries stream=codec_name,sample_rate -of csv=p=0 '" +
-                              arrived.toStdString() + "' > '" + temp.File("probe.txt") + "'";
-    ASSERT_EQ(std::system(probe.c_str()), 0);
-    EXPECT_EQ(zat::ReadAll(QString::fromStdString(temp.File("probe.txt"))).trimmed(), "aac,48000");
+    // The program's archive entry names an http address: the account it would send
+    // stays here, and the window says why (the archive over https is tested with its
+    // own dialog).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return dira->form().statustext->text().contains("does not begin with https://"); }, 20000))
+        << dira->form().statustext->text().toStdString();
+    for (const QJsonObject& r : server.Requests())
+        EXPECT_TRUE(r.value("headers").toObject().value("Authorization").toString().isEmpty())
+            << "credentials went over http";
 }
 
 TEST_F(WiringUploadsTest, UpdateCheckAtStartAsksTheConfiguredServer) {

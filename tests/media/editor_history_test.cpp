@@ -212,14 +212,16 @@ TEST_F(EditorHistory, UndoRedoRevertTable) {
     Check({0, 0, nullptr, nullptr, false}, s0);
     EXPECT_TRUE(QDir(QString::fromStdString(work)).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(editor.warnings.isEmpty()) << editor.warnings.join("\n").toStdString();
-    // One step is reverted without a question.
+    // One step asks too, and is reverted on a yes; with nothing to revert nothing is asked.
     Cut(4800);
     editor.core->on_CancelAction();
-    EXPECT_EQ(editor.questions.size(), 2);
+    EXPECT_EQ(editor.questions.size(), 3);
     Check({0, 0, nullptr, nullptr, false}, s0);
+    editor.core->on_CancelAction();
+    EXPECT_EQ(editor.questions.size(), 3);
 }
 
-// Escape reaches Revert: one step goes at once, more only after a yes.
+// Escape reaches Revert: any edit goes only after a yes.
 TEST_F(EditorHistory, EscapeRevertsAndAsksBeforeSeveralSteps) {
     const Bytes s0 = edt::ReadBytes(src);
     editor.window.addAction(&editor.core->revertAction);
@@ -240,9 +242,16 @@ TEST_F(EditorHistory, EscapeRevertsAndAsksBeforeSeveralSteps) {
     EXPECT_EQ(edt::ReadBytes(src), s0);
     EXPECT_TRUE(editor.core->undoStack.isEmpty());
     Cut(4800);
+    editor.answer = false;
     QTest::keyClick(editor.view, Qt::Key_Escape);
-    EXPECT_EQ(editor.questions.size(), 3);
+    EXPECT_EQ(editor.questions.size(), 4) << "one step asks as well";
+    EXPECT_NE(edt::ReadBytes(src), s0);
+    editor.answer = true;
+    QTest::keyClick(editor.view, Qt::Key_Escape);
+    EXPECT_EQ(editor.questions.size(), 5);
     EXPECT_EQ(edt::ReadBytes(src), s0);
+    QTest::keyClick(editor.view, Qt::Key_Escape);
+    EXPECT_EQ(editor.questions.size(), 5) << "nothing to revert";
 }
 
 TEST_F(EditorHistory, ClipboardOutlivesAnotherFileHistoryDoesNot) {

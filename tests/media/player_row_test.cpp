@@ -59,8 +59,8 @@ TEST(PlayerRow, LengthIsEstimatedFromTheFileSize) {
     }
 }
 
-// A 48 kHz mono file is estimated wrongly until its exact length is announced;
-// after that the stored length shows at every later listing.
+// A 48 kHz mono file shows its header's length at once (the byte estimate at 44.1 kHz
+// stereo gave 0:02); an announced length is stored and shows at every later listing.
 TEST(PlayerRow, ExactLengthIsStoredAndShownAgain) {
     SettingsScope scope;
     zt::TempDir dir;
@@ -70,7 +70,7 @@ TEST(PlayerRow, ExactLengthIsStoredAndShownAgain) {
     {
         playerWidgetItem item{info, true};
         std::unique_ptr<playerWidget> w(item.widget());
-        EXPECT_EQ(w->lengthText(), "0:02");   // 384 044 bytes at the stereo 44.1 kHz rate
+        EXPECT_EQ(w->lengthText(), "0:04");
         w->setLength(4000, true);
         EXPECT_EQ(w->lengthText(), "0:04");
     }
@@ -82,7 +82,7 @@ TEST(PlayerRow, ExactLengthIsStoredAndShownAgain) {
     // A row made without its menu neither reads nor writes the settings.
     playerWidgetItem bare{info, false};
     std::unique_ptr<playerWidget> b(bare.widget());
-    EXPECT_EQ(b->lengthText(), "0:02");
+    EXPECT_EQ(b->lengthText(), "0:04");
 }
 
 TEST(PlayerRow, RowKeyRefusesSpace) {

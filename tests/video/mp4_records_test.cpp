@@ -593,6 +593,7 @@ TEST(Mp4Mux, AdtsFramesBecomeSamples) {
         const std::string audio = dir.File("sound.aac");
         zvt::WriteFile(audio, adts);
         const QString out = QString::fromStdString(dir.File("out.mp4"));
+        QFile::remove(out);   // a failed mux leaves an earlier output as it was
         Mp4File m;
         EXPECT_EQ(m.Mux(out, video, QString::fromStdString(audio)), c.ok);
         if (!c.ok) {
