@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <cstdlib>
 #include <cstring>
@@ -173,8 +174,14 @@ int CLiveLib::StartStopPlay(int positionMs, bool noAdvanceFlag) {
         playApi.setPlayOn(&engineSlot, false);
         UpdatePlayLength(-1);
         emit redrawPlay();
+        // The end report's receivers may start again at once (the player's loop):
+        // the devices and the engine stay for that and stop only if nothing plays
+        // by the next turn of the event loop, so a loop has no restart gap.
         if (stopAudioIfIdle) stopAudioIfIdle();
-        else StopAudioIfIdle();
+        else
+            QTimer::singleShot(0, this, [this] {
+                if (!playing.load()) StopAudioIfIdle();
+            });
         emit UpdateCall(GetPlayName(), kPlayEnds);
         return 0;
     }

@@ -15,6 +15,7 @@
 
 #include "binding/clivelib.h"
 #include "binding/devices/layer_adapters.h"
+#include "kit/decipher.h"
 #include "kit/globals.h"
 #include "kit/platform/xplatform.h"
 #include "live/dialogs/asktocall.h"
@@ -31,6 +32,7 @@
 #include "shell/dialogs/about.h"
 #include "shell/dialogs/keycommands.h"
 #include "shell/intake.h"
+#include "shell/process_entry.h"
 #include "upload/aft/upload_aft.h"
 #include "upload/dira/upload_dira.h"
 #include "upload/engine_renderer.h"
@@ -130,6 +132,29 @@ void AttachProgramServices(CLiveLib& lib) {
 void DetachProgramServices(CLiveLib& lib) {
     UninstallVideoReplay(lib);
     UninstallCallVideo(lib);
+}
+
+EntryHooks ProgramEntryHooks() {
+    EntryHooks hooks;
+    hooks.prepare = [](ProcessStart& start) {
+        InitStringDeciphererFor(start);
+        // The platform layer reads the globals when asked, once the main window set them.
+        xplatformInstance.dataFolder = [] { return inipath; };
+        xplatformInstance.portableMode = [] { return portableMode; };
+        InstallProgramServices();
+    };
+    hooks.runWindow = [](ProcessStart& start) {
+        cmdArguments = start.arguments;
+        portableMode = start.portableMode;
+        portableDrive = start.portableRoot;
+        MainWindow window;
+        window.setProcessStart(&start);
+        AttachProgramServices(*liveLib);
+        window.show();
+        QApplication::exec();
+        DetachProgramServices(*liveLib);
+    };
+    return hooks;
 }
 
 UploadServices& ComposedUploadServices() {

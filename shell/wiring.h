@@ -16,6 +16,12 @@ void InstallProgramServices();
 void AttachProgramServices(CLiveLib& lib);
 void DetachProgramServices(CLiveLib& lib);
 
+// What main() runs around the process start: the decipherer and the services before
+// the window, then the main window with its services and the event loop. The
+// scripted run of the program uses the same hooks.
+struct EntryHooks;
+EntryHooks ProgramEntryHooks();
+
 // What the upload dialog is made with; the renderer is the engine's.
 UploadServices& ComposedUploadServices();
 
