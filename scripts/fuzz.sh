@@ -26,7 +26,9 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 mkdir -p "$dir/findings" "$dir/logs"
 failed=0
-printf '%-20s %12s %10s %s\n' target inputs inputs/s result
+# Read the list once: another fuzz.sh configuring the same folder rewrites it.
+targets=$(cat "$dir/fuzz_targets.txt")
+printf '%-20s %8s %12s %10s %s\n' target seconds execs exec/s result
 while read -r name program corpora; do
   [ -n "$name" ] || continue
   if [ $# -gt 0 ] && [[ " $* " != *" $name "* ]]; then continue; fi
@@ -42,8 +44,10 @@ while read -r name program corpora; do
     result="FINDING (see $log)"
     failed=1
   fi
+  took=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f", b - a }')
+  # libFuzzer's own final stats.
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  rate=$(awk -v r="${runs:-0}" -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { if (b > a) printf "%d", r / (b - a) }')
-  printf '%-20s %12s %10s %s\n' "$name" "${runs:-0}" "$rate" "$result"
-done < "$dir/fuzz_targets.txt"
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  printf '%-20s %8s %12s %10s %s\n' "$name" "$took" "${runs:--}" "${rate:--}" "$result"
+done <<<"$targets"
 exit $failed

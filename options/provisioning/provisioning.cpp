@@ -10,10 +10,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSet>
 #include <QSettings>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "kit/globals.h"
 #include "options/options.h"
@@ -335,9 +337,68 @@ ProvisioningView applyProvisioning(Options& options, const QJsonObject& obj) {
     return updateWithJSON(options, obj);
 }
 
+namespace {
+
+// The first name an object of the JSON text repeats, or an empty string. Which of
+// two values of one name counts is up to the parser (and Qt 5 leaks the first
+// when it is a filled object or array), so such a text is refused before Qt reads it.
+// Only the structure is followed; malformed text is left for the parser to refuse.
+QString repeatedName(const QByteArray& bytes) {
+    struct Level {
+        bool object = false;
+        bool expectName = false;
+        QSet<QString> names;
+    };
+    constexpr size_t kDeepest = 1024;   // beyond Qt's own nesting bound
+    std::vector<Level> levels;
+    const int n = bytes.size();
+    for (int i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c == '"') {
+            int end = i + 1;
+            bool escaped = false;
+            for (; end < n && bytes[end] != '"'; ++end) {
+                if (bytes[end] == '\\') {
+                    escaped = true;
+                    ++end;
+                }
+            }
+            if (end >= n) return QString();
+            if (!levels.empty() && levels.back().object && levels.back().expectName) {
+                QString name = QString::fromUtf8(bytes.mid(i + 1, end - i - 1));
+                if (escaped) {   // "\u0061" and "a" are one name
+                    const QJsonArray decoded =
+                        QJsonDocument::fromJson("[" + bytes.mid(i, end - i + 1) + "]").array();
+                    if (decoded.size() != 1 || !decoded.at(0).isString()) return QString();
+                    name = decoded.at(0).toString();
+                }
+                if (levels.back().names.contains(name)) return name.isEmpty() ? QStringLiteral("\"\"") : name;
+                levels.back().names.insert(name);
+                levels.back().expectName = false;
+            }
+            i = end;
+        } else if (c == '{' || c == '[') {
+            if (levels.size() >= kDeepest) return QString();
+            levels.push_back({c == '{', c == '{', {}});
+        } else if (c == '}' || c == ']') {
+            if (!levels.empty()) levels.pop_back();
+        } else if (c == ',' && !levels.empty() && levels.back().object) {
+            levels.back().expectName = true;
+        }
+    }
+    return QString();
+}
+
+}   // namespace
+
 bool parseProvisioning(const QByteArray& bytes, QJsonObject* obj, QString* error) {
     if (bytes.size() > kMaxProvisioningBytes) {
         if (error) *error = QStringLiteral("Configuration too large");
+        return false;
+    }
+    const QString repeated = repeatedName(bytes);
+    if (!repeated.isEmpty()) {
+        if (error) *error = QStringLiteral("Configuration names %1 more than once").arg(repeated);
         return false;
     }
     QJsonParseError parse{};

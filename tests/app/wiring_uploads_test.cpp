@@ -262,6 +262,13 @@ TEST_F(WiringUploadsTest, ProvisioningFromTheCommandLineAndOnReload) {
     reload->click();
     settle();
     EXPECT_EQ(o->sipServer, "second.example.test");
+
+    // Nor does one that names an item twice: which of the two counts is unclear.
+    write(R"({"sip_srv": "third.example.test", "sip_srv": "fourth.example.test"})");
+    reload->click();
+    settle();
+    EXPECT_EQ(o->sipServer, "second.example.test");
+    EXPECT_EQ(s.value("Options/DefaultSipServer").toString(), "second.example.test");
 }
 
 }   // namespace

@@ -96,6 +96,35 @@ TEST(ProvisioningFiles, GoodAndBadInputs) {
     EXPECT_FALSE(parseProvisioning(big, &obj, &error));
 }
 
+// A name given twice in one object is refused with that name, wherever the object
+// sits; the same name in other objects, in values or inside strings is not a repeat.
+TEST(ProvisioningFiles, RepeatedNamesAreRefused) {
+    struct Case {
+        const char* text;
+        const char* repeated;   // null: accepted
+    };
+    const Case cases[] = {
+        {R"({"FTP":[{"host":"a.test"}],"FTP":[{"host":"b.test"}]})", "FTP"},
+        {R"({"SIP":{"server":"a.test"},"SIP":1})", "SIP"},
+        {R"({"pb_url":"a","pb_url":"b"})", "pb_url"},
+        {R"({"SIP":{"user":"a","server":"s","user":"b"}})", "user"},
+        {R"({"FTP":[{"host":"a"},{"port":1,"port":2}]})", "port"},
+        {R"({"pb_url":"a","pb_\u0075rl":"b"})", "pb_url"},
+        {R"({"":1,"":2})", "\"\""},
+        {R"({"SIP":{"user":"a"},"FTP":[{"user":"a"}],"user":"a"})", nullptr},
+        {R"({"a":"a","b":"a","c":["a","a"]})", nullptr},
+        {R"({"a":"x\",\"a\":{\"b\":1}","b":{"a":1}})", nullptr},
+    };
+    for (const Case& c : cases) {
+        QJsonObject obj;
+        QString error;
+        EXPECT_EQ(parseProvisioning(c.text, &obj, &error), c.repeated == nullptr) << c.text;
+        if (c.repeated)
+            EXPECT_EQ(error, QString("Configuration names %1 more than once").arg(c.repeated)) << c.text;
+        else EXPECT_TRUE(error.isEmpty()) << c.text << ": " << error.toStdString();
+    }
+}
+
 TEST(ProvisioningFiles, FormOfEachFixture) {
     EXPECT_EQ(provisioningForm(Load("general_full.json")), ProvisioningForm::General);
     EXPECT_EQ(provisioningForm(Load("global_data.json")), ProvisioningForm::GlobalData);

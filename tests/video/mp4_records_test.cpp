@@ -667,3 +667,59 @@ TEST(Mp4Mux, ElementaryStreams) {
 }
 
 }   // namespace
+
+namespace {
+
+// A sound file that holds no sound fails the mux, from a recording and from an
+// elementary stream alike, and an earlier output stays as it was.
+TEST(Mp4Mux, SoundFileWithoutSoundFails) {
+    zt::TempDir dir;
+    const QString recording = QString::fromStdString(dir.File("take.mp4"));
+    {
+        Mp4File f;
+        RecordPictures(f, recording, 30, 10, 15000, [](uint32_t i) { return int64_t(i) * 66; });
+    }
+    std::vector<zvt::Nal> units;
+    for (uint32_t i = 0; i < 4; ++i) {
+        const std::vector<uint8_t> p = Picture(i, i == 0);
+        zvt::SplitLengthPrefixed(p.data(), int(p.size()), &units);
+    }
+    std::vector<uint8_t> annexB;
+    zvt::AppendAnnexB(units, &annexB);
+    const std::string stream = dir.File("pictures.h264");
+    zvt::WriteFile(stream, annexB);
+
+    std::vector<uint8_t> headersOnly;   // ADTS frames with no payload
+    for (int i = 0; i < 3; ++i) AdtsFrame(headersOnly, false, 7, 0, 0);
+    // RIFF WAVE with fmt (PCM, one channel, 48000 Hz, 16 bits) and a data chunk of no bytes.
+    const std::vector<uint8_t> noFrames = {
+        'R', 'I', 'F',  'F',  36, 0, 0, 0,    'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16,  0,   0, 0, 1, 0,
+        1,   0,   0x80, 0xBB, 0,  0, 0, 0x77, 1,   0,   2,   0,   16,  0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> sound;
+    } cases[] = {
+        {"empty", {}},
+        {"neither ADTS nor WAV", {'h', 'e', 'l', 'l', 'o', '\n'}},
+        {"ADTS headers only", headersOnly},
+        {"WAV without frames", noFrames},
+    };
+    for (const QString& video : {recording, QString::fromStdString(stream)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " with " + video.toStdString());
+            const std::string audio = dir.File("sound.aac");
+            zvt::WriteFile(audio, c.sound);
+            const QString out = QString::fromStdString(dir.File("out.mp4"));
+            zvt::WriteFile(out.toStdString(), {'o', 'l', 'd'});
+            Mp4File m;
+            m.frameRate = 15000;
+            m.width = 320;
+            m.height = 240;
+            EXPECT_FALSE(m.Mux(out, video, QString::fromStdString(audio)));
+            EXPECT_TRUE(m.ErrorText().contains("no sound")) << m.ErrorText().toStdString();
+            EXPECT_EQ(zvt::ReadFile(out.toStdString()), std::vector<uint8_t>({'o', 'l', 'd'}));
+        }
+    }
+}
+
+}   // namespace

@@ -199,6 +199,12 @@ int64_t Mp4File::WriteMediaData(uint32_t kind) {
             if (((first[0] << 8) | first[1]) >= 0xFFF0) bytes = AddAdtsAudio();
             else if (first[0] == 'R' && first[1] == 'I') bytes = AddWavAudio();
         }
+        // A sound file with no sound in it (empty, of another kind, a WAV without
+        // frames) would leave a sound track of no rate, which readers refuse.
+        if (bytes == 0) {
+            badInput_ = true;
+            if (error_.isEmpty()) error_ = "no sound in " + audioSource_.fileName();
+        }
         const int64_t end = file_.pos();
         std::vector<uint8_t> header = BoxHeader(Mp4FourCC("mdat"), uint64_t(bytes));
         if (wide && header.size() == 8) {   // keep the 16 bytes reserved
