@@ -168,12 +168,15 @@ TEST_F(Mp4Peers, EncoderRecordingPlaysAndReadsBack) {
     Mp4File r;
     ASSERT_TRUE(r.Open(QString::fromStdString(rec_->path))) << r.ErrorText().toStdString();
     EXPECT_EQ(r.VideoTrack()->syncSamples, rec_->keySamples);
-    EXPECT_EQ(r.VideoTrack()->chunkOffsets.front(), 40u);
     ASSERT_TRUE(r.StartReading());
     for (size_t i = 0; i < rec_->slices.size(); ++i) ASSERT_EQ(r.ReadSample(), rec_->slices[i]) << i;
     EXPECT_TRUE(r.ReadSample().empty());
     const auto top = zmt::TopLevel(zvt::ReadFile(rec_->path));
     ASSERT_EQ(top.size(), 5u);
+    // The first media data box holds every sample (the muxer adds its sound after it).
+    EXPECT_EQ(top[2].type, "mdat");
+    EXPECT_GT(r.VideoTrack()->chunkOffsets.front(), top[2].offset);
+    EXPECT_LT(r.VideoTrack()->chunkOffsets.back(), top[2].offset + top[2].size);
     EXPECT_EQ(top[3].type + std::to_string(top[3].size), "mdat8");
     EXPECT_EQ(top[4].type, "moov");
 }

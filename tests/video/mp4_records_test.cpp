@@ -79,17 +79,23 @@ TEST(Mp4Records, ChunksSyncSamplesAndLayoutOf312Samples) {
     ASSERT_EQ(top.size(), 5u);
     EXPECT_EQ(top[0].type, "ftyp");
     EXPECT_EQ(top[0].size, 24u);
-    EXPECT_EQ(top[1].type, "wide");
+    // The index the recording began with is free space; one media data box with a
+    // 64-bit header holds the fragments it was written in, the whole index follows.
+    EXPECT_EQ(top[1].type, "free");
     EXPECT_EQ(top[1].offset, 24u);
+    EXPECT_NE(zmt::FindBox(bytes, "mvex", 24), std::string::npos);
     EXPECT_EQ(top[2].type, "mdat");
-    EXPECT_EQ(top[2].offset, 32u);
+    EXPECT_EQ(zmt::Be32(bytes, size_t(top[2].offset)), 1u);
     EXPECT_EQ(top[3].type, "mdat");
     EXPECT_EQ(top[3].size, 8u);
     EXPECT_EQ(top[4].type, "moov");
     EXPECT_EQ(top[4].offset + top[4].size, bytes.size());
-    EXPECT_EQ(t->chunkOffsets[0], 40u);
-    EXPECT_EQ(zmt::Be32(bytes, 40), uint32_t(rec.slices[0].size()));
-    EXPECT_EQ(bytes[44], 0x65);
+    const size_t moof = size_t(top[2].offset + 16);
+    EXPECT_EQ(std::string(bytes.begin() + long(moof) + 4, bytes.begin() + long(moof) + 8), "moof");
+    const size_t data = moof + zmt::Be32(bytes, moof) + 8;
+    EXPECT_EQ(t->chunkOffsets[0], data);
+    EXPECT_EQ(zmt::Be32(bytes, data), uint32_t(rec.slices[0].size()));
+    EXPECT_EQ(bytes[data + 4], 0x65);
     EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 24), std::string("mp42\0\0\0\0mp42isom", 16));
 
     // The reader gives back the same records and every sample byte for byte.
@@ -193,8 +199,9 @@ TEST(Mp4Records, VersionOneBoxesAndSixtyFourBitOffsets) {
     EXPECT_EQ(Mp4File::BoxHeader(Mp4FourCC("mdat"), 100).size(), 8u);
 }
 
-// A payload of 4 GiB or more: the 16-byte header is written over "wide".
-TEST(Mp4Records, WideMediaDataHeaderTakesThePlaceOfWide) {
+// A recording's media data box has a 64-bit header, so a payload of 4 GiB or more
+// needs no other layout; it runs up to the empty box in front of the index.
+TEST(Mp4Records, RecordingMediaDataHeaderIsSixtyFourBit) {
     zt::TempDir dir;
     const QString path = QString::fromStdString(dir.File("wide.mp4"));
     Mp4File f;
@@ -203,12 +210,14 @@ TEST(Mp4Records, WideMediaDataHeaderTakesThePlaceOfWide) {
     ASSERT_TRUE(f.StartRecording());
     const std::vector<uint8_t> p = Picture(0, true);
     f.AppendVideo(p.data(), int(p.size()), 0);
-    f.movie.ranges[0].size = (uint64_t(1) << 32) + 10;
     ASSERT_TRUE(f.FinishRecording());
     const std::vector<uint8_t> b = zvt::ReadFile(path.toStdString());
-    EXPECT_EQ(zmt::Be32(b, 24), 1u);
-    EXPECT_EQ(std::string(b.begin() + 28, b.begin() + 32), "mdat");
-    EXPECT_EQ(zmt::Be64(b, 32), (uint64_t(1) << 32) + 26);
+    const auto top = zmt::TopLevel(b);
+    ASSERT_EQ(top.size(), 5u);
+    const size_t at = size_t(top[2].offset);
+    EXPECT_EQ(zmt::Be32(b, at), 1u);
+    EXPECT_EQ(std::string(b.begin() + long(at) + 4, b.begin() + long(at) + 8), "mdat");
+    EXPECT_EQ(at + zmt::Be64(b, at + 8), top[3].offset);
 }
 
 // Sample durations follow the capture times: every sample starts within a quarter
@@ -433,7 +442,8 @@ TEST(Mp4Records, BrokenFilesAreRefused) {
              b[c + 14] = 0xFF;
          },
          true},
-        {"mdat size 0 in the middle", [&](std::vector<uint8_t>& b) { setBe32(b, 32, 0); }, true},
+        {"mdat size 0 in the middle", [&](std::vector<uint8_t>& b) { setBe32(b, size_t(top[2].offset), 0); },
+         true},
     };
     for (size_t cut : {size_t(7), size_t(30), size_t(100), moov + 4, moov + 200, base.size() - 1})
         cases.push_back(

@@ -141,7 +141,9 @@ struct Mp4Movie {
     void Reset() { *this = Mp4Movie(); }
 };
 
-enum class Mp4Chunk { Reset, Start, Count, Close };
+// Split ends a chunk without a key picture after it: a recording's chunks do not
+// run across the fragments it is written in.
+enum class Mp4Chunk { Reset, Start, Count, Close, Split };
 
 class Mp4File {
 public:
@@ -271,6 +273,9 @@ private:
     int64_t AddWavAudio();
     void SetSoundEntry();
     bool WriteWholeFile();
+    std::vector<uint8_t> BuildInitMoov();
+    std::vector<uint8_t> BuildFragment(uint32_t first, uint32_t end, size_t headerBytes);
+    void WriteFragment();
     bool LocateSamples();
     uint32_t SampleSize(uint32_t index);
     uint64_t SampleOffset(uint32_t index);
@@ -285,6 +290,23 @@ private:
     bool captureTimed_ = false;   // samples being written take their durations from capture times
     std::vector<uint8_t> sps_, pps_;   // set aside across a trim
     uint64_t trimLeadIn_ = 0;   // media ticks between the IDR and the start time
+
+    // A recording is written as fragments (an index without samples, then an index
+    // and the data of every few seconds), so a file cut off by a crash reads up to
+    // its last fragment; the finish adds the whole index and turns the fragments
+    // into one media data box in place. Samples wait in fragData_ until their
+    // fragment is written; their chunk offsets meanwhile count from its start.
+    bool fragmented_ = false;
+    std::vector<uint8_t> fragData_;
+    uint32_t fragFirstSample_ = 0;
+    size_t fragFirstChunk_ = 0;
+    uint32_t fragSequence_ = 0;
+    uint64_t fragTicks_ = 0;   // capture time of the last fragment written
+    bool chunkSplitPending_ = false;
+    uint32_t samplesBeforeChunk_ = 0;   // samples since the last key picture, in chunks already closed
+    std::vector<uint8_t> init_;   // the first index as written
+    int64_t initAt_ = -1;
+    int64_t fragmentsAt_ = -1;   // the reserved box that becomes the media data header
 
     // Reading: where each video sample lies, from the sample tables: the first
     // sample of each chunk (beside the track's chunk offsets), and a cursor that

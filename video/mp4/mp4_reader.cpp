@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -80,6 +81,9 @@ bool IsContainer(uint32_t type) {
     case Mp4FourCC("edts"):
     case Mp4FourCC("udta"):
     case Mp4FourCC("ilst"):
+    case Mp4FourCC("mvex"):
+    case Mp4FourCC("moof"):
+    case Mp4FourCC("traf"):
     case kMp4ToolItem: return true;
     default: return false;
     }
@@ -104,6 +108,9 @@ bool IsReadLeaf(uint32_t type) {
     case Mp4FourCC("co64"):
     case Mp4FourCC("stss"):
     case Mp4FourCC("elst"):
+    case Mp4FourCC("trex"):
+    case Mp4FourCC("tfhd"):
+    case Mp4FourCC("trun"):
     case Mp4FourCC("meta"): return true;
     default: return false;
     }
@@ -116,6 +123,18 @@ struct Mp4Parser {
     int64_t fileSize;
     std::vector<uint32_t> path;
 
+    // Fragments: the defaults of each track ("trex"), and those of the track
+    // fragment being read ("tfhd", over them).
+    struct Defaults {
+        uint32_t duration = 0, size = 0, flags = 0;
+    };
+    std::map<uint32_t, Defaults> trex;
+    bool fragmented = false;
+    int64_t moofAt = 0;
+    uint32_t trafTrack = 0;
+    uint64_t trafBase = 0, trafDataEnd = 0;
+    Defaults traf;
+
     bool Broken(const QString& why) { return f.Fail(why); }
 
     // Walks the boxes in [start, end) of one container (or of the file).
@@ -124,6 +143,7 @@ struct Mp4Parser {
         if (start != 0) path.push_back(container);
         int64_t pos = start;
         while (f.ok && pos < end && pos < fileSize) {
+            if (end - pos < 8 && path.empty() && fragmented) break;
             if (end - pos < 8) {
                 Broken(QString("box header cut short at %1").arg(pos));
                 break;
@@ -154,6 +174,7 @@ struct Mp4Parser {
                            .arg(QString::fromStdString(Mp4FourCCText(type))));
                 break;
             }
+            if (size > uint64_t(end - pos) && path.empty() && fragmented) break;   // a fragment cut off
             if (size > uint64_t(end - pos)) {
                 Broken(QString("box '%1' runs past %2")
                            .arg(QString::fromStdString(Mp4FourCCText(type)),
@@ -163,6 +184,8 @@ struct Mp4Parser {
             const int64_t payload = pos + header;
             const int64_t boxEnd = pos + int64_t(size);
             if (type == Mp4FourCC("moov") && path.empty()) f.movie.moovOffset = pos;
+            if (type == Mp4FourCC("moof") && path.empty()) moofAt = pos;
+            if (type == Mp4FourCC("traf")) trafTrack = 0;
             if (IsContainer(type)) {
                 Walk(type, payload, boxEnd);
             } else if (type == Mp4FourCC("mdat")) {
@@ -405,9 +428,103 @@ struct Mp4Parser {
             t->editCount = n;
             break;
         }
+        case Mp4FourCC("trex"): {
+            if (parent != Mp4FourCC("mvex")) break;
+            r.U32();
+            const uint32_t id = r.U32();
+            r.U32();
+            Defaults d;
+            d.duration = r.U32();
+            d.size = r.U32();
+            d.flags = r.U32();
+            if (r.bad) break;
+            trex[id] = d;
+            fragmented = true;
+            break;
+        }
+        case Mp4FourCC("tfhd"): {
+            if (parent != Mp4FourCC("traf")) break;
+            const uint32_t flags = r.U32() & 0xFFFFFF;
+            trafTrack = r.U32();
+            traf = trex.count(trafTrack) ? trex[trafTrack] : Defaults();
+            trafBase = uint64_t(moofAt);
+            if (flags & 0x01) trafBase = r.U64();
+            if (flags & 0x02) r.U32();
+            if (flags & 0x08) traf.duration = r.U32();
+            if (flags & 0x10) traf.size = r.U32();
+            if (flags & 0x20) traf.flags = r.U32();
+            trafDataEnd = trafBase;
+            break;
+        }
+        case Mp4FourCC("trun"): {
+            if (parent != Mp4FourCC("traf") || !fragmented || trafTrack == 0) break;
+            auto it = m.tracks.find(int(trafTrack));
+            if (it == m.tracks.end() || trafTrack != m.videoTrackId) break;
+            Run(it->second, r);
+            break;
+        }
         default: break;
         }
         if (r.bad) Broken(QString("box '%1' cut short").arg(QString::fromStdString(Mp4FourCCText(type))));
+    }
+
+    // One run of samples of a track fragment, added to the track's sample tables as
+    // one chunk. Samples past the end of the file (a fragment cut off) are left out.
+    void Run(Mp4Track& t, ByteReader& r) {
+        const uint32_t flags = r.U32() & 0xFFFFFF;
+        const uint32_t count = r.U32();
+        uint64_t at = trafDataEnd;
+        if (flags & 0x01) at = trafBase + uint64_t(int64_t(int32_t(r.U32())));
+        uint32_t firstFlags = traf.flags;
+        const bool hasFirst = flags & 0x04;
+        if (hasFirst) firstFlags = r.U32();
+        const size_t entry = size_t(((flags & 0x100) ? 4 : 0) + ((flags & 0x200) ? 4 : 0) +
+                                    ((flags & 0x400) ? 4 : 0) + ((flags & 0x800) ? 4 : 0));
+        if (r.bad || (entry && !r.Fits(count, entry))) return;
+        // Every sample takes a byte at least, so the tables stay within the file's size.
+        if (!(flags & 0x200) && traf.size == 0) return;
+        if (!(flags & 0x200) && uint64_t(count) > uint64_t(fileSize) / traf.size) return;
+        const uint64_t limit = uint64_t(fileSize);
+        uint64_t pos = at;
+        bool first = true;
+        uint32_t added = 0;
+        for (uint32_t i = 0; i < count && !r.bad; ++i) {
+            const uint32_t duration = (flags & 0x100) ? r.U32() : traf.duration;
+            const uint32_t size = (flags & 0x200) ? r.U32() : traf.size;
+            uint32_t sampleFlags = (flags & 0x400) ? r.U32() : traf.flags;
+            if (flags & 0x800) r.U32();
+            if (first && hasFirst && !(flags & 0x400)) sampleFlags = firstFlags;
+            first = false;
+            if (r.bad || pos > limit || size > limit - pos) break;
+            if (added == 0) t.chunkOffsets.push_back(pos);
+            t.sampleSizes.push_back(size);
+            if (!t.sttsDeltas.empty() && t.sttsDeltas.back() == duration) {
+                ++t.sttsCounts.back();
+            } else {
+                t.sttsCounts.push_back(1);
+                t.sttsDeltas.push_back(duration);
+            }
+            t.mediaDuration += duration;
+            if (!(sampleFlags & 0x10000)) t.syncSamples.push_back(uint32_t(t.sampleSizes.size()));
+            pos += size;
+            ++added;
+        }
+        trafDataEnd = pos;
+        if (added == 0) return;
+        const uint32_t chunk = uint32_t(t.chunkOffsets.size());
+        if (t.stscSamplesPerChunk.empty() || t.stscSamplesPerChunk.back() != added) {
+            t.stscFirstChunk.push_back(chunk);
+            t.stscSamplesPerChunk.push_back(added);
+            t.stscDescription.push_back(1);
+        }
+        t.fixedSampleSize = 0;
+        t.sampleCount = uint32_t(t.sampleSizes.size());
+        t.sttsCount = uint32_t(t.sttsCounts.size());
+        t.stscCount = uint32_t(t.stscFirstChunk.size());
+        t.offsetCount = chunk;
+        t.syncCount = uint32_t(t.syncSamples.size());
+        const uint32_t movieScale = f.movie.timescale;
+        t.duration = t.timescale && movieScale ? t.mediaDuration * movieScale / t.timescale : 0;
     }
 
     // Child boxes inside a leaf payload already in memory (stsd entries, avcC, esds).
@@ -543,9 +660,20 @@ bool Mp4File::Open(const QString& path) {
     file_.close();
     file_.setFileName(path);
     if (!file_.open(QIODevice::ReadOnly)) return Fail("cannot open " + path);
-    Mp4Parser parser{*this, file_.size(), {}};
+    Mp4Parser parser{*this, file_.size(), {}, {}, false, 0, 0, 0, 0, {}};
     parser.Walk(0, 0, parser.fileSize);
     file_.close();
+    // A fragmented file's rate and length come from its fragments.
+    if (Mp4Track* v = VideoTrack(); v && parser.fragmented) {
+        uint64_t samples = 0, total = 0;
+        for (size_t i = 0; i < v->sttsCounts.size(); ++i) {
+            samples += v->sttsCounts[i];
+            total += uint64_t(v->sttsCounts[i]) * v->sttsDeltas[i];
+        }
+        if (samples && total / samples && frameRate == 0)
+            frameRate = uint32_t(uint64_t(v->timescale) * 1000 / (total / samples));
+        movie.duration = std::max(movie.duration, v->duration);
+    }
     for (auto& kv : movie.tracks)
         if (ok && kv.second.timescale == 0 && (kv.second.sampleCount || !kv.second.sttsCounts.empty()))
             Fail(QString("track %1 has timescale 0").arg(kv.first));

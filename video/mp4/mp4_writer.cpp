@@ -118,6 +118,17 @@ void Mp4File::Reset() {
     currentAt_ = 0;
     unitEndsSample_ = true;
     trimLeadIn_ = 0;
+    fragmented_ = false;
+    fragData_.clear();
+    fragFirstSample_ = 0;
+    fragFirstChunk_ = 0;
+    fragSequence_ = 0;
+    fragTicks_ = 0;
+    chunkSplitPending_ = false;
+    samplesBeforeChunk_ = 0;
+    init_.clear();
+    initAt_ = -1;
+    fragmentsAt_ = -1;
 }
 
 Mp4Track* Mp4File::CurrentTrack() {
@@ -183,12 +194,21 @@ void Mp4File::ChunkEvent(Mp4Chunk event) {
     case Mp4Chunk::Reset:
         chunkNumber = 0;
         samplesInChunk = 0;
+        samplesBeforeChunk_ = 0;
         break;
     case Mp4Chunk::Start:
         if (!t) break;
-        t->syncSamples.push_back(t->syncSamples.empty() ? 1 : t->syncSamples.back() + samplesInChunk);
+        t->syncSamples.push_back(
+            t->syncSamples.empty() ? 1 : t->syncSamples.back() + samplesBeforeChunk_ + samplesInChunk);
         t->syncCount = uint32_t(t->syncSamples.size());
         CloseChunk(*t, chunkNumber, samplesInChunk);
+        samplesInChunk = 0;
+        samplesBeforeChunk_ = 0;
+        break;
+    case Mp4Chunk::Split:
+        if (!t) break;
+        CloseChunk(*t, chunkNumber, samplesInChunk);
+        samplesBeforeChunk_ += samplesInChunk;
         samplesInChunk = 0;
         break;
     case Mp4Chunk::Count: ++samplesInChunk; break;
@@ -736,12 +756,12 @@ bool Mp4File::StartRecording() {
         return false;
     }
     if (SetTrackTimes()) {
+        // The first index needs the parameter sets: it goes out with the first fragment.
         WriteAll(BuildBox(Mp4FourCC("ftyp")).data(), 24);
-        WriteAll(BuildBox(Mp4FourCC("wide")).data(), 8);
-        const std::vector<uint8_t> header = BoxHeader(Mp4FourCC("mdat"), 0);
-        WriteAll(header.data(), 8);
+        if (!file_.flush()) Fail("short write");
         movie.ranges[0].offset = file_.pos();
         ChunkEvent(Mp4Chunk::Reset);
+        fragmented_ = true;
         recording = true;
     }
     return ok;
@@ -750,6 +770,19 @@ bool Mp4File::StartRecording() {
 namespace {
 
 constexpr int64_t kDayUs = 86400LL * 1000000;
+constexpr size_t kFragmentBytes = size_t(8) << 20;
+
+// True when one of the length-prefixed units of a picture is an IDR slice.
+bool HasKeyPicture(const uint8_t* frame, int length) {
+    for (int at = 0; length - at >= 5;) {
+        const uint32_t n = (uint32_t(frame[at]) << 24) | (uint32_t(frame[at + 1]) << 16) |
+                           (uint32_t(frame[at + 2]) << 8) | uint32_t(frame[at + 3]);
+        if (n == 0 || n > uint32_t(length - at - 4)) return false;
+        if ((frame[at + 4] & 0x1F) == 5) return true;
+        at += 4 + int(n);
+    }
+    return false;
+}
 
 // a - b for two times of day, within half a day either way.
 int64_t DayDifference(int64_t a, int64_t b, int64_t day) {
@@ -766,6 +799,18 @@ void Mp4File::AppendVideo(const uint8_t* frame, int length, int64_t timeUs) {
     const int64_t nowMs = NowMsOfDay();
     if (timeUs != 0) videoDelay = int32_t(DayDifference(nowMs, timeUs / 1000, kDayUs / 1000));
     if (length <= 0 || !frame) return;
+    // The pictures so far go out as a fragment before a key picture two seconds on
+    // (a fragment then holds whole groups, as the chunks do), or after four seconds
+    // or much data whatever comes: a crash loses at most that much.
+    if (const Mp4Track* v = VideoTrack(); fragmented_ && !fragData_.empty() && v) {
+        const uint64_t second = v->timescale;
+        const uint64_t since = capture.lastTicks + capture.run - std::min(fragTicks_, capture.lastTicks);
+        if ((since >= 2 * second && HasKeyPicture(frame, length)) || since >= 4 * second ||
+            fragData_.size() >= kFragmentBytes) {
+            fragTicks_ = capture.lastTicks + capture.run;
+            WriteFragment();
+        }
+    }
     int64_t sum = 0;
     int at = 0;
     const uint32_t before = VideoTrack() ? uint32_t(VideoTrack()->sampleSizes.size()) : 0;
@@ -864,17 +909,31 @@ int Mp4File::WriteVideoSample(const uint8_t* nal, uint32_t length) {
     } else if (awaitingFirstIdr) {
         return 0;
     }
+    // A fragment's chunk offsets count from the fragment's data until it is written.
+    const uint64_t at = fragmented_ ? uint64_t(fragData_.size()) : uint64_t(file_.pos());
     if (chunkStartPending) {
-        AddChunkOffset(uint64_t(file_.pos()));
+        AddChunkOffset(at);
         ChunkEvent(Mp4Chunk::Start);
         chunkStartPending = false;
+        chunkSplitPending_ = false;
+    } else if (chunkSplitPending_) {
+        AddChunkOffset(at);
+        ChunkEvent(Mp4Chunk::Split);
+        chunkSplitPending_ = false;
     }
     const uint8_t len[4] = {uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8),
                             uint8_t(length)};
-    int64_t written = file_.write(reinterpret_cast<const char*>(len), 4) == 4 ? 4 : 0;
-    const int64_t body = file_.write(reinterpret_cast<const char*>(nal), length);
-    if (body > 0) written += body;
-    if (written != int64_t(length) + 4) Fail("short write");
+    int64_t written = 0;
+    if (fragmented_) {
+        fragData_.insert(fragData_.end(), len, len + 4);
+        fragData_.insert(fragData_.end(), nal, nal + length);
+        written = int64_t(length) + 4;
+    } else {
+        written = file_.write(reinterpret_cast<const char*>(len), 4) == 4 ? 4 : 0;
+        const int64_t body = file_.write(reinterpret_cast<const char*>(nal), length);
+        if (body > 0) written += body;
+        if (written != int64_t(length) + 4) Fail("short write");
+    }
     // A recorded picture's samples get their durations from its capture time.
     if (!captureTimed_) AddSampleTimes(0, 1);
     AddSampleSize(uint32_t(written));
@@ -932,6 +991,37 @@ int64_t Mp4File::WriteMoov() {
         GiveDuration(run);
     }
     UpdateDurations();
+    if (fragmented_) {
+        WriteFragment();   // the rest, with the last picture's own duration
+        const int64_t end = file_.pos();
+        const std::vector<uint8_t> empty = BoxHeader(Mp4FourCC("mdat"), 0);
+        WriteAll(empty.data(), 8);
+        const std::vector<uint8_t> moov = BuildBox(Mp4FourCC("moov"));
+        WriteAll(moov.data(), int64_t(moov.size()));
+        if (!file_.flush()) Fail("short write");
+        if (!ok || initAt_ < 0 || fragmentsAt_ < 0) return file_.pos();
+        // Until here a reader takes the first index and the fragments. One write in
+        // the file's first page then makes that index free space and the reserved box
+        // the header of one media data box over all fragments: the layout of a file
+        // written whole, with the index above, and a crash on either side of it
+        // leaves a readable file.
+        std::vector<uint8_t> flip(init_.begin() + 4, init_.end());
+        const uint8_t freeType[4] = {'f', 'r', 'e', 'e'};
+        std::copy(freeType, freeType + 4, flip.begin());
+        const uint64_t size = uint64_t(end - fragmentsAt_);
+        const uint8_t header[8] = {0, 0, 0, 1, 'm', 'd', 'a', 't'};
+        flip.insert(flip.end(), header, header + 8);
+        for (int i = 7; i >= 0; --i) flip.push_back(uint8_t(size >> (8 * i)));
+        const int64_t tail = file_.pos();
+        if (!file_.seek(initAt_ + 4)) {
+            Fail("seek error");
+        } else {
+            WriteAll(flip.data(), int64_t(flip.size()));
+            file_.seek(tail);
+        }
+        movie.ranges = {Mp4DataRange{fragmentsAt_ + 16, size - 16}};
+        return tail;
+    }
     if (!movie.ranges.empty()) {
         const uint64_t payload = movie.ranges[0].size;
         const std::vector<uint8_t> header = BoxHeader(Mp4FourCC("mdat"), payload);
@@ -946,6 +1036,140 @@ int64_t Mp4File::WriteMoov() {
     const std::vector<uint8_t> moov = BuildBox(Mp4FourCC("moov"));
     WriteAll(moov.data(), int64_t(moov.size()));
     return file_.pos();
+}
+
+// The first index: the tracks without samples, and "mvex" to say fragments follow.
+std::vector<uint8_t> Mp4File::BuildInitMoov() {
+    Mp4Track* t = VideoTrack();
+    if (!t) return {};
+    Mp4Track tables = *t;
+    Mp4Track& e = *t;
+    e.sttsCounts.clear();
+    e.sttsDeltas.clear();
+    e.sampleSizes.clear();
+    e.stscFirstChunk.clear();
+    e.stscSamplesPerChunk.clear();
+    e.stscDescription.clear();
+    e.chunkOffsets.clear();
+    e.syncSamples.clear();
+    e.editDurations.clear();
+    e.editMediaTimes.clear();
+    e.editRateInteger.clear();
+    e.editRateFraction.clear();
+    e.sttsCount = e.sampleCount = e.stscCount = e.offsetCount = e.syncCount = e.editCount = 0;
+    e.duration = e.mediaDuration = 0;
+    const uint64_t movieDuration = movie.duration;
+    movie.duration = 0;
+    ByteWriter w;
+    w.Append(BuildBox(Mp4FourCC("moov")));
+    *t = std::move(tables);
+    movie.duration = movieDuration;
+    movie.currentTrackId = movie.videoTrackId;
+    const size_t mvex = w.Begin(Mp4FourCC("mvex"));
+    const size_t trex = w.Begin(Mp4FourCC("trex"));
+    w.VersionFlags(0, 0);
+    w.U32(t->trackId);
+    w.U32(1);   // sample description
+    w.U32(0);
+    w.U32(0);
+    w.U32(0);
+    w.End(trex);
+    w.End(mvex);
+    w.End(0);
+    return w.b;
+}
+
+// The index of samples first..end-1 of the video track, whose data follows it behind
+// a media data header of headerBytes.
+std::vector<uint8_t> Mp4File::BuildFragment(uint32_t first, uint32_t end, size_t headerBytes) {
+    Mp4Track* t = VideoTrack();
+    if (!t || end <= first) return {};
+    const uint32_t n = end - first;
+    // Durations from the time table; the latest picture has none yet and lasts the
+    // running duration here (the finished index has its own).
+    const uint32_t guess = std::max<uint32_t>(capture.run ? capture.run : NominalTicks(), 1);
+    std::vector<uint32_t> durations(n, guess);
+    uint64_t known = 0;
+    for (uint32_t c : t->sttsCounts) known += c;
+    uint64_t index = known, knownTicks = 0;
+    for (size_t i = t->sttsCounts.size(); i-- > 0 && index > first;) {
+        for (uint64_t k = 0; k < t->sttsCounts[i] && index > first; ++k) {
+            --index;
+            if (index < end) {
+                durations[size_t(index - first)] = t->sttsDeltas[i];
+                knownTicks += t->sttsDeltas[i];
+            }
+        }
+    }
+    const uint64_t decodeTime = t->mediaDuration >= knownTicks ? t->mediaDuration - knownTicks : 0;
+    auto sync = std::lower_bound(t->syncSamples.begin(), t->syncSamples.end(), first + 1);
+    ByteWriter w;
+    const size_t moof = w.Begin(Mp4FourCC("moof"));
+    const size_t mfhd = w.Begin(Mp4FourCC("mfhd"));
+    w.VersionFlags(0, 0);
+    w.U32(++fragSequence_);
+    w.End(mfhd);
+    const size_t traf = w.Begin(Mp4FourCC("traf"));
+    const size_t tfhd = w.Begin(Mp4FourCC("tfhd"));
+    w.VersionFlags(0, 0x020000);   // offsets from the start of this box
+    w.U32(t->trackId);
+    w.End(tfhd);
+    const size_t tfdt = w.Begin(Mp4FourCC("tfdt"));
+    w.VersionFlags(1, 0);
+    w.U64(decodeTime);
+    w.End(tfdt);
+    const size_t trun = w.Begin(Mp4FourCC("trun"));
+    w.VersionFlags(0, 0x000701);   // data offset; duration, size and flags per sample
+    w.U32(n);
+    const size_t dataOffset = w.b.size();
+    w.U32(0);
+    for (uint32_t i = first; i < end; ++i) {
+        while (sync != t->syncSamples.end() && *sync < i + 1) ++sync;
+        const bool key = sync != t->syncSamples.end() && *sync == i + 1;
+        w.U32(durations[i - first]);
+        w.U32(t->sampleSizes[i]);
+        w.U32(key ? 0x02000000u : 0x01010000u);   // depends on no other / is no key picture
+    }
+    w.End(trun);
+    w.End(traf);
+    w.End(moof);
+    const uint32_t offset = uint32_t(w.b.size() + headerBytes);
+    for (int i = 0; i < 4; ++i) w.b[dataOffset + size_t(i)] = uint8_t(offset >> (24 - 8 * i));
+    return w.b;
+}
+
+// Writes the samples waiting (with the first index before the first of them) in one
+// write, off the GUI thread: on the encoder thread while recording.
+void Mp4File::WriteFragment() {
+    Mp4Track* t = VideoTrack();
+    if (!fragmented_ || !t) return;
+    movie.currentTrackId = movie.videoTrackId;
+    std::vector<uint8_t> out;
+    if (initAt_ < 0) {
+        init_ = BuildInitMoov();
+        initAt_ = file_.pos();
+        out = init_;
+        // Room for the 64-bit header of the media data box the finish makes.
+        const uint8_t reserved[16] = {0, 0, 0, 16, 'f', 'r', 'e', 'e'};
+        out.insert(out.end(), reserved, reserved + 16);
+        fragmentsAt_ = initAt_ + int64_t(init_.size());
+    }
+    const uint32_t end = uint32_t(t->sampleSizes.size());
+    if (end > fragFirstSample_ && !fragData_.empty()) {
+        const std::vector<uint8_t> header = BoxHeader(Mp4FourCC("mdat"), fragData_.size());
+        const std::vector<uint8_t> moof = BuildFragment(fragFirstSample_, end, header.size());
+        const uint64_t dataAt = uint64_t(file_.pos()) + out.size() + moof.size() + header.size();
+        for (size_t i = fragFirstChunk_; i < t->chunkOffsets.size(); ++i) t->chunkOffsets[i] += dataAt;
+        out.insert(out.end(), moof.begin(), moof.end());
+        out.insert(out.end(), header.begin(), header.end());
+        out.insert(out.end(), fragData_.begin(), fragData_.end());
+    }
+    WriteAll(out.data(), int64_t(out.size()));
+    if (!file_.flush()) Fail("short write");
+    fragData_.clear();
+    fragFirstSample_ = end;
+    fragFirstChunk_ = t->chunkOffsets.size();
+    chunkSplitPending_ = true;
 }
 
 bool Mp4File::FinishRecording() {
