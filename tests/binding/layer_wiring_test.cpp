@@ -299,6 +299,65 @@ TEST_F(SharedLayer, AVanishedDeviceRaisesTheAudioErrorAndAnotherChoiceResumes) {
     }
 }
 
+// The PulseAudio server killed during a call and started again at its address,
+// ten times over: each loss ends the stream with the audio error (no crash, no
+// hang), and the same device choice afterwards carries the call's tone again.
+TEST(SharedLayerServerLoss, AKilledServerDuringACallIsReportedAndARestartedOneCarriesTheCallAgain) {
+    double engineLow = 0, engineHigh = 0;
+    ASSERT_NO_FATAL_FAILURE(zbt::EngineToneLevels(&engineLow, &engineHigh));
+    zt::PulseServer server;
+    zbt::StartPulseForLayers(&server, {{"zk_a", 2, 48000, ""}, {"zk_b", 2, 48000, ""}});
+    if (::testing::Test::HasFatalFailure()) return;
+    CLiveLib lib;
+    AttachLinuxAudioLayers(&lib);
+    zbt::SetupL16Station(lib);
+    QStringList boxes;
+    QObject::connect(&lib, &CLiveLib::audioErrorBox,
+                     [&](const QString& title, const QString& text) { boxes << title << text; });
+    const auto choose = [&] {
+        const ZenuAudioDevice source =
+            FindDevice(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zk_a.monitor");
+        const ZenuAudioDevice sink = FindDevice(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zk_b");
+        lib.NewAudioIO(kInterfaceShared, source, sink, 0, 0, 20);
+    };
+    choose();
+    ASSERT_EQ(lib.StartEngine(0), 0);
+    QString error;
+    ASSERT_TRUE(lib.StartAudio(error, 0)) << error.toStdString();
+    lib.live.store(true);
+    zt::TempDir dir("serverloss");
+    for (int round = 0; round < 10; ++round) {
+        Pump(200);
+        boxes.clear();
+        server.Stop();
+        QElapsedTimer t;
+        t.start();
+        while (boxes.isEmpty() && t.elapsed() < 5000) Pump(10);
+        ASSERT_EQ(boxes.size(), 2) << "round " << round << ": no audio error";
+        EXPECT_LT(t.elapsed(), 3000) << "round " << round;
+        EXPECT_EQ(boxes[0], QString("Audio error"));
+        EXPECT_FALSE(lib.audioRunning.load()) << "round " << round;
+        ASSERT_TRUE(server.Restart()) << server.Error();
+        choose();
+        ASSERT_TRUE(lib.audioRunning.load()) << "round " << round;
+        EXPECT_EQ(lib.runningDriver, AudioDriverKind::Shared);
+        const std::string raw = dir.path() + "/monitor" + std::to_string(round) + ".raw";
+        LivelibEngine* e = lib.engine.load();
+        const bool recorded = zbt::RecordWhilePumping(server, "zk_b.monitor", 2, 48000, 1.5, raw,
+                                                      [&] { LivelibSendDtmf(&e, 1, 4000); });
+        ASSERT_TRUE(recorded) << "round " << round;
+        const std::vector<float> x = ReadRawS16(raw);
+        const std::vector<double> levels = zt::WindowLevelsDbfs(x.data(), x.size() / 2, 2, 0, 48000, 697);
+        ASSERT_FALSE(levels.empty());
+        // Sorted: the upper half holds the tone once the monitor took the stream up.
+        EXPECT_NEAR(levels[levels.size() * 3 / 4], engineLow, 2.0) << "round " << round;
+        EXPECT_EQ(boxes.size(), 2) << "round " << round << ": " << boxes.join(" / ").toStdString();
+    }
+    lib.live.store(false);
+    lib.StopAudioIO();
+    lib.StopEngine();
+}
+
 TEST(JackLayer, ListsServersAndStartsThroughTheLib) {
     zt::JackServer jack;
     ASSERT_TRUE(jack.Start(48000, 256, 4, 4)) << jack.Error();
