@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <alsa/asoundlib.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -356,6 +360,62 @@ TEST(SharedLayerServerLoss, AKilledServerDuringACallIsReportedAndARestartedOneCa
     lib.live.store(false);
     lib.StopAudioIO();
     lib.StopEngine();
+}
+
+// The exclusive layer through the lib, on real ALSA devices of JACK's PCM (a dummy
+// server at 44.1 kHz): a device of another rate and width is opened as it is and
+// the lib runs at its rate; one the layer cannot use (floats only) is refused and
+// the audio error says why in ALSA's words.
+TEST(ExclusiveLayer, TheLibRunsAtTheProbedRateAndAnUnusableDeviceIsReportedWithTheReason) {
+    zt::JackServer jack;
+    ASSERT_TRUE(jack.Start(44100, 256, 4, 4)) << jack.Error();
+    jack.ExportToEnvironment();
+    zt::TempDir home("alsahome");
+    std::ofstream(home.File(".asoundrc"))
+        << "pcm.zx_float { type jack playback_ports { 0 system:playback_1 1 system:playback_2 }"
+           " capture_ports { 0 system:capture_1 1 system:capture_2 } }\n"
+           "pcm.zx_int { type lfloat slave { pcm zx_float format FLOAT_LE } }\n";
+    setenv("HOME", home.path().c_str(), 1);
+    snd_config_update_free_global();   // re-read under this HOME
+    InstallLinuxAudioLayers();
+    ZenuAudioDevice in = ZenuAudioDevice::Default(), out = ZenuAudioDevice::Default();
+    in.channels = out.channels = {AudioChannel{0, "L"}, AudioChannel{1, "R"}};
+    {
+        CLiveLib lib;
+        AttachLinuxAudioLayers(&lib);
+        zbt::SetupL16Station(lib);
+        in.name = out.name = "zx_int";
+        lib.NewAudioIO(kInterfaceExclusive, in, out, 0, 0, 20);
+        EXPECT_EQ(lib.settings.inputRate, 44100);
+        EXPECT_EQ(lib.settings.outputRate, 44100);
+        ASSERT_EQ(lib.StartEngine(0), 0);
+        QString error;
+        ASSERT_TRUE(lib.StartAudio(error, 0)) << error.toStdString();
+        EXPECT_EQ(lib.runningDriver, AudioDriverKind::Exclusive);
+        Pump(300);
+        EXPECT_TRUE(lib.audioRunning.load());
+        lib.StopAudioIO();
+        lib.StopEngine();
+    }
+    CLiveLib lib;
+    AttachLinuxAudioLayers(&lib);
+    zbt::SetupL16Station(lib);
+    QStringList boxes;
+    QObject::connect(&lib, &CLiveLib::audioErrorBox,
+                     [&](const QString& title, const QString& text) { boxes << title << text; });
+    in.name = "zx_float";
+    out.name = "zx_int";
+    lib.NewAudioIO(kInterfaceExclusive, in, out, 0, 0, 20);
+    ASSERT_EQ(lib.StartEngine(0), 0);
+    QString error;
+    EXPECT_FALSE(lib.StartAudio(error, 0));
+    Pump(50);
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0], QString("Audio error"));
+    EXPECT_TRUE(boxes[1].contains("input device zx_float takes no 16, 24 or 32-bit integer samples"))
+        << boxes[1].toStdString();
+    EXPECT_TRUE(boxes[1].contains(QString("(%1)").arg(snd_strerror(-EINVAL)))) << boxes[1].toStdString();
+    EXPECT_FALSE(lib.audioRunning.load());
 }
 
 TEST(JackLayer, ListsServersAndStartsThroughTheLib) {
