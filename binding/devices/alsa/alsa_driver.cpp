@@ -201,18 +201,22 @@ bool AlsaDriver::configure(snd_pcm_t* pcm, const ExclusiveFormat& format, bool c
     snd_pcm_uframes_t period = static_cast<snd_pcm_uframes_t>(period_.periodFrames);
     snd_pcm_uframes_t buffer = static_cast<snd_pcm_uframes_t>(period_.bufferFrames);
     int dir = 0;
-    const char* step = "hw params";
-    int rc = snd_pcm_hw_params_any(pcm, hw);
-    if (rc >= 0 &&
-        (step = "access", rc = snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED)) >= 0 &&
-        (step = "sample format", rc = snd_pcm_hw_params_set_format(pcm, hw, PcmFormat(format))) >= 0 &&
-        (step = "channels",
-         rc = snd_pcm_hw_params_set_channels(pcm, hw, static_cast<unsigned>(format.channels))) >= 0 &&
-        (step = "rate", rc = snd_pcm_hw_params_set_rate(pcm, hw, rate, 0)) >= 0 &&
-        (step = "period", rc = snd_pcm_hw_params_set_period_size_near(pcm, hw, &period, &dir)) >= 0 &&
-        (step = "buffer", rc = snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &buffer)) >= 0)
-        step = "hw params", rc = snd_pcm_hw_params(pcm, hw);
-    if (rc < 0) {
+    // The step that failed and ALSA's reason go into the error text.
+    const char* step = "";
+    int rc = 0;
+    const auto fails = [&](const char* what, int result) {
+        step = what;
+        rc = result;
+        return rc < 0;
+    };
+    if (fails("hw params", snd_pcm_hw_params_any(pcm, hw)) ||
+        fails("access", snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED)) ||
+        fails("sample format", snd_pcm_hw_params_set_format(pcm, hw, PcmFormat(format))) ||
+        fails("channels", snd_pcm_hw_params_set_channels(pcm, hw, static_cast<unsigned>(format.channels))) ||
+        fails("rate", snd_pcm_hw_params_set_rate(pcm, hw, rate, 0)) ||
+        fails("period", snd_pcm_hw_params_set_period_size_near(pcm, hw, &period, &dir)) ||
+        fails("buffer", snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &buffer)) ||
+        fails("hw params", snd_pcm_hw_params(pcm, hw))) {
         errorText_ = std::string("AlsaDriver: Format unsupported (") + (capture ? "capture" : "render") +
                      ", " + nameOf(capture) + ", " + step + ": " + snd_strerror(rc) + ")";
         return false;
