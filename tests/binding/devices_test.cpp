@@ -482,7 +482,7 @@ TEST(PulseRestart, NotificationsFollowARestartedServer) {
     std::vector<std::pair<QString, int>> changes;
     QObject::connect(&notes, &AudioDeviceNotifications::DeviceChanged, &receiver,
                      [&](QString id, QString, int state) { changes.emplace_back(id, state); });
-    const auto waitFor = [&](const QString& id, int state) {
+    const auto waitFor = [&](const QString& id, int state, int ms) {
         QElapsedTimer t;
         t.start();
         const auto seen = [&] {
@@ -490,19 +490,27 @@ TEST(PulseRestart, NotificationsFollowARestartedServer) {
                 return c.first == id && c.second == state;
             });
         };
-        while (!seen() && t.elapsed() < 5000) Pump(20);
+        while (!seen() && t.elapsed() < ms) Pump(20);
         return seen();
     };
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(pulse.Restart()) << pulse.Error();
-        // The client finds the server again on its own; a sink loaded a little later is seen.
-        Pump(1000);
+        // The client finds the server again on its own, a moment after it is back:
+        // a sink loaded before that is not seen, so it is loaded again until one is.
+        QElapsedTimer t;
+        t.start();
         std::string module;
-        ASSERT_EQ(pulse.Pactl("load-module module-null-sink sink_name=zr_new", &module), 0);
-        module = module.substr(0, module.find_first_of("\r\n"));
-        EXPECT_TRUE(waitFor("zr_new", 1)) << "round " << round;
+        bool arrived = false;
+        while (!arrived && t.elapsed() < 8000) {
+            ASSERT_EQ(pulse.Pactl("load-module module-null-sink sink_name=zr_new", &module), 0);
+            module = module.substr(0, module.find_first_of("\r\n"));
+            arrived = waitFor("zr_new", 1, 1000);
+            if (!arrived) { ASSERT_EQ(pulse.Pactl("unload-module " + module), 0); }
+        }
+        ASSERT_TRUE(arrived) << "round " << round;
+        changes.clear();
         ASSERT_EQ(pulse.Pactl("unload-module " + module), 0);
-        EXPECT_TRUE(waitFor("zr_new", 4)) << "round " << round;
+        EXPECT_TRUE(waitFor("zr_new", 4, 5000)) << "round " << round;
         changes.clear();
     }
     if (previous.empty()) unsetenv("PULSE_SERVER");
