@@ -188,15 +188,20 @@ class ExclusiveDriver : public AudioLayerDriver {
 public:
     explicit ExclusiveDriver(CLiveLib* lib) : callback_(lib) {}
     bool Open(const ZenuAudioDevice& input, const ZenuAudioDevice& output, int latencyMs,
-              QAudioFormat* inputFormat, QAudioFormat*) override {
+              QAudioFormat* inputFormat, QAudioFormat* outputFormat) override {
         inputList_ = ToLayerChannels(input.channels);
         outputList_ = ToLayerChannels(output.channels);
         const std::string in = AlsaName(input.name, true), out = AlsaName(output.name, false);
         chosenIn_ = QString::fromStdString(in);
         chosenOut_ = QString::fromStdString(out);
-        rate_ = inputFormat->sampleRate();
-        return driver_.openDevices(in, out, latencyMs, rate_, DeviceChannels(inputList_),
-                                   DeviceChannels(outputList_));
+        if (!driver_.openDevices(in, out, latencyMs, inputFormat->sampleRate(), DeviceChannels(inputList_),
+                                 DeviceChannels(outputList_)))
+            return false;
+        // The probed rate both devices run at; the hand-over stays 32-bit.
+        rate_ = driver_.rate();
+        inputFormat->setSampleRate(rate_);
+        outputFormat->setSampleRate(rate_);
+        return true;
     }
     QString ChosenInputName() const override { return chosenIn_; }
     QString ChosenOutputName() const override { return chosenOut_; }

@@ -40,16 +40,52 @@ void CardInfo(pa_context*, const pa_card_info* i, int eol, void* userdata) {
     Self(userdata)->OnCardPorts(i->index, QString::fromUtf8(i->name ? i->name : ""), ports);
 }
 
+void RetryTimer(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* userdata) {
+    Self(userdata)->OnRetry();
+}
+
+// How often a lost server is looked for again.
+constexpr pa_usec_t kRetryUs = 300 * PA_USEC_PER_MSEC;
+
 }   // namespace
+
+bool AudioDeviceNotifications::Connect() {
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "zenu-device-notifications");
+    if (!context_) return false;
+    pa_context_set_state_callback(context_, &ContextState, this);
+    pa_context_set_subscribe_callback(context_, &SubscribeEvent, this);
+    return pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
+}
+
+void AudioDeviceNotifications::ScheduleRetry() {
+    if (closing_ || retry_) return;
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+    struct timeval at;
+    pa_gettimeofday(&at);
+    pa_timeval_add(&at, kRetryUs);
+    retry_ = api->time_new(api, &at, &RetryTimer, this);
+}
+
+void AudioDeviceNotifications::OnRetry() {
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+    if (retry_) api->time_free(retry_);
+    retry_ = nullptr;
+    if (closing_) return;
+    // The old context is failed for good: a new one for the server that came back.
+    if (context_) {
+        pa_context_set_state_callback(context_, nullptr, nullptr);
+        pa_context_set_subscribe_callback(context_, nullptr, nullptr);
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+        context_ = nullptr;
+    }
+    if (!Connect()) ScheduleRetry();
+}
 
 AudioDeviceNotifications::AudioDeviceNotifications() {
     loop_ = pa_threaded_mainloop_new();
     if (!loop_) return;
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "zenu-device-notifications");
-    if (!context_) return;
-    pa_context_set_state_callback(context_, &ContextState, this);
-    pa_context_set_subscribe_callback(context_, &SubscribeEvent, this);
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return;
+    if (!Connect()) return;
     pa_threaded_mainloop_lock(loop_);
     if (pa_threaded_mainloop_start(loop_) < 0) {
         pa_threaded_mainloop_unlock(loop_);
@@ -66,8 +102,14 @@ AudioDeviceNotifications::AudioDeviceNotifications() {
 }
 
 AudioDeviceNotifications::~AudioDeviceNotifications() {
-    if (loop_) pa_threaded_mainloop_stop(loop_);
+    if (loop_) {
+        pa_threaded_mainloop_lock(loop_);
+        closing_ = true;
+        pa_threaded_mainloop_unlock(loop_);
+        pa_threaded_mainloop_stop(loop_);
+    }
     if (context_) {
+        pa_context_set_state_callback(context_, nullptr, nullptr);
         pa_context_disconnect(context_);
         pa_context_unref(context_);
     }
@@ -111,6 +153,13 @@ void AudioDeviceNotifications::OnContextState() {
         if (pa_operation* o = pa_context_get_server_info(context_, &ServerInfo, this)) pa_operation_unref(o);
         if (pa_operation* o = pa_context_get_card_info_list(context_, &CardInfo, this)) pa_operation_unref(o);
         ready_ = true;
+    } else if ((s == PA_CONTEXT_FAILED || s == PA_CONTEXT_TERMINATED) && haveDefaults_) {
+        // The server went away (restarted, crashed): its devices' indexes mean
+        // nothing to the next one, and the subscription is made anew once it is back.
+        ready_ = false;
+        names_.clear();
+        ids_.clear();
+        ScheduleRetry();
     }
     pa_threaded_mainloop_signal(loop_, 0);
 }

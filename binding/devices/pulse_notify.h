@@ -6,7 +6,8 @@
 // Threads: made and destroyed in the GUI thread. libpulse calls back on its own
 // threaded main loop; the signals are emitted there and reach receivers in other
 // threads queued (all argument types are plain Qt values). Without a reachable
-// server the object exists and never emits.
+// server the object exists and never emits; a server lost after connecting is
+// connected to again once it is back, and its changes are reported from then on.
 
 #include <QHash>
 #include <QObject>
@@ -16,6 +17,7 @@
 
 struct pa_threaded_mainloop;
 struct pa_context;
+struct pa_time_event;
 
 class AudioDeviceNotifications : public QObject {
     Q_OBJECT
@@ -48,9 +50,17 @@ public:
     void OnSinkInfo(unsigned index, const char* name, const char* description, bool isSource, bool announce);
     void OnServerInfo(const char* defaultSink, const char* defaultSource);
     void OnCardPorts(unsigned index, const QString& cardName, const QHash<QString, int>& ports);
+    void OnRetry();
 
 private:
+    // A new context connecting to the default server; false when it could not start.
+    bool Connect();
+    // After a lost server: Connect() again shortly (main-loop thread or under its lock).
+    void ScheduleRetry();
+
     pa_threaded_mainloop* loop_ = nullptr;
+    pa_time_event* retry_ = nullptr;
+    bool closing_ = false;
     pa_context* context_ = nullptr;
     bool ready_ = false;
     InfoTag quiet_{this, false};

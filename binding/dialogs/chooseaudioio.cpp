@@ -20,6 +20,9 @@
 
 namespace {
 
+// The item type of the line an empty device list shows instead of devices.
+constexpr int kNoDevice = QTreeWidgetItem::UserType + 1;
+
 // A refresh runs handlers synchronously and a message box inside it runs a nested
 // event loop in which the refresh timer can fire again.
 bool refreshRunning = false;
@@ -536,6 +539,13 @@ void chooseaudioio::updatedevices() {
                 if (side.names->at(i) == side.device->name) current = item;
             }
             if (current) side.devices->setCurrentItem(current);
+            // No hw: device at all (no sound card): the list says so in a line that
+            // cannot be chosen, instead of standing empty.
+            if (side.names->isEmpty() && IsExclusiveInterface(text)) {
+                auto* none =
+                    new QTreeWidgetItem(side.devices, QStringList{tr("No sound card found")}, kNoDevice);
+                none->setFlags(Qt::NoItemFlags);
+            }
         } else {
             side.single->clear();
             *side.records = liveLib->ListAudioDevices(side.direction, text, QString());

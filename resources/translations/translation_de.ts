@@ -204,6 +204,10 @@ Steuerung</translation>
         <translation>ALSA-Latenz</translation>
     </message>
     <message>
+        <source>No sound card found</source>
+        <translation>Keine Soundkarte gefunden</translation>
+    </message>
+    <message>
         <source>Select audio I/O</source>
         <translation>Audio-Ein-/Ausgabe wählen</translation>
     </message>

@@ -204,6 +204,10 @@ JACK</translation>
         <translation>Latencia ALSA</translation>
     </message>
     <message>
+        <source>No sound card found</source>
+        <translation>No se ha encontrado ninguna tarjeta de sonido</translation>
+    </message>
+    <message>
         <source>Select audio I/O</source>
         <translation>Seleccionar E/S de audio</translation>
     </message>

@@ -204,6 +204,10 @@ JACK</translation>
         <translation>Latence ALSA</translation>
     </message>
     <message>
+        <source>No sound card found</source>
+        <translation>Aucune carte son trouvée</translation>
+    </message>
+    <message>
         <source>Select audio I/O</source>
         <translation>Choisir les E/S audio</translation>
     </message>

@@ -204,6 +204,10 @@ JACK</translation>
         <translation>Latenza ALSA</translation>
     </message>
     <message>
+        <source>No sound card found</source>
+        <translation>Nessuna scheda audio trovata</translation>
+    </message>
+    <message>
         <source>Select audio I/O</source>
         <translation>Seleziona I/O audio</translation>
     </message>

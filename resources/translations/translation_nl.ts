@@ -204,6 +204,10 @@ bediening</translation>
         <translation>ALSA-latentie</translation>
     </message>
     <message>
+        <source>No sound card found</source>
+        <translation>Geen geluidskaart gevonden</translation>
+    </message>
+    <message>
         <source>Select audio I/O</source>
         <translation>Audio-in/uitvoer kiezen</translation>
     </message>

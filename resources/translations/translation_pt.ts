@@ -204,6 +204,10 @@ JACK</translation>
         <translation>Latência ALSA</translation>
     </message>
     <message>
+        <source>No sound card found</source>
+        <translation>Nenhuma placa de som encontrada</translation>
+    </message>
+    <message>
         <source>Select audio I/O</source>
         <translation>Selecionar E/S de áudio</translation>
     </message>

@@ -12,15 +12,22 @@
 #include <vector>
 
 #include <alsa/asoundlib.h>
+#include <jack/jack.h>
 
 #include <cerrno>
 
 #include "devices/alsa/alsa_driver.h"
 #include "clamped_tone.h"
 #include "devices/driver_callbacks.h"
+#include "jack_tester.h"
 #include "sound_servers.h"
 #include "tempdir.h"
 #include "tone.h"
+
+// ALSA's upmix and vdownmix plugins keep their private data past close.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libasound_module_pcm_upmix.so\nleak:libasound_module_pcm_vdownmix.so\n";
+}
 
 namespace zd = zenu_devices;
 
@@ -87,6 +94,28 @@ TEST(AlsaExclusiveProbe, PeriodIsTheAlignedDurationAndTheBufferTwoPeriods) {
         const zd::AlsaPeriod p = zd::AlsaPeriodFor(c.latencyMs, 100000, 30000, c.rate);
         EXPECT_EQ(p.periodFrames, c.period) << c.latencyMs;
         EXPECT_EQ(p.bufferFrames, c.buffer) << c.latencyMs;
+    }
+}
+
+TEST(AlsaExclusiveProbe, DeviceSamplesConvertToAndFromTheHandOver) {
+    const struct {
+        zd::ExclusiveFormat f;
+        std::vector<uint8_t> bytes;   // one sample as the device holds it
+        int32_t value;   // the same sample in the hand-over
+    } cases[] = {
+        {{1, 48000, 16, 16}, {0x34, 0x92}, int32_t(0x92340000u)},
+        {{1, 48000, 24, 24}, {0x56, 0x34, 0x92}, int32_t(0x92345600u)},
+        {{1, 48000, 24, 32}, {0x56, 0x34, 0x92, 0xff}, int32_t(0x92345600u)},
+        {{1, 48000, 24, 32}, {0x56, 0x34, 0x12, 0x00}, int32_t(0x12345600u)},
+        {{1, 48000, 32, 32}, {0x78, 0x56, 0x34, 0x92}, int32_t(0x92345678u)},
+    };
+    for (const auto& c : cases) {
+        int32_t v = 0;
+        zd::DeviceSamplesToInt32(c.bytes.data(), c.f, 1, &v);
+        EXPECT_EQ(v, c.value) << c.f.validBits << "/" << c.f.containerBits;
+        std::vector<uint8_t> back(c.bytes.size(), 0xaa);
+        zd::Int32ToDeviceSamples(&c.value, c.f, 1, back.data());
+        EXPECT_EQ(back, c.bytes) << c.f.validBits << "/" << c.f.containerBits;
     }
 }
 
@@ -276,6 +305,134 @@ TEST(AlsaIoLoop, AMissingDeviceIsReportedByNameAndReason) {
         << driver.errorText();
     Tone2 cb(16);
     EXPECT_FALSE(driver.Start(&cb, {}, {}));
+}
+
+// Real ALSA devices that take one rate, one sample format or a fixed channel
+// count: JACK's PCM (floats only, the server's rate, a port per channel) on a
+// dummy server at 44.1 kHz, alone or behind ALSA's own converters.
+class AlsaRestricted : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(jack.Start(44100, 256, 4, 4)) << jack.Error();
+        jack.ExportToEnvironment();
+        std::ofstream(home.File(".asoundrc"))
+            << "pcm.zn_float { type jack playback_ports { 0 system:playback_1 1 system:playback_2 }"
+               " capture_ports { 0 system:capture_1 1 system:capture_2 } }\n"
+               "pcm.zn_float4 { type jack"
+               " playback_ports { 0 system:playback_1 1 system:playback_2 2 system:playback_3 3 "
+               "system:playback_4 }"
+               " capture_ports { 0 system:capture_1 1 system:capture_2 2 system:capture_3 3 system:capture_4 "
+               "} }\n"
+               // integers of any width, 44.1 kHz and two channels only
+               "pcm.zn_int { type lfloat slave { pcm zn_float format FLOAT_LE } }\n"
+               // four channels only
+               "pcm.zn_int4 { type lfloat slave { pcm zn_float4 format FLOAT_LE } }\n"
+               // playback of 16-bit samples only
+               "pcm.zn_s16 { type upmix slave.pcm zn_int4 channels 4 }\n"
+               // playback of 16-bit samples on four to six channels only
+               "pcm.zn_s16x4 { type vdownmix slave.pcm zn_int }\n";
+        setenv("HOME", home.path().c_str(), 1);
+        // alsa-lib keeps the configuration it read under an earlier HOME.
+        snd_config_update_free_global();
+    }
+    zt::JackServer jack;
+    zt::TempDir home;
+};
+
+std::string Text(const zd::ExclusiveFormat& f) {
+    return std::to_string(f.channels) + "ch/" + std::to_string(f.rate) + "/" + std::to_string(f.validBits) +
+           "in" + std::to_string(f.containerBits);
+}
+
+// Asked for 48 kHz in 32 bits on two channels, each device is opened in what it
+// takes instead of failing.
+TEST_F(AlsaRestricted, TheProbedFormatOpensADeviceOfAnotherRateWidthOrChannelCount) {
+    const struct {
+        const char* capture;
+        const char* render;
+        zd::ExclusiveFormat in, out;
+    } cases[] = {
+        {"zn_int", "zn_s16", {2, 44100, 32, 32}, {2, 44100, 16, 16}},
+        {"zn_int4", "zn_s16x4", {4, 44100, 32, 32}, {4, 44100, 16, 16}},
+    };
+    for (const auto& c : cases) {
+        zd::AlsaDriver driver;
+        ASSERT_TRUE(driver.openDevices(c.capture, c.render, 20, 48000, 2, 2))
+            << c.capture << ": " << driver.errorText();
+        EXPECT_EQ(driver.rate(), 44100) << c.capture;
+        EXPECT_EQ(Text(driver.captureFormat()), Text(c.in)) << c.capture;
+        EXPECT_EQ(Text(driver.renderFormat()), Text(c.out)) << c.render;
+        FrameCounter cb;
+        ASSERT_TRUE(driver.Start(&cb, {{"L", 0}, {"R", 1}}, {{"L", 0}, {"R", 1}})) << driver.errorText();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        driver.stopThread();
+        EXPECT_EQ(cb.failures_.load(), 0) << c.capture << ": " << driver.errorText();
+        // Paced by the 44.1 kHz server: about a second's frames, two channels each.
+        EXPECT_GT(cb.input_.load(), 44100 / 2) << c.capture;
+        EXPECT_LT(cb.input_.load(), 44100 * 2) << c.capture;
+    }
+}
+
+// The hand-over's tone played through the 16-bit device arrives at its pitch and
+// level: the samples were converted, and the rate is the device's.
+TEST_F(AlsaRestricted, AToneThroughASixteenBitDeviceKeepsItsPitchAndLevel) {
+    zbt::Tester listener;
+    listener.amp = 0.0;
+    ASSERT_TRUE(listener.Open(jack.Name(), 2.0, "listener"));
+    zd::AlsaDriver driver;
+    ASSERT_TRUE(driver.openDevices("zn_int", "zn_s16", 20, 48000, 2, 2)) << driver.errorText();
+    ASSERT_EQ(driver.renderFormat().validBits, 16);
+    Tone2 cb(16);
+    cb.tone_ = zt::BlockTone{44100, -6.0, 440.0, 0.0, 32};
+    ASSERT_TRUE(driver.Start(&cb, {{"L", 0}, {"R", 1}}, {{"L", 0}, {"R", 1}}));
+    // The PCM's own JACK client: its first output carries the front left channel.
+    std::string port;
+    const char** ports = jack_get_ports(listener.client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
+    for (int i = 0; ports && ports[i]; ++i) {
+        const std::string p = ports[i];
+        if (p.rfind("system:", 0) != 0 && p.rfind("listener", 0) != 0 && port.empty()) port = p;
+    }
+    jack_free(ports);
+    ASSERT_FALSE(port.empty());
+    ASSERT_EQ(jack_connect(listener.client, port.c_str(), listener.Port("in").c_str()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    listener.fill = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    while (listener.fill.load() < listener.recorded.size() &&
+           std::chrono::steady_clock::now() - t0 < std::chrono::seconds(6))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    driver.stopThread();
+    ASSERT_EQ(listener.fill.load(), listener.recorded.size());
+    const float* x = listener.recorded.data();
+    const size_t n = listener.recorded.size();
+    EXPECT_NEAR(zt::DominantFrequency(x, n, 1, 0, 44100), 440.0, 2.0);
+    const std::vector<double> levels = zt::WindowLevelsDbfs(x, n, 1, 0, 44100, 440.0);
+    ASSERT_FALSE(levels.empty());
+    EXPECT_NEAR(levels[levels.size() / 2], -6.0, 1.0);
+}
+
+// A device the program cannot use is refused on open with ALSA's reason, naming it.
+TEST_F(AlsaRestricted, ADeviceThatCannotBeUsedIsRefusedWithTheReason) {
+    const struct {
+        const char* capture;
+        const char* render;
+        int channels;
+        std::string says;
+    } cases[] = {
+        {"zn_float", "zn_int", 2,
+         std::string("input device zn_float takes no 16, 24 or 32-bit integer samples at 32 to 192 kHz (") +
+             snd_strerror(-EINVAL) + ")"},
+        {"zn_int", "zn_float", 2, "output device zn_float takes no 16, 24 or 32-bit integer samples"},
+        {"zn_int", "zn_int", 3,
+         std::string("input device zn_int has 2 channel(s), 3 are needed (") + snd_strerror(-EINVAL) + ")"},
+    };
+    for (const auto& c : cases) {
+        zd::AlsaDriver driver;
+        EXPECT_FALSE(driver.openDevices(c.capture, c.render, 20, 48000, c.channels, c.channels));
+        EXPECT_NE(driver.errorText().find(c.says), std::string::npos) << driver.errorText();
+        Tone2 cb(16);
+        EXPECT_FALSE(driver.Start(&cb, {}, {}));
+    }
 }
 
 }   // namespace

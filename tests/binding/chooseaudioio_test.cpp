@@ -724,6 +724,43 @@ TEST_F(AudioDialog, EachDriverPageNamesTheLinuxLayerAndKeepsItsFramesTogether) {
     }
 }
 
+// No sound card (none on these machines): the ALSA page's lists say so in a line
+// that neither a click nor the keys can choose.
+TEST_F(AudioDialog, WithoutASoundCardTheAlsaListsSaySoInALineThatCannotBeChosen) {
+    if (!lib_->ListAudioDevices(0, kInterfaceExclusive, QString()).isEmpty() ||
+        !lib_->ListAudioDevices(1, kInterfaceExclusive, QString()).isEmpty())
+        GTEST_SKIP() << "this machine has ALSA hardware";
+    QSettings s;
+    s.setValue("Audio/Interface", kInterfaceExclusive);
+    s.sync();
+    auto d = MakeDialog();
+    d->resize(840, 700);
+    ShowAndRefresh(*d);
+    for (const char* name : {"inputdevices", "outputdevices"}) {
+        QTreeWidget* list = W<QTreeWidget>(*d, name);
+        ASSERT_TRUE(list->isVisible()) << name;
+        ASSERT_EQ(list->topLevelItemCount(), 1) << name << ": " << Texts(list).join("|").toStdString();
+        QTreeWidgetItem* line = list->topLevelItem(0);
+        EXPECT_EQ(line->text(0), QString("No sound card found")) << name;
+        EXPECT_FALSE(line->flags() & (Qt::ItemIsSelectable | Qt::ItemIsEnabled)) << name;
+        const QRect r = list->visualItemRect(line);
+        EXPECT_FALSE(r.isEmpty()) << name;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Space);
+        Pump(20);
+        EXPECT_TRUE(list->selectedItems().isEmpty()) << name;
+    }
+    // Nothing chosen: no channel matrix to fill, and the line is no device name.
+    EXPECT_FALSE(W<matrixSelection>(*d, "InputMatrix")->isVisible());
+    EXPECT_FALSE(W<matrixSelection>(*d, "OutputMatrix")->isVisible());
+    Screenshot(*d, "chooseaudioio_alsa_no_sound_card");
+    QTest::mouseClick(W<QPushButton>(*d, "OK"), Qt::LeftButton);
+    EXPECT_NE(d->inputDevice.name, QString("No sound card found"));
+    EXPECT_NE(d->outputDevice.name, QString("No sound card found"));
+}
+
 // The test switch through the real engine: with the cue on, the tone played into
 // the "mic" sink (captured from its monitor) is heard on the "hp" sink; off, not.
 TEST_F(AudioDialog, TestSwitchRoutesTheMicToTheHeadphones) {

@@ -468,6 +468,55 @@ TEST_F(PulseDevices, NotificationsArriveInTheGuiThread) {
     ASSERT_EQ(gPulse->Pactl("set-default-sink zn_a"), 0);
 }
 
+// The server restarted under the client (killed, started again at its address):
+// a device loaded afterwards, and its removal, are still reported.
+TEST(PulseRestart, NotificationsFollowARestartedServer) {
+    zt::PulseServer pulse;
+    ASSERT_TRUE(pulse.Start({{"zr_a", 2, 48000, ""}})) << pulse.Error();
+    const char* before = getenv("PULSE_SERVER");
+    const std::string previous = before ? before : "";
+    pulse.ExportToEnvironment();
+    AudioDeviceNotifications notes;
+    ASSERT_TRUE(notes.Connected());
+    QObject receiver;
+    std::vector<std::pair<QString, int>> changes;
+    QObject::connect(&notes, &AudioDeviceNotifications::DeviceChanged, &receiver,
+                     [&](QString id, QString, int state) { changes.emplace_back(id, state); });
+    const auto waitFor = [&](const QString& id, int state, int ms) {
+        QElapsedTimer t;
+        t.start();
+        const auto seen = [&] {
+            return std::any_of(changes.begin(), changes.end(), [&](const std::pair<QString, int>& c) {
+                return c.first == id && c.second == state;
+            });
+        };
+        while (!seen() && t.elapsed() < ms) Pump(20);
+        return seen();
+    };
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(pulse.Restart()) << pulse.Error();
+        // The client finds the server again on its own, a moment after it is back:
+        // a sink loaded before that is not seen, so it is loaded again until one is.
+        QElapsedTimer t;
+        t.start();
+        std::string module;
+        bool arrived = false;
+        while (!arrived && t.elapsed() < 8000) {
+            ASSERT_EQ(pulse.Pactl("load-module module-null-sink sink_name=zr_new", &module), 0);
+            module = module.substr(0, module.find_first_of("\r\n"));
+            arrived = waitFor("zr_new", 1, 1000);
+            if (!arrived) { ASSERT_EQ(pulse.Pactl("unload-module " + module), 0); }
+        }
+        ASSERT_TRUE(arrived) << "round " << round;
+        changes.clear();
+        ASSERT_EQ(pulse.Pactl("unload-module " + module), 0);
+        EXPECT_TRUE(waitFor("zr_new", 4, 5000)) << "round " << round;
+        changes.clear();
+    }
+    if (previous.empty()) unsetenv("PULSE_SERVER");
+    else setenv("PULSE_SERVER", previous.c_str(), 1);
+}
+
 TEST(DeviceNotificationTexts, FlowAndRoleTable) {
     const std::pair<int, const char*> flows[] = {{0, "eRender"}, {1, "eCapture"}, {2, "eAll"}, {5, "?????"}};
     const std::pair<int, const char*> roles[] = {

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <alsa/asoundlib.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -297,6 +301,121 @@ TEST_F(SharedLayer, AVanishedDeviceRaisesTheAudioErrorAndAnotherChoiceResumes) {
         EXPECT_NEAR(levels[levels.size() * 3 / 4], engineLow, 2.0) << c.what;
         EXPECT_EQ(boxes.size(), 2) << c.what << ": " << boxes.join(" / ").toStdString();
     }
+}
+
+// The PulseAudio server killed during a call and started again at its address,
+// ten times over: each loss ends the stream with the audio error (no crash, no
+// hang), and the same device choice afterwards carries the call's tone again.
+TEST(SharedLayerServerLoss, AKilledServerDuringACallIsReportedAndARestartedOneCarriesTheCallAgain) {
+    double engineLow = 0, engineHigh = 0;
+    ASSERT_NO_FATAL_FAILURE(zbt::EngineToneLevels(&engineLow, &engineHigh));
+    zt::PulseServer server;
+    zbt::StartPulseForLayers(&server, {{"zk_a", 2, 48000, ""}, {"zk_b", 2, 48000, ""}});
+    if (::testing::Test::HasFatalFailure()) return;
+    CLiveLib lib;
+    AttachLinuxAudioLayers(&lib);
+    zbt::SetupL16Station(lib);
+    QStringList boxes;
+    QObject::connect(&lib, &CLiveLib::audioErrorBox,
+                     [&](const QString& title, const QString& text) { boxes << title << text; });
+    const auto choose = [&] {
+        const ZenuAudioDevice source =
+            FindDevice(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zk_a.monitor");
+        const ZenuAudioDevice sink = FindDevice(lib.ListAudioDevices(1, kInterfaceShared, QString()), "zk_b");
+        lib.NewAudioIO(kInterfaceShared, source, sink, 0, 0, 20);
+    };
+    choose();
+    ASSERT_EQ(lib.StartEngine(0), 0);
+    QString error;
+    ASSERT_TRUE(lib.StartAudio(error, 0)) << error.toStdString();
+    lib.live.store(true);
+    zt::TempDir dir("serverloss");
+    for (int round = 0; round < 10; ++round) {
+        Pump(200);
+        boxes.clear();
+        server.Stop();
+        QElapsedTimer t;
+        t.start();
+        while (boxes.isEmpty() && t.elapsed() < 5000) Pump(10);
+        ASSERT_EQ(boxes.size(), 2) << "round " << round << ": no audio error";
+        EXPECT_LT(t.elapsed(), 3000) << "round " << round;
+        EXPECT_EQ(boxes[0], QString("Audio error"));
+        EXPECT_FALSE(lib.audioRunning.load()) << "round " << round;
+        ASSERT_TRUE(server.Restart()) << server.Error();
+        choose();
+        ASSERT_TRUE(lib.audioRunning.load()) << "round " << round;
+        EXPECT_EQ(lib.runningDriver, AudioDriverKind::Shared);
+        const std::string raw = dir.path() + "/monitor" + std::to_string(round) + ".raw";
+        LivelibEngine* e = lib.engine.load();
+        const bool recorded = zbt::RecordWhilePumping(server, "zk_b.monitor", 2, 48000, 1.5, raw,
+                                                      [&] { LivelibSendDtmf(&e, 1, 4000); });
+        ASSERT_TRUE(recorded) << "round " << round;
+        const std::vector<float> x = ReadRawS16(raw);
+        const std::vector<double> levels = zt::WindowLevelsDbfs(x.data(), x.size() / 2, 2, 0, 48000, 697);
+        ASSERT_FALSE(levels.empty());
+        // Sorted: the upper half holds the tone once the monitor took the stream up.
+        EXPECT_NEAR(levels[levels.size() * 3 / 4], engineLow, 2.0) << "round " << round;
+        EXPECT_EQ(boxes.size(), 2) << "round " << round << ": " << boxes.join(" / ").toStdString();
+    }
+    lib.live.store(false);
+    lib.StopAudioIO();
+    lib.StopEngine();
+}
+
+// The exclusive layer through the lib, on real ALSA devices of JACK's PCM (a dummy
+// server at 44.1 kHz): a device of another rate and width is opened as it is and
+// the lib runs at its rate; one the layer cannot use (floats only) is refused and
+// the audio error says why in ALSA's words.
+TEST(ExclusiveLayer, TheLibRunsAtTheProbedRateAndAnUnusableDeviceIsReportedWithTheReason) {
+    zt::JackServer jack;
+    ASSERT_TRUE(jack.Start(44100, 256, 4, 4)) << jack.Error();
+    jack.ExportToEnvironment();
+    zt::TempDir home("alsahome");
+    std::ofstream(home.File(".asoundrc"))
+        << "pcm.zx_float { type jack playback_ports { 0 system:playback_1 1 system:playback_2 }"
+           " capture_ports { 0 system:capture_1 1 system:capture_2 } }\n"
+           "pcm.zx_int { type lfloat slave { pcm zx_float format FLOAT_LE } }\n";
+    setenv("HOME", home.path().c_str(), 1);
+    snd_config_update_free_global();   // re-read under this HOME
+    InstallLinuxAudioLayers();
+    ZenuAudioDevice in = ZenuAudioDevice::Default(), out = ZenuAudioDevice::Default();
+    in.channels = out.channels = {AudioChannel{0, "L"}, AudioChannel{1, "R"}};
+    {
+        CLiveLib lib;
+        AttachLinuxAudioLayers(&lib);
+        zbt::SetupL16Station(lib);
+        in.name = out.name = "zx_int";
+        lib.NewAudioIO(kInterfaceExclusive, in, out, 0, 0, 20);
+        EXPECT_EQ(lib.settings.inputRate, 44100);
+        EXPECT_EQ(lib.settings.outputRate, 44100);
+        ASSERT_EQ(lib.StartEngine(0), 0);
+        QString error;
+        ASSERT_TRUE(lib.StartAudio(error, 0)) << error.toStdString();
+        EXPECT_EQ(lib.runningDriver, AudioDriverKind::Exclusive);
+        Pump(300);
+        EXPECT_TRUE(lib.audioRunning.load());
+        lib.StopAudioIO();
+        lib.StopEngine();
+    }
+    CLiveLib lib;
+    AttachLinuxAudioLayers(&lib);
+    zbt::SetupL16Station(lib);
+    QStringList boxes;
+    QObject::connect(&lib, &CLiveLib::audioErrorBox,
+                     [&](const QString& title, const QString& text) { boxes << title << text; });
+    in.name = "zx_float";
+    out.name = "zx_int";
+    lib.NewAudioIO(kInterfaceExclusive, in, out, 0, 0, 20);
+    ASSERT_EQ(lib.StartEngine(0), 0);
+    QString error;
+    EXPECT_FALSE(lib.StartAudio(error, 0));
+    Pump(50);
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0], QString("Audio error"));
+    EXPECT_TRUE(boxes[1].contains("input device zx_float takes no 16, 24 or 32-bit integer samples"))
+        << boxes[1].toStdString();
+    EXPECT_TRUE(boxes[1].contains(QString("(%1)").arg(snd_strerror(-EINVAL)))) << boxes[1].toStdString();
+    EXPECT_FALSE(lib.audioRunning.load());
 }
 
 TEST(JackLayer, ListsServersAndStartsThroughTheLib) {

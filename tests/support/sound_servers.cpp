@@ -62,6 +62,17 @@ bool PulseServer::Start(const std::vector<NullSinkSpec>& sinks) {
             pa << "set-default-source " << sinks.front().name << ".monitor\n";
         }
     }
+    return Launch();
+}
+
+bool PulseServer::Restart() {
+    if (!dir_) return false;
+    Stop();
+    return Launch();
+}
+
+bool PulseServer::Launch() {
+    const std::string root = dir_->path();
     // No D-Bus, no real hardware, no autospawn: only what the script loads.
     if (!daemon_.Start({"pulseaudio", "-n", "-F", root + "/default.pa", "--daemonize=no", "--system=no",
                         "--exit-idle-time=-1", "--disallow-exit=no", "--use-pid-file=no", "-v"},

@@ -32,6 +32,9 @@ public:
     // false with Error() when it did not come up within a few seconds.
     bool Start(const std::vector<NullSinkSpec>& sinks);
     void Stop();
+    // Stops the daemon by PID and starts it again at the same address with the
+    // same null sinks, as a desktop's server that is restarted.
+    bool Restart();
 
     // "unix:/.../native", for PULSE_SERVER or pa_context_connect.
     const std::string& Server() const { return server_; }
@@ -50,6 +53,8 @@ public:
     const std::string& Folder() const { return dir_->path(); }
 
 private:
+    bool Launch();
+
     std::unique_ptr<TempDir> dir_;
     PeerProcess daemon_;
     std::string server_;

@@ -1,7 +1,8 @@
 #pragma once
 
 // Exclusive-mode audio over alsa-lib on hw: devices: the exclusive format
-// probe, the format choice and the period/buffer from the latency rule, and
+// probe and choice made on open (sample format, rate and channels the device
+// takes), the period/buffer from the latency rule, and
 // an audio thread paced by the capture device (snd_pcm_wait) that plays as
 // many frames as were captured, asking the hand-over again for what one call
 // did not fill.
@@ -49,6 +50,11 @@ struct AlsaRequest {
 // bits; 24 bits on a device with 32-bit containers is 24-in-32.
 AlsaRequest ChooseExclusiveFormat(AlsaRequest requested, const ExclusiveFormat& exclusive);
 
+// Device samples of a probed format (16/16, 24/24 packed, 24/32, 32/32, little
+// endian) to and from the 32-bit full-scale samples of the hand-over.
+void DeviceSamplesToInt32(const uint8_t* device, const ExclusiveFormat& format, int samples, int32_t* out);
+void Int32ToDeviceSamples(const int32_t* in, const ExclusiveFormat& format, int samples, uint8_t* device);
+
 // Period and buffer in frames from the latency rule: the period is the
 // aligned duration, the buffer two periods.
 struct AlsaPeriod {
@@ -72,10 +78,12 @@ public:
     AlsaDriver(const AlsaDriver&) = delete;
     AlsaDriver& operator=(const AlsaDriver&) = delete;
 
-    // Opens capture and playback (s32le, interleaved) at `rate` with the
-    // latency rule; channels as given (more than two: the thread gathers and
-    // scatters through the lists). A period that does not fit the scratch
-    // blocks is refused.
+    // Opens capture and playback (interleaved) with the latency rule. Each
+    // device's format is probed: the widest sample width it takes, the smaller
+    // of `rate` and its rate (both devices at one rate), and the fewest channels
+    // from the given count up (more than the lists reach: the thread gathers and
+    // scatters). A device that takes none of these is refused with ALSA's reason,
+    // as is a period that does not fit the scratch blocks.
     bool openDevices(const std::string& captureName, const std::string& renderName, int latencyMs, int rate,
                      int captureChannels, int renderChannels);
     bool Start(BlockCallback* callback, const std::vector<LayerChannel>& inputList,
@@ -86,6 +94,10 @@ public:
 
     const std::string& errorText() const { return errorText_; }
     const AlsaPeriod& period() const { return period_; }
+    // What openDevices chose; the rate is the one both devices run at.
+    int rate() const { return rate_; }
+    const ExclusiveFormat& captureFormat() const { return capFormat_; }
+    const ExclusiveFormat& renderFormat() const { return renFormat_; }
     int64_t capturedFrames() const { return captured_.load(); }
     int captureRestarts() const { return restarts_.load(); }
     int xruns() const { return xruns_.load(); }
@@ -99,7 +111,10 @@ private:
     // Takes `frames` from the hand-over, writes at most `room` of them; frames taken.
     int render(int frames, int room);
     bool write(int frames);
-    bool configure(snd_pcm_t* pcm, int channels, const char* what);
+    // The device's format for `channels` at about rate_; false with errorText_.
+    bool chooseFormat(snd_pcm_t* pcm, bool capture, int channels, ExclusiveFormat* chosen);
+    bool configure(snd_pcm_t* pcm, const ExclusiveFormat& format, bool capture);
+    const std::string& nameOf(bool capture) const { return capture ? captureName_ : renderName_; }
     // Ends the thread on a device that returns only errors: the error text names it
     // and the callback is told.
     void fail(bool capture, int error);
@@ -110,6 +125,7 @@ private:
     snd_pcm_t* capture_ = nullptr;
     snd_pcm_t* render_ = nullptr;
     int rate_ = 48000, capCh_ = 2, renCh_ = 2;
+    ExclusiveFormat capFormat_{2, 48000, 32, 32}, renFormat_{2, 48000, 32, 32};
     AlsaPeriod period_;
     std::thread thread_;
     std::atomic<bool> running_{false};
@@ -121,6 +137,7 @@ private:
     BlockCallback* callback_ = nullptr;
     std::vector<LayerChannel> inputList_, outputList_;
     std::vector<int32_t> device_, scratch_;
+    std::vector<uint8_t> raw_;   // device samples of a format other than 32/32
 };
 
 }   // namespace zenu_devices
