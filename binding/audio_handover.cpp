@@ -148,19 +148,21 @@ void CLiveLib::QuiesceAudio() {
 }
 
 bool CLiveLib::StartAudio(QString& errorText, int flags) {
-    const int audioFailed = StartAudioIO();
-    // Flag 2: the camera input too (0 also when the station has no video).
-    const int videoFailed = (flags & 2) ? StartVideoInput() : 0;
-    if (audioFailed == 0 && videoFailed == 0) return true;
-    StopVideoInput();
-    StopAudioIO();
-    StopEngine();
-    if (videoFailed != 0) errorText = tr("Can not start video input, Maybe not connected ?");
-    else
+    if (StartAudioIO() != 0) {
+        StopAudioIO();
+        StopEngine();
         errorText = tr("Can not start audio I/O.\nPlease check the sample-rate or connections.\nInput: "
                        "%1\nOutput: %2")
                         .arg(inputDevice.name, outputDevice.name);
-    return false;
+        return false;
+    }
+    // Flag 2: the camera input too (0 also when the station has no video). Without a
+    // camera the call still goes on, with sound only.
+    if ((flags & 2) && StartVideoInput() != 0) {
+        StopVideoInput();
+        emit VideoInputMissing();
+    }
+    return true;
 }
 
 bool CLiveLib::StopAudioIfIdle() {

@@ -339,6 +339,8 @@ signals:
     void displayPresence(presence* entries, int count);
     void PlayListFileNrUpdated(int item);
     int VideoInputOn(bool on, void* context);
+    // A call started while no camera answered VideoInputOn: it goes on without video.
+    void VideoInputMissing();
     void ShowVideoPlay(bool show);
     void DefaultRecordingFolderError(QString folder);
     // A recording that cannot start or go on (low disk, a file that cannot be

@@ -215,6 +215,10 @@ void LiveBase::CueButtonToggled(bool checked) {
     updateCueButton();
 }
 
+void LiveBase::CallWithoutVideo() { setStatusText(tr("No camera: the call goes on without video")); }
+
+void LiveBase::ShowCameraProblem(QString text) { setStatusText(text); }
+
 void LiveBase::NewProfile(StationProfile* profile, int) {
     if (!profile) return;
     micOffWithoutGuard = profile->compatMode == 3;

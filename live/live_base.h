@@ -134,6 +134,11 @@ public slots:
     virtual void UpdateStatusLabel(QStringList text) = 0;
     virtual void showTime() = 0;
 
+    // Said in the status line: a call that goes on without video (no camera), and
+    // pictures the camera delivers that cannot be sent.
+    void CallWithoutVideo();
+    void ShowCameraProblem(QString text);
+
     void updateWithJSON(QJsonObject obj);
     void StartStopLibTimer(int n);
     void StartStopTimer(int type, int ms);

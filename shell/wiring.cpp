@@ -42,6 +42,7 @@
 #include "video/mp4/mp4_file.h"
 #include "video/replay/video_replay_install.h"
 #include "video/video_install.h"
+#include "video/video_render_probe.h"
 #include "video/view_finder.h"
 
 namespace {
@@ -267,6 +268,7 @@ void WireLivePanel(MainWindow& w) {
     QObject::connect(live, &LiveBase::EnableMenu, &w, &M::enableMenus);
     QObject::connect(lib, &CLiveLib::PlayListFileNrUpdated, live, &LiveBase::PlayListFileNrUpdated);
     QObject::connect(lib, &CLiveLib::UpdateCall, live, &LiveBase::UpdateCall, Qt::QueuedConnection);
+    QObject::connect(lib, &CLiveLib::VideoInputMissing, live, &LiveBase::CallWithoutVideo);
     QObject::connect(lib, &CLiveLib::StopPlay, live, &LiveBase::StopPlay);
     QObject::connect(lib, &CLiveLib::redrawPlay, live, &LiveBase::redrawPlay);
     QObject::connect(lib, &CLiveLib::redrawRecord, live, &LiveBase::redrawRecord);
@@ -339,4 +341,7 @@ void Wire(MainWindow& w, ShowViewFinder& camera) {
     QObject::connect(liveLib, &CLiveLib::VideoInputOn, finder, &ViewFinder::VideoInputOn,
                      Qt::DirectConnection);
     QObject::connect(finder, &ViewFinder::ShowVideoIn, &w, &MainWindow::ShowVideoIn, Qt::DirectConnection);
+    // Said from the camera's thread, shown queued.
+    QObject::connect(finder->Probe(), &VideoRenderProbe::CameraProblem, w.live, &LiveBase::ShowCameraProblem,
+                     Qt::QueuedConnection);
 }

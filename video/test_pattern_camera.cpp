@@ -3,6 +3,7 @@
 #include <QTime>
 #include <QVideoSurfaceFormat>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -94,6 +95,7 @@ QVideoFrame TestPatternCamera::MakeFrame(int n, int w, int h, QVideoFrame::Pixel
         bpl = w;
         bytes = w * h + 2 * (w / 2) * (h / 2);
         break;
+    case QVideoFrame::Format_Jpeg: bytes = std::max(1, w * h / 4); break;
     default: return QVideoFrame();
     }
     QVideoFrame frame(bytes, QSize(w, h), bpl, format);
@@ -105,6 +107,12 @@ bool TestPatternCamera::FillFrame(QVideoFrame* frame, int n) {
     const int w = frame->width(), h = frame->height();
     const QVideoFrame::PixelFormat format = frame->pixelFormat();
     if (!frame->map(QAbstractVideoBuffer::WriteOnly)) return false;
+    // A compressed picture (a camera mode that cannot be sent): no bars, bytes only.
+    if (format == QVideoFrame::Format_Jpeg) {
+        std::memset(frame->bits(), n & 0xFF, size_t(frame->mappedBytes()));
+        frame->unmap();
+        return true;
+    }
     const int bpl = frame->bytesPerLine();
     uint8_t* bits = frame->bits();
     const int64_t luma = int64_t(w) * h;

@@ -47,7 +47,8 @@ public:
     bool Finished() const { return finished_.load(); }
 
     // The picture of frame n in the given format (bytes per line = the format's
-    // minimum); the bars move 4 pixels per frame.
+    // minimum); the bars move 4 pixels per frame. Format_Jpeg gives bytes without
+    // bars, as a camera in a compressed mode delivers them.
     static QVideoFrame MakeFrame(int n, int width, int height, QVideoFrame::PixelFormat format);
     // Draws frame n into an existing frame of a handled format.
     static bool FillFrame(QVideoFrame* frame, int n);

@@ -29,6 +29,9 @@ void VideoRenderProbe::SetCamera(UniversalCamera* camera, int mirrorMode, bool u
     mirror_ = mirrorMode == 2;
     upsideDown_ = upsideDown;
     if (!camera) return;
+    // Each camera opened (each call) says its problem again: the window shows it anew.
+    refused_.clear();
+    problem_.clear();
     // The frame probe is made when first needed (Qt 5.15 leaks the private part of a
     // probe that never had a source); once it failed it is not made again.
     if (frameProbeAllowed_) {

@@ -50,7 +50,8 @@ public:
     x264thread& EncoderThread() { return thread_; }
     int64_t DroppedFrames() const { return dropped_.load(); }
     // Times the encoder was opened again for frames of another size or format
-    // than announced; and what the camera delivers that cannot be sent (empty: none).
+    // than announced; and what the camera delivers that cannot be sent (empty: none
+    // since the camera was set).
     int ReopenedForFrames() const { return reopened_.load(); }
     QString Problem() const;
 

@@ -1008,6 +1008,10 @@ Der Bearbeitungsverlauf bleibt erhalten.</translation>
 <context>
     <name>LiveBase</name>
     <message>
+        <source>No camera: the call goes on without video</source>
+        <translation>Keine Kamera: das Gespräch läuft ohne Video weiter</translation>
+    </message>
+    <message>
         <source>Button Guard</source>
         <translation>Tastensperre</translation>
     </message>

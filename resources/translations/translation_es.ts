@@ -1008,6 +1008,10 @@ Se conserva el historial de edición.</translation>
 <context>
     <name>LiveBase</name>
     <message>
+        <source>No camera: the call goes on without video</source>
+        <translation>No hay cámara: la llamada sigue sin vídeo</translation>
+    </message>
+    <message>
         <source>Button Guard</source>
         <translation>Protección de botón</translation>
     </message>

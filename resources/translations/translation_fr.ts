@@ -1008,6 +1008,10 @@ L'historique des modifications est conservé.</translation>
 <context>
     <name>LiveBase</name>
     <message>
+        <source>No camera: the call goes on without video</source>
+        <translation>Pas de caméra : l'appel continue sans vidéo</translation>
+    </message>
+    <message>
         <source>Button Guard</source>
         <translation>Protection du bouton</translation>
     </message>

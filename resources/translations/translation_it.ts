@@ -1008,6 +1008,10 @@ La cronologia delle modifiche è conservata.</translation>
 <context>
     <name>LiveBase</name>
     <message>
+        <source>No camera: the call goes on without video</source>
+        <translation>Nessuna telecamera: la chiamata continua senza video</translation>
+    </message>
+    <message>
         <source>Button Guard</source>
         <translation>Protezione pulsante</translation>
     </message>

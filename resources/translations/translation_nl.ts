@@ -1008,6 +1008,10 @@ De bewerkingsgeschiedenis blijft bewaard.</translation>
 <context>
     <name>LiveBase</name>
     <message>
+        <source>No camera: the call goes on without video</source>
+        <translation>Geen camera: het gesprek gaat verder zonder video</translation>
+    </message>
+    <message>
         <source>Button Guard</source>
         <translation>Knopbeveiliging</translation>
     </message>

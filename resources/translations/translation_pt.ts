@@ -1008,6 +1008,10 @@ O histórico de edição é mantido.</translation>
 <context>
     <name>LiveBase</name>
     <message>
+        <source>No camera: the call goes on without video</source>
+        <translation>Sem câmara: a chamada continua sem vídeo</translation>
+    </message>
+    <message>
         <source>Button Guard</source>
         <translation>Proteção do botão</translation>
     </message>

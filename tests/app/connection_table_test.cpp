@@ -138,6 +138,7 @@ std::vector<Row> ConstructionRows() {
         ROW(Live, &LiveBase::EnableMenu, Main, &M::enableMenus, Auto),
         ROW(Lib, &CLiveLib::PlayListFileNrUpdated, Live, &LiveBase::PlayListFileNrUpdated, Auto),
         ROW(Lib, &CLiveLib::UpdateCall, Live, &LiveBase::UpdateCall, Queued),
+        ROW(Lib, &CLiveLib::VideoInputMissing, Live, &LiveBase::CallWithoutVideo, Auto),
         ROW(Lib, &CLiveLib::StopPlay, Live, &LiveBase::StopPlay, Auto),
         ROW(Lib, &CLiveLib::redrawPlay, Live, &LiveBase::redrawPlay, Auto),
         ROW(Lib, &CLiveLib::redrawRecord, Live, &LiveBase::redrawRecord, Auto),

@@ -6,10 +6,11 @@
 // reaches it on the steady clock: the burst minus flash offset stays one
 // constant over 30 s.
 //
-// Replay keeps its own clock and does not follow the audio, so a gap in the
-// sound (the output stream ran dry on a loaded machine) delays the bursts after
-// it. A quiet 400 Hz bed under the bursts shows such gaps in the recording; they
-// are measured, reported and taken out of the burst times.
+// A gap in the sound (the output stream ran dry on a loaded machine) does not
+// delay the bursts after it by its length: after a stall the output drops what
+// the sink had no room for, so the latency stays bounded. A quiet 400 Hz bed
+// under the bursts shows such gaps in the recording; they are measured and
+// reported.
 #include <QApplication>
 #include <QDir>
 
@@ -307,10 +308,7 @@ TEST_P(ReplayAvSync, ThirtySecondsFromThePlayerStayInStep) {
         // At 29.97 fps the flash starts up to a picture after the second: the
         // window's time of the second itself, by the picture's stamp.
         const double video = f.atMs - (double(f.stamp) / 90.0 - k * 1000.0);
-        size_t missing = 0;
-        for (const zt::Gap& g : gaps)
-            if (g.start < onsets[size_t(k)]) missing += g.frames;
-        const double audio = t0 + double(onsets[size_t(k)] - missing) * 1000.0 / kRate;
+        const double audio = t0 + double(onsets[size_t(k)]) * 1000.0 / kRate;
         offsets.push_back(audio - video);
     }
     std::vector<double> sorted = offsets;
@@ -321,9 +319,12 @@ TEST_P(ReplayAvSync, ThirtySecondsFromThePlayerStayInStep) {
     for (size_t k = 0; k < offsets.size(); ++k) std::printf("  %2zu s: %.1f ms\n", k, offsets[k]);
     // One constant over the 30 s: every second within two pictures of it.
     for (size_t k = 0; k < offsets.size(); ++k) EXPECT_NEAR(offsets[k], median, 2 * pictureMs) << k << " s";
-    // The constant itself holds the sink's and the decoder's latencies; loose, for
-    // a loaded machine.
-    EXPECT_LT(std::fabs(median), 400.0);
+    // The constant itself holds the sink's and the decoder's latencies: medians of
+    // 9 to 24 ms were measured (18 runs, 9 at each rate, idle, beside builds and under
+    // four CPU burners). About 10 ms of margin each side; a picture (33-67 ms) or a
+    // 40 ms frame of offset either way leaves the window.
+    EXPECT_GT(median, 0.0);
+    EXPECT_LT(median, 35.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, ReplayAvSync, ::testing::Values(15000, 29970),
