@@ -150,6 +150,9 @@ void CLiveLib::UpdatePlayLength(int samples) {
 }
 
 void CLiveLib::NewPlaylistStart(int nr) {
+    // Nothing loaded (a refused playlist open in the editor): no item to follow, and
+    // the editor's choice of row stays as it is.
+    if (playItems.empty()) return;
     if (nr >= 0 && nr < int(playItems.size())) playlistIndex = nr;
     UpdatePlayLength(-1);
     emit PlayListFileNrUpdated(playlistIndex);

@@ -10,6 +10,8 @@
 #include <QResizeEvent>
 #include <QSettings>
 
+#include <vector>
+
 #include "binding/clivelib.h"
 #include "kit/globals.h"
 #include "mic_popup.h"
@@ -187,7 +189,12 @@ void LiveBase::NewPlayName(QString filename) {
             prepareMessageBox(&box);
             box.exec();
         }
-        emit liveLib->NewPlayFileEditor("nonextistentfile.wav", 0);
+        // A playlist whose rows read but do not all play still goes to the editor,
+        // where the bad row can be taken out.
+        std::vector<PlaylistEntry> rows;
+        const bool mendable = named.endsWith(".zpl", Qt::CaseInsensitive) && liveLib->media.readPlaylist &&
+                              liveLib->media.readPlaylist(named, false, rows) > 0;
+        emit liveLib->NewPlayFileEditor(mendable ? named : QString("nonextistentfile.wav"), 0);
         liveLib->playFilePath.clear();
         liveLib->ClearPlaylist();
         setPlayLabel(tr("Play from... press me"));

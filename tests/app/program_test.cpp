@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardItem>
 #include <QTest>
 #include <QTimer>
 
@@ -35,6 +36,7 @@
 #include "single_instance.h"
 #include "stationeditor.h"
 #include "live/dialogs/stationpincode.h"
+#include "media/editor/playlist_model.h"
 #include "tempdir.h"
 #include "tone.h"
 
@@ -340,6 +342,74 @@ TEST_F(ProgramTest, ASecondInstanceNeverTakesALiveHandOverSocket) {
     // A dead socket file is still replaced.
     installed.close();
     EXPECT_TRUE(ListenForHandOver(installed, path));
+}
+
+// A playlist with an item that is no sound is refused for playing, yet the editor
+// shows all its rows so the bad one can be taken out; the playlist plays after that.
+TEST_F(ProgramTest, ARefusedPlaylistOpensInTheEditorToTakeOutItsBadItem) {
+    Program p;
+    // As the program's entry does once the window is made.
+    AttachProgramServices(*liveLib);
+    struct Detach {
+        ~Detach() { DetachProgramServices(*liveLib); }
+    } detach;
+    p.window.form()->actionAudio_Editor->trigger();
+    ProgramTest::settle();
+    QPointer<Edit> editor = p.window.editorWindow();
+    ASSERT_FALSE(editor.isNull());
+    zt::TempDir dir;
+    for (const char* good : {"a.wav", "b.wav"})
+        ASSERT_TRUE(zt::WriteWav(dir.File(good), std::vector<float>(9600, 0.1f), 48000, 1, 16));
+    // A text file, and a text file named as a sound file.
+    for (const char* bad : {"notes.txt", "notes.wav"}) {
+        SCOPED_TRACE(bad);
+        {
+            QFile text(QString::fromStdString(dir.File(bad)));
+            ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+            text.write("not a sound file\n");
+        }
+        const QString zpl = QString::fromStdString(dir.File("mend.zpl"));
+        QFile::remove(zpl);
+        {
+            QSettings list(zpl, QSettings::IniFormat);
+            // As the program writes a playlist: each item's length and play region.
+            const char* names[] = {"a.wav", bad, "b.wav"};
+            const int totals[] = {9600, 0, 9600};
+            for (int i = 0; i < 3; ++i) {
+                const QString item = QString("item_%1/").arg(i);
+                list.setValue(item + "name", names[i]);
+                list.setValue(item + "total", totals[i]);
+                list.setValue(item + "part_0/start", 0);
+                list.setValue(item + "part_0/end", totals[i]);
+            }
+            list.setValue("size/size", 3);
+        }
+        zt::ModalCloser closer;
+        p.live()->NewPlayName(zpl);
+        ProgramTest::settle();
+        ASSERT_EQ(closer.Closed().size(), 1) << "the refusal box";
+        EXPECT_TRUE(closer.Closed()[0].startsWith("Can not load playlist|"))
+            << closer.Closed()[0].toStdString();
+        EXPECT_TRUE(liveLib->playFilePath.isEmpty()) << "the refused playlist is not the play file";
+        ASSERT_EQ(editor->playlistModel()->rowCount(), 3);
+        EXPECT_EQ(editor->playlistModel()->item(1)->text(), QString(bad));
+
+        // The user clicks the bad row and deletes it.
+        const QRect row = editor->Playlistview->visualRect(editor->playlistModel()->index(1, 0));
+        QTest::mouseClick(editor->Playlistview->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        ProgramTest::settle();
+        ASSERT_TRUE(editor->trashcanAction->isEnabled());
+        editor->trashcanAction->trigger();
+        ProgramTest::settle();
+
+        QSettings stored(zpl, QSettings::IniFormat);
+        ASSERT_EQ(stored.value("size/size").toInt(), 2);
+        EXPECT_EQ(stored.value("item_0/name").toString(), "a.wav");
+        EXPECT_EQ(stored.value("item_1/name").toString(), "b.wav");
+        EXPECT_EQ(closer.Closed().size(), 1) << "a box after the mend";
+        EXPECT_EQ(liveLib->LoadPlayFile(zpl), 0);
+        EXPECT_EQ(int(liveLib->playItems.size()), 2);
+    }
 }
 
 // A player row shows the length its file's header gives, whatever the format.
