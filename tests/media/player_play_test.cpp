@@ -1,7 +1,8 @@
 // A row played through the player into a plain-RTP stream: the real binding and
-// engine behind a private PulseAudio server, a stand-in for the live panel that
-// does what the live panel does with the player's requests, and ffmpeg as the
-// second program that receives the stream. The tone it hears is measured.
+// engine behind a private PulseAudio server, a stand-in for the live panel that does
+// what the live panel does with the player's requests (the RTP stream is measured,
+// not the windows; the composed program's play-back is in tests/app), and ffmpeg as
+// the second program that receives the stream. The tone it hears is measured.
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,7 +17,6 @@
 #include <memory>
 
 #include "clivelib.h"
-#include "live/live_window.h"
 #include "devices/layer_adapters.h"
 #include "files/render.h"
 #include "render_probe.h"
@@ -173,69 +173,6 @@ TEST(PlayerPlay, ARowPlayedReachesTheStreamAtItsPitchAndLength) {
 
     ASSERT_NO_FATAL_FAILURE(
         zbt::ExpectTwoSecondsOfTone(dir.File("heard.wav"), kToneDbfs, ffmpeg.Output(), dropped));
-}
-
-// The program's live panel instead of the stand-in, wired to the player by the
-// same signal and slot names as the main window wires them: a row played from
-// the player shows on the panel's Play button while it plays, and the file's end
-// (the panel's own play timer through the real engine into a null sink) shows
-// stopped on both.
-TEST(PlayerPlay, TheLivePanelFollowsThePlayersPlaybackToItsEnd) {
-    for (const char* p : {"sox", "pulseaudio"})
-        if (!zt::PeerProcess::ProgramAvailable(p)) GTEST_SKIP() << p << " not installed";
-    zt::PulseServer pulse;
-    ASSERT_NO_FATAL_FAILURE(StartSoundServer(&pulse));
-
-    zpt::SettingsScope scope;
-    zt::TempDir dir;
-    const QString music = zpt::MusicFolder(dir);
-    ASSERT_TRUE(zpt::SoxTone((music + "/tone.wav").toStdString(), 1.5, 48000, 2, 1000));
-
-    CLiveLib lib;
-    PrepareBinding(lib, music);
-    zbt::SetupL16Station(lib);
-    ASSERT_NO_FATAL_FAILURE(UseServerDevices(lib));
-    {
-        QWidget main;
-        main.resize(900, 700);
-        main.show();
-        LiveWindow panel(&main);
-        panel.reloadTheme(0);
-        panel.NewProfile(&lib.profile, 0);
-        Player player;
-        QObject::connect(&player, SIGNAL(NewPlayFile(QString)), &panel, SLOT(NewPlayName(QString)));
-        QObject::connect(&lib, SIGNAL(NewPlayFileEditor(QString, int)), &player,
-                         SLOT(newfileselected(QString, int)));
-        QObject::connect(&lib, SIGNAL(redrawPlay()), &player, SLOT(redrawPlay()));
-        QObject::connect(&player, SIGNAL(PlayerPlay(long long)), &panel, SLOT(StartPlay(qlonglong)));
-        QObject::connect(&player, SIGNAL(PlayerStop()), &panel, SLOT(StopPlay()));
-        QObject::connect(&panel, SIGNAL(DisableEditWindow()), &player, SLOT(PlayerStarted()));
-        QObject::connect(&panel, SIGNAL(StopEditPlay()), &player, SLOT(PlayerStopped()));
-        QObject::connect(&lib, SIGNAL(StopPlay()), &panel, SLOT(StopPlay()));
-        player.show();
-        player.playModeActions()[1]->trigger();   // "Play - Stop"
-        ASSERT_EQ(zpt::Names(player.fileTable()), QStringList({"tone.wav"}));
-        player.fileTable()->setCurrentCell(0, 0);
-        ASSERT_EQ(lib.playFilePath, music + "/tone.wav");
-        zbt::Pump(300);
-        emit player.fileTable()->itemPressed(player.fileTable()->item(0, 0));
-        EXPECT_TRUE(lib.playing.load());
-        EXPECT_TRUE(panel.activity & ActivityPlaying);
-        EXPECT_TRUE(player.isPlaying());
-        EXPECT_TRUE(player.playButton()->isChecked());
-        const int started = lib.play.position;
-        ASSERT_TRUE(zpt::PumpUntil([&] { return !player.isPlaying(); }, 8000));
-        EXPECT_GT(lib.play.position, started + 48000);   // the devices took the file
-        EXPECT_FALSE(lib.playing.load());
-        EXPECT_FALSE(panel.activity & ActivityPlaying);
-        const auto* panelPlay = panel.findChild<QAbstractButton*>("PlayButton");
-        ASSERT_NE(panelPlay, nullptr);
-        EXPECT_FALSE(panelPlay->isChecked());
-        EXPECT_FALSE(player.playButton()->isChecked());
-    }
-    lib.StopAudioIO();
-    lib.StopEngine();
-    liveLib = nullptr;
 }
 
 }   // namespace
