@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "dialogs/about.h"
 #include "dialogs/stationpincode.h"
 #include "globals.h"
@@ -256,11 +258,22 @@ TEST_F(TranslationTest, TheSystemLanguageFallsBackSilently) {
 class WindowLanguageTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // No sound card here: an empty ALSA configuration keeps Qt's device listings at
+        // start-up short; under the sanitizers a full one takes tens of seconds.
+        const QString alsa = home.root + "/alsa.conf";
+        QFile(alsa).open(QIODevice::WriteOnly);
+        previousAlsa = qgetenv("ALSA_CONFIG_PATH");
+        qputenv("ALSA_CONFIG_PATH", alsa.toLocal8Bit());
         cmdArguments = {QByteArray("zenu-subscribe")};
         portableMode = false;
     }
-    void TearDown() override { cmdArguments.clear(); }
+    void TearDown() override {
+        cmdArguments.clear();
+        if (previousAlsa.isEmpty()) qunsetenv("ALSA_CONFIG_PATH");
+        else qputenv("ALSA_CONFIG_PATH", previousAlsa);
+    }
     zat::XdgHome home;
+    QByteArray previousAlsa;
 };
 
 TEST_F(WindowLanguageTest, SwitchRetranslatesTheWindowsOnceAndFallsBackToEnglish) {
@@ -315,50 +328,71 @@ QWidget* sampleContent(QWidget* parent) {
     return page;
 }
 
-TEST_F(WindowLanguageTest, ScreenshotsOfTheFourSkinsLightAndDarkAndInGerman) {
+// The main window with the sample content in the look under test, after start-up.
+class LookShots : public WindowLanguageTest {
+protected:
+    void SetUp() override {
+        WindowLanguageTest::SetUp();
+        QDir().mkpath(dir);
+        start = QApplication::palette();
+        window = std::make_unique<MainWindow>();
+        window->desktopAppearance = fixedDesktop(true, "#3584e4");
+        window->translationHooks.warn = [](const QString&, const QString&) {};
+        // Start-up completes with the program's own page stack before the samples replace it.
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        window->setCentralWidget(sampleContent(window.get()));
+        window->show();
+    }
+    void TearDown() override {
+        window.reset();
+        lastNightMode = -2;
+        qApp->setStyleSheet(QString());
+        QApplication::setPalette(start);
+        WindowLanguageTest::TearDown();
+    }
+    void shoot(const QString& name) {
+        QApplication::processEvents();
+        const QImage shot = window->grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_EQ(shot.size(), window->size() * window->devicePixelRatioF());
+        ASSERT_TRUE(shot.save(dir + "/" + name + ".png")) << qPrintable(name);
+    }
     const QString dir = QStringLiteral(ZENU_SCREENSHOT_DIR "/looks");
-    QDir().mkpath(dir);
-    const QPalette start = QApplication::palette();
-    MainWindow window;
-    window.desktopAppearance = fixedDesktop(true, "#3584e4");
-    window.translationHooks.warn = [](const QString&, const QString&) {};
-    // Start-up completes with the program's own page stack before the samples replace it.
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    window.setCentralWidget(sampleContent(&window));
-    window.show();
+    QPalette start;
+    std::unique_ptr<MainWindow> window;
+};
+
+// One skin a test: each takes about a minute under the sanitizers on a busy machine.
+class SkinShots : public LookShots, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SkinShots, LightDarkAndTheDesktopsDark) {
     const char* const skins[] = {"classic", "grey", "gold", "grey3D"};
     const struct {
         const char* name;
         int value;
     } appearances[] = {{"light", 0}, {"dark", 1}, {"desktop-dark", -1}};
-    auto shoot = [&](const QString& name) {
-        QApplication::processEvents();
-        const QImage shot = window.grab().toImage();
-        ASSERT_FALSE(shot.isNull());
-        EXPECT_EQ(shot.size(), window.size() * window.devicePixelRatioF());
-        ASSERT_TRUE(shot.save(dir + "/" + name + ".png")) << qPrintable(name);
-    };
-    for (int theme = 0; theme < 4; ++theme) {
-        window.applySkin(theme);
-        window.setCentralWidget(sampleContent(&window));
-        for (const auto& a : appearances) {
-            window.nightMode(a.value);
-            shoot(QStringLiteral("mainwindow-%1-%2").arg(skins[theme], a.name));
-        }
+    const int theme = GetParam();
+    window->applySkin(theme);
+    window->setCentralWidget(sampleContent(window.get()));
+    for (const auto& a : appearances) {
+        window->nightMode(a.value);
+        shoot(QStringLiteral("mainwindow-%1-%2").arg(skins[theme], a.name));
     }
-    window.setLanguage(QLocale::German);
-    window.setCentralWidget(sampleContent(&window));
-    window.nightMode(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, SkinShots, ::testing::Range(0, 4));
+
+TEST_F(LookShots, TheMainWindowAndTheAboutBoxInGerman) {
+    window->setLanguage(QLocale::German);
+    window->setCentralWidget(sampleContent(window.get()));
+    window->nightMode(0);
     shoot("mainwindow-de-light");
     about box;
     box.show();
     QApplication::processEvents();
     EXPECT_EQ(box.size(), QSize(600, 600));
     ASSERT_TRUE(box.grab().toImage().save(dir + "/about-de.png"));
-    window.setLanguage(QLocale::English);
-    lastNightMode = -2;
-    qApp->setStyleSheet(QString());
-    QApplication::setPalette(start);
+    window->setLanguage(QLocale::English);
 }
 
 }   // namespace
