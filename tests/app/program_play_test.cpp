@@ -21,6 +21,7 @@
 #include "clivelib.h"
 #include "composed_fixture.h"
 #include "devices/layer_adapters.h"
+#include "event_pump.h"
 #include "live/live_window.h"
 #include "mainwindow_form.h"
 #include "player.h"
@@ -31,25 +32,8 @@
 
 namespace {
 
-void Pump(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
-template <typename Done>
-bool PumpUntil(Done done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        Pump(5);
-    }
-    return true;
-}
+using zt::Pump;
+using zt::PumpUntil;
 
 void Settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
