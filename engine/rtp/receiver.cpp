@@ -128,6 +128,7 @@ void ResetStatistics(RtpReceiver* r) {
     r->state.packetsPerSecond = 20;
     r->state.startupFill = true;
     r->state.fillStartMs = -1;
+    r->state.ranDry = r->state.fillLate = false;
     r->state.warnResync = false;
     r->state.redetectPayload = true;
     r->state.decodeTarget = 3;
@@ -292,8 +293,10 @@ void TakeIdentity(RtpReceiver* r, const uint8_t* d, int length) {
 // cushion left when the next burst is late. The fill is therefore also held
 // until the packets it holds would have come at the stream's pace (at most the
 // fill's own length), less half a packet for a regular stream's jitter.
+// Packets that continue a stream which ran dry are late, not early: held for
+// their pace again, the gap would last a whole fill longer than their absence.
 bool FillDue(RtpReceiver* r) {
-    if (r->state.fillStartMs < 0 || r->settings.outputRate <= 0) return true;
+    if (r->state.fillStartMs < 0 || r->settings.outputRate <= 0 || r->state.fillLate) return true;
     int held = PoolCount(r);
     for (int i = 0; i < kDecodeBufferCount; ++i)
         if (r->state.fillMask & (1u << i)) ++held;
@@ -309,8 +312,12 @@ void HandOutFill(RtpReceiver* r) {
     r->state.fillMask = 0;
     r->state.startupFill = false;
     r->state.fillStartMs = -1;
+    r->state.ranDry = r->state.fillLate = false;
     r->state.warnResync = false;
     r->state.redetectPayload = false;
+    // The latency control starts over from the level this fill gives.
+    r->state.latencyCounter = 0;
+    r->state.poolLow = r->state.poolHigh = -1;
     SignalAudio(r);
 }
 
@@ -615,7 +622,13 @@ int TakeNextPacket(RtpReceiver* r, uint8_t* destination) {
 void WomDoneMsg(RtpReceiver* r) {
     LivelibLog(kLogDetail, "WomDoneMsg");
     if (r->state.startupFill) {
-        if (r->state.fillStartMs < 0) r->state.fillStartMs = ReceiverNow(r);
+        if (r->state.fillStartMs < 0) {
+            r->state.fillStartMs = ReceiverNow(r);
+            const PacketSlot* first = NextSlot(r);
+            r->state.fillLate = r->state.ranDry && first && first->key > 0 && r->state.playedValid &&
+                                first->ssrc == r->state.playedSsrc &&
+                                Seq(first->key) == r->state.nextPlaySequence;
+        }
         const int pooled = PoolCount(r);
         // A format is only adopted once several packets agree on it: wait for them.
         const int needed = r->state.redetectPayload && r->state.poolTarget < kFormatAgreement
@@ -726,6 +739,12 @@ int SendAudio(RtpReceiver* r, DecodeBuffer** out) {
                 st.poolLow = st.poolHigh = -1;
                 LivelibLog(kLogDetail, "add dummy buffs: %d", diff);
                 StoreDummies(r, diff);
+            } else {
+                // The level swings across the target: nothing to correct. Counting on
+                // from here would keep a low point of long ago, and a later excess
+                // (a burst after a stall) would never be skipped.
+                st.latencyCounter = 0;
+                st.poolLow = st.poolHigh = -1;
             }
         } else {
             int distance = d - st.poolTarget;
@@ -748,6 +767,7 @@ int SendAudio(RtpReceiver* r, DecodeBuffer** out) {
             EmptyPool(r);
             ClearHistory(r);
             r->state.startupFill = true;
+            r->state.ranDry = true;
         }
     }
     return count;

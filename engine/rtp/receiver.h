@@ -136,6 +136,8 @@ struct ReceiverState {
     int packetsPerSecond = 20;
     bool startupFill = true;
     int64_t fillStartMs = -1;   // arrival of the start-up fill's first packet
+    bool ranDry = false;   // the fill follows a pool that ran dry while playing
+    bool fillLate = false;   // ... and its first packet continues what played: late, not early
     bool warnResync = false;
     bool redetectPayload = true;
     int decodeTarget = 3;

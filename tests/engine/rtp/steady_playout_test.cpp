@@ -1,0 +1,246 @@
+// The engine's receive path as the audio device drives it, on the test clock:
+// the engine's sender makes the packets, the test decides when each arrives,
+// and the device pulls its blocks from the engine on a fixed grid. Every output
+// frame of a counting ramp tells how late it is, so gaps and latency steps show
+// to the frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "config/livelib_config.h"
+#include "livelib.h"
+#include "mixer/engine.h"
+#include "rtp/receiver.h"
+#include "sim_playout.h"
+#include "test_clock.h"
+
+namespace {
+
+using zt::Datagram;
+
+constexpr int kRate = 48000;
+
+// Left: the frame's position modulo 65536 as a 16-bit value; right: its negative.
+// The ramp steps by one a frame, so a played frame tells its position exactly.
+int32_t CountSample(int64_t frame, int channel) {
+    const int32_t v = static_cast<int32_t>(frame & 0xFFFF) - 32768;
+    return (channel == 1 ? -1 - v : v) * 65536;
+}
+
+void CountSource(int32_t* block, int frames, int channels, int64_t position) {
+    for (int i = 0; i < frames; ++i)
+        for (int k = 0; k < channels; ++k) block[i * channels + k] = CountSample(position + i, k);
+}
+
+struct CallSetup {
+    int codec = CodecL16;
+    int channels = 2;
+    int jitter = 40;   // the engine tool's default receive buffer
+    int outputLatencyMs = 20;
+    int outputFrames = 240;   // device block
+    int captureFrames = 240;   // the sender's frames leave at the capture block that completes them
+    int seconds = 30;
+    std::function<bool(int64_t ms)> deviceHeld;   // the device thread is late (it catches up after)
+};
+
+// One value per output frame: its lateness in frames behind the sender's capture
+// of it, or -1 where the output was silent.
+struct CallResult {
+    std::vector<int32_t> lateness;
+    NetStatistics stats{};
+};
+
+// Arrival in ms for packet i sent at `sentMs`, or -1 when the network drops it.
+using Network = std::function<int64_t(size_t i, int64_t sentMs)>;
+
+CallResult RunCall(const CallSetup& s, const Network& network) {
+    CallResult result;
+    LivelibEngine* engine = nullptr;
+    EXPECT_TRUE(LivelibStart(&engine));
+    LivelibConfig config;
+    config.protocol = ProtoRtp;
+    config.codec = s.codec;
+    config.channels = s.channels;
+    config.sampleRate = kRate;
+    config.inputRate = config.outputRate = kRate;
+    config.inputChannels = config.outputChannels = s.channels;
+    config.outputLatencyMs = s.outputLatencyMs;
+    config.jitter = s.jitter;
+    EXPECT_EQ(LivelibConfigure(&engine, &config), 0);
+    zt::TestClock clock;
+    ReceiverSetTimeSource(engine->receiver, TimeSource{&zt::TestClock::Read, &clock});
+
+    zt::SimSender sender(s.codec, kRate, s.channels);
+    EXPECT_TRUE(sender.ok());
+    std::vector<Datagram> sent = sender.Send(s.seconds * kRate / sender.frameSize(), CountSource);
+    std::vector<Datagram> arriving;
+    for (size_t i = 0; i < sent.size(); ++i) {
+        Datagram d = std::move(sent[i]);
+        const int64_t frame = (d.atMs * kRate / 1000 + s.captureFrames - 1) / s.captureFrames;
+        d.atMs = frame * s.captureFrames * 1000 / kRate;
+        const int64_t at = network(i, d.atMs);
+        if (at < 0) continue;
+        d.atMs = at;
+        arriving.push_back(std::move(d));
+    }
+    std::stable_sort(arriving.begin(), arriving.end(),
+                     [](const Datagram& a, const Datagram& b) { return a.atMs < b.atMs; });
+
+    const int ch = s.channels;
+    std::vector<int32_t> out(static_cast<size_t>(s.outputFrames) * ch);
+    const int64_t start = clock.Now();
+    int64_t outputDue = 0;   // frames
+    size_t next = 0;
+    for (int64_t ms = 0; ms < static_cast<int64_t>(s.seconds) * 1000; ++ms) {
+        clock.Set(start + ms);
+        for (; next < arriving.size() && arriving[next].atMs <= ms; ++next)
+            LivelibReceiveDatagram(&engine, arriving[next].bytes.data(),
+                                   static_cast<int>(arriving[next].bytes.size()));
+        if (s.deviceHeld && s.deviceHeld(ms)) continue;
+        for (const int64_t now = ms * kRate / 1000; outputDue <= now; outputDue += s.outputFrames) {
+            std::fill(out.begin(), out.end(), 0);
+            const int32_t* played = LivelibAudioOutput(&engine, out.data(), s.outputFrames);
+            for (int f = 0; f < s.outputFrames; ++f) {
+                const int32_t v = played[static_cast<size_t>(f) * ch];
+                const int64_t at = outputDue + f;
+                if (v == 0) {
+                    result.lateness.push_back(-1);
+                    continue;
+                }
+                const int64_t position = static_cast<int64_t>(v / 65536 + 32768);
+                result.lateness.push_back(static_cast<int32_t>((at - position) & 0xFFFF));
+            }
+        }
+    }
+    PeerReport peer{};
+    LivelibGetStatistics(&engine, &peer, &result.stats);
+    LivelibEnd(&engine);
+    return result;
+}
+
+struct Silence {
+    size_t from, frames;
+    bool silent;
+};
+
+// Silent runs of at least minMs between `from` and `to` (frames).
+std::vector<Silence> Silences(const std::vector<int32_t>& late, size_t from, size_t to, double minMs) {
+    std::vector<Silence> runs;
+    size_t i = from;
+    while (i < to) {
+        if (late[i] >= 0) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < to && late[j] < 0) ++j;
+        if (1000.0 * static_cast<double>(j - i) / kRate >= minMs) runs.push_back(Silence{i, j - i, true});
+        i = j;
+    }
+    return runs;
+}
+
+size_t stallsFrame(const std::vector<std::pair<int64_t, int64_t>>& stalls) {
+    return static_cast<size_t>(stalls.front().first) * kRate / 1000;
+}
+
+size_t FirstSounding(const std::vector<int32_t>& late) {
+    for (size_t i = 0; i < late.size(); ++i)
+        if (late[i] >= 0) return i;
+    return late.size();
+}
+
+// Lowest and highest lateness in ms over output frames [from, to).
+std::pair<double, double> LatenessRange(const std::vector<int32_t>& late, size_t from, size_t to) {
+    int lo = 1 << 30, hi = -1;
+    for (size_t i = from; i < std::min(to, late.size()); ++i)
+        if (late[i] >= 0) {
+            lo = std::min(lo, late[i]);
+            hi = std::max(hi, late[i]);
+        }
+    if (hi < 0) return {-1.0, -1.0};
+    return {lo * 1000.0 / kRate, hi * 1000.0 / kRate};
+}
+
+struct StallCase {
+    const char* name;
+    int outputLatencyMs;
+    int outputFrames;
+    int stallMs;   // the sender holds its packets this long, then they come at once
+};
+
+class SteadyPlayoutStall : public testing::TestWithParam<StallCase> {};
+
+// A sender stalled on a busy machine: its packets are late and come in one burst.
+// The output may fall silent only for as long as the stall outlasts the buffer
+// (plus a packet and the device's block grid), and plays the burst as it comes.
+TEST_P(SteadyPlayoutStall, LateBurstPlaysWithoutAFurtherFill) {
+    const StallCase c = GetParam();
+    CallSetup s;
+    s.outputLatencyMs = c.outputLatencyMs;
+    s.outputFrames = c.outputFrames;
+    s.seconds = 4;
+    constexpr int64_t kStallAt = 1000;
+    const CallResult r = RunCall(s, [&](size_t, int64_t sent) {
+        return sent >= kStallAt && sent < kStallAt + c.stallMs ? kStallAt + c.stallMs : sent;
+    });
+    const size_t stallFrame = static_cast<size_t>(kStallAt) * kRate / 1000;
+    const double before = LatenessRange(r.lateness, FirstSounding(r.lateness), stallFrame).second;
+    ASSERT_GT(before, 0.0);
+    const double blockMs = 1000.0 * c.outputFrames / kRate;
+    const double packetMs = 4.0;   // L16 stereo at 48 kHz: 192 frames a packet
+    const double allowed = std::max(0.0, c.stallMs - before) + packetMs + 2 * blockMs;
+    for (const Silence& g : Silences(r.lateness, FirstSounding(r.lateness), r.lateness.size(), 1.0))
+        EXPECT_LE(g.frames * 1000.0 / kRate, allowed) << "silent from " << g.from * 1000.0 / kRate
+                                                      << " ms; latency before the stall " << before << " ms";
+    EXPECT_EQ(r.stats.lostPackets, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stalls, SteadyPlayoutStall,
+    testing::Values(StallCase{"Stall60Blocks5", 20, 240, 60}, StallCase{"Stall120Blocks5", 20, 240, 120},
+                    StallCase{"Stall80Blocks10", 20, 480, 80}, StallCase{"Stall70Latency10", 10, 240, 70}),
+    [](const testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
+
+// A long call on a busy machine: the sender stalls for 20-120 ms every 2-5 s and its
+// packets carry a few ms of jitter besides. Each stall may raise the latency for
+// a while, but the latency control must bring it back: the low point of every
+// 10 s stays within the control's tolerance (packets per second / 64 + 2 packets)
+// and a device block of where the call began.
+TEST(SteadyPlayout, LatencyReturnsAfterEachStallOverALongCall) {
+    CallSetup s;
+    s.seconds = 300;
+    std::mt19937 random(11);
+    std::vector<std::pair<int64_t, int64_t>> stalls;   // start, length ms
+    for (int64_t t = 1000; t < s.seconds * 1000; t += 2000 + static_cast<int64_t>(random() % 3000))
+        stalls.emplace_back(t, 20 + static_cast<int64_t>(random() % 100));
+    std::mt19937 jitter(5);
+    size_t k = 0;
+    const CallResult r = RunCall(s, [&](size_t, int64_t sent) {
+        while (k < stalls.size() && sent >= stalls[k].first + stalls[k].second) ++k;
+        if (k < stalls.size() && sent >= stalls[k].first) return stalls[k].first + stalls[k].second;
+        return sent + static_cast<int64_t>(std::uniform_int_distribution<int>(0, 3)(jitter));
+    });
+    const size_t first = FirstSounding(r.lateness);
+    const double start = LatenessRange(r.lateness, first, stallsFrame(stalls)).first;
+    ASSERT_GT(start, 0.0);
+    const double packetMs = 4.0;
+    const double tolerance = (250 / 64 + 2) * packetMs + 1000.0 * s.outputFrames / kRate;
+    std::vector<double> lows;
+    for (size_t from = first; from + 10 * kRate <= r.lateness.size(); from += 10 * kRate)
+        lows.push_back(LatenessRange(r.lateness, from, from + 10 * kRate).first);
+    ASSERT_GE(lows.size(), 25u);
+    std::string shown;
+    for (double low : lows) shown += " " + std::to_string(static_cast<int>(low));
+    EXPECT_LE(*std::max_element(lows.begin(), lows.end()), start + tolerance)
+        << "low points per 10 s (ms):" << shown;
+    EXPECT_EQ(r.stats.lostPackets, 0);
+}
+
+}   // namespace
