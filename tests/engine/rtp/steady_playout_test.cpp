@@ -244,3 +244,23 @@ TEST(SteadyPlayout, LatencyReturnsAfterEachStallOverALongCall) {
 }
 
 }   // namespace
+
+// A network cut of 10 s on a line with a few ms of jitter, the last 200 ms of it
+// queued and let through at once when the line comes back (as a relay does): the
+// output stops for the cut and then plays on without a further gap.
+TEST(SteadyPlayout, NoDropoutAfterANetworkCut) {
+    CallSetup s;
+    s.seconds = 40;
+    constexpr int64_t kCutFrom = 5000, kCutTo = 15000;
+    std::mt19937 jitter(3);
+    const CallResult r = RunCall(s, [&](size_t, int64_t sent) -> int64_t {
+        if (sent >= kCutTo - 200 && sent < kCutTo) return kCutTo;
+        if (sent >= kCutFrom && sent < kCutTo) return -1;
+        return sent + static_cast<int64_t>(std::uniform_int_distribution<int>(0, 8)(jitter));
+    });
+    const std::vector<Silence> gaps = Silences(r.lateness, FirstSounding(r.lateness), r.lateness.size(), 1.0);
+    ASSERT_GE(gaps.size(), 1u);
+    EXPECT_EQ(gaps.size(), 1u) << "a second gap at "
+                               << (gaps.size() > 1 ? gaps[1].from * 1000.0 / kRate : 0.0) << " ms";
+    EXPECT_LE(gaps[0].frames * 1000.0 / kRate, kCutTo - kCutFrom + 60.0);
+}
