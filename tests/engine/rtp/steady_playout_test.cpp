@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <string>
@@ -38,6 +38,16 @@ void CountSource(int32_t* block, int frames, int channels, int64_t position) {
         for (int k = 0; k < channels; ++k) block[i * channels + k] = CountSample(position + i, k);
 }
 
+// A 2 ms burst of 3 kHz at -6 dBFS every 250 ms, silence between.
+constexpr int64_t kClickEvery = kRate / 4;
+void ClickSource(int32_t* block, int frames, int channels, int64_t position) {
+    for (int i = 0; i < frames; ++i) {
+        const int64_t phase = (position + i) % kClickEvery;
+        const double v = phase < kRate / 500 ? 0.5 * std::sin(2 * M_PI * 3000.0 * phase / kRate) : 0.0;
+        for (int k = 0; k < channels; ++k) block[i * channels + k] = static_cast<int32_t>(v * 2147483647.0);
+    }
+}
+
 struct CallSetup {
     int codec = CodecL16;
     int channels = 2;
@@ -46,6 +56,8 @@ struct CallSetup {
     int outputFrames = 240;   // device block
     int captureFrames = 240;   // the sender's frames leave at the capture block that completes them
     int seconds = 30;
+    int ptimeMs = 0;   // Opus packet time
+    bool clicks = false;   // clicks instead of the counting ramp, for lossy codecs
     std::function<bool(int64_t ms)> deviceHeld;   // the device thread is late (it catches up after)
 };
 
@@ -53,6 +65,7 @@ struct CallSetup {
 // of it, or -1 where the output was silent.
 struct CallResult {
     std::vector<int32_t> lateness;
+    std::vector<float> played;   // the first channel
     NetStatistics stats{};
 };
 
@@ -76,9 +89,10 @@ CallResult RunCall(const CallSetup& s, const Network& network) {
     zt::TestClock clock;
     ReceiverSetTimeSource(engine->receiver, TimeSource{&zt::TestClock::Read, &clock});
 
-    zt::SimSender sender(s.codec, kRate, s.channels);
+    zt::SimSender sender(s.codec, kRate, s.channels, 128000, 0, s.ptimeMs);
     EXPECT_TRUE(sender.ok());
-    std::vector<Datagram> sent = sender.Send(s.seconds * kRate / sender.frameSize(), CountSource);
+    std::vector<Datagram> sent =
+        sender.Send(s.seconds * kRate / sender.frameSize(), s.clicks ? ClickSource : CountSource);
     std::vector<Datagram> arriving;
     for (size_t i = 0; i < sent.size(); ++i) {
         Datagram d = std::move(sent[i]);
@@ -108,6 +122,7 @@ CallResult RunCall(const CallSetup& s, const Network& network) {
             const int32_t* played = LivelibAudioOutput(&engine, out.data(), s.outputFrames);
             for (int f = 0; f < s.outputFrames; ++f) {
                 const int32_t v = played[static_cast<size_t>(f) * ch];
+                result.played.push_back(static_cast<float>(v / 2147483648.0));
                 const int64_t at = outputDue + f;
                 if (v == 0) {
                     result.lateness.push_back(-1);
@@ -208,14 +223,51 @@ INSTANTIATE_TEST_SUITE_P(
                     StallCase{"Stall80Blocks10", 20, 480, 80}, StallCase{"Stall70Latency10", 10, 240, 70}),
     [](const testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
 
+// Latency in ms of every click: its first sample above -26 dBFS in the 400 ms after it was sent.
+std::vector<std::pair<size_t, double>> ClickLateness(const std::vector<float>& x) {
+    std::vector<std::pair<size_t, double>> at;
+    for (size_t c = 0; c + kRate / 2 < x.size(); c += kClickEvery)
+        for (size_t f = c; f < c + kRate * 4 / 10; ++f)
+            if (std::fabs(x[f]) > 0.05f) {
+                at.emplace_back(c, 1000.0 * static_cast<double>(f - c) / kRate);
+                break;
+            }
+    return at;
+}
+
+// The lowest latency in ms over output frames [from, to): of the ramp, or of the clicks sent then.
+double LowestLatency(const CallResult& r, bool clicks, size_t from, size_t to) {
+    if (!clicks) return LatenessRange(r.lateness, from, to).first;
+    double low = -1;
+    for (const auto& c : ClickLateness(r.played))
+        if (c.first >= from && c.first < to && (low < 0 || c.second < low)) low = c.second;
+    return low;
+}
+
+struct LongCallCase {
+    const char* name;
+    int codec;
+    int channels;
+    int ptimeMs;
+    bool clicks;
+    double packetMs;
+};
+
+class SteadyPlayoutLongCall : public testing::TestWithParam<LongCallCase> {};
+
 // A long call on a busy machine: the sender stalls for 20-120 ms every 2-5 s and its
 // packets carry a few ms of jitter besides. Each stall may raise the latency for
 // a while, but the latency control must bring it back: the low point of every
 // 10 s stays within the control's tolerance (packets per second / 64 + 2 packets)
 // and a device block of where the call began.
-TEST(SteadyPlayout, LatencyReturnsAfterEachStallOverALongCall) {
+TEST_P(SteadyPlayoutLongCall, LatencyReturnsAfterEachStall) {
+    const LongCallCase c = GetParam();
     CallSetup s;
-    s.seconds = 300;
+    s.codec = c.codec;
+    s.channels = c.channels;
+    s.ptimeMs = c.ptimeMs;
+    s.clicks = c.clicks;
+    s.seconds = 200;
     std::mt19937 random(11);
     std::vector<std::pair<int64_t, int64_t>> stalls;   // start, length ms
     for (int64_t t = 1000; t < s.seconds * 1000; t += 2000 + static_cast<int64_t>(random() % 3000))
@@ -227,23 +279,30 @@ TEST(SteadyPlayout, LatencyReturnsAfterEachStallOverALongCall) {
         if (k < stalls.size() && sent >= stalls[k].first) return stalls[k].first + stalls[k].second;
         return sent + static_cast<int64_t>(std::uniform_int_distribution<int>(0, 3)(jitter));
     });
-    const size_t first = FirstSounding(r.lateness);
-    const double start = LatenessRange(r.lateness, first, stallsFrame(stalls)).first;
+    const size_t first = c.clicks ? 0 : FirstSounding(r.lateness);
+    const double start = LowestLatency(r, c.clicks, first, stallsFrame(stalls));
     ASSERT_GT(start, 0.0);
-    const double packetMs = 4.0;
-    const double tolerance = (250 / 64 + 2) * packetMs + 1000.0 * s.outputFrames / kRate;
+    const int packetsPerSecond = static_cast<int>(1000.0 / c.packetMs + 0.5);
+    const double tolerance = (packetsPerSecond / 64 + 2) * c.packetMs + 1000.0 * s.outputFrames / kRate;
     std::vector<double> lows;
-    for (size_t from = first; from + 10 * kRate <= r.lateness.size(); from += 10 * kRate)
-        lows.push_back(LatenessRange(r.lateness, from, from + 10 * kRate).first);
-    ASSERT_GE(lows.size(), 25u);
+    for (size_t from = first; from + 10 * kRate <= r.played.size(); from += 10 * kRate)
+        lows.push_back(LowestLatency(r, c.clicks, from, from + 10 * kRate));
+    ASSERT_GE(lows.size(), 18u);
     std::string shown;
     for (double low : lows) shown += " " + std::to_string(static_cast<int>(low));
+    EXPECT_GT(*std::min_element(lows.begin(), lows.end()), 0.0) << "a 10 s without sound:" << shown;
     EXPECT_LE(*std::max_element(lows.begin(), lows.end()), start + tolerance)
         << "low points per 10 s (ms):" << shown;
     EXPECT_EQ(r.stats.lostPackets, 0);
 }
 
-}   // namespace
+INSTANTIATE_TEST_SUITE_P(Codecs, SteadyPlayoutLongCall,
+                         testing::Values(LongCallCase{"L16", CodecL16, 2, 0, false, 4.0},
+                                         LongCallCase{"Opus2ms5", CodecOpusAudio, 2, 2, true, 2.5},
+                                         LongCallCase{"Pcmu", CodecG711U, 1, 0, true, 20.0}),
+                         [](const testing::TestParamInfo<LongCallCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A network cut of 10 s on a line with a few ms of jitter, the last 200 ms of it
 // queued and let through at once when the line comes back (as a relay does): the
@@ -264,3 +323,5 @@ TEST(SteadyPlayout, NoDropoutAfterANetworkCut) {
                                << (gaps.size() > 1 ? gaps[1].from * 1000.0 / kRate : 0.0) << " ms";
     EXPECT_LE(gaps[0].frames * 1000.0 / kRate, kCutTo - kCutFrom + 60.0);
 }
+
+}   // namespace

@@ -143,7 +143,7 @@ void Collect(const uint8_t* packet, int length) {
 }
 }   // namespace
 
-SimSender::SimSender(int codec, int rate, int channels, int bitrate, int framesPerPacket) {
+SimSender::SimSender(int codec, int rate, int channels, int bitrate, int framesPerPacket, int ptimeMs) {
     config_.codec = codec;
     config_.sampleRate = rate;
     config_.inputRate = rate;
@@ -151,6 +151,7 @@ SimSender::SimSender(int codec, int rate, int channels, int bitrate, int framesP
     config_.bitrate = bitrate;
     config_.protocol = ProtoRtp;
     config_.framesPerPacket = static_cast<uint8_t>(framesPerPacket);
+    config_.ptime = ptimeMs;
     config_.sendCallback = Collect;
     sender_ = SenderCreate();
     if (sender_ && SenderSetup(sender_, &config_) != 0) {

@@ -114,7 +114,8 @@ std::vector<Datagram> Relayed(const std::vector<Datagram>& in, const Impairment&
 class SimSender {
 public:
     // A station as the sending engine would have it; jitter and latency do not matter here.
-    SimSender(int codec, int rate, int channels, int bitrate = 128000, int framesPerPacket = 0);
+    SimSender(int codec, int rate, int channels, int bitrate = 128000, int framesPerPacket = 0,
+              int ptimeMs = 0);
     ~SimSender();
     SimSender(const SimSender&) = delete;
     SimSender& operator=(const SimSender&) = delete;
