@@ -950,7 +950,7 @@ void Edit::PlayListItemChanged(QStandardItem* item) {
         return;
     SetItemDisplayName(items[size_t(r)], item->text().left(255));
     if (core_->playlist()) core_->playlist()->SetItems(items.data(), int(items.size()));
-    emit NewPlayFile(QString());
+    PlaylistRewritten(false);
 }
 
 void Edit::onNameRenamed(QString name, QString) {
@@ -1005,10 +1005,17 @@ void Edit::PlaylistChanged() {
     if (!items.empty()) core_->SelectCurrentItem(std::min(core_->currentIndex(), int(items.size()) - 1));
 }
 
+void Edit::PlaylistRewritten(bool mayMend) {
+    const bool played = !liveLib || QFileInfo(liveLib->playFilePath).absoluteFilePath() ==
+                                        QFileInfo(currentPath).absoluteFilePath();
+    if (played) emit NewPlayFile(QString());
+    else if (mayMend) emit NewPlayFile(currentPath);
+}
+
 void Edit::rowsRemoved(const QModelIndex&, int, int) {
     if (removingRows || updatingRows_) return;
     PlaylistChanged();
-    emit NewPlayFile(QString());
+    PlaylistRewritten(true);
     const int count = int(core_->items().size());
     int current = core_->currentIndex();
     if (current >= count) current = count - 1;
@@ -1027,6 +1034,7 @@ void Edit::filesdropped(QList<QUrl> urls) {
     // Only what the player can play goes in: one unplayable row would make the
     // live side refuse the whole playlist.
     QStringList refused;
+    bool anyAdded = false;
     for (const QUrl& url : urls) {
         const QString path = url.toLocalFile();
         bool added = false;
@@ -1052,6 +1060,7 @@ void Edit::filesdropped(QList<QUrl> urls) {
             refused << path;
         }
         if (added) PlaylistChanged();
+        anyAdded = anyAdded || added;
     }
     UpdatePlaylistWidth();
     if (!refused.isEmpty())
@@ -1060,7 +1069,7 @@ void Edit::filesdropped(QList<QUrl> urls) {
                     "and were not added:\n%2")
                      .arg(kItemPathSize - 1)
                      .arg(refused.join(QLatin1Char('\n'))));
-    emit NewPlayFile(QString());
+    PlaylistRewritten(anyAdded);
 }
 
 void Edit::on_CreateplaylistAction() {
@@ -1186,7 +1195,7 @@ void Edit::on_TrashcanAction() {
         const int lowest = rows.last();
         for (int r : rows) playlistModel_->removeRow(r);
         PlaylistChanged();
-        emit NewPlayFile(QString());
+        PlaylistRewritten(true);
         int current = lowest;
         if (current >= playlistModel_->rowCount()) current = playlistModel_->rowCount() - 1;
         Playlistview->setCurrentIndex(playlistModel_->index(current, 0));
