@@ -870,7 +870,9 @@ bool EditorCore::StoreParts(const PlaylistItem& item) {
 
 void EditorCore::StoreSelection() {
     if (playlist_) {
-        playlist_->SetItems(items_.data(), int(items_.size()));
+        if (!playlist_->SetItems(items_.data(), int(items_.size())))
+            Warn(tr("Edit failed"), tr("The selection could not be stored in the file (is the disk full?).\n"
+                                       "Your file is unchanged."));
         return;
     }
     for (const PlaylistItem& item : items_) {

@@ -201,6 +201,8 @@ private:
     // A playlist it refused is not that file; it is offered again when the change
     // may have mended it (mayMend), else nothing is asked.
     void PlaylistRewritten(bool mayMend);
+    // A playlist save that failed is told, and the editor shows the file as it is.
+    bool PlaylistSaved(bool ok, const QString& path);
     bool Ask(const QString& title, const QString& text);
     void Critical(const QString& title, const QString& text);
     int AskChannels();

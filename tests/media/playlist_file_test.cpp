@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "file_faults.h"
 #include "playlist_file.h"
 #include "tempdir.h"
 
@@ -138,4 +139,34 @@ TEST(PlaylistFileTest, AnItemWithoutAPathNeverMakesAnUnreadablePlaylist) {
     ASSERT_EQ(in.Load(Q(dir.File("p.zpl")), false), 2);
     EXPECT_EQ(ItemDisplayName(in.items()[0]), "a");
     EXPECT_EQ(ItemDisplayName(in.items()[1]), "c");
+}
+
+// A save that cannot be written (a full disk) says so and leaves the earlier file;
+// the same playlist saves again once there is room.
+TEST(PlaylistFileTest, AFailedSaveIsToldAndTheNextOneSaves) {
+    zt::TempDir dir;
+    std::ofstream(dir.File("a.wav")) << "x";
+    std::vector<ItemPart> parts = {{0, 100}};
+    std::vector<PlaylistItem> items = {Item(dir.File("a.wav"), "One", 100, parts)};
+    const QString path = Q(dir.File("show.zpl"));
+    PlaylistFile p;
+    ASSERT_TRUE(p.SaveAs(path, items.data(), 1));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    SetItemDisplayName(items[0], "Renamed");
+    {
+        zt::FileSizeLimit full(0);
+        ASSERT_TRUE(full.ok());
+        EXPECT_FALSE(p.SetItems(items.data(), 1));
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    EXPECT_EQ(QDir(Q(dir.path())).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.wav", "show.zpl"}));
+    EXPECT_TRUE(p.SetItems(items.data(), 1));
+    PlaylistFile back;
+    ASSERT_EQ(back.Load(path, false), 1);
+    EXPECT_EQ(ItemDisplayName(back.items()[0]), "Renamed");
 }
