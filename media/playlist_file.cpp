@@ -71,7 +71,11 @@ int PlaylistFile::Load(const QString& path, bool allowMissing) {
 
 bool PlaylistFile::Save() {
     if (!settings_) return false;
-    const QString target = settings_->fileName();
+    const QString named = settings_->fileName();
+    // A playlist that is a link is written where the link points, and stays a link.
+    QString target = named;
+    for (int hop = 0; hop < 16 && QFileInfo(target).isSymLink(); ++hop)
+        target = QFileInfo(target).symLinkTarget();
     // Written under a name of its own and put in place when whole. QSettings keeps
     // the changes of a write that failed in memory under the file's name, and every
     // later reader in this process would see a playlist that is not on disk.
@@ -87,7 +91,7 @@ bool PlaylistFile::Save() {
         QSettings out(temp, QSettings::IniFormat);
         // Keys of the file that are not ours stay.
         for (const QString& key : settings_->allKeys()) out.setValue(key, settings_->value(key));
-        const QDir folder = QFileInfo(target).absoluteDir();
+        const QDir folder = QFileInfo(named).absoluteDir();
         // An item without a path (one too long to hold) would end the list where it
         // stands and Load would refuse the whole playlist: it is left out.
         int stored = 0;
@@ -120,7 +124,7 @@ bool PlaylistFile::Save() {
         return false;
     }
     // Read again from what is on disk now.
-    settings_.reset(new QSettings(target, QSettings::IniFormat));
+    settings_.reset(new QSettings(named, QSettings::IniFormat));
     return true;
 }
 

@@ -170,3 +170,25 @@ TEST(PlaylistFileTest, AFailedSaveIsToldAndTheNextOneSaves) {
     ASSERT_EQ(back.Load(path, false), 1);
     EXPECT_EQ(ItemDisplayName(back.items()[0]), "Renamed");
 }
+
+// A playlist that is a link to one elsewhere is saved into that file and stays a
+// link; its items stay relative to the link's folder.
+TEST(PlaylistFileTest, ALinkedPlaylistIsSavedThroughTheLink) {
+    zt::TempDir dir;
+    QDir().mkpath(Q(dir.File("shows")));
+    QDir().mkpath(Q(dir.File("store")));
+    std::ofstream(dir.File("shows/a.wav")) << "x";
+    std::vector<ItemPart> parts = {{0, 100}};
+    std::vector<PlaylistItem> items = {Item(dir.File("shows/a.wav"), "One", 100, parts)};
+    ASSERT_TRUE(PlaylistFile().SaveAs(Q(dir.File("store/real.zpl")), items.data(), 0));
+    ASSERT_TRUE(QFile::link(Q(dir.File("store/real.zpl")), Q(dir.File("shows/show.zpl"))));
+    PlaylistFile p;
+    ASSERT_TRUE(p.SaveAs(Q(dir.File("shows/show.zpl")), items.data(), 1));
+    EXPECT_TRUE(QFileInfo(Q(dir.File("shows/show.zpl"))).isSymLink());
+    QSettings real(Q(dir.File("store/real.zpl")), QSettings::IniFormat);
+    EXPECT_EQ(real.value("size/size").toInt(), 1);
+    EXPECT_EQ(real.value("item_0/name").toString(), "a.wav");
+    EXPECT_EQ(QDir(Q(dir.File("shows"))).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"a.wav", "show.zpl"}));
+    EXPECT_EQ(QDir(Q(dir.File("store"))).entryList(QDir::Files | QDir::Hidden), QStringList{"real.zpl"});
+}
