@@ -189,11 +189,11 @@ void LiveBase::NewPlayName(QString filename) {
             prepareMessageBox(&box);
             box.exec();
         }
-        // A playlist whose rows read but do not all play still goes to the editor,
-        // where the bad row can be taken out.
+        // A playlist whose rows read but do not all play or exist still goes to the
+        // editor, where the bad row can be taken out.
         std::vector<PlaylistEntry> rows;
         const bool mendable = named.endsWith(".zpl", Qt::CaseInsensitive) && liveLib->media.readPlaylist &&
-                              liveLib->media.readPlaylist(named, false, rows) > 0;
+                              liveLib->media.readPlaylist(named, true, rows) > 0;
         emit liveLib->NewPlayFileEditor(mendable ? named : QString("nonextistentfile.wav"), 0);
         liveLib->playFilePath.clear();
         liveLib->ClearPlaylist();

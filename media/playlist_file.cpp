@@ -1,10 +1,12 @@
 #include "playlist_file.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 void SetItemPath(PlaylistItem& item, const QString& path) {
     QByteArray local = path.toLocal8Bit();
@@ -67,34 +69,71 @@ int PlaylistFile::Load(const QString& path, bool allowMissing) {
     return count();
 }
 
-void PlaylistFile::Save() {
-    if (!settings_) return;
-    const QDir folder = QFileInfo(settings_->fileName()).absoluteDir();
-    // An item without a path (one too long to hold) would end the list where it
-    // stands and Load would refuse the whole playlist: it is left out.
-    int stored = 0;
-    for (int i = 0; i < count(); ++i) {
-        const PlaylistItem& item = items_[size_t(i)];
-        if (!item.path[0]) continue;
-        const QString section = QString("item_%1/").arg(stored++);
-        settings_->setValue(section + "name", folder.relativeFilePath(ItemPath(item)));
-        settings_->setValue(section + "friendly-name", ItemDisplayName(item));
-        settings_->setValue(section + "total", item.totalSamples);
-        for (int p = 0; p < item.partCount; ++p) {
-            settings_->setValue(section + QString("part_%1/start").arg(p), item.parts[p].start);
-            settings_->setValue(section + QString("part_%1/end").arg(p), item.parts[p].end);
-        }
+bool PlaylistFile::Save() {
+    if (!settings_) return false;
+    const QString named = settings_->fileName();
+    // A playlist that is a link is written where the link points, and stays a link.
+    QString target = named;
+    for (int hop = 0; hop < 16 && QFileInfo(target).isSymLink(); ++hop)
+        target = QFileInfo(target).symLinkTarget();
+    // Written under a name of its own and put in place when whole. QSettings keeps
+    // the changes of a write that failed in memory under the file's name, and every
+    // later reader in this process would see a playlist that is not on disk.
+    QString temp;
+    {
+        QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
+        file.setAutoRemove(false);
+        if (!file.open()) return false;
+        temp = file.fileName();
     }
-    settings_->setValue("size/size", stored);
-    settings_->sync();
+    bool ok = false;
+    {
+        QSettings out(temp, QSettings::IniFormat);
+        // Keys of the file that are not ours stay.
+        for (const QString& key : settings_->allKeys()) out.setValue(key, settings_->value(key));
+        const QDir folder = QFileInfo(named).absoluteDir();
+        // An item without a path (one too long to hold) would end the list where it
+        // stands and Load would refuse the whole playlist: it is left out.
+        int stored = 0;
+        for (int i = 0; i < count(); ++i) {
+            const PlaylistItem& item = items_[size_t(i)];
+            if (!item.path[0]) continue;
+            const QString section = QString("item_%1/").arg(stored++);
+            out.setValue(section + "name", folder.relativeFilePath(ItemPath(item)));
+            out.setValue(section + "friendly-name", ItemDisplayName(item));
+            out.setValue(section + "total", item.totalSamples);
+            for (int p = 0; p < item.partCount; ++p) {
+                out.setValue(section + QString("part_%1/start").arg(p), item.parts[p].start);
+                out.setValue(section + QString("part_%1/end").arg(p), item.parts[p].end);
+            }
+        }
+        out.setValue("size/size", stored);
+        out.sync();
+        ok = out.status() == QSettings::NoError;
+    }
+    if (ok) {
+        const QFileDevice::Permissions mode = QFileInfo::exists(target)
+                                                  ? QFile::permissions(target)
+                                                  : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        ok = QFile::setPermissions(temp, mode) &&
+             std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) == 0;
+    }
+    if (!ok) {
+        QFile::remove(temp);
+        return false;
+    }
+    // Read again from what is on disk now.
+    settings_.reset(new QSettings(named, QSettings::IniFormat));
+    return true;
 }
 
-void PlaylistFile::SaveAs(const QString& path, const PlaylistItem* items, int count) {
+bool PlaylistFile::SaveAs(const QString& path, const PlaylistItem* items, int count) {
     settings_.reset(new QSettings(path, QSettings::IniFormat));
-    SetItems(items, count);
+    return SetItems(items, count);
 }
 
-void PlaylistFile::SetItems(const PlaylistItem* items, int count) {
+bool PlaylistFile::SetItems(const PlaylistItem* items, int count) {
     // The caller's array may be our own: copy first.
     std::vector<PlaylistItem> copy;
     for (int i = 0; i < count; ++i) {
@@ -113,7 +152,7 @@ void PlaylistFile::SetItems(const PlaylistItem* items, int count) {
     }
     FreeItems();
     items_ = std::move(copy);
-    Save();
+    return Save();
 }
 
 bool PlaylistFile::RenameFile(const QString& oldPath, const QString& newPath) {

@@ -24,9 +24,11 @@ public:
     // Item count; 0 when empty, a name is missing, or (unless allowMissing) a
     // file does not exist.
     int Load(const QString& path, bool allowMissing);
-    void Save();
-    void SaveAs(const QString& path, const PlaylistItem* items, int count);
-    void SetItems(const PlaylistItem* items, int count);
+    // False when the file could not be written (a full disk, a read-only folder);
+    // the file on disk is then the earlier one, as QSettings replaces it whole.
+    bool Save();
+    bool SaveAs(const QString& path, const PlaylistItem* items, int count);
+    bool SetItems(const PlaylistItem* items, int count);
     bool RenameFile(const QString& oldPath, const QString& newPath);
     bool Contains(const QString& path) const;
 

@@ -179,7 +179,8 @@ void EditorCore::newfileselected(const QString& path, int index) {
     }
     if (path.endsWith(QLatin1String(".zpl"), Qt::CaseInsensitive)) {
         playlist_.reset(new PlaylistFile);
-        const int n = playlist_->Load(path, false);
+        // Missing items are shown too: the playlist is opened here to be mended.
+        const int n = playlist_->Load(path, true);
         for (int i = 0; i < n; ++i) {
             const PlaylistItem& src = playlist_->items()[i];
             PlaylistItem item{};
@@ -869,7 +870,9 @@ bool EditorCore::StoreParts(const PlaylistItem& item) {
 
 void EditorCore::StoreSelection() {
     if (playlist_) {
-        playlist_->SetItems(items_.data(), int(items_.size()));
+        if (!playlist_->SetItems(items_.data(), int(items_.size())))
+            Warn(tr("Edit failed"), tr("The selection could not be stored in the file (is the disk full?).\n"
+                                       "Your file is unchanged."));
         return;
     }
     for (const PlaylistItem& item : items_) {

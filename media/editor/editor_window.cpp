@@ -949,8 +949,9 @@ void Edit::PlayListItemChanged(QStandardItem* item) {
     if (r < 0 || r >= int(items.size()) || item->data(kPathRole).toString() != ItemPath(items[size_t(r)]))
         return;
     SetItemDisplayName(items[size_t(r)], item->text().left(255));
-    if (core_->playlist()) core_->playlist()->SetItems(items.data(), int(items.size()));
-    emit NewPlayFile(QString());
+    if (core_->playlist())
+        PlaylistSaved(core_->playlist()->SetItems(items.data(), int(items.size())), currentPath);
+    PlaylistRewritten(false);
 }
 
 void Edit::onNameRenamed(QString name, QString) {
@@ -1001,14 +1002,35 @@ void Edit::PlaylistChanged() {
         job.items = &items[i];
         LivelibProbeRenderJob(&job);
     }
-    core_->playlist()->SetItems(items.data(), int(items.size()));
+    PlaylistSaved(core_->playlist()->SetItems(items.data(), int(items.size())), currentPath);
     if (!items.empty()) core_->SelectCurrentItem(std::min(core_->currentIndex(), int(items.size()) - 1));
+}
+
+void Edit::PlaylistRewritten(bool mayMend) {
+    const bool played = !liveLib || QFileInfo(liveLib->playFilePath).absoluteFilePath() ==
+                                        QFileInfo(currentPath).absoluteFilePath();
+    if (played) emit NewPlayFile(QString());
+    else if (mayMend) emit NewPlayFile(currentPath);
+}
+
+bool Edit::PlaylistSaved(bool ok, const QString& path) {
+    if (ok) return true;
+    Critical(tr("Save error"), tr("The playlist %1 could not be saved.\nThe file on disk is unchanged.")
+                                   .arg(QFileInfo(path).fileName()));
+    // The rows shown were changed already: show the playlist as it is on disk, once
+    // the model's signal that got here has returned.
+    if (IsPlaylist(currentPath) &&
+        QFileInfo(path).absoluteFilePath() == QFileInfo(currentPath).absoluteFilePath())
+        QTimer::singleShot(0, this, [this, shown = currentPath] {
+            if (currentPath == shown) newfileselected(shown, core_->currentIndex());
+        });
+    return false;
 }
 
 void Edit::rowsRemoved(const QModelIndex&, int, int) {
     if (removingRows || updatingRows_) return;
     PlaylistChanged();
-    emit NewPlayFile(QString());
+    PlaylistRewritten(true);
     const int count = int(core_->items().size());
     int current = core_->currentIndex();
     if (current >= count) current = count - 1;
@@ -1027,6 +1049,7 @@ void Edit::filesdropped(QList<QUrl> urls) {
     // Only what the player can play goes in: one unplayable row would make the
     // live side refuse the whole playlist.
     QStringList refused;
+    bool anyAdded = false;
     for (const QUrl& url : urls) {
         const QString path = url.toLocalFile();
         bool added = false;
@@ -1052,6 +1075,7 @@ void Edit::filesdropped(QList<QUrl> urls) {
             refused << path;
         }
         if (added) PlaylistChanged();
+        anyAdded = anyAdded || added;
     }
     UpdatePlaylistWidth();
     if (!refused.isEmpty())
@@ -1060,7 +1084,7 @@ void Edit::filesdropped(QList<QUrl> urls) {
                     "and were not added:\n%2")
                      .arg(kItemPathSize - 1)
                      .arg(refused.join(QLatin1Char('\n'))));
-    emit NewPlayFile(QString());
+    PlaylistRewritten(anyAdded);
 }
 
 void Edit::on_CreateplaylistAction() {
@@ -1109,7 +1133,10 @@ void Edit::newPlaylistname(QString name, QString) {
     }
     {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            PlaylistSaved(false, path);
+            return;
+        }
     }
     if (!items.empty()) {
         RenderJob job{};
@@ -1123,7 +1150,11 @@ void Edit::newPlaylistname(QString name, QString) {
     currentPath = path;
     PlaylistFile playlist;
     if (!items.empty()) openNewFilePending = true;
-    playlist.SaveAs(path, items.data(), int(items.size()));
+    if (!PlaylistSaved(playlist.SaveAs(path, items.data(), int(items.size())), path)) {
+        // The name was free: nothing of the new playlist stays.
+        openNewFilePending = false;
+        QFile::remove(path);
+    }
     for (PlaylistItem& item : items) FreeItem(item);
 }
 
@@ -1161,7 +1192,7 @@ void Edit::fileRenamed(QString folder, QString oldName, QString newName) {
         for (const QFileInfo& zpl : dir.entryInfoList({"*.zpl", "*.ZPL", "*.Zpl"}, QDir::Files)) {
             PlaylistFile playlist;
             playlist.Load(zpl.absoluteFilePath(), true);
-            if (playlist.RenameFile(oldPath, newPath)) playlist.Save();
+            if (playlist.RenameFile(oldPath, newPath)) PlaylistSaved(playlist.Save(), zpl.absoluteFilePath());
         }
         // The companion follows whichever file was renamed, so it stays paired.
         const QString oldVideo = VideoCompanionPath(oldPath), newVideo = VideoCompanionPath(newPath);
@@ -1186,7 +1217,7 @@ void Edit::on_TrashcanAction() {
         const int lowest = rows.last();
         for (int r : rows) playlistModel_->removeRow(r);
         PlaylistChanged();
-        emit NewPlayFile(QString());
+        PlaylistRewritten(true);
         int current = lowest;
         if (current >= playlistModel_->rowCount()) current = playlistModel_->rowCount() - 1;
         Playlistview->setCurrentIndex(playlistModel_->index(current, 0));

@@ -197,6 +197,12 @@ private:
     void AppendRow(const QString& text, const QString& path, int item);
     void UpdatePlaylistWidth();
     void SetFileActions(bool on);
+    // After the shown playlist was rewritten: the live side re-reads its play file.
+    // A playlist it refused is not that file; it is offered again when the change
+    // may have mended it (mayMend), else nothing is asked.
+    void PlaylistRewritten(bool mayMend);
+    // A playlist save that failed is told, and the editor shows the file as it is.
+    bool PlaylistSaved(bool ok, const QString& path);
     bool Ask(const QString& title, const QString& text);
     void Critical(const QString& title, const QString& text);
     int AskChannels();

@@ -629,6 +629,16 @@ Bitte benennen Sie es auf Ihrem Webserver um.</translation>
 <context>
     <name>Edit</name>
     <message>
+        <source>Save error</source>
+        <translation>Fehler beim Speichern</translation>
+    </message>
+    <message>
+        <source>The playlist %1 could not be saved.
+The file on disk is unchanged.</source>
+        <translation>Die Wiedergabeliste %1 konnte nicht gespeichert werden.
+Die Datei auf der Platte ist unverändert.</translation>
+    </message>
+    <message>
         <source>These files cannot be played or their path is too long (%1 bytes at most) and were not added:
 %2</source>
         <translation>Diese Dateien können nicht abgespielt werden oder ihr Pfad ist zu lang (höchstens %1 Bytes) und wurden nicht hinzugefügt:

@@ -629,6 +629,16 @@ Cambie su nombre en su servidor web.</translation>
 <context>
     <name>Edit</name>
     <message>
+        <source>Save error</source>
+        <translation>Error al guardar</translation>
+    </message>
+    <message>
+        <source>The playlist %1 could not be saved.
+The file on disk is unchanged.</source>
+        <translation>No se pudo guardar la lista de reproducción %1.
+El archivo en el disco no ha cambiado.</translation>
+    </message>
+    <message>
         <source>These files cannot be played or their path is too long (%1 bytes at most) and were not added:
 %2</source>
         <translation>Estos archivos no se pueden reproducir o su ruta es demasiado larga (%1 bytes como máximo) y no se añadieron:

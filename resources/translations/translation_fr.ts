@@ -629,6 +629,16 @@ Veuillez le renommer sur votre serveur web.</translation>
 <context>
     <name>Edit</name>
     <message>
+        <source>Save error</source>
+        <translation>Erreur d&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>The playlist %1 could not be saved.
+The file on disk is unchanged.</source>
+        <translation>La liste de lecture %1 n&apos;a pas pu être enregistrée.
+Le fichier sur le disque est inchangé.</translation>
+    </message>
+    <message>
         <source>These files cannot be played or their path is too long (%1 bytes at most) and were not added:
 %2</source>
         <translation>Ces fichiers ne peuvent pas être lus ou leur chemin est trop long (%1 octets au plus) et n'ont pas été ajoutés :

@@ -629,6 +629,16 @@ Rinominala sul tuo server web.</translation>
 <context>
     <name>Edit</name>
     <message>
+        <source>Save error</source>
+        <translation>Errore di salvataggio</translation>
+    </message>
+    <message>
+        <source>The playlist %1 could not be saved.
+The file on disk is unchanged.</source>
+        <translation>Non è stato possibile salvare la playlist %1.
+Il file sul disco è invariato.</translation>
+    </message>
+    <message>
         <source>These files cannot be played or their path is too long (%1 bytes at most) and were not added:
 %2</source>
         <translation>Questi file non possono essere riprodotti o il loro percorso è troppo lungo (al massimo %1 byte) e non sono stati aggiunti:

@@ -629,6 +629,16 @@ Geef het een andere naam op uw webserver.</translation>
 <context>
     <name>Edit</name>
     <message>
+        <source>Save error</source>
+        <translation>Fout bij opslaan</translation>
+    </message>
+    <message>
+        <source>The playlist %1 could not be saved.
+The file on disk is unchanged.</source>
+        <translation>De afspeellijst %1 kon niet worden opgeslagen.
+Het bestand op schijf is ongewijzigd.</translation>
+    </message>
+    <message>
         <source>These files cannot be played or their path is too long (%1 bytes at most) and were not added:
 %2</source>
         <translation>Deze bestanden kunnen niet worden afgespeeld of hun pad is te lang (hoogstens %1 bytes) en zijn niet toegevoegd:

@@ -629,6 +629,16 @@ Mude-lhe o nome no seu servidor web.</translation>
 <context>
     <name>Edit</name>
     <message>
+        <source>Save error</source>
+        <translation>Erro ao guardar</translation>
+    </message>
+    <message>
+        <source>The playlist %1 could not be saved.
+The file on disk is unchanged.</source>
+        <translation>Não foi possível guardar a lista de reprodução %1.
+O ficheiro no disco não foi alterado.</translation>
+    </message>
+    <message>
         <source>These files cannot be played or their path is too long (%1 bytes at most) and were not added:
 %2</source>
         <translation>Estes ficheiros não podem ser reproduzidos ou o caminho é demasiado longo (no máximo %1 bytes) e não foram adicionados:

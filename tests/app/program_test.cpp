@@ -344,8 +344,9 @@ TEST_F(ProgramTest, ASecondInstanceNeverTakesALiveHandOverSocket) {
     EXPECT_TRUE(ListenForHandOver(installed, path));
 }
 
-// A playlist with an item that is no sound is refused for playing, yet the editor
-// shows all its rows so the bad one can be taken out; the playlist plays after that.
+// A playlist with an item that is no sound, or is not there, is refused for playing,
+// yet the editor shows all its rows so the bad one can be taken out; the mended
+// playlist is then the play file and stays shown.
 TEST_F(ProgramTest, ARefusedPlaylistOpensInTheEditorToTakeOutItsBadItem) {
     Program p;
     // As the program's entry does once the window is made.
@@ -360,10 +361,10 @@ TEST_F(ProgramTest, ARefusedPlaylistOpensInTheEditorToTakeOutItsBadItem) {
     zt::TempDir dir;
     for (const char* good : {"a.wav", "b.wav"})
         ASSERT_TRUE(zt::WriteWav(dir.File(good), std::vector<float>(9600, 0.1f), 48000, 1, 16));
-    // A text file, and a text file named as a sound file.
-    for (const char* bad : {"notes.txt", "notes.wav"}) {
+    // A text file, a text file named as a sound file, and a file that is not there.
+    for (const char* bad : {"notes.txt", "notes.wav", "gone.wav"}) {
         SCOPED_TRACE(bad);
-        {
+        if (std::string(bad) != "gone.wav") {
             QFile text(QString::fromStdString(dir.File(bad)));
             ASSERT_TRUE(text.open(QIODevice::WriteOnly));
             text.write("not a sound file\n");
@@ -407,8 +408,14 @@ TEST_F(ProgramTest, ARefusedPlaylistOpensInTheEditorToTakeOutItsBadItem) {
         EXPECT_EQ(stored.value("item_0/name").toString(), "a.wav");
         EXPECT_EQ(stored.value("item_1/name").toString(), "b.wav");
         EXPECT_EQ(closer.Closed().size(), 1) << "a box after the mend";
-        EXPECT_EQ(liveLib->LoadPlayFile(zpl), 0);
+        // The mended playlist is taken for playing and the editor shows it.
+        EXPECT_EQ(liveLib->playFilePath.toStdString(), zpl.toStdString());
         EXPECT_EQ(int(liveLib->playItems.size()), 2);
+        EXPECT_EQ(editor->currentPath.toStdString(), zpl.toStdString());
+        ASSERT_EQ(editor->playlistModel()->rowCount(), 2);
+        EXPECT_EQ(editor->playlistModel()->item(1)->text().toStdString(), "b.wav");
+        EXPECT_EQ(editor->core()->items().size(), 2u);
+        EXPECT_FALSE(editor->Playlistview->isHidden());
     }
 }
 

@@ -1,9 +1,6 @@
 // The work-file stacks and the edit history: names, counts, action texts, the
 // file's bytes after every step, and replacement of the user's file only by a
 // complete copy.
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <fstream>
 
 #include <QDir>
@@ -13,6 +10,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "file_faults.h"
 
 #include "editor_fixture.h"
 #include "file_stack.h"
@@ -31,15 +30,9 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 // as a write is concerned).
 template <typename F>
 void WithFileSizeLimit(rlim_t bytes, F f) {
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto* old = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = saved;
-    limit.rlim_cur = bytes;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    zt::FileSizeLimit full(bytes);
+    ASSERT_TRUE(full.ok());
     f();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, old);
 }
 
 TEST(FileStack, NamesEntriesByPattern) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
+#include "file_faults.h"
 #include "livelib.h"
 #include "playlist_file.h"
 #include "process.h"
@@ -282,17 +283,13 @@ TEST_F(EditorOps, RenderStoppedByAFullDiskLeavesTheFileIntact) {
     editor.core->on_CopyAction();
     ASSERT_EQ(editor.core->clipStack.count(), 1);
     const auto before = edt::ReadBytes(src);
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto* oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = saved;
-    // The copy of the current version (1.9 MB) fits, the doubled file (3.8 MB) does not.
-    limit.rlim_cur = 3 * 1000 * 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     editor.view->cursor = 0;
-    editor.core->on_InsertAction();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
+    {
+        // The copy of the current version (1.9 MB) fits, the doubled file (3.8 MB) does not.
+        zt::FileSizeLimit full(3 * 1000 * 1000);
+        ASSERT_TRUE(full.ok());
+        editor.core->on_InsertAction();
+    }
     EXPECT_EQ(edt::ReadBytes(src), before);
     EXPECT_EQ(Shell("soxi -s '" + src + "'"), std::to_string(kFrames));
     ASSERT_EQ(editor.warnings.size(), 1);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QTest>
@@ -159,22 +160,41 @@ TEST(EditorWindow, CompanionVideoShowsTheVideoIconAndDisablesEditing) {
     EXPECT_TRUE(w.edit->core()->cutAction.isEnabled());
 }
 
+// A playlist whose items are missing still opens, showing their rows, so that it
+// can be mended; one without items, or with an item without a name, does not.
 TEST(EditorWindow, LoadingTakesOnlySoundFilesAndPlaylistsWithItems) {
     ewt::Window w;
     Sox(w.File("a.wav"), 0.3);
     std::ofstream(w.File("x.mp3")) << "no";
     ewt::WritePlaylist(w.File("gone.zpl"), {w.QPath("missing.wav")});
+    ewt::WritePlaylist(w.File("half.zpl"), {w.QPath("a.wav"), w.QPath("missing.wav")});
+    ewt::WritePlaylist(w.File("empty.zpl"), {});
+    {
+        QSettings unnamed(w.QPath("unnamed.zpl"), QSettings::IniFormat);
+        unnamed.setValue("item_0/name", "a.wav");
+        unnamed.setValue("size/size", 2);
+    }
     struct Case {
         const char* file;
-        bool loaded;
-    } cases[] = {{"a.wav", true}, {"x.mp3", false}, {"gone.zpl", false}, {"nothing.wav", false}};
+        QStringList rows;   // none: not loaded
+        int focus;
+    } cases[] = {{"a.wav", {}, 0},
+                 {"x.mp3", {}, -1},
+                 {"gone.zpl", {"missing.wav"}, 0},
+                 {"half.zpl", {"a.wav", "missing.wav"}, 1},
+                 {"empty.zpl", {}, -1},
+                 {"unnamed.zpl", {}, -1},
+                 {"nothing.wav", {}, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         w.Open(c.file);
-        EXPECT_EQ(!w.edit->core()->items().empty(), c.loaded);
-        EXPECT_EQ(w.edit->saveAction->isEnabled(), c.loaded);
-        EXPECT_EQ(w.edit->focusView, c.loaded ? 0 : -1);
-        EXPECT_EQ(w.edit->filename->text().isEmpty(), !c.loaded);
+        const bool loaded = c.focus >= 0;
+        EXPECT_EQ(!w.edit->core()->items().empty(), loaded);
+        EXPECT_EQ(w.edit->saveAction->isEnabled(), loaded);
+        EXPECT_EQ(w.edit->focusView, c.focus);
+        EXPECT_EQ(w.edit->filename->text().isEmpty(), !loaded);
+        EXPECT_EQ(RowTexts(*w.edit).join("|").toStdString(), c.rows.join("|").toStdString());
+        EXPECT_EQ(w.edit->Playlistview->isHidden(), c.rows.isEmpty());
     }
 }
 

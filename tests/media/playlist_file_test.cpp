@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "file_faults.h"
 #include "playlist_file.h"
 #include "tempdir.h"
 
@@ -138,4 +139,56 @@ TEST(PlaylistFileTest, AnItemWithoutAPathNeverMakesAnUnreadablePlaylist) {
     ASSERT_EQ(in.Load(Q(dir.File("p.zpl")), false), 2);
     EXPECT_EQ(ItemDisplayName(in.items()[0]), "a");
     EXPECT_EQ(ItemDisplayName(in.items()[1]), "c");
+}
+
+// A save that cannot be written (a full disk) says so and leaves the earlier file;
+// the same playlist saves again once there is room.
+TEST(PlaylistFileTest, AFailedSaveIsToldAndTheNextOneSaves) {
+    zt::TempDir dir;
+    std::ofstream(dir.File("a.wav")) << "x";
+    std::vector<ItemPart> parts = {{0, 100}};
+    std::vector<PlaylistItem> items = {Item(dir.File("a.wav"), "One", 100, parts)};
+    const QString path = Q(dir.File("show.zpl"));
+    PlaylistFile p;
+    ASSERT_TRUE(p.SaveAs(path, items.data(), 1));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    SetItemDisplayName(items[0], "Renamed");
+    {
+        zt::FileSizeLimit full(0);
+        ASSERT_TRUE(full.ok());
+        EXPECT_FALSE(p.SetItems(items.data(), 1));
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    EXPECT_EQ(QDir(Q(dir.path())).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.wav", "show.zpl"}));
+    EXPECT_TRUE(p.SetItems(items.data(), 1));
+    PlaylistFile back;
+    ASSERT_EQ(back.Load(path, false), 1);
+    EXPECT_EQ(ItemDisplayName(back.items()[0]), "Renamed");
+}
+
+// A playlist that is a link to one elsewhere is saved into that file and stays a
+// link; its items stay relative to the link's folder.
+TEST(PlaylistFileTest, ALinkedPlaylistIsSavedThroughTheLink) {
+    zt::TempDir dir;
+    QDir().mkpath(Q(dir.File("shows")));
+    QDir().mkpath(Q(dir.File("store")));
+    std::ofstream(dir.File("shows/a.wav")) << "x";
+    std::vector<ItemPart> parts = {{0, 100}};
+    std::vector<PlaylistItem> items = {Item(dir.File("shows/a.wav"), "One", 100, parts)};
+    ASSERT_TRUE(PlaylistFile().SaveAs(Q(dir.File("store/real.zpl")), items.data(), 0));
+    ASSERT_TRUE(QFile::link(Q(dir.File("store/real.zpl")), Q(dir.File("shows/show.zpl"))));
+    PlaylistFile p;
+    ASSERT_TRUE(p.SaveAs(Q(dir.File("shows/show.zpl")), items.data(), 1));
+    EXPECT_TRUE(QFileInfo(Q(dir.File("shows/show.zpl"))).isSymLink());
+    QSettings real(Q(dir.File("store/real.zpl")), QSettings::IniFormat);
+    EXPECT_EQ(real.value("size/size").toInt(), 1);
+    EXPECT_EQ(real.value("item_0/name").toString(), "a.wav");
+    EXPECT_EQ(QDir(Q(dir.File("shows"))).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"a.wav", "show.zpl"}));
+    EXPECT_EQ(QDir(Q(dir.File("store"))).entryList(QDir::Files | QDir::Hidden), QStringList{"real.zpl"});
 }

@@ -20,6 +20,7 @@
 
 #include "backup_actions.h"
 #include "data_backup.h"
+#include "file_faults.h"
 #include "globals.h"
 #include "options.h"
 #include "options_fixture.h"
@@ -64,17 +65,6 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 QByteArray ReadFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// Every file below a folder with its bytes, hidden ones included.
-std::map<QString, QByteArray> Tree(const QString& folder) {
-    std::map<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        out[QDir(folder).relativeFilePath(p)] = ReadFile(p);
-    }
-    return out;
 }
 
 struct Typed {
@@ -152,7 +142,7 @@ public:
 
 TEST_F(Backup, RoundTripRestoresEveryFileAndKey) {
     Populate();
-    const auto files = Tree(data);
+    const auto files = zt::FolderBytes(data);
     const auto keys = StoredKeys();
     ASSERT_TRUE(keys.at("Geometry/Player").value == QRect(10, 20, 300, 400));
     const QString archive = root + "/out/ZENU Subscribe-Backup.zip";
@@ -181,7 +171,7 @@ TEST_F(Backup, RoundTripRestoresEveryFileAndKey) {
     Reopen();
     auto restoredFiles = files;
     for (const char* gone : {"notes.txt", ".hidden.ini", "old-ZENU.INI.bak"}) restoredFiles.erase(gone);
-    EXPECT_EQ(Tree(data), restoredFiles);
+    EXPECT_EQ(zt::FolderBytes(data), restoredFiles);
     EXPECT_FALSE(QFile::exists(data + "settings.ini.bak"));
     const auto restoredKeys = StoredKeys();
     EXPECT_EQ(restoredKeys.size(), keys.size());
@@ -369,7 +359,7 @@ TEST_F(Backup, BoundsAndPatternsDecideWhatARestoreWrites) {
         QDir(data).removeRecursively();
         WriteFile(data + "Phonebooks/a.csv", "before");
         WriteFile(data + "top.ini", "old top");
-        const auto files = Tree(data);
+        const auto files = zt::FolderBytes(data);
         const auto keys = StoredKeys();
         const QString archive = root + "/" + c.label + ".zip";
         MakeZip(archive, c.body);
@@ -377,7 +367,7 @@ TEST_F(Backup, BoundsAndPatternsDecideWhatARestoreWrites) {
         EXPECT_EQ(r.restore(archive), c.error.isEmpty());
         EXPECT_EQ(r.errorText, c.error);
         if (!c.error.isEmpty()) {
-            EXPECT_EQ(Tree(data), files);
+            EXPECT_EQ(zt::FolderBytes(data), files);
             EXPECT_EQ(StoredKeys(), keys);
         } else {
             EXPECT_EQ(ReadFile(data + "Phonebooks/a.csv"), "new");
@@ -392,58 +382,11 @@ TEST_F(Backup, BoundsAndPatternsDecideWhatARestoreWrites) {
     }
 }
 
-// Over the file size limit the writes fail with EFBIG, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
-private:
-    rlimit old_{};
-};
-
-QByteArray Noise(int size) {
-    QByteArray out(size, '\0');
-    uint32_t x = 2463534242u;
-    for (char& c : out) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        c = static_cast<char>(x);
-    }
-    return out;
-}
-
-TEST_F(Backup, FullDiskKeepsThePreviousArchive) {
-    Populate();
-    const QString archive = root + "/out/backup.zip";
-    {
-        DataBackup b = Make();
-        ASSERT_TRUE(b.backup(archive)) << b.errorText.toStdString();
-    }
-    const QByteArray previous = ReadFile(archive);
-    WriteFile(data + "Phonebooks/big.csv", Noise(1 << 20));
-    DataBackup b = Make();
-    bool ok = true;
-    {
-        FileSizeLimit limit(256 * 1024);
-        ok = b.backup(archive);
-    }
-    EXPECT_FALSE(ok);
-    EXPECT_FALSE(b.errorText.isEmpty());
-    EXPECT_EQ(ReadFile(archive), previous);
-    EXPECT_EQ(QDir(root + "/out").entryList(QDir::Files | QDir::Hidden), QStringList{"backup.zip"});
-}
-
+// Over the file size limit the writes fail with EFBIG, as on a full disk. (A backup
+// over an earlier archive is a row of EveryWrittenFile.)
 TEST_F(Backup, CopyFileFailuresKeepTheTarget) {
     WriteFile(root + "/b/target.csv", "old target");
-    WriteFile(root + "/a/big.csv", Noise(1 << 20));
+    WriteFile(root + "/a/big.csv", zt::Noise(1 << 20));
     struct Case {
         const char* label;
         QString from;
@@ -458,7 +401,7 @@ TEST_F(Backup, CopyFileFailuresKeepTheTarget) {
         DataBackup d(QStringLiteral("*.*"));
         bool ok = true;
         if (c.limit) {
-            FileSizeLimit limit(c.limit);
+            zt::FileSizeLimit limit(c.limit);
             ok = d.copyFile(c.from, root + "/b/target.csv");
         } else {
             ok = d.copyFile(c.from, root + "/b/target.csv");
@@ -476,7 +419,7 @@ TEST_F(Backup, CopyFolderTakesDottedNamesAndEveryFolder) {
     QDir().mkpath(root + "/src/Empty/Deeper");
     DataBackup d(QStringLiteral("*.*"));
     ASSERT_TRUE(d.copyFolder(root + "/src/", root + "/dst/"));
-    EXPECT_EQ(Tree(root + "/dst"),
+    EXPECT_EQ(zt::FolderBytes(root + "/dst"),
               (std::map<QString, QByteArray>{{"a.csv", "a"}, {"Phonebooks/b.ini", "b"}}));
     EXPECT_TRUE(QFileInfo(root + "/dst/Empty/Deeper").isDir());
 }

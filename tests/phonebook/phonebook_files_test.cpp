@@ -17,12 +17,6 @@
 namespace zpt {
 namespace {
 
-const QString kHeader = "profile,Server,Protocol,Encoder,Folder,Locked,StreamIcon,Hidden,Password";
-
-QString Row(const QString& name, const QString& folder = QString(), const QString& extra = "rtp,G722") {
-    return "\"" + name + "\",host.test:5004," + extra + ",\"" + folder + "\",no,,no,";
-}
-
 // Port 1 on loopback refuses at once: the icon archive request fails quietly.
 const QString kDownloadUrl = "https://127.0.0.1:1/net.csv";
 
@@ -34,7 +28,8 @@ protected:
         {
             auto list = Load();
             list->lastSource = kDownloadUrl;
-            list->storeDownloadedPhonebook(Csv(kHeader, {Row("Remote", "", "rtp,G722")}), "net.csv");
+            list->storeDownloadedPhonebook(Csv(kStationHeader, {StationRow("Remote", "", "rtp,G722")}),
+                                           "net.csv");
             ASSERT_EQ(list->phonebookCount(), 3);
         }
         *stored = ReadFile("net.csv");
@@ -63,11 +58,12 @@ TEST_F(PhonebookFiles, MissingLocalFileGivesTheTwoDefaultsAndWritesThem) {
 }
 
 TEST_F(PhonebookFiles, FoldersSplitAFileAndHiddenKnownFeedsNoTree) {
-    WriteFile("local.csv", Csv(kHeader, {Row("L1", "Radio"), Row("L2", "Other")}));
+    WriteFile("local.csv", Csv(kStationHeader, {StationRow("L1", "Radio"), StationRow("L2", "Other")}));
     WriteFile("net.csv",
-              Csv(kHeader, {Row("A1", "Alpha"), Row("N1"), Row("B1", "Beta"), Row("A2", "Alpha"), Row("N2"),
-                            Row("K1", "known"), Row("D1", "Radio.FM"), Row("D2", "Radio.FM")}));
-    WriteFile("zz.csv", Csv(kHeader, {Row("A3", "Alpha")}));
+              Csv(kStationHeader, {StationRow("A1", "Alpha"), StationRow("N1"), StationRow("B1", "Beta"),
+                                   StationRow("A2", "Alpha"), StationRow("N2"), StationRow("K1", "known"),
+                                   StationRow("D1", "Radio.FM"), StationRow("D2", "Radio.FM")}));
+    WriteFile("zz.csv", Csv(kStationHeader, {StationRow("A3", "Alpha")}));
     settings->setValue("Phonebooks/net.csv", "/srv/net.csv");
     settings->setValue("Phonebooks/zz.csv", "/srv/zz.csv");
     settings->setValue("Phonebooks/old.csv", "/srv/LOCAL.CSV");
@@ -109,12 +105,12 @@ TEST_F(PhonebookFiles, FoldersSplitAFileAndHiddenKnownFeedsNoTree) {
 
 TEST_F(PhonebookFiles, LimitsOfAThousandStationsAndAHundredPhonebooks) {
     QStringList rows;
-    for (int i = 0; i < 1001; ++i) rows << Row(QString("S%1").arg(i));
-    WriteFile("big.csv", Csv(kHeader, rows));
+    for (int i = 0; i < 1001; ++i) rows << StationRow(QString("S%1").arg(i));
+    WriteFile("big.csv", Csv(kStationHeader, rows));
     QStringList folders;
-    for (int i = 0; i < 120; ++i) folders << Row(QString("F%1").arg(i), QString("Folder%1").arg(i));
-    WriteFile("folders.csv", Csv(kHeader, folders));
-    WriteFile("late.csv", Csv(kHeader, {Row("Late")}));
+    for (int i = 0; i < 120; ++i) folders << StationRow(QString("F%1").arg(i), QString("Folder%1").arg(i));
+    WriteFile("folders.csv", Csv(kStationHeader, folders));
+    WriteFile("late.csv", Csv(kStationHeader, {StationRow("Late")}));
     settings->setValue("Phonebooks/big.csv", "/srv/big.csv");
     settings->setValue("Phonebooks/folders.csv", "/srv/folders.csv");
     settings->setValue("Phonebooks/late.csv", "/srv/late.csv");
@@ -132,9 +128,9 @@ TEST_F(PhonebookFiles, LimitsOfAThousandStationsAndAHundredPhonebooks) {
 }
 
 TEST_F(PhonebookFiles, SavingOnePhonebookOfASplitFileKeepsTheWholeFile) {
-    WriteFile("net.csv", Csv(kHeader, {"\"A1\",host.test:5004,rtp,G722,\"Alpha\",no,a1.png,no,",
-                                       "\"B1\",host.test:5004,rtp,G722,\"Beta\",no,b1.png,yes,",
-                                       "\"N1\",host.test:5004,rtp,G722,\"\",no,,no,"}));
+    WriteFile("net.csv", Csv(kStationHeader, {"\"A1\",host.test:5004,rtp,G722,\"Alpha\",no,a1.png,no,",
+                                              "\"B1\",host.test:5004,rtp,G722,\"Beta\",no,b1.png,yes,",
+                                              "\"N1\",host.test:5004,rtp,G722,\"\",no,,no,"}));
     settings->setValue("Phonebooks/net.csv", "/srv/net.csv");
     {
         auto list = Load();
@@ -250,7 +246,8 @@ TEST_F(PhonebookFiles, AFailedSaveKeepsTheEarlierFileAndIsReported) {
     } cases[] = {{"nothing fits", 0}, {"cut part way", 120}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile("local.csv", Csv(kHeader, {Row("One"), Row("Two"), Row("Three")}));
+        WriteFile("local.csv",
+                  Csv(kStationHeader, {StationRow("One"), StationRow("Two"), StationRow("Three")}));
         const QByteArray before = ReadFile("local.csv");
         ASSERT_GT(before.size(), int(c.limit));
         boxes.clear();
@@ -295,7 +292,8 @@ TEST_F(PhonebookFiles, AFailedDownloadUpdateKeepsTheEarlierPhonebook) {
             storeWorks = fault != Fault::NoKey;
             {
                 zt::FileSizeLimit full(fault == Fault::FullDisk ? 0 : RLIM_INFINITY);
-                list->storeDownloadedPhonebook(Csv(kHeader, {Row("Newer"), Row("Newest")}), "net.csv");
+                list->storeDownloadedPhonebook(
+                    Csv(kStationHeader, {StationRow("Newer"), StationRow("Newest")}), "net.csv");
             }
             storeWorks = true;
             EXPECT_EQ(ok, 0);
@@ -347,9 +345,10 @@ TEST_F(PhonebookFiles, AnUnreadablePhonebookIsShownGreyedWithItsReason) {
 }
 
 TEST_F(PhonebookFiles, RemovingStationsAndPhonebooks) {
-    WriteFile("local.csv", Csv(kHeader, {Row("Only")}));
-    WriteFile("URI.csv", Csv(kHeader, {Row("Link")}));
-    WriteFile("net.csv", Csv(kHeader, {Row("A1", "Alpha"), Row("N1"), "\"L1\",h:1,rtp,G722,\"\",yes,,no,"}));
+    WriteFile("local.csv", Csv(kStationHeader, {StationRow("Only")}));
+    WriteFile("URI.csv", Csv(kStationHeader, {StationRow("Link")}));
+    WriteFile("net.csv", Csv(kStationHeader, {StationRow("A1", "Alpha"), StationRow("N1"),
+                                              "\"L1\",h:1,rtp,G722,\"\",yes,,no,"}));
     settings->setValue("Phonebooks/net.csv", "/srv/net.csv");
     auto list = Load();
     ASSERT_EQ(list->phonebookCount(), 4);
@@ -376,8 +375,8 @@ TEST_F(PhonebookFiles, RemovingStationsAndPhonebooks) {
 }
 
 TEST_F(PhonebookFiles, PruningKeepsTheSettingsOfStationsThatExist) {
-    WriteFile("local.csv", Csv(kHeader, {Row("Here"), Row("Twice")}));
-    WriteFile("net.csv", Csv(kHeader, {Row("Twice"), Row("Twice")}));
+    WriteFile("local.csv", Csv(kStationHeader, {StationRow("Here"), StationRow("Twice")}));
+    WriteFile("net.csv", Csv(kStationHeader, {StationRow("Twice"), StationRow("Twice")}));
     settings->setValue("Phonebooks/net.csv", "/srv/net.csv");
     settings->setValue("LastUsed/Here", "01/02/26 10:00");
     settings->setValue("LastUsed/Twice", "03/04/26 11:00");
@@ -397,8 +396,8 @@ TEST_F(PhonebookFiles, PruningKeepsTheSettingsOfStationsThatExist) {
 }
 
 TEST_F(PhonebookFiles, TheSelectionSurvivesARestartAcrossReorderingAndSplitting) {
-    WriteFile("a.csv", Csv(kHeader, {Row("First")}));
-    WriteFile("net.csv", Csv(kHeader, {Row("X1", "Alpha"), Row("Target", "Beta")}));
+    WriteFile("a.csv", Csv(kStationHeader, {StationRow("First")}));
+    WriteFile("net.csv", Csv(kStationHeader, {StationRow("X1", "Alpha"), StationRow("Target", "Beta")}));
     settings->setValue("Phonebooks/a.csv", "/srv/a.csv");
     settings->setValue("Phonebooks/net.csv", "/srv/net.csv");
     {
@@ -418,7 +417,7 @@ TEST_F(PhonebookFiles, TheSelectionSurvivesARestartAcrossReorderingAndSplitting)
     EXPECT_STREQ(list->currentProfile.name, "Target");
     EXPECT_TRUE(list->phonebook(3)->expanded);
     // Without a phonebook index the last phonebook holding the name wins.
-    WriteFile("local.csv", Csv(kHeader, {Row("Target"), Row("Other")}));
+    WriteFile("local.csv", Csv(kStationHeader, {StationRow("Target"), StationRow("Other")}));
     auto second = Load();
     EXPECT_EQ(second->selectProfilebyName("Target"), 0);
     EXPECT_EQ(second->currentPhonebook, 3);
@@ -475,7 +474,7 @@ TEST_F(PhonebookFiles, ThePlaceholderHoldsOneLockedStation) {
 // UTF-16 after one; each reads as its stations, loaded or downloaded. A registered file
 // that reads as empty keeps its registration; a vanished one loses it.
 TEST_F(PhonebookFiles, MarkedAndWideTextReadsAndAnEmptyFileStaysRegistered) {
-    const QByteArray text = Csv(kHeader, {Row("Marked")});
+    const QByteArray text = Csv(kStationHeader, {StationRow("Marked")});
     const QString wide = QString::fromUtf8(text);
     QByteArray le("\xFF\xFE"), be("\xFE\xFF");
     for (QChar c : wide) {

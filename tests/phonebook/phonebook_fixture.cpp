@@ -56,6 +56,12 @@ QByteArray PhonebookTest::ReadFile(const QString& name) const {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+const QString kStationHeader = "profile,Server,Protocol,Encoder,Folder,Locked,StreamIcon,Hidden,Password";
+
+QString StationRow(const QString& name, const QString& folder, const QString& extra) {
+    return "\"" + name + "\",host.test:5004," + extra + ",\"" + folder + "\",no,,no,";
+}
+
 QByteArray Csv(const QString& header, const QStringList& rows) {
     return (header + "\n" + rows.join("\n") + "\n").toUtf8();
 }

@@ -42,6 +42,10 @@ protected:
     bool storeWorks = true;   // false: the key store is unavailable
 };
 
+// The columns of a station file with every column, and one row of it (a station on
+// host.test:5004).
+extern const QString kStationHeader;
+QString StationRow(const QString& name, const QString& folder = QString(), const QString& extra = "rtp,G722");
 // A station CSV: a header and rows, joined by line breaks.
 QByteArray Csv(const QString& header, const QStringList& rows);
 // Names of the stations of a phonebook, in order.

@@ -1,9 +1,23 @@
 #pragma once
 // Faults of the file system, injected for real: over the file-size limit every
-// write fails with EFBIG, as on a full disk.
+// write fails with EFBIG, as on a full disk; a folder made read-only (for root,
+// whom permissions do not stop, a read-only bind mount of it over itself).
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QString>
 
 namespace zt {
 
@@ -31,5 +45,61 @@ private:
     void (*oldHandler_)(int) = SIG_DFL;
     bool ok_ = false;
 };
+
+// `folder` read-only while it lives: nothing can be created, renamed or written in
+// it (its files keep their bytes).
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& folder) : path_(QFile::encodeName(folder).toStdString()) {
+        if (geteuid() == 0) {
+            mounted_ = mount(path_.c_str(), path_.c_str(), nullptr, MS_BIND, nullptr) == 0;
+            ok_ = mounted_ &&
+                  mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+        } else {
+            struct stat st {};
+            ok_ = stat(path_.c_str(), &st) == 0 && chmod(path_.c_str(), 0555) == 0;
+            mode_ = st.st_mode & 07777;
+        }
+    }
+    ~ReadOnlyFolder() {
+        if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+        else if (ok_) chmod(path_.c_str(), mode_);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    std::string path_;
+    bool mounted_ = false;
+    bool ok_ = false;
+    mode_t mode_ = 0755;
+};
+
+// Bytes that do not compress: a file of them fills a disk as large as it is.
+inline QByteArray Noise(int size) {
+    QByteArray out(size, '\0');
+    uint32_t x = 2463534242u;
+    for (char& c : out) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x);
+    }
+    return out;
+}
+
+// Every file below a folder (hidden ones included) with its bytes, by relative path.
+inline std::map<QString, QByteArray> FolderBytes(const QString& folder) {
+    std::map<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        QFile f(p);
+        out[QDir(folder).relativeFilePath(p)] =
+            f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+    return out;
+}
 
 }   // namespace zt
