@@ -421,6 +421,29 @@ TEST_F(MainWindowTest, StartupOpensNoSoundDevice) {
     unsetenv("PULSE_SERVER");
 }
 
+// A start whose settings are all as stored leaves the settings file as it is: every
+// write makes the store replace the whole file, synced to disk.
+TEST_F(MainWindowTest, ASecondStartWithUnchangedSettingsDoesNotRewriteThem) {
+    {
+        auto first = std::make_unique<MainWindow>();
+        first->show();
+        settle();
+    }
+    settle();
+    const QByteArray file = QFile::encodeName(home.config() + "/Orvell/ZENU Subscribe.conf");
+    struct stat before {};
+    ASSERT_EQ(::stat(file.constData(), &before), 0);
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    settle();
+    ASSERT_EQ(trace.phase("startup").value(trace.phase("startup").size() - 1), "done");
+    struct stat after {};
+    ASSERT_EQ(::stat(file.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+}
+
 TEST_F(MainWindowTest, ScreenshotOfTheLogoScreenBeforeStartupCompletes) {
     MainWindow window;
     window.show();
