@@ -1,7 +1,10 @@
-// The program's cold start to its first shown window (offscreen), and its peak resident
-// memory once idle beside baresip idle in the same run. Each start gets fresh XDG
-// folders, so no settings or hand-over socket carry over.
+// The program's cold start to its first shown window (offscreen) beside a minimal Qt
+// widgets window started the same way (this binary run with --minimal-window), and its
+// peak resident memory once idle beside baresip idle in the same run. Each start gets
+// fresh XDG folders, so no settings or hand-over socket carry over.
 
+#include <QApplication>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -13,6 +16,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -21,6 +26,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The platform the started programs show their windows on: offscreen, or xcb on the
+// Xvfb display this binary starts for the start-up comparison.
+std::string gPlatform = "offscreen";
 
 struct Child {
     pid_t pid = -1;
@@ -54,7 +63,7 @@ Child spawn(const std::vector<std::string>& argv, bool shellHome) {
             setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
             setenv("XDG_CONFIG_HOME", (child.folder + "/config").c_str(), 1);
             setenv("XDG_DATA_HOME", (child.folder + "/data").c_str(), 1);
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            setenv("QT_QPA_PLATFORM", gPlatform.c_str(), 1);
             setenv("QT_LOGGING_RULES", "zenu.shell.debug=true", 1);
         }
         std::vector<char*> args;
@@ -136,6 +145,94 @@ void BM_ColdStartToFirstWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_ColdStartToFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+std::string selfPath() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, size_t(n)) : std::string();
+}
+
+double startToShownMs(const std::vector<std::string>& argv) {
+    const auto start = Clock::now();
+    Child child = spawn(argv, true);
+    const bool shown = waitForText(child, "zenu.shell: window shown", std::chrono::seconds(30));
+    const auto elapsed = Clock::now() - start;
+    stop(child);
+    return shown ? std::chrono::duration<double, std::milli>(elapsed).count() : -1;
+}
+
+pid_t gXvfb = -1;
+
+// Xvfb on a display number it picks itself (-displayfd); ":N", or empty on failure.
+std::string startXvfb() {
+    int fds[2];
+    if (pipe(fds) != 0) return "";
+    gXvfb = fork();
+    if (gXvfb == 0) {
+        close(fds[0]);
+        const int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0) {
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+        }
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    pollfd p{fds[0], POLLIN, 0};
+    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    return number.empty() ? std::string() : ":" + number;
+}
+
+void stopXvfb() {
+    if (gXvfb <= 0) return;
+    kill(gXvfb, SIGTERM);
+    int status = 0;
+    waitpid(gXvfb, &status, 0);
+    gXvfb = -1;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The program and the minimal window started alternately on one Xvfb display, so that
+// both see the same load; the iteration time is the program's, the counters give both
+// medians.
+void BM_StartupAgainstMinimalQtWindow(benchmark::State& state) {
+    const std::string self = selfPath();
+    const std::string display = startXvfb();
+    if (display.empty()) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    setenv("DISPLAY", display.c_str(), 1);
+    gPlatform = "xcb";
+    std::vector<double> ours, minimal;
+    for (auto _ : state) {
+        const double a = startToShownMs({ZENU_SUBSCRIBE});
+        const double b = startToShownMs({self, "--minimal-window"});
+        if (a < 0 || b < 0) {
+            state.SkipWithError("a window did not show");
+            return;
+        }
+        ours.push_back(a);
+        minimal.push_back(b);
+        state.SetIterationTime(a / 1000.0);
+    }
+    gPlatform = "offscreen";
+    stopXvfb();
+    state.counters["zenu_ms"] = median(ours);
+    state.counters["minimal_qt_ms"] = median(minimal);
+    state.counters["ratio"] = median(ours) / median(minimal);
+}
+BENCHMARK(BM_StartupAgainstMinimalQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
 // Both programs idle for 2 s after start-up; the peak resident set is read then.
 void BM_IdlePeakResidentMemory(benchmark::State& state) {
     long shell = -1, baresip = -1;
@@ -163,3 +260,26 @@ void BM_IdlePeakResidentMemory(benchmark::State& state) {
 BENCHMARK(BM_IdlePeakResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }   // namespace
+
+// The reference: one empty widgets window, shown as the program shows its own.
+class MinimalWindow : public QWidget {
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        std::fprintf(stderr, "zenu.shell: window shown\n");
+        std::fflush(stderr);
+    }
+};
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--minimal-window") {
+        QApplication app(argc, argv);
+        MinimalWindow window;
+        window.resize(640, 480);
+        window.show();
+        return app.exec();
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

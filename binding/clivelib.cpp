@@ -209,6 +209,8 @@ int CLiveLib::StartEngine(int mode) {
         return 0;
     }
 
+    // Before the engine takes the rates and channels: the devices give them now.
+    NegotiateDeviceFormats();
     qualityBadges.clear();
     emit UpdateStatusLabel(QStringList());
     micMuted = false;

@@ -246,6 +246,9 @@ public:
     // The last PulseAudio/ALSA negotiation and its formats; cleared when a start fails.
     std::optional<LayerNegotiation> lastNegotiation;
     QAudioFormat negotiatedInput, negotiatedOutput;
+    // The stored names are resolved and the formats asked of the devices only when
+    // audio is first needed: asking opens each device.
+    bool devicesPending = false;
     AudioDriverKind runningDriver = AudioDriverKind::None;
     int monoOutput = 0;   // 0 both, 1 left only, 2 right only
     int wasapiLatency = 0;
@@ -270,6 +273,8 @@ public:
 
     QList<ZenuAudioDevice> ListAudioDevices(int mode, QString audioInterfaceText, QString deviceName);
     void SetupAudioFormat();
+    // The devices' part of SetupAudioFormat, when it is still to be done.
+    void NegotiateDeviceFormats();
     int StartAudioIO();   // 0 running, 1 failed
     void StopAudioIO();
     bool StartAudio(QString& errorText, int flags);

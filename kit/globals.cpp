@@ -50,6 +50,12 @@ QString readTextResource(const QString& name) {
     return QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
 }
 
+void storeChanged(QSettings& store, const QString& key, const QVariant& value) {
+    // Read back from the file a value is text: the comparison converts to it.
+    if (store.contains(key) && store.value(key) == value) return;
+    store.setValue(key, value);
+}
+
 QIcon stationIcon(const QString& name) {
     if (name.isEmpty() || !stationIconLookup) return QIcon();
     return stationIconLookup(name);

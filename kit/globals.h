@@ -19,10 +19,14 @@ class QMessageBox;
 class QNetworkAccessManager;
 class QRect;
 class QSettings;
+class QVariant;
 class QWidget;
 
 // The one settings store; owned by the main window, null outside its lifetime.
 extern QSettings* appSettings;
+// Writes the value only when the stored one differs: any write has the store write
+// its whole file back, synced to disk twice, at the next pass of the event loop.
+void storeChanged(QSettings& store, const QString& key, const QVariant& value);
 // The data folder, always ending in "/"; empty before the main window exists.
 extern QString inipath;
 // The system proxy configuration for the proxy probe address; may be empty.

@@ -317,7 +317,7 @@ void LiveBase::restorePlayAndRecordFiles() {
     if (recordPattern.isEmpty()) recordPattern = "%b_%n";
     if (liveLib->OpenRecorder(recordFolder, b, n, recordPattern) == 0) {
         setRecordLabel(liveLib->GetRecordName());
-        appSettings->setValue("Files/RecordNr", liveLib->recordNumber);
+        storeChanged(*appSettings, "Files/RecordNr", liveLib->recordNumber);
         redrawRecord();
     }
 }

@@ -185,9 +185,9 @@ Options::Options(QWidget* parent) : QDialog(parent) {
     for (const CredentialKey& c : kCredentials) this->*c.member = readProtected(key(c.key));
 
     // The default FTP server's keys hold their current form after every start.
-    s.setValue(QStringLiteral("Upload/FTP/On"), ftpOn);
-    s.setValue(QStringLiteral("Upload/FTP/URL"), ftpUrl);
-    s.setValue(QStringLiteral("Upload/FTP/Directory"), ftpDirectory);
+    storeChanged(s, QStringLiteral("Upload/FTP/On"), ftpOn);
+    storeChanged(s, QStringLiteral("Upload/FTP/URL"), ftpUrl);
+    storeChanged(s, QStringLiteral("Upload/FTP/Directory"), ftpDirectory);
     writeProtected(QStringLiteral("Upload/FTP/Password"), ftpPassword);
     writeProtected(QStringLiteral("Upload/FTP/User"), ftpUser);
 
@@ -250,6 +250,9 @@ void Options::writeProtected(const QString& k, const QString& plain) {
     // member would lose it for good (a restore on another machine, a lost key).
     if (plain.isEmpty() && unreadable_.contains(k)) return;
     unreadable_.remove(k);
+    // An empty value has one protected form, the empty text; any other is written anew
+    // so that it takes the current protection.
+    if (plain.isEmpty() && store().contains(k) && store().value(k).toString().isEmpty()) return;
     store().setValue(k, protectString(plain));
 }
 

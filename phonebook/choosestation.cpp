@@ -104,6 +104,9 @@ choosestation::choosestation(PhonebookServices services, QWidget* parent)
     reloadThemeIcons();
     iconPin_ = QIcon(":/PinCoded");
     iconCross_ = QIcon(":/Cross");
+    // One icon shared by every station without its own: made per row it was read
+    // and decoded again each time.
+    if (QFile::exists(":/Logo")) iconLogo_ = QIcon(":/Logo");
     stationIconLookup = &phonebookStationIcon;
     if (appSettings) {
         savedGeometry_ =
@@ -679,7 +682,7 @@ void choosestation::fillTree(bool resizeNameColumn) {
             auto* item = new myTreeWidgetItem(top, QStringList{name, QString(), book->lastUsed[i]});
             item->setData(0, kRole, j * 65536 + i);
             if (s.streamIcon[0]) item->setIcon(0, stationIcon(QString::fromUtf8(s.streamIcon)));
-            else if (QFile::exists(":/Logo")) item->setIcon(0, QIcon(":/Logo"));
+            else if (!iconLogo_.isNull()) item->setIcon(0, iconLogo_);
             if (s.secureSeed[0]) item->setIcon(1, iconPin_);
             setPresenceIcon(item, book->presence[static_cast<size_t>(i)]);
             if (UnknownCodec(s)) {

@@ -229,7 +229,7 @@ private:
     int totalTimeoutMs_ = kDefaultTotalTimeoutMs;
     QNetworkAccessManager* manager_ = nullptr;
     std::map<QNetworkReply*, Request> requests_;
-    QIcon iconAddressBook_, iconGeneric_, iconUri_, iconHost_, iconPin_, iconCross_;
+    QIcon iconAddressBook_, iconGeneric_, iconUri_, iconHost_, iconPin_, iconCross_, iconLogo_;
 
     QPushButton* addNew_ = nullptr;
     QPushButton* edit_ = nullptr;

@@ -26,15 +26,26 @@ QAudioFormat PcmFormat(int bits, int rate, int channels) {
     return f;
 }
 
-// A stored name resolved against the Qt list; no match gives the system default.
-void ResolveQtDevice(CLiveLib* lib, ZenuAudioDevice* device, int mode) {
+// A stored name resolved against the Qt list as ListAudioDevices gives it; only the
+// devices of that name are asked, as asking opens a device.
+void ResolveQtDevice(ZenuAudioDevice* device, int mode) {
     if (!device->info.isNull()) return;
-    for (const ZenuAudioDevice& d : lib->ListAudioDevices(mode, kInterfaceQt, QString())) {
-        if (d.name == device->name) {
-            device->info = d.info;
-            return;
-        }
+    const QList<QAudioDeviceInfo> devices =
+        QAudioDeviceInfo::availableDevices(mode == 0 ? QAudio::AudioInput : QAudio::AudioOutput);
+    QList<QAudioDeviceInfo> named;
+    QList<QtDeviceEntry> entries;
+    for (const QAudioDeviceInfo& d : devices) {
+        if (d.deviceName() != device->name) continue;
+        named.append(d);
+        entries.append(QtDeviceEntry{d.deviceName(), int(d.supportedSampleRates().size()),
+                                     int(d.supportedChannelCounts().size())});
     }
+    const QList<int> kept = ReduceQtDevices(entries);
+    if (!kept.isEmpty()) {
+        device->info = named[kept.first()];
+        return;
+    }
+    // The list's last entry, and every name it does not hold: the system default.
     *device = ZenuAudioDevice::Default();
     device->info =
         mode == 0 ? QAudioDeviceInfo::defaultInputDevice() : QAudioDeviceInfo::defaultOutputDevice();
@@ -82,10 +93,22 @@ void CLiveLib::SetupAudioFormat() {
     outputBits.store(32);
     inputFormat = PcmFormat(32, settings.inputRate, settings.inputChannels);
     outputFormat = PcmFormat(32, settings.outputRate, settings.outputChannels);
+    if (kind == AudioDriverKind::Qt && audioInput) StopAudioIO();
+    // Asking a device its formats opens it. Without an engine that is left to the
+    // engine's or the audio's start (or the audio dialog); until then the formats
+    // are the ones asked for.
+    devicesPending = true;
+    AudioFormatsToSettings();
+    if (engineSlot) NegotiateDeviceFormats();
+}
+
+void CLiveLib::NegotiateDeviceFormats() {
+    if (!devicesPending || audioRunning.load()) return;
+    devicesPending = false;
+    const AudioDriverKind kind = DriverFor(audioInterface, asioDriver);
     if (kind == AudioDriverKind::Qt) {
-        if (audioInput) StopAudioIO();
-        ResolveQtDevice(this, &inputDevice, 0);
-        ResolveQtDevice(this, &outputDevice, 1);
+        ResolveQtDevice(&inputDevice, 0);
+        ResolveQtDevice(&outputDevice, 1);
         if (!inputDevice.info.isNull() && !inputDevice.info.isFormatSupported(inputFormat)) {
             inputFormat = inputDevice.info.nearestFormat(inputFormat);
             if (inputFormat.channelCount() == 1 && monoInput == 0) {
@@ -113,9 +136,10 @@ void CLiveLib::SetupAudioFormat() {
         AudioFormatsToSettings();
         return;
     }
+    if (kind != AudioDriverKind::Shared && kind != AudioDriverKind::Exclusive) return;
     // PulseAudio/ALSA: open for negotiation, then release; the start opens anew.
     // The same request as the last negotiation's outcome (a station made current
-    // again at start-up) takes that outcome: the start re-opens the devices anyway.
+    // again) takes that outcome: the start re-opens the devices anyway.
     const LayerNegotiation request{
         kind,          inputDevice.name,   inputDevice.channels, outputDevice.name, outputDevice.channels,
         wasapiLatency, settings.inputRate, settings.outputRate};
@@ -154,6 +178,7 @@ void CLiveLib::AudioFormatsToSettings() {
 
 int CLiveLib::StartAudioIO() {
     if (audioRunning.load()) return 0;
+    NegotiateDeviceFormats();
     emit DrawLED(0);
     audioError.clear();
     const AudioDriverKind kind = DriverFor(audioInterface, asioDriver);

@@ -226,6 +226,7 @@ void chooseaudioio::showProcedure() {
     snapshot = Snapshot{audioInterface, inputDevice,   outputDevice, monoInput,
                         monoOutput,     wasapiLatency, inputsMode,   outputsMode};
     if (audioInterface == kInterfaceQt && liveLib) {
+        liveLib->NegotiateDeviceFormats();   // the stored names as the devices resolve them
         inputDevice = liveLib->inputDevice;
         outputDevice = liveLib->outputDevice;
     }

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QCursor>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileIconProvider>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -87,6 +89,35 @@ qint64 MpegLengthMs(const QByteArray& head, qint64 fileSize) {
     return -1;
 }
 
+// The icons every row shows, made once: QIcon(":/Menu") decodes its file and the
+// file icon provider looks the MIME type up in the database for each file it is given.
+struct RowIcons {
+    QIcon menu{QStringLiteral(":/Menu")};
+    QHash<QString, QIcon> bySuffix;
+};
+RowIcons* rowIcons = nullptr;
+
+RowIcons& Icons() {
+    if (!rowIcons) {
+        rowIcons = new RowIcons;
+        qAddPostRoutine([] {
+            delete rowIcons;
+            rowIcons = nullptr;
+        });
+    }
+    return *rowIcons;
+}
+
+// The provider's icon for a file goes by its type, which for these files the suffix
+// names.
+QIcon FileIcon(const QFileInfo& file) {
+    QHash<QString, QIcon>& cache = Icons().bySuffix;
+    const QString suffix = file.suffix().toLower();
+    auto at = cache.constFind(suffix);
+    if (at == cache.constEnd()) at = cache.insert(suffix, QFileIconProvider().icon(file));
+    return *at;
+}
+
 }   // namespace
 
 qint64 playerHeaderLengthMs(const QString& path) {
@@ -139,7 +170,7 @@ playerWidget::playerWidget(playerWidgetItem* item, const QFileInfo& file, bool s
     menuButton->setObjectName("menuButton");
     menuButton->setFocusPolicy(Qt::NoFocus);
     menuButton->setAutoRepeatDelay(0);
-    menuButton->setIcon(QIcon(":/Menu"));
+    menuButton->setIcon(Icons().menu);
     menuButton->setIconSize(QSize(24, 24));
     for (QWidget* w : {static_cast<QWidget*>(iconButton), static_cast<QWidget*>(nameLabel),
                        static_cast<QWidget*>(lineEdit), static_cast<QWidget*>(keyLabel),
@@ -171,12 +202,11 @@ void playerWidget::setFile(const QFileInfo& file, bool showMenu) {
     nameLabel->setToolTip(path_);
     showMenu_ = showMenu;
     menuButton->setVisible(showMenu);
-    QFileIconProvider icons;
-    icon_ = icons.icon(file);
+    icon_ = FileIcon(file);
     // The video recorded beside a recording.
     const QString video = file.absolutePath() + "/" + file.completeBaseName() + ".mp4";
     if (QFileInfo::exists(video)) {
-        const QIcon mp4 = icons.icon(QFileInfo(video));
+        const QIcon mp4 = FileIcon(QFileInfo(video));
         icon_ = mp4.isNull() ? QIcon(":/mime_video") : mp4;
     } else if (file.suffix() == "zpl") {
         icon_ = QIcon(":/mime_audio");
@@ -243,11 +273,13 @@ void playerWidget::setKey(const QString& text) {
 
 void playerWidget::loadSettings() {
     if (!showMenu_ || !appSettings) return;
-    appSettings->beginGroup("Player/Files");
-    const bool stored = appSettings->childGroups().contains(settingsKey(), Qt::CaseSensitive);
+    // This row's own group only: listing every row's group for each row made a
+    // folder's listing quadratic in its files.
+    const QString group = "Player/Files/" + settingsKey() + "/";
+    appSettings->beginGroup(group);
+    const bool stored = !appSettings->childKeys().isEmpty() || !appSettings->childGroups().isEmpty();
     appSettings->endGroup();
     if (!stored) return;
-    const QString group = "Player/Files/" + settingsKey() + "/";
     setName(appSettings->value(group + "name", name_).toString());
     setTag(appSettings->value(group + "tag", tag_).toString());
     setKey(appSettings->value(group + "key", key_).toString());

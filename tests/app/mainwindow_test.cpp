@@ -6,7 +6,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
+#include <string>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,6 +37,7 @@
 #include "platform/xplatform.h"
 #include "shell_fixture.h"
 #include "single_instance.h"
+#include "sound_servers.h"
 
 namespace {
 
@@ -367,6 +372,76 @@ TEST_F(MainWindowTest, DropsGoToTheIntake) {
     QApplication::sendEvent(&window, &drop);
     // Before start-up completes nothing runs: the last file dropped waits.
     EXPECT_EQ(window.pendingUrl(), "/tmp/Phonebook.CSV");
+}
+
+// The server numbers its clients in the order they connect: pactl's own number
+// tells how many connected since the last pactl.
+int NewestClient(const zt::PulseServer& pulse) {
+    std::string out;
+    if (pulse.Pactl("list short clients", &out) != 0) return -1;
+    std::istringstream lines(out);
+    int newest = -1;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("pactl") == std::string::npos) continue;
+        newest = std::max(newest, std::atoi(line.c_str()));
+    }
+    return newest;
+}
+
+// Asking a device its formats opens it, which is a client of the sound server.
+// Starting the program asks none: the only client is the device notifications'.
+// The stored devices are asked when audio is first needed.
+TEST_F(MainWindowTest, StartupOpensNoSoundDevice) {
+    zt::PulseServer pulse;
+    ASSERT_TRUE(pulse.Start({zt::NullSinkSpec{"zs_a", 2, 48000, ""}, zt::NullSinkSpec{"zs_b", 2, 48000, ""}}))
+        << pulse.Error();
+    pulse.ExportToEnvironment();
+    const int before = NewestClient(pulse);
+    ASSERT_GE(before, 0);
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    settle();
+    ASSERT_FALSE(trace.phase("window").isEmpty());
+    ASSERT_EQ(trace.phase("startup").value(trace.phase("startup").size() - 1), "done");
+    const int started = NewestClient(pulse);
+    std::string clients;
+    pulse.Pactl("list clients", &clients);
+    EXPECT_EQ(started - before - 1, 1) << clients;
+    EXPECT_NE(clients.find("zenu-device-notifications"), std::string::npos) << clients;
+    EXPECT_TRUE(liveLib->inputDevice.info.isNull());
+    EXPECT_TRUE(liveLib->outputDevice.info.isNull());
+
+    // What the engine's start does first: the devices are asked now, and are seen.
+    const int listed = NewestClient(pulse);
+    liveLib->NegotiateDeviceFormats();
+    EXPECT_GT(NewestClient(pulse) - listed - 1, 0);
+    EXPECT_FALSE(liveLib->inputDevice.info.isNull());
+    EXPECT_FALSE(liveLib->outputDevice.info.isNull());
+    window.reset();
+    unsetenv("PULSE_SERVER");
+}
+
+// A start whose settings are all as stored leaves the settings file as it is: every
+// write makes the store replace the whole file, synced to disk.
+TEST_F(MainWindowTest, ASecondStartWithUnchangedSettingsDoesNotRewriteThem) {
+    {
+        auto first = std::make_unique<MainWindow>();
+        first->show();
+        settle();
+    }
+    settle();
+    const QByteArray file = QFile::encodeName(home.config() + "/Orvell/ZENU Subscribe.conf");
+    struct stat before {};
+    ASSERT_EQ(::stat(file.constData(), &before), 0);
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    settle();
+    ASSERT_EQ(trace.phase("startup").value(trace.phase("startup").size() - 1), "done");
+    struct stat after {};
+    ASSERT_EQ(::stat(file.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
 }
 
 TEST_F(MainWindowTest, ScreenshotOfTheLogoScreenBeforeStartupCompletes) {

@@ -108,10 +108,12 @@ TEST_F(PulseDevices, EngineToneThroughQtAudioReachesTheSinkMonitor) {
     CLiveLib lib;
     zbt::SetupL16Station(lib);
     lib.NewAudioIO(kInterfaceQt, Named("zn_a.monitor"), Named("zn_a"), 0, 0, 0);
+    // The devices are asked (opened) only when the engine starts.
+    EXPECT_TRUE(lib.outputDevice.info.isNull());
+    ASSERT_EQ(lib.StartEngine(0), 0);
     EXPECT_FALSE(lib.outputDevice.info.isNull());
     EXPECT_EQ(lib.outputDevice.info.deviceName(), QString("zn_a"));
     EXPECT_EQ(lib.settings.outputRate, 48000);
-    ASSERT_EQ(lib.StartEngine(0), 0);
     QString error;
     ASSERT_TRUE(lib.StartAudio(error, 0)) << error.toStdString();
     EXPECT_EQ(lib.StartAudioIO(), 0);   // already running: nothing more
@@ -283,8 +285,8 @@ TEST_F(PulseDevices, CaptureFromAMonitorDrivesTheSendMeters) {
     CLiveLib lib;
     zbt::SetupL16Station(lib);
     lib.NewAudioIO(kInterfaceQt, Named("zn_b.monitor"), Named("zn_b"), 0, 0, 0);
-    EXPECT_EQ(lib.inputDevice.info.deviceName(), QString("zn_b.monitor"));
     ASSERT_EQ(lib.StartEngine(0), 0);
+    EXPECT_EQ(lib.inputDevice.info.deviceName(), QString("zn_b.monitor"));
     zt::TempDir dir("qcap");
     const std::string wav = dir.path() + "/tone.wav";
     ASSERT_TRUE(zt::WriteWav(wav, zt::Tone(48000, 2, 4.0, 1000, -6), 48000, 2, 16));

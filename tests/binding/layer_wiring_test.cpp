@@ -188,7 +188,10 @@ TEST_F(SharedLayer, TheSameDeviceChoiceIsNegotiatedOnce) {
         {"back to the first", source, sink, 20, 5, "zw_a"},
     };
     for (const Step& step : steps) {
+        const int opensBefore = opens;
         lib.NewAudioIO(kInterfaceShared, step.input, step.output, 0, 0, step.latency);
+        EXPECT_EQ(opens, opensBefore) << step.what << ": no device opened before audio is needed";
+        lib.NegotiateDeviceFormats();   // what the engine's and the audio's start do first
         EXPECT_EQ(opens, step.opensAfter) << step.what;
         EXPECT_EQ(lib.outputDevice.name, QString(step.outputName)) << step.what;
         EXPECT_EQ(lib.settings.outputRate, 48000) << step.what;
@@ -196,6 +199,7 @@ TEST_F(SharedLayer, TheSameDeviceChoiceIsNegotiatedOnce) {
     }
     // The station's own rate again (what making a station current does).
     lib.SetupAudioFormat();
+    lib.NegotiateDeviceFormats();
     EXPECT_EQ(opens, 5);
     // A start always opens the devices as they are now.
     ASSERT_EQ(lib.StartEngine(0), 0);
@@ -218,8 +222,8 @@ TEST_F(SharedLayer, AChoiceHandedInWhileRunningKeepsTheDeviceRates) {
     const ZenuAudioDevice source =
         FindDevice(lib.ListAudioDevices(0, kInterfaceShared, QString()), "zw_b.monitor");
     lib.NewAudioIO(kInterfaceShared, source, sink, 0, 0, 20);
-    EXPECT_EQ(lib.settings.inputRate, 48000);   // the mix rate
     ASSERT_EQ(lib.StartEngine(0), 0);
+    EXPECT_EQ(lib.settings.inputRate, 48000);   // the mix rate
     QString error;
     ASSERT_TRUE(lib.StartAudio(error, 0)) << error.toStdString();
     lib.NewAudioIO(kInterfaceShared, source, sink, 0, 0, 20);

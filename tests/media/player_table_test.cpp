@@ -5,7 +5,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -271,6 +275,55 @@ TEST_F(PlayerTable, NewFilesJoinAtTheEndInTimeOrder) {
     EXPECT_EQ(Names(p.fileTable()), QStringList({"b.wav", "a.wav", "0new.wav"}));
     p.on_ContainerTable_currentItemChanged();
     EXPECT_EQ(Names(p.fileTable()), QStringList({"0new.wav", "b.wav", "a.wav"}));
+}
+
+// Each row takes the settings stored under its own key, whatever else is stored:
+// a key that starts another's, a group with one value, a group with none.
+TEST_F(PlayerTable, StoredRowSettingsApplyToTheirOwnRowsOnly) {
+    const QString ab = File("ab.wav", 0.2), abc = File("abc.wav", 0.2), b = File("b.wav", 0.2);
+    QSettings& s = scope.settings();
+    const QString abGroup = "Player/Files/" + playerSettingsKey(ab) + "/";
+    s.setValue(abGroup + "name", "Alias");
+    s.setValue(abGroup + "tag", "SteelBlue");
+    s.setValue(abGroup + "key", "F5");
+    s.setValue(abGroup + "size", "9:59");
+    s.setValue("Player/Files/" + playerSettingsKey(abc) + "/tag", "Gold");
+    for (int i = 0; i < 50; ++i) s.setValue(QStringLiteral("Player/Files/other%1/name").arg(i), "x");
+    Player p;
+    struct Case {
+        QString file, name, tag, key, length;
+    } cases[] = {
+        {"ab.wav", "Alias", "SteelBlue", "F5", "9:59"},
+        {"abc.wav", "abc.wav", "Gold", "", "0:00"},
+        {"b.wav", "b.wav", "transparent", "", "0:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        playerWidget* row = Row(p.fileTable(), c.file);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->displayName(), c.name);
+        EXPECT_EQ(row->tag(), c.tag);
+        EXPECT_EQ(row->keyText(), c.key);
+        EXPECT_EQ(row->lengthText(), c.length);
+        EXPECT_EQ(row->sizeField()->text(), c.length);
+    }
+    EXPECT_EQ(Row(p.fileTable(), "ab.wav")->shortcutKeys(), QKeySequence("F5"));
+    (void)b;
+}
+
+// The rows share their icons: none is read and decoded again for a row of its own.
+TEST_F(PlayerTable, RowsShareOneMenuIconAndOneIconPerFileType) {
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) File(name, 0.2);
+    Player p;
+    ASSERT_EQ(p.fileTable()->rowCount(), 3);
+    const playerWidget* first = Row(p.fileTable(), "a.wav");
+    ASSERT_FALSE(first->menuField()->icon().isNull());
+    for (const char* name : {"b.wav", "c.wav"}) {
+        SCOPED_TRACE(name);
+        const playerWidget* row = Row(p.fileTable(), name);
+        EXPECT_EQ(row->menuField()->icon().cacheKey(), first->menuField()->icon().cacheKey());
+        EXPECT_EQ(row->icon().cacheKey(), first->icon().cacheKey());
+    }
 }
 
 // The window with a folder of files, an alias, colour tags, row keys and a pin.

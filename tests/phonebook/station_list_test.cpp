@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -100,6 +101,25 @@ TEST_F(StationList, FilterShowsMatchesKeepsRememberedExpansionAndDropsEmptyPhone
     EXPECT_TRUE(list->filterEdit()->text().isEmpty());
     EXPECT_FALSE(Top(list->tree(), "net")->isExpanded());
     EXPECT_FALSE(list->phonebook(2)->expanded);
+}
+
+TEST_F(StationList, StationsWithoutTheirOwnIconShowOneSharedLogo) {
+    list->fillTree(true);
+    const QImage logo = QIcon(":/Logo").pixmap(24, 24).toImage();
+    ASSERT_FALSE(logo.isNull());
+    QList<qint64> keys;
+    for (int k = 0; k < list->tree()->topLevelItemCount(); ++k) {
+        QTreeWidgetItem* top = list->tree()->topLevelItem(k);
+        for (int c = 0; c < top->childCount(); ++c) {
+            const QIcon icon = top->child(c)->icon(0);
+            SCOPED_TRACE(top->child(c)->text(0).toStdString());
+            EXPECT_EQ(icon.pixmap(24, 24).toImage(), logo);
+            keys << icon.cacheKey();
+        }
+    }
+    ASSERT_EQ(keys.size(), 7);
+    // Every row holds the same icon: none decoded for a row of its own.
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), keys.first()), keys.size());
 }
 
 TEST_F(StationList, DeleteAndEditActOnTheHighlightedStationAfterFiltering) {
