@@ -3,6 +3,7 @@
 // keep every byte, nothing half written is left beside them, and the failure is
 // reported, never a success.
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -349,6 +350,8 @@ TEST_P(EveryWrittenFile, AFaultKeepsTheEarlierFilesAndIsReported) {
         told = scene->Write();
     } else {
         zt::ReadOnlyFolder locked(scene->Folder());
+        // Root needs a bind mount to be refused; a container without that right cannot.
+        if (!locked.ok() && geteuid() == 0) GTEST_SKIP() << "no read-only bind mount here: " << strerror(errno);
         ASSERT_TRUE(locked.ok());
         told = scene->Write();
     }
