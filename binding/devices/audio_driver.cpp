@@ -154,7 +154,7 @@ void CLiveLib::AudioFormatsToSettings() {
 
 int CLiveLib::StartAudioIO() {
     if (audioRunning.load()) return 0;
-    emit DrawLED(0);
+    UpdateStatusLed(true);
     audioError.clear();
     const AudioDriverKind kind = DriverFor(audioInterface, asioDriver);
     if (kind == AudioDriverKind::Jack) {
@@ -240,7 +240,7 @@ void CLiveLib::StopAudioIO() {
     }
     if (qtAudio) qtAudio->Stop();
     runningDriver = AudioDriverKind::None;
-    emit DrawLED(0);
+    UpdateStatusLed(true);
 }
 
 void CLiveLib::wasapiFinished() {
