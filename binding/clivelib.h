@@ -301,6 +301,10 @@ public:
     int registerFailures = 0;
     int ringPollCount = 0;
     int ledColour = 1;
+    // Poll time a streaming call has had nothing to play (receive state 1 or 4).
+    int noAudioMs = 0;
+    // True once that time shows as "no audio": the light's colour 4 and silent receive meters.
+    bool NoAudioShown() const;
     // Steps of the calls a test may replace; unset, the audio steps run the device
     // model's own (StartAudio, StopAudioIfIdle, ...) and the video and platform
     // steps do nothing (those subsystems fill them).

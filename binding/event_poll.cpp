@@ -3,6 +3,7 @@
 // GUI thread only.
 #include <QSettings>
 
+#include <algorithm>
 #include <cstring>
 
 #include "clivelib.h"
@@ -249,11 +250,22 @@ void CLiveLib::PollSipEvents() {
 void CLiveLib::UpdateStatusLed(bool reset) {
     if (reset) {
         ledColour = 1;
+        noAudioMs = 0;
         emit DrawLED(1);
         return;
     }
     const bool running = audioRunningHook ? audioRunningHook() : audioRunning.load();
-    const int colour = running && engineSlot ? ConfigReceiveState(&settings) : 1;
+    const int received = running && engineSlot ? ConfigReceiveState(&settings) : 1;
+    // The engine says 1 at every underrun and 4 only after its own time-out, which the
+    // SIP protocols leave off by default: a call whose far end died kept its light.
+    const int protocol = settings.protocol;
+    const bool returnAudio =
+        protocol >= ProtoRtp && protocol != ProtoSrtSend && protocol != ProtoMulticastSource;
+    const bool dry = received == ReceiveWaiting || received == ReceiveNoData;
+    if (running && engineSlot && returnAudio && callState.load() == StateStreaming && dry)
+        noAudioMs += pollIntervalMs;
+    else noAudioMs = 0;
+    const int colour = NoAudioShown() ? int(ReceiveNoData) : received;
 
     if (autoRecordOn) {
         const bool wanted = live.load() && callState.load() == StateStreaming;
@@ -266,19 +278,29 @@ void CLiveLib::UpdateStatusLed(bool reset) {
         }
     }
 
-    if (colour == ledColour) return;
-    ledColour = colour;
-    if (callState.load() == StateStreaming) {
-        emit DrawLED(colour);
-    } else {
-        emit DrawLED(1);
-        ledColour = 1;
+    if (colour != ledColour) {
+        ledColour = colour;
+        if (callState.load() == StateStreaming) {
+            emit DrawLED(colour);
+        } else {
+            emit DrawLED(1);
+            ledColour = 1;
+        }
     }
-    if (colour == ReceiveNoData && (redial || rtpTimeOut != 0)) {
+    // Only the engine's own time-out ends the input: the light's "no audio" does not.
+    if (received == ReceiveNoData && (redial || rtpTimeOut != 0)) {
         // Back to waiting, so that the engine reports the next time-out anew.
         ConfigSetReceiveState(&settings, ReceiveWaiting);
         emit UpdateCall(QString(), CodeInputTimeout);
     }
+}
+
+bool CLiveLib::NoAudioShown() const {
+    // Half the connection-lost alert's time, so that it shows before the alert sounds
+    // (the queue runs dry and the ticks come late after the last audio), at most 2 s.
+    constexpr int kNoAudioShownMs = 2000;
+    const int alertMs = rtpTimeOutAlarm > 0 ? rtpTimeOutAlarm * 500 : kNoAudioShownMs;
+    return noAudioMs > 0 && noAudioMs >= std::min(alertMs, kNoAudioShownMs);
 }
 
 void CLiveLib::UpdateConnectionQuality(PeerReport* peer, NetStatistics* stats) {

@@ -58,9 +58,11 @@ int CLiveLib::GetLevels(LevelRecord* send, LevelRecord* receive) {
         return 0;
     }
     const int protocol = settings.protocol;
-    // No return audio: a SIP call before it streams, an SRT sender, a multicast source.
+    // No return audio: a SIP call before it streams, an SRT sender, a multicast source,
+    // a call that has had nothing to play for a while (the engine's meters would hold
+    // its last peak).
     const bool receiveSilent = (IsSipProtocol(protocol) && callState.load() < StateStreaming) ||
-                               protocol == ProtoSrtSend || protocol == ProtoMulticastSource;
+                               protocol == ProtoSrtSend || protocol == ProtoMulticastSource || NoAudioShown();
     if (!receiveSilent) levelApi.getReceiveLevels(&engineSlot, receive->peak, receive->level);
     // Nothing is sent by a multicast or SRT receiver.
     const bool sendSilent = protocol == ProtoMulticastReceive || protocol == ProtoSrtReceive;

@@ -67,6 +67,7 @@ void LiveWindow::on_ConnectButton_toggled(bool checked) {
     activity &= ~ActivityConnected;
     updateDisplay();
     ui->_LED->setStyleSheet(kLedGray);
+    noAudioShown = false;
     setStatusText(stationName);
 }
 
@@ -99,6 +100,7 @@ void LiveWindow::on_MicButton_toggled(bool checked) {
     ui->MicButton->setStyleSheet(mainOffStyle);
     activity &= ~ActivityMicOn;
     updateDisplay();
+    noAudioShown = false;
     setStatusText(stationName);
 }
 
@@ -332,6 +334,12 @@ void LiveWindow::DrawLED(int err) {
         style = "QPushButton{image: url(:/LEDGreen);}";
     }
     if (ui->_LED->styleSheet() != style) ui->_LED->setStyleSheet(style);
+    // 4: the call has had nothing to play for a while; said until audio comes again.
+    const bool noAudio = protocol >= 32 && err == 4;
+    if (noAudio != noAudioShown) {
+        noAudioShown = noAudio;
+        setStatusText(noAudio ? tr("No audio received") : stationName);
+    }
 }
 
 void LiveWindow::redrawConnectionTime() {

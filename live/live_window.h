@@ -104,6 +104,7 @@ protected:
 
 private:
     static QString HeadphoneLevelTooltip(double db);
+    bool noAudioShown = false;   // the status text says that no audio arrives
     void storeLevels();
     void startPlayAt(qlonglong ms, bool edit);
     void stopPath();

@@ -179,7 +179,7 @@ void CLiveLib::AudioFormatsToSettings() {
 int CLiveLib::StartAudioIO() {
     if (audioRunning.load()) return 0;
     NegotiateDeviceFormats();
-    emit DrawLED(0);
+    UpdateStatusLed(true);
     audioError.clear();
     const AudioDriverKind kind = DriverFor(audioInterface, asioDriver);
     if (kind == AudioDriverKind::Jack) {
@@ -265,7 +265,7 @@ void CLiveLib::StopAudioIO() {
     }
     if (qtAudio) qtAudio->Stop();
     runningDriver = AudioDriverKind::None;
-    emit DrawLED(0);
+    UpdateStatusLed(true);
 }
 
 void CLiveLib::wasapiFinished() {

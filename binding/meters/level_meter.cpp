@@ -53,6 +53,8 @@ int MeterSegmentsLit(int step) {
     return std::clamp(kMeterSegments - step * 7 / 8, 0, kMeterSegments);
 }
 
+int MeterFall(int shown, int lit) { return std::max(lit, shown - kMeterFallPerRefresh); }
+
 int SendQualitySteps(int peerJitter) { return QualityFrom(peerJitter, 1000); }
 int ReceiveQualitySteps(int jitterPercent) { return QualityFrom(jitterPercent, 100); }
 
@@ -130,9 +132,10 @@ void LevelMeter::myTimer() {
     for (int c = 0; c < kMeterRows; ++c) {
         send_.clip[c] = (send.peak[c] & kPeakClipBit) != 0;
         const int peak = send.peak[c] & ~kPeakClipBit;
-        send_.lit[c] = MeterSegmentsLit(send.level[c]);
+        // Without an engine the bars go at once.
+        send_.lit[c] = live == 1 ? MeterFall(send_.lit[c], MeterSegmentsLit(send.level[c])) : 0;
         send_.peak[c] = MeterSegmentsLit(peak);
-        receive_.lit[c] = MeterSegmentsLit(receive.level[c]);
+        receive_.lit[c] = live == 1 ? MeterFall(receive_.lit[c], MeterSegmentsLit(receive.level[c])) : 0;
         receive_.peak[c] = MeterSegmentsLit(receive.peak[c]);
         receive_.clip[c] = false;
     }

@@ -38,6 +38,11 @@ MeterGeometry MeterGeometryFor(int width, int height);
 
 // Segments lit from the left for a meter step (0 full scale .. 79 silence), 0..60.
 int MeterSegmentsLit(int step);
+// A bar rises at once and falls by at most kMeterFallPerRefresh segments a refresh:
+// the engine's meters read as silence when no audio block came between two reads,
+// which devices deliver in blocks longer than a refresh.
+constexpr int kMeterFallPerRefresh = 1;
+int MeterFall(int shown, int lit);
 // Quality bar steps, 0..5: from the peer's jitter figure (send) and from the
 // receiver's jitter percentage (receive); a negative figure hides the bar.
 int SendQualitySteps(int peerJitter);

@@ -1069,6 +1069,10 @@ Trennen?</translation>
 <context>
     <name>LiveWindow</name>
     <message>
+        <source>No audio received</source>
+        <translation>Kein Ton empfangen</translation>
+    </message>
+    <message>
         <source>Zenu Live</source>
         <translation>Zenu Live</translation>
     </message>

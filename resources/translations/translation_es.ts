@@ -1069,6 +1069,10 @@ Disconnect ?</source>
 <context>
     <name>LiveWindow</name>
     <message>
+        <source>No audio received</source>
+        <translation>No se recibe audio</translation>
+    </message>
+    <message>
         <source>Zenu Live</source>
         <translation>Zenu Live</translation>
     </message>

@@ -1069,6 +1069,10 @@ Déconnecter ?</translation>
 <context>
     <name>LiveWindow</name>
     <message>
+        <source>No audio received</source>
+        <translation>Aucun son reçu</translation>
+    </message>
+    <message>
         <source>Zenu Live</source>
         <translation>Zenu Live</translation>
     </message>

@@ -1069,6 +1069,10 @@ Verbinding verbreken?</translation>
 <context>
     <name>LiveWindow</name>
     <message>
+        <source>No audio received</source>
+        <translation>Geen geluid ontvangen</translation>
+    </message>
+    <message>
         <source>Zenu Live</source>
         <translation>Zenu Live</translation>
     </message>

@@ -1069,6 +1069,10 @@ Desligar?</translation>
 <context>
     <name>LiveWindow</name>
     <message>
+        <source>No audio received</source>
+        <translation>Nenhum áudio recebido</translation>
+    </message>
+    <message>
         <source>Zenu Live</source>
         <translation>Zenu Live</translation>
     </message>

@@ -451,7 +451,9 @@ TEST_F(LivePanelSip, CallThroughTheRegistrarHungUpFromEitherSide) {
         EXPECT_EQ(lib.callState.load(), StateStreaming);
         EXPECT_FALSE(ui.About->isEnabled());
         Pump(3000);
-        EXPECT_NE(ui._LED->styleSheet(), "QPushButton{image: url(:/LEDGray);}");
+        // The light by bob's audio, which may take its time to arrive.
+        EXPECT_TRUE(
+            PumpUntil([&] { return ui._LED->styleSheet() != "QPushButton{image: url(:/LEDGray);}"; }, 5000));
         EXPECT_NE(ui.connectTime->text(), "00:00");
         if (round == 0) {
             // bob's 1 kHz at our playback sink.

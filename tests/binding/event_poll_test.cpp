@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "clivelib.h"
+#include "devices/audio_device.h"
 
 namespace {
 
@@ -505,6 +506,91 @@ TEST_F(PollFixture, NoDataWithRedialAsksForInputTimeoutOnce) {
             EXPECT_EQ(calls[0].second, 20);
             EXPECT_EQ(ConfigReceiveState(&lib.settings), ReceiveWaiting);
         }
+    }
+}
+
+// A streaming call with nothing to play (receive state 1, as the engine reports an
+// underrun, or 4) shows colour 4 after half the connection-lost alert's time, at most
+// two seconds; audio again shows its own colour. Colour 4 of the light alone ends nothing:
+// code 20 stays the engine's time-out's (with Redial or an RTP time-out).
+TEST_F(PollFixture, NothingToPlayShowsNoAudioWithinTheAlertTime) {
+    lib.audioRunningHook = [] { return true; };
+    struct Case {
+        const char* name;
+        int protocol;
+        int alertSeconds;
+        int state;
+        int receive;
+        int shownAfterTicks;   // 100 ms ticks until colour 4; 0 never
+    } cases[] = {
+        {"SIP, alert off", ProtoNacip, 0, StateStreaming, ReceiveWaiting, 20},
+        {"SIP, alert at 1 s", ProtoNacip, 1, StateStreaming, ReceiveWaiting, 5},
+        {"SIP, alert at 3 s", ProtoNacip, 3, StateStreaming, ReceiveWaiting, 15},
+        {"SIP, alert at 5 s", ProtoNacip, 5, StateStreaming, ReceiveWaiting, 20},
+        {"SIP, engine's no data", ProtoNacip, 0, StateStreaming, ReceiveNoData, 1},
+        {"RTP, alert at 2 s", ProtoRtp, 2, StateStreaming, ReceiveWaiting, 10},
+        {"SIP, still calling", ProtoNacip, 0, StateCalling, ReceiveWaiting, 0},
+        {"SRT sender: nothing comes back", ProtoSrtSend, 0, StateStreaming, ReceiveWaiting, 0},
+        {"multicast source", ProtoMulticastSource, 0, StateStreaming, ReceiveWaiting, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lib.profile.protocol = lib.settings.protocol = c.protocol;
+        lib.rtpTimeOutAlarm = c.alertSeconds;
+        lib.callState = c.state;
+        lib.UpdateStatusLed(true);
+        calls.clear();
+        // Audio first, then nothing.
+        lib.settings.state = ReceiveNormal;
+        lib.UpdateStatusLed(false);
+        int shownAt = 0;
+        for (int tick = 1; tick <= 40; ++tick) {
+            leds.clear();
+            lib.settings.state = c.receive;
+            lib.UpdateStatusLed(false);
+            if (!shownAt && !leds.empty() && leds.back() == ReceiveNoData) shownAt = tick;
+        }
+        EXPECT_EQ(shownAt, c.shownAfterTicks);
+        EXPECT_EQ(lib.NoAudioShown(), c.shownAfterTicks != 0);
+        EXPECT_TRUE(calls.empty()) << calls.size() << " codes";
+        // The receive meters say silence meanwhile.
+        LevelRecord send, receive;
+        lib.levelApi.getReceiveLevels = [](LivelibHandle, int* peaks, int* levels) {
+            for (int i = 0; i < 8; ++i) peaks[i] = levels[i] = 10;
+        };
+        lib.levelApi.getSendLevels = [](LivelibHandle, int*, int*, int) {};
+        lib.GetLevels(&send, &receive);
+        if (c.shownAfterTicks) { EXPECT_EQ(receive.peak[0], kLevelStepSilence); }
+        // Audio again.
+        leds.clear();
+        lib.settings.state = ReceiveNormal;
+        lib.UpdateStatusLed(false);
+        EXPECT_FALSE(lib.NoAudioShown());
+        if (c.state == StateStreaming && c.shownAfterTicks) { EXPECT_EQ(leds, std::vector<int>{0}); }
+    }
+}
+
+// The audio devices' start and stop reset the light to its no-stream colour, so the
+// colour that follows is drawn again (a green left from before stayed otherwise).
+TEST_F(PollFixture, AudioStartAndStopResetTheLightToNoStream) {
+    lib.audioInterface = QString::fromLatin1(kInterfaceShared);   // no layer here: the start fails
+    lib.audioRunningHook = [] { return true; };
+    lib.callState = StateStreaming;
+    for (bool start : {true, false}) {
+        SCOPED_TRACE(start ? "start" : "stop");
+        lib.settings.state = ReceiveNormal;
+        lib.UpdateStatusLed(false);
+        EXPECT_EQ(lib.ledColour, 0);
+        leds.clear();
+        if (start) lib.StartAudioIO();
+        else lib.StopAudioIO();
+        EXPECT_EQ(leds, std::vector<int>{1});
+        EXPECT_EQ(lib.ledColour, 1);
+        // Nothing arrives yet: state 1 is the colour already drawn.
+        leds.clear();
+        lib.settings.state = ReceiveWaiting;
+        lib.UpdateStatusLed(false);
+        EXPECT_TRUE(leds.empty());
     }
 }
 

@@ -2,6 +2,10 @@
 // from CLiveLib with its channel-count bound, the strip and full repaints, and a
 // rendered meter per theme checked at known pixels (PNG under the build tree).
 // These tests run without a session bus (main clears its address).
+// The engine's own headers first: they name members "slots", a macro of Qt's.
+#include "mixer/engine.h"
+#include "rtp/receiver.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -11,13 +15,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
+#include "binding_station.h"
 #include "clivelib.h"
 #include "meters/display_awake.h"
 #include "meters/level_meter.h"
+#include "sim_playout.h"
+#include "test_clock.h"
+#include "tone.h"
 
 namespace {
 
@@ -318,6 +329,71 @@ TEST_F(MeterTest, RenderedMeterShowsEachThemesColours) {
         };
         for (const auto& px : pixels)
             EXPECT_EQ(image.pixelColor(px.x, px.y).name(), px.colour.name()) << px.what;
+    }
+}
+
+// A steady tone into a real engine, both ways: captured in 40 ms device blocks and
+// received as RTP from the engine's own sender, played out in 40 ms blocks, all on a
+// test clock; the meter refreshes every 30 ms, so some refreshes find no new block.
+// Over 3 s each bar stays within one segment of its length.
+TEST(MeterSteadyTone, BarsHoldTheirLengthWithin1SegmentOver3s) {
+    constexpr int kRate = 48000, kBlock = 1920;   // 40 ms
+    zt::TestClock clock;
+    CLiveLib lib;
+    zbt::SetupL16Station(lib);
+    lib.settings.protocol = ProtoRtp;
+    lib.settings.inputRate = lib.settings.outputRate = kRate;
+    lib.settings.inputChannels = lib.settings.outputChannels = 2;
+    lib.settings.jitter = 40;
+    ASSERT_EQ(LivelibStart(&lib.engineSlot), &lib.engineSlot);
+    lib.engineSlot->settings.clock = TimeSource{&zt::TestClock::Read, &clock};
+    ASSERT_EQ(LivelibConfigure(&lib.engineSlot, &lib.settings), 0);
+    ReceiverSetTimeSource(lib.engineSlot->receiver, TimeSource{&zt::TestClock::Read, &clock});
+    lib.engine.store(lib.engineSlot);
+    lib.live.store(true);
+    lib.callState.store(StateStreaming);
+    liveLib = &lib;
+
+    const zt::BlockTone tone{kRate, -15.0, 1000.0};
+    zt::SimSender sender(CodecL16, kRate, 2);
+    ASSERT_TRUE(sender.ok());
+    const std::vector<zt::Datagram> datagrams = sender.Send(
+        4 * kRate / sender.frameSize(), [&](int32_t* block, int frames, int channels, int64_t at) {
+            zt::FillTone(tone, block, frames, channels, at);
+        });
+    LevelMeter meter;
+    meter.resize(320, 60);
+    std::vector<int32_t> in(kBlock * 2), out(kBlock * 2);
+    int64_t captured = 0;
+    size_t next = 0;
+    std::vector<int> sendLit, receiveLit;
+    for (int ms = 1; ms <= 3600; ++ms) {
+        clock.Advance(1);
+        for (; next < datagrams.size() && datagrams[next].atMs <= ms; ++next)
+            LivelibReceiveDatagram(&lib.engineSlot, datagrams[next].bytes.data(),
+                                   int(datagrams[next].bytes.size()));
+        if (ms % 40 == 0) {
+            zt::FillTone(tone, in.data(), kBlock, 2, captured);
+            captured += kBlock;
+            LivelibAudioInput(&lib.engineSlot, in.data(), kBlock, true);
+            LivelibAudioOutput(&lib.engineSlot, out.data(), kBlock);
+        }
+        if (ms % kMeterRefreshMs == 0) {
+            meter.myTimer();
+            if (ms > 600) {   // after the receiver's start-up fill
+                sendLit.push_back(meter.sendGroup().lit[0]);
+                receiveLit.push_back(meter.receiveGroup().lit[0]);
+            }
+        }
+    }
+    liveLib = nullptr;
+    ASSERT_EQ(sendLit.size(), size_t(100));
+    for (const auto& side : {std::make_pair("send", &sendLit), std::make_pair("receive", &receiveLit)}) {
+        const auto [low, high] = std::minmax_element(side.second->begin(), side.second->end());
+        std::printf("[ %s ] bar %d..%d segments\n", side.first, *low, *high);
+        // -15 dBFS is step 30, 34 segments (its envelope peaks a little above).
+        EXPECT_NEAR(*low, 34, 2) << side.first;
+        EXPECT_LE(*high - *low, 1) << side.first;
     }
 }
 
