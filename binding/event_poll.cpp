@@ -212,6 +212,13 @@ void CLiveLib::PollSipEvents() {
         if (code >= 0) emit UpdateCall(party, code);
         break;
     }
+    case 10:
+        // The far end's transport said nothing listens there (or the far end is unavailable).
+        if (lastSipStatus == 503 && callState.load() == StateCalling) {
+            callTimerMs = 0;
+            emit UpdateCall(party, CodeUnreachable);
+        }
+        break;
     case 11:
         if (lastSipStatus == 606) {
             emit UpdateCall(serverParts.isEmpty() ? QString() : serverParts.first(), CodeFormatRefused);
