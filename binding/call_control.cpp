@@ -112,6 +112,7 @@ QString CLiveLib::Connect(bool on) {
         }
         send.unlock();
         RebuildSockets(false, -1);
+        ReleaseMediaPort();
         if (stopAudioIfIdle) stopAudioIfIdle();
         else StopAudioIfIdle();
         if (micMuted) MicOnOff(false);
@@ -195,13 +196,8 @@ QString CLiveLib::Connect(bool on) {
             const QString failed = StartAudioForCall(false);
             if (!failed.isEmpty()) return failed;
         }
-        {
-            QUdpSocket probe;
-            int port = rtpPorts.isEmpty() ? kSipMediaPort : rtpPorts.first();
-            if (!BindStepping(&probe, bindAddressIPv4, &port, 2, QAbstractSocket::ReuseAddressHint))
-                return Tr("Can not find any free port");
-            rtpPort = port;
-        }
+        if (!HoldMediaPort(rtpPorts.isEmpty() ? kSipMediaPort : rtpPorts.first()))
+            return Tr("Can not find any free port");
         settings.remoteVideoPort = 0;
         destinationPorts.clear();
         callState = StateRegistering;
