@@ -122,6 +122,9 @@ public:
     std::atomic<bool> playing{false};
     std::atomic<bool> recording{false};
     std::atomic<bool> serverConnected{false};
+    // A stream server holds our source: audio runs (silence while the microphone is off,
+    // or the server drops the source) and the poll watches the connection.
+    std::atomic<bool> sourceConnected{false};
     std::atomic<int> callState{0};
     bool micMuted = false;
     double micLevelDb = 0.0;

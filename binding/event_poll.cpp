@@ -61,6 +61,15 @@ void CLiveLib::PollEngine() {
     const int protocol = settings.protocol;
     if (IsSipProtocol(protocol)) {
         PollSipEvents();
+    } else if (IsStreamServerProtocol(protocol)) {
+        // The server closed our source (its source time-out, a restart): off the air.
+        if (!engineSlot || !sourceConnected.load() || callState.load() != StateStreaming) return;
+        char remote[kEventTextSize] = {};
+        char text[kEventTextSize] = {};
+        if (callApi.pollEvent(&engineSlot, remote, text, nullptr) == 0) {
+            sourceConnected = false;
+            emit UpdateCall(QString(), CodeStreamEnded);
+        }
     } else if (IsSrtProtocol(protocol)) {
         if (!engineSlot || callState.load() == StateIdle) return;
         char remote[kEventTextSize] = {};

@@ -49,6 +49,7 @@
 #include "ports.h"
 #include "process.h"
 #include "sound_servers.h"
+#include "stream_fixtures.h"
 #include "tempdir.h"
 #include "shell_fixture.h"
 #include "tone.h"
@@ -699,6 +700,78 @@ TEST(LivePanelSipDirect, CallToAClosedPortSaysSoAndItsInviteEnds) {
 
     QTest::mouseClick(ui.ConnectButton, Qt::LeftButton);
     EXPECT_TRUE(PumpUntil([&] { return lib.callState.load() == StateIdle; }, 5000));
+    panel.reset();
+    liveLib = nullptr;
+    appSettings = nullptr;
+}
+
+}   // namespace
+
+namespace {
+
+// An Icecast station connected from the panel with the microphone off: the program
+// keeps the source alive past the server's source time-out (5 s) with coded silence,
+// so a listener still finds the mount while the panel shows it connected; when the
+// server drops the source (its admin's kill), the panel shows it off the air within
+// a second, as the listeners see it gone.
+TEST(LivePanelIcecast, IdleSourceOutlivesTheTimeOutAndADroppedOneGoesOffTheAir) {
+    for (const char* tool : {"pulseaudio", "icecast2", "ffmpeg", "curl"})
+        if (!zt::PeerProcess::ProgramAvailable(tool)) GTEST_SKIP() << tool << " not installed";
+    zt::PulseServer pulse;
+    ASSERT_NO_FATAL_FAILURE(StartPulse(&pulse, "zi"));
+    zt::TempDir dir;
+    st::Icecast server;
+    ASSERT_TRUE(server.Start(dir)) << server.Log();
+    QSettings settings(QString::fromStdString(dir.File("live.ini")), QSettings::IniFormat);
+    appSettings = &settings;
+    CLiveLib lib;
+    liveLib = &lib;
+    AttachLinuxAudioLayers(&lib);
+    QWidget main;
+    auto panel = MakePanel(&main, lib, 2);
+    Ui::LiveWindow& ui = *panel->form();
+
+    StationProfile station{};
+    StationProfileInitDefaults(&station);
+    std::snprintf(station.name, sizeof station.name, "Stream");
+    station.protocol = ProtoIcecast;
+    station.codec = static_cast<int8_t>(CodecMp2);
+    station.bitrate = 128000;
+    station.channels = 2;
+    station.sampleRate = 48000;
+    std::snprintf(station.user, sizeof station.user, "source");
+    std::snprintf(station.password, sizeof station.password, "%s", st::Icecast::kSourcePassword);
+    std::snprintf(station.mount, sizeof station.mount, "/live");
+    const QByteArray serverText = "127.0.0.1:" + QByteArray::number(server.port());
+    std::snprintf(station.server, sizeof station.server, "%s", serverText.constData());
+    SelectStation(lib, panel.get(), &station, serverText);
+    ASSERT_NO_FATAL_FAILURE(ChooseDevices(lib, "zi_in.monitor", "zi_out"));
+
+    zt::ModalCloser closer;
+    QTest::mouseClick(ui.ConnectButton, Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return ui.ConnectButton->styleSheet() == panel->toolOnStyle; }, 10000))
+        << closer.Closed().join("\n").toStdString() << server.Log();
+    ASSERT_TRUE(PumpUntil([&] { return !server.MountStatus("/live").empty(); }, 5000)) << server.Status();
+    // Past the source time-out with the microphone off.
+    Pump(8000);
+    EXPECT_FALSE(server.MountStatus("/live").empty()) << server.Status() << server.Log();
+    EXPECT_TRUE(ui.ConnectButton->isChecked());
+    EXPECT_EQ(lib.callState.load(), StateStreaming);
+    const std::string wav = dir.File("idle.wav");
+    EXPECT_TRUE(st::ListenToMount(dir, server.port(), "/live", 1.0, wav)) << server.Log();
+
+    // The server drops the source: the panel follows within a second of polls.
+    st::HttpGet(server.port(), "/admin/killsource?mount=/live",
+                std::string("admin:") + st::Icecast::kAdminPassword);
+    EXPECT_TRUE(PumpUntil([&] { return server.MountStatus("/live").empty(); }, 3000)) << server.Status();
+    QElapsedTimer dropped;
+    dropped.start();
+    EXPECT_TRUE(PumpUntil([&] { return !ui.ConnectButton->isChecked(); }, 3000));
+    EXPECT_LT(dropped.elapsed(), 1000);
+    EXPECT_NE(ui.ConnectButton->styleSheet(), panel->toolOnStyle);
+    EXPECT_EQ(lib.callState.load(), StateIdle);
+    EXPECT_TRUE(closer.Closed().isEmpty()) << closer.Closed().join("\n").toStdString();
+
     panel.reset();
     liveLib = nullptr;
     appSettings = nullptr;
