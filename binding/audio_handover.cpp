@@ -67,7 +67,8 @@ int CLiveLib::AudioInputBuffer(int* buff, int size, qlonglong timestamp) {
     if (audioTimeMs[0].load() < 0) audioTimeMs[0].store(blockMs);
 
     const bool isLive = live.load();
-    const bool active = callState.load() > 9 && (isLive || playing.load() || serverConnected.load());
+    const bool active = callState.load() > 9 &&
+                        (isLive || playing.load() || serverConnected.load() || sourceConnected.load());
     // A device block larger than the hand-over block goes over in parts.
     const int partFrames = std::min(kHandoverBlockSamples / channels, kLivelibMaxBlockFrames);
     if (totalFrames > partFrames) splitCaptureBlocks.fetch_add(1, std::memory_order_relaxed);
@@ -167,7 +168,7 @@ bool CLiveLib::StartAudio(QString& errorText, int flags) {
 
 bool CLiveLib::StopAudioIfIdle() {
     const int protocol = settings.protocol;
-    bool busy = playing.load() || live.load() || recording.load();
+    bool busy = playing.load() || live.load() || recording.load() || sourceConnected.load();
     if ((protocol == 34 || protocol == 39 || protocol == 44) && callState.load() != 0) busy = true;
     if (!live.load()) StopVideoInput();
     if (!busy) {

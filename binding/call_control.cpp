@@ -82,6 +82,7 @@ QString CLiveLib::Connect(bool on) {
         std::unique_lock<std::mutex> send(sendLock);
         // Call forwarding is a no-op on this platform.
         const int protocol = settings.protocol;
+        sourceConnected = false;
         auto off = [this] {
             if (engineSlot) callApi.connectOff(&engineSlot);
         };
@@ -112,6 +113,7 @@ QString CLiveLib::Connect(bool on) {
         }
         send.unlock();
         RebuildSockets(false, -1);
+        ReleaseMediaPort();
         if (stopAudioIfIdle) stopAudioIfIdle();
         else StopAudioIfIdle();
         if (micMuted) MicOnOff(false);
@@ -120,6 +122,7 @@ QString CLiveLib::Connect(bool on) {
 
     std::lock_guard<std::recursive_mutex> held(workerLock);
     serverConnected = false;
+    sourceConnected = false;
     formatChangeSeen = false;
     ledColour = 1;
     emit DrawLED(1);
@@ -195,13 +198,8 @@ QString CLiveLib::Connect(bool on) {
             const QString failed = StartAudioForCall(false);
             if (!failed.isEmpty()) return failed;
         }
-        {
-            QUdpSocket probe;
-            int port = rtpPorts.isEmpty() ? kSipMediaPort : rtpPorts.first();
-            if (!BindStepping(&probe, bindAddressIPv4, &port, 2, QAbstractSocket::ReuseAddressHint))
-                return Tr("Can not find any free port");
-            rtpPort = port;
-        }
+        if (!HoldMediaPort(rtpPorts.isEmpty() ? kSipMediaPort : rtpPorts.first()))
+            return Tr("Can not find any free port");
         settings.remoteVideoPort = 0;
         destinationPorts.clear();
         callState = StateRegistering;
@@ -304,6 +302,15 @@ QString CLiveLib::Connect(bool on) {
         return QString();
     }
 
+    if (IsStreamServerProtocol(protocol)) {
+        {
+            const QString failed = StartAudioForCall(false);
+            if (!failed.isEmpty()) return failed;
+        }
+        const QString failed = engineConnect(StateStreaming);
+        sourceConnected = failed.isEmpty();
+        return failed;
+    }
     return engineConnect(StateStreaming);
 }
 
@@ -336,7 +343,8 @@ QString CLiveLib::MicOnOff(bool on) {
             if (showCallNotification) showCallNotification(0, QString(), ProtoNacip);
         }
         live = false;
-        const bool keepAudio = playing.load() || recording.load() || (sip && callState.load() != StateIdle);
+        const bool keepAudio = playing.load() || recording.load() || (sip && callState.load() != StateIdle) ||
+                               sourceConnected.load();
         if (stopVideoInput) stopVideoInput();
         else StopVideoInput();
         if (!keepAudio) {

@@ -27,6 +27,7 @@ const UpdateCallCodeInfo kCodes[] = {
     {CodeMicOnRequest, "MicOnRequest", "empty"},
     {CodeMicOffRequest, "MicOffRequest", "empty"},
     {CodeCallPlaced, "CallPlaced", "empty"},
+    {CodeUnreachable, "Unreachable", "remote party"},
     {CodeMediaUp, "MediaUp", "empty"},
     {CodeSocketsClosed, "SocketsClosed", "empty"},
     {CodeFormatAdopted, "FormatAdopted", "empty"},

@@ -41,6 +41,7 @@ enum UpdateCallCode {
     CodeMicOnRequest = 22,
     CodeMicOffRequest = 23,
     CodeCallPlaced = 25,
+    CodeUnreachable = 26,
     CodeMediaUp = 50,
     CodeSocketsClosed = 51,
     CodeFormatAdopted = 52,

@@ -65,6 +65,8 @@ CLiveLib::~CLiveLib() {
     }
     delete[] srtBuffer;
     srtBuffer = nullptr;
+    delete mediaPortHold;
+    mediaPortHold = nullptr;
     qDeleteAll(localIPv4Addresses);
     qDeleteAll(localIPv6Addresses);
     if (liveLib == this) liveLib = nullptr;
@@ -242,6 +244,7 @@ int CLiveLib::StartEngine(int mode) {
     } else if (IsSipFamily(profile.protocol)) {
         for (int i = 0; i < kMaxMediaPorts; ++i)
             settings.localPorts[i] = i < rtpPorts.size() ? rtpPorts[i] : 0;
+        if (sipMediaPort > 0) settings.localPorts[0] = sipMediaPort;
         settings.displayName = defaultUser.displayName.constData();
         defaultSipServerCopy = defaultSipServer;
         defaultSipServerCopy.detach();

@@ -122,6 +122,9 @@ public:
     std::atomic<bool> playing{false};
     std::atomic<bool> recording{false};
     std::atomic<bool> serverConnected{false};
+    // A stream server holds our source: audio runs (silence while the microphone is off,
+    // or the server drops the source) and the poll watches the connection.
+    std::atomic<bool> sourceConnected{false};
     std::atomic<int> callState{0};
     bool micMuted = false;
     double micLevelDb = 0.0;
@@ -179,6 +182,10 @@ public:
     QHostAddress peerAddress;
     QList<int> destinationPorts;
     int rtpPort = 0;
+    // The SIP session's first media port (0 outside one). While no call uses it, a
+    // socket of its own holds it unshared, so another program on the host steps past it.
+    int sipMediaPort = 0;
+    QUdpSocket* mediaPortHold = nullptr;
     QList<QHostAddress*> localIPv4Addresses;
     QList<QHostAddress*> localIPv6Addresses;
     DatagramSlot ring[kReceiveRingSlots];
@@ -225,6 +232,10 @@ public:
     bool OpenSockets(const QList<MediaDestination*>& destinations, int firstPort);
     void RebuildSockets(bool on, int reason);
     void CloseSockets();
+    // Holds the first port from `from` on (stepping by 2) that no socket of any program
+    // uses, as sipMediaPort and rtpPort; false when none is left.
+    bool HoldMediaPort(int from);
+    void ReleaseMediaPort();   // the hold and sipMediaPort
 
     // Destinations of a server text; the caller owns the records. On an early stop
     // resolveError tells why (an unknown host, a DNS error, a port out of range).

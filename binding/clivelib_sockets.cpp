@@ -235,15 +235,46 @@ bool CLiveLib::OpenSockets(const QList<MediaDestination*>& destinations, int fir
     return true;
 }
 
+bool CLiveLib::HoldMediaPort(int from) {
+    ReleaseMediaPort();
+    // Unshared: a bind fails on a port another socket has, shared or not (a second copy
+    // of the program in a call binds its media port with ShareAddress).
+    auto* hold = new QUdpSocket();
+    int port = from;
+    while (IsPortInRange(port) &&
+           !hold->bind(bindAddressIPv4, static_cast<quint16>(port), QAbstractSocket::DontShareAddress))
+        port += 2;
+    if (!IsPortInRange(port)) {
+        delete hold;
+        return false;
+    }
+    mediaPortHold = hold;
+    sipMediaPort = rtpPort = port;
+    settings.localPorts[0] = port;   // the port the session announces
+    return true;
+}
+
+void CLiveLib::ReleaseMediaPort() {
+    delete mediaPortHold;
+    mediaPortHold = nullptr;
+    sipMediaPort = 0;
+}
+
 void CLiveLib::RebuildSockets(bool on, int reason) {
     if (!on) {
         CloseSockets();   // releases the marking of every socket it closes
+        // Between calls of a session the port is held again (or the next free one).
+        if (sipMediaPort > 0 && callState.load() >= StateRegistered) HoldMediaPort(sipMediaPort);
         // The do-not-disturb switch is a no-op on this platform.
         emit UpdateCall(QString(), 51);
         return;
     }
     CloseSockets();
     std::lock_guard<std::recursive_mutex> held(workerLock);
+    // The call's sockets take the held port over.
+    const int heldPort = sipMediaPort;
+    delete mediaPortHold;
+    mediaPortHold = nullptr;
     const bool v6 = peerAddress.protocol() == QAbstractSocket::IPv6Protocol;
     // A failed bind keeps the socket; it then sends from a free port of the system.
     auto bindOrAny = [this](const QHostAddress& local, int port) {
@@ -269,7 +300,8 @@ void CLiveLib::RebuildSockets(bool on, int reason) {
         return;
     }
     for (int i = 0; i < destinationPorts.size() && i < rtpPorts.size(); ++i)
-        AppendSocket(bindOrAny(local, rtpPorts[i]), peerAddress, destinationPorts[i]);
+        AppendSocket(bindOrAny(local, i == 0 && heldPort > 0 ? heldPort : rtpPorts[i]), peerAddress,
+                     destinationPorts[i]);
 }
 
 void CLiveLib::CloseSockets() {

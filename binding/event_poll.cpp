@@ -62,6 +62,15 @@ void CLiveLib::PollEngine() {
     const int protocol = settings.protocol;
     if (IsSipProtocol(protocol)) {
         PollSipEvents();
+    } else if (IsStreamServerProtocol(protocol)) {
+        // The server closed our source (its source time-out, a restart): off the air.
+        if (!engineSlot || !sourceConnected.load() || callState.load() != StateStreaming) return;
+        char remote[kEventTextSize] = {};
+        char text[kEventTextSize] = {};
+        if (callApi.pollEvent(&engineSlot, remote, text, nullptr) == 0) {
+            sourceConnected = false;
+            emit UpdateCall(QString(), CodeStreamEnded);
+        }
     } else if (IsSrtProtocol(protocol)) {
         if (!engineSlot || callState.load() == StateIdle) return;
         char remote[kEventTextSize] = {};
@@ -213,6 +222,13 @@ void CLiveLib::PollSipEvents() {
         if (code >= 0) emit UpdateCall(party, code);
         break;
     }
+    case 10:
+        // The far end's transport said nothing listens there (or the far end is unavailable).
+        if (lastSipStatus == 503 && callState.load() == StateCalling) {
+            callTimerMs = 0;
+            emit UpdateCall(party, CodeUnreachable);
+        }
+        break;
     case 11:
         if (lastSipStatus == 606) {
             emit UpdateCall(serverParts.isEmpty() ? QString() : serverParts.first(), CodeFormatRefused);

@@ -553,6 +553,8 @@ LivelibEvent LivelibPollEvent(LivelibHandle handle, char* remoteParty, char* eve
     if (!e || !e->config) return kNoEvent;
     const int protocol = e->config->protocol;
     if (IsSrtProtocol(protocol)) return e->srt ? SrtTransportIsConnected(e->srt) : 0;
+    // A stream server's source as the SRT link: 1 while the server holds it, else 0.
+    if (IsStreamServerProtocol(protocol)) return e->shout && ShoutClientIsConnected(e->shout) ? 1 : 0;
     if (!IsSipProtocol(protocol) || !e->sip) return kNoEvent;
     const LivelibEvent event = NacipPollEvent(e->sip, remoteParty, eventText, remoteUser);
     const int type = LivelibEventType(event);

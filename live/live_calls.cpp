@@ -236,6 +236,7 @@ void LiveWindow::UpdateCall(QString callername, int state) {
     case CodeNotOnline: triedToCall(tr("\nBut that user is not online.")); break;
     case CodeDeclined: triedToCall(tr("\nBut that user cancelled the call.")); break;
     case CodeBusy: triedToCall(tr("\nBut that user is busy.")); break;
+    case CodeUnreachable: triedToCall(tr("\nBut that address cannot be reached.")); break;
     case CodeFormatRefused: triedToCall(tr("\nBut that user refused the requested format.")); break;
     case CodeUnknownUser: triedToCall(tr("\nBut that user does not seem to exist.")); break;
     case CodeCallRefused:

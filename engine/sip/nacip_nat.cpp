@@ -23,9 +23,15 @@ void nacip_internal::DetectNat(NacipSession* s, int family) {
     const int firstPort = s->config ? s->config->localPorts[0] : 0;
     s->neg.mediaPorts[0] = firstPort ? firstPort : 5004;
     s->neg.mediaPorts[1] = 0;
-    if (!s->settings.localIPv4[0] && !s->settings.localIPv6[0])
-        sipua::guess_localip(s->sipContext, family, s->state.contactAddress, sizeof s->state.contactAddress);
-    else if (s->state.addressFamily == kAfInet6 && s->settings.localIPv6[0])
+    if (!s->settings.localIPv4[0] && !s->settings.localIPv6[0]) {
+        // The address the routing table uses towards the host called (or the registrar):
+        // a call on loopback must not announce the LAN address. A bare word such as
+        // "waitforcall" names no host; the address towards the internet is taken then.
+        const char* host = s->settings.serverHost;
+        const bool named = std::strchr(host, '.') || std::strchr(host, ':');
+        sipua::route_localip(s->sipContext, family, named ? host : "", s->state.contactAddress,
+                             sizeof s->state.contactAddress);
+    } else if (s->state.addressFamily == kAfInet6 && s->settings.localIPv6[0])
         Copy(s->state.contactAddress, s->settings.localIPv6, sizeof s->state.contactAddress);
     else Copy(s->state.contactAddress, s->settings.localIPv4, sizeof s->state.contactAddress);
     stun::StunAddress4 source;

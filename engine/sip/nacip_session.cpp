@@ -68,7 +68,10 @@ int nacip_internal::Start(NacipSession* s) {
         if (IsDottedIPv4(s->settings.serverHost)) s->state.addressFamily = AF_INET;
         DetectNat(s, s->state.addressFamily);
     }
-    Format(s->state.fromUri, "%s<sip:%s>", s->settings.contactDisplayName, s->state.contactAddress);
+    // An IPv6 address goes in brackets, or its colons read as a port.
+    const bool v6 = std::strchr(s->state.contactAddress, ':') != nullptr;
+    Format(s->state.fromUri, v6 ? "%s<sip:[%s]>" : "%s<sip:%s>", s->settings.contactDisplayName,
+           s->state.contactAddress);
     if (std::strlen(s->state.fromUri) > 255) s->state.fromUri[0] = '\0';
     LivelibLog(kLogInfo, "from: %s", s->state.fromUri);
     BuildIdentityUris(s);

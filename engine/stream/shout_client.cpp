@@ -258,6 +258,16 @@ void ShoutClientSend(ShoutClient* client, const uint8_t* data, int32_t length) {
     if (!SourceLinkSend(client->link, data, static_cast<size_t>(length))) ++client->dropped;
 }
 
+bool ShoutClientIsConnected(ShoutClient* client) {
+    if (!client) return false;
+    std::lock_guard<std::mutex> guard(client->lock);
+    if (!client->connected) return false;
+    if (SourceLinkAlive(client->link)) return true;
+    LivelibLog(kLogInfo, "Shout connection lost: %s", SourceLinkError(client->link));
+    ReleaseLocked(client);
+    return false;
+}
+
 void ShoutClientStop(ShoutClient* client) {
     if (!client) return;
     LivelibLog(kLogInfo, "Shout stopping");

@@ -24,6 +24,9 @@ int32_t ShoutClientOpen(ShoutClient* client);
 // Sender thread: one coded frame; dropped while not connected or being stopped.
 void ShoutClientSend(ShoutClient* client, const uint8_t* data, int32_t length);
 void ShoutClientStop(ShoutClient* client);
+// Whether the server still holds the source; a lost connection is closed and reported
+// once (GUI thread, at the engine's poll).
+bool ShoutClientIsConnected(ShoutClient* client);
 
 // Frames that could not be queued (a stalled server); reset by each open.
 uint32_t ShoutClientDroppedFrames(const ShoutClient* client);

@@ -363,6 +363,22 @@ bool SourceLinkSend(SourceLink* l, const uint8_t* data, size_t length) {
     return true;
 }
 
+bool SourceLinkAlive(SourceLink* l) {
+    if (!l || l->phase != Phase::Streaming) return false;
+    // The server sends nothing to a source once it took it: a readable socket means the
+    // end of the connection (or an error, or an answer to discard).
+    char buffer[512];
+    for (;;) {
+        const ssize_t n = recv(l->fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        if (n < 0 && errno == EINTR) continue;
+        l->error = n == 0 ? "server closed the connection" : std::string("recv: ") + std::strerror(errno);
+        Fail(l, kLinkSocket);
+        return false;
+    }
+}
+
 bool SourceLinkSetTitle(SourceLink* l, const char* title) {
     if (!l) return false;
     std::string request;

@@ -54,6 +54,9 @@ int SourceLinkPoll(SourceLink* link);
 // Queues and sends one frame without waiting; false when it was dropped (queue full or
 // connection lost). Never allocates.
 bool SourceLinkSend(SourceLink* link, const uint8_t* data, size_t length);
+// Whether the server still holds the connection, without waiting: false once it closed
+// it or the socket failed (the server dropping an idle source, a killed server).
+bool SourceLinkAlive(SourceLink* link);
 // Sets the stream title through the server's metadata request (waits at most 2 s).
 bool SourceLinkSetTitle(SourceLink* link, const char* title);
 const char* SourceLinkError(const SourceLink* link);

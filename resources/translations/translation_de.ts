@@ -1250,6 +1250,12 @@ Aber dieser Teilnehmer ist besetzt.</translation>
     </message>
     <message>
         <source>
+But that address cannot be reached.</source>
+        <translation>
+Aber diese Adresse ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>
 But that user refused the requested format.</source>
         <translation>
 Aber dieser Teilnehmer hat das angefragte Format abgelehnt.</translation>

@@ -1250,6 +1250,12 @@ Pero ese usuario está ocupado.</translation>
     </message>
     <message>
         <source>
+But that address cannot be reached.</source>
+        <translation>
+Pero no se puede llegar a esa dirección.</translation>
+    </message>
+    <message>
+        <source>
 But that user refused the requested format.</source>
         <translation>
 Pero ese usuario rechazó el formato solicitado.</translation>

@@ -1250,6 +1250,12 @@ Mais cet utilisateur est occupé.</translation>
     </message>
     <message>
         <source>
+But that address cannot be reached.</source>
+        <translation>
+Mais cette adresse est injoignable.</translation>
+    </message>
+    <message>
+        <source>
 But that user refused the requested format.</source>
         <translation>
 Mais cet utilisateur a refusé le format demandé.</translation>

@@ -1250,6 +1250,12 @@ Ma quell'utente è occupato.</translation>
     </message>
     <message>
         <source>
+But that address cannot be reached.</source>
+        <translation>
+Ma quell&apos;indirizzo non è raggiungibile.</translation>
+    </message>
+    <message>
+        <source>
 But that user refused the requested format.</source>
         <translation>
 Ma quell'utente ha rifiutato il formato richiesto.</translation>

@@ -1250,6 +1250,12 @@ Maar die gebruiker is bezet.</translation>
     </message>
     <message>
         <source>
+But that address cannot be reached.</source>
+        <translation>
+Maar dat adres is niet bereikbaar.</translation>
+    </message>
+    <message>
+        <source>
 But that user refused the requested format.</source>
         <translation>
 Maar die gebruiker heeft het gevraagde formaat geweigerd.</translation>

@@ -1250,6 +1250,12 @@ Mas esse utilizador está ocupado.</translation>
     </message>
     <message>
         <source>
+But that address cannot be reached.</source>
+        <translation>
+Mas esse endereço não pode ser alcançado.</translation>
+    </message>
+    <message>
+        <source>
 But that user refused the requested format.</source>
         <translation>
 Mas esse utilizador recusou o formato pedido.</translation>

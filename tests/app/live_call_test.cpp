@@ -16,13 +16,26 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <linux/if_packet.h>
+#include <net/ethernet.h>
+#include <net/if.h>
+#include <netinet/ip.h>
+#include <netinet/udp.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
 
 #include <filesystem>
 
@@ -36,6 +49,7 @@
 #include "ports.h"
 #include "process.h"
 #include "sound_servers.h"
+#include "stream_fixtures.h"
 #include "tempdir.h"
 #include "shell_fixture.h"
 #include "tone.h"
@@ -562,6 +576,204 @@ TEST_F(LivePanelSip, RegistrationRetryCodeRegistersAgain) {
 
     QTest::mouseClick(ui.ConnectButton, Qt::LeftButton);
     EXPECT_EQ(lib.callState.load(), StateIdle);
+    panel.reset();
+    liveLib = nullptr;
+    appSettings = nullptr;
+}
+
+}   // namespace
+
+namespace {
+
+// A packet capture on lo (the test runs as root): the times at which INVITE
+// datagrams to one UDP port crossed the interface.
+class InviteCapture {
+public:
+    explicit InviteCapture(int port) : port_(port) {
+        fd_ = socket(AF_PACKET, SOCK_DGRAM, htons(ETH_P_IP));
+        if (fd_ < 0) return;
+        sockaddr_ll at{};
+        at.sll_family = AF_PACKET;
+        at.sll_protocol = htons(ETH_P_IP);
+        at.sll_ifindex = static_cast<int>(if_nametoindex("lo"));
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) {
+            close(fd_);
+            fd_ = -1;
+            return;
+        }
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~InviteCapture() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (fd_ >= 0) close(fd_);
+    }
+    bool ok() const { return fd_ >= 0; }
+    std::vector<std::chrono::steady_clock::time_point> Times() const {
+        std::lock_guard<std::mutex> g(mu_);
+        return times_;
+    }
+
+private:
+    void Run() {
+        unsigned char buf[2048];
+        while (!stop_) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 20) != 1) continue;
+            sockaddr_ll from{};
+            socklen_t fl = sizeof from;
+            const ssize_t n = recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fl);
+            // Loopback shows each datagram going out and coming in: count it once.
+            if (n < 28 || from.sll_pkttype == PACKET_OUTGOING) continue;
+            const auto* ip = reinterpret_cast<const iphdr*>(buf);
+            const size_t ihl = ip->ihl * 4u;
+            if (ip->protocol != IPPROTO_UDP || static_cast<size_t>(n) < ihl + 8 + 7) continue;
+            const auto* udp = reinterpret_cast<const udphdr*>(buf + ihl);
+            if (ntohs(udp->dest) != static_cast<uint16_t>(port_) ||
+                std::memcmp(buf + ihl + 8, "INVITE ", 7) != 0)
+                continue;
+            std::lock_guard<std::mutex> g(mu_);
+            times_.push_back(std::chrono::steady_clock::now());
+        }
+    }
+    int port_;
+    int fd_ = -1;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    mutable std::mutex mu_;
+    std::vector<std::chrono::steady_clock::time_point> times_;
+};
+
+// A direct SIP call to a port where nothing listens: every INVITE draws "port
+// unreachable", so the panel says the address cannot be reached within a few
+// seconds (not "No answer" after the 20 s countdown), and from the box on the
+// INVITE is no longer sent.
+TEST(LivePanelSipDirect, CallToAClosedPortSaysSoAndItsInviteEnds) {
+    if (!zt::PeerProcess::ProgramAvailable("pulseaudio")) GTEST_SKIP() << "pulseaudio not installed";
+    zt::PulseServer pulse;
+    ASSERT_NO_FATAL_FAILURE(StartPulse(&pulse, "zu"));
+    zt::TempDir dir;
+    QSettings settings(QString::fromStdString(dir.File("live.ini")), QSettings::IniFormat);
+    appSettings = &settings;
+    CLiveLib lib;
+    liveLib = &lib;
+    AttachLinuxAudioLayers(&lib);
+    QWidget main;
+    auto panel = MakePanel(&main, lib, 2);
+    Ui::LiveWindow& ui = *panel->form();
+
+    const int closed = zt::FreeUdpPort();
+    ASSERT_GT(closed, 0);
+    InviteCapture capture(closed);
+    ASSERT_TRUE(capture.ok());
+    StationProfile station{};
+    StationProfileInitDefaults(&station);
+    std::snprintf(station.name, sizeof station.name, "Nobody");
+    station.protocol = 34;
+    station.codec = static_cast<int8_t>(CodecG722);
+    station.channels = 1;
+    station.sampleRate = 16000;
+    const QByteArray server = "127.0.0.1:" + QByteArray::number(closed);
+    std::snprintf(station.server, sizeof station.server, "%s", server.constData());
+    SelectStation(lib, panel.get(), &station, server);
+    ASSERT_NO_FATAL_FAILURE(ChooseDevices(lib, "zu_in.monitor", "zu_out"));
+
+    zt::ModalCloser closer;
+    QTest::mouseClick(ui.ConnectButton, Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return ui.ConnectButton->styleSheet() == panel->toolOnStyle; }, 10000))
+        << closer.Closed().join("\n").toStdString();
+    const auto clicked = std::chrono::steady_clock::now();
+    QTest::mouseClick(ui.MicButton, Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return !closer.Closed().isEmpty(); }, 30000));
+    const auto boxed = std::chrono::steady_clock::now();
+    EXPECT_LT(boxed - clicked, 5s);
+    EXPECT_TRUE(closer.Closed().first().contains("cannot be reached"))
+        << closer.Closed().join("\n").toStdString();
+    EXPECT_FALSE(ui.MicButton->isChecked());
+    EXPECT_EQ(lib.callState.load(), StateRegistered);
+    // A running INVITE transaction sends again 0.5, 1.5, 3.5 ... 31.5 s after the first:
+    // after a "No answer" box at 20 s, once more within 12 s.
+    Pump(12000);
+    const auto times = capture.Times();
+    EXPECT_GE(times.size(), 1u);
+    const auto after = std::count_if(times.begin(), times.end(), [&](auto t) { return t > boxed; });
+    EXPECT_EQ(after, 0) << times.size() << " INVITEs in all";
+    EXPECT_EQ(closer.Closed().size(), 1) << closer.Closed().join("\n").toStdString();
+
+    QTest::mouseClick(ui.ConnectButton, Qt::LeftButton);
+    EXPECT_TRUE(PumpUntil([&] { return lib.callState.load() == StateIdle; }, 5000));
+    panel.reset();
+    liveLib = nullptr;
+    appSettings = nullptr;
+}
+
+}   // namespace
+
+namespace {
+
+// An Icecast station connected from the panel with the microphone off: the program
+// keeps the source alive past the server's source time-out (5 s) with coded silence,
+// so a listener still finds the mount while the panel shows it connected; when the
+// server drops the source (its admin's kill), the panel shows it off the air within
+// a second, as the listeners see it gone.
+TEST(LivePanelIcecast, IdleSourceOutlivesTheTimeOutAndADroppedOneGoesOffTheAir) {
+    for (const char* tool : {"pulseaudio", "icecast2", "ffmpeg", "curl"})
+        if (!zt::PeerProcess::ProgramAvailable(tool)) GTEST_SKIP() << tool << " not installed";
+    zt::PulseServer pulse;
+    ASSERT_NO_FATAL_FAILURE(StartPulse(&pulse, "zi"));
+    zt::TempDir dir;
+    st::Icecast server;
+    ASSERT_TRUE(server.Start(dir)) << server.Log();
+    QSettings settings(QString::fromStdString(dir.File("live.ini")), QSettings::IniFormat);
+    appSettings = &settings;
+    CLiveLib lib;
+    liveLib = &lib;
+    AttachLinuxAudioLayers(&lib);
+    QWidget main;
+    auto panel = MakePanel(&main, lib, 2);
+    Ui::LiveWindow& ui = *panel->form();
+
+    StationProfile station{};
+    StationProfileInitDefaults(&station);
+    std::snprintf(station.name, sizeof station.name, "Stream");
+    station.protocol = ProtoIcecast;
+    station.codec = static_cast<int8_t>(CodecMp2);
+    station.bitrate = 128000;
+    station.channels = 2;
+    station.sampleRate = 48000;
+    std::snprintf(station.user, sizeof station.user, "source");
+    std::snprintf(station.password, sizeof station.password, "%s", st::Icecast::kSourcePassword);
+    std::snprintf(station.mount, sizeof station.mount, "/live");
+    const QByteArray serverText = "127.0.0.1:" + QByteArray::number(server.port());
+    std::snprintf(station.server, sizeof station.server, "%s", serverText.constData());
+    SelectStation(lib, panel.get(), &station, serverText);
+    ASSERT_NO_FATAL_FAILURE(ChooseDevices(lib, "zi_in.monitor", "zi_out"));
+
+    zt::ModalCloser closer;
+    QTest::mouseClick(ui.ConnectButton, Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return ui.ConnectButton->styleSheet() == panel->toolOnStyle; }, 10000))
+        << closer.Closed().join("\n").toStdString() << server.Log();
+    ASSERT_TRUE(PumpUntil([&] { return !server.MountStatus("/live").empty(); }, 5000)) << server.Status();
+    // Past the source time-out with the microphone off.
+    Pump(8000);
+    EXPECT_FALSE(server.MountStatus("/live").empty()) << server.Status() << server.Log();
+    EXPECT_TRUE(ui.ConnectButton->isChecked());
+    EXPECT_EQ(lib.callState.load(), StateStreaming);
+    const std::string wav = dir.File("idle.wav");
+    EXPECT_TRUE(st::ListenToMount(dir, server.port(), "/live", 1.0, wav)) << server.Log();
+
+    // The server drops the source: the panel follows within a second of polls.
+    st::HttpGet(server.port(), "/admin/killsource?mount=/live",
+                std::string("admin:") + st::Icecast::kAdminPassword);
+    EXPECT_TRUE(PumpUntil([&] { return server.MountStatus("/live").empty(); }, 3000)) << server.Status();
+    QElapsedTimer dropped;
+    dropped.start();
+    EXPECT_TRUE(PumpUntil([&] { return !ui.ConnectButton->isChecked(); }, 3000));
+    EXPECT_LT(dropped.elapsed(), 1000);
+    EXPECT_NE(ui.ConnectButton->styleSheet(), panel->toolOnStyle);
+    EXPECT_EQ(lib.callState.load(), StateIdle);
+    EXPECT_TRUE(closer.Closed().isEmpty()) << closer.Closed().join("\n").toStdString();
+
     panel.reset();
     liveLib = nullptr;
     appSettings = nullptr;

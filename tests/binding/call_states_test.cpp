@@ -37,9 +37,9 @@ TEST(ConnectErrorText, BothTablesGiveTheirTexts) {
 }
 
 TEST(UpdateCallCodes, TableHoldsEverySentCodeOnceInOrder) {
-    const int sent[] = {0,  1,  2,  3,  4,   5,   6,   7,   9,   10,  11,  12,  14,
-                        16, 17, 18, 19, 20,  21,  22,  23,  25,  50,  51,  52,  53,
-                        54, 55, 56, 57, 101, 110, 180, 181, 182, 201, 202, 300, 301};
+    const int sent[] = {0,  1,  2,  3,   4,   5,   6,   7,   9,   10,  11,  12, 14, 16,
+                        17, 18, 19, 20,  21,  22,  23,  25,  26,  50,  51,  52, 53, 54,
+                        55, 56, 57, 101, 110, 180, 181, 182, 201, 202, 300, 301};
     int count = 0;
     const UpdateCallCodeInfo* table = UpdateCallCodes(&count);
     ASSERT_EQ(count, static_cast<int>(sizeof sent / sizeof sent[0]));
@@ -52,7 +52,7 @@ TEST(UpdateCallCodes, TableHoldsEverySentCodeOnceInOrder) {
         EXPECT_EQ(FindUpdateCallCode(sent[i]), &table[i]);
     }
     EXPECT_EQ(names.size(), static_cast<size_t>(count));
-    for (int never : {8, 13, 15, 24, 26, 49, 58, 100, 102, 111, 183, 200, 203, 302, -1})
+    for (int never : {8, 13, 15, 24, 27, 49, 58, 100, 102, 111, 183, 200, 203, 302, -1})
         EXPECT_EQ(FindUpdateCallCode(never), nullptr) << never;
     EXPECT_STREQ(FindUpdateCallCode(CodeRegisterCountdown)->name, "RegisterCountdown");
     EXPECT_STREQ(FindUpdateCallCode(CodeFormatRefused)->name, "FormatRefused");

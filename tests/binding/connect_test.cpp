@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <signal.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -317,6 +318,74 @@ TEST_F(ConnectKamailio, CallAnswerAndHangUpFromEitherSide) {
     }
     s.lib.Connect(false);
     EXPECT_EQ(s.lib.callState.load(), StateIdle);
+    far.Stop();
+}
+
+// Two copies of the program on one host through the registrar (the far one in its
+// own process), both with the default media port 5004: the second finds it in use and
+// steps to the next free one, which its SDP announces, so each hears the other's tone
+// (sharing the port, one of them heard nothing).
+TEST_F(ConnectKamailio, TwoProgramsWithTheDefaultMediaPortHearEachOther) {
+    using namespace std::chrono_literals;
+    const std::string domain = "@" + HostPort();
+    zt::PeerProcess far;
+    ASSERT_TRUE(far.Start({ZENU_CALL_STATION, "34", "alice", "bob" + domain, kamailio_fixture::kPassword,
+                           "--answer", "--tone=1000", "--listen=440"},
+                          dir.path()))
+        << far.Error();
+    ASSERT_TRUE(far.WaitForLine("code 2 ", 10s)) << far.Output() << kam.Output();
+
+    Station s;
+    s.Use(ProtoNacip, CodecL16, 48000, 2, "bob");
+    s.Account(("alice" + domain).c_str(), kamailio_fixture::kPassword);
+    s.lib.SetPollInterval(100);
+    EXPECT_EQ(s.lib.Connect(true).toStdString(), "");
+    ASSERT_TRUE(s.PollUntil([&] { return s.Has(2); }, 8000));
+    EXPECT_EQ(s.lib.rtpPorts.first(), 5004);
+    EXPECT_EQ(s.lib.MicOnOff(true).toStdString(), "");
+
+    // Our audio device's part: blocks due by the wall clock, 440 Hz in while live.
+    int64_t fed = 0;
+    std::vector<int32_t> heard;
+    QElapsedTimer clock;
+    clock.start();
+    auto device = [&] {
+        const zt::BlockTone tone{48000, -12.0, 440.0};
+        std::vector<int32_t> in(480 * 2), out(480 * 2);
+        while (fed * 1000 < clock.elapsed() * 48000) {
+            zt::FillTone(tone, in.data(), 480, 2, fed);
+            fed += 480;
+            if (zbt::HandOverBlock(s.lib, in.data(), out.data(), 480, s.lib.live.load()))
+                heard.insert(heard.end(), out.begin(), out.end());
+        }
+    };
+    auto heardDb = [&](double hz) {
+        if (heard.size() < 48000 * 2) return -200.0;
+        const std::vector<float> x =
+            zt::FromInt32(std::vector<int32_t>(heard.end() - 48000 * 2, heard.end()));
+        return zt::GoertzelDbfs(x.data(), 48000, 2, 0, 48000, hz);
+    };
+    auto farHeard = [&] {
+        const std::string out = far.Output();
+        const size_t at = out.rfind("heard ");
+        return at == std::string::npos ? -200.0 : std::atof(out.c_str() + at + 6);
+    };
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 15000 && !(heardDb(1000.0) > -30.0 && farHeard() > -30.0)) {
+        s.lib.PollEngine();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        device();
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(s.lib.callState.load(), StateStreaming) << Codes(s.calls);
+    EXPECT_GT(heardDb(1000.0), -30.0) << Codes(s.calls) << far.Output();
+    EXPECT_GT(farHeard(), -30.0) << far.Output();
+    ASSERT_EQ(s.lib.sockets.size(), 1);
+    EXPECT_NE(s.lib.sockets[0]->socket->localPort(), 5004);   // the far copy has it
+
+    EXPECT_EQ(s.lib.MicOnOff(false).toStdString(), "");
+    s.lib.Connect(false);
     far.Stop();
 }
 

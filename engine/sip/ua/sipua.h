@@ -137,6 +137,11 @@ int listened_port(Context* ctx);   // the bound port, after listen_addr
 // null or empty address, or port 0, keep the local value.
 void masquerade_contact(Context* ctx, const char* public_address, int port);
 int guess_localip(Context* ctx, int family, char* address, int size);
+// The local address the routing table picks for packets to host (numeric or a name);
+// guess_localip's answer when host is empty or cannot be reached.
+int route_localip(Context* ctx, int family, const char* host, char* address, int size);
+// Transactions still running (client and server).
+int transaction_count(Context* ctx);
 
 // Events
 Event* event_wait(Context* ctx, int tv_s, int tv_ms);

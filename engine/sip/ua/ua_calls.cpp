@@ -587,7 +587,14 @@ int call_terminate(Context* ctx, int cid, int did) {
     if (c->uac) {
         c->terminated = true;
         if (c->got1xx) return Code(SendCancel(ctx, c));
-        c->cancelDue = true;   // CANCEL waits for the first provisional answer (RFC 3261 9.1)
+        // Nothing has answered, so there is nothing to cancel (RFC 3261 9.1): the INVITE
+        // ends now instead of being sent again until timer B.
+        if (TrInfo* t = FindTr(ctx, c->inviteTid); t && t->tr) {
+            t->givenUp = true;
+            OnTransactionKilled(ctx, t->tr);   // also releases the call
+            return OSIP_SUCCESS;
+        }
+        c->cancelDue = true;   // CANCEL waits for the first provisional answer
         return OSIP_SUCCESS;
     }
     const Status r = AnswerTransaction(ctx, c->inviteTid, SIP_DECLINE, nullptr);

@@ -12,6 +12,8 @@
 namespace sipua {
 
 constexpr int kMaxAuthTries = 3;   // a registrar that keeps challenging is given up on
+// The reason of the 503 a call gets when the network says nothing listens there.
+constexpr const char* kUnreachableReason = "Destination Unreachable";
 
 inline Context* CtxOf(osip_transaction_t* tr) {
     return static_cast<Context*>(osip_get_application_context(static_cast<osip_t*>(tr->config)));

@@ -83,6 +83,8 @@ struct TrInfo {
     bool internal = false;   // a request of the agent's own (refresh), not reported
     int64_t createdMs = 0;
     int fd = -1;   // TCP connection a server transaction came in on
+    bool unreachable = false;   // the network said its destination takes nothing (ICMP)
+    bool givenUp = false;   // ended by the agent's user: its end is not reported
 };
 
 struct Challenge {

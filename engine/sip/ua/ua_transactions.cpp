@@ -115,7 +115,7 @@ void OnTransactionKilled(Context* ctx, osip_transaction_t* tr) {
     ctx->trs.erase(it);
     const int tid = tr->transactionid;
     const bool unanswered = !tr->last_response || tr->last_response->status_code < 200;
-    if (!info.server && unanswered && !info.internal) {
+    if (!info.server && unanswered && !info.internal && !info.givenUp) {
         osip_message_t* req = tr->orig_request;
         switch (info.kind) {
         case Kind::Register:
@@ -125,8 +125,20 @@ void OnTransactionKilled(Context* ctx, osip_transaction_t* tr) {
             Call* c = CallByCid(ctx, info.owner);
             if (!c) break;
             if (tr->ctx_type == ICT) {
-                if (tid == c->inviteTid && !c->answered)
+                if (tid == c->inviteTid && !c->answered && info.unreachable) {
+                    // A transport failure counts as a 503 from the far end (RFC 3261 8.1.3.1).
+                    MessagePtr failed(
+                        req ? BuildResponse(ctx, req, SIP_SERVICE_UNAVAILABLE, RandomToken(ctx, 10), false)
+                            : nullptr);
+                    if (failed) {
+                        osip_free(failed->reason_phrase);
+                        failed->reason_phrase = osip_strdup(kUnreachableReason);
+                    }
+                    PushEvent(ctx, EXOSIP_CALL_SERVERFAILURE, kUnreachableReason, tid, c->did, c->cid, req,
+                              failed.get());
+                } else if (tid == c->inviteTid && !c->answered) {
                     PushEvent(ctx, EXOSIP_CALL_NOANSWER, "no answer", tid, c->did, c->cid, req, nullptr);
+                }
             } else {
                 PushEvent(ctx, EXOSIP_CALL_MESSAGE_REQUESTFAILURE, "no answer", tid, c->did, c->cid, req,
                           nullptr);

@@ -4,9 +4,11 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/errqueue.h>
 #include <netdb.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -56,32 +58,54 @@ void Wake(Context* ctx) {
     }
 }
 
+namespace {
+
+// The source address the routing table picks for datagrams to host; no packet leaves.
+std::string RoutedAddress(int family, const char* host, bool numericOnly) {
+    if (!host || !*host) return {};
+    addrinfo hints{}, *res = nullptr;
+    hints.ai_family = family;
+    hints.ai_socktype = SOCK_DGRAM;
+    if (numericOnly) hints.ai_flags = AI_NUMERICHOST;
+    std::string out;
+    if (getaddrinfo(host, "9", &hints, &res) != 0 || !res) return out;
+    int s = socket(res->ai_family, SOCK_DGRAM, 0);
+    if (s >= 0 && connect(s, res->ai_addr, res->ai_addrlen) == 0) {
+        sockaddr_storage ss{};
+        socklen_t l = sizeof ss;
+        if (getsockname(s, reinterpret_cast<sockaddr*>(&ss), &l) == 0) out = AddrText(ss, nullptr);
+    }
+    if (s >= 0) close(s);
+    freeaddrinfo(res);
+    return out;
+}
+
+}   // namespace
+
 // The address a peer at host reaches us on: the masquerading address, the bound
 // address, or the one the routing table picks for that host.
 std::string LocalAddressFor(Context* ctx, const char* host) {
     if (!ctx->publicAddr.empty()) return ctx->publicAddr;
     if (!ctx->bindAddr.empty() && ctx->bindAddr != "0.0.0.0" && ctx->bindAddr != "::") return ctx->bindAddr;
-    if (host && *host) {
-        addrinfo hints{}, *res = nullptr;
-        hints.ai_family = ctx->family;
-        hints.ai_socktype = SOCK_DGRAM;
-        hints.ai_flags = AI_NUMERICHOST;
-        if (getaddrinfo(host, "9", &hints, &res) == 0 && res) {
-            int s = socket(res->ai_family, SOCK_DGRAM, 0);
-            std::string out;
-            if (s >= 0 && connect(s, res->ai_addr, res->ai_addrlen) == 0) {
-                sockaddr_storage ss{};
-                socklen_t l = sizeof ss;
-                if (getsockname(s, reinterpret_cast<sockaddr*>(&ss), &l) == 0) out = AddrText(ss, nullptr);
-            }
-            if (s >= 0) close(s);
-            freeaddrinfo(res);
-            if (!out.empty()) return out;
-        }
-    }
+    std::string routed = RoutedAddress(ctx->family, host, true);
+    if (!routed.empty()) return routed;
     char buf[128];
     guess_localip(ctx, ctx->family, buf, sizeof buf);
     return buf;
+}
+
+int route_localip(Context* ctx, int family, const char* host, char* address, int size) {
+    if (!address || size <= 0) return OSIP_BADPARAMETER;
+    std::string routed = RoutedAddress(family, host, false);
+    if (routed.empty()) return guess_localip(ctx, family, address, size);
+    snprintf(address, static_cast<size_t>(size), "%s", routed.c_str());
+    return OSIP_SUCCESS;
+}
+
+int transaction_count(Context* ctx) {
+    if (!ctx) return 0;
+    std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
+    return static_cast<int>(ctx->trs.size());
 }
 
 namespace {
@@ -189,6 +213,10 @@ Status SendRaw(Context* ctx, const char* data, size_t len, const char* host, int
     if (!host || !*host || !Resolve(ctx, host, port, &to, &tolen)) return Status::Failed;
     if (ctx->transport == IPPROTO_UDP) {
         ssize_t n = sendto(ctx->udp, data, len, 0, reinterpret_cast<sockaddr*>(&to), tolen);
+        // With IP_RECVERR an ICMP error for an earlier datagram, to anyone, is handed
+        // to the next call on the socket: that was not this datagram's fault.
+        if (n < 0 && (errno == ECONNREFUSED || errno == EHOSTUNREACH || errno == ENETUNREACH))
+            n = sendto(ctx->udp, data, len, 0, reinterpret_cast<sockaddr*>(&to), tolen);
         return n == static_cast<ssize_t>(len) ? Status::Ok : Status::Failed;
     }
     int c = TcpConnect(ctx, to, tolen);
@@ -235,6 +263,8 @@ int SendForLibrary(osip_transaction_t* tr, osip_message_t* sip, char*, int, int)
     auto it = ctx->trs.find(tr->transactionid);
     if (it != ctx->trs.end()) fd = it->second.fd;
     if (MSG_IS_RESPONSE(sip)) return Code(SendResponseStateless(ctx, sip, fd));
+    // A failed send ends the transaction with a transport error (RFC 3261 17.1.1.2, 8.1.3.1).
+    if (it != ctx->trs.end() && it->second.unreachable) return Code(Status::Failed);
     std::string h;
     int p;
     NextHop(sip, &h, &p);
@@ -245,6 +275,7 @@ namespace {
 
 void ReadTcp(Context* ctx, int fd);
 void ReadUdp(Context* ctx);
+void ReadUdpErrors(Context* ctx);
 void AcceptTcp(Context* ctx);
 
 }   // namespace
@@ -268,8 +299,10 @@ void ThreadMain(Context* ctx) {
         for (size_t i = 1; i < fds.size(); ++i) {
             if (!fds[i].revents) continue;
             std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
-            if (fds[i].fd == ctx->udp) ReadUdp(ctx);
-            else if (fds[i].fd == ctx->listenFd) AcceptTcp(ctx);
+            if (fds[i].fd == ctx->udp) {
+                if (fds[i].revents & POLLERR) ReadUdpErrors(ctx);
+                ReadUdp(ctx);
+            } else if (fds[i].fd == ctx->listenFd) AcceptTcp(ctx);
             else if (ctx->conns.count(fds[i].fd)) ReadTcp(ctx, fds[i].fd);
         }
         std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);
@@ -292,6 +325,62 @@ void ReadUdp(Context* ctx) {
         std::string host = AddrText(from, &port);
         HandleIncoming(ctx, buf, static_cast<size_t>(n), host.c_str(), port, -1);
     }
+}
+
+// Both in one family, v4-mapped addresses as IPv4.
+bool SameEndpoint(const sockaddr_storage& a, const sockaddr_storage& b) {
+    int pa = 0, pb = 0;
+    const std::string ha = AddrText(a, &pa), hb = AddrText(b, &pb);
+    return pa == pb && !ha.empty() && ha == hb;
+}
+
+// The INVITE client transactions whose next hop sent back "port unreachable" (or
+// host or network unreachable) are marked: their next send fails and ends them.
+// Other requests keep their timers: a registration's failure stays the countdown's.
+void MarkUnreachable(Context* ctx, const sockaddr_storage& to) {
+    for (auto& kv : ctx->trs) {
+        TrInfo& t = kv.second;
+        if (t.server || !t.tr || t.tr->ctx_type != ICT || !t.tr->orig_request || t.unreachable) continue;
+        std::string host;
+        int port = 0;
+        NextHop(t.tr->orig_request, &host, &port);
+        sockaddr_storage hop{};
+        socklen_t len = 0;
+        if (!Resolve(ctx, host.c_str(), port, &hop, &len) || !SameEndpoint(hop, to)) continue;
+        t.unreachable = true;
+        LivelibLog(kLogDetail, "sip destination %s:%d unreachable", host.c_str(), port);
+    }
+}
+
+void ReadUdpErrors(Context* ctx) {
+    for (int i = 0; i < 64; ++i) {
+        char data[512];
+        char control[512];
+        sockaddr_storage to{};
+        iovec iov{data, sizeof data};
+        msghdr m{};
+        m.msg_name = &to;
+        m.msg_namelen = sizeof to;
+        m.msg_iov = &iov;
+        m.msg_iovlen = 1;
+        m.msg_control = control;
+        m.msg_controllen = sizeof control;
+        if (recvmsg(ctx->udp, &m, MSG_ERRQUEUE | MSG_DONTWAIT) < 0) break;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c)) {
+            const bool v4 = c->cmsg_level == SOL_IP && c->cmsg_type == IP_RECVERR;
+            const bool v6 = c->cmsg_level == SOL_IPV6 && c->cmsg_type == IPV6_RECVERR;
+            if (!v4 && !v6) continue;
+            sock_extended_err e{};
+            memcpy(&e, CMSG_DATA(c), sizeof e);
+            if (e.ee_origin != SO_EE_ORIGIN_ICMP && e.ee_origin != SO_EE_ORIGIN_ICMP6) continue;
+            if (e.ee_errno == ECONNREFUSED || e.ee_errno == EHOSTUNREACH || e.ee_errno == ENETUNREACH)
+                MarkUnreachable(ctx, to);
+        }
+    }
+    // The error is also pending on the socket; taken here, not by the next send.
+    int err = 0;
+    socklen_t el = sizeof err;
+    getsockopt(ctx->udp, SOL_SOCKET, SO_ERROR, &err, &el);
 }
 
 void AcceptTcp(Context* ctx) {
@@ -423,6 +512,9 @@ int listen_addr(Context* ctx, int transport, const char* addr, int port, int fam
     if (transport == IPPROTO_UDP) {
         int size = 1 << 20;
         setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+        // ICMP errors (nothing listens at a destination) reach the error queue.
+        setsockopt(fd, IPPROTO_IP, IP_RECVERR, &one, sizeof one);
+        if (family == AF_INET6) setsockopt(fd, IPPROTO_IPV6, IPV6_RECVERR, &one, sizeof one);
         ctx->udp = fd;
     } else {
         ctx->listenFd = fd;

@@ -4,7 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "session_support.h"
+#include "sip/nacip_internal.h"
 #include "sipua_scoped.h"
 #include "ua_harness.h"
 
@@ -434,6 +444,109 @@ TEST_F(ThroughKamailio, WrongPasswordIsReported) {
     EXPECT_LT(MonotonicMs() - start, 200);
     a.ep.Stop();
     EXPECT_EQ(std::string::npos, Location().find("alice"));
+}
+
+}   // namespace
+
+// The address a direct call announces in Via, Contact and From and in the offer's
+// c= line is the one the host's routing uses to reach the called address.
+namespace {
+
+// The first IPv4 address of an interface that is up and not loopback; empty if none.
+std::string LanAddress() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return {};
+    std::string found;
+    for (ifaddrs* i = list; i && found.empty(); i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_UP) ||
+            (i->ifa_flags & IFF_LOOPBACK))
+            continue;
+        char text[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(i->ifa_addr)->sin_addr, text, sizeof text);
+        found = text;
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+// The host of a header line of the message: "Via: SIP/2.0/UDP host:port;..." or a
+// URI "<sip:user@host:port>".
+std::string HostIn(const std::string& message, const std::string& header) {
+    const size_t at = message.find("\r\n" + header + ":");
+    if (at == std::string::npos) return "?";
+    const std::string line = message.substr(at + 2, message.find("\r\n", at + 2) - at - 2);
+    size_t from = header == "Via" ? line.find(' ', line.find("SIP/2.0/")) + 1 : line.find("sip:") + 4;
+    if (header != "Via" && line.find('@', from) != std::string::npos) from = line.find('@', from) + 1;
+    if (line[from] == '[') return line.substr(from + 1, line.find(']', from) - from - 1);
+    return line.substr(from, line.find_first_of(":;>", from) - from);
+}
+
+TEST(SessionLocalAddress, AnnouncedAddressIsTheOneRoutingUsesTowardsTheCalledHost) {
+    struct Case {
+        std::string name, called, announced;
+        int family;
+    };
+    const std::string lan = LanAddress();
+    std::vector<Case> cases = {
+        {"loopback", "127.0.0.1", "127.0.0.1", AF_INET},
+        // The kernel answers a second loopback address from 127.0.0.1 ("src" of its route).
+        {"second loopback address", "127.0.0.2", "127.0.0.1", AF_INET},
+        {"IPv6 loopback", "::1", "::1", AF_INET6},
+    };
+    if (!lan.empty()) cases.push_back({"LAN address", lan, lan, AF_INET});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The called station: a socket that takes the INVITE and never answers.
+        const int fd = socket(c.family, SOCK_DGRAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_storage ss{};
+        socklen_t len = 0;
+        if (c.family == AF_INET6) {
+            auto* s6 = reinterpret_cast<sockaddr_in6*>(&ss);
+            s6->sin6_family = AF_INET6;
+            inet_pton(AF_INET6, c.called.c_str(), &s6->sin6_addr);
+            len = sizeof *s6;
+        } else {
+            auto* s4 = reinterpret_cast<sockaddr_in*>(&ss);
+            s4->sin_family = AF_INET;
+            inet_pton(AF_INET, c.called.c_str(), &s4->sin_addr);
+            len = sizeof *s4;
+        }
+        ASSERT_EQ(0, bind(fd, reinterpret_cast<sockaddr*>(&ss), len)) << std::strerror(errno);
+        getsockname(fd, reinterpret_cast<sockaddr*>(&ss), &len);
+        const int port = ntohs(c.family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&ss)->sin6_port
+                                                    : reinterpret_cast<sockaddr_in*>(&ss)->sin_port);
+        const std::string server =
+            (c.family == AF_INET6 ? "[" + c.called + "]" : c.called) + ":" + std::to_string(port);
+
+        SipEnd a;
+        ASSERT_TRUE(
+            a.Start(kInProcess[1], server, nullptr, nullptr, 0, nullptr, ProtoNacip, [&](LivelibEngine* e) {
+                // No chosen interface (the harness names 127.0.0.1), as the
+                // binding configures the session by default.
+                e->sip->settings.localIPv4[0] = '\0';
+                if (c.family == AF_INET6) LivelibSetOption(&e, OptSipIPv6, 1);
+            }));
+        ASSERT_EQ(0, LivelibConnectOn(a.handle()));
+        std::string invite;
+        char buf[8192];
+        const int64_t until = MonotonicMs() + 5000;
+        while (invite.empty() && MonotonicMs() < until) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 50) != 1) continue;
+            const ssize_t n = recv(fd, buf, sizeof buf, 0);
+            if (n > 7 && std::memcmp(buf, "INVITE ", 7) == 0) invite.assign(buf, static_cast<size_t>(n));
+        }
+        close(fd);
+        ASSERT_FALSE(invite.empty());
+        EXPECT_EQ(c.announced, HostIn(invite, "Via")) << invite;
+        EXPECT_EQ(c.announced, HostIn(invite, "Contact")) << invite;
+        EXPECT_EQ(c.announced, HostIn(invite, "From")) << invite;
+        const std::string cLine =
+            std::string("\r\nc=IN ") + (c.family == AF_INET6 ? "IP6 " : "IP4 ") + c.announced + "\r\n";
+        EXPECT_NE(invite.find(cLine), std::string::npos) << invite;
+        a.ep.Stop();
+    }
 }
 
 }   // namespace

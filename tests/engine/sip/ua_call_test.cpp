@@ -755,3 +755,109 @@ TEST(Subscription, RefreshedBeforeItExpires) {
 }
 
 }   // namespace
+
+// Calls that get no answer: a far end that takes the INVITE and stays silent, and a
+// port where nothing listens, which the network reports with ICMP.
+namespace {
+
+// Places a call to uri with an SDP offer; the call id.
+int CallTo(uat::Agent& a, const std::string& uri) {
+    zt::AgentLock held(a.ctx);
+    osip_message_t* m = nullptr;
+    if (call_build_initial_invite(a.ctx, &m, uri.c_str(), a.Uri("alice").c_str(), nullptr, "call") != 0)
+        return -1;
+    const std::string sdp = uat::Sdp(a.family == AF_INET6 ? "::1" : "127.0.0.1", 5004);
+    osip_message_set_body(m, sdp.c_str(), sdp.size());
+    osip_message_set_content_type(m, "application/sdp");
+    return call_send_initial_invite(a.ctx, m);
+}
+
+// SIP messages (not keep-alives) that reach fd within ms.
+int MessagesWithin(int fd, int ms) {
+    int count = 0;
+    char buf[4096];
+    const int64_t until = MonotonicMs() + ms;
+    while (MonotonicMs() < until) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 20) != 1) continue;
+        const ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n > 8) ++count;
+    }
+    return count;
+}
+
+TEST(GivingUp, HangingUpAnUnansweredCallEndsItsInvite) {
+    uat::Agent a;
+    ASSERT_TRUE(a.Start(IPPROTO_UDP, AF_INET));
+    int port = 0;
+    const int silent = uat::LoopbackUdpSocket(&port);
+    const int cid = CallTo(a, "sip:bob@127.0.0.1:" + std::to_string(port));
+    ASSERT_GT(cid, 0);
+    ASSERT_GE(MessagesWithin(silent, 800), 1);
+    {
+        zt::AgentLock held(a.ctx);
+        EXPECT_EQ(0, call_terminate(a.ctx, cid, -1));
+    }
+    EXPECT_EQ(0, transaction_count(a.ctx));
+    // A running INVITE would go out again 1.5 and 3.5 s after the first; nothing is
+    // sent instead (no CANCEL either: nothing answered that it could cancel).
+    EXPECT_EQ(0, MessagesWithin(silent, 3000));
+    close(silent);
+}
+
+struct ClosedPortCase {
+    const char* name;
+    int family;
+    const char* host;
+};
+
+TEST(GivingUp, CallToAClosedPortIsUnreachableAndEndsItsInvite) {
+    const ClosedPortCase cases[] = {{"IPv4", AF_INET, "127.0.0.1"}, {"IPv6", AF_INET6, "[::1]"}};
+    for (const ClosedPortCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        uat::Agent a, b;
+        ASSERT_TRUE(a.Start(IPPROTO_UDP, c.family));
+        ASSERT_TRUE(b.Start(IPPROTO_UDP, c.family));
+        // A port that was just free: bound, then closed again.
+        int closed = 0;
+        {
+            const int fd = socket(c.family, SOCK_DGRAM, 0);
+            sockaddr_storage ss{};
+            socklen_t len = 0;
+            if (c.family == AF_INET6) {
+                auto* s6 = reinterpret_cast<sockaddr_in6*>(&ss);
+                s6->sin6_family = AF_INET6;
+                s6->sin6_addr = in6addr_loopback;
+                len = sizeof *s6;
+            } else {
+                auto* s4 = reinterpret_cast<sockaddr_in*>(&ss);
+                s4->sin_family = AF_INET;
+                s4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                len = sizeof *s4;
+            }
+            ASSERT_EQ(0, bind(fd, reinterpret_cast<sockaddr*>(&ss), len));
+            getsockname(fd, reinterpret_cast<sockaddr*>(&ss), &len);
+            closed = ntohs(c.family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&ss)->sin6_port
+                                                : reinterpret_cast<sockaddr_in*>(&ss)->sin_port);
+            close(fd);
+        }
+        const int64_t start = MonotonicMs();
+        ASSERT_GT(CallTo(a, std::string("sip:bob@") + c.host + ":" + std::to_string(closed)), 0);
+        // Told as a 503 at the next retransmission, not "no answer" after timer B (32 s).
+        zt::EventHolder failed(a.Wait(EXOSIP_CALL_SERVERFAILURE, 5000));
+        ASSERT_NE(nullptr, failed);
+        EXPECT_LT(MonotonicMs() - start, 3000);
+        ASSERT_NE(nullptr, failed->response);
+        EXPECT_EQ(SIP_SERVICE_UNAVAILABLE, failed->response->status_code);
+        EXPECT_STREQ("Destination Unreachable", failed->textinfo);
+        failed.reset();
+        EXPECT_EQ(0, transaction_count(a.ctx));
+        for (int type : a.Drain(300)) EXPECT_NE(EXOSIP_CALL_NOANSWER, type);
+        // The socket's error was this destination's: the next call reaches a listening station.
+        ASSERT_GT(CallTo(a, b.Uri("bob")), 0);
+        zt::EventHolder inv(b.Wait(EXOSIP_CALL_INVITE));
+        EXPECT_NE(nullptr, inv);
+    }
+}
+
+}   // namespace

@@ -205,8 +205,12 @@ TEST(EngineToIcecastServer, ServerGoneMidStreamLeavesTheEngineRunningAndDisconne
     ASSERT_TRUE(engine.Start(setup, st::ToneSource(1000.0, kLevel)));
     ASSERT_EQ(engine.connectResult(), 0);
     EXPECT_TRUE(server.WaitForMount("/gone", "", 15000));
+    // The poll tells whether the server still holds the source.
+    EXPECT_EQ(1, LivelibPollEvent(engine.handle(), nullptr, nullptr, nullptr));
     server.Kill();
     const size_t before = engine.Received().size();
+    EXPECT_TRUE(WaitFor([&] { return LivelibPollEvent(engine.handle(), nullptr, nullptr, nullptr) == 0; },
+                        std::chrono::seconds(1)));
     // Frames keep coming from the capture path into a dead connection.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     // The audio thread was never held up: 1.5 s of blocks went by.
