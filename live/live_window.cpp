@@ -41,7 +41,8 @@ const ThemeColours kThemes[4] = {
     {"#838c93", "black", "#70787e", "#f38b00", "#fedd00"},
     {"#9f8c6e", "black", "#89785f", "#f38b00", "#fedd00"},
     // Qt's style sheets read an alpha only in rgba(); rgb() with four values loses the colour.
-    {"rgba(255,255,255,50)", "#cccccc", "#70787e", "#f38b00", "#fedd00"},
+    // Black text: light grey on the light grey display could not be read (about 2:1).
+    {"rgba(255,255,255,50)", "black", "#70787e", "#f38b00", "#fedd00"},
 };
 
 void square(QWidget* w, int side) { w->setFixedSize(side, side); }
@@ -266,6 +267,8 @@ void LiveWindow::reloadTheme(int type) {
         iconSquare(b, px(23));
     }
     square(ui->_LED, px(14));
+    // The light sits at the bottom left of the channel names' cell: their text keeps clear of it.
+    ui->label->setContentsMargins(px(14) + px(3), 0, 0, 0);
     for (QLabel* l : {ui->labelHPdB, ui->labelMicDB}) {
         l->setFixedHeight(px(28));
         l->setFixedWidth(l->height() * 16 / 9);

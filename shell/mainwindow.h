@@ -59,6 +59,8 @@ class swupdate;
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
 class MainWindow;
+// Centres a window still at the screen's corner (never placed) over `over`, inside the screen.
+void PlaceOverWindow(QWidget* w, const QWidget* over);
 // Every connection between two windows (wiring.cpp): the construction's, the live
 // panel's, and one for each window made on first use.
 void Wire(MainWindow& w);

@@ -44,6 +44,7 @@ void MainWindow::setLanguage(QLocale::Language language) {
 
 void MainWindow::ShowAbout() {
     aboutBox->show();
+    PlaceOverWindow(aboutBox, this);
     aboutBox->raise();
     aboutBox->activateWindow();
 }

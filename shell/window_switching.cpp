@@ -14,6 +14,7 @@
 #include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTextEdit>
@@ -52,10 +53,13 @@
 #include "video/view_finder.h"
 #include "wiring.h"
 
+#include <algorithm>
+
 namespace {
 
-void showRaise(QWidget* w) {
+void showRaise(QWidget* w, const QWidget* over = nullptr) {
     w->show();
+    PlaceOverWindow(w, over);
     w->raise();
     w->activateWindow();
 }
@@ -82,6 +86,20 @@ bool OwnShortcut(const QWidget* window, const QKeyEvent* key) {
 }
 
 }   // namespace
+
+// A window no one has placed yet (still at the screen's corner, where a window without
+// a parent or a stored place lands) opens centred over `over`, inside the screen.
+void PlaceOverWindow(QWidget* w, const QWidget* over) {
+    if (!over || w == over || w->frameGeometry().topLeft() != QPoint(0, 0)) return;
+    const QScreen* screen = over->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    QRect r = w->frameGeometry();
+    r.moveCenter(over->frameGeometry().center());
+    r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() - r.width() + 1)));
+    r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() - r.height() + 1)));
+    w->move(r.topLeft());
+}
 
 // ---- made at construction ----
 
@@ -157,7 +175,7 @@ void MainWindow::ShowLiveWindow() {
 
 void MainWindow::ChooseStations() {
     if (stationList->hasSingleStation()) return;
-    showRaise(stationList);
+    showRaise(stationList, this);
 }
 
 void MainWindow::HideChooseStation() {
@@ -165,14 +183,14 @@ void MainWindow::HideChooseStation() {
     ActivateMe();
 }
 
-void MainWindow::SelectAudioIO() { showRaise(audioIO); }
+void MainWindow::SelectAudioIO() { showRaise(audioIO, this); }
 
 void MainWindow::HideAudioIO() {
     audioIO->hide();
     ActivateMe();
 }
 
-void MainWindow::SelectVideoIO() { showRaise(videoIO); }
+void MainWindow::SelectVideoIO() { showRaise(videoIO, this); }
 
 void MainWindow::HideVideoIO() {
     videoIO->hide();
@@ -183,7 +201,7 @@ void MainWindow::ShowOptions(int tab, QString objectName) {
     OptionsForm* form = optionsForm(*options);
     if (!form) return;
     form->selectTab(tab, objectName);
-    showRaise(options);
+    showRaise(options, this);
 }
 
 void MainWindow::HideOptions() {
@@ -191,7 +209,7 @@ void MainWindow::HideOptions() {
     ActivateMe();
 }
 
-void MainWindow::ShowKeyboardEditor() { showRaise(keyCommands); }
+void MainWindow::ShowKeyboardEditor() { showRaise(keyCommands, this); }
 
 void MainWindow::HideKeyboardEditor() {
     keyCommands->hide();
@@ -227,7 +245,7 @@ void MainWindow::ShowEditor() {
         editor->newfileselected(liveLib->playFilePath, liveLib->playlistIndex);
         editor->ShowUploadFTP(options->ftpOn);
     }
-    showRaise(editor);
+    showRaise(editor, this);
 }
 
 void MainWindow::HideEditor() {
@@ -254,7 +272,7 @@ void MainWindow::OpenFTP(QString file, int update) {
         Wire(*this, *upload);
     }
     upload->init(file);
-    showRaise(upload);
+    showRaise(upload, this);
 }
 
 void MainWindow::HideFTPUpload() {
@@ -272,7 +290,7 @@ void MainWindow::EditStation(StationProfile* profile, int phonebook, int index) 
     }
     if (profile) addStation->editStation(*profile, phonebook, index);
     else addStation->newStation(stationList->currentProfile);
-    showRaise(addStation);
+    showRaise(addStation, this);
 }
 
 void MainWindow::activateStationListOrMain() {
@@ -308,7 +326,7 @@ void MainWindow::PhonebookFromInternet(QString address) {
         Wire(*this, *chooseUrl);
     }
     chooseUrl->setURL(address);
-    showRaise(chooseUrl);
+    showRaise(chooseUrl, this);
 }
 
 void MainWindow::HideChooseURL() {
@@ -368,7 +386,7 @@ void MainWindow::DefaultRecordingFolderError(QString folder) {
     box.exec();
     if (OptionsForm* form = optionsForm(*options)) {
         form->selectTab(form->recordingTabIndex(), QString());
-        showRaise(options);
+        showRaise(options, this);
     }
 }
 
@@ -448,7 +466,7 @@ void MainWindow::ShowVideoPlay(bool on) {
 }
 
 void MainWindow::ShowDialog(QWidget* dialog, bool) {
-    if (dialog) showRaise(dialog);
+    if (dialog) showRaise(dialog, this);
 }
 
 void MainWindow::hideDialog(QWidget* dialog, bool backToMain) {

@@ -90,11 +90,16 @@ QString LighterButtonColour(const QPalette& palette) {
         .arg(c.blue(), 2, 16, QLatin1Char('0'));
 }
 
+QString IndicatorStyleSheet(bool dark) {
+    return readTextResource(dark ? QStringLiteral(":/indicatorsDark") : QStringLiteral(":/indicatorsLight"));
+}
+
 QString FixedStyleSheet(bool dark) {
     return readTextResource(QStringLiteral(":/baseDesktop")) +
-           readTextResource(
-               QStringLiteral(":/%1Style%2")
-                   .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"), QStringLiteral("ZenuDesk")));
+           readTextResource(QStringLiteral(":/%1Style%2")
+                                .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                     QStringLiteral("ZenuDesk"))) +
+           IndicatorStyleSheet(dark);
 }
 
 bool ApplyNightMode(int value, const QPalette& lightPalette, const DesktopAppearance& desktop) {
@@ -107,7 +112,8 @@ bool ApplyNightMode(int value, const QPalette& lightPalette, const DesktopAppear
         const QColor accentColour(accent);
         QApplication::setPalette(dark ? DarkPalette(accentColour) : lightPalette);
         const QString lighter = LighterButtonColour(QApplication::palette());
-        qApp->setStyleSheet(DesktopStyleSheet(SelectionTextColour(accentColour), accent, lighter));
+        qApp->setStyleSheet(DesktopStyleSheet(SelectionTextColour(accentColour), accent, lighter) +
+                            IndicatorStyleSheet(dark));
         return true;
     }
     const QString sheet = FixedStyleSheet(value > 0);

@@ -33,7 +33,10 @@ QPalette DarkPalette(const QColor& accent);
 QString DesktopStyleSheet(const QString& selectionText, const QString& accent, const QString& lighterButton);
 // The palette's button colour (current group) lighter by 120, as "#rrggbb".
 QString LighterButtonColour(const QPalette& palette);
-// ":/baseDesktop" followed by the dark or the light colour sheet; unreadable ones are empty.
+// The check and radio indicators drawn from images for a dark or a light background.
+QString IndicatorStyleSheet(bool dark);
+// ":/baseDesktop" followed by the dark or the light colour sheet and its indicators;
+// unreadable ones are empty.
 QString FixedStyleSheet(bool dark);
 
 // Applies an appearance value (below 0 follow the desktop, 0 light, above 0 dark) unless

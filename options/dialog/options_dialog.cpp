@@ -11,9 +11,13 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryFile>
 #include <QThread>
+
+#include <algorithm>
 
 #include "binding/clivelib.h"
 #include "binding/dialogs/dialog_services.h"
@@ -358,6 +362,20 @@ void OptionsForm::refreshControls() {
 
     o_.setFocus();
     restoreGeometryOnScreen(&o_, o_.savedGeometry);
+    // A page that scrolls sideways hides its right edge: the dialog widens by what the
+    // widest page lacks (the style sheets' paddings make the rows wider than drawn).
+    if (QWidget* page = u.tabWidget->currentWidget()) {
+        int lacking = 0;
+        for (QScrollArea* area : {u.scrollAreaGeneral, u.scrollAreaUpload}) {
+            if (!area->widget() || !area->parentWidget() || !area->parentWidget()->layout()) continue;
+            const QMargins m = area->parentWidget()->layout()->contentsMargins();
+            const int room = page->width() - m.left() - m.right();
+            const int need = area->widget()->minimumSizeHint().width() +
+                             area->verticalScrollBar()->sizeHint().width() + 2 * area->frameWidth();
+            lacking = std::max(lacking, need - room);
+        }
+        if (lacking > 0) o_.resize(o_.width() + lacking, o_.height());
+    }
 
     u.presencemax->setCurrentIndex(o_.switches.presenceLastFive ? 0 : 1);
     u.presencemax->setVisible(o_.switches.presenceOn);
@@ -564,9 +582,13 @@ void OptionsForm::on_RecordingFormatChanged() {
     int channels = u.checkMono->isChecked() ? 1 : u.checkStereo->isChecked() ? 2 : 0;
     if (u.comboRecord->currentData().isValid() && u.comboRecord->currentData().toInt() == kModeInputDirect)
         channels = kChannelsOfInput;
-    if (liveLib)
-        u.labelRecRemain->setText(
-            liveLib->CheckDiskSpace(u.recordinglocation->text(), channels, bits, false));
+    if (liveLib) {
+        QString text = liveLib->CheckDiskSpace(u.recordinglocation->text(), channels, bits, false);
+        // Its green reads on a dark page only (2.6:1 on a light one): darker there.
+        if (u.labelRecRemain->palette().color(QPalette::Window).lightness() > 128)
+            text.replace(QStringLiteral("#00b000"), QStringLiteral("#007a00"));
+        u.labelRecRemain->setText(text);
+    }
 }
 
 void OptionsForm::on_FTP_toggled(bool checked) {

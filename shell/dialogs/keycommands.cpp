@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShowEvent>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -141,7 +142,10 @@ QString KeyCommands::commandName(int code) const {
 
 void KeyCommands::setupUi() {
     setObjectName("KeyCommands");
-    setWindowTitle("Dialog");
+    // The menu entry that opens it names it, in its translation.
+    setWindowTitle(QCoreApplication::translate("MainWindow", "Keyboard shortcuts ...")
+                       .remove(QStringLiteral("..."))
+                       .trimmed());
     resize(545, 492);
     setModal(true);
     auto* layout = new QVBoxLayout(this);
@@ -227,6 +231,17 @@ void KeyCommands::fillTable() {
             matrix_->setCellWidget(row, c + 1, box);
         }
     }
+    // Each command column as wide as its longest name: a stretched column cut them.
+    QHeaderView* header = matrix_->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    int wanted = matrix_->frameWidth() * 2 + header->sectionSizeHint(0);
+    for (int c = 1; c < 4; ++c) {
+        header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        matrix_->resizeColumnToContents(c);
+        wanted += header->sectionSize(c);
+    }
+    if (matrix_->verticalScrollBar()) wanted += matrix_->verticalScrollBar()->sizeHint().width();
+    matrix_->setMinimumWidth(wanted);
 }
 
 QList<int> KeyCommands::commandsForKey(QKeyEvent* event) {

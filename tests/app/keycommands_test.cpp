@@ -230,7 +230,9 @@ TEST_F(KeyCommandsTest, Screenshot) {
     keys.show();
     QTest::qWait(50);
     const QImage shot = keys.grab().toImage();
-    EXPECT_EQ(shot.size(), QSize(545, 492) * keys.devicePixelRatio());
+    // 545 x 492, wider where the command names need it.
+    EXPECT_EQ(shot.height(), 492 * keys.devicePixelRatio());
+    EXPECT_GE(shot.width(), 545 * keys.devicePixelRatio());
     EXPECT_EQ(qobject_cast<QPushButton*>(keys.findChild<QPushButton*>("Ok"))->text(), "Save");
     QDir().mkpath(QStringLiteral(ZENU_SCREENSHOT_DIR));
     EXPECT_TRUE(shot.save(QStringLiteral(ZENU_SCREENSHOT_DIR) + "/keycommands.png"));

@@ -95,7 +95,9 @@ TEST_F(AppearanceTest, FollowingADarkDesktopFillsTheRulesAndSetsTheDarkPalette) 
         "QWidget#scrollAreaWidgetContents{ background-color: #49494c; }"
         "QWidget#scrollAreaWidgetContents_2{ background-color: #49494c; }"
         "QSlider::handle:vertical:disabled {image:none;}";
-    EXPECT_EQ(qApp->styleSheet().toStdString(), expected);
+    // The ten rules, then the indicators for a dark background.
+    EXPECT_EQ(qApp->styleSheet().toStdString(),
+              expected + sourceText("resources/styles/indicatorsDark.qss").toStdString());
 }
 
 TEST_F(AppearanceTest, FollowingALightDesktopRestoresTheSavedPalette) {
@@ -144,10 +146,12 @@ TEST_F(AppearanceTest, FixedAppearanceUsesTheSheetsAndNeverTouchesThePalette) {
     ASSERT_TRUE(looks::ApplyNightMode(-1, light, fixedDesktop(true, "#3060c0")));
     ASSERT_TRUE(looks::ApplyNightMode(1, light, fixedDesktop(false, "#ffffff")));
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor("#2a2a2e"));
-    EXPECT_EQ(qApp->styleSheet(), base + sourceText("resources/styles/darkStyleZenuDesk.qss"));
+    EXPECT_EQ(qApp->styleSheet(), base + sourceText("resources/styles/darkStyleZenuDesk.qss") +
+                                      sourceText("resources/styles/indicatorsDark.qss"));
     ASSERT_TRUE(looks::ApplyNightMode(0, light, fixedDesktop(false, "#ffffff")));
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor("#2a2a2e"));
-    EXPECT_EQ(qApp->styleSheet(), base + sourceText("resources/styles/lightStyleZenuDesk.qss"));
+    EXPECT_EQ(qApp->styleSheet(), base + sourceText("resources/styles/lightStyleZenuDesk.qss") +
+                                      sourceText("resources/styles/indicatorsLight.qss"));
 }
 
 TEST(Skins, ThemePrefixFollowsTheTableAndKeepsItsFolderForOtherValues) {
