@@ -227,4 +227,28 @@ TEST_F(ProgramRestTest, FreshInstallPlaysThroughThePulseAudioLayerAndKeepsItsTex
     DetachProgramServices(lib);
 }
 
+// The same fresh install with no sound server to reach: the layer cannot open, and Qt
+// audio takes the default as it did before, without the layer's error box.
+TEST_F(ProgramRestTest, FreshInstallWithoutASoundServerFallsBackToQtAudio) {
+    zt::TempDir dir("noserver");
+    qputenv("PULSE_SERVER", ("unix:" + dir.File("no-such-socket")).c_str());
+    InstallLinuxAudioLayers();
+    MainWindow window;
+    window.show();
+    settle();
+    AttachProgramServices(*liveLib);
+    CLiveLib& lib = *liveLib;
+    ASSERT_EQ(lib.audioInterface, QString(kInterfaceOff));
+    int errorBoxes = 0;
+    QObject::connect(&lib, &CLiveLib::audioErrorBox, [&errorBoxes] { ++errorBoxes; });
+    lib.StartAudioIO();
+    EXPECT_TRUE(lib.defaultLayerRefused);
+    EXPECT_EQ(lib.runningDriver, AudioDriverKind::Qt);
+    EXPECT_EQ(lib.layerDriver, nullptr);
+    EXPECT_EQ(errorBoxes, 0);
+    lib.StopAudioIO();
+    qunsetenv("PULSE_SERVER");
+    DetachProgramServices(lib);
+}
+
 }   // namespace
