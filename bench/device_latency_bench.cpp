@@ -49,7 +49,13 @@ std::unique_ptr<zt::PulseServer> gPulse;
 zt::PulseServer* Pulse() {
     if (!gPulse) {
         gPulse = std::make_unique<zt::PulseServer>();
-        if (gPulse->Start({{"lat_q", 2, kRate, ""}, {"lat_s", 2, kRate, ""}, {"lat_p", 2, kRate, ""}})) {
+        if (gPulse->Start({{"lat_q", 2, kRate, ""},
+                           {"lat_s", 2, kRate, ""},
+                           {"lat_p", 2, kRate, ""},
+                           {"lat_d", 2, kRate, ""}})) {
+            // The system's defaults, for the choice of a fresh install.
+            gPulse->Pactl("set-default-sink lat_d");
+            gPulse->Pactl("set-default-source lat_d.monitor");
             gPulse->ExportToEnvironment();
             InstallLinuxAudioLayers();
         }
@@ -122,15 +128,21 @@ ZenuAudioDevice Find(const QList<ZenuAudioDevice>& list, const QString& name) {
 }
 
 // The engine's own monitor carries the capture to the playback; 6 dB down each round.
+// A null interface text: the choice of a fresh install ("Off", the system's default
+// devices, the audio dialog's default latency), which plays on the sink lat_d.
 void RunEngineLoop(benchmark::State& state, const char* interfaceText, const QString& sink, int latency) {
     Pulse();
     CLiveLib lib;
     AttachLinuxAudioLayers(&lib);
     zbt::SetupL16Station(lib);
-    const QString monitor = sink + ".monitor";
-    ZenuAudioDevice in = Find(lib.ListAudioDevices(0, interfaceText, QString()), monitor);
-    ZenuAudioDevice out = Find(lib.ListAudioDevices(1, interfaceText, QString()), sink);
-    lib.NewAudioIO(interfaceText, in, out, 0, 0, latency);
+    if (interfaceText) {
+        const QString monitor = sink + ".monitor";
+        ZenuAudioDevice in = Find(lib.ListAudioDevices(0, interfaceText, QString()), monitor);
+        ZenuAudioDevice out = Find(lib.ListAudioDevices(1, interfaceText, QString()), sink);
+        lib.NewAudioIO(interfaceText, in, out, 0, 0, latency);
+    } else {
+        lib.NewAudioIO(kInterfaceOff, ZenuAudioDevice::Default(), ZenuAudioDevice::Default(), 0, 0, latency);
+    }
     if (lib.StartEngine(0) != 0) {
         state.SkipWithError("engine did not start");
         return;
@@ -157,6 +169,10 @@ void RunEngineLoop(benchmark::State& state, const char* interfaceText, const QSt
 
 void BM_LoopQtAudio(benchmark::State& state) { RunEngineLoop(state, kInterfaceQt, "lat_q", 0); }
 BENCHMARK(BM_LoopQtAudio)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A fresh install: nothing chosen yet.
+void BM_LoopFreshInstall(benchmark::State& state) { RunEngineLoop(state, nullptr, "lat_d", -10); }
+BENCHMARK(BM_LoopFreshInstall)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The shared layer at the default (-10) and the minimum (0) latency.
 void BM_LoopPulseLayer(benchmark::State& state) {

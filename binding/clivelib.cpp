@@ -136,7 +136,21 @@ void CLiveLib::ResetSettings() {
 }
 
 void CLiveLib::SetWorkerInterval(int ms) {
-    if (worker) worker->interval.store(ms);
+    workerIntervalMs = ms;
+    UpdateWorker();
+}
+
+void CLiveLib::UpdateWorker() {
+    if (!worker) return;
+    // Nothing to read and no engine to feed: the worker rests instead of waking
+    // every few ms for nothing.
+    bool reading = engineSlot != nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> list(socketListLock);
+        reading = reading || !sockets.isEmpty();
+    }
+    if (reading) worker->start(workerIntervalMs);
+    else worker->stop();
 }
 
 // ---- hand-over quiescence ----
@@ -233,7 +247,8 @@ int CLiveLib::StartEngine(int mode) {
     if (asioDriver != QLatin1String("Off"))
         settings.outputLatencyMs =
             asioBufferFrames * 2000 / (settings.outputRate > 0 ? settings.outputRate : 48000);
-    else if (audioInterface.contains(QLatin1String("Wasapi"))) settings.outputLatencyMs = 20;
+    else if (audioInterface.contains(QLatin1String("Wasapi")) || DefaultOnLayer())
+        settings.outputLatencyMs = 20;
     settings.monoInput = monoInput;
     settings.sipUserAgent = userAgent.constData();
 
@@ -284,7 +299,8 @@ int CLiveLib::StartEngine(int mode) {
     api.setOption(&engineSlot, OptNoDataTimeout, IsSipFamily(settings.protocol) ? rtpTimeOut : 2);
     api.setOption(&engineSlot, OptRecordMode, recordMode == 5 ? 0 : recordMode);
     api.setOption(&engineSlot, OptAlertToneAfter, rtpTimeOutAlarm);
-    if (audioInterface.contains(QLatin1String("Wasapi"))) api.setOption(&engineSlot, OptOutputLatency, 0);
+    if (audioInterface.contains(QLatin1String("Wasapi")) || DefaultOnLayer())
+        api.setOption(&engineSlot, OptOutputLatency, 0);
 
     // XDPC with several frames per packet sends every 2 ms; the worker keeps up.
     SetWorkerInterval(settings.codec == CodecXdpc && settings.framesPerPacket > 1 ? 2 : 10);
@@ -306,6 +322,7 @@ int CLiveLib::StartEngine(int mode) {
     engine.store(engineSlot);
     stopping.store(false);
     if (settings.protocol != ProtoZenu) emit LiveActive(true);
+    emit EngineStarted();
     return 0;
 }
 

@@ -269,6 +269,10 @@ public:
     std::atomic<bool> audioRunning{false};   // written here only, read by the device threads
     QString audioError;   // why the last driver start failed
     bool audioLost = false;   // a running layer device went away; the next NewAudioIO restarts
+    // Nothing chosen yet ("Off", the default devices) runs on the PulseAudio layer;
+    // set when the layer could not open for that, which then falls back to Qt audio.
+    bool defaultLayerRefused = false;
+    bool DefaultOnLayer() const;
     // Hand-over state (device threads; audio_handover.cpp).
     std::atomic<bool> avOffsetSent{false};
     std::atomic<int> recordFrames{0};
@@ -297,6 +301,9 @@ public:
     void QuiesceAudio();
     // Both channel counts and rates the engine and the hand-over run at.
     void AudioFormatsToSettings();
+    // The formats' rates and channels into the settings; the engine, when it exists,
+    // reconfigured for a rate that changed.
+    void FollowDeviceRate(int previousRate);
 
     // ---- calls and event poll ----
     // Settings the options fill; empty until then (a connect that needs one says so).
@@ -351,6 +358,7 @@ signals:
     void redrawRecord();
     void RecordFileIncremented(int number);
     void LiveActive(bool on);
+    void EngineStarted();   // a new engine exists (the level meter wakes)
     void StartStopTimer(int command, int ms);
     void DrawLED(int colour);
     void newPlayingSample(int ms);
@@ -397,6 +405,9 @@ public slots:
 private:
     void ResetSettings();
     void SetWorkerInterval(int ms);
+    // Runs the receive worker while sockets are open or an engine exists.
+    void UpdateWorker();
+    int workerIntervalMs = 10;
     void PushMicFilterAndGains();
     QUdpSocket* BindMediaSocket(const QHostAddress& local, int port, bool reuse, bool* bound);
     void AppendSocket(QUdpSocket* socket, const QHostAddress& address, int port);

@@ -60,7 +60,7 @@ void CLiveLib::setWorkerPendingThread(bool on) {
             connect(worker, &TimerThread::timeout, this, &CLiveLib::readPendingDatagrams,
                     Qt::DirectConnection);
         }
-        worker->start(10);
+        UpdateWorker();
         return;
     }
     if (worker) {
@@ -205,8 +205,11 @@ void CLiveLib::AppendSocket(QUdpSocket* socket, const QHostAddress& address, int
     destination->address = address;
     destination->port = port;
     entry->destinations.append(destination);
-    std::lock_guard<std::recursive_mutex> list(socketListLock);
-    sockets.append(entry);
+    {
+        std::lock_guard<std::recursive_mutex> list(socketListLock);
+        sockets.append(entry);
+    }
+    UpdateWorker();
 }
 
 bool CLiveLib::OpenSockets(const QList<MediaDestination*>& destinations, int firstPort) {
@@ -332,4 +335,5 @@ void CLiveLib::CloseSockets() {
             delete entry;
         }
     }
+    UpdateWorker();
 }

@@ -53,9 +53,19 @@ void ResolveQtDevice(ZenuAudioDevice* device, int mode) {
 
 }   // namespace
 
+bool CLiveLib::DefaultOnLayer() const {
+    // A fresh install's choice. Qt audio's fixed buffers (5120 frames each way) put
+    // its loop near 220 ms; the layer's runs near 35 ms. The stored texts stay "Off".
+    const bool unchosen = (audioInterface.isEmpty() || audioInterface == kInterfaceOff) &&
+                          asioDriver == kInterfaceOff && inputDevice.name == kSystemDefault &&
+                          outputDevice.name == kSystemDefault;
+    return unchosen && !defaultLayerRefused && LayerHooks().createDriver != nullptr;
+}
+
 void CLiveLib::NewAudioIO(QString driver, ZenuAudioDevice Input, ZenuAudioDevice Output, int MonoInput,
                           int MonoOutput, int wlatency) {
     audioInterface = driver;
+    defaultLayerRefused = false;   // a choice applied asks the layer again
     inputDevice = Input;
     outputDevice = Output;
     asioDriver = AsioDriverFor(audioInterface, inputDevice.name);
@@ -79,7 +89,8 @@ void CLiveLib::NewAudioIO(QString driver, ZenuAudioDevice Input, ZenuAudioDevice
 
 void CLiveLib::SetupAudioFormat() {
     if (audioRunning.load()) return;
-    const AudioDriverKind kind = DriverFor(audioInterface, asioDriver);
+    const bool onLayer = DefaultOnLayer();
+    const AudioDriverKind kind = onLayer ? AudioDriverKind::Shared : DriverFor(audioInterface, asioDriver);
     if (kind == AudioDriverKind::Jack) {
         inputBits.store(32);
         outputBits.store(32);
@@ -93,6 +104,13 @@ void CLiveLib::SetupAudioFormat() {
     outputBits.store(32);
     inputFormat = PcmFormat(32, settings.inputRate, settings.inputChannels);
     outputFormat = PcmFormat(32, settings.outputRate, settings.outputChannels);
+    if (onLayer) {
+        // Nothing is opened before the audio is needed: the start opens the layer and
+        // the engine follows the rate it runs at.
+        devicesPending = false;
+        AudioFormatsToSettings();
+        return;
+    }
     if (kind == AudioDriverKind::Qt && audioInput) StopAudioIO();
     // Asking a device its formats opens it. Without an engine that is left to the
     // engine's or the audio's start (or the audio dialog); until then the formats
@@ -105,6 +123,7 @@ void CLiveLib::SetupAudioFormat() {
 void CLiveLib::NegotiateDeviceFormats() {
     if (!devicesPending || audioRunning.load()) return;
     devicesPending = false;
+    if (DefaultOnLayer()) return;
     const AudioDriverKind kind = DriverFor(audioInterface, asioDriver);
     if (kind == AudioDriverKind::Qt) {
         ResolveQtDevice(&inputDevice, 0);
@@ -167,6 +186,16 @@ void CLiveLib::NegotiateDeviceFormats() {
     AudioFormatsToSettings();
 }
 
+void CLiveLib::FollowDeviceRate(int previousRate) {
+    AudioFormatsToSettings();
+    if (settings.inputRate == previousRate || !engineSlot) return;
+    // The engine is reconfigured under the hand-over guard.
+    stopping.store(true);
+    WaitHandoverQuiet();
+    api.reconfigure(&engineSlot);
+    stopping.store(false);
+}
+
 void CLiveLib::AudioFormatsToSettings() {
     inputBits.store(inputFormat.sampleSize());
     outputBits.store(outputFormat.sampleSize());
@@ -181,7 +210,8 @@ int CLiveLib::StartAudioIO() {
     NegotiateDeviceFormats();
     UpdateStatusLed(true);
     audioError.clear();
-    const AudioDriverKind kind = DriverFor(audioInterface, asioDriver);
+    const bool onLayer = DefaultOnLayer();
+    const AudioDriverKind kind = onLayer ? AudioDriverKind::Shared : DriverFor(audioInterface, asioDriver);
     if (kind == AudioDriverKind::Jack) {
         layerDriver.reset();
         if (LayerHooks().createDriver) layerDriver = LayerHooks().createDriver(kind);
@@ -230,9 +260,19 @@ int CLiveLib::StartAudioIO() {
     if (!layerDriver) return 1;
     if (!layerDriver->Open(inputDevice, outputDevice, wasapiLatency, &inputFormat, &outputFormat)) {
         lastNegotiation.reset();   // the devices are not as negotiated: ask afresh next time
+        if (onLayer) {
+            // No sound server for the default: Qt audio takes it, as before.
+            layerDriver.reset();
+            defaultLayerRefused = true;
+            const int rate = settings.inputRate;
+            SetupAudioFormat();
+            FollowDeviceRate(rate);
+            return StartAudioIO();
+        }
         wasapiFinished();
         return 1;
     }
+    if (onLayer) FollowDeviceRate(settings.inputRate);
     runningDriver = kind;
     audioRunning.store(true);
     audioStartUs.store(StartTimeUs());

@@ -66,6 +66,12 @@ LevelMeter::LevelMeter(QWidget* parent) : QWidget(parent) {
     timer_ = new QTimer(this);
     connect(timer_, &QTimer::timeout, this, &LevelMeter::myTimer);
     timer_->start(kMeterRefreshMs);
+    // The refresh rests while no engine exists (see myTimer); a new engine wakes it.
+    if (liveLib) connect(liveLib, &CLiveLib::EngineStarted, this, &LevelMeter::wake);
+}
+
+void LevelMeter::wake() {
+    if (timer_ && !timer_->isActive()) timer_->start(kMeterRefreshMs);
 }
 
 LevelMeter::~LevelMeter() {
@@ -143,11 +149,15 @@ void LevelMeter::myTimer() {
     if (fullUpdates_ != 0) {
         update();
         QCoreApplication::processEvents();
-        return;
+    } else {
+        const MeterGeometry g = MeterGeometryFor(width(), height());
+        repaint(0, g.sendTop, width(), g.barH);
+        repaint(0, g.receiveTop, width(), g.barH);
     }
-    const MeterGeometry g = MeterGeometryFor(width(), height());
-    repaint(0, g.sendTop, width(), g.barH);
-    repaint(0, g.receiveTop, width(), g.barH);
+    // Without an engine the levels are silence and the quality bars hidden: once that
+    // is drawn (a hidden meter draws at its next show anyway) nothing shown can change
+    // until an engine starts.
+    if (live == 0 && (fullUpdates_ == 0 || !isVisible())) timer_->stop();
 }
 
 void LevelMeter::paintEvent(QPaintEvent* event) {

@@ -2,8 +2,8 @@
 // LevelMeter: the live panel's level display. A send group on top and a receive
 // group at the bottom, each with one row of 60 segments per channel, peak markers
 // and a five-step connection quality bar at its left end, and a dB scale between
-// them. It refreshes itself every 30 ms from liveLib and keeps the display awake
-// while an engine exists.
+// them. It refreshes itself every 30 ms from liveLib while an engine exists (and
+// keeps the display awake then); without one it rests until liveLib's next engine.
 //
 // Threads: GUI thread only (the refresh timer is the widget's child).
 
@@ -82,6 +82,8 @@ public:
 
 public slots:
     void myTimer();
+    // Restarts the refresh after it rested for want of an engine.
+    void wake();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

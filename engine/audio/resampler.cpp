@@ -5,6 +5,10 @@
 #include <cstring>
 #include <mutex>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr int kFilterLength = kResamplerTaps - 1;   // entry 7680 is always 0
@@ -16,6 +20,14 @@ constexpr int32_t kOutputClamp = (1 << 26) - 1;
 int32_t gPrototype[kResamplerTaps];
 int32_t gShared[kResamplerTaps];
 std::once_flag gTablesBuilt;
+
+// From 48 kHz output up the taps are 480 apart (see Stride below) and the first one
+// lies at 1..480: each first index has 16 taps, the last of index 480 being the 0 at
+// 7680. The same shared-table entries (h x 4096, which is also the per-instance
+// table above 32 kHz) are kept here contiguously per first index for vector loads.
+constexpr int kWideStride = 480;
+constexpr int kWideTaps = 16;
+alignas(32) int32_t gWideBank[kWideStride + 1][kWideTaps];
 
 void BuildTablesOnce() {
     for (int i = 0; i < kResamplerTaps; ++i) {
@@ -31,6 +43,8 @@ void BuildTablesOnce() {
     }
     gPrototype[kFilterLength] = 0;
     gShared[kFilterLength] = 0;
+    for (int first = 1; first <= kWideStride; ++first)
+        for (int k = 0; k < kWideTaps; ++k) gWideBank[first][k] = gShared[first + k * kWideStride];
 }
 
 int Step(const ResamplerState* s) { return s->outputRate / 100; }
@@ -42,7 +56,7 @@ int Inc(const ResamplerState* s) { return s->inputRate / 100; }
 // band, letting the images through. Above 48 kHz the taps therefore stay 480
 // indices apart and the phase is scaled to that spacing: every output rate from
 // 48 kHz up keeps the 48 kHz gain (441 / 480) and a corner below the input band.
-constexpr int kWidestStride = 480;
+constexpr int kWidestStride = kWideStride;
 int Stride(int step) { return step > kWidestStride ? kWidestStride : step; }
 int FirstIndex(int step, int phase) {
     return step > kWidestStride ? kWidestStride - phase * kWidestStride / step : step - phase;
@@ -76,17 +90,151 @@ inline void OneFrame(const int32_t* coefficients, const int32_t* in, int32_t* ou
     for (int ch = 0; ch < n; ++ch) out[ch] = Finish(sum[ch]);
 }
 
+// One output frame from the bank row of its first index: 16 taps, the sum in 64 bits.
+template <int C>
+inline void WideFrame(const int32_t* taps, const int32_t* in, int32_t* out) {
+    int64_t sum[C] = {};
+    for (int k = 0; k < kWideTaps; ++k) {
+        const int64_t c = taps[k];
+        for (int ch = 0; ch < C; ++ch) sum[ch] += (c * in[k * C + ch]) >> 32;
+    }
+    for (int ch = 0; ch < C; ++ch) out[ch] = Finish(sum[ch]);
+}
+
+#if defined(__x86_64__)
+// The same sums four taps at a time. Each tap is 16 bits of filter times 4096, so one
+// output's 16 products shifted by 32 add up to at most 16 x 27658 x 4096 / 2 + 16 in
+// magnitude, below 2^31: a 32-bit sum of the high halves is exact, as the 64-bit one.
+__attribute__((target("avx2"))) inline int32_t HighSum(__m256i acc) {
+    const __m128i s = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
+    return _mm_cvtsi128_si32(s) + _mm_extract_epi32(s, 2);
+}
+
+template <int C>
+__attribute__((target("avx2"))) inline void WideFrameAvx2(const int32_t* taps, const int32_t* in,
+                                                          int32_t* out) {
+    __m256i acc[C];
+    for (int ch = 0; ch < C; ++ch) acc[ch] = _mm256_setzero_si256();
+    for (int k = 0; k < kWideTaps; k += 4) {
+        const __m256i c = _mm256_cvtepu32_epi64(_mm_load_si128(reinterpret_cast<const __m128i*>(taps + k)));
+        if constexpr (C == 1) {
+            const __m256i x =
+                _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k)));
+            acc[0] = _mm256_add_epi32(acc[0], _mm256_srli_epi64(_mm256_mul_epi32(c, x), 32));
+        } else {
+            // Four frames: left samples in the low halves of the 64-bit lanes, right in the high.
+            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 2 * k));
+            acc[0] = _mm256_add_epi32(acc[0], _mm256_srli_epi64(_mm256_mul_epi32(c, x), 32));
+            acc[1] = _mm256_add_epi32(acc[1],
+                                      _mm256_srli_epi64(_mm256_mul_epi32(c, _mm256_srli_epi64(x, 32)), 32));
+        }
+    }
+    for (int ch = 0; ch < C; ++ch) out[ch] = Finish(HighSum(acc[ch]));
+}
+
+// Before this is set (another file's static start-up) the portable kernel runs.
+const bool gHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+// phase * 480 / step without a division per output: a reciprocal that is exact while
+// phase * 480 * step stays below 2^32, i.e. for output rates below 299 kHz.
+struct WideIndex {
+    int step;
+    uint64_t reciprocal;
+    bool exact;
+    explicit WideIndex(int s)
+        : step(s),
+          reciprocal((uint64_t{1} << 32) / static_cast<uint64_t>(s) + 1),
+          exact(static_cast<uint64_t>(s) * static_cast<uint64_t>(s) * kWidestStride < (uint64_t{1} << 32)) {}
+    int First(int phase) const {
+        if (step == kWidestStride) return kWidestStride - phase;
+        const uint64_t n = static_cast<uint64_t>(phase) * kWidestStride;
+        const int q = exact ? static_cast<int>((n * reciprocal) >> 32) : static_cast<int>(n / step);
+        return kWidestStride - q;
+    }
+};
+
+// The frame kernel for one call: the bank from 48 kHz up, the general loop below
+// (where the tap count varies with the phase). Above 32 kHz the per-instance table is
+// h x 4096 like the shared one, so the bank serves both kinds.
+template <int C>
+inline void Frame(const int32_t* coefficients, const int32_t* in, int32_t* out, int step, int phase,
+                  int channels, const WideIndex& wide) {
+    if constexpr (C == 1 || C == 2) {
+        if (step >= kWidestStride) {
+            WideFrame<C>(gWideBank[wide.First(phase)], in, out);
+            return;
+        }
+    }
+    OneFrame<C>(coefficients, in, out, step, phase, channels);
+}
+
+#if defined(__x86_64__)
+// The two loops below with the vector kernel, from 48 kHz output up, mono and stereo.
+template <int C>
+__attribute__((target("avx2"))) int WideOutputDrivenAvx2(const int32_t* in, int32_t* out, int outFrames,
+                                                         int step, int inc, int* phaseInOut) {
+    const WideIndex wide(step);
+    int phase = *phaseInOut;
+    int consumed = 0;
+    for (int j = 0; j < outFrames; ++j) {
+        WideFrameAvx2<C>(gWideBank[wide.First(phase)], in + static_cast<size_t>(consumed) * C,
+                         out + static_cast<size_t>(j) * C);
+        phase += inc;
+        while (phase >= step) {
+            phase -= step;
+            ++consumed;
+        }
+    }
+    *phaseInOut = phase;
+    return consumed;
+}
+
+template <int C>
+__attribute__((target("avx2"))) int WideInputDrivenAvx2(const int32_t* in, int32_t* out, int inFrames,
+                                                        int margin, int step, int inc, int* phaseInOut,
+                                                        int* made) {
+    const WideIndex wide(step);
+    int phase = *phaseInOut;
+    int consumed = 0;
+    int frames = 0;
+    while (consumed + margin <= inFrames) {
+        WideFrameAvx2<C>(gWideBank[wide.First(phase)], in + static_cast<size_t>(consumed) * C,
+                         out + static_cast<size_t>(frames) * C);
+        ++frames;
+        phase += inc;
+        while (phase >= step) {
+            phase -= step;
+            ++consumed;
+        }
+    }
+    *phaseInOut = phase;
+    *made = frames;
+    return consumed;
+}
+#endif
+
 template <int C>
 int ConvertOutputDriven(const int32_t* in, int32_t* out, int outFrames, int channels, ResamplerState* s) {
     const int step = Step(s);
     const int inc = Inc(s);
     if (step <= 0 || inc <= 0 || outFrames <= 0) return 0;
+#if defined(__x86_64__)
+    if constexpr (C == 1 || C == 2) {
+        if (gHasAvx2 && step >= kWidestStride)
+            return WideOutputDrivenAvx2<C>(in, out, outFrames, step, inc, &s->phase);
+    }
+#endif
     const int n = C > 0 ? C : channels;
     int consumed = 0;
     int phase = s->phase;
+    const WideIndex wide(step);
     for (int j = 0; j < outFrames; ++j) {
-        OneFrame<C>(s->coefficients, in + static_cast<size_t>(consumed) * n, out + static_cast<size_t>(j) * n,
-                    step, phase, n);
+        Frame<C>(s->coefficients, in + static_cast<size_t>(consumed) * n, out + static_cast<size_t>(j) * n,
+                 step, phase, n, wide);
         phase += inc;
         while (phase >= step) {
             phase -= step;
@@ -110,10 +258,20 @@ int ConvertInputDriven(const int32_t* in, int32_t* out, int inFrames, int* outFr
         // reaches: below 24.8 kHz output it reaches further than 31 frames.
         int margin = LookAhead(step);
         if (margin < 31) margin = 31;
+#if defined(__x86_64__)
+        if constexpr (C == 1 || C == 2) {
+            if (gHasAvx2 && step >= kWidestStride) {
+                consumed = WideInputDrivenAvx2<C>(in, out, inFrames, margin, step, inc, &s->phase, &made);
+                if (outFrames) *outFrames = made;
+                return consumed;
+            }
+        }
+#endif
         int phase = s->phase;
+        const WideIndex wide(step);
         while (consumed + margin <= inFrames) {
-            OneFrame<C>(gShared, in + static_cast<size_t>(consumed) * n, out + static_cast<size_t>(made) * n,
-                        step, phase, n);
+            Frame<C>(gShared, in + static_cast<size_t>(consumed) * n, out + static_cast<size_t>(made) * n,
+                     step, phase, n, wide);
             ++made;
             phase += inc;
             while (phase >= step) {

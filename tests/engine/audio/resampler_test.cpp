@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -194,6 +195,129 @@ TEST(Resampler, ChannelsStayApart) {
     EXPECT_EQ(ResampleMulti(in.data(), out.data(), 480, C, s.get()), 441);
     for (int c = 0; c < C; ++c)
         EXPECT_NEAR(out[400 * C + c] / double((c + 1) << 24), 441.0 / 480.0, 0.005) << c;
+}
+
+// The tap rule written out plainly, one product at a time: from 48 kHz output up the
+// taps stay 480 indices apart with the phase scaled to that spacing.
+int32_t ReferenceFrame(const int32_t* table, const int32_t* in, int channels, int ch, int step, int phase) {
+    const int stride = step > 480 ? 480 : step;
+    const int first = step > 480 ? 480 - phase * 480 / step : step - phase;
+    int64_t sum = 0;
+    for (int index = first, k = 0; index < 7680; index += stride, ++k)
+        sum += (static_cast<int64_t>(table[index]) * in[k * channels + ch]) >> 32;
+    if (sum > (1 << 26) - 1) sum = (1 << 26) - 1;
+    if (sum < -((1 << 26) - 1)) sum = -((1 << 26) - 1);
+    return static_cast<int32_t>(sum) * 32;
+}
+
+std::vector<int32_t> Noise(size_t n, uint32_t seed) {
+    std::vector<int32_t> x(n);
+    for (size_t i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        x[i] = static_cast<int32_t>(seed);
+    }
+    // Runs at both rails, where a narrower sum would wrap.
+    for (size_t i = 0; i < n && i < 400; ++i) x[i] = i % 2 ? INT32_MIN : INT32_MAX;
+    return x;
+}
+
+// Every kind and channel count gives exactly what the tap rule gives, sample for
+// sample, across uneven calls that leave the phase anywhere.
+TEST(Resampler, EveryKindMatchesTheTapRuleExactly) {
+    const int32_t* h = ResamplerPrototype();
+    std::vector<int32_t> shared(kResamplerTaps);
+    for (int i = 0; i < kResamplerTaps; ++i) shared[i] = i < 7680 ? h[i] * 4096 : 0;
+    const int pairs[][2] = {{48000, 48000},  {44100, 48000}, {48000, 96000}, {44100, 96000}, {48000, 88200},
+                            {48000, 192000}, {32000, 48000}, {48000, 44100}, {48000, 32000}, {48000, 8000}};
+    for (const auto& p : pairs) {
+        for (int channels : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << p[0] << " -> " << p[1] << ", " << channels << " channels");
+            const int step = p[1] / 100, inc = p[0] / 100;
+            const std::vector<int32_t> in = Noise(static_cast<size_t>(7000) * channels, 7u * p[1] + channels);
+            // Per-instance kind, output-driven.
+            auto s = Make(p[0], p[1]);
+            std::vector<int32_t> expect;
+            int phase = 0, pos = 0;
+            for (int j = 0; j < 1000; ++j) {
+                for (int ch = 0; ch < channels; ++ch)
+                    expect.push_back(ReferenceFrame(s->coefficients, in.data() + pos * channels, channels, ch,
+                                                    step, phase));
+                for (phase += inc; phase >= step; phase -= step) ++pos;
+            }
+            std::vector<int32_t> got(static_cast<size_t>(1000) * channels);
+            int at = 0, done = 0;
+            for (int n : {1, 479, 7, 13, 500}) {
+                int32_t* o = got.data() + static_cast<size_t>(done) * channels;
+                const int32_t* i = in.data() + static_cast<size_t>(at) * channels;
+                at += channels == 1   ? ResampleMono(i, o, n, s.get())
+                      : channels == 2 ? ResampleStereo(i, o, n, s.get())
+                                      : ResampleMulti(i, o, n, channels, s.get());
+                done += n;
+            }
+            EXPECT_EQ(at, pos);
+            EXPECT_EQ(s->phase, phase);
+            for (size_t k = 0; k < got.size(); ++k)
+                ASSERT_EQ(got[k], expect[k]) << "per-instance sample " << k;
+            // Shared kind, input-driven.
+            ResamplerState sh;
+            ResamplerInitShared(&sh, p[0], p[1]);
+            std::vector<int32_t> sexpect;
+            phase = 0;
+            pos = 0;
+            const int margin = std::max(31, ResamplerLookAhead(p[1]));
+            while (pos + margin <= 2500) {
+                for (int ch = 0; ch < channels; ++ch)
+                    sexpect.push_back(
+                        ReferenceFrame(shared.data(), in.data() + pos * channels, channels, ch, step, phase));
+                for (phase += inc; phase >= step; phase -= step) ++pos;
+            }
+            std::vector<int32_t> sgot(sexpect.size() + 64);
+            int made = 0;
+            const int consumed =
+                channels == 1   ? ResampleSharedMono(in.data(), sgot.data(), 2500, &made, &sh)
+                : channels == 2 ? ResampleSharedStereo(in.data(), sgot.data(), 2500, &made, &sh)
+                                : ResampleSharedMulti(in.data(), sgot.data(), 2500, &made, channels, &sh);
+            EXPECT_EQ(consumed, pos);
+            ASSERT_EQ(static_cast<size_t>(made) * channels, sexpect.size());
+            for (size_t k = 0; k < sexpect.size(); ++k)
+                ASSERT_EQ(sgot[k], sexpect[k]) << "shared sample " << k;
+        }
+    }
+}
+
+// The converter's quality per rate pair: SINAD of a -6 dBFS tone in stereo through
+// the per-instance kind in device-sized calls. The floors are what the filter table
+// gives (measured, less 0.5 dB); a faster converter must not fall below them.
+TEST(Resampler, SinadPerRatePairStaysAtTheFilterTablesFloor) {
+    struct Case {
+        int in, out;
+        double hz, floorDb;
+    } cases[] = {
+        {44100, 48000, 1000, 78.3}, {48000, 96000, 1000, 91.5},  {48000, 48000, 997, 128.6},
+        {44100, 96000, 1000, 76.7}, {48000, 192000, 1000, 79.2}, {48000, 44100, 1000, 84.1},
+        {32000, 48000, 1000, 76.8}, {48000, 16000, 440, 119.9},
+    };
+    for (const Case& c : cases) {
+        const auto tone = zt::ToInt32(zt::Tone(c.in, 2, 0.6, c.hz, -6.0), 32);
+        auto s = Make(c.in, c.out);
+        std::vector<int32_t> out;
+        std::vector<int32_t> block(480 * 2);
+        const size_t inFrames = tone.size() / 2;
+        size_t pos = 0;
+        const size_t ahead = static_cast<size_t>(ResamplerLookAhead(c.out)) + 2;
+        while (pos + static_cast<size_t>(480) * c.in / c.out + 2 + ahead <= inFrames) {
+            pos += ResampleStereo(tone.data() + pos * 2, block.data(), 480, s.get());
+            out.insert(out.end(), block.begin(), block.end());
+        }
+        const auto f = zt::FromInt32(out);
+        const size_t skip = 400;
+        const size_t frames = f.size() / 2 - skip;
+        for (int ch = 0; ch < 2; ++ch) {
+            const double sinad = zt::SnrDb(f.data() + skip * 2, frames, 2, ch, c.out, c.hz);
+            std::printf("%d -> %d Hz, channel %d: SINAD %.2f dB\n", c.in, c.out, ch, sinad);
+            EXPECT_GE(sinad, c.floorDb) << c.in << " -> " << c.out << " channel " << ch;
+        }
+    }
 }
 
 }   // namespace
