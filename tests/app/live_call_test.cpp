@@ -34,7 +34,9 @@
 #include "mainwindow.h"
 #include "modal_closer.h"
 #include "ports.h"
+#include "event_pump.h"
 #include "process.h"
+#include "station_heard.h"
 #include "sound_servers.h"
 #include "tempdir.h"
 #include "shell_fixture.h"
@@ -45,36 +47,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void Pump(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
-template <typename Done>
-bool PumpUntil(Done done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        if (done()) return true;
-        Pump(20);
-    }
-    return done();
-}
+using zt::Pump;
+using zt::PumpUntil;
 
 ZenuAudioDevice Find(const QList<ZenuAudioDevice>& list, const QString& name) {
     for (const ZenuAudioDevice& d : list)
         if (d.name == name) return d;
     return ZenuAudioDevice{};
-}
-
-double LastHeard(const zt::PeerProcess& p) {
-    const std::string out = p.Output();
-    const size_t at = out.rfind("heard ");
-    return at == std::string::npos ? -200.0 : std::atof(out.c_str() + at + 6);
 }
 
 // A plain-RTP station sending L16 stereo at 48 kHz to server ("address:port").
@@ -122,15 +101,7 @@ void StartFarStation(zt::PeerProcess* far, const std::string& folder, int* port)
 // Our capture: a 440 Hz tone played into the sink whose monitor we record from.
 void StartToneSource(zt::PeerProcess* source, const zt::PulseServer& pulse, const zt::TempDir& dir,
                      double seconds, const std::string& sink) {
-    const std::string raw = dir.File("tone.raw");
-    {
-        const std::vector<int16_t> s = zt::ToInt16(zt::Tone(48000, 2, seconds, 440.0, -12.0));
-        std::ofstream(raw, std::ios::binary)
-            .write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size() * 2));
-    }
-    ASSERT_TRUE(source->Start({"pacat", "--playback", "--raw", "--format=s16le", "--rate=48000",
-                               "--channels=2", "--device=" + sink, raw},
-                              dir.path(), pulse.Env()))
+    ASSERT_TRUE(pulse.Play(source, sink, zt::Tone(48000, 2, seconds, 440.0, -12.0), 48000, 2, dir.path()))
         << source->Error();
 }
 
@@ -238,7 +209,7 @@ TEST(LivePanelCall, RtpStationWithRealAudioBothWaysThenHangUp) {
     EXPECT_TRUE(closer.Closed().isEmpty()) << closer.Closed().join("\n").toStdString();
 
     // Our 440 Hz reaches the far station; its 1 kHz reaches our playback sink.
-    EXPECT_TRUE(PumpUntil([&] { return LastHeard(far) > -30.0; }, 15000)) << far.Output();
+    EXPECT_TRUE(PumpUntil([&] { return zt::LastHeard(far) > -30.0; }, 15000)) << far.Output();
     {
         const std::vector<float> x = RecordMonitor(pulse, dir, "zl_out.monitor");
         ASSERT_GT(x.size(), 48000u);
@@ -275,7 +246,7 @@ TEST(LivePanelCall, RtpStationWithRealAudioBothWaysThenHangUp) {
     EXPECT_EQ(ui.connectTime->text(), "");
     EXPECT_TRUE(ui.About->isEnabled());
     // Nothing reaches the far station any more.
-    EXPECT_TRUE(PumpUntil([&] { return LastHeard(far) < -60.0; }, 8000)) << far.Output();
+    EXPECT_TRUE(PumpUntil([&] { return zt::LastHeard(far) < -60.0; }, 8000)) << far.Output();
 
     panel.reset();
     source.Stop();
@@ -333,18 +304,18 @@ TEST(LivePanelCall, MicKeyThroughTheMainWindowStartsAndStopsTheToneAtTheFarStati
         };
         // Connected with the microphone closed: nothing of our tone reaches the far side.
         Pump(1500);
-        EXPECT_LT(LastHeard(far), -50.0) << far.Output();
+        EXPECT_LT(zt::LastHeard(far), -50.0) << far.Output();
 
         EXPECT_TRUE(micKey());
         EXPECT_TRUE(ui.MicButton->isChecked());
         EXPECT_TRUE(panel->activity & ActivityMicOn);
         EXPECT_TRUE(PumpUntil([&] { return lib.callState.load() == StateStreaming; }, 5000));
-        EXPECT_TRUE(PumpUntil([&] { return LastHeard(far) > -30.0; }, 15000)) << far.Output();
+        EXPECT_TRUE(PumpUntil([&] { return zt::LastHeard(far) > -30.0; }, 15000)) << far.Output();
 
         EXPECT_TRUE(micKey());
         EXPECT_FALSE(ui.MicButton->isChecked());
         EXPECT_FALSE(panel->activity & ActivityMicOn);
-        EXPECT_TRUE(PumpUntil([&] { return LastHeard(far) < -50.0; }, 8000)) << far.Output();
+        EXPECT_TRUE(PumpUntil([&] { return zt::LastHeard(far) < -50.0; }, 8000)) << far.Output();
         EXPECT_TRUE(closer.Closed().isEmpty()) << closer.Closed().join("\n").toStdString();
 
         QTest::mouseClick(ui.ConnectButton, Qt::LeftButton);
