@@ -26,6 +26,7 @@
 
 #include <filesystem>
 
+#include "baresip_folder.h"
 #include "clivelib.h"
 #include "devices/layer_adapters.h"
 #include "kamailio_fixture.h"
@@ -339,19 +340,16 @@ struct Baresip {
     bool Start(const std::string& registrar) {
         const int rtp = zt::FreeUdpPortPair();
         const std::string folder = dir.File("config");
-        std::filesystem::create_directories(folder);
         std::filesystem::create_directories(dumps());
-        std::ofstream(folder + "/config")
-            << "poll_method epoll\nsip_listen 127.0.0.1:" << sipPort
-            << "\naudio_player alsa,null\naudio_source ausine,1000\nausrc_srate 48000\nauplay_srate 48000\n"
-               "ausrc_channels 2\nauplay_channels 2\nrtp_ports "
-            << rtp << "-" << rtp + 1 << "\nsnd_path " << dumps()
-            << "\nmodule_path /usr/lib/baresip/modules\nmodule g722.so\nmodule ausine.so\nmodule alsa.so\n"
-               "module sndfile.so\nmodule account.so\nmodule menu.so\n";
-        std::ofstream(folder + "/accounts")
-            << "<sip:bob@" << registrar << ";transport=udp>;auth_pass=" << kamailio_fixture::kPassword
-            << ";answermode=auto;regint=600\n";
-        std::ofstream(folder + "/contacts") << "";
+        zt::BaresipFolder b;
+        b.sipPort = sipPort;
+        b.rtpPort = rtp;
+        b.toneHz = 1000;
+        b.modules = {"g722", "ausine", "alsa", "sndfile", "account", "menu"};
+        b.sndPath = dumps();
+        b.account = "<sip:bob@" + registrar + ";transport=udp>;auth_pass=" + kamailio_fixture::kPassword +
+                    ";answermode=auto;regint=600";
+        zt::WriteBaresipFolder(folder, b);
         return process.Start({"baresip", "-f", folder, "-n", "127.0.0.1"}, dir.path()) &&
                process.WaitForUdpBound(sipPort, 10s);
     }
