@@ -29,7 +29,9 @@
 #include "choosestation.h"
 #include "mainwindow.h"
 #include "modal_closer.h"
+#include "event_pump.h"
 #include "process.h"
+#include "station_heard.h"
 #include "shell_fixture.h"
 #include "sound_servers.h"
 #include "tempdir.h"
@@ -48,31 +50,8 @@ using namespace std::chrono_literals;
 const char* const kNear = "127.0.0.2";
 const char* const kFar = "127.0.0.3";
 
-void Pump(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
-template <typename Done>
-bool PumpUntil(Done done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        if (done()) return true;
-        Pump(20);
-    }
-    return done();
-}
-
-double LastHeard(const zt::PeerProcess& p) {
-    const std::string out = p.Output();
-    const size_t at = out.rfind("heard ");
-    return at == std::string::npos ? -200.0 : std::atof(out.c_str() + at + 6);
-}
+using zt::Pump;
+using zt::PumpUntil;
 
 ZenuAudioDevice Find(const QList<ZenuAudioDevice>& list, const QString& name) {
     for (const ZenuAudioDevice& d : list)
@@ -109,16 +88,8 @@ TEST_F(CallVideoCameraTest, MissingOrUnsendableCameraLeavesTheCallWithSoundAndSa
     ASSERT_TRUE(far.WaitForLine("live ''", 20s)) << far.Output();
     // Our capture: 440 Hz played into the sink whose monitor we record from.
     zt::PeerProcess source;
-    {
-        const std::string raw = dir.File("tone.raw");
-        const std::vector<int16_t> s = zt::ToInt16(zt::Tone(48000, 2, 120.0, 440.0, -12.0));
-        std::ofstream(raw, std::ios::binary)
-            .write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size() * 2));
-        ASSERT_TRUE(source.Start({"pacat", "--playback", "--raw", "--format=s16le", "--rate=48000",
-                                  "--channels=2", "--device=zc_in", raw},
-                                 dir.path(), pulse.Env()))
-            << source.Error();
-    }
+    ASSERT_TRUE(pulse.Play(&source, "zc_in", zt::Tone(48000, 2, 120.0, 440.0, -12.0), 48000, 2, dir.path()))
+        << source.Error();
 
     MainWindow window;
     window.show();
@@ -204,7 +175,7 @@ TEST_F(CallVideoCameraTest, MissingOrUnsendableCameraLeavesTheCallWithSoundAndSa
         EXPECT_TRUE(PumpUntil([&] { return ui.Station->text() == c.said; }, 5000))
             << ui.Station->text().toStdString();
         // The sound goes on: our 440 Hz reaches the far station.
-        EXPECT_TRUE(PumpUntil([&] { return LastHeard(far) > -30.0; }, 15000)) << far.Output();
+        EXPECT_TRUE(PumpUntil([&] { return zt::LastHeard(far) > -30.0; }, 15000)) << far.Output();
         EXPECT_TRUE(closer.Closed().isEmpty()) << closer.Closed().join("\n").toStdString();
         if (c.pattern) { EXPECT_GT(finder->Probe()->DroppedFrames(), 0); }
         QDir().mkpath(QStringLiteral(ZENU_SCREENSHOT_DIR));
@@ -218,7 +189,7 @@ TEST_F(CallVideoCameraTest, MissingOrUnsendableCameraLeavesTheCallWithSoundAndSa
         EXPECT_FALSE(ui.ConnectButton->isChecked());
         EXPECT_EQ(ui.Station->text(), "Far");
         EXPECT_FALSE(lib->videoSending.load());
-        EXPECT_TRUE(PumpUntil([&] { return LastHeard(far) < -60.0; }, 8000)) << far.Output();
+        EXPECT_TRUE(PumpUntil([&] { return zt::LastHeard(far) < -60.0; }, 8000)) << far.Output();
     }
 
     source.Stop();

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "baresip_folder.h"
 #include "clivelib.h"
 #include "kamailio_fixture.h"
 #include "platform/callwarning.h"
@@ -42,16 +43,13 @@ struct Caller {
         const int sip = zt::FreeUdpPort();
         const int rtp = zt::FreeUdpPortPair();
         const std::string folder = dir.File("baresip");
-        std::filesystem::create_directories(folder);
         const std::string registrar = "127.0.0.1:" + std::to_string(registrarPort);
-        std::ofstream(folder + "/config")
-            << "poll_method epoll\nsip_listen 127.0.0.1:" << sip
-            << "\naudio_player alsa,null\naudio_source ausine,440\nrtp_ports " << rtp << "-" << rtp + 1
-            << "\nmodule_path /usr/lib/baresip/modules\nmodule g722.so\nmodule ausine.so\nmodule alsa.so\n"
-               "module account.so\nmodule menu.so\n";
-        std::ofstream(folder + "/accounts")
-            << "<sip:bob@" << registrar << ">;auth_pass=" << kamailio_fixture::kPassword << ";regint=0\n";
-        std::ofstream(folder + "/contacts") << "";
+        zt::BaresipFolder b;
+        b.sipPort = sip;
+        b.rtpPort = rtp;
+        b.modules = {"g722", "ausine", "alsa", "account", "menu"};
+        b.account = "<sip:bob@" + registrar + ">;auth_pass=" + kamailio_fixture::kPassword + ";regint=0";
+        zt::WriteBaresipFolder(folder, b);
         return process.Start(
             {"baresip", "-f", folder, "-n", "127.0.0.1", "-e", "/dial sip:alice@" + registrar}, dir.path());
     }

@@ -39,6 +39,7 @@
 
 #include <filesystem>
 
+#include "baresip_folder.h"
 #include "clivelib.h"
 #include "devices/layer_adapters.h"
 #include "kamailio_fixture.h"
@@ -47,7 +48,9 @@
 #include "mainwindow.h"
 #include "modal_closer.h"
 #include "ports.h"
+#include "event_pump.h"
 #include "process.h"
+#include "station_heard.h"
 #include "sound_servers.h"
 #include "stream_fixtures.h"
 #include "tempdir.h"
@@ -59,36 +62,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void Pump(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
-template <typename Done>
-bool PumpUntil(Done done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        if (done()) return true;
-        Pump(20);
-    }
-    return done();
-}
+using zt::Pump;
+using zt::PumpUntil;
 
 ZenuAudioDevice Find(const QList<ZenuAudioDevice>& list, const QString& name) {
     for (const ZenuAudioDevice& d : list)
         if (d.name == name) return d;
     return ZenuAudioDevice{};
-}
-
-double LastHeard(const zt::PeerProcess& p) {
-    const std::string out = p.Output();
-    const size_t at = out.rfind("heard ");
-    return at == std::string::npos ? -200.0 : std::atof(out.c_str() + at + 6);
 }
 
 // A plain-RTP station sending L16 stereo at 48 kHz to server ("address:port").
@@ -136,15 +116,7 @@ void StartFarStation(zt::PeerProcess* far, const std::string& folder, int* port)
 // Our capture: a 440 Hz tone played into the sink whose monitor we record from.
 void StartToneSource(zt::PeerProcess* source, const zt::PulseServer& pulse, const zt::TempDir& dir,
                      double seconds, const std::string& sink) {
-    const std::string raw = dir.File("tone.raw");
-    {
-        const std::vector<int16_t> s = zt::ToInt16(zt::Tone(48000, 2, seconds, 440.0, -12.0));
-        std::ofstream(raw, std::ios::binary)
-            .write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size() * 2));
-    }
-    ASSERT_TRUE(source->Start({"pacat", "--playback", "--raw", "--format=s16le", "--rate=48000",
-                               "--channels=2", "--device=" + sink, raw},
-                              dir.path(), pulse.Env()))
+    ASSERT_TRUE(pulse.Play(source, sink, zt::Tone(48000, 2, seconds, 440.0, -12.0), 48000, 2, dir.path()))
         << source->Error();
 }
 
@@ -252,7 +224,7 @@ TEST(LivePanelCall, RtpStationWithRealAudioBothWaysThenHangUp) {
     EXPECT_TRUE(closer.Closed().isEmpty()) << closer.Closed().join("\n").toStdString();
 
     // Our 440 Hz reaches the far station; its 1 kHz reaches our playback sink.
-    EXPECT_TRUE(PumpUntil([&] { return LastHeard(far) > -30.0; }, 15000)) << far.Output();
+    EXPECT_TRUE(PumpUntil([&] { return zt::LastHeard(far) > -30.0; }, 15000)) << far.Output();
     {
         const std::vector<float> x = RecordMonitor(pulse, dir, "zl_out.monitor");
         ASSERT_GT(x.size(), 48000u);
@@ -289,7 +261,7 @@ TEST(LivePanelCall, RtpStationWithRealAudioBothWaysThenHangUp) {
     EXPECT_EQ(ui.connectTime->text(), "");
     EXPECT_TRUE(ui.About->isEnabled());
     // Nothing reaches the far station any more.
-    EXPECT_TRUE(PumpUntil([&] { return LastHeard(far) < -60.0; }, 8000)) << far.Output();
+    EXPECT_TRUE(PumpUntil([&] { return zt::LastHeard(far) < -60.0; }, 8000)) << far.Output();
 
     panel.reset();
     source.Stop();
@@ -347,18 +319,18 @@ TEST(LivePanelCall, MicKeyThroughTheMainWindowStartsAndStopsTheToneAtTheFarStati
         };
         // Connected with the microphone closed: nothing of our tone reaches the far side.
         Pump(1500);
-        EXPECT_LT(LastHeard(far), -50.0) << far.Output();
+        EXPECT_LT(zt::LastHeard(far), -50.0) << far.Output();
 
         EXPECT_TRUE(micKey());
         EXPECT_TRUE(ui.MicButton->isChecked());
         EXPECT_TRUE(panel->activity & ActivityMicOn);
         EXPECT_TRUE(PumpUntil([&] { return lib.callState.load() == StateStreaming; }, 5000));
-        EXPECT_TRUE(PumpUntil([&] { return LastHeard(far) > -30.0; }, 15000)) << far.Output();
+        EXPECT_TRUE(PumpUntil([&] { return zt::LastHeard(far) > -30.0; }, 15000)) << far.Output();
 
         EXPECT_TRUE(micKey());
         EXPECT_FALSE(ui.MicButton->isChecked());
         EXPECT_FALSE(panel->activity & ActivityMicOn);
-        EXPECT_TRUE(PumpUntil([&] { return LastHeard(far) < -50.0; }, 8000)) << far.Output();
+        EXPECT_TRUE(PumpUntil([&] { return zt::LastHeard(far) < -50.0; }, 8000)) << far.Output();
         EXPECT_TRUE(closer.Closed().isEmpty()) << closer.Closed().join("\n").toStdString();
 
         QTest::mouseClick(ui.ConnectButton, Qt::LeftButton);
@@ -382,19 +354,16 @@ struct Baresip {
     bool Start(const std::string& registrar) {
         const int rtp = zt::FreeUdpPortPair();
         const std::string folder = dir.File("config");
-        std::filesystem::create_directories(folder);
         std::filesystem::create_directories(dumps());
-        std::ofstream(folder + "/config")
-            << "poll_method epoll\nsip_listen 127.0.0.1:" << sipPort
-            << "\naudio_player alsa,null\naudio_source ausine,1000\nausrc_srate 48000\nauplay_srate 48000\n"
-               "ausrc_channels 2\nauplay_channels 2\nrtp_ports "
-            << rtp << "-" << rtp + 1 << "\nsnd_path " << dumps()
-            << "\nmodule_path /usr/lib/baresip/modules\nmodule g722.so\nmodule ausine.so\nmodule alsa.so\n"
-               "module sndfile.so\nmodule account.so\nmodule menu.so\n";
-        std::ofstream(folder + "/accounts")
-            << "<sip:bob@" << registrar << ";transport=udp>;auth_pass=" << kamailio_fixture::kPassword
-            << ";answermode=auto;regint=600\n";
-        std::ofstream(folder + "/contacts") << "";
+        zt::BaresipFolder b;
+        b.sipPort = sipPort;
+        b.rtpPort = rtp;
+        b.toneHz = 1000;
+        b.modules = {"g722", "ausine", "alsa", "sndfile", "account", "menu"};
+        b.sndPath = dumps();
+        b.account = "<sip:bob@" + registrar + ";transport=udp>;auth_pass=" + kamailio_fixture::kPassword +
+                    ";answermode=auto;regint=600";
+        zt::WriteBaresipFolder(folder, b);
         return process.Start({"baresip", "-f", folder, "-n", "127.0.0.1"}, dir.path()) &&
                process.WaitForUdpBound(sipPort, 10s);
     }

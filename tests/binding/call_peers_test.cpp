@@ -22,6 +22,7 @@
 #include "clivelib.h"
 #include "ports.h"
 #include "process.h"
+#include "station_heard.h"
 #include "tempdir.h"
 #include "tone.h"
 #include "udp_probe.h"
@@ -79,13 +80,6 @@ struct Station : zbt::CallControlStation {
     }
 };
 
-// The last "heard <dB>" line of a station process, or -200 when there is none yet.
-double LastHeard(const zt::PeerProcess& p) {
-    const std::string out = p.Output();
-    const size_t at = out.rfind("heard ");
-    return at == std::string::npos ? -200.0 : std::atof(out.c_str() + at + 6);
-}
-
 // ---- protocol 32 between two processes ----
 
 // Each station on its own loopback address, both on the same port, as two studios
@@ -119,8 +113,8 @@ TEST(CallRtpProcesses, L16At44100BothWaysAndDisconnect) {
 
     // Both tones cross: 440 Hz from here is heard there, 1 kHz from there here.
     EXPECT_TRUE(
-        s.PollUntil([&] { return s.HeardDb(1000.0) > -30.0 && LastHeard(far) > -30.0; }, 15000, 440.0))
-        << "here " << s.HeardDb(1000.0) << " there " << LastHeard(far) << "\n"
+        s.PollUntil([&] { return s.HeardDb(1000.0) > -30.0 && zt::LastHeard(far) > -30.0; }, 15000, 440.0))
+        << "here " << s.HeardDb(1000.0) << " there " << zt::LastHeard(far) << "\n"
         << far.Output();
     EXPECT_LT(s.HeardDb(440.0), s.HeardDb(1000.0) - 20.0);
 
@@ -133,9 +127,9 @@ TEST(CallRtpProcesses, L16At44100BothWaysAndDisconnect) {
     const size_t lines = far.Output().size();
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 6000 && !(far.Output().size() > lines && LastHeard(far) < -60.0))
+    while (t.elapsed() < 6000 && !(far.Output().size() > lines && zt::LastHeard(far) < -60.0))
         QThread::msleep(100);
-    EXPECT_LT(LastHeard(far), -60.0) << far.Output();
+    EXPECT_LT(zt::LastHeard(far), -60.0) << far.Output();
     far.Stop();
 }
 
@@ -302,8 +296,8 @@ TEST(CallOwnProtocol, TwoStationsPairedByTheRendezvousServer) {
     EXPECT_EQ(s.lib.callState.load(), StateCalling);
 
     EXPECT_TRUE(
-        s.PollUntil([&] { return s.HeardDb(1000.0) > -30.0 && LastHeard(far) > -30.0; }, 15000, 440.0))
-        << "here " << s.HeardDb(1000.0) << " there " << LastHeard(far) << "\n"
+        s.PollUntil([&] { return s.HeardDb(1000.0) > -30.0 && zt::LastHeard(far) > -30.0; }, 15000, 440.0))
+        << "here " << s.HeardDb(1000.0) << " there " << zt::LastHeard(far) << "\n"
         << far.Output() << server.process.Output();
     EXPECT_NE(server.process.Output().find("paired 1001 1002"), std::string::npos) << server.process.Output();
 

@@ -793,16 +793,8 @@ TEST_F(AudioDialog, TestSwitchRoutesTheMicToTheHeadphones) {
     };
     ShowAndRefresh(*d);
     zt::TempDir dir("cuetest");
-    const std::string tone = dir.path() + "/tone.raw";
-    {
-        const std::vector<int16_t> t = zt::ToInt16(zt::Tone(48000, 2, 30.0, 1000.0, -12.0));
-        std::ofstream out(tone, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(t.data()), std::streamsize(t.size() * 2));
-    }
     zt::PeerProcess player;
-    ASSERT_TRUE(
-        player.Start({"pacat", "--device=mic", "--format=s16le", "--rate=48000", "--channels=2", tone},
-                     dir.path(), pulse_.Env()))
+    ASSERT_TRUE(pulse_.Play(&player, "mic", zt::Tone(48000, 2, 30.0, 1000.0, -12.0), 48000, 2, dir.path()))
         << player.Error();
     // Level (RMS, dBFS) and main frequency of 2 s of a source, past the first half second.
     // RMS rather than a coherent measure: a dropout on a loaded machine breaks the

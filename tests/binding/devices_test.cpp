@@ -29,6 +29,7 @@
 #include "devices/pulse_notify.h"
 #include "engine_setup.h"
 #include "process.h"
+#include "station_heard.h"
 #include "sound_servers.h"
 #include "tempdir.h"
 #include "tone.h"
@@ -314,13 +315,6 @@ TEST_F(PulseDevices, CaptureFromAMonitorDrivesTheSendMeters) {
     EXPECT_NEAR(levels[1], 12, 2);
 }
 
-// The last "heard <dB>" line of the call station process, or -200 when none yet.
-double LastHeard(const zt::PeerProcess& p) {
-    const std::string out = p.Output();
-    const size_t at = out.rfind("heard ");
-    return at == std::string::npos ? -200.0 : std::atof(out.c_str() + at + 6);
-}
-
 // A plain RTP call to a second engine in another process, this side's sound through
 // Qt audio: pacat's 1 kHz tone captured from a monitor is heard there; the far
 // station's 700 Hz tone plays here into a sink and is recorded from its monitor.
@@ -363,7 +357,7 @@ TEST_F(PulseDevices, QtAudioCarriesACallWithASecondEngineBothWays) {
     // The value that ends the wait is the one checked: a later line may already
     // measure a second with a slip in it.
     double there = -200.0;
-    while (t.elapsed() < 30000 && (there = LastHeard(far)) < -30.0) {
+    while (t.elapsed() < 30000 && (there = zt::LastHeard(far)) < -30.0) {
         lib.PollEngine();
         Pump(100);
     }

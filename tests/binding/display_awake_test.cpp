@@ -18,6 +18,7 @@
 #include "clivelib.h"
 #include "meters/display_awake.h"
 #include "meters/level_meter.h"
+#include "event_pump.h"
 #include "process.h"
 #include "tempdir.h"
 
@@ -46,12 +47,7 @@ std::ostream& operator<<(std::ostream& os, const Counts& c) {
               << ", unknown cookies " << c.unknown << "}";
 }
 
-void Pump(int ms) {
-    QElapsedTimer t;
-    t.start();
-    do QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    while (t.elapsed() < ms);
-}
+using zt::Pump;
 
 bool ServiceRegistered() {
     return QDBusConnection::sessionBus()

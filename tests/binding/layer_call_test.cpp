@@ -131,13 +131,9 @@ TEST(LayerCall, ToneFromOneStationsCaptureArrivesAtTheOthersPlayback) {
         {{"a_in", 2, kRate, ""}, {"a_out", 2, kRate, ""}, {"b_in", 2, kRate, ""}, {"b_out", 2, kRate, ""}}))
         << pulse.Error();
     zt::TempDir dir;
-    const std::vector<int16_t> pcm = zt::ToInt16(zt::Tone(kRate, 2, 12.0, kToneHz, -12.0));
-    const std::string raw = dir.File("tone.raw");
-    std::ofstream(raw, std::ios::binary).write(reinterpret_cast<const char*>(pcm.data()), pcm.size() * 2);
     zt::PeerProcess pacat;
-    ASSERT_TRUE(pacat.Start(
-        {"pacat", "--raw", "--format=s16le", "--rate=48000", "--channels=2", "--device=a_in", raw},
-        dir.path(), pulse.Env()));
+    ASSERT_TRUE(pulse.Play(&pacat, "a_in", zt::Tone(kRate, 2, 12.0, kToneHz, -12.0), kRate, 2, dir.path()))
+        << pacat.Error();
 
     OpenCallSockets();
 

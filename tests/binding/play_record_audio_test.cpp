@@ -150,20 +150,12 @@ class RecordModes : public PlayRecordAudio, public ::testing::WithParamInterface
 TEST_P(RecordModes, TenSecondsFromASinkMonitor) {
     if (!zt::PeerProcess::ProgramAvailable("pacat")) GTEST_SKIP() << "pacat not installed";
     const RecordCase c = GetParam();
-    zt::TempDir toneDir("tone");
-    const std::string raw = toneDir.File("tone.raw");
-    {
-        const std::vector<int16_t> s = zt::ToInt16(zt::Tone(48000, 4, 13.0, 1000.0, kToneDbfs));
-        std::ofstream(raw, std::ios::binary)
-            .write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size() * 2));
-    }
     zt::UdpProbe peer;
     ASSERT_TRUE(peer.Bind("127.0.0.1"));
     zt::TempDir dir("rec");
     zt::PeerProcess source;
-    ASSERT_TRUE(source.Start({"pacat", "--playback", "--raw", "--format=s16le", "--rate=48000",
-                              "--channels=4", "--device=zp_tone", raw},
-                             dir.path(), pulse->Env()))
+    ASSERT_TRUE(
+        pulse->Play(&source, "zp_tone", zt::Tone(48000, 4, 13.0, 1000.0, kToneDbfs), 48000, 4, dir.path()))
         << source.Error();
     Station(48000, peer.port());
     ASSERT_NO_FATAL_FAILURE(Devices("zp_tone.monitor", "zp_out"));
@@ -269,16 +261,9 @@ TEST_F(PlayRecordAudio, BothChannelsOfACallRecordingAreWhole) {
     constexpr double kSeconds = 60.0, kNearHz = 700.0, kFarHz = 1000.0;
     constexpr double kFarDbfs = -24.08;   // ffmpeg's sine (1/8 of full scale) at half volume
     zt::TempDir dir("call");
-    const std::string raw = dir.File("near.raw");
-    {
-        const std::vector<int16_t> s = zt::ToInt16(zt::Tone(48000, 4, kSeconds + 8.0, kNearHz, kToneDbfs));
-        std::ofstream(raw, std::ios::binary)
-            .write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size() * 2));
-    }
     zt::PeerProcess near;
-    ASSERT_TRUE(near.Start({"pacat", "--playback", "--raw", "--format=s16le", "--rate=48000", "--channels=4",
-                            "--device=zp_tone", raw},
-                           dir.path(), pulse->Env()))
+    ASSERT_TRUE(pulse->Play(&near, "zp_tone", zt::Tone(48000, 4, kSeconds + 8.0, kNearHz, kToneDbfs), 48000,
+                            4, dir.path()))
         << near.Error();
     zt::UdpProbe peer;
     ASSERT_TRUE(peer.Bind("127.0.0.1"));

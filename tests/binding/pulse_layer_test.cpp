@@ -326,14 +326,11 @@ TEST_F(PulseLayer, CaptureListTwoThreeGathersThoseChannelsOfAnEightChannelSource
     // Channel k of the source carries 300 + 100k Hz.
     std::vector<zt::ToneSpec> tones;
     for (int k = 0; k < 8; ++k) tones.push_back({300.0 + 100.0 * k, -12.0, k});
-    const std::vector<int16_t> pcm = zt::ToInt16(zt::MultiTone(48000, 8, 6.0, tones));
-    const std::string raw = dir.File("eight.raw");
-    std::ofstream(raw, std::ios::binary).write(reinterpret_cast<const char*>(pcm.data()), pcm.size() * 2);
     zt::PeerProcess pacat;
-    ASSERT_TRUE(pacat.Start({"pacat", "--raw", "--format=s16le", "--rate=48000", "--channels=8",
-                             "--channel-map=aux0,aux1,aux2,aux3,aux4,aux5,aux6,aux7", "--no-remap",
-                             "--no-remix", "--device=eight", raw},
-                            dir.path(), pulse_.Env()));
+    ASSERT_TRUE(
+        pulse_.Play(&pacat, "eight", zt::MultiTone(48000, 8, 6.0, tones), 48000, 8, dir.path(),
+                    {"--channel-map=aux0,aux1,aux2,aux3,aux4,aux5,aux6,aux7", "--no-remap", "--no-remix"}))
+        << pacat.Error();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     zd::PulseDriver driver(pulse_.Server());

@@ -1,7 +1,7 @@
 #pragma once
 // A configuration folder for a baresip on loopback (config, accounts, contacts):
-// the sine source and 48 kHz stereo every test uses, the player, modules and
-// account each test chooses. Test thread only.
+// the sine source and 48 kHz stereo every test uses, the tone, player, modules
+// and account each test chooses. Test thread only.
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +14,7 @@ struct BaresipFolder {
     int sipPort = 0;
     int rtpPort = 0;   // rtp_ports rtpPort-rtpPort+1
     std::string player = "alsa,null";   // audio_player
+    int toneHz = 440;   // what the sine source sends
     std::string extra;   // further config lines, each ending in a newline
     std::vector<std::string> modules;   // loaded in this order (baresip offers codecs in it)
     std::string sndPath;   // snd_path (the sndfile module's dumps) unless empty
@@ -24,7 +25,8 @@ inline void WriteBaresipFolder(const std::string& folder, const BaresipFolder& b
     std::filesystem::create_directories(folder);
     std::ofstream config(folder + "/config");
     config << "poll_method epoll\nsip_listen 127.0.0.1:" << b.sipPort << "\naudio_player " << b.player
-           << "\naudio_source ausine,440\nausrc_srate 48000\nauplay_srate 48000\n"
+           << "\naudio_source ausine," << b.toneHz
+           << "\nausrc_srate 48000\nauplay_srate 48000\n"
               "ausrc_channels 2\nauplay_channels 2\nrtp_ports "
            << b.rtpPort << "-" << b.rtpPort + 1 << "\n"
            << b.extra << "module_path /usr/lib/baresip/modules\n";

@@ -1,6 +1,7 @@
 #include "sound_servers.h"
 
 #include "process.h"
+#include "tone.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,6 +116,27 @@ bool PulseServer::Record(const std::string& source, int channels, int rate, doub
     RunCapture("bash -o pipefail -c " + Quote(cmd) + " ; true", &status);
     struct stat st {};
     return stat(rawPath.c_str(), &st) == 0 && st.st_size == bytes;
+}
+
+bool PulseServer::Play(PeerProcess* player, const std::string& sink, const std::vector<float>& samples,
+                       int rate, int channels, const std::string& folder,
+                       const std::vector<std::string>& extraArgs) const {
+    const std::string raw = folder + "/" + UniqueTag("play") + ".raw";
+    {
+        const std::vector<int16_t> pcm = ToInt16(samples);
+        std::ofstream(raw, std::ios::binary)
+            .write(reinterpret_cast<const char*>(pcm.data()), std::streamsize(pcm.size() * sizeof(int16_t)));
+    }
+    std::vector<std::string> argv = {"pacat",
+                                     "--playback",
+                                     "--raw",
+                                     "--format=s16le",
+                                     "--rate=" + std::to_string(rate),
+                                     "--channels=" + std::to_string(channels),
+                                     "--device=" + sink};
+    argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+    argv.push_back(raw);
+    return player->Start(argv, folder, Env());
 }
 
 JackServer::JackServer() = default;

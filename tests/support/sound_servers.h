@@ -46,6 +46,12 @@ public:
     // Records `seconds` of raw s16le from a source into a file with parec.
     bool Record(const std::string& source, int channels, int rate, double seconds,
                 const std::string& rawPath) const;
+    // Plays samples (interleaved, full scale 1.0) into a sink with pacat, as a
+    // microphone heard on the sink's monitor: the test's one tone source. The raw
+    // 16-bit file goes into folder; extraArgs go to pacat before the file (a
+    // channel map). False, with the reason in *player, if pacat did not start.
+    bool Play(PeerProcess* player, const std::string& sink, const std::vector<float>& samples, int rate,
+              int channels, const std::string& folder, const std::vector<std::string>& extraArgs = {}) const;
     // Environment for peers (parec, pacat, ffmpeg) that must reach this daemon.
     PeerProcess::Env Env() const;
 

@@ -93,14 +93,19 @@ double Sum(const std::vector<double>& v) {
     return s;
 }
 
+// The loops below multiply in real arithmetic: std::complex's operator* goes through
+// the library's checked multiply (a call per sample), and these run over minutes of audio.
 std::complex<double> Dtft(const std::vector<double>& s, double omega) {
-    const std::complex<double> step = std::polar(1.0, -omega);
-    std::complex<double> z = 1, acc = 0;
+    const double stepRe = std::cos(omega), stepIm = -std::sin(omega);
+    double zRe = 1, zIm = 0, accRe = 0, accIm = 0;
     for (double v : s) {
-        acc += v * z;
-        z *= step;
+        accRe += v * zRe;
+        accIm += v * zIm;
+        const double re = zRe * stepRe - zIm * stepIm;
+        zIm = zRe * stepIm + zIm * stepRe;
+        zRe = re;
     }
-    return acc;
+    return {accRe, accIm};
 }
 
 // One-sided power spectrum, zero-padded to a power of two.
@@ -116,13 +121,18 @@ std::vector<double> PowerSpectrum(const std::vector<double>& s, size_t* fftSize)
         if (i < j) std::swap(a[i], a[j]);
     }
     for (size_t len = 2; len <= n; len <<= 1) {
-        const std::complex<double> w = std::polar(1.0, -2 * kPi / len);
+        const double wRe = std::cos(2 * kPi / len), wIm = -std::sin(2 * kPi / len);
         for (size_t i = 0; i < n; i += len) {
-            std::complex<double> z = 1;
-            for (size_t k = 0; k < len / 2; ++k, z *= w) {
-                const auto u = a[i + k], v = a[i + k + len / 2] * z;
+            double zRe = 1, zIm = 0;
+            for (size_t k = 0; k < len / 2; ++k) {
+                const std::complex<double> u = a[i + k], b = a[i + k + len / 2];
+                const std::complex<double> v(b.real() * zRe - b.imag() * zIm,
+                                             b.real() * zIm + b.imag() * zRe);
                 a[i + k] = u + v;
                 a[i + k + len / 2] = u - v;
+                const double re = zRe * wRe - zIm * wIm;
+                zIm = zRe * wIm + zIm * wRe;
+                zRe = re;
             }
         }
     }
