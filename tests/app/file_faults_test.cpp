@@ -351,7 +351,8 @@ TEST_P(EveryWrittenFile, AFaultKeepsTheEarlierFilesAndIsReported) {
     } else {
         zt::ReadOnlyFolder locked(scene->Folder());
         // Root needs a bind mount to be refused; a container without that right cannot.
-        if (!locked.ok() && geteuid() == 0) GTEST_SKIP() << "no read-only bind mount here: " << strerror(errno);
+        if (!locked.ok() && geteuid() == 0)
+            GTEST_SKIP() << "no read-only bind mount here: " << strerror(errno);
         ASSERT_TRUE(locked.ok());
         told = scene->Write();
     }

@@ -202,9 +202,10 @@ TEST_P(ProgramCallLostTest, FarEndKilledShowsNoAudioAndTheSinkFallsSilent) {
     for (size_t at = 0; at + span <= frames; at += span)
         far.push_back(zt::GoertzelDbfs(heard.data() + at * 2, span, 2, 0, 48000, 1000.0));
     // The alert's beep (480 Hz, from alertSeconds of nothing on) is not bob: the
-    // windows are looked at up to it.
-    const size_t beep =
-        std::min(far.size(), c.alertSeconds ? size_t((beforeMs + c.alertSeconds * 1000) / 100) : far.size());
+    // windows are looked at up to it. The recording starts late by up to a few hundred
+    // ms, so the beep comes that much earlier in it; half a second is kept clear.
+    const size_t beep = std::min(
+        far.size(), c.alertSeconds ? size_t((beforeMs + c.alertSeconds * 1000 - 500) / 100) : far.size());
     size_t last = 0;
     for (size_t i = 0; i < beep; ++i)
         if (far[i] > -50.0) last = i;
