@@ -408,7 +408,9 @@ TEST_F(EngineBinding, StopEngineEndsTheEngineAndTheWorkerFollowsTheSendCodec) {
     EXPECT_EQ(lib.engine.load(), nullptr);
     EXPECT_EQ(lib.engineSlot, nullptr);
     EXPECT_EQ(lib.settings.state.load(), 1);
-    EXPECT_EQ(lib.worker->interval.load(), 10);
+    // No engine and no socket left: the worker rests (the next start below takes the
+    // normal pace).
+    EXPECT_EQ(lib.worker->interval.load(), 0);
     ASSERT_EQ(active.count(), 1);
     EXPECT_FALSE(active.at(0).at(0).toBool());
 
@@ -590,8 +592,9 @@ TEST_F(EngineBinding, ConstructionDefaults) {
     EXPECT_EQ(fresh.micFilter.processing, 1);
     ASSERT_NE(fresh.worker, nullptr);
     EXPECT_EQ(fresh.worker->objectName(), QString("workerPending"));
-    EXPECT_EQ(fresh.worker->interval.load(), 10);
-    EXPECT_TRUE(fresh.worker->isRunning());
+    // Nothing to read yet: the worker rests until a socket opens or an engine starts.
+    EXPECT_EQ(fresh.worker->interval.load(), 0);
+    EXPECT_FALSE(fresh.worker->isRunning());
 }
 
 // An audio thread keeps handing blocks to the real engine while the GUI thread

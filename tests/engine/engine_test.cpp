@@ -159,8 +159,9 @@ TEST_F(Engine, PollEventPerProtocol) {
         int protocol;
         LivelibEvent expected;
     };
-    // No SRT transport, SIP session or stream client exists for these here.
-    const Row rows[] = {{42, 0}, {43, 0}, {33, -1}, {32, -1}, {0, -1}, {34, -1}, {39, -1}, {44, -1}};
+    // No SRT transport, SIP session or stream client exists for these here; SRT and a
+    // stream server's source say 0 (not connected), the others have no events.
+    const Row rows[] = {{42, 0}, {43, 0}, {33, -1}, {32, -1}, {0, 0}, {34, -1}, {39, -1}, {44, -1}};
     for (const Row& r : rows) {
         ASSERT_EQ(Configure(r.protocol), 0);
         char party[kEventTextSize] = "x", text[kEventTextSize] = "y", user[kEventTextSize] = "z";
