@@ -322,7 +322,9 @@ void LiveBase::restorePlayAndRecordFiles() {
     }
 }
 
-void LiveBase::availableGeometryChanged(const QRect& area) { relayout(area.size()); }
+// The arrangement follows the panel's own shape: a window of fixed size does not turn
+// with the screen, and one that fills the screen is resized, which lays it out anyway.
+void LiveBase::availableGeometryChanged(const QRect&) { relayout(size()); }
 
 void LiveBase::updateWithJSON(QJsonObject obj) {
     if (obj.contains("opt_rec_name")) NewRecordName(obj.value("opt_rec_name").toString(), recordPattern);

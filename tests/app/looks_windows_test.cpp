@@ -436,6 +436,40 @@ void statusLightShown(MainWindow& w, const QImage& shot, std::vector<QString>& f
             QStringLiteral("_LED at %1 paints %2 px against the display").arg(where).arg(painted));
 }
 
+// The screen turned to landscape (a desktop's screens are wide; a changed task bar or
+// resolution reports the same), as the program hears it. The window keeps its fixed size:
+// the panel must stay arranged for its own shape, its parts apart, and the light shown.
+QWidget* screenTurned(MainWindow& w) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QRect area = screen->availableGeometry();
+    if (area.height() > area.width()) area = area.transposed();
+    emit screen->availableGeometryChanged(area);
+    return &w;
+}
+
+void arrangedForItsShape(MainWindow& w, const QImage& shot, std::vector<QString>& findings) {
+    LiveWindow* live = w.livePanel();
+    const char* const names[] = {"DisplayFrame", "buttonFrame", "sliderswidget"};
+    QRect part[3];
+    for (int i = 0; i < 3; ++i) {
+        auto* p = live->findChild<QWidget*>(names[i]);
+        if (!p) return findings.push_back(QStringLiteral("no %1").arg(names[i]));
+        part[i] = QRect(p->mapTo(live, QPoint(0, 0)), p->size());
+        if (!live->rect().contains(part[i]))
+            findings.push_back(QStringLiteral("%1 at %2 leaves the panel").arg(names[i], rectText(part[i])));
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j)
+            if (part[i].intersects(part[j]))
+                findings.push_back(QStringLiteral("%1 at %2 overlaps %3 at %4")
+                                       .arg(names[i], rectText(part[i]), names[j], rectText(part[j])));
+    const bool beside = part[2].left() > part[0].right();
+    if (beside != (live->width() > live->height()))
+        findings.push_back(QStringLiteral("sliders %1 the display in a %2 panel")
+                               .arg(beside ? "beside" : "below", rectText(live->rect())));
+    statusLightShown(w, shot, findings);
+}
+
 QWidget* optionsPage(MainWindow& w, int page) {
     w.ShowOptions(page);
     return w.configuration();
@@ -511,6 +545,8 @@ const std::vector<WindowRow>& windows() {
              w.OpenFTP(QString(), 0);
              return w.uploadWindow();
          }},
+        // Last: the screen stays turned for the rest of the look's program.
+        {"live_panel_screen_turned", screenTurned, Place::Main, arrangedForItsShape},
     };
     return rows;
 }
