@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QString>
+#include <QThread>
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -90,10 +91,25 @@ inline int CountEntries(const char* dir) {
 
 // A first connect and hang-up, then `cycles` more, each reaching `state` and idle again:
 // afterwards no socket, file or thread is left over.
+// The receive worker rests between calls: its thread ends after a hang-up, and the
+// system's thread entry goes a moment after Qt's wait returns, so a count is taken
+// once the worker finished and the entries held still for 50 ms.
+inline void WaitWorkerRests(CLiveLib& lib) {
+    QCoreApplication::processEvents();
+    if (lib.worker && lib.worker->interval.load() == 0) lib.worker->wait(5000);
+    int last = -1;
+    for (int i = 0; i < 100; ++i) {
+        const int now = CountEntries("/proc/self/task") * 1000 + CountEntries("/proc/self/fd");
+        if (now == last) return;
+        last = now;
+        QThread::msleep(50);
+    }
+}
+
 inline void ExpectCyclesLeaveNothing(CLiveLib& lib, int state, int cycles = 50) {
     ASSERT_EQ(lib.Connect(true).toStdString(), "");
     lib.Connect(false);
-    QCoreApplication::processEvents();
+    WaitWorkerRests(lib);
     const int fds = CountEntries("/proc/self/fd");
     const int threads = CountEntries("/proc/self/task");
     for (int i = 0; i < cycles; ++i) {
@@ -102,7 +118,7 @@ inline void ExpectCyclesLeaveNothing(CLiveLib& lib, int state, int cycles = 50) 
         ASSERT_EQ(lib.Connect(false).toStdString(), "") << i;
         ASSERT_EQ(lib.callState.load(), StateIdle) << i;
     }
-    QCoreApplication::processEvents();
+    WaitWorkerRests(lib);
     EXPECT_EQ(CountEntries("/proc/self/fd"), fds);
     EXPECT_EQ(CountEntries("/proc/self/task"), threads);
     EXPECT_TRUE(lib.sockets.isEmpty());
