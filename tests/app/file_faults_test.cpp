@@ -1,9 +1,11 @@
 // Every kind of file the program writes, under a real fault: the disk full (the
-// file-size limit) and the folder read-only. For each the files that were there
-// keep every byte, nothing half written is left beside them, and the failure is
-// reported, never a success.
+// file-size limit), the folder read-only, the program killed in the middle of the
+// write, and a file that appears under the chosen name before the write. For each
+// the files that were there keep every byte, nothing half written is left beside
+// them, and the failure is reported, never a success.
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QUrl>
 
@@ -56,6 +59,30 @@ long SoxiFrames(const QString& path) {
     return ok ? n : -1;
 }
 
+// Whether the program's own kind of reader, or an independent one, opens a file
+// found after a crash: soxi and ffprobe for sound and video, QSettings for a playlist.
+bool Readable(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == "wav") {
+        // Every frame its header counts is there: sox warns of a premature end otherwise.
+        QProcess sox;
+        sox.start("sox", {path, "-n"});
+        return SoxiFrames(path) >= 0 && sox.waitForFinished(20000) && sox.exitCode() == 0 &&
+               !sox.readAllStandardError().contains("Premature EOF");
+    }
+    if (suffix == "mp4") {
+        QProcess p;
+        p.start("ffprobe", {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", path});
+        return p.waitForFinished(20000) && p.exitCode() == 0 &&
+               !p.readAllStandardOutput().trimmed().isEmpty();
+    }
+    if (suffix == "zpl") {
+        QSettings zpl(path, QSettings::IniFormat);
+        return zpl.status() == QSettings::NoError && !zpl.childGroups().isEmpty();
+    }
+    return false;
+}
+
 // One kind of file: Prepare leaves the user's earlier files in Folder(); Write runs
 // the program's write of that kind and answers what it told the user ("" = nothing,
 // which counts as reported success).
@@ -65,6 +92,8 @@ public:
     virtual QString Folder() const = 0;
     virtual void Prepare() = 0;
     virtual QString Write() = 0;
+    // The name the write will take, chosen before it ("": chosen at the write).
+    virtual QString ChosenName() const { return QString(); }
 };
 
 // The phonebook "local.csv" saved after a station was changed.
@@ -106,6 +135,7 @@ public:
         recorder_->Stop();
         return failed ? "write failed" : "";
     }
+    QString ChosenName() const override { return recorder_->FileName(); }
 
 private:
     zt::TempDir dir_;
@@ -159,13 +189,18 @@ private:
 
 // A play region chosen in a playlist: stored in the ".zpl", not in the sound file.
 class SelectionScene : public Scene {
+    // Long enough that the playlist outgrows the lock file QSettings writes first.
+    static constexpr const char* kTake =
+        "files/the morning show, second hour, take one, kept for the evening news, the weekly review and the "
+        "archive of the station at the end of the year.wav";
+
 public:
     QString Folder() const override { return Q(dir_.File("files")); }
     void Prepare() override {
         QDir().mkpath(Folder());
-        edt::WritePattern(dir_.File("files/take.wav"), 2 * 8000, 1, 8000);
+        edt::WritePattern(dir_.File(kTake), 2 * 8000, 1, 8000);
         PlaylistItem item{};
-        SetItemPath(item, Q(dir_.File("files/take.wav")));
+        SetItemPath(item, Q(dir_.File(kTake)));
         ItemPart part{0, 2 * 8000};
         item.partCount = 1;
         item.parts = &part;
@@ -190,14 +225,17 @@ private:
 // The editor window's scenes: a recording and a playlist of it in files/.
 class WindowScene : public Scene {
 public:
+    // Long enough that the playlist outgrows the lock file QSettings writes first.
+    static constexpr const char* kMore = "the morning show, second hour, take two.wav";
+
     QString Folder() const override { return w_.QPath(""); }
     void Prepare() override {
         ewt::Sox(w_.File("take.wav"), 2.0);
-        ewt::Sox(w_.File("more.wav"), 0.5);
+        ewt::Sox(w_.File(kMore), 0.5);
         ewt::WritePlaylist(w_.File("show.zpl"), {w_.QPath("take.wav")});
         w_.edit->hooks.channels = [](const PlaylistItem*, int) { return 1; };
         // Opened once: the first probe of a sound file gives it its level chunk.
-        w_.Open("more.wav");
+        w_.Open(kMore);
         w_.Open("take.wav");
         w_.failures.clear();
     }
@@ -225,7 +263,7 @@ public:
         w_.failures.clear();
     }
     QString Write() override {
-        w_.edit->filesdropped({QUrl::fromLocalFile(w_.QPath("more.wav"))});
+        w_.edit->filesdropped({QUrl::fromLocalFile(w_.QPath(kMore))});
         ewt::Pump(30);
         // The editor shows the playlist as it is on disk again.
         EXPECT_EQ(w_.edit->playlistModel()->rowCount(), 1);
@@ -286,14 +324,16 @@ private:
     std::map<QString, QByteArray> settingsBefore_;
 };
 
-enum class Fault { FullDisk, ReadOnlyFolder };
+enum class Fault { FullDisk, ReadOnlyFolder, Killed, NameTaken };
 
 struct WrittenFile {
     const char* kind;
     Fault fault;
-    rlim_t limit;   // FullDisk: bytes a file may hold
+    rlim_t limit;   // FullDisk: bytes a file may hold; Killed: the byte the kill comes at
     const char* told;   // how the report begins
-    const char* kept;   // a new file that stays, marked as what it holds ("": none)
+    // A new file that stays, marked as what it holds ("": none); Killed: the pattern
+    // of the temporary files an unfinished write leaves.
+    const char* kept;
     std::function<std::unique_ptr<Scene>()> make;
 };
 
@@ -333,6 +373,19 @@ const WrittenFile kFiles[] = {
     {"backup_readonly", Fault::ReadOnlyFolder, 0, "", "", Make<BackupScene>(false)},
     {"restore_full", Fault::FullDisk, 256 * 1024, "", "", Make<BackupScene>(true)},
     {"restore_readonly", Fault::ReadOnlyFolder, 0, "", "", Make<BackupScene>(true)},
+    // A kill is told nothing; what is on disk must be the earlier file, a new one
+    // that reads, or the unfinished write's temporary file (nothing removes those
+    // yet). Recordings and the editor's edit are killed in their own tests
+    // (RecorderTest.KilledRecordingReadsUpToLastFlush, Mp4Camera.KilledRecordingKeepsItsVideo,
+    // EditorKilled.MidRenderLeavesTheFileIntact, EditorRecovery).
+    {"phonebook_killed", Fault::Killed, 40, "", "", Make<PhonebookScene>()},
+    {"companion_killed", Fault::Killed, 64 * 1024, "", "", Make<CompanionScene>()},
+    {"playlist_selection_killed", Fault::Killed, 200, "", "show.zpl.*", Make<SelectionScene>()},
+    {"playlist_killed", Fault::Killed, 200, "", "show.zpl.*", Make<PlaylistScene>()},
+    {"backup_killed", Fault::Killed, 256 * 1024, "", "backup.zip.*", Make<BackupScene>(false)},
+    {"restore_killed", Fault::Killed, 256 * 1024, "", ".restore-*/*", Make<BackupScene>(true)},
+    // An import under the name the next recording chose after the last one stopped.
+    {"recording_name_taken", Fault::NameTaken, 0, "", "take_003.wav", Make<RecordingScene>()},
 };
 
 class EveryWrittenFile : public ::testing::TestWithParam<WrittenFile> {};
@@ -341,10 +394,18 @@ TEST_P(EveryWrittenFile, AFaultKeepsTheEarlierFilesAndIsReported) {
     const WrittenFile& f = GetParam();
     std::unique_ptr<Scene> scene = f.make();
     ASSERT_NO_FATAL_FAILURE(scene->Prepare());
+    if (f.fault == Fault::NameTaken) {
+        ASSERT_FALSE(scene->ChosenName().isEmpty());
+        WriteBytes(scene->ChosenName(), zt::Noise(5000));
+    }
     const std::map<QString, QByteArray> before = zt::FolderBytes(scene->Folder());
     ASSERT_FALSE(before.empty());
     QString told;
-    if (f.fault == Fault::FullDisk) {
+    if (f.fault == Fault::Killed) {
+        ASSERT_TRUE(zt::KilledAtByte(f.limit, [&] { scene->Write(); })) << "not killed in the write";
+    } else if (f.fault == Fault::NameTaken) {
+        told = scene->Write();
+    } else if (f.fault == Fault::FullDisk) {
         zt::FileSizeLimit full(f.limit);
         ASSERT_TRUE(full.ok());
         told = scene->Write();
@@ -356,8 +417,14 @@ TEST_P(EveryWrittenFile, AFaultKeepsTheEarlierFilesAndIsReported) {
         ASSERT_TRUE(locked.ok());
         told = scene->Write();
     }
-    EXPECT_FALSE(told.isEmpty()) << "reported as done";
-    EXPECT_TRUE(told.startsWith(f.told)) << told.toStdString();
+    if (f.fault == Fault::NameTaken) {
+        // Not a failure: the write takes another name, and is there.
+        EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(QDir(scene->Folder()).filePath(f.kept))) << "reported as done";
+    } else if (f.fault != Fault::Killed) {
+        EXPECT_FALSE(told.isEmpty()) << "reported as done";
+        EXPECT_TRUE(told.startsWith(f.told)) << told.toStdString();
+    }
     const std::map<QString, QByteArray> after = zt::FolderBytes(scene->Folder());
     for (const auto& file : before) {
         const auto now = after.find(file.first);
@@ -371,6 +438,15 @@ TEST_P(EveryWrittenFile, AFaultKeepsTheEarlierFilesAndIsReported) {
             const QString path = QDir(scene->Folder()).filePath(file.first);
             EXPECT_GT(SoxiFrames(path), 0) << file.first.toStdString();
             continue;
+        }
+        if (f.fault == Fault::Killed) {
+            if (Readable(QDir(scene->Folder()).filePath(file.first))) continue;
+            const QRegularExpression unfinished(QRegularExpression::wildcardToRegularExpression(f.kept));
+            if (*f.kept && unfinished.match(file.first).hasMatch()) {
+                std::printf("left by the kill: %s (%d bytes)\n", qUtf8Printable(file.first),
+                            int(file.second.size()));
+                continue;
+            }
         }
         ADD_FAILURE() << file.first.toStdString() << " left behind";
     }

@@ -1,15 +1,19 @@
 #pragma once
 // Faults of the file system, injected for real: over the file-size limit every
 // write fails with EFBIG, as on a full disk; a folder made read-only (for root,
-// whom permissions do not stop, a read-only bind mount of it over itself).
+// whom permissions do not stop, a read-only bind mount of it over itself); a
+// process killed with SIGKILL in the middle of a write.
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -75,6 +79,59 @@ private:
     bool ok_ = false;
     mode_t mode_ = 0755;
 };
+
+namespace detail {
+inline int& KillPipe() {
+    static int fd = -1;
+    return fd;
+}
+// The write that would pass the limit: tell the parent, and wait here for its SIGKILL.
+inline void HoldForKill(int) {
+    const char c = 'k';
+    (void)!::write(KillPipe(), &c, 1);
+    for (;;) pause();
+}
+}   // namespace detail
+
+// Runs `write` in a forked child and kills it with SIGKILL at the moment one of the
+// files it writes would grow past `bytes`: what is on disk then is what a crash at
+// that byte leaves. False when the child never got there (it finished, died
+// otherwise, or took longer than `waitMs`).
+inline bool KilledAtByte(rlim_t bytes, const std::function<void()>& write, int waitMs = 30000) {
+    int ready[2];
+    if (pipe(ready) != 0) return false;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(ready[0]);
+        close(ready[1]);
+        return false;
+    }
+    if (child == 0) {
+        close(ready[0]);
+        detail::KillPipe() = ready[1];
+        struct sigaction held {};
+        held.sa_handler = detail::HoldForKill;
+        sigemptyset(&held.sa_mask);
+        sigaction(SIGXFSZ, &held, nullptr);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        write();
+        const char done = 'd';
+        (void)!::write(ready[1], &done, 1);
+        _exit(0);
+    }
+    close(ready[1]);
+    pollfd in{ready[0], POLLIN, 0};
+    char c = 0;
+    const bool held = poll(&in, 1, waitMs) == 1 && read(ready[0], &c, 1) == 1 && c == 'k';
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return held && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
 
 // Bytes that do not compress: a file of them fills a disk as large as it is.
 inline QByteArray Noise(int size) {
