@@ -390,9 +390,10 @@ TEST(ExclusiveLayer, TheLibRunsAtTheProbedRateAndAnUnusableDeviceIsReportedWithT
         zbt::SetupL16Station(lib);
         in.name = out.name = "zx_int";
         lib.NewAudioIO(kInterfaceExclusive, in, out, 0, 0, 20);
+        // The devices are asked when the engine starts, not at the choice.
+        ASSERT_EQ(lib.StartEngine(0), 0);
         EXPECT_EQ(lib.settings.inputRate, 44100);
         EXPECT_EQ(lib.settings.outputRate, 44100);
-        ASSERT_EQ(lib.StartEngine(0), 0);
         QString error;
         ASSERT_TRUE(lib.StartAudio(error, 0)) << error.toStdString();
         EXPECT_EQ(lib.runningDriver, AudioDriverKind::Exclusive);
