@@ -1,5 +1,8 @@
 #include "editor_window.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -23,6 +26,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -1332,11 +1336,20 @@ bool Edit::RenderItems(const QString& path, int codec, int channels) {
     if (!r) return false;
     int32_t headerSize = 0;
     const uint8_t* header = LivelibRenderHeader(r, &headerSize, nullptr, false);
-    // A new file only: one that appeared under the name since it was chosen stays.
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // Rendered beside the target and linked to its name only when whole: a render cut
+    // short (a full disk, a crash) never leaves a file whose header claims more than it
+    // holds. The link is the "new file only" test: one that appeared under the name
+    // since it was chosen stays.
+    const QFileInfo target(path);
+    QTemporaryFile out(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
+    if (target.exists() || !out.open()) {
         LivelibRenderClose(r);
         return false;
+    }
+    {
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(out.handle(), 0666 & ~mask);   // as a file opened by name would be
     }
     bool ok = !header || out.write(reinterpret_cast<const char*>(header), headerSize) == headerSize;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -1356,14 +1369,15 @@ bool Edit::RenderItems(const QString& path, int codec, int channels) {
     // Every sample rendered, or the file is no render of the items.
     ok = ok && status && status->totalSamples > 0 && status->samplesDone >= status->totalSamples;
     ok = out.flush() && ok;
-    out.close();
+    ok = ok && fdatasync(out.handle()) == 0;
+    ok =
+        ok && ::link(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(path).constData()) == 0;
+    out.close();   // the temporary name goes with `out`
     setEnabled(true);
     QApplication::restoreOverrideCursor();
     sliderback->progressTotal = sliderback->progressDone = 0;
     sliderback->repaint();
     LivelibRenderClose(r);
-    // A render that could not be written completely leaves nothing behind.
-    if (!ok) QFile::remove(path);
     return ok;
 }
 

@@ -384,6 +384,7 @@ const WrittenFile kFiles[] = {
     {"playlist_killed", Fault::Killed, 200, "", "show.zpl.*", Make<PlaylistScene>()},
     {"backup_killed", Fault::Killed, 256 * 1024, "", "backup.zip.*", Make<BackupScene>(false)},
     {"restore_killed", Fault::Killed, 256 * 1024, "", ".restore-*/*", Make<BackupScene>(true)},
+    {"render_killed", Fault::Killed, 8000, "", ".final.wav.*", Make<RenderScene>()},
     // An import under the name the next recording chose after the last one stopped.
     {"recording_name_taken", Fault::NameTaken, 0, "", "take_003.wav", Make<RecordingScene>()},
 };
