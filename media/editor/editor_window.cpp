@@ -1137,7 +1137,8 @@ void Edit::newPlaylistname(QString name, QString) {
     }
     {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // A new file only: one that appeared under the name since it was chosen stays.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             PlaylistSaved(false, path);
             return;
         }
