@@ -93,6 +93,7 @@ void Window::Make() {
     Edit* e = edit.get();
     e->hooks.ask = [this](const QString& t, const QString& x) {
         asked << t + "|" + x;
+        if (whenAsked) whenAsked();
         return answer;
     };
     e->hooks.critical = [this](const QString& t, const QString& x) { failures << t + "|" + x; };

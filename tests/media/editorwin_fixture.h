@@ -5,6 +5,7 @@
 // loads it again), name requests answered through the real name dialog, and
 // boxes recorded instead of shown. Sound files are made by sox.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,7 @@ struct Window {
     QStringList asked;   // "title|text"
     QStringList failures;
     bool answer = true;
+    std::function<void()> whenAsked;   // runs while a question is open (before the answer)
     QString typedName;   // what the user types into the name dialog; empty = Cancel
     QStringList nameRequests;   // the dialog's titles
     QStringList played;   // NewPlayFile paths, in order

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QStandardPaths>
@@ -280,6 +281,26 @@ TEST(EditorWindow, PlaylistDropsReorderRenameAndCreate) {
     EXPECT_TRUE(Settle(
         [&] { return w.edit->currentPath == w.QPath("show_0.zpl") && w.edit->Playlistview->isVisible(); }));
     EXPECT_EQ(ReadPlaylist(w.QPath("show.zpl")).size(), 4u);
+
+    // A file that appears under the offered name while the question is open stays as
+    // it is, and the playlist is not made.
+    w.Open("two.wav");
+    w.whenAsked = [&] {
+        QFile appeared(w.QPath("show_1.zpl"));
+        ASSERT_TRUE(appeared.open(QIODevice::WriteOnly));
+        appeared.write("not ours\n");
+    };
+    w.failures.clear();
+    Trigger(w.edit->createPlaylistAction);
+    w.whenAsked = nullptr;
+    {
+        QFile appeared(w.QPath("show_1.zpl"));
+        ASSERT_TRUE(appeared.open(QIODevice::ReadOnly));
+        EXPECT_EQ(appeared.readAll(), QByteArray("not ours\n"));
+    }
+    ASSERT_EQ(w.failures.size(), 1);
+    EXPECT_TRUE(w.failures[0].startsWith("Save error|")) << w.failures[0].toStdString();
+    ASSERT_TRUE(QFile::remove(w.QPath("show_1.zpl")));
 
     // Cancel creates nothing.
     w.answer = false;
