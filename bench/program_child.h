@@ -27,8 +27,8 @@ struct Child {
 // programHome: our program, with its XDG folders in the fresh folder, shown on
 // `platform` with the shell's log on. peerFolder: a peer given the fresh folder as
 // its configuration folder (-f).
-inline Child SpawnChild(std::vector<std::string> argv, bool programHome, const std::string& platform = "offscreen",
-                        bool peerFolder = false) {
+inline Child SpawnChild(std::vector<std::string> argv, bool programHome,
+                        const std::string& platform = "offscreen", bool peerFolder = false) {
     Child child;
     char name[] = "/tmp/zenu-bench-XXXXXX";
     if (const char* made = mkdtemp(name)) child.folder = made;
@@ -72,7 +72,8 @@ inline bool WaitForText(const Child& child, const std::string& text, std::chrono
     const auto end = Clock::now() + timeout;
     while (Clock::now() < end) {
         pollfd p{child.err, POLLIN, 0};
-        const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
+        const int left =
+            int(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
         if (poll(&p, 1, left > 0 ? left : 0) <= 0) continue;
         char buffer[4096];
         const ssize_t n = read(child.err, buffer, sizeof buffer);
