@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QSizeGrip>
 #include <QSlider>
@@ -107,6 +108,9 @@ Player::Player(QWidget* parent) : QDialog(parent) {
     watcher_ = new QFileSystemWatcher(this);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &Player::on_dirContentsChanged);
 
+    // The rows are painted by their tables; no row has widgets of its own.
+    playerSetUpRowTable(PlayerTable);
+    playerSetUpRowTable(PinnedTable);
     PlayerTable->setStyleSheet(kTableStyle);
     PinnedTable->setStyleSheet(PlayerTable->styleSheet());
     // The sort text of a selected row would show through a row without colour tag.
@@ -517,39 +521,52 @@ void Player::listContainer(const QString& path) {
     containerKey(path);
     if (!QFileInfo(path).isDir()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (const QFileInfo& f : readFolder(path)) addFileRow(f);
+    QList<playerWidgetItem*> rows;
+    for (const QFileInfo& f : readFolder(path))
+        if (playerWidgetItem* row = makeFileRow(f)) rows.append(row);
+    appendRows(PlayerTable, rows);
     sortByName();
     QApplication::restoreOverrideCursor();
 }
 
-playerWidget* Player::rowWidget(QTableWidget* table, int row) const {
+playerWidgetItem* Player::rowItem(QTableWidget* table, int row) const {
     if (row < 0 || row >= table->rowCount()) return nullptr;
     auto* item = table->item(row, 0);
     if (!item || item->type() != QTableWidgetItem::UserType) return nullptr;
-    return static_cast<playerWidgetItem*>(item)->widget();
+    return static_cast<playerWidgetItem*>(item);
 }
 
 QTableWidget* Player::tableOf(QTableWidgetItem* item) const { return item ? item->tableWidget() : nullptr; }
 
-void Player::addFileRow(const QFileInfo& file) {
-    if (!file.exists()) return;
-    auto* item = new playerWidgetItem(file, true);
-    playerWidget* w = item->widget();
+playerWidgetItem* Player::makeFileRow(const QFileInfo& file) const {
+    if (!file.exists()) return nullptr;
     const QString pinned =
-        store() ? store()->value("Player/Pinned/" + w->settingsKey()).toString() : QString();
-    if (pinned == file.absoluteFilePath()) {
-        delete w;
-        delete item;
-        return;
+        store() ? store()->value("Player/Pinned/" + playerSettingsKey(file.absoluteFilePath())).toString()
+                : QString();
+    if (pinned == file.absoluteFilePath()) return nullptr;
+    return new playerWidgetItem(file, true);
+}
+
+// Rows join at the end in one step: growing the table a row at a time makes the view
+// lay itself out again for each.
+void Player::appendRows(QTableWidget* table, const QList<playerWidgetItem*>& rows) {
+    if (rows.isEmpty()) return;
+    const int first = table->rowCount();
+    table->setRowCount(first + rows.size());
+    playerWidgetItem* current = nullptr;
+    for (int i = 0; i < rows.size(); ++i) {
+        table->setItem(first + i, 0, rows[i]);
+        rows[i]->placed();
+        if (rows[i]->path() == currentFile_) current = rows[i];
     }
-    const int row = PlayerTable->rowCount();
-    PlayerTable->setRowCount(row + 1);
-    PlayerTable->setItem(row, 0, item);
-    PlayerTable->setCellWidget(row, 0, w);
-    if (file.absoluteFilePath() == currentFile_) {
-        const QSignalBlocker block(PlayerTable);
-        PlayerTable->setCurrentItem(item);
+    if (current) {
+        const QSignalBlocker block(table);
+        table->setCurrentItem(current);
     }
+}
+
+void Player::addFileRow(const QFileInfo& file) {
+    if (playerWidgetItem* row = makeFileRow(file)) appendRows(PlayerTable, {row});
 }
 
 void Player::on_dirContentsChanged(const QString& path) {
@@ -569,25 +586,32 @@ void Player::refreshContainer() {
     const QString folder = current->data(Qt::UserRole).toString();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QFileInfoList listed = readFolder(folder);
-    QFileInfoList shown;
+    // By absolute path: comparing file information with each other made a refresh of
+    // a big folder quadratic in its files.
+    QSet<QString> listedPaths, shown;
+    listedPaths.reserve(listed.size());
+    for (const QFileInfo& f : listed) listedPaths.insert(f.absoluteFilePath());
     for (QTableWidget* t : {PlayerTable, PinnedTable})
         for (int r = 0; r < t->rowCount(); ++r)
-            if (playerWidget* w = rowWidget(t, r)) shown.append(QFileInfo(w->path()));
+            if (playerWidgetItem* row = rowItem(t, r)) shown.insert(row->path());
+    QList<playerWidgetItem*> added;
     for (const QFileInfo& f : listed)
-        if (!shown.contains(f)) addFileRow(f);
+        if (!shown.contains(f.absoluteFilePath()))
+            if (playerWidgetItem* row = makeFileRow(f)) added.append(row);
+    appendRows(PlayerTable, added);
     const QString folderPath = QFileInfo(folder).absoluteFilePath();
     // Backwards, so that neighbouring rows that vanish together all go.
     for (int r = PinnedTable->rowCount() - 1; r >= 0; --r) {
-        playerWidget* w = rowWidget(PinnedTable, r);
-        if (!w) continue;
-        const QFileInfo f(w->path());
-        if (f.absolutePath() != folderPath || listed.contains(f)) continue;
-        if (store()) store()->remove("Player/Pinned/" + w->settingsKey());
+        playerWidgetItem* row = rowItem(PinnedTable, r);
+        if (!row) continue;
+        const QFileInfo f(row->path());
+        if (f.absolutePath() != folderPath || listedPaths.contains(row->path())) continue;
+        if (store()) store()->remove("Player/Pinned/" + row->settingsKey());
         PinnedTable->removeRow(r);
     }
     for (int r = PlayerTable->rowCount() - 1; r >= 0; --r) {
-        playerWidget* w = rowWidget(PlayerTable, r);
-        if (w && !listed.contains(QFileInfo(w->path()))) PlayerTable->removeRow(r);
+        playerWidgetItem* row = rowItem(PlayerTable, r);
+        if (row && !listedPaths.contains(row->path())) PlayerTable->removeRow(r);
     }
     showPinned();
     sortByName();
@@ -633,8 +657,8 @@ void Player::showPinned() {
 }
 
 void Player::on_AddPinned() {
-    if (playerWidget* w = rowWidget(PlayerTable, PlayerTable->currentRow())) {
-        if (store()) store()->setValue("Player/Pinned/" + w->settingsKey(), w->path());
+    if (playerWidgetItem* row = rowItem(PlayerTable, PlayerTable->currentRow())) {
+        if (store()) store()->setValue("Player/Pinned/" + row->settingsKey(), row->path());
         moveRow(PlayerTable, PinnedTable);
     }
     showPinned();
@@ -643,8 +667,8 @@ void Player::on_AddPinned() {
 }
 
 void Player::on_RemovePinned() {
-    if (playerWidget* w = rowWidget(PinnedTable, PinnedTable->currentRow())) {
-        if (store()) store()->remove("Player/Pinned/" + w->settingsKey());
+    if (playerWidgetItem* row = rowItem(PinnedTable, PinnedTable->currentRow())) {
+        if (store()) store()->remove("Player/Pinned/" + row->settingsKey());
         moveRow(PinnedTable, PlayerTable);
     }
     showPinned();
@@ -652,9 +676,9 @@ void Player::on_RemovePinned() {
 }
 
 void Player::moveRow(QTableWidget* from, QTableWidget* to) {
-    playerWidget* w = rowWidget(from, from->currentRow());
-    if (!w) return;
-    const QFileInfo file(w->path());
+    playerWidgetItem* moved = rowItem(from, from->currentRow());
+    if (!moved) return;
+    const QFileInfo file(moved->path());
     {
         const QSignalBlocker block(from);
         const int row = from->currentRow();
@@ -664,18 +688,15 @@ void Player::moveRow(QTableWidget* from, QTableWidget* to) {
     currentFile_.clear();
     currentLength_ = 0;
     auto* item = new playerWidgetItem(file, true);
-    const int row = to->rowCount();
-    to->setRowCount(row + 1);
-    to->setItem(row, 0, item);
-    to->setCellWidget(row, 0, item->widget());
+    appendRows(to, {item});
     to->setCurrentItem(item);
 }
 
 QTableWidgetItem* Player::findFileRow(const QString& path) {
     for (QTableWidget* t : {PinnedTable, PlayerTable})
         for (int r = 0; r < t->rowCount(); ++r)
-            if (playerWidget* w = rowWidget(t, r))
-                if (w->path() == path) return t->item(r, 0);
+            if (playerWidgetItem* row = rowItem(t, r))
+                if (row->path() == path) return row;
     return nullptr;
 }
 
@@ -700,16 +721,13 @@ void Player::loadPinned() {
         QStringList paths;
         for (const QString& k : keys) paths.append(store()->value(k).toString());
         store()->endGroup();
+        QList<playerWidgetItem*> rows;
         for (const QString& p : paths) {
             const QFileInfo f(p);
             if (!f.exists()) continue;   // its entry stays for when the drive is back
-            auto* item = new playerWidgetItem(f, true);
-            const int row = PinnedTable->rowCount();
-            PinnedTable->setRowCount(row + 1);
-            PinnedTable->setItem(row, 0, item);
-            PinnedTable->setCellWidget(row, 0, item->widget());
-            if (f.absoluteFilePath() == currentFile_) PinnedTable->setCurrentItem(item);
+            rows.append(new playerWidgetItem(f, true));
         }
+        appendRows(PinnedTable, rows);
     }
     showPinned();
     PinnedTable->sortItems(0, Qt::AscendingOrder);
@@ -729,7 +747,7 @@ void Player::newfileselected(QString nf, int) {
         // The live panel refused the file it was handed: its row has no length to show.
         if (!requestedFile_.isEmpty())
             if (QTableWidgetItem* it = findFileRow(requestedFile_))
-                static_cast<playerWidgetItem*>(it)->widget()->clearLength();
+                static_cast<playerWidgetItem*>(it)->clearLength();
         requestedFile_.clear();
         return;
     }
@@ -761,9 +779,9 @@ void Player::newfileselected(QString nf, int) {
             const QSignalBlocker block(t);
             t->setCurrentItem(it);
         }
-        playerWidget* w = static_cast<playerWidgetItem*>(it)->widget();
-        if (knownRate) w->setLength(currentLength_, true);
-        else w->clearLength();
+        auto* shown = static_cast<playerWidgetItem*>(it);
+        if (knownRate) shown->setLength(currentLength_, true);
+        else shown->clearLength();
     };
     QTableWidgetItem* row = findFileRow(currentFile_);
     if (row) select(row);

@@ -30,7 +30,7 @@ class QTableWidget;
 class QTableWidgetItem;
 class QTimer;
 class QToolButton;
-class playerWidget;
+class playerWidgetItem;
 
 // Registers the player's images (":/Plus", ":/EditPlay", ...); a static library's
 // resource table is otherwise left out by the linker.
@@ -154,7 +154,10 @@ private:
     void showLevelTip();
     void showLevelBubble(QSlider* slider, QLabel* label, double level);
     void stepSelection(int delta);
-    playerWidget* rowWidget(QTableWidget* table, int row) const;
+    playerWidgetItem* rowItem(QTableWidget* table, int row) const;
+    // A row for a listed file; none when the file is gone or pinned.
+    playerWidgetItem* makeFileRow(const QFileInfo& file) const;
+    void appendRows(QTableWidget* table, const QList<playerWidgetItem*>& rows);
     QTableWidget* tableOf(QTableWidgetItem* item) const;
 
     // form

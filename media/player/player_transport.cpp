@@ -113,7 +113,7 @@ void Player::on_StopButton_pressed() {
 
 void Player::on_currentPlayerItemChanged(QTableWidgetItem* current, QTableWidgetItem*) {
     if (!current || current->type() != QTableWidgetItem::UserType) return;
-    const QString path = static_cast<playerWidgetItem*>(current)->widget()->path();
+    const QString path = static_cast<playerWidgetItem*>(current)->path();
     if (path == currentFile_) return;
     if (playing_) emit PlayerStop();
     playing_ = false;
@@ -234,9 +234,9 @@ int Player::KeyCommand(int command, QKeyEvent* event) {
     const QKeySequence keys(event->key());
     for (QTableWidget* t : {PlayerTable, PinnedTable})
         for (int r = 0; r < t->rowCount(); ++r)
-            if (playerWidget* w = rowWidget(t, r))
-                if (!w->shortcutKeys().isEmpty() && w->shortcutKeys() == keys) {
-                    w->on_iconButton();
+            if (playerWidgetItem* row = rowItem(t, r))
+                if (!row->shortcutKeys().isEmpty() && row->shortcutKeys() == keys) {
+                    row->on_iconButton();
                     return 1;
                 }
     return 0;

@@ -433,7 +433,7 @@ TEST_F(ProgramTest, PlayerRowsShowTheLengthOfTheFileHeader) {
                                  c.rate, c.channels, c.bits));
         EXPECT_EQ(playerHeaderLengthMs(QString::fromStdString(file)), qint64(c.seconds) * 1000);
         playerWidgetItem row(QFileInfo(QString::fromStdString(file)), false);
-        EXPECT_EQ(row.widget()->lengthText(), c.shown);
+        EXPECT_EQ(row.lengthText(), c.shown);
     }
 }
 

@@ -1,5 +1,6 @@
-// The player's row widget: settings keys made from paths, the estimated and the
-// exact length, colour tags chosen from the row menu, shortcuts and aliases.
+// The player's rows: settings keys made from paths, the estimated and the exact
+// length, colour tags chosen from the row menu, shortcuts and aliases, through the
+// window's own table.
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QMenu>
 #include <QTableWidget>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -51,9 +53,8 @@ TEST(PlayerRow, LengthIsEstimatedFromTheFileSize) {
     for (const Case& c : cases) {
         const QString path = MakeSized(dir, "f" + std::to_string(c.bytes) + ".wav", c.bytes);
         playerWidgetItem item{QFileInfo(path), true};
-        std::unique_ptr<playerWidget> w(item.widget());
-        EXPECT_EQ(w->lengthText().toStdString(), c.text) << c.bytes;
-        EXPECT_EQ(w->sizeField()->text().toStdString(), c.text) << c.bytes;
+        EXPECT_EQ(item.lengthText().toStdString(), c.text) << c.bytes;
+        EXPECT_EQ(item.data(playerWidgetItem::LengthRole).toString().toStdString(), c.text) << c.bytes;
         EXPECT_EQ(item.text(), QFileInfo(path).fileName());
         EXPECT_EQ(item.type(), 1000);
     }
@@ -69,28 +70,38 @@ TEST(PlayerRow, ExactLengthIsStoredAndShownAgain) {
     const QFileInfo info(QString::fromStdString(file));
     {
         playerWidgetItem item{info, true};
-        std::unique_ptr<playerWidget> w(item.widget());
-        EXPECT_EQ(w->lengthText(), "0:04");
-        w->setLength(4000, true);
-        EXPECT_EQ(w->lengthText(), "0:04");
+        EXPECT_EQ(item.lengthText(), "0:04");
+        item.setLength(4000, true);
+        EXPECT_EQ(item.lengthText(), "0:04");
     }
     playerWidgetItem again{info, true};
-    std::unique_ptr<playerWidget> w(again.widget());
-    EXPECT_EQ(w->lengthText(), "0:04");
+    EXPECT_EQ(again.lengthText(), "0:04");
     EXPECT_EQ(scope.settings().value("Player/Files/" + playerSettingsKey(info.absoluteFilePath()) + "/size"),
               "0:04");
     // A row made without its menu neither reads nor writes the settings.
     playerWidgetItem bare{info, false};
-    std::unique_ptr<playerWidget> b(bare.widget());
-    EXPECT_EQ(b->lengthText(), "0:04");
+    EXPECT_EQ(bare.lengthText(), "0:04");
 }
 
-TEST(PlayerRow, RowKeyRefusesSpace) {
-    SettingsScope scope;
-    zt::TempDir dir;
-    const QString path = MakeSized(dir, "k.wav", 1000);
-    playerWidgetItem item{QFileInfo(path), true};
-    std::unique_ptr<playerWidget> w(item.widget());
+// A window over a folder of the test's own, its rows made by the window itself.
+class PlayerRowWindow : public zpt::MediaBinding {
+protected:
+    QString Sized(const std::string& name, qint64 bytes) {
+        const QString path = music + "/" + QString::fromStdString(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(f.resize(bytes));
+        return path;
+    }
+};
+
+TEST_F(PlayerRowWindow, RowKeyRefusesSpace) {
+    Sized("k.wav", 1000);
+    Player p;
+    p.show();
+    QTableWidget* t = p.fileTable();
+    playerWidgetItem* row = zpt::Row(t, "k.wav");
+    ASSERT_NE(row, nullptr);
     struct Case {
         const char* typed;
         const char* key;
@@ -99,73 +110,59 @@ TEST(PlayerRow, RowKeyRefusesSpace) {
         {"", ""},     {"1", "1"},           {"Alt+Shift+Space", ""},
     };
     for (const Case& c : cases) {
-        w->setKey("F9");
-        w->setKey(c.typed);
-        EXPECT_EQ(w->keyText().toStdString(), c.key) << c.typed;
-        EXPECT_EQ(w->keyField()->text().toStdString(), c.key) << c.typed;
-        EXPECT_EQ(w->shortcutKeys().toString(QKeySequence::PortableText).toStdString(), c.key) << c.typed;
+        SCOPED_TRACE(c.typed);
+        zpt::TypeIntoRow(t, row, "Set Shortkey", "F9");
+        ASSERT_EQ(row->keyText(), "F9");
+        // The field opens in key mode with the row's key selected.
+        QLineEdit* field = zpt::OpenEdit(t, row, "Set Shortkey");
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->placeholderText(), " ");
+        EXPECT_EQ(field->selectedText(), "F9");
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(zpt::EditField(t, row), nullptr);
+        EXPECT_EQ(row->keyText().toStdString(), c.key);
+        EXPECT_EQ(row->shortcutKeys().toString(QKeySequence::PortableText).toStdString(), c.key);
+        EXPECT_EQ(
+            scope.settings().value("Player/Files/" + row->settingsKey() + "/key").toString().toStdString(),
+            c.key);
     }
-    // Through the edit field, as the menu's "Set Shortkey" starts it.
-    w->editKey();
-    EXPECT_FALSE(w->editField()->isHidden());
-    EXPECT_EQ(w->editField()->placeholderText(), " ");
-    w->editField()->setText("Space");
-    w->on_editfinished();
-    EXPECT_TRUE(w->editField()->isHidden());
-    EXPECT_EQ(w->keyText(), "");
-    EXPECT_EQ(scope.settings().value("Player/Files/" + w->settingsKey() + "/key").toString(), "");
 }
 
 // Two paths that differ only in removed characters share one settings sub-group.
-TEST(PlayerRow, PathsDifferingInRemovedCharactersShareTheirSettings) {
-    SettingsScope scope;
-    zt::TempDir dir;
-    const QString a = MakeSized(dir, "my_take.wav", 1000);
-    const QString b = MakeSized(dir, "my take.wav", 1000);
+TEST_F(PlayerRowWindow, PathsDifferingInRemovedCharactersShareTheirSettings) {
+    Sized("my_take.wav", 1000);
+    Sized("my take.wav", 1000);
     {
-        playerWidgetItem item{QFileInfo(a), true};
-        std::unique_ptr<playerWidget> w(item.widget());
-        w->setName("Opener");
-        w->saveSettings();
+        Player p;
+        zpt::TypeIntoRow(p.fileTable(), zpt::Row(p.fileTable(), "my_take.wav"), "Set Alias", "Opener");
     }
-    playerWidgetItem other{QFileInfo(b), true};
-    std::unique_ptr<playerWidget> w(other.widget());
-    EXPECT_EQ(w->displayName(), "Opener");
-    EXPECT_EQ(other.text(), "Opener");
-    // An empty alias brings the file name back.
-    w->editName();
-    EXPECT_EQ(w->editField()->placeholderText(), "");
-    w->editField()->setText("");
-    w->on_editfinished();
-    EXPECT_EQ(w->displayName(), "my take.wav");
+    Player p;
+    EXPECT_EQ(zpt::Row(p.fileTable(), "my_take.wav")->displayName(), "Opener");
+    playerWidgetItem* row = zpt::Row(p.fileTable(), "my take.wav");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->displayName(), "Opener");
+    EXPECT_EQ(row->text(), "Opener");
+    // An empty alias brings the file name back; the field opened in name mode.
+    QLineEdit* field = zpt::OpenEdit(p.fileTable(), row, "Set Alias");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->placeholderText(), "");
+    EXPECT_EQ(field->selectedText(), "Opener");
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(row->displayName(), "my take.wav");
 }
 
-// Picks the menu entry with `text` while the row menu runs; false when none.
-void ChooseOnNextMenu(const QString& text, QString* checkedSeen = nullptr) {
-    QTimer::singleShot(50, [text, checkedSeen] {
-        QMenu* m = playerRowMenu;
-        if (!m || !m->isVisible()) return;
-        for (QAction* a : m->actions())
-            if (checkedSeen && a->isCheckable() && a->isChecked()) *checkedSeen = a->text();
-        for (QAction* a : m->actions()) {
-            if (a->text() == text) {
-                m->setActiveAction(a);
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-                QCoreApplication::sendEvent(m, &press);
-                return;
-            }
-        }
-        m->close();
-    });
-}
-
-TEST(PlayerRow, ColourTagsAreStoredWithTheirExactText) {
-    SettingsScope scope;
-    zt::TempDir dir;
-    Player player;   // builds the row menu
-    const QString path = MakeSized(dir, "c.wav", 1000);
-    playerWidgetItem item{QFileInfo(path), true};
-    std::unique_ptr<playerWidget> w(item.widget());
+TEST_F(PlayerRowWindow, ColourTagsAreStoredWithTheirExactTextAndTintTheRow) {
+    Sized("c.wav", 1000);
+    Player p;
+    p.show();
+    zpt::Pump(50);
+    QTableWidget* t = p.fileTable();
+    playerWidgetItem* row = zpt::Row(t, "c.wav");
+    ASSERT_NE(row, nullptr);
+    const QColor untagged = zpt::RowColour(t, row);
     struct Case {
         const char* entry;
         const char* stored;
@@ -176,31 +173,31 @@ TEST(PlayerRow, ColourTagsAreStoredWithTheirExactText) {
     };
     QString previous = "None";
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
         QString checked;
-        ChooseOnNextMenu(c.entry, &checked);
-        w->on_menuButton();
-        EXPECT_EQ(checked, previous) << c.entry;   // the menu showed the row's tag checked
-        EXPECT_EQ(w->tag().toStdString(), c.stored) << c.entry;
+        zpt::ChooseOnNextMenu(c.entry, &checked);
+        zpt::ClickPart(t, row, playerRowDelegate::MenuPart);
+        EXPECT_EQ(checked, previous);   // the menu showed the row's tag checked
+        EXPECT_EQ(row->tag().toStdString(), c.stored);
         EXPECT_EQ(
-            scope.settings().value("Player/Files/" + w->settingsKey() + "/tag").toString().toStdString(),
-            c.stored)
-            << c.entry;
-        EXPECT_EQ(w->styleSheet(), QString("QFrame#playeritem { background-color: %1; }").arg(c.stored))
-            << c.entry;
+            scope.settings().value("Player/Files/" + row->settingsKey() + "/tag").toString().toStdString(),
+            c.stored);
+        const QColor shown = zpt::RowColour(t, row);
+        if (QString(c.stored) == "transparent") EXPECT_EQ(shown, untagged) << shown.name().toStdString();
+        else EXPECT_EQ(shown, QColor(QString(c.stored).trimmed())) << shown.name().toStdString();
         previous = c.entry;
     }
+    // A press on the menu button neither selects the row nor counts as a press of it.
+    EXPECT_EQ(t->currentItem(), nullptr);
     // Closing the menu without a choice changes nothing.
-    QTimer::singleShot(50, [] {
-        if (playerRowMenu) playerRowMenu->close();
-    });
-    w->on_menuButton();
-    EXPECT_EQ(w->tag(), "transparent");
+    zpt::ChooseOnNextMenu("no such entry");
+    zpt::ClickPart(t, row, playerRowDelegate::MenuPart);
+    EXPECT_EQ(row->tag(), "transparent");
     // A new row of the same file reads the tag back.
-    ChooseOnNextMenu("Olive");
-    w->on_menuButton();
-    playerWidgetItem again{QFileInfo(path), true};
-    std::unique_ptr<playerWidget> w2(again.widget());
-    EXPECT_EQ(w2->tag(), "DarkOliveGreen ");
+    zpt::ChooseOnNextMenu("Olive");
+    zpt::ClickPart(t, row, playerRowDelegate::MenuPart);
+    playerWidgetItem again{QFileInfo(row->path()), true};
+    EXPECT_EQ(again.tag(), "DarkOliveGreen ");
 }
 
 }   // namespace

@@ -2,6 +2,7 @@
 // folder watch, the sort orders, pins and aliases across a restart, the settings
 // keys of containers, announced files and the file manager hand-off.
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QUrl>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -135,10 +137,11 @@ TEST_F(PlayerTable, PinnedFilesAndAliasesSurviveARestart) {
     {
         Player p;
         WireLoad(p);
-        p.fileTable()->setCurrentCell(1, 0);   // b.wav
+        zpt::TypeIntoRow(p.fileTable(), Row(p.fileTable(), "b.wav"), "Set Alias", "Bee");
+        // The alias sorts the row first (capitals first); choose it.
+        ASSERT_EQ(Names(p.fileTable()), QStringList({"b.wav", "a.wav", "c.wav"}));
+        p.fileTable()->setCurrentCell(0, 0);
         ASSERT_EQ(p.currentFile(), music + "/b.wav");
-        Row(p.fileTable(), "b.wav")->setName("Bee");
-        Row(p.fileTable(), "b.wav")->saveSettings();
         p.addPinnedAction()->trigger();
         EXPECT_EQ(Names(p.fileTable()), QStringList({"a.wav", "c.wav"}));
         EXPECT_EQ(Names(p.pinnedTable()), QStringList({"b.wav"}));
@@ -242,7 +245,7 @@ TEST_F(PlayerTable, AnnouncedFilesSelectTheirRow) {
     // An alias moves its row to its place in name order.
     p.containerTable()->setCurrentCell(0, 0);
     ASSERT_EQ(Names(p.fileTable()), QStringList({"a.wav", "b.wav"}));
-    Row(p.fileTable(), "b.wav")->setName("0 first");
+    zpt::TypeIntoRow(p.fileTable(), Row(p.fileTable(), "b.wav"), "Set Alias", "0 first");
     EXPECT_EQ(Names(p.fileTable()), QStringList({"b.wav", "a.wav"}));
 }
 
@@ -299,31 +302,52 @@ TEST_F(PlayerTable, StoredRowSettingsApplyToTheirOwnRowsOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
-        playerWidget* row = Row(p.fileTable(), c.file);
+        playerWidgetItem* row = Row(p.fileTable(), c.file);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->displayName(), c.name);
+        EXPECT_EQ(row->text(), c.name);
         EXPECT_EQ(row->tag(), c.tag);
         EXPECT_EQ(row->keyText(), c.key);
         EXPECT_EQ(row->lengthText(), c.length);
-        EXPECT_EQ(row->sizeField()->text(), c.length);
     }
     EXPECT_EQ(Row(p.fileTable(), "ab.wav")->shortcutKeys(), QKeySequence("F5"));
     (void)b;
 }
 
 // The rows share their icons: none is read and decoded again for a row of its own.
-TEST_F(PlayerTable, RowsShareOneMenuIconAndOneIconPerFileType) {
+TEST_F(PlayerTable, RowsShareOneIconPerFileType) {
     for (const char* name : {"a.wav", "b.wav", "c.wav"}) File(name, 0.2);
     Player p;
     ASSERT_EQ(p.fileTable()->rowCount(), 3);
-    const playerWidget* first = Row(p.fileTable(), "a.wav");
-    ASSERT_FALSE(first->menuField()->icon().isNull());
+    const playerWidgetItem* first = Row(p.fileTable(), "a.wav");
+    ASSERT_FALSE(first->icon().isNull());
     for (const char* name : {"b.wav", "c.wav"}) {
         SCOPED_TRACE(name);
-        const playerWidget* row = Row(p.fileTable(), name);
-        EXPECT_EQ(row->menuField()->icon().cacheKey(), first->menuField()->icon().cacheKey());
-        EXPECT_EQ(row->icon().cacheKey(), first->icon().cacheKey());
+        EXPECT_EQ(Row(p.fileTable(), name)->icon().cacheKey(), first->icon().cacheKey());
     }
+}
+
+// A big folder's rows have no widgets of their own: the table holds only the two
+// unshown buttons whose looks the painted rows take, and the edit field while a row
+// is edited.
+TEST_F(PlayerTable, RowsHaveNoWidgetsOfTheirOwn) {
+    File("a.wav", 0.2);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(QFile::copy(music + "/a.wav", music + QString("/t%1.wav").arg(i)));
+    Player p;
+    p.show();
+    zpt::Pump(50);
+    ASSERT_EQ(p.fileTable()->rowCount(), 201);
+    const auto widgets = [&] { return p.fileTable()->viewport()->findChildren<QWidget*>().size(); };
+    EXPECT_LE(widgets(), 2);
+    QLineEdit* field = zpt::OpenEdit(p.fileTable(), Row(p.fileTable(), "t7.wav"), "Set Alias");
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(p.fileTable()->visualItemRect(Row(p.fileTable(), "t7.wav")).contains(field->geometry()));
+    QKeyEvent esc(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(field, &esc);   // goes up to the window, which ends the edit
+    EXPECT_EQ(zpt::EditField(p.fileTable(), Row(p.fileTable(), "t7.wav")), nullptr);
+    zpt::Pump(400);   // the field goes when the event loop runs
+    EXPECT_LE(widgets(), 2);
 }
 
 // The window with a folder of files, an alias, colour tags, row keys and a pin.
@@ -336,7 +360,7 @@ TEST_F(PlayerTable, ScreenshotOfAFolder) {
     Player p;
     p.show();
     zpt::Pump(100);
-    Row(p.fileTable(), "weather.wav")->setName("Weather (long)");
+    zpt::TypeIntoRow(p.fileTable(), Row(p.fileTable(), "weather.wav"), "Set Alias", "Weather (long)");
     Row(p.fileTable(), "weather.wav")->setTag("SteelBlue");
     Row(p.fileTable(), "Morning jingle.wav")->setTag("DarkOliveGreen ");
     Row(p.fileTable(), "Morning jingle.wav")->setKey("F5");
@@ -350,8 +374,15 @@ TEST_F(PlayerTable, ScreenshotOfAFolder) {
     EXPECT_EQ(p.fileTable()->rowCount(), 4);
     EXPECT_EQ(p.pinnedTable()->rowCount(), 1);
     EXPECT_FALSE(p.pinnedTable()->isHidden());
-    for (int r = 0; r < p.fileTable()->rowCount(); ++r)
-        EXPECT_GT(p.fileTable()->cellWidget(r, 0)->width(), 150) << r;
+    // Every row shows all its parts inside the table, the name with room to show.
+    for (int r = 0; r < p.fileTable()->rowCount(); ++r) {
+        QTableWidgetItem* row = p.fileTable()->item(r, 0);
+        EXPECT_GT(playerRowDelegate::partRect(p.fileTable(), row, playerRowDelegate::NamePart).width(), 100)
+            << r;
+        EXPECT_TRUE(p.fileTable()->viewport()->rect().contains(
+            playerRowDelegate::partRect(p.fileTable(), row, playerRowDelegate::MenuPart)))
+            << r;
+    }
     QDir().mkpath(ZENU_SCREENSHOT_DIR);
     EXPECT_TRUE(p.grab().save(QString(ZENU_SCREENSHOT_DIR) + "/player.png"));
 }

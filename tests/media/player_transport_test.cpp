@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ TEST_F(PlayerTransport, PlayModeTable) {
         Mode(c.mode);
         player->setVisible(c.visible);
         QTableWidgetItem* row = Choose(n++ % 2);   // another row each time
-        ASSERT_EQ(player->currentFile(), static_cast<playerWidgetItem*>(row)->widget()->path());
+        ASSERT_EQ(player->currentFile(), static_cast<playerWidgetItem*>(row)->path());
         Take();
         for (Step s : c.steps) {
             if (s == Press) emit player->fileTable()->itemPressed(row);
@@ -213,8 +214,8 @@ TEST_F(PlayerTransport, PreviousAndNextStopAtTheEnds) {
 
 TEST_F(PlayerTransport, RowKeysAndEditing) {
     Mode(1);
-    Row(player->fileTable(), "c.wav")->setKey("F5");
-    Row(player->fileTable(), "b.wav")->setKey("Ctrl+F6");
+    zpt::TypeIntoRow(player->fileTable(), Row(player->fileTable(), "c.wav"), "Set Shortkey", "F5");
+    zpt::TypeIntoRow(player->fileTable(), Row(player->fileTable(), "b.wav"), "Set Shortkey", "Ctrl+F6");
     QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
     QKeyEvent f6(QEvent::KeyPress, Qt::Key_F6, Qt::ControlModifier);
     Take();
@@ -228,20 +229,56 @@ TEST_F(PlayerTransport, RowKeysAndEditing) {
     // While a row is being edited every command lets the key through.
     player->show();
     QApplication::setActiveWindow(player.get());
-    Row(player->fileTable(), "a.wav")->editName();
+    QLineEdit* field = zpt::OpenEdit(player->fileTable(), Row(player->fileTable(), "a.wav"), "Set Alias");
+    ASSERT_NE(field, nullptr);
     zpt::Pump(400);   // the clear button's fade-in ends
-    ASSERT_EQ(player->focusWidget(), Row(player->fileTable(), "a.wav")->editField());
+    ASSERT_EQ(player->focusWidget(), field);
     for (int command : {2, 3, 4, 12, 13, 14, 15, 99})
         EXPECT_EQ(player->KeyCommand(command, &f5), -1) << command;
     EXPECT_TRUE(Take().isEmpty());
     // Escape undoes the edit and leaves edit mode.
-    Row(player->fileTable(), "a.wav")->editField()->insert("x");
+    field->insert("x");
     QKeyEvent esc(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(player.get(), &esc);
     zpt::Pump(400);
-    EXPECT_TRUE(Row(player->fileTable(), "a.wav")->editField()->isHidden());
+    EXPECT_EQ(zpt::EditField(player->fileTable(), Row(player->fileTable(), "a.wav")), nullptr);
     EXPECT_EQ(Row(player->fileTable(), "a.wav")->displayName(), "a.wav");
     EXPECT_EQ(player->KeyCommand(2, nullptr), 1);
+}
+
+// The row's own shortcut, modifiers and all, works while the window is active, also
+// for a row scrolled out of sight; a click on a row's icon acts as a double press of
+// the row and is no press of it.
+TEST_F(PlayerTransport, RowShortcutsAndIconButtonsThroughTheWindow) {
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(
+            QFile::copy(music + "/a.wav", music + QString("/z%1.wav").arg(i, 2, 10, QLatin1Char('0'))));
+    player->on_ContainerTable_currentItemChanged();
+    Mode(1);
+    QTableWidget* t = player->fileTable();
+    zpt::TypeIntoRow(t, Row(t, "z39.wav"), "Set Shortkey", "Ctrl+F6");
+    player->resize(603, 300);
+    player->show();
+    QApplication::setActiveWindow(player.get());
+    t->scrollToTop();
+    zpt::Pump(50);
+    ASSERT_FALSE(t->viewport()->rect().intersects(t->visualItemRect(Row(t, "z39.wav"))));
+    Take();
+    QTest::keyClick(player.get(), Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(player->currentFile(), music + "/z39.wav");
+    EXPECT_EQ(Take(), QStringList({"load z39.wav", "play -1"}));
+    player->on_StopButton_pressed();
+    Take();
+    // The icon of b.wav: chosen and played once, no press (a press would stop it again).
+    QSignalSpy pressed(t, &QTableWidget::itemPressed);
+    zpt::ClickPart(t, Row(t, "b.wav"), playerRowDelegate::IconPart);
+    EXPECT_EQ(player->currentFile(), music + "/b.wav");
+    EXPECT_EQ(Take(), QStringList({"load b.wav", "play -1"}));
+    EXPECT_EQ(pressed.count(), 0);
+    // A click on its name is a press of the row: in this mode it stops the file.
+    zpt::ClickPart(t, Row(t, "b.wav"), playerRowDelegate::NamePart);
+    EXPECT_EQ(pressed.count(), 1);
+    EXPECT_EQ(Take(), QStringList({"stop"}));
 }
 
 // A text file renamed .wav: the binding refuses it, the row shows no length and a
@@ -259,7 +296,7 @@ TEST_F(PlayerTransport, AFileWithoutAudioShowsNoLengthAndCannotPlay) {
     Choose(0);
     EXPECT_EQ(Take(), QStringList({"load 0notes.wav"}));
     EXPECT_EQ(player->currentFile(), "");
-    EXPECT_EQ(Row(player->fileTable(), "0notes.wav")->sizeField()->text(), "");
+    EXPECT_EQ(Row(player->fileTable(), "0notes.wav")->lengthText(), "");
     player->on_itemPlayerPressed(player->fileTable()->item(0, 0));
     player->on_PlayButton_pressed();
     EXPECT_TRUE(Take().isEmpty());
@@ -277,7 +314,7 @@ TEST_F(PlayerTransport, AnItemWithoutSampleRateGivesNoLength) {
         player->newfileselected(music + "/b.wav");
         EXPECT_EQ(player->currentFile(), music + "/b.wav") << rate;
         EXPECT_EQ(player->currentLengthMs(), 0u) << rate;
-        EXPECT_EQ(Row(player->fileTable(), "b.wav")->sizeField()->text(), "") << rate;
+        EXPECT_EQ(Row(player->fileTable(), "b.wav")->lengthText(), "") << rate;
     }
 }
 
