@@ -1,6 +1,8 @@
 // The player's listing of a folder of WAV files beside soxi reading the same headers
 // (10, 1,000 and 10,000 files). Every file has stored row settings, as after a session
-// of naming and tagging, so the listing also reads them back row by row.
+// of naming and tagging, so the listing also reads them back row by row. Beside the
+// listing: opening the player with every file of the folder pinned, and the refresh
+// of a listed folder when a file comes and goes.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -51,6 +53,7 @@ QByteArray Wav() {
 struct Folder {
     QTemporaryDir dir;
     std::unique_ptr<QSettings> settings;
+    std::unique_ptr<QSettings> pinned;   // the same, with every file pinned
     QString files;
 };
 
@@ -62,6 +65,7 @@ Folder& FolderOf(int count) {
     f->files = f->dir.path() + "/music";
     QDir().mkpath(f->files);
     f->settings = std::make_unique<QSettings>(f->dir.path() + "/settings.ini", QSettings::IniFormat);
+    f->pinned = std::make_unique<QSettings>(f->dir.path() + "/pinned.ini", QSettings::IniFormat);
     const QByteArray wav = Wav();
     for (int i = 0; i < count; ++i) {
         const QString path = f->files + QStringLiteral("/take %1.wav").arg(i, 5, 10, QLatin1Char('0'));
@@ -69,12 +73,17 @@ Folder& FolderOf(int count) {
         if (!file.open(QIODevice::WriteOnly)) continue;
         file.write(wav);
         const QString group = "Player/Files/" + playerSettingsKey(path) + "/";
-        f->settings->setValue(group + "name", QStringLiteral("Take %1").arg(i));
-        f->settings->setValue(group + "tag", i % 2 ? "SteelBlue" : "Gold");
-        f->settings->setValue(group + "key", QString());
-        f->settings->setValue(group + "size", "0:00");
+        for (QSettings* s : {f->settings.get(), f->pinned.get()}) {
+            s->setValue(group + "name", QStringLiteral("Take %1").arg(i));
+            s->setValue(group + "tag", i % 2 ? "SteelBlue" : "Gold");
+            s->setValue(group + "key", QString());
+            s->setValue(group + "size", "0:00");
+        }
+        f->pinned->setValue("Player/Pinned/" + playerSettingsKey(path), path);
     }
+    f->pinned->setValue("Player/Containers/" + playerSettingsKey(f->files), f->files);
     f->settings->sync();
+    f->pinned->sync();
     return *f;
 }
 
@@ -96,6 +105,65 @@ void BM_PlayerListsFolder(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PlayerListsFolder)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// Opening the player with every file of its folder pinned: the pinned table gets a
+// row per file and the folder's listing skips them all.
+void BM_PlayerOpensWithAllPinned(benchmark::State& state) {
+    Folder& f = FolderOf(int(state.range(0)));
+    appSettings = f.pinned.get();
+    CLiveLib lib;
+    liveLib = &lib;
+    for (auto _ : state) {
+        Player player;
+        if (player.pinnedTable()->rowCount() != state.range(0) || player.fileTable()->rowCount() != 0)
+            state.SkipWithError("rows wrong");
+        benchmark::DoNotOptimize(player.pinnedTable()->rowCount());
+    }
+    liveLib = nullptr;
+    appSettings = nullptr;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PlayerOpensWithAllPinned)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
+
+// The refresh of a listed folder, as its watch gives it: a file comes (one refresh)
+// and goes again (another).
+void BM_PlayerRefreshesFolder(benchmark::State& state) {
+    Folder& f = FolderOf(int(state.range(0)));
+    appSettings = f.settings.get();
+    CLiveLib lib;
+    liveLib = &lib;
+    {
+        Player player;
+        player.addContainer(f.files);
+        const QString extra = f.files + "/zz new.wav";
+        const QByteArray wav = Wav();
+        for (auto _ : state) {
+            QFile file(extra);
+            if (!file.open(QIODevice::WriteOnly)) state.SkipWithError("cannot write");
+            file.write(wav);
+            file.close();
+            player.refreshContainer();
+            if (player.fileTable()->rowCount() != state.range(0) + 1) state.SkipWithError("new row missing");
+            QFile::remove(extra);
+            player.refreshContainer();
+        }
+        if (player.fileTable()->rowCount() != state.range(0)) state.SkipWithError("rows wrong");
+    }
+    liveLib = nullptr;
+    appSettings = nullptr;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PlayerRefreshesFolder)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
 
 // The reference: soxi's length of every file, as the listing shows one per row.
 void BM_SoxiReadsFolder(benchmark::State& state) {

@@ -83,6 +83,63 @@ TEST(PlayerRow, ExactLengthIsStoredAndShownAgain) {
     EXPECT_EQ(bare.lengthText(), "0:04");
 }
 
+// The header's length also when a long chunk stands before the data (a broadcast
+// extension, a padding chunk): the chunks are walked by their headers. A size
+// estimate would count the chunk as sound at 44.1 kHz stereo.
+TEST(PlayerRow, HeaderLengthBehindALongChunk) {
+    SettingsScope scope;
+    zt::TempDir dir;
+    struct Case {
+        const char* name;
+        quint32 junk;   // bytes of the chunk before "fmt " and "data"
+        quint32 rate, channels, seconds;
+        const char* shown;
+    } cases[] = {
+        {"plain.wav", 0, 48000, 1, 4, "0:04"},
+        {"junk100k.wav", 100000, 48000, 1, 4, "0:04"},
+        {"junk1m.wav", 1000001, 22050, 2, 65, "1:05"},   // odd size: padded to even
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const quint32 byteRate = c.rate * c.channels * 2, data = byteRate * c.seconds;
+        QByteArray b;
+        const auto u32 = [&b](quint32 v) {
+            for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xff));
+        };
+        const auto u16 = [&b](quint16 v) {
+            b.append(char(v & 0xff));
+            b.append(char(v >> 8));
+        };
+        b.append("RIFF");
+        u32(0);   // a writer that never filled it in
+        b.append("WAVE");
+        if (c.junk) {
+            b.append("JUNK");
+            u32(c.junk);
+            b.append(QByteArray(int(c.junk + (c.junk & 1)), '\0'));
+        }
+        b.append("fmt ");
+        u32(16);
+        u16(1);
+        u16(quint16(c.channels));
+        u32(c.rate);
+        u32(byteRate);
+        u16(quint16(c.channels * 2));
+        u16(16);
+        b.append("data");
+        u32(data);
+        b.append(QByteArray(int(data), '\0'));
+        const QString path = QString::fromStdString(dir.File(c.name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(b), b.size());
+        f.close();
+        EXPECT_EQ(playerHeaderLengthMs(path), qint64(c.seconds) * 1000);
+        const playerWidgetItem row{QFileInfo(path), true};
+        EXPECT_EQ(row.lengthText().toStdString(), c.shown);
+    }
+}
+
 // A window over a folder of the test's own, its rows made by the window itself.
 class PlayerRowWindow : public zpt::MediaBinding {
 protected:
