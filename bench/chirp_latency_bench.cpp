@@ -99,7 +99,9 @@ Spread EngineChirps(const std::string& codec, int channels, const std::string& p
                                      std::to_string(channels), "--input", in, "--output", out, "--duration",
                                      std::to_string(kRunS),
                                      // no receive buffer beyond the decode target: the engine's own floor
-                                     "--jitter", "0"};
+                                     "--jitter", "0",
+                                     // the local monitor plays the chirps after 50 ms: only what came back
+                                     "--no-monitor"};
     if (!ptime.empty()) argv.insert(argv.end(), {"--ptime", ptime});
     zt::PeerProcess tool;
     if (!tool.Start(argv, dir) || !tool.WaitForExit(30s)) return {};

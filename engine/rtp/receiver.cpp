@@ -128,7 +128,7 @@ void ResetStatistics(RtpReceiver* r) {
     r->state.packetsPerSecond = 20;
     r->state.startupFill = true;
     r->state.fillStartMs = -1;
-    r->state.ranDry = r->state.fillLate = false;
+    r->state.ranDry = r->state.fillLate = r->state.trimBurst = false;
     r->state.warnResync = false;
     r->state.redetectPayload = true;
     r->state.decodeTarget = 3;
@@ -307,6 +307,13 @@ bool FillDue(RtpReceiver* r) {
 }
 
 void HandOutFill(RtpReceiver* r) {
+    // Late packets that continue the stream come as one burst once the sender or
+    // the line is free again, and most of it after this fill. Played from there,
+    // the call would keep the length of its silence as extra latency to its end.
+    // Each arrival of the burst and the first one at the stream's pace after it
+    // bring the pool back to its target, as the call started: just after an arrival.
+    r->state.trimBurst = r->state.fillLate;
+    r->state.trimLastMs = ReceiverNow(r);
     for (int i = 0; i < kDecodeBufferCount; ++i)
         if (r->state.fillMask & (1u << i)) ReadyRingPush(r, &r->buffers[i]);
     r->state.fillMask = 0;
@@ -319,6 +326,21 @@ void HandOutFill(RtpReceiver* r) {
     r->state.latencyCounter = 0;
     r->state.poolLow = r->state.poolHigh = -1;
     SignalAudio(r);
+}
+
+// A burst of late packets after a fill (see HandOutFill): the excess over the
+// pool's target goes, oldest first, until a packet comes at the stream's pace.
+void TrimBurst(RtpReceiver* r) {
+    const int64_t now = ReceiverNow(r);
+    const int64_t packetMs = static_cast<int64_t>(r->state.averageSamples) * 1000 / r->settings.outputRate;
+    if (now - r->state.trimLastMs > packetMs / 2) r->state.trimBurst = false;
+    r->state.trimLastMs = now;
+    int skipped = 0;
+    while (PoolCount(r) > r->state.poolTarget && TakeNextPacket(r, nullptr) > 0) ++skipped;
+    if (skipped > 0) {
+        SetReceiveState(r, 3);
+        LivelibLog(kLogDetail, "Skp buffs : %d", skipped);
+    }
 }
 
 }   // namespace
@@ -554,6 +576,7 @@ int RcvUDP(RtpReceiver* r, const uint8_t* datagram, int length) {
         slot->key = r->state.runningKey + 1;
     }
     if (r->state.startupFill || r->state.warnResync) WomDoneMsg(r);
+    else if (r->state.trimBurst && !duplicate) TrimBurst(r);
     std::memcpy(&r->config->lastSsrc, r->state.lastSsrc, 4);
 
     LivelibLog(kLogDetail, "RcvUDP,RTPpl=%d,size=%d,seq=%d,payloadsize=%d", r->state.lastPayloadType, length,

@@ -138,6 +138,8 @@ struct ReceiverState {
     int64_t fillStartMs = -1;   // arrival of the start-up fill's first packet
     bool ranDry = false;   // the fill follows a pool that ran dry while playing
     bool fillLate = false;   // ... and its first packet continues what played: late, not early
+    bool trimBurst = false;   // such a fill was handed out: the burst's excess goes as it comes
+    int64_t trimLastMs = 0;   // the last arrival of that burst
     bool warnResync = false;
     bool redetectPayload = true;
     int decodeTarget = 3;

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,9 +16,11 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
+#include "baresip_folder.h"
 #include "clivelib.h"
 #include "devices/layer_adapters.h"
 #include "files/render.h"
@@ -341,6 +345,87 @@ TEST_F(PlayRecordAudio, BothChannelsOfACallRecordingAreWhole) {
     EXPECT_NEAR(level[1], level[0], 0.5) << "far end in the recording against the sink";
     EXPECT_NEAR(level[0], kFarDbfs, 1.5);
     EXPECT_NEAR(level[2], kToneDbfs, 0.5);
+}
+
+// Twenty SIP calls from the station to baresip (auto answer, PCMA, its sine source),
+// each recorded at our playback sink from before the call is placed: in the first
+// second after the far tone starts no run of 20 ms or more falls below -50 dBFS.
+TEST_F(PlayRecordAudio, TwentyCallsToAPeerHaveNoGapInTheirFirstSecond) {
+    if (!zt::PeerProcess::ProgramAvailable("baresip")) GTEST_SKIP() << "baresip not installed";
+    zt::TempDir dir("calls");
+    zt::BaresipFolder b;
+    b.sipPort = zt::FreeUdpPort();
+    b.rtpPort = zt::FreeUdpPortPair();
+    b.toneHz = 1000;
+    b.modules = {"g711", "ausine", "alsa", "account", "menu"};
+    b.account = "<sip:zenu@127.0.0.1>;regint=0;answermode=auto;audio_codecs=PCMA";
+    zt::WriteBaresipFolder(dir.File("baresip"), b);
+    zt::PeerProcess peer;
+    ASSERT_TRUE(peer.Start({"baresip", "-f", dir.File("baresip"), "-n", "127.0.0.1"}, dir.path()));
+    ASSERT_TRUE(peer.WaitForUdpBound(b.sipPort, 10s)) << peer.Output();
+
+    zbt::SetupL16Station(lib);
+    std::snprintf(lib.profile.name, sizeof lib.profile.name, "Studio");
+    lib.profile.protocol = lib.settings.protocol = ProtoNacip;
+    lib.profile.codec = static_cast<int8_t>(CodecG711A);
+    lib.settings.codec = CodecG711A;
+    lib.profile.sampleRate = lib.settings.sampleRate = 8000;
+    lib.profile.channels = 1;
+    lib.settings.channels = 1;
+    server = QByteArray::fromStdString("zenu@127.0.0.1:" + std::to_string(b.sipPort));
+    lib.settings.server = server.constData();
+    std::snprintf(lib.profile.server, sizeof lib.profile.server, "%s", server.constData());
+    lib.SetPollInterval(20);
+    ASSERT_NO_FATAL_FAILURE(Devices("zp_quiet.monitor", "zp_out"));
+
+    constexpr int kCalls = 20;
+    constexpr double kSeconds = 4.0;
+    std::string found;
+    int heardCalls = 0;
+    for (int call = 0; call < kCalls; ++call) {
+        SCOPED_TRACE("call " + std::to_string(call));
+        const std::string raw = dir.File("call" + std::to_string(call) + ".raw");
+        std::atomic<bool> done{false};
+        bool recorded = false;
+        std::thread rec([&] {
+            recorded = pulse->Record("zp_out.monitor", 2, 48000, kSeconds, raw);
+            done.store(true);
+        });
+        bool placed = false;
+        while (!done.load()) {
+            struct stat st {};
+            if (!placed && stat(raw.c_str(), &st) == 0 && st.st_size > 0) {
+                placed = true;
+                EXPECT_EQ(lib.Connect(true).toStdString(), "");
+                EXPECT_EQ(lib.MicOnOff(true).toStdString(), "");
+            }
+            lib.PollEngine();
+            Pump(5);
+        }
+        rec.join();
+        EXPECT_EQ(lib.MicOnOff(false).toStdString(), "");
+        lib.Connect(false);
+        Pump(50);
+        ASSERT_TRUE(recorded && placed);
+        const std::vector<float> x = zbt::ReadRawS16(raw);
+        const size_t frames = x.size() / 2;
+        const auto onset = zt::FirstOnset(x.data(), frames, 2, 0, -40.0);
+        if (!onset || *onset + 48000 > frames) {
+            float peak = 0;
+            for (float v : x) peak = std::max(peak, std::fabs(v));
+            found += " call " + std::to_string(call) + ": no second of tone (peak " +
+                     std::to_string(20 * std::log10(peak + 1e-9f)) + " dBFS, " +
+                     std::to_string(onset ? static_cast<int>(*onset) : -1) + ");";
+            continue;
+        }
+        ++heardCalls;
+        for (const zt::Gap& g : zt::FindGaps(x.data() + *onset * 2, 48000, 2, 0, 48000, -50.0, 20.0))
+            found += " call " + std::to_string(call) + ": " + std::to_string(g.LengthMs(48000)) + " ms at " +
+                     std::to_string(g.StartMs(48000)) + " ms;";
+    }
+    peer.Stop();
+    EXPECT_EQ(heardCalls, kCalls) << found;
+    EXPECT_TRUE(found.empty()) << found;
 }
 
 // A 2 s 1 kHz file at 44.1 kHz, played into a 44.1 kHz L16 stream while the devices

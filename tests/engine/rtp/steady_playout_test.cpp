@@ -304,6 +304,82 @@ INSTANTIATE_TEST_SUITE_P(Codecs, SteadyPlayoutLongCall,
                              return std::string(info.param.name);
                          });
 
+struct SteadyCase {
+    const char* name;
+    int codec;
+    int channels;
+    int ptimeMs;
+    bool clicks;
+};
+
+class SteadyPlayoutWithinABlock : public testing::TestWithParam<SteadyCase> {};
+
+// A call on a line with a few ms of jitter and a sender that stalls for 20-120 ms
+// every 9-11 s: once the latency control had its time after a stall (4 s), every
+// click (or ramp frame) plays within one device block of the call's median latency.
+TEST_P(SteadyPlayoutWithinABlock, EveryChirpWithinOneDeviceBlockOfTheMedian) {
+    const SteadyCase c = GetParam();
+    CallSetup s;
+    s.codec = c.codec;
+    s.channels = c.channels;
+    s.ptimeMs = c.ptimeMs;
+    s.clicks = c.clicks;
+    s.seconds = 60;
+    std::mt19937 random(7);
+    std::vector<std::pair<int64_t, int64_t>> stalls;   // start, length ms
+    for (int64_t t = 3000; t < s.seconds * 1000; t += 9000 + static_cast<int64_t>(random() % 2000))
+        stalls.emplace_back(t, 20 + static_cast<int64_t>(random() % 100));
+    std::mt19937 jitter(5);
+    size_t k = 0;
+    const CallResult r = RunCall(s, [&](size_t, int64_t sent) {
+        while (k < stalls.size() && sent >= stalls[k].first + stalls[k].second) ++k;
+        if (k < stalls.size() && sent >= stalls[k].first) return stalls[k].first + stalls[k].second;
+        return sent + static_cast<int64_t>(std::uniform_int_distribution<int>(0, 3)(jitter));
+    });
+    constexpr int64_t kSettleMs = 4000;
+    auto settled = [&](size_t frame) {
+        const int64_t ms = static_cast<int64_t>(frame) * 1000 / kRate;
+        if (ms < 1000) return false;   // the call's start
+        for (const auto& st : stalls)
+            if (ms >= st.first && ms < st.first + st.second + kSettleMs) return false;
+        return true;
+    };
+    // (output frame, latency ms) of what is measured: each click, or every 10 ms of the ramp.
+    std::vector<std::pair<size_t, double>> at;
+    if (c.clicks) {
+        at = ClickLateness(r.played);
+    } else {
+        for (size_t f = 0; f < r.lateness.size(); f += kRate / 100)
+            if (r.lateness[f] >= 0) at.emplace_back(f, r.lateness[f] * 1000.0 / kRate);
+    }
+    std::vector<double> steady;
+    for (const auto& a : at)
+        if (settled(a.first)) steady.push_back(a.second);
+    ASSERT_GE(steady.size(), 100u);
+    std::vector<double> sorted = steady;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    const double blockMs = 1000.0 * s.outputFrames / kRate;
+    int outside = 0;
+    std::string shown;
+    for (const auto& a : at)
+        if (settled(a.first) && std::fabs(a.second - median) > blockMs) {
+            if (++outside <= 8)
+                shown += " " + std::to_string(static_cast<int>(a.first * 1000 / kRate)) +
+                         " ms: " + std::to_string(a.second) + ";";
+        }
+    EXPECT_EQ(outside, 0) << "median " << median << " ms, lowest " << sorted.front() << ", highest "
+                          << sorted.back() << "; outside:" << shown;
+    EXPECT_EQ(r.stats.lostPackets, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, SteadyPlayoutWithinABlock,
+                         testing::Values(SteadyCase{"L16", CodecL16, 2, 0, false},
+                                         SteadyCase{"Opus2ms5", CodecOpusAudio, 2, 2, true}),
+                         [](const testing::TestParamInfo<SteadyCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // A network cut of 10 s on a line with a few ms of jitter, the last 200 ms of it
 // queued and let through at once when the line comes back (as a relay does): the
 // output stops for the cut and then plays on without a further gap.

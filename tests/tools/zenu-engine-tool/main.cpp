@@ -54,6 +54,7 @@ const char kUsage[] =
     "  --tone HZ            send a sine tone instead (default 1000 when no input)\n"
     "  --level DBFS         tone level (default -12)\n"
     "  --output FILE.wav    write what was received (24-bit)\n"
+    "  --no-monitor         leave the local capture out of the output (received audio only)\n"
     "  --duration S         run this long, then print the statistics (default 5)\n"
     "  --help               this text\n"
     "SIP mode (the station's codec settings above are offered or answered):\n"
@@ -233,6 +234,7 @@ int main(int argc, char** argv) {
     o.jitter = 40;
     o.outputLatencyMs = 20;
     std::string remote, input, output, bind = "127.0.0.1";
+    bool monitor = true;
     int local = 0, maxDynamic = 0;
     double tone = 0, level = -12, duration = 5;
     static const option kOptions[] = {{"remote", required_argument, nullptr, 'r'},
@@ -250,6 +252,7 @@ int main(int argc, char** argv) {
                                       {"tone", required_argument, nullptr, 't'},
                                       {"level", required_argument, nullptr, 'v'},
                                       {"output", required_argument, nullptr, 'o'},
+                                      {"no-monitor", no_argument, nullptr, 'M'},
                                       {"duration", required_argument, nullptr, 'd'},
                                       {"sip-call", required_argument, nullptr, 'C'},
                                       {"sip-answer", no_argument, nullptr, 'A'},
@@ -284,6 +287,7 @@ int main(int argc, char** argv) {
         case 't': tone = std::atof(optarg); break;
         case 'v': level = std::atof(optarg); break;
         case 'o': output = optarg; break;
+        case 'M': monitor = false; break;
         case 'd': duration = std::atof(optarg); break;
         case 'C':
             // A SIP URI names the same as the station's server text without the scheme.
@@ -426,6 +430,7 @@ int main(int argc, char** argv) {
         // Unity gains, as the binding sets them after a configuration.
         lib.api.setSendGain(&lib.engineSlot, 0.0, 0.0);
         lib.api.setHeadphoneGain(&lib.engineSlot, 0.0, 0.0);
+        if (!monitor) lib.api.setMonitorGain(&lib.engineSlot, -99.0);
         if (sip.on()) NacipSetListenPort(lib.engineSlot->sip, sip.port);
         lib.engine.store(lib.engineSlot);
         lib.live.store(true);
