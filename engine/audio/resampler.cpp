@@ -29,6 +29,13 @@ constexpr int kWideStride = 480;
 constexpr int kWideTaps = 16;
 alignas(32) int32_t gWideBank[kWideStride + 1][kWideTaps];
 
+// At 44.1 kHz output the taps are 441 apart: 17 or 18 per first index 1..441, the
+// rows zero-filled to 18 and laid out 20 wide so that each row starts aligned.
+constexpr int kCdStride = 441;
+constexpr int kCdTaps = 18;
+constexpr int kCdRow = 20;
+alignas(32) int32_t gCdBank[kCdStride + 1][kCdRow];
+
 void BuildTablesOnce() {
     for (int i = 0; i < kResamplerTaps; ++i) {
         const double x = i - kFilterCentre;
@@ -45,6 +52,11 @@ void BuildTablesOnce() {
     gShared[kFilterLength] = 0;
     for (int first = 1; first <= kWideStride; ++first)
         for (int k = 0; k < kWideTaps; ++k) gWideBank[first][k] = gShared[first + k * kWideStride];
+    for (int first = 1; first <= kCdStride; ++first)
+        for (int k = 0; k < kCdRow; ++k) {
+            const int index = first + k * kCdStride;
+            gCdBank[first][k] = k < kCdTaps && index < kFilterLength ? gShared[index] : 0;
+        }
 }
 
 int Step(const ResamplerState* s) { return s->outputRate / 100; }
@@ -90,55 +102,6 @@ inline void OneFrame(const int32_t* coefficients, const int32_t* in, int32_t* ou
     for (int ch = 0; ch < n; ++ch) out[ch] = Finish(sum[ch]);
 }
 
-// One output frame from the bank row of its first index: 16 taps, the sum in 64 bits.
-template <int C>
-inline void WideFrame(const int32_t* taps, const int32_t* in, int32_t* out) {
-    int64_t sum[C] = {};
-    for (int k = 0; k < kWideTaps; ++k) {
-        const int64_t c = taps[k];
-        for (int ch = 0; ch < C; ++ch) sum[ch] += (c * in[k * C + ch]) >> 32;
-    }
-    for (int ch = 0; ch < C; ++ch) out[ch] = Finish(sum[ch]);
-}
-
-#if defined(__x86_64__)
-// The same sums four taps at a time. Each tap is 16 bits of filter times 4096, so one
-// output's 16 products shifted by 32 add up to at most 16 x 27658 x 4096 / 2 + 16 in
-// magnitude, below 2^31: a 32-bit sum of the high halves is exact, as the 64-bit one.
-__attribute__((target("avx2"))) inline int32_t HighSum(__m256i acc) {
-    const __m128i s = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
-    return _mm_cvtsi128_si32(s) + _mm_extract_epi32(s, 2);
-}
-
-template <int C>
-__attribute__((target("avx2"))) inline void WideFrameAvx2(const int32_t* taps, const int32_t* in,
-                                                          int32_t* out) {
-    __m256i acc[C];
-    for (int ch = 0; ch < C; ++ch) acc[ch] = _mm256_setzero_si256();
-    for (int k = 0; k < kWideTaps; k += 4) {
-        const __m256i c = _mm256_cvtepu32_epi64(_mm_load_si128(reinterpret_cast<const __m128i*>(taps + k)));
-        if constexpr (C == 1) {
-            const __m256i x =
-                _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k)));
-            acc[0] = _mm256_add_epi32(acc[0], _mm256_srli_epi64(_mm256_mul_epi32(c, x), 32));
-        } else {
-            // Four frames: left samples in the low halves of the 64-bit lanes, right in the high.
-            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 2 * k));
-            acc[0] = _mm256_add_epi32(acc[0], _mm256_srli_epi64(_mm256_mul_epi32(c, x), 32));
-            acc[1] = _mm256_add_epi32(acc[1],
-                                      _mm256_srli_epi64(_mm256_mul_epi32(c, _mm256_srli_epi64(x, 32)), 32));
-        }
-    }
-    for (int ch = 0; ch < C; ++ch) out[ch] = Finish(HighSum(acc[ch]));
-}
-
-// Before this is set (another file's static start-up) the portable kernel runs.
-const bool gHasAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-#endif
-
 // phase * 480 / step without a division per output: a reciprocal that is exact while
 // phase * 480 * step stays below 2^32, i.e. for output rates below 299 kHz.
 struct WideIndex {
@@ -157,15 +120,99 @@ struct WideIndex {
     }
 };
 
-// The frame kernel for one call: the bank from 48 kHz up, the general loop below
-// (where the tap count varies with the phase). Above 32 kHz the per-instance table is
-// h x 4096 like the shared one, so the bank serves both kinds.
+// The bank row of a frame's taps, from 48 kHz output up and at 44.1 kHz. Above 32 kHz
+// the per-instance table is h x 4096 like the shared one, so a bank serves both kinds.
+struct WideBank {
+    static constexpr int kTaps = kWideTaps;
+    WideIndex index;
+    explicit WideBank(int step) : index(step) {}
+    const int32_t* Row(int phase) const { return gWideBank[index.First(phase)]; }
+};
+struct CdBank {
+    static constexpr int kTaps = kCdTaps;
+    explicit CdBank(int) {}
+    const int32_t* Row(int phase) const { return gCdBank[kCdStride - phase]; }
+};
+
+// One output frame from a bank row, the sum in 64 bits.
+template <int C, int Taps>
+inline void BankFrame(const int32_t* taps, const int32_t* in, int32_t* out) {
+    int64_t sum[C] = {};
+    for (int k = 0; k < Taps; ++k) {
+        const int64_t c = taps[k];
+        for (int ch = 0; ch < C; ++ch) sum[ch] += (c * in[k * C + ch]) >> 32;
+    }
+    for (int ch = 0; ch < C; ++ch) out[ch] = Finish(sum[ch]);
+}
+
+#if defined(__x86_64__)
+// The same sums four taps at a time. Each tap is 16 bits of filter times 4096, so each
+// product shifted by 32 is at most 27658 x 2048 + 1 in magnitude and one output's 18
+// of them add up to less than 2^31: a 32-bit sum of the high halves is exact, as the
+// 64-bit one.
+__attribute__((target("avx2"))) inline int32_t EvenLanes(__m128i v) {
+    return _mm_cvtsi128_si32(v) + _mm_extract_epi32(v, 2);
+}
+__attribute__((target("avx2"))) inline int32_t HighSum(__m256i acc) {
+    return EvenLanes(_mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1)));
+}
+
+template <int C, int Taps>
+__attribute__((target("avx2"))) inline void BankFrameAvx2(const int32_t* taps, const int32_t* in,
+                                                          int32_t* out) {
+    static_assert(Taps % 4 == 0 || Taps % 4 == 2, "four taps at a time, then two");
+    __m256i acc[C];
+    for (int ch = 0; ch < C; ++ch) acc[ch] = _mm256_setzero_si256();
+    int k = 0;
+    for (; k + 4 <= Taps; k += 4) {
+        const __m256i c = _mm256_cvtepu32_epi64(_mm_load_si128(reinterpret_cast<const __m128i*>(taps + k)));
+        if constexpr (C == 1) {
+            const __m256i x =
+                _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k)));
+            acc[0] = _mm256_add_epi32(acc[0], _mm256_srli_epi64(_mm256_mul_epi32(c, x), 32));
+        } else {
+            // Four frames: left samples in the low halves of the 64-bit lanes, right in the high.
+            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 2 * k));
+            acc[0] = _mm256_add_epi32(acc[0], _mm256_srli_epi64(_mm256_mul_epi32(c, x), 32));
+            acc[1] = _mm256_add_epi32(acc[1],
+                                      _mm256_srli_epi64(_mm256_mul_epi32(c, _mm256_srli_epi64(x, 32)), 32));
+        }
+    }
+    int32_t tail[C] = {};
+    if constexpr (Taps % 4 == 2) {
+        // The last two taps; the frames beyond them are not read.
+        const __m128i c = _mm_cvtepu32_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(taps + k)));
+        if constexpr (C == 1) {
+            const __m128i x = _mm_cvtepu32_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + k)));
+            tail[0] = EvenLanes(_mm_srli_epi64(_mm_mul_epi32(c, x), 32));
+        } else {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * k));
+            tail[0] = EvenLanes(_mm_srli_epi64(_mm_mul_epi32(c, x), 32));
+            tail[1] = EvenLanes(_mm_srli_epi64(_mm_mul_epi32(c, _mm_srli_epi64(x, 32)), 32));
+        }
+    }
+    for (int ch = 0; ch < C; ++ch) out[ch] = Finish(HighSum(acc[ch]) + tail[ch]);
+}
+
+// Before this is set (another file's static start-up) the portable kernel runs.
+const bool gHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+// The frame kernel for one call: a bank at 44.1 kHz and from 48 kHz up, the general
+// loop elsewhere (where the tap count varies with the phase).
 template <int C>
 inline void Frame(const int32_t* coefficients, const int32_t* in, int32_t* out, int step, int phase,
-                  int channels, const WideIndex& wide) {
+                  int channels, const WideBank& wide) {
     if constexpr (C == 1 || C == 2) {
         if (step >= kWidestStride) {
-            WideFrame<C>(gWideBank[wide.First(phase)], in, out);
+            BankFrame<C, WideBank::kTaps>(wide.Row(phase), in, out);
+            return;
+        }
+        if (step == kCdStride) {
+            BankFrame<C, CdBank::kTaps>(CdBank(step).Row(phase), in, out);
             return;
         }
     }
@@ -173,16 +220,16 @@ inline void Frame(const int32_t* coefficients, const int32_t* in, int32_t* out, 
 }
 
 #if defined(__x86_64__)
-// The two loops below with the vector kernel, from 48 kHz output up, mono and stereo.
-template <int C>
-__attribute__((target("avx2"))) int WideOutputDrivenAvx2(const int32_t* in, int32_t* out, int outFrames,
+// The two loops below with the vector kernel over a bank, mono and stereo.
+template <int C, typename Bank>
+__attribute__((target("avx2"))) int BankOutputDrivenAvx2(const int32_t* in, int32_t* out, int outFrames,
                                                          int step, int inc, int* phaseInOut) {
-    const WideIndex wide(step);
+    const Bank bank(step);
     int phase = *phaseInOut;
     int consumed = 0;
     for (int j = 0; j < outFrames; ++j) {
-        WideFrameAvx2<C>(gWideBank[wide.First(phase)], in + static_cast<size_t>(consumed) * C,
-                         out + static_cast<size_t>(j) * C);
+        BankFrameAvx2<C, Bank::kTaps>(bank.Row(phase), in + static_cast<size_t>(consumed) * C,
+                                      out + static_cast<size_t>(j) * C);
         phase += inc;
         while (phase >= step) {
             phase -= step;
@@ -193,17 +240,17 @@ __attribute__((target("avx2"))) int WideOutputDrivenAvx2(const int32_t* in, int3
     return consumed;
 }
 
-template <int C>
-__attribute__((target("avx2"))) int WideInputDrivenAvx2(const int32_t* in, int32_t* out, int inFrames,
+template <int C, typename Bank>
+__attribute__((target("avx2"))) int BankInputDrivenAvx2(const int32_t* in, int32_t* out, int inFrames,
                                                         int margin, int step, int inc, int* phaseInOut,
                                                         int* made) {
-    const WideIndex wide(step);
+    const Bank bank(step);
     int phase = *phaseInOut;
     int consumed = 0;
     int frames = 0;
     while (consumed + margin <= inFrames) {
-        WideFrameAvx2<C>(gWideBank[wide.First(phase)], in + static_cast<size_t>(consumed) * C,
-                         out + static_cast<size_t>(frames) * C);
+        BankFrameAvx2<C, Bank::kTaps>(bank.Row(phase), in + static_cast<size_t>(consumed) * C,
+                                      out + static_cast<size_t>(frames) * C);
         ++frames;
         phase += inc;
         while (phase >= step) {
@@ -225,13 +272,15 @@ int ConvertOutputDriven(const int32_t* in, int32_t* out, int outFrames, int chan
 #if defined(__x86_64__)
     if constexpr (C == 1 || C == 2) {
         if (gHasAvx2 && step >= kWidestStride)
-            return WideOutputDrivenAvx2<C>(in, out, outFrames, step, inc, &s->phase);
+            return BankOutputDrivenAvx2<C, WideBank>(in, out, outFrames, step, inc, &s->phase);
+        if (gHasAvx2 && step == kCdStride)
+            return BankOutputDrivenAvx2<C, CdBank>(in, out, outFrames, step, inc, &s->phase);
     }
 #endif
     const int n = C > 0 ? C : channels;
     int consumed = 0;
     int phase = s->phase;
-    const WideIndex wide(step);
+    const WideBank wide(step);
     for (int j = 0; j < outFrames; ++j) {
         Frame<C>(s->coefficients, in + static_cast<size_t>(consumed) * n, out + static_cast<size_t>(j) * n,
                  step, phase, n, wide);
@@ -260,15 +309,19 @@ int ConvertInputDriven(const int32_t* in, int32_t* out, int inFrames, int* outFr
         if (margin < 31) margin = 31;
 #if defined(__x86_64__)
         if constexpr (C == 1 || C == 2) {
-            if (gHasAvx2 && step >= kWidestStride) {
-                consumed = WideInputDrivenAvx2<C>(in, out, inFrames, margin, step, inc, &s->phase, &made);
+            if (gHasAvx2 && (step >= kWidestStride || step == kCdStride)) {
+                consumed = step >= kWidestStride
+                               ? BankInputDrivenAvx2<C, WideBank>(in, out, inFrames, margin, step, inc,
+                                                                  &s->phase, &made)
+                               : BankInputDrivenAvx2<C, CdBank>(in, out, inFrames, margin, step, inc,
+                                                                &s->phase, &made);
                 if (outFrames) *outFrames = made;
                 return consumed;
             }
         }
 #endif
         int phase = s->phase;
-        const WideIndex wide(step);
+        const WideBank wide(step);
         while (consumed + margin <= inFrames) {
             Frame<C>(gShared, in + static_cast<size_t>(consumed) * n, out + static_cast<size_t>(made) * n,
                      step, phase, n, wide);

@@ -227,8 +227,10 @@ TEST(Resampler, EveryKindMatchesTheTapRuleExactly) {
     const int32_t* h = ResamplerPrototype();
     std::vector<int32_t> shared(kResamplerTaps);
     for (int i = 0; i < kResamplerTaps; ++i) shared[i] = i < 7680 ? h[i] * 4096 : 0;
-    const int pairs[][2] = {{48000, 48000},  {44100, 48000}, {48000, 96000}, {44100, 96000}, {48000, 88200},
-                            {48000, 192000}, {32000, 48000}, {48000, 44100}, {48000, 32000}, {48000, 8000}};
+    // 32 kHz to 44.1 kHz meets every one of the 441 phases.
+    const int pairs[][2] = {{48000, 48000}, {44100, 48000},  {48000, 96000}, {44100, 96000},
+                            {48000, 88200}, {48000, 192000}, {32000, 48000}, {48000, 44100},
+                            {32000, 44100}, {96000, 44100},  {48000, 32000}, {48000, 8000}};
     for (const auto& p : pairs) {
         for (int channels : {1, 2, 3}) {
             SCOPED_TRACE(testing::Message() << p[0] << " -> " << p[1] << ", " << channels << " channels");
@@ -285,9 +287,38 @@ TEST(Resampler, EveryKindMatchesTheTapRuleExactly) {
     }
 }
 
+// The per-instance kind reads no further than the look-ahead it states: the input
+// ends exactly there, on the heap, where AddressSanitizer sees a read past it.
+TEST(Resampler, PerInstanceKindReadsNoFurtherThanItsLookAhead) {
+    for (int outRate : {8000, 16000, 32000, 44100, 48000, 96000, 192000}) {
+        for (int channels : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << "48000 -> " << outRate << ", " << channels << " channels");
+            auto s = Make(48000, outRate);
+            const int step = outRate / 100, inc = 480, outFrames = 500;
+            int phase = 0, pos = 0, last = 0;
+            for (int j = 0; j < outFrames; ++j) {
+                last = pos;
+                for (phase += inc; phase >= step; phase -= step) ++pos;
+            }
+            const size_t frames = static_cast<size_t>(last) + ResamplerLookAhead(outRate);
+            auto in = std::make_unique<int32_t[]>(frames * channels);
+            for (size_t i = 0; i < frames * channels; ++i) in[i] = static_cast<int32_t>(i * 2654435761u);
+            std::vector<int32_t> out(static_cast<size_t>(outFrames) * channels);
+            const int used = channels == 1 ? ResampleMono(in.get(), out.data(), outFrames, s.get())
+                             : channels == 2
+                                 ? ResampleStereo(in.get(), out.data(), outFrames, s.get())
+                                 : ResampleMulti(in.get(), out.data(), outFrames, channels, s.get());
+            EXPECT_EQ(used, pos);
+        }
+    }
+}
+
 // The converter's quality per rate pair: SINAD of a -6 dBFS tone in stereo through
 // the per-instance kind in device-sized calls. The floors are what the filter table
-// gives (measured, less 0.5 dB); a faster converter must not fall below them.
+// gives (measured, less 0.5 dB); a faster converter must not fall below them. The
+// integer sums cost nothing here: the same taps summed exactly give the same figures
+// to 0.01 dB (bench/audio_bench), except the last 20 dB at 96 -> 48 kHz, where the
+// rounding of each product down leaves a DC of about -138 dBFS.
 TEST(Resampler, SinadPerRatePairStaysAtTheFilterTablesFloor) {
     struct Case {
         int in, out;
@@ -295,7 +326,8 @@ TEST(Resampler, SinadPerRatePairStaysAtTheFilterTablesFloor) {
     } cases[] = {
         {44100, 48000, 1000, 78.3}, {48000, 96000, 1000, 91.5},  {48000, 48000, 997, 128.6},
         {44100, 96000, 1000, 76.7}, {48000, 192000, 1000, 79.2}, {48000, 44100, 1000, 84.1},
-        {32000, 48000, 1000, 76.8}, {48000, 16000, 440, 119.9},
+        {32000, 48000, 1000, 76.8}, {48000, 16000, 440, 119.9},  {96000, 48000, 1000, 128.9},
+        {32000, 44100, 1000, 87.2},
     };
     for (const Case& c : cases) {
         const auto tone = zt::ToInt32(zt::Tone(c.in, 2, 0.6, c.hz, -6.0), 32);
