@@ -1,5 +1,5 @@
 // Cost of the device-thread paths and throughput of the sample-rate converter,
-// against libsoxr at comparable quality in the same run.
+// beside libsoxr's quick, low and medium recipes in the same run.
 
 #include <benchmark/benchmark.h>
 #include <soxr.h>
