@@ -157,7 +157,8 @@ void BM_ResampleOwn(benchmark::State& state) {
 // What the converter's filter allows, whatever the arithmetic: the same taps and
 // phases summed in long double, once with the stored table ("table") and once with
 // the windowed sinc it is truncated from, unquantised ("rule"). Not a speed figure.
-double WindowedSinc(int i) {
+double WindowedSinc(double i) {
+    if (i < 102 || i > 7578) return 0;
     const double x = i - 3840;
     const double u = x / (7680.0 / 14.7);
     const double sinc = x == 0 ? 1.0 : std::sin(M_PI * u) / (M_PI * u);
@@ -166,19 +167,28 @@ double WindowedSinc(int i) {
 
 std::vector<int32_t> ConvertExactly(const std::vector<int32_t>& in, int inRate, int outRate, bool quantised) {
     const int32_t* table = ResamplerPrototype();
-    std::vector<long double> c(7680);
-    for (int i = 0; i < 7680; ++i) c[i] = quantised ? table[i] : (i < 102 || i > 7578 ? 0 : WindowedSinc(i));
-    // The converter's tap rule: from 48 kHz output up 480 indices apart, the phase scaled.
+    // The converter's tap rule: from 48 kHz output up 480 indices apart, the phase scaled;
+    // from a far higher input rate stride x step / inc apart (rounded), read between entries.
     const int step = outRate / 100, inc = inRate / 100, stride = std::min(step, 480);
+    const bool stretched = int64_t{inc} * stride * 147 > int64_t{step} * 76800;
+    const int spacing = stretched ? (stride * step + inc / 2) / inc : stride;
+    auto c = [&](long double i) -> long double {
+        if (!quantised) return WindowedSinc(static_cast<double>(i));
+        const int k = static_cast<int>(i);
+        return table[k] + (i - k) * (table[k + 1] - table[k]);
+    };
     std::vector<int32_t> out(static_cast<size_t>(outRate) * kSeconds * 2);
     int phase = 0, pos = 0;
     for (size_t j = 0; j < out.size() / 2; ++j) {
-        const int first = step > 480 ? 480 - phase * 480 / step : step - phase;
+        const long double first = stretched    ? static_cast<long double>(step - phase) * spacing / step
+                                  : step > 480 ? 480 - phase * 480 / step
+                                               : step - phase;
         for (int ch = 0; ch < 2; ++ch) {
             long double sum = 0;
-            for (int index = first, k = 0; index < 7680; index += stride, ++k)
-                sum += c[index] * in[static_cast<size_t>(pos + k) * 2 + ch];
-            out[j * 2 + ch] = static_cast<int32_t>(std::lround(sum / 32768));
+            int k = 0;
+            for (long double index = first; index < 7680; index += spacing, ++k)
+                sum += c(index) * in[static_cast<size_t>(pos + k) * 2 + ch];
+            out[j * 2 + ch] = static_cast<int32_t>(std::lround(sum * spacing / stride / 32768));
         }
         for (phase += inc; phase >= step; phase -= step) ++pos;
     }

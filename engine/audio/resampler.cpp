@@ -74,16 +74,123 @@ int FirstIndex(int step, int phase) {
     return step > kWidestStride ? kWidestStride - phase * kWidestStride / step : step - phase;
 }
 
+inline int32_t Finish(int64_t sum) {
+    if (sum > kOutputClamp) sum = kOutputClamp;
+    if (sum < -kOutputClamp) sum = -kOutputClamp;
+    return static_cast<int32_t>(sum) * 32;
+}
+
 // Input frames beyond the current position that one output can touch, for any phase.
 int LookAhead(int step) {
     const int stride = Stride(step);
     return (kFilterLength - 1 + stride - 1) / stride + 1;
 }
 
-inline int32_t Finish(int64_t sum) {
-    if (sum > kOutputClamp) sum = kOutputClamp;
-    if (sum < -kOutputClamp) sum = -kOutputClamp;
-    return static_cast<int32_t>(sum) * 32;
+// The corner above sits near 0.46 of the input rate x stride / 480, so from an input
+// rate well above the output rate (above about 52 kHz into 48 kHz) it lies beyond
+// the output's Nyquist frequency and everything above it folds back. There the filter
+// is stretched in time by input / output: the taps lie stride x step / inc indices
+// apart (rounded to whole indices), the phase is scaled to that spacing, and the
+// coefficients are scaled by spacing / stride to keep the gain. The output then has
+// the corner the same filter has at equal rates, at inc / step times the taps and
+// look-ahead.
+bool Stretched(int step, int inc) {
+    return static_cast<int64_t>(inc) * Stride(step) * 147 > static_cast<int64_t>(step) * 76800;
+}
+
+int StretchedSpacing(int step, int inc) {
+    const int spacing = static_cast<int>((static_cast<int64_t>(Stride(step)) * step + inc / 2) / inc);
+    return spacing > 0 ? spacing : 1;
+}
+
+int StretchedLookAhead(int step, int inc) {
+    const int spacing = StretchedSpacing(step, inc);
+    return (kFilterLength - 1 + spacing - 1) / spacing + 1;
+}
+
+// The spacing is at most 441 (stride x step / inc where Stretched holds), so rows of
+// ceil(7680 / spacing) + 5 entries fit in the state's bank: a frame reads up to four
+// beyond its taps, from column 1, or from the row after.
+int StretchedRow(int spacing) { return (kFilterLength + spacing - 1) / spacing + 5; }
+
+// One output frame of the stretched filter: the taps of first index i lie in row
+// i % spacing of the bank from column i / spacing. The scaled phase falls between two
+// entries, by the same fraction for every tap, so each coefficient is read between
+// its two neighbours (the next row, or row 0 one column on): taken from the nearer
+// entry instead, each output's time would be off by up to half an entry, and at
+// 96 kHz into 44.1 kHz a 1 kHz tone's SINAD would be 80 dB instead of 90. Each
+// product rounds down, half a unit on average, which over this many taps would leave
+// a DC above the converter's noise: the sum gets it back.
+struct StretchedTaps {
+    const int64_t* row;
+    const int64_t* next;
+    int64_t fraction;   // 16 bits
+    int taps;
+    int64_t At(int k) const { return row[k] + (((next[k] - row[k]) * fraction) >> 16); }
+};
+
+// Where the taps of successive outputs start: (step - phase) x spacing / step as
+// first + rest / step, carried from output to output without a division. The
+// fraction is rest x floor(2^32 / step) >> 16, within a unit of rest x 2^16 / step.
+struct StretchedWalk {
+    const int64_t* bank;
+    int step, spacing, length, whole, part, taps, longer;
+    int64_t reciprocal;
+    int first, rest;
+    StretchedWalk(const int64_t* b, int s, int inc, int phase)
+        : bank(b), step(s), spacing(StretchedSpacing(s, inc)), length(StretchedRow(spacing)) {
+        const int64_t move = static_cast<int64_t>(inc) * spacing;
+        whole = static_cast<int>(move / step);
+        part = static_cast<int>(move % step);
+        taps = kFilterLength / spacing;
+        longer = kFilterLength % spacing;
+        reciprocal = (int64_t{1} << 32) / step;
+        const int64_t at = static_cast<int64_t>(step - phase) * spacing;
+        first = static_cast<int>(at / step);
+        rest = static_cast<int>(at % step);
+    }
+    // The taps of first index i: row i % spacing of the bank from column i / spacing
+    // (first runs from 0 to spacing), the next entries in the next row or, from the
+    // last row, in row 0 one column on.
+    StretchedTaps Taps() const {
+        const int column = first == spacing ? 1 : 0, r = first - column * spacing;
+        StretchedTaps t;
+        t.row = bank + r * length + column;
+        t.next = r + 1 < spacing ? t.row + length : bank + column + 1;
+        t.fraction = (rest * reciprocal) >> 16;
+        t.taps = taps + (r < longer ? 1 : 0) - column;
+        return t;
+    }
+    // The phase advanced by inc and then wrapped `wraps` times.
+    void Advance(int wraps) {
+        first -= whole;
+        rest -= part;
+        if (rest < 0) {
+            rest += step;
+            --first;
+        }
+        first += wraps * spacing;
+    }
+};
+
+template <int C>
+inline void StretchedFrame(const StretchedTaps& t, const int32_t* in, int32_t* out, int channels) {
+    const int n = C > 0 ? C : channels;
+    int64_t sum[8] = {};
+    for (int k = 0; k < t.taps; ++k, in += n) {
+        const int64_t c = t.At(k);
+        for (int ch = 0; ch < n; ++ch) sum[ch] += (c * in[ch]) >> 32;
+    }
+    for (int ch = 0; ch < n; ++ch) out[ch] = Finish(sum[ch] + t.taps / 2);
+}
+
+void BuildStretchBank(ResamplerState* s, int spacing) {
+    const int length = StretchedRow(spacing);
+    for (int r = 0; r < spacing; ++r)
+        for (int k = 0; k < length; ++k) {
+            const int index = r + k * spacing;
+            s->stretchBank[r * length + k] = index < kFilterLength ? s->coefficients[index] : 0;
+        }
 }
 
 // One output frame of C channels at input position `in`; the sum is kept in 64 bits
@@ -194,6 +301,60 @@ __attribute__((target("avx2"))) inline void BankFrameAvx2(const int32_t* taps, c
     for (int ch = 0; ch < C; ++ch) out[ch] = Finish(HighSum(acc[ch]) + tail[ch]);
 }
 
+// The stretched frame four taps at a time, as BankFrameAvx2. Each coefficient between
+// its two entries takes the low 32 bits of (difference x fraction) >> 16, which are
+// the same for a logical as for an arithmetic shift; at a fraction of 0 it is the
+// entry itself. The last one to three taps load their frames under a mask, so no frame
+// beyond them is read; the rows run on far enough for the coefficients.
+// In stereo one accumulator takes both channels: the left products' high halves
+// shifted into the even lanes, the right ones' already in the odd lanes.
+template <int C, bool Between>
+__attribute__((target("avx2"))) inline __m256i FourStretchedTaps(const StretchedTaps& t, int k, __m256i x,
+                                                                 __m256i fraction, __m256i acc) {
+    __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.row + k));
+    if constexpr (Between) {
+        const __m256i d =
+            _mm256_sub_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.next + k)), c);
+        c = _mm256_add_epi32(c, _mm256_srli_epi64(_mm256_mul_epi32(d, fraction), 16));
+    }
+    const __m256i left = _mm256_srli_epi64(_mm256_mul_epi32(c, x), 32);
+    if constexpr (C == 1) return _mm256_add_epi32(acc, left);
+    const __m256i right = _mm256_mul_epi32(c, _mm256_shuffle_epi32(x, _MM_SHUFFLE(3, 3, 1, 1)));
+    return _mm256_add_epi32(acc, _mm256_blend_epi32(left, right, 0xAA));
+}
+
+template <int C, bool Between>
+__attribute__((target("avx2"))) inline void StretchedFrameAvx2(const StretchedTaps& t, const int32_t* in,
+                                                               int32_t* out) {
+    const __m256i fraction = _mm256_set1_epi64x(t.fraction);
+    __m256i acc = _mm256_setzero_si256();
+    int k = 0;
+    for (; k + 4 <= t.taps; k += 4) {
+        const __m256i x =
+            C == 1 ? _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k)))
+                   : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 2 * k));
+        acc = FourStretchedTaps<C, Between>(t, k, x, fraction, acc);
+    }
+    if (const int left = t.taps - k) {
+        const __m256i x =
+            C == 1 ? _mm256_cvtepu32_epi64(_mm_maskload_epi32(
+                         in + k, _mm_cmpgt_epi32(_mm_set1_epi32(left), _mm_setr_epi32(0, 1, 2, 3))))
+                   : _mm256_maskload_epi32(in + 2 * k,
+                                           _mm256_cmpgt_epi32(_mm256_set1_epi32(2 * left),
+                                                              _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+        acc = FourStretchedTaps<C, Between>(t, k, x, fraction, acc);
+    }
+    const int bias = t.taps / 2;
+    if constexpr (C == 1) {
+        out[0] = Finish(int64_t{HighSum(acc)} + bias);
+    } else {
+        __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
+        sum = _mm_add_epi32(sum, _mm_unpackhi_epi64(sum, sum));
+        out[0] = Finish(int64_t{_mm_cvtsi128_si32(sum)} + bias);
+        out[1] = Finish(int64_t{_mm_extract_epi32(sum, 1)} + bias);
+    }
+}
+
 // Before this is set (another file's static start-up) the portable kernel runs.
 const bool gHasAvx2 = [] {
     __builtin_cpu_init();
@@ -264,11 +425,69 @@ __attribute__((target("avx2"))) int BankInputDrivenAvx2(const int32_t* in, int32
 }
 #endif
 
+// The stretched kinds, output-driven (`outFrames` outputs) or input-driven (while
+// `margin` frames lie beyond the position, outFrames < 0). Returns the frames consumed.
+#if defined(__x86_64__)
+template <int C>
+__attribute__((target("avx2"))) int StretchedLoopAvx2(const int32_t* in, int32_t* out, int inFrames,
+                                                      int margin, int outFrames, int* made,
+                                                      ResamplerState* s) {
+    const int step = Step(s), inc = Inc(s);
+    StretchedWalk walk(s->stretchBank, step, inc, s->phase);
+    int phase = s->phase, consumed = 0, j = 0;
+    for (; outFrames < 0 ? consumed + margin <= inFrames : j < outFrames; ++j) {
+        const StretchedTaps t = walk.Taps();
+        if (t.fraction)
+            StretchedFrameAvx2<C, true>(t, in + static_cast<size_t>(consumed) * C,
+                                        out + static_cast<size_t>(j) * C);
+        else
+            StretchedFrameAvx2<C, false>(t, in + static_cast<size_t>(consumed) * C,
+                                         out + static_cast<size_t>(j) * C);
+        int wraps = 0;
+        for (phase += inc; phase >= step; phase -= step) ++wraps;
+        consumed += wraps;
+        walk.Advance(wraps);
+    }
+    s->phase = phase;
+    *made = j;
+    return consumed;
+}
+#endif
+
+template <int C>
+int StretchedLoop(const int32_t* in, int32_t* out, int inFrames, int margin, int outFrames, int* made,
+                  int channels, ResamplerState* s) {
+#if defined(__x86_64__)
+    if constexpr (C == 1 || C == 2) {
+        if (gHasAvx2) return StretchedLoopAvx2<C>(in, out, inFrames, margin, outFrames, made, s);
+    }
+#endif
+    const int n = C > 0 ? C : channels;
+    const int step = Step(s), inc = Inc(s);
+    StretchedWalk walk(s->stretchBank, step, inc, s->phase);
+    int phase = s->phase, consumed = 0, j = 0;
+    for (; outFrames < 0 ? consumed + margin <= inFrames : j < outFrames; ++j) {
+        StretchedFrame<C>(walk.Taps(), in + static_cast<size_t>(consumed) * n,
+                          out + static_cast<size_t>(j) * n, n);
+        int wraps = 0;
+        for (phase += inc; phase >= step; phase -= step) ++wraps;
+        consumed += wraps;
+        walk.Advance(wraps);
+    }
+    s->phase = phase;
+    *made = j;
+    return consumed;
+}
+
 template <int C>
 int ConvertOutputDriven(const int32_t* in, int32_t* out, int outFrames, int channels, ResamplerState* s) {
     const int step = Step(s);
     const int inc = Inc(s);
     if (step <= 0 || inc <= 0 || outFrames <= 0) return 0;
+    if (Stretched(step, inc)) {
+        int made = 0;
+        return StretchedLoop<C>(in, out, 0, 0, outFrames, &made, channels, s);
+    }
 #if defined(__x86_64__)
     if constexpr (C == 1 || C == 2) {
         if (gHasAvx2 && step >= kWidestStride)
@@ -305,8 +524,14 @@ int ConvertInputDriven(const int32_t* in, int32_t* out, int inFrames, int* outFr
         const int n = C > 0 ? C : channels;
         // At least 31 frames beyond the position, and never fewer than the filter
         // reaches: below 24.8 kHz output it reaches further than 31 frames.
-        int margin = LookAhead(step);
+        const bool stretched = Stretched(step, inc);
+        int margin = stretched ? StretchedLookAhead(step, inc) : LookAhead(step);
         if (margin < 31) margin = 31;
+        if (stretched) {
+            consumed = StretchedLoop<C>(in, out, inFrames, margin, -1, &made, channels, s);
+            if (outFrames) *outFrames = made;
+            return consumed;
+        }
 #if defined(__x86_64__)
         if constexpr (C == 1 || C == 2) {
             if (gHasAvx2 && (step >= kWidestStride || step == kCdStride)) {
@@ -352,10 +577,23 @@ const int32_t* ResamplerPrototype() {
     return gPrototype;
 }
 
-int ResamplerLookAhead(int outputRate) {
-    const int step = outputRate / 100;
-    return step > 0 ? LookAhead(step) : 0;
+int ResamplerLookAhead(int inputRate, int outputRate) {
+    const int step = outputRate / 100, inc = inputRate / 100;
+    if (step <= 0) return 0;
+    return inc > 0 && Stretched(step, inc) ? StretchedLookAhead(step, inc) : LookAhead(step);
 }
+
+namespace {
+// The stretched filter's taps lie closer together: scaled by spacing / stride they keep the gain.
+void ScaleForStretch(ResamplerState* state, const int32_t* from) {
+    const int step = state->outputRate / 100, inc = state->inputRate / 100;
+    if (step <= 0 || inc <= 0 || !Stretched(step, inc)) return;
+    const int spacing = StretchedSpacing(step, inc), stride = Stride(step);
+    for (int k = 0; k < kResamplerTaps; ++k)
+        state->coefficients[k] = static_cast<int32_t>(static_cast<int64_t>(from[k]) * spacing / stride);
+    BuildStretchBank(state, spacing);
+}
+}   // namespace
 
 void ResamplerInit(ResamplerState* state, int inputRate, int outputRate) {
     ResamplerBuildTables();
@@ -371,6 +609,7 @@ void ResamplerInit(ResamplerState* state, int inputRate, int outputRate) {
         state->coefficients[k] = static_cast<int32_t>(c);
     }
     state->coefficients[kFilterLength] = 0;
+    ScaleForStretch(state, state->coefficients);
 }
 
 void ResamplerInitShared(ResamplerState* state, int inputRate, int outputRate) {
@@ -378,6 +617,7 @@ void ResamplerInitShared(ResamplerState* state, int inputRate, int outputRate) {
     state->phase = 0;
     state->inputRate = inputRate;
     state->outputRate = outputRate;
+    ScaleForStretch(state, gShared);
 }
 
 int ResampleMono(const int32_t* in, int32_t* out, int outFrames, ResamplerState* s) {
