@@ -452,6 +452,9 @@ TEST(Render, HighRateFileLeavesNoAliasAtTheOutputRate) {
         for (int c = 0; c < 2; ++c) {
             EXPECT_NEAR(zt::GoertzelDbfs(mid, 40000, 2, c, row.out, 1000.0), -12.0 + gainDb, 0.3) << c;
             EXPECT_LT(zt::GoertzelDbfs(mid, 40000, 2, c, row.out, folded), -12.0 - 60.0) << c;
+            // Nothing converted from frames not read yet: the rest is the high tone's remnant,
+            // about 67 dB down.
+            EXPECT_GT(zt::SnrDb(mid, 40000, 2, c, row.out, 1000.0), 64.0) << c;
         }
     }
 }
