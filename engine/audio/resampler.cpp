@@ -108,19 +108,19 @@ int StretchedLookAhead(int step, int inc) {
     return (kFilterLength - 1 + spacing - 1) / spacing + 1;
 }
 
-// The spacing is at most 441 (stride x step / inc where Stretched holds), so rows of
-// ceil(7680 / spacing) + 5 entries fit in the state's bank: a frame reads up to four
-// beyond its taps, from column 1, or from the row after.
-int StretchedRow(int spacing) { return (kFilterLength + spacing - 1) / spacing + 5; }
+// The spacing is at most 441 (stride x step / inc where Stretched holds). The bank
+// has a row for each first index 0 to spacing, ceil(7680 / spacing) + 5 entries long
+// (a frame reads up to three beyond its taps) and rounded up to 32 bytes, so that
+// every row starts aligned: at most 15376 entries, at a spacing of 1.
+int StretchedRow(int spacing) { return ((kFilterLength + spacing - 1) / spacing + 5 + 3) / 4 * 4; }
 
-// One output frame of the stretched filter: the taps of first index i lie in row
-// i % spacing of the bank from column i / spacing. The scaled phase falls between two
-// entries, by the same fraction for every tap, so each coefficient is read between
-// its two neighbours (the next row, or row 0 one column on): taken from the nearer
-// entry instead, each output's time would be off by up to half an entry, and at
-// 96 kHz into 44.1 kHz a 1 kHz tone's SINAD would be 80 dB instead of 90. Each
-// product rounds down, half a unit on average, which over this many taps would leave
-// a DC above the converter's noise: the sum gets it back.
+// One output frame of the stretched filter: the taps of first index i lie in row i
+// of the bank. The scaled phase falls between two entries, by the same fraction for
+// every tap, so each coefficient is read between its two neighbours (the next row):
+// taken from the nearer entry instead, each output's time would be off by up to half
+// an entry, and at 96 kHz into 44.1 kHz a 1 kHz tone's SINAD would be 80 dB instead
+// of 90. Each product rounds down, half a unit on average, which over this many taps
+// would leave a DC above the converter's noise: the sum gets it back.
 struct StretchedTaps {
     const int64_t* row;
     const int64_t* next;
@@ -149,16 +149,14 @@ struct StretchedWalk {
         first = static_cast<int>(at / step);
         rest = static_cast<int>(at % step);
     }
-    // The taps of first index i: row i % spacing of the bank from column i / spacing
-    // (first runs from 0 to spacing), the next entries in the next row or, from the
-    // last row, in row 0 one column on.
+    // First runs from 0 to spacing; at spacing (phase 0) the fraction is 0 and row
+    // spacing is row 0 from its second entry.
     StretchedTaps Taps() const {
-        const int column = first == spacing ? 1 : 0, r = first - column * spacing;
         StretchedTaps t;
-        t.row = bank + r * length + column;
-        t.next = r + 1 < spacing ? t.row + length : bank + column + 1;
+        t.row = bank + first * length;
+        t.next = first < spacing ? t.row + length : t.row;
         t.fraction = (rest * reciprocal) >> 16;
-        t.taps = taps + (r < longer ? 1 : 0) - column;
+        t.taps = first < spacing ? taps + (first < longer ? 1 : 0) : taps + (longer > 0 ? 1 : 0) - 1;
         return t;
     }
     // The phase advanced by inc and then wrapped `wraps` times.
@@ -186,7 +184,7 @@ inline void StretchedFrame(const StretchedTaps& t, const int32_t* in, int32_t* o
 
 void BuildStretchBank(ResamplerState* s, int spacing) {
     const int length = StretchedRow(spacing);
-    for (int r = 0; r < spacing; ++r)
+    for (int r = 0; r <= spacing; ++r)
         for (int k = 0; k < length; ++k) {
             const int index = r + k * spacing;
             s->stretchBank[r * length + k] = index < kFilterLength ? s->coefficients[index] : 0;
@@ -311,10 +309,10 @@ __attribute__((target("avx2"))) inline void BankFrameAvx2(const int32_t* taps, c
 template <int C, bool Between>
 __attribute__((target("avx2"))) inline __m256i FourStretchedTaps(const StretchedTaps& t, int k, __m256i x,
                                                                  __m256i fraction, __m256i acc) {
-    __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.row + k));
+    __m256i c = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.row + k));
     if constexpr (Between) {
         const __m256i d =
-            _mm256_sub_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.next + k)), c);
+            _mm256_sub_epi64(_mm256_load_si256(reinterpret_cast<const __m256i*>(t.next + k)), c);
         c = _mm256_add_epi32(c, _mm256_srli_epi64(_mm256_mul_epi32(d, fraction), 16));
     }
     const __m256i left = _mm256_srli_epi64(_mm256_mul_epi32(c, x), 32);
@@ -434,6 +432,7 @@ __attribute__((target("avx2"))) int StretchedLoopAvx2(const int32_t* in, int32_t
                                                       ResamplerState* s) {
     const int step = Step(s), inc = Inc(s);
     StretchedWalk walk(s->stretchBank, step, inc, s->phase);
+    const int whole = inc / step, part = inc % step;
     int phase = s->phase, consumed = 0, j = 0;
     for (; outFrames < 0 ? consumed + margin <= inFrames : j < outFrames; ++j) {
         const StretchedTaps t = walk.Taps();
@@ -443,8 +442,12 @@ __attribute__((target("avx2"))) int StretchedLoopAvx2(const int32_t* in, int32_t
         else
             StretchedFrameAvx2<C, false>(t, in + static_cast<size_t>(consumed) * C,
                                          out + static_cast<size_t>(j) * C);
-        int wraps = 0;
-        for (phase += inc; phase >= step; phase -= step) ++wraps;
+        int wraps = whole;
+        phase += part;
+        if (phase >= step) {
+            phase -= step;
+            ++wraps;
+        }
         consumed += wraps;
         walk.Advance(wraps);
     }
@@ -465,12 +468,17 @@ int StretchedLoop(const int32_t* in, int32_t* out, int inFrames, int margin, int
     const int n = C > 0 ? C : channels;
     const int step = Step(s), inc = Inc(s);
     StretchedWalk walk(s->stretchBank, step, inc, s->phase);
+    const int whole = inc / step, part = inc % step;
     int phase = s->phase, consumed = 0, j = 0;
     for (; outFrames < 0 ? consumed + margin <= inFrames : j < outFrames; ++j) {
         StretchedFrame<C>(walk.Taps(), in + static_cast<size_t>(consumed) * n,
                           out + static_cast<size_t>(j) * n, n);
-        int wraps = 0;
-        for (phase += inc; phase >= step; phase -= step) ++wraps;
+        int wraps = whole;
+        phase += part;
+        if (phase >= step) {
+            phase -= step;
+            ++wraps;
+        }
         consumed += wraps;
         walk.Advance(wraps);
     }

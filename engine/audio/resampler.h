@@ -5,8 +5,9 @@
 #include <cstdint>
 
 constexpr int kResamplerTaps = 7681;
-// Room for the filter laid out per first index when it is stretched (below).
-constexpr int kResamplerStretchBank = kResamplerTaps + 6 * 441;
+// Room for the filter laid out per first index when it is stretched (below): at
+// most 15376 entries, at a spacing of 1.
+constexpr int kResamplerStretchBank = 15376;
 
 struct ResamplerState {
     int32_t phase;   // 0 <= phase < outputRate / 100
@@ -15,7 +16,7 @@ struct ResamplerState {
     int32_t coefficients[kResamplerTaps];   // per-instance kind, and the shared kind when downsampling far
     // When downsampling far: the coefficients in rows of the entries first + k x spacing,
     // each widened to 64 bits for the vector kernel.
-    int64_t stretchBank[kResamplerStretchBank];
+    alignas(32) int64_t stretchBank[kResamplerStretchBank];
 };
 
 // Builds the prototype filter and the shared table; call once before any use.
