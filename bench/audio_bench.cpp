@@ -1,11 +1,14 @@
 // Cost of the device-thread paths and throughput of the sample-rate converter,
-// against libsoxr at comparable quality in the same run.
+// beside libsoxr's quick, low and medium recipes in the same run.
 
 #include <benchmark/benchmark.h>
 #include <soxr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numeric>
+#include <utility>
 #include <vector>
 
 #include "mixer/engine.h"
@@ -96,22 +99,41 @@ void BM_PlaybackBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaybackBlock)->Unit(benchmark::kMicrosecond);
 
-// SINAD of a 1 kHz tone after conversion, from a DFT at the tone over whole cycles.
+// SINAD of a 1 kHz tone after conversion: the tone fitted over whole cycles, the rest
+// summed directly (subtracting the tone's power from the total loses the last 20 dB
+// to rounding once the rest is 120 dB down).
 double Sinad(const std::vector<int32_t>& y, int channels, int rate, int skip) {
-    const int frames = static_cast<int>(y.size()) / channels - skip;
-    const int n = frames - frames % (rate / 1000);   // whole cycles of 1 kHz
-    double re = 0, im = 0, total = 0;
+    const int period = rate / std::gcd(rate, 1000);   // 441 frames at 44.1 kHz
+    int n = static_cast<int>(y.size()) / channels - skip;
+    n -= n % period;
+    if (n <= 0) return 0;
+    auto at = [&](int i) { return static_cast<long double>(y[static_cast<size_t>(i + skip) * channels]); };
+    long double re = 0, im = 0;
     for (int i = 0; i < n; ++i) {
-        const double v = y[static_cast<size_t>(i + skip) * channels];
-        re += v * std::cos(2 * M_PI * 1000.0 * i / rate);
-        im += v * std::sin(2 * M_PI * 1000.0 * i / rate);
-        total += v * v;
+        re += at(i) * std::cos(2 * M_PI * 1000.0 * i / rate);
+        im += at(i) * std::sin(2 * M_PI * 1000.0 * i / rate);
     }
-    const double tone = 2 * (re * re + im * im) / n;
-    return 10 * std::log10(tone / std::max(total - tone, 1e-9));
+    re *= 2.0L / n;
+    im *= 2.0L / n;
+    long double rest = 0;
+    for (int i = 0; i < n; ++i) {
+        const long double e =
+            at(i) - re * std::cos(2 * M_PI * 1000.0 * i / rate) - im * std::sin(2 * M_PI * 1000.0 * i / rate);
+        rest += e * e;
+    }
+    const long double tone = (re * re + im * im) / 2 * n;
+    return static_cast<double>(10 * std::log10(tone / std::max(rest, 1e-30L)));
 }
 
 constexpr int kSeconds = 1;
+
+// Device-sized calls of 480 output frames, as the sender and the player make them.
+template <typename Convert>
+void ConvertInBlocks(int outFrames, Convert convert) {
+    int pos = 0;
+    for (int done = 0; done < outFrames; done += 480)
+        pos += convert(pos, done, std::min(480, outFrames - done));
+}
 
 void BM_ResampleOwn(benchmark::State& state) {
     const int inRate = static_cast<int>(state.range(0));
@@ -122,17 +144,69 @@ void BM_ResampleOwn(benchmark::State& state) {
     auto s = std::make_unique<ResamplerState>();
     for (auto _ : state) {
         ResamplerInit(s.get(), inRate, outRate);
-        // Device-sized calls, as the sender and the player make them.
-        int pos = 0;
-        for (int done = 0; done < outFrames; done += 480)
-            pos += ResampleStereo(in.data() + 2 * pos, out.data() + 2 * done, 480, s.get());
+        ConvertInBlocks(outFrames, [&](int pos, int done, int n) {
+            return ResampleStereo(in.data() + 2 * pos, out.data() + 2 * done, n, s.get());
+        });
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(outFrames) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["SINAD_dB"] = Sinad(out, 2, outRate, 100);
 }
-BENCHMARK(BM_ResampleOwn)->Args({44100, 48000})->Args({48000, 96000})->Unit(benchmark::kMillisecond);
+
+// What the converter's filter allows, whatever the arithmetic: the same taps and
+// phases summed in long double, once with the stored table ("table") and once with
+// the windowed sinc it is truncated from, unquantised ("rule"). Not a speed figure.
+double WindowedSinc(double i) {
+    if (i < 102 || i > 7578) return 0;
+    const double x = i - 3840;
+    const double u = x / (7680.0 / 14.7);
+    const double sinc = x == 0 ? 1.0 : std::sin(M_PI * u) / (M_PI * u);
+    return 27658.56 * sinc * (0.5 + 0.5 * std::cos(2.0 * M_PI * x / 7681));
+}
+
+std::vector<int32_t> ConvertExactly(const std::vector<int32_t>& in, int inRate, int outRate, bool quantised) {
+    const int32_t* table = ResamplerPrototype();
+    // The converter's tap rule: from 48 kHz output up 480 indices apart, the phase scaled;
+    // from a far higher input rate stride x step / inc apart (rounded), read between entries.
+    const int step = outRate / 100, inc = inRate / 100, stride = std::min(step, 480);
+    const bool stretched = int64_t{inc} * stride * 147 > int64_t{step} * 76800;
+    const int spacing = stretched ? (stride * step + inc / 2) / inc : stride;
+    auto c = [&](long double i) -> long double {
+        if (!quantised) return WindowedSinc(static_cast<double>(i));
+        const int k = static_cast<int>(i);
+        return table[k] + (i - k) * (table[k + 1] - table[k]);
+    };
+    std::vector<int32_t> out(static_cast<size_t>(outRate) * kSeconds * 2);
+    int phase = 0, pos = 0;
+    for (size_t j = 0; j < out.size() / 2; ++j) {
+        const long double first = stretched    ? static_cast<long double>(step - phase) * spacing / step
+                                  : step > 480 ? 480 - phase * 480 / step
+                                               : step - phase;
+        for (int ch = 0; ch < 2; ++ch) {
+            long double sum = 0;
+            int k = 0;
+            for (long double index = first; index < 7680; index += spacing, ++k)
+                sum += c(index) * in[static_cast<size_t>(pos + k) * 2 + ch];
+            out[j * 2 + ch] = static_cast<int32_t>(std::lround(sum * spacing / stride / 32768));
+        }
+        for (phase += inc; phase >= step; phase -= step) ++pos;
+    }
+    return out;
+}
+
+void BM_ResampleFilterCeiling(benchmark::State& state) {
+    const int inRate = static_cast<int>(state.range(0));
+    const int outRate = static_cast<int>(state.range(1));
+    const auto in = Signal(inRate * kSeconds + 64, 2, 1000, inRate);
+    std::vector<int32_t> table, rule;
+    for (auto _ : state) {
+        table = ConvertExactly(in, inRate, outRate, true);
+        rule = ConvertExactly(in, inRate, outRate, false);
+    }
+    state.counters["SINAD_table_dB"] = Sinad(table, 2, outRate, 100);
+    state.counters["SINAD_rule_dB"] = Sinad(rule, 2, outRate, 100);
+}
 
 void BM_ResampleSoxr(benchmark::State& state) {
     const int inRate = static_cast<int>(state.range(0));
@@ -168,13 +242,19 @@ void BM_ResampleSoxr(benchmark::State& state) {
     out.resize(made * 2);
     state.counters["SINAD_dB"] = Sinad(out, 2, outRate, 2000);
 }
-BENCHMARK(BM_ResampleSoxr)
-    ->Args({44100, 48000, SOXR_QQ})
-    ->Args({44100, 48000, SOXR_LQ})
-    ->Args({44100, 48000, SOXR_MQ})
-    ->Args({48000, 96000, SOXR_QQ})
-    ->Args({48000, 96000, SOXR_LQ})
-    ->Args({48000, 96000, SOXR_MQ})
-    ->Unit(benchmark::kMillisecond);
+
+// Each rate pair beside soxr's quick, low and medium recipes.
+void RatePairs(benchmark::internal::Benchmark* b, bool recipes) {
+    for (const auto& p : {std::pair{48000, 96000}, {44100, 48000}, {48000, 44100}, {96000, 48000}}) {
+        if (!recipes) b->Args({p.first, p.second});
+        else
+            for (long recipe : {SOXR_QQ, SOXR_LQ, SOXR_MQ}) b->Args({p.first, p.second, recipe});
+    }
+}
+
+BENCHMARK(BM_ResampleOwn)->Apply([](auto* b) { RatePairs(b, false); }) -> Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResampleSoxr)->Apply([](auto* b) { RatePairs(b, true); }) -> Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResampleFilterCeiling)
+    ->Apply([](auto* b) { RatePairs(b, false); }) -> Iterations(1) -> Unit(benchmark::kMillisecond);
 
 }   // namespace

@@ -5,12 +5,18 @@
 #include <cstdint>
 
 constexpr int kResamplerTaps = 7681;
+// Room for the filter laid out per first index when it is stretched (below): at
+// most 15376 entries, at a spacing of 1.
+constexpr int kResamplerStretchBank = 15376;
 
 struct ResamplerState {
     int32_t phase;   // 0 <= phase < outputRate / 100
     int32_t inputRate;
     int32_t outputRate;
-    int32_t coefficients[kResamplerTaps];   // per-instance kind only
+    int32_t coefficients[kResamplerTaps];   // per-instance kind, and the shared kind when downsampling far
+    // When downsampling far: the coefficients in rows of the entries first + k x spacing,
+    // each widened to 64 bits for the vector kernel.
+    alignas(32) int64_t stretchBank[kResamplerStretchBank];
 };
 
 // Builds the prototype filter and the shared table; call once before any use.
@@ -18,9 +24,9 @@ struct ResamplerState {
 void ResamplerBuildTables();
 // The prototype filter (7681 entries, the last one 0).
 const int32_t* ResamplerPrototype();
-// Input frames one output reaches beyond the current position at this output rate;
+// Input frames one output reaches beyond the current position for this rate pair;
 // callers of the per-instance kind buffer at least this much ahead.
-int ResamplerLookAhead(int outputRate);
+int ResamplerLookAhead(int inputRate, int outputRate);
 
 // Per-instance kind: output-driven. Returns the input frames consumed; the caller
 // keeps the rest and passes it again, followed by new input.

@@ -319,7 +319,7 @@ void FilePlayerRead(FilePlayer* p, int32_t* out, int frames, int channels, int c
     const int capacity = kPlayerConverterSamples / channels;
     // 32 frames ahead is enough down to about 25 kHz; below, the filter reaches
     // further and the converter must not read past what it holds.
-    int ahead = ResamplerLookAhead(rate) + 1;
+    int ahead = ResamplerLookAhead(p->fileRate, rate) + 1;
     if (ahead < 32) ahead = 32;
     // Requests larger than the input buffer holds are served in pieces.
     int piece = static_cast<int>(static_cast<int64_t>(capacity - ahead - 1) * rate / p->fileRate);

@@ -649,7 +649,10 @@ bool AllocateConversion(Renderer* r) {
         if (!r->resampler) return false;
         ResamplerInit(r->resampler.get(), static_cast<int>(inRate), static_cast<int>(outRate));
         const int step = static_cast<int>(outRate / 100);
-        r->resampleMargin = (7680 + step - 1) / step + 2;
+        // A filter stretched for a far higher input rate reaches further.
+        r->resampleMargin = (7680 + step - 1) / step + 2 +
+                            ResamplerLookAhead(static_cast<int>(inRate), static_cast<int>(outRate)) -
+                            ResamplerLookAhead(static_cast<int>(outRate), static_cast<int>(outRate));
         r->rsInCapacity = kWavBlockFrames + 4 * r->resampleMargin;
         r->rsIn = ZeroedBuffer<int32_t>(static_cast<size_t>(r->rsInCapacity) * ch);
         r->rsOutCapacity = static_cast<int>((r->rsInCapacity + 2) * ratio + 16);

@@ -370,8 +370,11 @@ int SenderSetup(RtpSender* s, LivelibConfig* c) {
         ResamplerInit(&s->state.resampler, s->settings.deviceRate, rate);
         LivelibLog(kLogInfo, "Sample rate converter On, Audio:%d Net:%d", s->settings.deviceRate, rate);
     }
+    // 16 frames cover the filter from 48 kHz output up, plus what a filter stretched
+    // for a far higher device rate reaches further.
     s->settings.inputFramesNeeded =
-        static_cast<int>(static_cast<int64_t>(frameSize) * s->settings.deviceRate / rate) + 16;
+        static_cast<int>(static_cast<int64_t>(frameSize) * s->settings.deviceRate / rate) + 16 +
+        ResamplerLookAhead(s->settings.deviceRate, rate) - ResamplerLookAhead(rate, rate);
     s->settings.packetsPerSecond = rate / frameSize;
     if (s->settings.packetsPerSecond < 1) s->settings.packetsPerSecond = 1;
     RecomputeRepeat(s);

@@ -24,7 +24,7 @@ std::vector<int32_t> ConvertAll(const std::vector<int32_t>& in, int inRate, int 
     auto s = Make(inRate, outRate);
     std::vector<int32_t> out;
     size_t pos = 0;
-    const size_t ahead = static_cast<size_t>(ResamplerLookAhead(outRate)) + 2;
+    const size_t ahead = static_cast<size_t>(ResamplerLookAhead(inRate, outRate)) + 2;
     std::vector<int32_t> chunk(block);
     while (true) {
         const size_t need = static_cast<size_t>(block) * inRate / outRate + 2 + ahead;
@@ -199,12 +199,29 @@ TEST(Resampler, ChannelsStayApart) {
 
 // The tap rule written out plainly, one product at a time: from 48 kHz output up the
 // taps stay 480 indices apart with the phase scaled to that spacing.
-int32_t ReferenceFrame(const int32_t* table, const int32_t* in, int channels, int ch, int step, int phase) {
-    const int stride = step > 480 ? 480 : step;
-    const int first = step > 480 ? 480 - phase * 480 / step : step - phase;
+// A far higher input rate stretches the filter: the taps lie `spacing` indices
+// apart (stride x step / inc, rounded), the first at (step - phase) x spacing / step,
+// each coefficient read between the two entries around it (a 16-bit fraction: the
+// remainder times floor(2^32 / step), shifted right by 16), and the
+// sum gets back the half unit that each product loses on average.
+int32_t ReferenceFrame(const int32_t* table, const int32_t* in, int channels, int ch, int step, int phase,
+                       int spacing = 0) {
     int64_t sum = 0;
-    for (int index = first, k = 0; index < 7680; index += stride, ++k)
-        sum += (static_cast<int64_t>(table[index]) * in[k * channels + ch]) >> 32;
+    if (spacing) {
+        const int64_t at = static_cast<int64_t>(step - phase) * spacing;
+        const int64_t fraction = ((at % step) * ((int64_t{1} << 32) / step)) >> 16;
+        int k = 0;
+        for (int64_t index = at / step; index < 7680; index += spacing, ++k) {
+            const int64_t c = table[index] + (((table[index + 1] - int64_t{table[index]}) * fraction) >> 16);
+            sum += (c * in[k * channels + ch]) >> 32;
+        }
+        sum += k / 2;
+    } else {
+        const int stride = step > 480 ? 480 : step;
+        const int first = step > 480 ? 480 - phase * 480 / step : step - phase;
+        for (int index = first, k = 0; index < 7680; index += stride, ++k)
+            sum += (static_cast<int64_t>(table[index]) * in[k * channels + ch]) >> 32;
+    }
     if (sum > (1 << 26) - 1) sum = (1 << 26) - 1;
     if (sum < -((1 << 26) - 1)) sum = -((1 << 26) - 1);
     return static_cast<int32_t>(sum) * 32;
@@ -225,23 +242,35 @@ std::vector<int32_t> Noise(size_t n, uint32_t seed) {
 // sample, across uneven calls that leave the phase anywhere.
 TEST(Resampler, EveryKindMatchesTheTapRuleExactly) {
     const int32_t* h = ResamplerPrototype();
-    std::vector<int32_t> shared(kResamplerTaps);
-    for (int i = 0; i < kResamplerTaps; ++i) shared[i] = i < 7680 ? h[i] * 4096 : 0;
-    const int pairs[][2] = {{48000, 48000},  {44100, 48000}, {48000, 96000}, {44100, 96000}, {48000, 88200},
-                            {48000, 192000}, {32000, 48000}, {48000, 44100}, {48000, 32000}, {48000, 8000}};
+    // 32 kHz to 44.1 kHz meets every one of the 441 phases. The stretched kinds are the
+    // ones whose input rate puts the plain filter's corner above the output's Nyquist.
+    // Their tap spacing is given (0 for the others).
+    const struct {
+        int in, out, spacing;
+    } pairs[] = {{48000, 48000, 0},    {44100, 48000, 0},   {48000, 96000, 0},   {44100, 96000, 0},
+                 {48000, 88200, 0},    {48000, 192000, 0},  {32000, 48000, 0},   {48000, 44100, 0},
+                 {32000, 44100, 0},    {48000, 32000, 0},   {48000, 8000, 0},    {52200, 48000, 0},
+                 {96000, 44100, 203},  {52300, 48000, 441}, {88200, 48000, 261}, {96000, 48000, 240},
+                 {192000, 96000, 240}, {96000, 32000, 107}};
     for (const auto& p : pairs) {
+        const int step = p.out / 100, inc = p.in / 100;
+        std::vector<int32_t> shared(kResamplerTaps);
+        for (int i = 0; i < kResamplerTaps; ++i) {
+            const int64_t c = i < 7680 ? h[i] * 4096 : 0;
+            shared[i] = static_cast<int32_t>(p.spacing ? c * p.spacing / std::min(step, 480) : c);
+        }
         for (int channels : {1, 2, 3}) {
-            SCOPED_TRACE(testing::Message() << p[0] << " -> " << p[1] << ", " << channels << " channels");
-            const int step = p[1] / 100, inc = p[0] / 100;
-            const std::vector<int32_t> in = Noise(static_cast<size_t>(7000) * channels, 7u * p[1] + channels);
+            SCOPED_TRACE(testing::Message() << p.in << " -> " << p.out << ", " << channels << " channels");
+            const std::vector<int32_t> in =
+                Noise(static_cast<size_t>(7000) * channels, 7u * p.out + channels);
             // Per-instance kind, output-driven.
-            auto s = Make(p[0], p[1]);
+            auto s = Make(p.in, p.out);
             std::vector<int32_t> expect;
             int phase = 0, pos = 0;
             for (int j = 0; j < 1000; ++j) {
                 for (int ch = 0; ch < channels; ++ch)
                     expect.push_back(ReferenceFrame(s->coefficients, in.data() + pos * channels, channels, ch,
-                                                    step, phase));
+                                                    step, phase, p.spacing));
                 for (phase += inc; phase >= step; phase -= step) ++pos;
             }
             std::vector<int32_t> got(static_cast<size_t>(1000) * channels);
@@ -260,15 +289,15 @@ TEST(Resampler, EveryKindMatchesTheTapRuleExactly) {
                 ASSERT_EQ(got[k], expect[k]) << "per-instance sample " << k;
             // Shared kind, input-driven.
             ResamplerState sh;
-            ResamplerInitShared(&sh, p[0], p[1]);
+            ResamplerInitShared(&sh, p.in, p.out);
             std::vector<int32_t> sexpect;
             phase = 0;
             pos = 0;
-            const int margin = std::max(31, ResamplerLookAhead(p[1]));
+            const int margin = std::max(31, ResamplerLookAhead(p.in, p.out));
             while (pos + margin <= 2500) {
                 for (int ch = 0; ch < channels; ++ch)
-                    sexpect.push_back(
-                        ReferenceFrame(shared.data(), in.data() + pos * channels, channels, ch, step, phase));
+                    sexpect.push_back(ReferenceFrame(shared.data(), in.data() + pos * channels, channels, ch,
+                                                     step, phase, p.spacing));
                 for (phase += inc; phase >= step; phase -= step) ++pos;
             }
             std::vector<int32_t> sgot(sexpect.size() + 64);
@@ -285,9 +314,56 @@ TEST(Resampler, EveryKindMatchesTheTapRuleExactly) {
     }
 }
 
+// The per-instance kind reads no further than the look-ahead it states: the input
+// ends exactly there, on the heap, where AddressSanitizer sees a read past it.
+TEST(Resampler, PerInstanceKindReadsNoFurtherThanItsLookAhead) {
+    for (int inRate : {48000, 96000, 192000})
+        for (int outRate : {8000, 16000, 32000, 44100, 48000, 96000, 192000}) {
+            for (int channels : {1, 2, 3}) {
+                SCOPED_TRACE(testing::Message()
+                             << inRate << " -> " << outRate << ", " << channels << " channels");
+                auto s = Make(inRate, outRate);
+                const int step = outRate / 100, inc = inRate / 100, outFrames = 500;
+                int phase = 0, pos = 0, last = 0;
+                for (int j = 0; j < outFrames; ++j) {
+                    last = pos;
+                    for (phase += inc; phase >= step; phase -= step) ++pos;
+                }
+                const size_t frames = static_cast<size_t>(last) + ResamplerLookAhead(inRate, outRate);
+                auto in = std::make_unique<int32_t[]>(frames * channels);
+                for (size_t i = 0; i < frames * channels; ++i) in[i] = static_cast<int32_t>(i * 2654435761u);
+                std::vector<int32_t> out(static_cast<size_t>(outFrames) * channels);
+                const int used = channels == 1 ? ResampleMono(in.get(), out.data(), outFrames, s.get())
+                                 : channels == 2
+                                     ? ResampleStereo(in.get(), out.data(), outFrames, s.get())
+                                     : ResampleMulti(in.get(), out.data(), outFrames, channels, s.get());
+                EXPECT_EQ(used, pos);
+            }
+        }
+}
+
+// A -6 dBFS stereo tone of 0.6 s through the per-instance kind in device-sized calls.
+std::vector<float> ConvertStereoTone(int inRate, int outRate, double hz) {
+    const auto tone = zt::ToInt32(zt::Tone(inRate, 2, 0.6, hz, -6.0), 32);
+    auto s = Make(inRate, outRate);
+    std::vector<int32_t> out;
+    std::vector<int32_t> block(480 * 2);
+    const size_t inFrames = tone.size() / 2;
+    size_t pos = 0;
+    const size_t ahead = static_cast<size_t>(ResamplerLookAhead(inRate, outRate)) + 2;
+    while (pos + static_cast<size_t>(480) * inRate / outRate + 2 + ahead <= inFrames) {
+        pos += ResampleStereo(tone.data() + pos * 2, block.data(), 480, s.get());
+        out.insert(out.end(), block.begin(), block.end());
+    }
+    return zt::FromInt32(out);
+}
+
 // The converter's quality per rate pair: SINAD of a -6 dBFS tone in stereo through
 // the per-instance kind in device-sized calls. The floors are what the filter table
-// gives (measured, less 0.5 dB); a faster converter must not fall below them.
+// gives (measured, less 0.5 dB); a faster converter must not fall below them. The
+// integer sums cost nothing here: the same taps summed exactly give the same figures
+// to 0.01 dB (bench/audio_bench), except at 96 -> 48 kHz, where the rounding of each
+// product is all that limits the figure (about 142 dB there, 189 dB summed exactly).
 TEST(Resampler, SinadPerRatePairStaysAtTheFilterTablesFloor) {
     struct Case {
         int in, out;
@@ -295,27 +371,55 @@ TEST(Resampler, SinadPerRatePairStaysAtTheFilterTablesFloor) {
     } cases[] = {
         {44100, 48000, 1000, 78.3}, {48000, 96000, 1000, 91.5},  {48000, 48000, 997, 128.6},
         {44100, 96000, 1000, 76.7}, {48000, 192000, 1000, 79.2}, {48000, 44100, 1000, 84.1},
-        {32000, 48000, 1000, 76.8}, {48000, 16000, 440, 119.9},
+        {32000, 48000, 1000, 76.8}, {48000, 16000, 440, 119.9},  {96000, 48000, 1000, 128.9},
+        {32000, 44100, 1000, 87.2},
     };
     for (const Case& c : cases) {
-        const auto tone = zt::ToInt32(zt::Tone(c.in, 2, 0.6, c.hz, -6.0), 32);
-        auto s = Make(c.in, c.out);
-        std::vector<int32_t> out;
-        std::vector<int32_t> block(480 * 2);
-        const size_t inFrames = tone.size() / 2;
-        size_t pos = 0;
-        const size_t ahead = static_cast<size_t>(ResamplerLookAhead(c.out)) + 2;
-        while (pos + static_cast<size_t>(480) * c.in / c.out + 2 + ahead <= inFrames) {
-            pos += ResampleStereo(tone.data() + pos * 2, block.data(), 480, s.get());
-            out.insert(out.end(), block.begin(), block.end());
-        }
-        const auto f = zt::FromInt32(out);
+        const auto f = ConvertStereoTone(c.in, c.out, c.hz);
         const size_t skip = 400;
         const size_t frames = f.size() / 2 - skip;
         for (int ch = 0; ch < 2; ++ch) {
             const double sinad = zt::SnrDb(f.data() + skip * 2, frames, 2, ch, c.out, c.hz);
             std::printf("%d -> %d Hz, channel %d: SINAD %.2f dB\n", c.in, c.out, ch, sinad);
             EXPECT_GE(sinad, c.floorDb) << c.in << " -> " << c.out << " channel " << ch;
+        }
+    }
+}
+
+// From a far higher input rate the band above the output's Nyquist frequency is
+// filtered out instead of folding back (a 30 kHz tone at 96 kHz in came out at 18 kHz
+// 0.7 dB down), while a 1 kHz tone keeps its level (the gain 441 / stride of the
+// output rate). The floors are measured, less 0.5 dB; the unstretched filter gave
+// these pairs a SINAD of 81 to 129 dB and let the high tones through 0 to 12 dB down.
+TEST(Resampler, FarHigherInputRateIsFilteredAtTheOutputsNyquist) {
+    struct Case {
+        int in, out;
+        double sinadFloorDb, rejectFloorDb;
+    } cases[] = {
+        {88200, 44100, 142.0, 73.1}, {88200, 48000, 90.7, 67.3},  {96000, 44100, 89.8, 75.0},
+        {96000, 48000, 142.7, 67.8}, {192000, 44100, 95.6, 84.2}, {192000, 48000, 138.1, 68.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.in << " -> " << c.out);
+        const size_t skip = 400;
+        const auto f = ConvertStereoTone(c.in, c.out, 1000);
+        const size_t frames = f.size() / 2 - skip;
+        const double gainDb = 20 * std::log10(441.0 / std::min(c.out / 100, 480));
+        for (int ch = 0; ch < 2; ++ch) {
+            const double level = zt::GoertzelDbfs(f.data() + skip * 2, frames, 2, ch, c.out, 1000);
+            const double sinad = zt::SnrDb(f.data() + skip * 2, frames, 2, ch, c.out, 1000);
+            std::printf("%d -> %d Hz: 1 kHz at %.3f dBFS, SINAD %.2f dB\n", c.in, c.out, level, sinad);
+            EXPECT_NEAR(level, -6.0 + gainDb, 0.1);
+            EXPECT_GE(sinad, c.sinadFloorDb);
+        }
+        for (double hz : {30000.0, 40000.0}) {
+            const double folded = std::abs(hz - c.out * std::round(hz / c.out));
+            const auto g = ConvertStereoTone(c.in, c.out, hz);
+            const double level =
+                zt::GoertzelDbfs(g.data() + skip * 2, g.size() / 2 - skip, 2, 0, c.out, folded);
+            std::printf("%d -> %d Hz: %.0f Hz folded to %.0f Hz, %.2f dB down\n", c.in, c.out, hz, folded,
+                        -6.0 - level);
+            EXPECT_GE(-6.0 - level, c.rejectFloorDb) << hz << " Hz";
         }
     }
 }

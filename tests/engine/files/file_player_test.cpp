@@ -140,16 +140,23 @@ TEST(FilePlayer, EachHeadAtItsOwnRate) {
 // further ahead than 32 input frames: the player must hold that much, or the last
 // taps of each piece read stale input (59 dB instead of 83 at 16 kHz).
 TEST(FilePlayer, ConvertsToThePathRate) {
-    zt::TempDir dir;
-    const std::string path = dir.File("tone.wav");
-    ASSERT_TRUE(zt::WriteWav(path, zt::Tone(44100, 1, 1.0, 1000.0, -6.0), 44100, 1, 16));
+    // A 192 kHz file also holds a 30 kHz tone, which must not fold back to 18 kHz.
     const struct {
-        int rate;
+        int fileRate, rate;
         double gainDb;
-    } cases[] = {{48000, 20 * std::log10(441.0 / 480.0)}, {16000, 0.0}};
+    } cases[] = {{44100, 48000, 20 * std::log10(441.0 / 480.0)},
+                 {44100, 16000, 0.0},
+                 {192000, 48000, 20 * std::log10(441.0 / 480.0)}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.rate);
-        Player pl(path, 44100, c.rate, c.rate);
+        SCOPED_TRACE(testing::Message() << c.fileRate << " -> " << c.rate);
+        zt::TempDir dir;
+        const std::string path = dir.File("tone.wav");
+        const bool high = c.fileRate > 60000;
+        ASSERT_TRUE(zt::WriteWav(path,
+                                 high ? zt::MultiTone(c.fileRate, 1, 1.0, {{1000.0, -6.0}, {30000.0, -12.0}})
+                                      : zt::Tone(c.fileRate, 1, 1.0, 1000.0, -6.0),
+                                 c.fileRate, 1, 16));
+        Player pl(path, c.fileRate, c.rate, c.rate);
         pl.Start();
         FilePlayerSetPlayOn(pl.p, true);
         const int block = c.rate / 100;
@@ -169,6 +176,7 @@ TEST(FilePlayer, ConvertsToThePathRate) {
         EXPECT_NEAR(zt::DominantFrequency(mid, frames, 1, 0, c.rate), 1000.0, 0.5);
         EXPECT_NEAR(zt::GoertzelDbfs(mid, frames, 1, 0, c.rate, 1000.0), -6.0 + c.gainDb, 0.3);
         EXPECT_GT(zt::SnrDb(mid, frames, 1, 0, c.rate, 1000.0), 70.0);
+        if (high) { EXPECT_LT(zt::GoertzelDbfs(mid, frames, 1, 0, c.rate, 18000.0), -12.0 - 60.0); }
         const auto gaps = zt::FindGaps(played.data() + 100, last - 200, 1, 0, c.rate, -40.0, 0.5);
         EXPECT_TRUE(gaps.empty());
     }

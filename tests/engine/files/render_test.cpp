@@ -425,6 +425,40 @@ TEST(Render, RateConversionLength) {
     EXPECT_TRUE(gaps.empty());
 }
 
+// A file at a far higher rate than the output: the band above the output's Nyquist
+// frequency is filtered out instead of folding back into the audible band, and the
+// whole length still comes out.
+TEST(Render, HighRateFileLeavesNoAliasAtTheOutputRate) {
+    const struct { int in, out; } rows[] = {{96000, 48000}, {88200, 48000}, {192000, 44100}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.in << " -> " << row.out);
+        zt::TempDir dir;
+        const std::string src = dir.File("high.wav");
+        ASSERT_TRUE(zt::WriteWav(src, zt::MultiTone(row.in, 2, 1.0, {{1000.0, -12.0}, {30000.0, -12.0}}),
+                                 row.in, 2, 24));
+        Items items({src});
+        RenderJob job = MakeJob(items, CodecL16);
+        job.sourceRate = row.in;
+        job.outputRate = row.out;
+        const std::string out = dir.File("out.wav");
+        const Rendered r = RenderTo(&job, out);
+        EXPECT_EQ(r.dataBytes, int64_t{row.out} * 4);
+        zt::AudioData data;
+        ASSERT_TRUE(zt::ReadAudioFile(out, &data));
+        EXPECT_EQ(data.frames, static_cast<size_t>(row.out));
+        const double folded = std::abs(30000.0 - row.out * std::round(30000.0 / row.out));
+        const double gainDb = 20 * std::log10(441.0 / std::min(row.out / 100, 480));
+        const float* mid = data.samples.data() + 2 * 2000;
+        for (int c = 0; c < 2; ++c) {
+            EXPECT_NEAR(zt::GoertzelDbfs(mid, 40000, 2, c, row.out, 1000.0), -12.0 + gainDb, 0.3) << c;
+            EXPECT_LT(zt::GoertzelDbfs(mid, 40000, 2, c, row.out, folded), -12.0 - 60.0) << c;
+            // Nothing converted from frames not read yet: the rest is the high tone's remnant,
+            // about 67 dB down.
+            EXPECT_GT(zt::SnrDb(mid, 40000, 2, c, row.out, 1000.0), 64.0) << c;
+        }
+    }
+}
+
 // Coded outputs of the MPEG Layer II and AAC coders.
 TEST(Render, Mp2AndAacDecodeWithTheirDuration) {
     if (!ft::HaveTool("ffprobe")) GTEST_SKIP() << "ffprobe not installed";

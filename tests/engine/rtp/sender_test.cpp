@@ -2,15 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <chrono>
 #include <thread>
 #include <vector>
 
+#include "audio/resampler.h"
 #include "catalogue/catalogue.h"
 #include "config/livelib_config.h"
 #include "rtp/receiver.h"
 #include "rtp/sender.h"
+#include "tone.h"
 
 namespace {
 
@@ -86,6 +90,48 @@ TEST_F(Sender, L16SamplesGoBigEndianAfterTheHeaderByte) {
     EXPECT_EQ(p[14], 0x34);
     EXPECT_EQ(p[15], 0xFF);
     EXPECT_EQ(p[16], 0xFF);
+}
+
+// A device far above the network rate: what lies above the network rate's Nyquist
+// frequency is filtered out instead of folding back into the stream.
+TEST_F(Sender, FarHigherDeviceRateSendsNoAlias) {
+    config.inputRate = 96000;
+    Build();
+    ASSERT_TRUE(sender->settings.resampling);
+    const auto tone = zt::ToInt32(zt::MultiTone(96000, 2, 1.0, {{1000.0, -12.0}, {30000.0, -12.0}}), 32);
+    // Device blocks of uneven sizes, so that the frames held back land everywhere.
+    const int sizes[] = {1000, 960, 37, 1500, 441};
+    for (size_t at = 0, k = 0;; ++k) {
+        const size_t n = static_cast<size_t>(sizes[k % 5]);
+        if (at + n * 2 > tone.size()) break;
+        std::vector<int32_t> block(tone.begin() + static_cast<std::ptrdiff_t>(at),
+                                   tone.begin() + static_cast<std::ptrdiff_t>(at + n * 2));
+        EncodeBlock(sender, block.data(), static_cast<int>(n));
+        at += n * 2;
+    }
+    std::vector<int16_t> sent;
+    for (const auto& p : gPackets)
+        for (size_t i = 13; i + 1 < p.size(); i += 2)
+            sent.push_back(static_cast<int16_t>((p[i] << 8) | p[i + 1]));
+    ASSERT_GE(sent.size(), 2u * 40000);
+    // The same conversion with all of the input at hand, to within the coder's dither:
+    // the sender never converted frames it did not have yet.
+    ResamplerState whole;
+    ResamplerInit(&whole, 96000, 48000);
+    std::vector<int32_t> expect(sent.size());
+    for (size_t done = 0, pos = 0; done + 512 <= expect.size(); done += 512)
+        pos += static_cast<size_t>(ResampleStereo(tone.data() + pos * 2, expect.data() + done, 256, &whole));
+    for (size_t i = 0; i + 512 <= sent.size(); ++i)
+        ASSERT_NEAR(sent[i], expect[i] >> 16, 2) << "sample " << i;
+    std::vector<float> f(sent.begin(), sent.end());
+    for (float& v : f) v /= 32768.0f;
+    const float* mid = f.data() + 2 * 2000;
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_NEAR(zt::GoertzelDbfs(mid, 36000, 2, c, 48000, 1000.0), -12.0 + 20 * std::log10(441.0 / 480.0),
+                    0.3)
+            << c;
+        EXPECT_LT(zt::GoertzelDbfs(mid, 36000, 2, c, 48000, 18000.0), -72.0) << c;
+    }
 }
 
 struct TypeCase {
