@@ -286,7 +286,9 @@ public:
     std::unique_ptr<int32_t[]> captureBlock{new int32_t[kHandoverBlockSamples]()};
     std::unique_ptr<int32_t[]> playbackBlock{new int32_t[kHandoverBlockSamples]()};
 
-    QList<ZenuAudioDevice> ListAudioDevices(int mode, QString audioInterfaceText, QString deviceName);
+    // Asks the devices themselves (a server, Qt's back end): any thread, and it can take
+    // as long as they do; the audio dialog asks through a DeviceLister.
+    static QList<ZenuAudioDevice> ListAudioDevices(int mode, QString audioInterfaceText, QString deviceName);
     void SetupAudioFormat();
     // The devices' part of SetupAudioFormat, when it is still to be done.
     void NegotiateDeviceFormats();

@@ -143,12 +143,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
     trace("construct", "dialogs");
     // The audio dialog hands the stored devices to the binding as it is made, so a
-    // call before the dialog is ever shown runs on them.
-    aboutBox = new about;
-    aboutBox->setAttribute(Qt::WA_QuitOnClose, false);
+    // call before the dialog is ever shown runs on them. The about box and the video
+    // dialog come with their first showing.
     audioIO = new chooseaudioio(*this, this);
     ApplyDeckLinkBackendChoice();   // the store is open by now
-    videoIO = new choosevideoio(this);
     createConfiguration();
     applyOptions();
 

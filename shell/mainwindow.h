@@ -36,6 +36,7 @@ class Intake;
 class KeyCommands;
 class MainWindowForm;
 class Options;
+class OptionsForm;
 class Player;
 class PreviewWindow;
 class QDragEnterEvent;
@@ -72,6 +73,8 @@ void Wire(MainWindow& w, addstation& editor);
 void Wire(MainWindow& w, ChooseURL& address);
 void Wire(MainWindow& w, asktocall& question);
 void Wire(MainWindow& w, ShowViewFinder& camera);
+void Wire(MainWindow& w, about& box);
+void Wire(MainWindow& w, choosevideoio& dialog);
 
 class MainWindow : public QMainWindow, public LiveCue {
     Q_OBJECT
@@ -142,6 +145,11 @@ private:
     friend void Wire(MainWindow& w, ChooseURL& address);
     friend void Wire(MainWindow& w, asktocall& question);
     friend void Wire(MainWindow& w, ShowViewFinder& camera);
+    friend void Wire(MainWindow& w, about& box);
+    friend void Wire(MainWindow& w, choosevideoio& dialog);
+    // The about box and the video dialog, made on first use.
+    about& aboutDialog();
+    choosevideoio& videoDialog();
 
     void openSettingsStore();
     void addApplicationFonts();
@@ -303,6 +311,8 @@ public:
 
 private:
     void createConfiguration();
+    // The options dialog's form, made on first use.
+    OptionsForm* optionsPages();
     void createStationList();
     void setPresence(QAction* action, int state);
     void createKeyCommands();

@@ -38,19 +38,29 @@ void MainWindow::setLanguage(QLocale::Language language) {
     setWindowTitle(QStringLiteral("ZENU Subscribe"));
     retitleMenus();
     if (live) live->retranslate();
-    aboutBox->updateTexts();
+    if (aboutBox) aboutBox->updateTexts();
     retranslateWindows();
 }
 
+about& MainWindow::aboutDialog() {
+    if (!aboutBox) {
+        aboutBox = new about;
+        aboutBox->setAttribute(Qt::WA_QuitOnClose, false);
+        Wire(*this, *aboutBox);
+    }
+    return *aboutBox;
+}
+
 void MainWindow::ShowAbout() {
-    aboutBox->show();
-    PlaceOverWindow(aboutBox, this);
-    aboutBox->raise();
-    aboutBox->activateWindow();
+    about& box = aboutDialog();
+    box.show();
+    PlaceOverWindow(&box, this);
+    box.raise();
+    box.activateWindow();
 }
 
 void MainWindow::HideAbout() {
-    aboutBox->hide();
+    if (aboutBox) aboutBox->hide();
     ActivateMainWindow();
 }
 

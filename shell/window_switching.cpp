@@ -104,11 +104,17 @@ void PlaceOverWindow(QWidget* w, const QWidget* over) {
 // ---- made at construction ----
 
 void MainWindow::createConfiguration() {
-    options = createOptionsDialog(this);
-    if (OptionsForm* form = optionsForm(*options)) {
-        Options* o = options;
-        form->setBackupHandlers([o] { chooseBackupArchive(*o); }, [o] { chooseRestoreArchive(*o); });
-    }
+    // The configuration now; its form, a few hundred widgets, when the dialog is first
+    // shown (each widget made before the style sheet is set gets a style change).
+    options = new Options(this);
+}
+
+OptionsForm* MainWindow::optionsPages() {
+    if (OptionsForm* form = optionsForm(*options)) return form;
+    auto* form = new OptionsForm(*options);
+    Options* o = options;
+    form->setBackupHandlers([o] { chooseBackupArchive(*o); }, [o] { chooseRestoreArchive(*o); });
+    return form;
 }
 
 void MainWindow::createStationList() {
@@ -169,7 +175,7 @@ void MainWindow::Pickup(QString) {
 void MainWindow::ShowAboutWindow() { ShowAbout(); }
 
 void MainWindow::ShowLiveWindow() {
-    aboutBox->hide();
+    if (aboutBox) aboutBox->hide();
     ActivateMe();
 }
 
@@ -190,16 +196,23 @@ void MainWindow::HideAudioIO() {
     ActivateMe();
 }
 
-void MainWindow::SelectVideoIO() { showRaise(videoIO, this); }
+choosevideoio& MainWindow::videoDialog() {
+    if (!videoIO) {
+        videoIO = new choosevideoio(this);
+        Wire(*this, *videoIO);
+    }
+    return *videoIO;
+}
+
+void MainWindow::SelectVideoIO() { showRaise(&videoDialog(), this); }
 
 void MainWindow::HideVideoIO() {
-    videoIO->hide();
+    if (videoIO) videoIO->hide();
     ActivateMe();
 }
 
 void MainWindow::ShowOptions(int tab, QString objectName) {
-    OptionsForm* form = optionsForm(*options);
-    if (!form) return;
+    OptionsForm* form = optionsPages();
     form->selectTab(tab, objectName);
     showRaise(options, this);
 }
@@ -384,10 +397,9 @@ void MainWindow::DefaultRecordingFolderError(QString folder) {
                     QMessageBox::Ok, this);
     prepareMessageBox(&box);
     box.exec();
-    if (OptionsForm* form = optionsForm(*options)) {
-        form->selectTab(form->recordingTabIndex(), QString());
-        showRaise(options, this);
-    }
+    OptionsForm* form = optionsPages();
+    form->selectTab(form->recordingTabIndex(), QString());
+    showRaise(options, this);
 }
 
 // ---- video windows ----
@@ -553,7 +565,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::retranslateWindows() {
     stationList->retranslate();
     audioIO->retranslate();
-    videoIO->retranslate();
+    if (videoIO) videoIO->retranslate();
     options->retranslate();
     softwareUpdate->retranslate();
     if (editor) editor->Retranslate();

@@ -204,9 +204,7 @@ void Wire(MainWindow& w) {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         QObject::connect(screen, &QScreen::availableGeometryChanged, &w, &M::availableGeometryChanged);
     QObject::connect(w.localServer, &QLocalServer::newConnection, &w, &M::receiveICPMessage);
-    QObject::connect(w.aboutBox, &about::SwitchToLive, &w, &M::ShowLiveWindow);
     QObject::connect(w.audioIO, &chooseaudioio::hideme, &w, &M::HideAudioIO);
-    QObject::connect(w.videoIO, &choosevideoio::hideme, &w, &M::HideVideoIO);
 
     Options* o = w.options;
     QObject::connect(o, &Options::NewOptions, &w, &M::NewOptions);
@@ -344,4 +342,12 @@ void Wire(MainWindow& w, ShowViewFinder& camera) {
     // Said from the camera's thread, shown queued.
     QObject::connect(finder->Probe(), &VideoRenderProbe::CameraProblem, w.live, &LiveBase::ShowCameraProblem,
                      Qt::QueuedConnection);
+}
+
+void Wire(MainWindow& w, about& box) {
+    QObject::connect(&box, &about::SwitchToLive, &w, &MainWindow::ShowLiveWindow);
+}
+
+void Wire(MainWindow& w, choosevideoio& dialog) {
+    QObject::connect(&dialog, &choosevideoio::hideme, &w, &MainWindow::HideVideoIO);
 }

@@ -163,6 +163,8 @@ chooseaudioio::chooseaudioio(LiveCue& cue, QWidget* parent) : QDialog(parent), c
     refreshTimer = new QTimer(this);
     refreshTimer->setSingleShot(true);
     connect(refreshTimer, &QTimer::timeout, this, &chooseaudioio::updatedevices);
+    lister = new DeviceLister({}, this);
+    connect(lister, &DeviceLister::Listed, this, &chooseaudioio::fillDevices);
     notifications = new AudioDeviceNotifications();
     connect(notifications, &AudioDeviceNotifications::DeviceChanged, this, &chooseaudioio::DeviceChanged);
     connect(notifications, &AudioDeviceNotifications::DefaultDeviceChanged, this,
@@ -460,12 +462,27 @@ void chooseaudioio::on_asio_currentIndexChanged(const QString& text) {
 }
 
 void chooseaudioio::updatedevices() {
-    if (refreshRunning || !formBuilt || !liveLib) return;
+    if (!formBuilt || !liveLib) return;
+    // Asked off this thread: a server that is slow or stopped leaves the dialog
+    // working, and the lists fill when its answer comes.
+    listingWanted = lister->Request(form->asio->currentData().toString());
+}
+
+void chooseaudioio::fillDevices(const DeviceListing& answer) {
+    // An older request's answer, or one for a driver type no longer chosen.
+    if (!formBuilt || answer.request != listingWanted) return;
+    const QString text = form->asio->currentData().toString();
+    if (answer.interfaceText != text) return;
+    if (refreshRunning) {
+        // A box of the running fill has its own event loop: this answer is asked again.
+        refreshTimer->start(500);
+        return;
+    }
     refreshRunning = true;
     ++refreshes;
+    listing = answer;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString text = form->asio->currentData().toString();
-    // The PulseAudio listing is live; there is no cached enumeration to force.
+    // Every refresh asks the server afresh; there is no cached enumeration to force.
     form->frameWasapiLatency->setVisible(text.contains("Wasapi"));
     form->label_was->setText(IsExclusiveInterface(text) ? tr("ALSA latency") : tr("PulseAudio latency"));
     devicesDirty = false;
@@ -473,11 +490,11 @@ void chooseaudioio::updatedevices() {
     inputNames.clear();
     outputNames.clear();
     QStringList inputShown, outputShown;
-    for (const ZenuAudioDevice& d : liveLib->ListAudioDevices(0, text, QString())) {
+    for (const ZenuAudioDevice& d : listing.devices[0]) {
         inputNames.append(d.name);
         inputShown.append(d.description);
     }
-    for (const ZenuAudioDevice& d : liveLib->ListAudioDevices(1, text, QString())) {
+    for (const ZenuAudioDevice& d : listing.devices[1]) {
         outputNames.append(d.name);
         outputShown.append(d.description);
     }
@@ -549,7 +566,7 @@ void chooseaudioio::updatedevices() {
             }
         } else {
             side.single->clear();
-            *side.records = liveLib->ListAudioDevices(side.direction, text, QString());
+            *side.records = listing.devices[side.direction];
             QTreeWidgetItem* current = nullptr;
             for (int i = 0; i < side.records->size(); ++i) {
                 auto* item =
@@ -600,7 +617,8 @@ void chooseaudioio::deviceChoice(int direction) {
     const QString name = ItemName(selected.first());
     const QString text = form->asio->currentData().toString();
     // The layers list a named device as one record with all its channels.
-    records = ChannelRecords(liveLib->ListAudioDevices(direction, text, name));
+    records = ChannelRecords(listing.interfaceText == text ? listing.Named(direction, name)
+                                                           : QList<ZenuAudioDevice>{});
     QStringList rows;
     for (const ZenuAudioDevice& r : records) rows.append(ChannelNames(r).join(", "));
     const int n = records.size();

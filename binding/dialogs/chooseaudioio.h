@@ -4,7 +4,8 @@
 // in the "Audio/" settings and hands it to CLiveLib::NewAudioIO at construction, on
 // OK, Cancel and the test switch.
 //
-// Threads: a widget; GUI thread only. Device notifications arrive queued from
+// Threads: a widget; GUI thread only. The device lists are made on a DeviceLister's
+// thread and shown when they come. Device notifications arrive queued from
 // libpulse's main-loop thread.
 
 #include <QCloseEvent>
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include "binding/devices/audio_device.h"
+#include "binding/devices/device_listing.h"
 
 class AudioDeviceNotifications;
 class QProcess;
@@ -66,7 +68,7 @@ public:
     bool multiChannel = false;
     bool asioMode = false;
     bool devicesDirty = true;
-    int refreshes = 0;   // refreshes run, for the statistics of a burst of triggers
+    int refreshes = 0;   // lists filled, for the statistics of a burst of triggers
 
 signals:
     void hideme();
@@ -80,7 +82,9 @@ public slots:
     void on_OK_clicked();
     void on_Cancel_clicked();
     void on_asio_currentIndexChanged(const QString& text);
+    // Asks for the lists of the chosen driver type; fillDevices shows the answer.
     void updatedevices();
+    void fillDevices(const DeviceListing& answer);
     void on_AudioInput_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     void on_AudioOutput_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     void on_pushButtonVELA_clicked();
@@ -127,4 +131,7 @@ private:
     AudioDeviceNotifications* notifications = nullptr;
     QStringList inputNames, outputNames;
     QTimer* refreshTimer = nullptr;
+    DeviceLister* lister = nullptr;
+    DeviceListing listing;   // the lists shown
+    int listingWanted = 0;   // the newest request
 };

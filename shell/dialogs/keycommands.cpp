@@ -131,7 +131,13 @@ KeyCommands::KeyCommands(QWidget* parent) : QDialog(parent) {
     }
     bindings_ = Filter(loaded);
     snapshot_ = bindings_;
-    fillTable();
+    // The table waits for the first show: a row of widgets per binding, each polished
+    // under the style sheet, was most of the cost of this dialog at program start.
+}
+
+QTableWidget* KeyCommands::table() {
+    if (!filled_) fillTable();
+    return matrix_;
 }
 
 KeyCommands::~KeyCommands() = default;
@@ -211,6 +217,7 @@ void KeyCommands::changeEvent(QEvent* event) {
 }
 
 void KeyCommands::fillTable() {
+    filled_ = true;
     matrix_->clear();
     matrix_->setColumnCount(4);
     matrix_->setHorizontalHeaderLabels({tr("Key"), tr("Player"), tr("Editor"), tr("Live Window")});

@@ -70,7 +70,8 @@ public:
     QList<int> commandsForKey(QKeyEvent* event);
 
     const std::vector<KeyBinding>& bindings() const { return bindings_; }
-    QTableWidget* table() const { return matrix_; }
+    // Filled from the bindings at each show, or when first asked before one.
+    QTableWidget* table();
     QString commandName(int code) const;
 
 signals:
@@ -102,6 +103,7 @@ private:
     std::vector<KeyBinding> snapshot_;
     QStringList names_;
     QRect storedRect_;
+    bool filled_ = false;
     QTableWidget* matrix_ = nullptr;
     QPushButton *add_ = nullptr, *reset_ = nullptr, *default_ = nullptr, *delete_ = nullptr,
                 *cancel_ = nullptr, *ok_ = nullptr;

@@ -98,9 +98,7 @@ std::vector<Row> ConstructionRows() {
     return {
         ROW(Screen, &QScreen::availableGeometryChanged, Main, &M::availableGeometryChanged, Auto),
         ROW(Server, &QLocalServer::newConnection, Main, &M::receiveICPMessage, Auto),
-        ROW(About, &about::SwitchToLive, Main, &M::ShowLiveWindow, Auto),
         ROW(AudioIO, &chooseaudioio::hideme, Main, &M::HideAudioIO, Auto),
-        ROW(VideoIO, &choosevideoio::hideme, Main, &M::HideVideoIO, Auto),
         ROW(Config, &Options::NewOptions, Main, &M::NewOptions, Auto),
         ROW(Config, &Options::hideme, Main, &M::HideOptions, Queued),
         ROW(Config, &Options::signalBackupData, Intake_, &Intake::DoBackupData, Queued),
@@ -184,6 +182,8 @@ std::vector<Row> FirstUseRows() {
         ROW(Address, &ChooseURL::hideme, Main, &M::HideChooseURL, Queued),
         ROW(Question, &asktocall::Call, Live, &LiveBase::StartStopMicConnect, Auto),
         ROW(Question, &asktocall::hideme, Main, &M::HideAskToCall, Auto),
+        ROW(About, &about::SwitchToLive, Main, &M::ShowLiveWindow, Auto),
+        ROW(VideoIO, &choosevideoio::hideme, Main, &M::HideVideoIO, Auto),
     };
 }
 
@@ -213,11 +213,15 @@ TEST_F(ConnectionTable, EveryRowOfTheWindowsMadeOnFirstUseIsConnectedOnce) {
     f->actionFrom_internet->trigger();
     window.OpenFTP(QString(), 0);
     window.AskToCall("Studio");
+    f->actionAbout->trigger();
+    f->actionSelect_video_I_O->trigger();
     settle();
     ExpectRows(window, FirstUseRows());
     // Showing them again wires nothing twice.
     f->actionSound_file_Player->trigger();
     f->actionAdd_Station->trigger();
+    f->actionAbout->trigger();
+    f->actionSelect_video_I_O->trigger();
     settle();
     ASSERT_TRUE(QObject::disconnect(window.playerWindow(), &Player::hideme, &window, &M::HidePlayer));
     EXPECT_FALSE(QObject::disconnect(window.playerWindow(), &Player::hideme, &window, &M::HidePlayer));
@@ -225,6 +229,9 @@ TEST_F(ConnectionTable, EveryRowOfTheWindowsMadeOnFirstUseIsConnectedOnce) {
                                     window.stationListWindow(), &choosestation::AddLocalStation));
     EXPECT_FALSE(QObject::disconnect(window.stationEditorWindow(), &addstation::AddLocalStation,
                                      window.stationListWindow(), &choosestation::AddLocalStation));
+    ASSERT_TRUE(QObject::disconnect(window.aboutWindow(), &about::SwitchToLive, &window, &M::ShowLiveWindow));
+    EXPECT_FALSE(
+        QObject::disconnect(window.aboutWindow(), &about::SwitchToLive, &window, &M::ShowLiveWindow));
 }
 
 // The probe itself: a row that is not connected, or connected with another type, is

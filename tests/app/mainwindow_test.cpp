@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -30,6 +31,7 @@
 
 #include "clivelib.h"
 #include "globals.h"
+#include "h264_decoder.h"
 #include "live_window.h"
 #include "mainwindow.h"
 #include "modal_closer.h"
@@ -126,11 +128,11 @@ TEST_F(MainWindowTest, TeardownOrderAndCLiveLibGoesLast) {
     QStringList order;
     for (const QString& line : trace.lines())
         if (line.startsWith("teardown ") || line.endsWith(" destroyed")) order.append(line);
-    EXPECT_EQ(order, (QStringList{"teardown KeyCommands", "teardown swupdate", "teardown choosestation",
-                                  "teardown chooseaudioio", "teardown livePanel", "panel destroyed",
-                                  "teardown about", "teardown Options", "teardown choosevideoio",
-                                  "teardown localServer", "teardown pageStack", "teardown settings",
-                                  "teardown form", "teardown liveLib", "liveLib destroyed"}));
+    EXPECT_EQ(order,
+              (QStringList{"teardown KeyCommands", "teardown swupdate", "teardown choosestation",
+                           "teardown chooseaudioio", "teardown livePanel", "panel destroyed",
+                           "teardown Options", "teardown localServer", "teardown pageStack",
+                           "teardown settings", "teardown form", "teardown liveLib", "liveLib destroyed"}));
 }
 
 TEST_F(MainWindowTest, CloseRefusedWhileTheLivePanelSaysNo) {
@@ -419,6 +421,26 @@ TEST_F(MainWindowTest, StartupOpensNoSoundDevice) {
     EXPECT_FALSE(liveLib->outputDevice.info.isNull());
     window.reset();
     unsetenv("PULSE_SERVER");
+}
+
+bool Mapped(const std::string& library) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(library) != std::string::npos) return true;
+    return false;
+}
+
+// The video decoder's library and the hundred it pulls in were most of the loader's
+// time at every start: they are loaded by the first decoder, not by the program.
+TEST_F(MainWindowTest, StartupLoadsNoVideoDecoderLibraryAndTheFirstDecoderDoes) {
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    settle();
+    ASSERT_EQ(trace.phase("startup").value(trace.phase("startup").size() - 1), "done");
+    EXPECT_FALSE(Mapped("/libavcodec.so"));
+    H264Decoder decoder(QString(), DecoderBackend::Software);
+    EXPECT_TRUE(Mapped("/libavcodec.so"));
+    EXPECT_STREQ(decoder.BackendName(), "software");
 }
 
 // A start whose settings are all as stored leaves the settings file as it is: every

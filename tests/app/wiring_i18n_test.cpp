@@ -234,8 +234,9 @@ TEST_F(I18nWiringTest, TheKeyCommandsDialogFollowsTheLanguage) {
     settle();
     KeyCommands* keys = window.keyCommandsDialog();
     ASSERT_NE(keys, nullptr);
-    auto* table = child<QTableWidget>(keys, "matrix");
+    QTableWidget* table = keys->table();
     ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table, child<QTableWidget>(keys, "matrix"));
     ASSERT_GT(table->rowCount(), 0);
     auto firstCommand = [table] {
         for (int c = 1; c < 4; ++c)

@@ -22,8 +22,14 @@
 #include <QTreeWidget>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -546,6 +552,68 @@ TEST_F(AudioDialog, DriverTypeChangeEmptiesTheListsAtOnceAndFillsThemLater) {
     EXPECT_TRUE(Texts(W<QTreeWidget>(*d, "inputdevices")).contains("s44.monitor"));
     EXPECT_TRUE(W<QTreeWidget>(*d, "inputdevices")->isVisible());
     EXPECT_FALSE(single->isVisible());
+}
+
+// The process listening on a PulseAudio address ("unix:<path>"), by the peer's
+// credentials of a connection to it; -1 when none answers.
+pid_t ListeningProcess(const std::string& server) {
+    const std::string path = server.rfind("unix:", 0) == 0 ? server.substr(5) : server;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return -1;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    pid_t pid = -1;
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0)
+        pid = peer.pid;
+    close(fd);
+    return pid;
+}
+
+// The lists are asked off the GUI thread: with the sound server stopped the dialog
+// opens and its event loop keeps turning; the lists fill once the server goes on.
+TEST_F(AudioDialog, AStoppedSoundServerLeavesTheDialogWorkingAndTheListsFillWhenItResumes) {
+    QSettings().setValue("Audio/Interface", "Wasapi Shared Mode");
+    auto d = MakeDialog();
+    const pid_t server = ListeningProcess(pulse_.Server());
+    ASSERT_GT(server, 0);
+    ASSERT_EQ(kill(server, SIGSTOP), 0);
+    // Resumed after 3 s whatever happens here: a GUI thread stuck on the server
+    // comes back then, and shows as one long gap.
+    std::thread resume([server] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        kill(server, SIGCONT);
+    });
+    const int before = d->refreshes;
+    d->show();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    tick.start(10);
+    Pump(2000);   // the refresh (500 ms after the show) has asked by now
+    const qint64 stalled = std::max(longest, clock.elapsed() - last);
+    const int filled = d->refreshes;
+    QTreeWidget* outputs = W<QTreeWidget>(*d, "outputdevices");
+    const int shown = outputs->topLevelItemCount();
+    resume.join();
+    // Measured 16-35 ms between ticks; with the lists asked on the GUI thread 2.4 s,
+    // until the server went on.
+    EXPECT_LT(stalled, 500) << "the GUI thread waited on the stopped server";
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(filled, before) << "lists filled while the server was stopped";
+    EXPECT_EQ(shown, 0);
+    ASSERT_TRUE(WaitFor([&] { return d->refreshes > before; }, 20000));
+    EXPECT_TRUE(Texts(outputs).contains("s48"));
+    EXPECT_TRUE(Texts(W<QTreeWidget>(*d, "inputdevices")).contains("s44.monitor"));
 }
 
 TEST_F(AudioDialog, UnpluggedDeviceWhileHiddenIsReportedInOneBox) {

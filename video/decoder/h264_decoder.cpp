@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QDir>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -17,6 +19,59 @@ extern "C" {
 #include "decoder_preview.h"
 
 namespace {
+
+// libavcodec and the hundred libraries it pulls in are loaded when the first decoder
+// is made, not at program start: linked in, loading them took ~37 ms of
+// every start. The names are the sonames of the headers built against.
+#define ZENU_AV_FUNCTIONS(X)            \
+    X(avcodec, avcodec_find_decoder)    \
+    X(avcodec, avcodec_alloc_context3)  \
+    X(avcodec, avcodec_open2)           \
+    X(avcodec, avcodec_free_context)    \
+    X(avcodec, avcodec_flush_buffers)   \
+    X(avcodec, avcodec_send_packet)     \
+    X(avcodec, avcodec_receive_frame)   \
+    X(avcodec, av_packet_alloc)         \
+    X(avcodec, av_packet_free)          \
+    X(avutil, av_frame_alloc)           \
+    X(avutil, av_frame_free)            \
+    X(avutil, av_frame_unref)           \
+    X(avutil, av_hwdevice_ctx_create)   \
+    X(avutil, av_hwframe_transfer_data) \
+    X(avutil, av_buffer_ref)            \
+    X(avutil, av_buffer_unref)
+
+struct LibAv {
+#define ZENU_AV_MEMBER(lib, name) decltype(&::name) name = nullptr;
+    ZENU_AV_FUNCTIONS(ZENU_AV_MEMBER)
+#undef ZENU_AV_MEMBER
+    bool loaded = false;
+};
+
+// Loaded once, on the first call from any thread; `loaded` false when either library
+// or one of its functions is missing (the decoder then reports the "none" back end).
+const LibAv& Av() {
+    static const LibAv av = [] {
+        LibAv a;
+        void* avcodec =
+            dlopen("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+        void* avutil = dlopen("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+        if (!avcodec || !avutil) {
+            qWarning("H.264 decoder: %s", dlerror());
+            return a;
+        }
+        bool all = true;
+#define ZENU_AV_LOAD(lib, name)                                      \
+    a.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name)); \
+    all = all && a.name != nullptr;
+        ZENU_AV_FUNCTIONS(ZENU_AV_LOAD)
+#undef ZENU_AV_LOAD
+        a.loaded = all;
+        // The libraries stay loaded for the process: frames may outlive a decoder.
+        return a;
+    }();
+    return av;
+}
 
 int NalType(const uint8_t* unit) { return unit[0] & 0x1F; }
 
@@ -84,11 +139,12 @@ struct H264Decoder::Codec {
     AVFrame* frame = nullptr;
     AVFrame* swFrame = nullptr;
     ~Codec() {
-        av_frame_free(&swFrame);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&ctx);
-        av_buffer_unref(&hwDevice);
+        if (!Av().loaded) return;   // nothing was made
+        Av().av_frame_free(&swFrame);
+        Av().av_frame_free(&frame);
+        Av().av_packet_free(&packet);
+        Av().avcodec_free_context(&ctx);
+        Av().av_buffer_unref(&hwDevice);
     }
 };
 
@@ -100,8 +156,8 @@ H264Decoder::H264Decoder(const QString& outputTarget, DecoderBackend backend)
         s.buffer[3] = 1;
     }
     codec_ = std::make_unique<Codec>();
-    const AVCodec* h264 = avcodec_find_decoder(AV_CODEC_ID_H264);
-    if (h264) codec_->ctx = avcodec_alloc_context3(h264);
+    const AVCodec* h264 = Av().loaded ? Av().avcodec_find_decoder(AV_CODEC_ID_H264) : nullptr;
+    if (h264) codec_->ctx = Av().avcodec_alloc_context3(h264);
     if (codec_->ctx) {
         AVCodecContext* c = codec_->ctx;
         // One thread: frame threads would hold pictures back.
@@ -110,21 +166,26 @@ H264Decoder::H264Decoder(const QString& outputTarget, DecoderBackend backend)
         // come one slice at a time.
         c->flags2 |= AV_CODEC_FLAG2_CHUNKS;
         if (backend == DecoderBackend::Auto && HaveRenderNode() &&
-            av_hwdevice_ctx_create(&codec_->hwDevice, AV_HWDEVICE_TYPE_VAAPI, nullptr, nullptr, 0) == 0) {
-            c->hw_device_ctx = av_buffer_ref(codec_->hwDevice);
+            Av().av_hwdevice_ctx_create(&codec_->hwDevice, AV_HWDEVICE_TYPE_VAAPI, nullptr, nullptr, 0) ==
+                0) {
+            c->hw_device_ctx = Av().av_buffer_ref(codec_->hwDevice);
             c->get_format = PickVaapi;
             backendName_ = "vaapi";
         } else {
             backendName_ = "software";
         }
-        if (avcodec_open2(c, h264, nullptr) < 0) {
-            avcodec_free_context(&codec_->ctx);
+        if (Av().avcodec_open2(c, h264, nullptr) < 0) {
+            Av().avcodec_free_context(&codec_->ctx);
             backendName_ = "none";
         }
     }
-    codec_->packet = av_packet_alloc();
-    codec_->frame = av_frame_alloc();
-    codec_->swFrame = av_frame_alloc();
+    if (Av().loaded) {
+        codec_->packet = Av().av_packet_alloc();
+        codec_->frame = Av().av_frame_alloc();
+        codec_->swFrame = Av().av_frame_alloc();
+    } else {
+        backendName_ = "none";
+    }
     qInfo("H.264 decoder: %s back end (libavcodec)", backendName_);
     thread_ = std::thread([this] { DecodeThread(); });
 }
@@ -190,7 +251,7 @@ void H264Decoder::Flush() {
         std::lock_guard<std::mutex> g(lock_);
         read_ = write_;
         join_ = ParameterSetJoin();
-        if (codec_ && codec_->ctx) avcodec_flush_buffers(codec_->ctx);
+        if (codec_ && codec_->ctx) Av().avcodec_flush_buffers(codec_->ctx);
     }
     freed_.notify_all();
 }
@@ -270,17 +331,17 @@ void H264Decoder::DecodeSlot(Slot& slot) {
     c.packet->size = slot.size;
     c.packet->pts = slot.stamp;
     c.packet->dts = AV_NOPTS_VALUE;
-    const int sent = avcodec_send_packet(c.ctx, c.packet);
+    const int sent = Av().avcodec_send_packet(c.ctx, c.packet);
     c.packet->data = nullptr;
     c.packet->size = 0;
     if (sent < 0 && sent != AVERROR(EAGAIN)) ++stats_.decodeErrors;
-    while (avcodec_receive_frame(c.ctx, c.frame) == 0) {
+    while (Av().avcodec_receive_frame(c.ctx, c.frame) == 0) {
         const AVFrame* f = c.frame;
         if (f->format == AV_PIX_FMT_VAAPI) {
-            av_frame_unref(c.swFrame);
-            if (av_hwframe_transfer_data(c.swFrame, f, 0) < 0) {
+            Av().av_frame_unref(c.swFrame);
+            if (Av().av_hwframe_transfer_data(c.swFrame, f, 0) < 0) {
                 ++stats_.decodeErrors;
-                av_frame_unref(c.frame);
+                Av().av_frame_unref(c.frame);
                 continue;
             }
             c.swFrame->pts = f->pts;
@@ -295,7 +356,7 @@ void H264Decoder::DecodeSlot(Slot& slot) {
             ++stats_.decodeErrors;
         else if (f->decode_error_flags) ++stats_.concealed;
         OutputPicture(f);
-        av_frame_unref(c.frame);
+        Av().av_frame_unref(c.frame);
     }
 }
 
