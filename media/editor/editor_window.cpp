@@ -127,9 +127,9 @@ Edit::Edit(QWidget* parent, const QString& workFolder, const EditVideoHooks& vid
             "QSlider::groove:vertical { border-image:url(theme:SliderGroove); }QSlider::handle:vertical { "
             "border: 0; height: %1px; image:url(theme:SliderKnob); }")
             .arg(36));
-    storedGeometry =
-        appSettings ? appSettings->value("Geometry/Editor", QRect(QPoint(0, 20), QPoint(800, 600))).toRect()
-                    : QRect(QPoint(0, 20), QPoint(800, 600));
+    // Null until the first show when never stored: then placed over the main window.
+    if (appSettings && appSettings->contains("Geometry/Editor"))
+        storedGeometry = appSettings->value("Geometry/Editor").toRect();
     const QString work =
         workFolder.isEmpty() ? xplatformInstance.standardPath(2, QStringLiteral("ZenuShared")) : workFolder;
     core_ = new EditorCore(work, env, sliderback, this);
@@ -679,6 +679,8 @@ void Edit::Critical(const QString& title, const QString& text) {
 void Edit::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     SetActionTexts();
+    if (storedGeometry.isNull())
+        storedGeometry = FirstPlace(this, QRect(QPoint(0, 20), QPoint(800, 600)).size(), QSizeF(0.6, 0.75));
     restoreGeometryOnScreen(this, storedGeometry);
     openNewFilePending = false;
     sliderAdjustLevel->setValue(0);

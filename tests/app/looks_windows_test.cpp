@@ -368,11 +368,7 @@ private:
 // not listed fails.
 const std::vector<std::pair<const char*, const char*>>& stillOpen() {
     static const std::vector<std::pair<const char*, const char*>> rows = {
-        {"options_general",
-         "not centred over the main window"},   // placed from a rectangle taken before its layout
-        {"audio_io", "not centred over the main window"},   // its stored default (0,20)-(800,600)
         {"audio_io", "[QRadioButton] text"},   // the channel buttons squeezed while following the desktop
-        {"editor", "not centred over the main window"},   // its stored default (0,20)-(800,600)
         {"editor", "fileView[QTreeView] needs a horizontal scroll bar"},   // name column beside a date column
         {"station_editor", "frames[QComboBox] entry"},   // one pixel short
     };
@@ -470,6 +466,15 @@ void arrangedForItsShape(MainWindow& w, const QImage& shot, std::vector<QString>
     statusLightShown(w, shot, findings);
 }
 
+// A window of lists takes the height a larger screen offers (three quarters of it),
+// not the small rectangle made for the smallest screens.
+void usesTheScreen(MainWindow&, const QImage& shot, std::vector<QString>& findings) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (shot.height() < area.height() * 3 / 4 - 1)
+        findings.push_back(
+            QStringLiteral("opens %1 px high on a screen of %2").arg(shot.height()).arg(rectText(area)));
+}
+
 QWidget* optionsPage(MainWindow& w, int page) {
     w.ShowOptions(page);
     return w.configuration();
@@ -482,7 +487,8 @@ const std::vector<WindowRow>& windows() {
          [](MainWindow& w) -> QWidget* {
              w.ChooseStations();
              return w.stationListWindow();
-         }},
+         },
+         Place::Centred, usesTheScreen},
         {"options_general", [](MainWindow& w) { return optionsPage(w, 0); }},
         {"options_config", [](MainWindow& w) { return optionsPage(w, 1); }},
         {"options_recording", [](MainWindow& w) { return optionsPage(w, 2); }},
@@ -502,7 +508,8 @@ const std::vector<WindowRow>& windows() {
          [](MainWindow& w) -> QWidget* {
              w.SelectAudioIO();
              return w.audioIOWindow();
-         }},
+         },
+         Place::Centred, usesTheScreen},
         {"video_io",
          [](MainWindow& w) -> QWidget* {
              w.SelectVideoIO();
@@ -539,7 +546,8 @@ const std::vector<WindowRow>& windows() {
          [](MainWindow& w) -> QWidget* {
              w.ShowEditor();
              return w.editorWindow();
-         }},
+         },
+         Place::Centred, usesTheScreen},
         {"upload",
          [](MainWindow& w) -> QWidget* {
              w.OpenFTP(QString(), 0);
@@ -593,11 +601,12 @@ public:
         lastNightMode = -2;
         store("Options/DisplayTheme", look.skin);
         store("Options/ThemeStyle", look.appearance);
-        // Where a user keeps it: the middle of the screen, so that "over it" means something.
+        // Where a user keeps it: left of the screen's middle, so that "over it" is not
+        // the same as over the screen.
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QRect middle(QPoint(0, 0), QSize(324, 484));
-        middle.moveCenter(screen.center());
-        store("Geometry/MainWindow", middle);
+        QRect place(QPoint(0, 0), QSize(324, 484));
+        place.moveCenter(QPoint(screen.left() + screen.width() * 2 / 5, screen.center().y()));
+        store("Geometry/MainWindow", place);
         main = std::make_unique<MainWindow>();
         main->show();
         settle();
