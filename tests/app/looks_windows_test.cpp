@@ -720,8 +720,13 @@ TEST_P(WindowLooks, ReadableWholeAndPlaced) {
     const QImage shot = top->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QString dir = QStringLiteral(ZENU_SCREENSHOT_DIR "/windows");
     QDir().mkpath(dir);
-    EXPECT_TRUE(
-        shot.save(QStringLiteral("%1/%2-%3.png").arg(dir, row.name, QString::fromStdString(look.name))));
+    // A run on a desktop-sized screen keeps its own pictures.
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const QString where = screen == QSize(800, 600)
+                              ? QString()
+                              : QStringLiteral("-%1x%2").arg(screen.width()).arg(screen.height());
+    EXPECT_TRUE(shot.save(
+        QStringLiteral("%1/%2-%3%4.png").arg(dir, row.name, QString::fromStdString(look.name), where)));
 
     Inspector check(top, shot);
     // A window says what it is: never a form's placeholder.
