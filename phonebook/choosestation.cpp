@@ -108,13 +108,11 @@ choosestation::choosestation(PhonebookServices services, QWidget* parent)
     // and decoded again each time.
     if (QFile::exists(":/Logo")) iconLogo_ = QIcon(":/Logo");
     stationIconLookup = &phonebookStationIcon;
-    if (appSettings) {
-        savedGeometry_ =
-            appSettings->value("Geometry/ChooseStation", QRect(QPoint(0, 20), QPoint(480, 600))).toRect();
-    } else {
-        savedGeometry_ = QRect(QPoint(0, 20), QPoint(480, 600));
+    // Null until the first show when never stored: then placed over the main window.
+    if (appSettings && appSettings->contains("Geometry/ChooseStation")) {
+        savedGeometry_ = appSettings->value("Geometry/ChooseStation").toRect();
+        if (savedGeometry_.top() < 20) savedGeometry_.moveTop(20);
     }
-    if (savedGeometry_.top() < 20) savedGeometry_.moveTop(20);
 
     // Station passwords and access seeds live in these files: owner only.
     phonebookFolder_ = inipath + "Phonebooks/";
@@ -742,6 +740,8 @@ void choosestation::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     stationList_->setHeaderLabels({tr("Name"), QString(), tr("Last used")});
     setWindowState(Qt::WindowNoState);
+    if (savedGeometry_.isNull())
+        savedGeometry_ = FirstPlace(this, QRect(QPoint(0, 20), QPoint(480, 600)).size(), QSizeF(0, 0.75));
     restoreGeometryOnScreen(this, savedGeometry_);
     if (appSettings)
         stationList_->sortByColumn(

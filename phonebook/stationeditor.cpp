@@ -1,5 +1,10 @@
 #include "stationeditor.h"
 
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
+
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -618,6 +623,19 @@ void addstation::fillFramesList() {
         for (int k = 0; k < 4; ++k)
             ui->frames->addItem(QString("%1 Rb=%2 p/s=%3").arg(k + 1).arg(rb[k]).arg(pps[k]));
         ui->frames->setCurrentIndex(profile_.frames >= 1 && profile_.frames <= 4 ? profile_.frames - 1 : 0);
+        // The style's size hint can leave the entry field a pixel short of the widest
+        // entry: the combo widens by what the field lacks.
+        QStyleOptionComboBox opt;
+        opt.initFrom(ui->frames);
+        opt.rect = QRect(QPoint(0, 0), ui->frames->sizeHint());
+        const int field =
+            ui->frames->style()
+                ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, ui->frames)
+                .width();
+        int widest = 0;
+        for (int k = 0; k < ui->frames->count(); ++k)
+            widest = std::max(widest, ui->frames->fontMetrics().horizontalAdvance(ui->frames->itemText(k)));
+        ui->frames->setMinimumWidth(opt.rect.width() + std::max(0, widest - field));
     }
     setShown({ui->frames, ui->label_frames}, shown);
 }

@@ -244,8 +244,10 @@ void chooseaudioio::showProcedure() {
         if (wasapiLatency >= 1) form->radioButtonCustom->setChecked(true);
         else form->radioButtonDefault->setChecked(true);
         form->valueLatency->setText(QString::number(wasapiLatency < 0 ? -wasapiLatency : wasapiLatency));
-        geometry =
-            QSettings().value("Geometry/ChooseAudioIO", QRect(QPoint(0, 20), QPoint(800, 600))).toRect();
+        // Never placed: over the main window, the lists taller on a larger screen.
+        const QRect first =
+            FirstPlace(this, QRect(QPoint(0, 20), QPoint(800, 600)).size(), QSizeF(0.6, 0.75));
+        geometry = QSettings().value("Geometry/ChooseAudioIO", first).toRect();
         for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
                  form->radioButtonDefault, form->radioButtonCustom, form->mono, form->left, form->right,
                  form->mix, form->left_out, form->right_out, form->both_out})

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include <algorithm>
+
 void restoreGeometryOnScreen(QWidget* widget, QRect& rect) {
     if (!widget || rect.isNull()) return;
     QScreen* screen = QGuiApplication::screenAt(rect.topLeft());
@@ -22,6 +24,27 @@ void restoreGeometryOnScreen(QWidget* widget, QRect& rect) {
         rect.moveCenter(area.center());
     }
     widget->setGeometry(rect);
+}
+
+QRect FirstPlace(const QWidget* window, QSize size, QSizeF share) {
+    const QWidget* over = window && window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return QRect(QPoint(0, 0), size);
+    const QRect area = screen->availableGeometry();
+    // The frame the platform draws round it, known once it was shown.
+    const QMargins frame = window ? QMargins(window->geometry().left() - window->frameGeometry().left(),
+                                             window->geometry().top() - window->frameGeometry().top(),
+                                             window->frameGeometry().right() - window->geometry().right(),
+                                             window->frameGeometry().bottom() - window->geometry().bottom())
+                                  : QMargins();
+    const QSize room = area.size().shrunkBy(frame);
+    size = size.expandedTo(QSize(int(area.width() * share.width()), int(area.height() * share.height())))
+               .boundedTo(room);
+    QRect r(QPoint(0, 0), size.grownBy(frame));
+    r.moveCenter(over && over->isVisible() ? over->frameGeometry().center() : area.center());
+    r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() - r.width() + 1)));
+    r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() - r.height() + 1)));
+    return r.marginsRemoved(frame);
 }
 
 void prepareMessageBox(QMessageBox* box) {

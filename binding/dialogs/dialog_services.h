@@ -5,6 +5,7 @@
 // Threads: GUI thread only.
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,11 @@ class QWidget;
 // least 10 x 10, brought wholly onto that screen (half the screen where it is
 // larger, centred), and given to the widget. `rect` keeps the changes.
 void restoreGeometryOnScreen(QWidget* widget, QRect& rect);
+// The first place of a window with none stored, as its geometry: `size`, grown to
+// `share` of a larger screen's width and height (a window of lists then uses the
+// room), its frame inside the screen and centred over its parent's window (the
+// screen's centre without one).
+QRect FirstPlace(const QWidget* window, QSize size, QSizeF share = QSizeF());
 // A box without buttons gets Ok; every button expands both ways.
 void prepareMessageBox(QMessageBox* box);
 

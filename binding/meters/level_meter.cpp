@@ -48,6 +48,30 @@ MeterGeometry MeterGeometryFor(int width, int height) {
     return g;
 }
 
+std::vector<QRect> MeterScaleRects(const QFont& font, const MeterGeometry& g, int height) {
+    std::vector<QRect> rects;
+    const QFontMetrics fm(font);
+    for (const ScaleLabel& label : kScale) {
+        const QString text = QString::fromLatin1(label.text);
+        const int w = fm.horizontalAdvance(text);
+        const int x = g.segStep * label.segment - w / 2 + g.segWidth / 2 + g.x0;
+        rects.emplace_back(x, height / 2 - fm.height() / 2, w, fm.height());
+    }
+    return rects;
+}
+
+QFont MeterScaleFont(QFont font, const MeterGeometry& g, int height) {
+    if (g.fontPixelSize <= 0) return font;
+    for (int size = g.fontPixelSize; size > 0; --size) {
+        font.setPixelSize(size);
+        const std::vector<QRect> r = MeterScaleRects(font, g, height);
+        bool apart = true;
+        for (size_t i = 1; i < r.size() && apart; ++i) apart = r[i].left() - r[i - 1].right() > 2;
+        if (apart) break;
+    }
+    return font;
+}
+
 int MeterSegmentsLit(int step) {
     // Steps come from the engine's 0..79 scale; anything outside still maps into the row.
     return std::clamp(kMeterSegments - step * 7 / 8, 0, kMeterSegments);
@@ -167,7 +191,7 @@ void LevelMeter::paintEvent(QPaintEvent* event) {
     const MeterGeometry g = MeterGeometryFor(W, H);
     if (W != lastW_ || H != lastH_) {
         // A pixel size of 0 or less is refused by QFont; a meter that small shows no text.
-        if (g.fontPixelSize > 0) font_.setPixelSize(g.fontPixelSize);
+        if (g.fontPixelSize > 0) font_ = MeterScaleFont(font_, g, H);
         lastW_ = W;
         lastH_ = H;
         layoutRects(g);
@@ -180,13 +204,9 @@ void LevelMeter::paintEvent(QPaintEvent* event) {
         p.setFont(font_);
         p.setPen(scale_.color());
         p.setBrush(scale_);
-        const QFontMetrics fm(font_);
-        for (const ScaleLabel& label : kScale) {
-            const QString text = QString::fromLatin1(label.text);
-            const int x = g.segStep * label.segment - fm.horizontalAdvance(text) / 2 + g.segWidth / 2 + g.x0;
-            const int y = H / 2 - fm.height() / 2;
-            p.drawStaticText(x, y, QStaticText(text));
-        }
+        const std::vector<QRect> at = MeterScaleRects(font_, g, H);
+        for (size_t i = 0; i < at.size(); ++i)
+            p.drawStaticText(at[i].topLeft(), QStaticText(QString::fromLatin1(kScale[i].text)));
         p.setPen(Qt::NoPen);
         for (const ScaleLabel& label : kScale) {
             const int x = g.segStep * label.segment + g.x0 + g.segWidth;

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
 class QTimer;
 class DisplayAwake;
 
@@ -35,6 +37,11 @@ struct MeterGeometry {
     int receiveTop;
 };
 MeterGeometry MeterGeometryFor(int width, int height);
+// The scale's font: the geometry's pixel size, smaller where two neighbouring labels
+// would come closer than 2 px (a meter wide for its height's font runs "-50" into "-30").
+QFont MeterScaleFont(QFont font, const MeterGeometry& g, int height);
+// Where each scale label is drawn, left to right, with that font.
+std::vector<QRect> MeterScaleRects(const QFont& font, const MeterGeometry& g, int height);
 
 // Segments lit from the left for a meter step (0 full scale .. 79 silence), 0..60.
 int MeterSegmentsLit(int step);

@@ -1,5 +1,7 @@
 #include "looks.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
@@ -37,9 +39,13 @@ DesktopAppearance PlatformAppearance() {
     return {[] { return xplatformInstance.isDarkMode(); }, [] { return xplatformInstance.accentColor(); }};
 }
 
+// Whichever of white and black stands out more from the accent (the contrast ratio of
+// relative luminances): a mid blue such as #308dc8 gave white text at 3.2:1.
 QString SelectionTextColour(const QColor& accent) {
-    const double luminance = 0.2126 * accent.redF() + 0.7152 * accent.greenF() + 0.0722 * accent.blueF();
-    return luminance > 0.5 ? QStringLiteral("black") : QStringLiteral("white");
+    auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const double l =
+        0.2126 * linear(accent.redF()) + 0.7152 * linear(accent.greenF()) + 0.0722 * linear(accent.blueF());
+    return (l + 0.05) / 0.05 > 1.05 / (l + 0.05) ? QStringLiteral("black") : QStringLiteral("white");
 }
 
 QPalette DarkPalette(const QColor& accent) {
@@ -56,6 +62,8 @@ QPalette DarkPalette(const QColor& accent) {
         {QPalette::Text, Qt::white, QColor("#cccccc"), Qt::gray},
         {QPalette::BrightText, accent, accent, accent},
         {QPalette::Base, Qt::black, Qt::black, QColor("#101010")},
+        // Every other row: a shade off the base, not the light palette's near white.
+        {QPalette::AlternateBase, QColor("#1c1c1e"), QColor("#1c1c1e"), QColor("#1c1c1e")},
         {QPalette::Window, QColor("#2a2a2e"), QColor("#2a2a2e"), QColor("#2a2a2e")},
     };
     for (const auto& r : rows) {
@@ -108,7 +116,11 @@ bool ApplyNightMode(int value, const QPalette& lightPalette, const DesktopAppear
     if (value < 0) {
         WaitCursor wait;
         const bool dark = desktop.isDarkMode && desktop.isDarkMode();
-        const QString accent = desktop.accentColor ? desktop.accentColor() : QString();
+        QString accent = desktop.accentColor ? desktop.accentColor() : QString();
+        // A desktop that names no accent: the palette's own selection colour, so that the
+        // text is chosen against what is painted.
+        if (!QColor(accent).isValid())
+            accent = (dark ? DarkPalette(QColor()) : lightPalette).color(QPalette::Highlight).name();
         const QColor accentColour(accent);
         QApplication::setPalette(dark ? DarkPalette(accentColour) : lightPalette);
         const QString lighter = LighterButtonColour(QApplication::palette());

@@ -1,5 +1,6 @@
 #include "asktocall.h"
 
+#include "binding/dialogs/dialog_services.h"
 #include "ui_asktocall.h"
 
 asktocall::asktocall(QWidget* parent) : QDialog(parent), ui(new Ui::asktocall) { ui->setupUi(this); }
@@ -16,3 +17,10 @@ void asktocall::on_call_clicked() {
 }
 
 void asktocall::on_reject_clicked() { emit hideme(); }
+
+// Over the main window by its real frame: the place Qt picks guesses the frame where
+// the platform reports none.
+void asktocall::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    setGeometry(FirstPlace(this, size()));
+}

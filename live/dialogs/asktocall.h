@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class QShowEvent;
+
 namespace Ui {
 class asktocall;
 }
@@ -23,6 +25,9 @@ signals:
 private slots:
     void on_call_clicked();
     void on_reject_clicked();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     Ui::asktocall* ui;

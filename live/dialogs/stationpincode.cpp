@@ -101,3 +101,10 @@ void stationpincode::on_Ok_clicked() {
 }
 
 void stationpincode::on_Cancel_clicked() { reject(); }
+
+// Over the main window by its real frame: the place Qt picks guesses the frame where
+// the platform reports none.
+void stationpincode::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    setGeometry(FirstPlace(this, size()));
+}

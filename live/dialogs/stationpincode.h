@@ -6,6 +6,8 @@
 
 #include <QDate>
 #include <QDialog>
+
+class QShowEvent;
 #include <QSet>
 #include <QString>
 
@@ -43,6 +45,9 @@ public:
 private slots:
     void on_Ok_clicked();
     void on_Cancel_clicked();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QSettings& settings() const;

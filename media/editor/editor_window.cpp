@@ -3,11 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include <QApplication>
+#include <QDateTime>
+#include <QLocale>
+#include <QStyle>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -42,6 +46,9 @@
 #include "media/playlist_file.h"
 
 namespace {
+
+// The file list's name column, wide enough to tell a file from its copy.
+constexpr int kNameColumnWidth = 200;
 
 constexpr int kScrollDelayMs = 1000;   // the file model fills its rows in the background
 
@@ -127,9 +134,9 @@ Edit::Edit(QWidget* parent, const QString& workFolder, const EditVideoHooks& vid
             "QSlider::groove:vertical { border-image:url(theme:SliderGroove); }QSlider::handle:vertical { "
             "border: 0; height: %1px; image:url(theme:SliderKnob); }")
             .arg(36));
-    storedGeometry =
-        appSettings ? appSettings->value("Geometry/Editor", QRect(QPoint(0, 20), QPoint(800, 600))).toRect()
-                    : QRect(QPoint(0, 20), QPoint(800, 600));
+    // Null until the first show when never stored: then placed over the main window.
+    if (appSettings && appSettings->contains("Geometry/Editor"))
+        storedGeometry = appSettings->value("Geometry/Editor").toRect();
     const QString work =
         workFolder.isEmpty() ? xplatformInstance.standardPath(2, QStringLiteral("ZenuShared")) : workFolder;
     core_ = new EditorCore(work, env, sliderback, this);
@@ -161,7 +168,6 @@ Edit::Edit(QWidget* parent, const QString& workFolder, const EditVideoHooks& vid
     currentPath = QStringLiteral(".");
     playlistModel_ = new PlaylistModel;
     CreateFileView();
-    fileView->setColumnWidth(0, 200);
     fileView->setColumnHidden(1, true);
     fileView->setColumnHidden(2, true);
 
@@ -181,7 +187,19 @@ Edit::Edit(QWidget* parent, const QString& workFolder, const EditVideoHooks& vid
     connect(envslider, &QScrollBar::actionTriggered, core_, &EditorCore::on_envslider_actionTriggered);
     connect(Play, &QPushButton::released, core_, &EditorCore::on_Play_released);
 
-    if (appSettings) Csplitter->restoreState(appSettings->value("Geometry/CSplitter").toByteArray());
+    if (!appSettings || !Csplitter->restoreState(appSettings->value("Geometry/CSplitter").toByteArray())) {
+        // Never arranged: the file list as wide as its name and date columns, so that
+        // neither needs a sideways scroll bar.
+        const QFontMetrics fm = fileView->fontMetrics();
+        const int date = std::max(fileView->header()->sectionSizeHint(3),
+                                  fm.horizontalAdvance(QLocale().toString(
+                                      QDateTime(QDate(2026, 12, 31), QTime(23, 59)), QLocale::ShortFormat)) +
+                                      2 * fm.averageCharWidth());
+        const int list = kNameColumnWidth + date +
+                         fileView->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                         2 * fileView->frameWidth() + 2;
+        Csplitter->setSizes({list, list, std::max(list, 915 - 2 * list)});
+    }
     preview = video_.makePreview ? video_.makePreview(this) : nullptr;
     if (preview) {
         AVsplitter->insertWidget(0, preview);
@@ -679,6 +697,8 @@ void Edit::Critical(const QString& title, const QString& text) {
 void Edit::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     SetActionTexts();
+    if (storedGeometry.isNull())
+        storedGeometry = FirstPlace(this, QRect(QPoint(0, 20), QPoint(800, 600)).size(), QSizeF(0.6, 0.75));
     restoreGeometryOnScreen(this, storedGeometry);
     openNewFilePending = false;
     sliderAdjustLevel->setValue(0);
@@ -735,6 +755,8 @@ void Edit::CreateFileView() {
     const int column = appSettings ? appSettings->value("Editor/sortColumn", 3).toInt() : 3;
     const int order = appSettings ? appSettings->value("Editor/sortOrder", 1).toInt() : 1;
     fileView->sortByColumn(column, order == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    // A new model resets the header: the name column gets its width again each time.
+    fileView->setColumnWidth(0, kNameColumnWidth);
     fileView->setColumnHidden(1, true);
     fileView->setColumnHidden(2, true);
     delete fileModel_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,6 +21,20 @@ const int* TenthsTable() {
 }
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// "m:ss" below an hour, "h:mm:ss" from there; tenths while a step is below a second.
+QString TimeText(int64_t ms, bool tenths) {
+    const int64_t s = ms / 1000;
+    QString text = s >= 3600 ? QStringLiteral("%1:%2:%3")
+                                   .arg(s / 3600)
+                                   .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                                   .arg(s % 60, 2, 10, QLatin1Char('0'))
+                             : QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+    if (tenths) text += QStringLiteral(".%1").arg(ms / 100 % 10);
+    return text;
+}
+
+constexpr int kMarkGap = 24;   // pixels between two mark texts at least
 
 }   // namespace
 
@@ -152,6 +167,16 @@ void Envelope::paintEvent(QPaintEvent* event) {
     p.setPen(QColor(78, 76, 63));
     p.setBrush(QColor(78, 76, 63));
     p.drawPath(path);
+    // The time axis along the bottom: a tick and the time right of it, dark on the
+    // plot's own colour so it reads over the curve too.
+    const QFontMetrics fm = fontMetrics();
+    for (const TimeMark& m : TimeMarks()) {
+        const QRect box(m.column + 2, h - fm.height() - 2, fm.horizontalAdvance(m.text) + 4, fm.height() + 2);
+        p.fillRect(box, QColor(158, 152, 128));
+        p.setPen(Qt::black);
+        p.drawLine(m.column, h - fm.height() - 2, m.column, h);
+        p.drawText(box.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m.text);
+    }
     const int a = PixelOf(selStart), b = PixelOf(selEnd);
     p.fillRect(a, 0, std::max(1, b - a), h, clipping_ ? QColor(255, 0, 0, 40) : QColor(255, 255, 255, 40));
     const int c = std::min(PixelOf(cursor), w - 1);
@@ -159,6 +184,28 @@ void Envelope::paintEvent(QPaintEvent* event) {
         p.setPen(QColor(232, 52, 35));
         p.drawLine(c, 0, c, h);
     }
+}
+
+std::vector<Envelope::TimeMark> Envelope::TimeMarks() const {
+    std::vector<TimeMark> marks;
+    const int w = plotWidth();
+    if (!shownCount || total <= 0 || windowPoints <= 0 || w <= 0) return marks;
+    static const int kStepsMs[] = {100,     200,     500,     1000,     2000,    5000,   10000,
+                                   15000,   30000,   60000,   120000,   300000,  600000, 900000,
+                                   1800000, 3600000, 7200000, 18000000, 36000000};
+    const int64_t firstMs = int64_t(windowOffset) * 20, lastMs = int64_t(windowOffset + windowPoints) * 20;
+    const QFontMetrics fm = fontMetrics();
+    for (int step : kStepsMs) {
+        const bool tenths = step < 1000;
+        const int room = fm.horizontalAdvance(TimeText(lastMs, tenths)) + kMarkGap;
+        if (int64_t(step) * w < int64_t(room) * (lastMs - firstMs) && step != kStepsMs[18]) continue;
+        for (int64_t t = (firstMs + step - 1) / step * step; t <= lastMs; t += step) {
+            const TimeMark m{int((t - firstMs) * w / (lastMs - firstMs)), TimeText(t, tenths)};
+            if (m.column + fm.horizontalAdvance(m.text) + 4 <= w) marks.push_back(m);   // whole or not at all
+        }
+        break;
+    }
+    return marks;
 }
 
 void Envelope::mousePressEvent(QMouseEvent* event) {

@@ -47,6 +47,13 @@ public:
     const std::vector<uint16_t>& points() const { return points_; }
     double gain() const { return gain_; }
     bool clipping() const { return clipping_; }
+    // The time axis: a mark per round step of time inside the window, its plot column
+    // and text, spaced so that no two texts touch.
+    struct TimeMark {
+        int column;
+        QString text;
+    };
+    std::vector<TimeMark> TimeMarks() const;
     // The columns of the last partial repaint (first, last), -1 when the last was full.
     QPair<int, int> lastStrip() const { return lastStrip_; }
 

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QIcon>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -375,6 +376,12 @@ void OptionsForm::refreshControls() {
             lacking = std::max(lacking, need - room);
         }
         if (lacking > 0) o_.resize(o_.width() + lacking, o_.height());
+    }
+    // Never placed by the user: centred over the main window at the size its layout
+    // takes (the form's own rectangle is smaller and grew downwards once laid out).
+    if (!appSettings || !appSettings->contains(QStringLiteral("Geometry/Options"))) {
+        if (o_.layout()) o_.layout()->activate();
+        o_.setGeometry(FirstPlace(&o_, o_.size().expandedTo(o_.minimumSizeHint())));
     }
 
     u.presencemax->setCurrentIndex(o_.switches.presenceLastFive ? 0 : 1);

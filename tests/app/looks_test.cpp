@@ -112,16 +112,19 @@ TEST_F(AppearanceTest, FollowingALightDesktopRestoresTheSavedPalette) {
         qApp->styleSheet().contains("QWidget#scrollAreaWidgetContents{ background-color: #ffffff; }"));
 }
 
-TEST_F(AppearanceTest, LuminanceDecidesTheSelectionText) {
+// The selection text is the one of white and black that stands out more from the
+// accent: at least 4.5:1 for every accent whose better choice reaches it.
+TEST_F(AppearanceTest, ContrastDecidesTheSelectionText) {
     const struct {
         const char* accent;
         const char* text;
     } cases[] = {
-        {"#ffffff", "black"}, {"#000000", "white"}, {"#ffd700", "black"}, {"#0000ff", "white"},
-        {"#00ff00", "black"}, {"#ff0000", "white"}, {"#808080", "black"},   // 0.502
-        {"#7f7f7f", "white"},   // 0.498
-        {"#ff00ff", "white"},   // 0.2848
-        {"#00ffff", "black"},   // 0.7874
+        {"#ffffff", "black"}, {"#000000", "white"}, {"#ffd700", "black"},
+        {"#0000ff", "white"}, {"#00ff00", "black"}, {"#ff0000", "black"},   // 5.25:1 against white's 3.99:1
+        {"#808080", "black"}, {"#7f7f7f", "black"},   // white reads 4.0:1 on both
+        {"#308dc8", "black"},   // 6.0:1; white was 3.2:1
+        {"#1f6aa5", "white"},   // 5.7:1
+        {"#ff00ff", "black"}, {"#00ffff", "black"}, {"#595959", "white"},   // 7.0:1
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.accent);

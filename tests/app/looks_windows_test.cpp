@@ -29,6 +29,9 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,7 @@
 #include <vector>
 
 #include "composed_fixture.h"
+#include "tone.h"
 #include "binding/dialogs/chooseaudioio.h"
 #include "live/dialogs/asktocall.h"
 #include "live/dialogs/station_access.h"
@@ -314,14 +318,38 @@ public:
         if (!view || !view->model()) return;
         const QAbstractItemModel* m = view->model();
         const QRect port = view->viewport()->rect();
-        int reported = 0;
-        for (int r = 0; r < m->rowCount(view->rootIndex()) && reported < 3; ++r)
-            for (int c = 0; c < m->columnCount(view->rootIndex()); ++c) {
-                const QModelIndex i = m->index(r, c, view->rootIndex());
+        // The rows shown: the root's, and in a tree those under every open row.
+        std::vector<QModelIndex> rows;
+        auto* tree = qobject_cast<QTreeView*>(view);
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int r = 0; r < m->rowCount(parent) && rows.size() < 200; ++r) {
+                const QModelIndex row = m->index(r, 0, parent);
+                rows.push_back(row);
+                if (tree && tree->isExpanded(row)) walk(row);
+            }
+        };
+        walk(view->rootIndex());
+        int reported = 0, dim = 0;
+        for (const QModelIndex& row : rows) {
+            if (reported >= 3) break;
+            for (int c = 0; c < m->columnCount(row.parent()); ++c) {
+                const QModelIndex i = row.sibling(row.row(), c);
                 const QRect cell = view->visualRect(i);
                 if (!cell.isValid() || !port.intersects(cell)) continue;
                 const QString text = i.data(Qt::DisplayRole).toString();
                 if (text.isEmpty()) continue;
+                // The text against its row as painted (selected, alternate or plain), the
+                // icon left out.
+                QRect words = cell.adjusted(3, 2, -2, -2);
+                if (!i.data(Qt::DecorationRole).isNull()) {
+                    const QSize icon = view->iconSize().isValid() ? view->iconSize() : QSize(16, 16);
+                    words.setLeft(words.left() + icon.width() + 4);
+                }
+                if (dim < 3 && (m->flags(i) & Qt::ItemIsEnabled)) {   // an inactive entry, as a control
+                    const size_t before = findings.size();
+                    measure(view->viewport(), words, QStringLiteral("row \"%1\"").arg(text.left(30)));
+                    if (findings.size() > before) ++dim;
+                }
                 QStyleOptionViewItem opt;
                 opt.initFrom(view);
                 opt.rect = cell;
@@ -335,8 +363,8 @@ public:
                                            .arg(cell.width()));
                 }
             }
-        if (auto* tree = qobject_cast<QTreeView*>(view))
-            if (!tree->isHeaderHidden()) headers(tree->header(), m, view);
+        }
+        if (tree && !tree->isHeaderHidden()) headers(tree->header(), m, view);
         if (auto* table = qobject_cast<QTableView*>(view))
             if (table->horizontalHeader()->isVisible()) headers(table->horizontalHeader(), m, view);
     }
@@ -367,15 +395,7 @@ private:
 // They are printed on every run; a row goes when its fault is mended, and anything
 // not listed fails.
 const std::vector<std::pair<const char*, const char*>>& stillOpen() {
-    static const std::vector<std::pair<const char*, const char*>> rows = {
-        {"options_general",
-         "not centred over the main window"},   // placed from a rectangle taken before its layout
-        {"audio_io", "not centred over the main window"},   // its stored default (0,20)-(800,600)
-        {"audio_io", "[QRadioButton] text"},   // the channel buttons squeezed while following the desktop
-        {"editor", "not centred over the main window"},   // its stored default (0,20)-(800,600)
-        {"editor", "fileView[QTreeView] needs a horizontal scroll bar"},   // name column beside a date column
-        {"station_editor", "frames[QComboBox] entry"},   // one pixel short
-    };
+    static const std::vector<std::pair<const char*, const char*>> rows = {};
     return rows;
 }
 
@@ -470,6 +490,35 @@ void arrangedForItsShape(MainWindow& w, const QImage& shot, std::vector<QString>
     statusLightShown(w, shot, findings);
 }
 
+// A window of lists takes the height a larger screen offers (three quarters of it),
+// not the small rectangle made for the smallest screens.
+void usesTheScreen(MainWindow&, const QImage& shot, std::vector<QString>& findings) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (shot.height() < area.height() * 3 / 4 - 1)
+        findings.push_back(
+            QStringLiteral("opens %1 px high on a screen of %2").arg(shot.height()).arg(rectText(area)));
+}
+
+QWidget* stationAdded(MainWindow& w) {
+    w.ChooseStations();
+    QWidget* list = w.stationListWindow();
+    if (auto* tree = list->findChild<QTreeWidget*>())
+        if (QTreeWidgetItem* book = tree->topLevelItem(0))
+            if (book->childCount() > 0) tree->setCurrentItem(book->child(book->childCount() - 1));
+    w.AddStation();
+    QWidget* editor = w.stationEditorWindow();
+    auto* name = editor->findChild<QLineEdit*>("Name");
+    auto* server = editor->findChild<QLineEdit*>("Server");
+    auto* ok = editor->findChild<QPushButton*>("OK");
+    if (!name || !server || !ok) return nullptr;
+    name->setText(QStringLiteral("Studio B"));
+    server->setText(QStringLiteral("studio-b.example"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    w.ChooseStations();
+    return list;
+}
+
 QWidget* optionsPage(MainWindow& w, int page) {
     w.ShowOptions(page);
     return w.configuration();
@@ -482,7 +531,11 @@ const std::vector<WindowRow>& windows() {
          [](MainWindow& w) -> QWidget* {
              w.ChooseStations();
              return w.stationListWindow();
-         }},
+         },
+         Place::Centred, usesTheScreen},
+        // A station added through the editor's OK, then the list again: every row, the
+        // one selected before the add among them, reads on its own background.
+        {"station_list_after_add", stationAdded, Place::Centred},
         {"options_general", [](MainWindow& w) { return optionsPage(w, 0); }},
         {"options_config", [](MainWindow& w) { return optionsPage(w, 1); }},
         {"options_recording", [](MainWindow& w) { return optionsPage(w, 2); }},
@@ -502,7 +555,8 @@ const std::vector<WindowRow>& windows() {
          [](MainWindow& w) -> QWidget* {
              w.SelectAudioIO();
              return w.audioIOWindow();
-         }},
+         },
+         Place::Centred, usesTheScreen},
         {"video_io",
          [](MainWindow& w) -> QWidget* {
              w.SelectVideoIO();
@@ -539,7 +593,8 @@ const std::vector<WindowRow>& windows() {
          [](MainWindow& w) -> QWidget* {
              w.ShowEditor();
              return w.editorWindow();
-         }},
+         },
+         Place::Centred, usesTheScreen},
         {"upload",
          [](MainWindow& w) -> QWidget* {
              w.OpenFTP(QString(), 0);
@@ -583,6 +638,20 @@ std::vector<Case> allCases() {
     return out;
 }
 
+// A minute of something like speech: a voice's tone swelling and falling in words
+// and pauses, from -40 dB to -3 dB.
+std::vector<float> speech() {
+    const int rate = 16000;
+    std::vector<float> out(size_t(rate) * 60);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / rate;
+        const double word =
+            std::max(0.0, std::sin(2 * M_PI * t / 1.7)) * (0.5 + 0.5 * std::sin(2 * M_PI * t / 13));
+        out[i] = float((0.01 + 0.7 * word) * std::sin(2 * M_PI * 180 * t));
+    }
+    return out;
+}
+
 // The composed program started in one look; the windows of that look are opened in
 // it one after another, as a user would, and the next look starts a program of its
 // own (start-up is where a look goes wrong). ctest runs one look a process.
@@ -593,11 +662,20 @@ public:
         lastNightMode = -2;
         store("Options/DisplayTheme", look.skin);
         store("Options/ThemeStyle", look.appearance);
-        // Where a user keeps it: the middle of the screen, so that "over it" means something.
+        // Where a user keeps it: left of the screen's middle, so that "over it" is not
+        // the same as over the screen.
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QRect middle(QPoint(0, 0), QSize(324, 484));
-        middle.moveCenter(screen.center());
-        store("Geometry/MainWindow", middle);
+        QRect place(QPoint(0, 0), QSize(324, 484));
+        place.moveCenter(QPoint(screen.left() + screen.width() * 2 / 5, screen.center().y()));
+        store("Geometry/MainWindow", place);
+        // A recording and its copy, names that differ only at their end: the editor's
+        // list must tell them apart, and shows the first as the play file.
+        const QString takes = home.root + "/recordings";
+        QDir().mkpath(takes);
+        for (const char* name : {"interview-60s.wav", "interview-60s_copy.wav"})
+            EXPECT_TRUE(zt::WriteWav((takes + "/" + name).toStdString(), speech(), 16000, 1, 16));
+        store("Options/DefaultRecordingFolder", takes);
+        store("Files/Play", takes + "/interview-60s.wav");
         main = std::make_unique<MainWindow>();
         main->show();
         settle();
@@ -642,8 +720,13 @@ TEST_P(WindowLooks, ReadableWholeAndPlaced) {
     const QImage shot = top->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QString dir = QStringLiteral(ZENU_SCREENSHOT_DIR "/windows");
     QDir().mkpath(dir);
-    EXPECT_TRUE(
-        shot.save(QStringLiteral("%1/%2-%3.png").arg(dir, row.name, QString::fromStdString(look.name))));
+    // A run on a desktop-sized screen keeps its own pictures.
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const QString where = screen == QSize(800, 600)
+                              ? QString()
+                              : QStringLiteral("-%1x%2").arg(screen.width()).arg(screen.height());
+    EXPECT_TRUE(shot.save(
+        QStringLiteral("%1/%2-%3%4.png").arg(dir, row.name, QString::fromStdString(look.name), where)));
 
     Inspector check(top, shot);
     // A window says what it is: never a form's placeholder.

@@ -48,6 +48,22 @@ QRect OnScreen(QRect r, const QWidget* w) {
     return r;
 }
 
+// Where a window never placed opens: its designed size, grown to `share` of the
+// screen, its frame centred over the main window and kept inside the screen.
+QRect OverMain(QSize size, QSizeF share, const QWidget& main, const QWidget* w) {
+    if (!w) return QRect();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = w->frameGeometry(), inner = w->geometry();
+    const QSize edges(frame.width() - inner.width(), frame.height() - inner.height());
+    size = size.expandedTo(QSize(int(area.width() * share.width()), int(area.height() * share.height())))
+               .boundedTo(area.size() - edges);
+    QRect r(QPoint(0, 0), size + edges);
+    r.moveCenter(main.frameGeometry().center());
+    r.moveLeft(qBound(area.left(), r.left(), qMax(area.left(), area.right() - r.width() + 1)));
+    r.moveTop(qBound(area.top(), r.top(), qMax(area.top(), area.bottom() - r.height() + 1)));
+    return OnScreen(QRect(r.topLeft() + (inner.topLeft() - frame.topLeft()), size), w);
+}
+
 std::string Show(const QVariant& v) {
     if (v.type() == QVariant::Rect) {
         const QRect r = v.toRect();
@@ -106,14 +122,15 @@ TEST_F(WiringCatalogueTest, EveryWindowReadsItsDefaultsFromAnEmptyStore) {
         {"KeyboardCommands/Size", true,
          [&] { return keys && keys->bindings() == keycmd::Filter(keycmd::DefaultMap()); }},
         {"Stations/Sort", false, [&] { return stationTree && stationTree->isSortingEnabled(); }},
-        {"Geometry/ChooseStation", OnScreen(QRect(QPoint(0, 20), QPoint(480, 600)), stations),
+        {"Geometry/ChooseStation", OverMain(QSize(481, 581), QSizeF(0, 0.75), window, stations),
          [&] { return stations ? stations->geometry() : QRect(); }},
-        {"Geometry/ChooseAudioIO", OnScreen(QRect(QPoint(0, 20), QPoint(800, 600)), window.audioIOWindow()),
+        {"Geometry/ChooseAudioIO",
+         OverMain(QSize(801, 581), QSizeF(0.6, 0.75), window, window.audioIOWindow()),
          [&] {
              return window.audioIOWindow() ? static_cast<QWidget*>(window.audioIOWindow())->geometry()
                                            : QRect();
          }},
-        {"Geometry/Editor", OnScreen(QRect(QPoint(0, 20), QPoint(800, 600)), window.editorWindow()),
+        {"Geometry/Editor", OverMain(QSize(801, 581), QSizeF(0.6, 0.75), window, window.editorWindow()),
          [&] {
              return window.editorWindow() ? static_cast<QWidget*>(window.editorWindow())->geometry()
                                           : QRect();

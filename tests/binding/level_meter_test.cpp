@@ -129,6 +129,26 @@ TEST(MeterGeometry, FromWidthAndHeight) {
     }
 }
 
+// The scale's labels stay apart at every shape a panel gives its meter, at the
+// geometry's font size wherever that fits.
+TEST(MeterGeometry, ScaleLabelsNeverRunTogether) {
+    const struct {
+        int w, h;
+        bool fullSize;
+    } cases[] = {{320, 60, true}, {640, 120, true}, {280, 80, false}, {200, 60, false}, {250, 100, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const MeterGeometry g = MeterGeometryFor(c.w, c.h);
+        const QFont font = MeterScaleFont(QFont(), g, c.h);
+        EXPECT_EQ(font.pixelSize() == g.fontPixelSize, c.fullSize) << font.pixelSize();
+        EXPECT_GE(font.pixelSize(), 6);
+        const std::vector<QRect> r = MeterScaleRects(font, g, c.h);
+        ASSERT_EQ(r.size(), 9u);
+        for (size_t i = 1; i < r.size(); ++i) EXPECT_GT(r[i].left() - r[i - 1].right(), 2) << i;
+        EXPECT_LE(r.back().right(), c.w);
+    }
+}
+
 TEST(MeterMapping, StepsToSegmentsAndJitterToQuality) {
     const struct {
         int step, lit;

@@ -370,6 +370,43 @@ TEST(Envelope, OverviewBar) {
     EXPECT_EQ(busy.pixelColor(100, 5).blue() > busy.pixelColor(300, 5).blue(), true);
 }
 
+// The time axis names round times between the ends, evenly and with room between
+// the texts, and names finer steps once zoomed in.
+TEST(Envelope, TimeAxisMarksRoundTimesBetweenTheEnds) {
+    Item a(60, 48000, 1, false);
+    View v;
+    v.view.SetItems(&a.item, 1, 0);
+    auto seconds = [](const QString& text) {
+        const QStringList parts = text.split(QLatin1Char(':'));
+        return parts.size() == 2 ? parts[0].toDouble() * 60 + parts[1].toDouble() : -1.0;
+    };
+    const QFontMetrics fm = v.view.fontMetrics();
+    for (int zoom = 0; zoom < 3; ++zoom) {
+        SCOPED_TRACE(zoom);
+        const std::vector<Envelope::TimeMark> marks = v.view.TimeMarks();
+        const double first = v.view.windowOffset * 0.02, span = v.view.windowPoints * 0.02;
+        int inside = 0;
+        for (size_t i = 0; i < marks.size(); ++i) {
+            const double t = seconds(marks[i].text);
+            ASSERT_GE(t, first) << marks[i].text.toStdString();
+            EXPECT_NEAR(marks[i].column, (t - first) * 800 / span, 1.0) << marks[i].text.toStdString();
+            EXPECT_LE(marks[i].column + fm.horizontalAdvance(marks[i].text), 800);
+            if (t > first && t < first + span) ++inside;
+            if (i == 0) continue;
+            EXPECT_GE(marks[i].column - marks[i - 1].column, fm.horizontalAdvance(marks[i - 1].text) + 8);
+            EXPECT_NEAR(t - seconds(marks[i - 1].text), seconds(marks[1].text) - seconds(marks[0].text),
+                        1e-9);
+        }
+        EXPECT_GE(inside, 4);
+        const double step = marks.size() > 1 ? seconds(marks[1].text) - seconds(marks[0].text) : 0;
+        EXPECT_GT(step, 0);
+        EXPECT_LE(step, span / 4);
+        v.view.cursor = v.view.total / 2;
+        v.view.Zoom(+1);
+        v.view.Zoom(+1);
+    }
+}
+
 TEST(Envelope, ScreenshotWithASelection) {
     zt::TempDir dir;
     const std::string file = dir.File("tone.wav");
