@@ -11,5 +11,11 @@ case "$kind" in
   tsan)    dir="$root/build/tsan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DZENU_TSAN=ON -DZENU_BUILD_TESTS=ON -DZENU_BUILD_BENCH=OFF) ;;
   *) echo "usage: $0 release|test|tsan [target...]" >&2; exit 2 ;;
 esac
+# The compiler cache, where there is one: a fresh clone elsewhere on the same machine
+# hits what an earlier clone compiled (paths are taken relative to the clone's root).
+if command -v ccache >/dev/null; then
+  flags+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+fi
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$dir" --parallel "$(nproc)" ${1:+--target "$@"}

@@ -10,4 +10,13 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 cd "$dir"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
+# Each test claims the share of a processor it keeps busy ("cpu" slots, 100 a processor;
+# zenu_add_test's CPU). Most tests wait for a peer or the clock, so more tests than
+# processors run at once, but never more claimed work than the machine has; at most
+# 24 at once keeps the sanitizers' memory in bounds. A claim is at most 200.
+cpus=$(nproc)
+slots=$((100 * (cpus > 2 ? cpus : 2)))
+jobs=$((4 * cpus < 24 ? 4 * cpus : 24))
+printf '{"version":{"major":1,"minor":0},"local":[{"cpu":[{"id":"0","slots":%d}]}]}\n' "$slots" \
+  >zenu_cpu_spec.json
+ctest --output-on-failure --parallel "$jobs" --resource-spec-file zenu_cpu_spec.json --timeout 600 "$@"

@@ -125,6 +125,23 @@ void Receive(int socket, LivelibEngine** engine, std::atomic<bool>* run, std::at
     }
 }
 
+// Both stations' receive threads, stopped and joined on every way out of the test (a
+// failed assertion returns early; a joinable thread left behind aborts the program
+// before the failure is printed).
+struct Receivers {
+    Receivers(LivelibEngine** a, LivelibEngine** b)
+        : ra(Receive, gSocketA, a, &run, &toA), rb(Receive, gSocketB, b, &run, &toB) {}
+    ~Receivers() { Stop(); }
+    void Stop() {
+        run = false;
+        if (ra.joinable()) ra.join();
+        if (rb.joinable()) rb.join();
+    }
+    std::atomic<bool> run{true};
+    std::atomic<int> toA{0}, toB{0};
+    std::thread ra, rb;
+};
+
 TEST(LayerCall, ToneFromOneStationsCaptureArrivesAtTheOthersPlayback) {
     zt::PulseServer pulse;
     ASSERT_TRUE(pulse.Start(
@@ -140,10 +157,7 @@ TEST(LayerCall, ToneFromOneStationsCaptureArrivesAtTheOthersPlayback) {
     Station a, b;
     ASSERT_TRUE(a.Start(SendFromA));
     ASSERT_TRUE(b.Start(SendFromB));
-    std::atomic<bool> run{true};
-    std::atomic<int> toA{0}, toB{0};
-    std::thread ra(Receive, gSocketA, &a.engine, &run, &toA);
-    std::thread rb(Receive, gSocketB, &b.engine, &run, &toB);
+    Receivers receivers(&a.engine, &b.engine);
 
     EngineCallback cbA(&a.engine), cbB(&b.engine);
     zd::PulseDriver da(pulse.Server()), db(pulse.Server());
@@ -160,14 +174,12 @@ TEST(LayerCall, ToneFromOneStationsCaptureArrivesAtTheOthersPlayback) {
     const bool recorded = pulse.Record("b_out.monitor", 2, kRate, 3.0, heard);
     da.stopThread();
     db.stopThread();
-    run = false;
-    ra.join();
-    rb.join();
+    receivers.Stop();
     close(gSocketA);
     close(gSocketB);
     ASSERT_TRUE(recorded);
-    EXPECT_GT(toB.load(), 0);
-    EXPECT_GT(toA.load(), 0) << "the call is full duplex: B sends too";
+    EXPECT_GT(receivers.toB.load(), 0);
+    EXPECT_GT(receivers.toA.load(), 0) << "the call is full duplex: B sends too";
 
     std::ifstream f(heard, std::ios::binary);
     std::vector<int16_t> s;
@@ -203,10 +215,7 @@ TEST(LayerCall, JackAndAlsaStationsHearEachOther) {
     // Each station's own capture off its playback: what plays is the far end alone.
     LivelibSetMonitorGain(&a.engine, -99.5);
     LivelibSetMonitorGain(&b.engine, -99.5);
-    std::atomic<bool> run{true};
-    std::atomic<int> toA{0}, toB{0};
-    std::thread ra(Receive, gSocketA, &a.engine, &run, &toA);
-    std::thread rb(Receive, gSocketB, &b.engine, &run, &toB);
+    Receivers receivers(&a.engine, &b.engine);
 
     const double amp = std::pow(10.0, -12.0 / 20.0);
     zbt::Tester atA, atB;
@@ -265,15 +274,13 @@ TEST(LayerCall, JackAndAlsaStationsHearEachOther) {
     alsa.stopThread();
     zd::JackStop();
     zd::JackCloseDriver();
-    run = false;
-    ra.join();
-    rb.join();
+    receivers.Stop();
     close(gSocketA);
     close(gSocketB);
     ASSERT_EQ(atA.fill.load(), atA.recorded.size());
     ASSERT_EQ(atB.fill.load(), atB.recorded.size());
-    EXPECT_GT(toB.load(), 0);
-    EXPECT_GT(toA.load(), 0);
+    EXPECT_GT(receivers.toB.load(), 0);
+    EXPECT_GT(receivers.toA.load(), 0);
     struct Direction {
         const char* what;
         const zbt::Tester* heard;

@@ -2,10 +2,9 @@
 // never frees its screen (Qt 5.15), and fontconfig keeps its caches to the end, which
 // LeakSanitizer would report at every exit. Add this file to the program's own sources
 // (a library member would not be linked, the runtime defines these hooks already).
-// Allocation stacks are unwound in full so that the suppression matches those frames
-// and nothing else.
-
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+// The suppressions match the frame that allocates, which the sanitizer's frame-pointer
+// unwinder always records. Unwinding every allocation in full (fast_unwind_on_malloc=0)
+// made window tests spend most of their time in the unwinder.
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:QScreen::QScreen\n"
