@@ -24,7 +24,7 @@ struct DesktopAppearance {
 };
 DesktopAppearance PlatformAppearance();
 
-// "black" on an accent whose relative luminance (BT.709 weights) is above 0.5, else "white".
+// "black" or "white", whichever has the higher contrast ratio on the accent.
 QString SelectionTextColour(const QColor& accent);
 // The palette set on the application in dark mode; bright text carries the accent.
 QPalette DarkPalette(const QColor& accent);

@@ -27,6 +27,7 @@
 #include <algorithm>
 
 #include "kit/globals.h"
+#include "kit/looks/looks.h"
 
 QMenu* playerRowMenu = nullptr;
 
@@ -494,7 +495,11 @@ void playerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QPalette::ColorGroup group =
         !enabled ? QPalette::Disabled
                  : ((option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive);
-    painter->setPen(option.palette.color(group, QPalette::WindowText));
+    // A selected row without a tag shows the selection colour: its text is chosen against it.
+    const bool onSelection = (option.state & QStyle::State_Selected) && !(tag.isValid() && tag.alpha() > 0);
+    painter->setPen(onSelection
+                        ? QColor(looks::SelectionTextColour(option.palette.color(group, QPalette::Highlight)))
+                        : option.palette.color(group, QPalette::WindowText));
     painter->setFont(option.font);
     const int editing = index.data(playerWidgetItem::EditRole).toInt();
     if (editing != 1) {

@@ -33,6 +33,7 @@
 #include "globals.h"
 #include "live/live_window.h"
 #include "mainwindow.h"
+#include "mainwindow_form.h"
 #include "options.h"
 #include "ports.h"
 #include "process.h"
@@ -126,18 +127,31 @@ TEST_F(WiringUploadsTest, AftFileButtonChoosesAnotherSource) {
         SCOPED_TRACE(c.pick ? c.pick : "cancel");
         QString folder;
         bool seen = false;
-        QTimer::singleShot(50, [&] {
-            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!chooser) return;
+        QString other;   // a modal window that is not the chooser
+        // Polled: the chooser takes its time to come up in a sanitizer build.
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            poll.stop();
+            auto* chooser = qobject_cast<QFileDialog*>(modal);
+            if (!chooser) {
+                other = QString::fromLatin1(modal->metaObject()->className()) + " " + modal->windowTitle();
+                if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+                return;
+            }
             seen = true;
             folder = chooser->directory().absolutePath();
             if (!c.pick) return static_cast<QDialog*>(chooser)->reject();
             chooser->selectFile(QString::fromStdString(temp.File(c.pick)));
             QMetaObject::invokeMethod(chooser, "accept");
         });
+        poll.start();
         QTest::mouseClick(aft->form().filename, Qt::LeftButton);
         settle();
-        EXPECT_TRUE(seen) << "no file chooser";
+        poll.stop();
+        EXPECT_TRUE(seen) << "no file chooser; shown instead: " << other.toStdString();
         EXPECT_EQ(folder, QFileInfo(QString::fromStdString(first)).absolutePath());
         EXPECT_EQ(aft->form().filename->text(), c.shown);
     }
@@ -248,8 +262,11 @@ TEST_F(WiringUploadsTest, ProvisioningFromTheCommandLineAndOnReload) {
     EXPECT_EQ(s.value("Options/ConfigSource").toString(), file);
     EXPECT_NE(s.value("Options/ConfigLoaded", "Not yet loaded").toString(), "Not yet loaded");
 
-    // The Config page's reload button reads the same source again.
+    // The Config page's reload button reads the same source again; the pages are made
+    // when Tools > Options first shows them.
     write(R"({"sip_srv": "second.example.test"})");
+    window.form()->actionOptions->trigger();
+    settle();
     auto* reload = o->findChild<QPushButton*>("update_config");
     ASSERT_NE(reload, nullptr);
     reload->click();

@@ -183,11 +183,13 @@ TEST_F(AudioDialog, WithoutStoredKeysAppliesOffAndShowsTheDefaults) {
     EXPECT_EQ(in->currentItem()->text(0), "System default");
     EXPECT_TRUE(W<QPushButton>(*d, "OK")->isEnabled());
     EXPECT_TRUE(W<QPushButton>(*d, "checkCue")->isEnabled());
-    // The stored default (0,20)-(800,600) is 801 wide: wider than the 800-wide
-    // offscreen screen, so it is halved and centred.
+    // The stored default (0,20)-(800,600) gives the size, 801 x 581: wider than the
+    // 800-wide offscreen screen, so it keeps the screen's width less the frame drawn
+    // round it (halving it cut the channel buttons), and is centred.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     ASSERT_EQ(screen.width(), 800);
-    EXPECT_EQ(d->geometry.size(), QSize(400, 581));
+    const int frame = d->frameGeometry().width() - d->QWidget::geometry().width();
+    EXPECT_EQ(d->geometry.size(), QSize(800 - frame, 581));
     EXPECT_TRUE(screen.contains(d->geometry));
     EXPECT_EQ(d->QWidget::geometry().topLeft(), d->geometry.topLeft());   // the form's minimum may widen it
     Screenshot(*d, "chooseaudioio_qt");
