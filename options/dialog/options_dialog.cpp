@@ -212,7 +212,10 @@ void OptionsForm::setUp() {
 
     const QSize icon(int(6 * baseFontPixelSize), int(12 * baseFontPixelSize));
     QRadioButton* themes[] = {u.radioTheme0, u.radioTheme1, u.radioTheme2, u.radioTheme3};
+    const QString names[] = {OptionsText::tr("Classic"), OptionsText::tr("Grey"), OptionsText::tr("Gold"),
+                             OptionsText::tr("Grey 3D")};
     for (int i = 0; i < 4; ++i) {
+        themes[i]->setText(names[i]);
         themes[i]->setIcon(QIcon(QString::fromLatin1(kSkinShots[i])));
         themes[i]->setIconSize(icon);
     }
@@ -313,7 +316,10 @@ void OptionsForm::connectControls() {
 bool OptionsForm::eventFilter(QObject* watched, QEvent* event) {
     // While the dialog is destroyed its hide arrives as a QDialog's: nothing to store.
     if (watched == &o_ && qobject_cast<Options*>(watched)) {
-        if (event->type() == QEvent::Show) refreshControls();
+        if (event->type() == QEvent::Show) {
+            refreshControls();
+            keepSkinSwatchesWhole();
+        }
         if (event->type() == QEvent::Hide) storeGeometry();
     }
     return QObject::eventFilter(watched, event);
@@ -487,6 +493,11 @@ void OptionsForm::selectTab(int tab, const QString& object) {
 }
 
 int OptionsForm::recordingTabIndex() const { return ui_->tabWidget->indexOf(ui_->tab_Recording); }
+
+void OptionsForm::keepSkinSwatchesWhole() {
+    ui_->frameThemes->setMinimumSize(0, 0);
+    ui_->frameThemes->setMinimumSize(ui_->frameThemes->sizeHint());
+}
 
 void OptionsForm::retranslate() { ui_->retranslateUi(&o_); }
 

@@ -75,6 +75,9 @@ protected:
 
 private:
     void setUp();
+    // The desktop look's least button height would let the page squeeze the skin swatches
+    // below their picture and name; the row keeps the size they ask for.
+    void keepSkinSwatchesWhole();
     void connectControls();
     void fillLanguages();
     void fillRecordModes();

@@ -2180,6 +2180,22 @@ d'image complète</translation>
 <context>
     <name>Options</name>
     <message>
+        <source>Classic</source>
+        <translation>Classique</translation>
+    </message>
+    <message>
+        <source>Grey</source>
+        <translation>Gris</translation>
+    </message>
+    <message>
+        <source>Gold</source>
+        <translation>Or</translation>
+    </message>
+    <message>
+        <source>Grey 3D</source>
+        <translation>Gris 3D</translation>
+    </message>
+    <message>
         <source>Options</source>
         <translation>Options</translation>
     </message>

@@ -2180,6 +2180,22 @@ volledig beeld</translation>
 <context>
     <name>Options</name>
     <message>
+        <source>Classic</source>
+        <translation>Klassiek</translation>
+    </message>
+    <message>
+        <source>Grey</source>
+        <translation>Grijs</translation>
+    </message>
+    <message>
+        <source>Gold</source>
+        <translation>Goud</translation>
+    </message>
+    <message>
+        <source>Grey 3D</source>
+        <translation>Grijs 3D</translation>
+    </message>
+    <message>
         <source>Options</source>
         <translation>Opties</translation>
     </message>

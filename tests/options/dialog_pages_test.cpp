@@ -4,7 +4,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QColor>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,9 +16,14 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "clivelib.h"
+#include "kit/looks/looks.h"
 #include "dialog_fixture.h"
 #include "modal_closer.h"
 #include "protection.h"
@@ -194,6 +202,39 @@ TEST_F(OptionsPages, RadioGroupsShowTheirMemberAndStoreTheirButton) {
         if (c.click) W<QRadioButton>(c.click)->click();
         W<QPushButton>("OK")->click();
         EXPECT_EQ(settings->value(c.key).toString(), QString::fromLatin1(c.storedAfter));
+    }
+}
+
+// The mean colour of a picture drawn at 24 x 48.
+QColor MeanColour(const QIcon& icon) {
+    const QImage img = icon.pixmap(QSize(24, 48)).toImage().convertToFormat(QImage::Format_RGB32);
+    long r = 0, g = 0, b = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            r += c.red(), g += c.green(), b += c.blue();
+        }
+    const long n = std::max(1, img.width() * img.height());
+    return QColor(int(r / n), int(g / n), int(b / n));
+}
+
+// Each skin's swatch is named and shows the colour of the display background that skin
+// paints, so a blue skin is never offered as a red one.
+TEST_F(OptionsPages, EachSkinSwatchIsNamedAndShowsItsSkinsDisplayColour) {
+    Open();
+    Show();
+    const char* const names[] = {"Classic", "Grey", "Gold", "Grey 3D"};
+    for (int i = 0; i < 4; ++i) {
+        QRadioButton* swatch = W<QRadioButton>(("radioTheme" + std::to_string(i)).c_str());
+        SCOPED_TRACE(swatch->objectName().toStdString());
+        EXPECT_EQ(swatch->text(), names[i]);
+        const QColor shown = MeanColour(swatch->icon());
+        const QColor display = MeanColour(QIcon(QString::fromLatin1(looks::SkinFolder(i)) + "/BackGround"));
+        ASSERT_TRUE(display.isValid());
+        EXPECT_LE(std::abs(shown.red() - display.red()) + std::abs(shown.green() - display.green()) +
+                      std::abs(shown.blue() - display.blue()),
+                  24)
+            << "swatch " << shown.name().toStdString() << " display " << display.name().toStdString();
     }
 }
 
