@@ -18,5 +18,5 @@ cpus=$(nproc)
 slots=$((100 * (cpus > 2 ? cpus : 2)))
 jobs=$((4 * cpus < 24 ? 4 * cpus : 24))
 printf '{"version":{"major":1,"minor":0},"local":[{"cpu":[{"id":"0","slots":%d}]}]}\n' "$slots" \
-  >zenu_cpu_spec.json
-ctest --output-on-failure --parallel "$jobs" --resource-spec-file zenu_cpu_spec.json --timeout 600 "$@"
+  >zenu_cpu_slots.json
+ctest --output-on-failure --parallel "$jobs" --resource-spec-file zenu_cpu_slots.json --timeout 600 "$@"
