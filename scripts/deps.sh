@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  build-essential cmake ninja-build pkg-config git python3 clang-format ccache
+  build-essential cmake ninja-build pkg-config git python3 clang-format ccache lld
   libgtest-dev libgmock-dev libbenchmark-dev
   # clang and its libFuzzer runtime: the fuzz programs of scripts/fuzz.sh
   clang libclang-rt-14-dev
