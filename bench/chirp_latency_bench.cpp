@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "build_paths.h"
 #include "ports.h"
 #include "process.h"
 #include "sound_servers.h"
@@ -94,7 +95,7 @@ Spread EngineChirps(const std::string& codec, int channels, const std::string& p
     const std::string in = dir + "/chirps.wav", out = dir + "/heard.wav";
     if (!zt::WriteWav(in, track, kRate, channels, 16)) return {};
     const int port = zt::FreeUdpPort();
-    std::vector<std::string> argv = {ZENU_ENGINE_TOOL, "--local", std::to_string(port), "--remote",
+    std::vector<std::string> argv = {zt::paths::kEngineTool, "--local", std::to_string(port), "--remote",
                                      "127.0.0.1:" + std::to_string(port), "--codec", codec, "--channels",
                                      std::to_string(channels), "--input", in, "--output", out, "--duration",
                                      std::to_string(kRunS),

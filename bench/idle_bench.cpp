@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "build_paths.h"
 #include "program_child.h"
 
 #include <dirent.h>
@@ -65,7 +66,7 @@ double IdlePercent(const Child& child) {
 void BM_IdleCpuProgram(benchmark::State& state) {
     double percent = -1;
     for (auto _ : state) {
-        Child ours = zb::SpawnChild({ZENU_SUBSCRIBE}, true);
+        Child ours = zb::SpawnChild({zt::paths::kSubscribeBin}, true);
         if (!WaitForText(ours, "zenu.shell: startup done", std::chrono::seconds(30))) {
             zb::StopChild(ours);
             state.SkipWithError("the program did not start");

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "build_paths.h"
 #include "catalogue/catalogue.h"
 #include "codecs/codec_adapters.h"
 #include "codecs/telephone.h"
@@ -249,7 +250,7 @@ BENCHMARK(BM_SenderPacket)
 // engine tool (the codec adapters are process-wide, so one process per engine)
 // run against each other for 5 s; their CPU time over the wall time.
 void BM_OpusCallCpu(benchmark::State& state) {
-#ifdef ZENU_ENGINE_TOOL
+#ifdef ZENU_HAS_ENGINE_TOOL
     if (!zt::CoderAvailable(CodecOpusAudio)) {
         state.SkipWithError("Opus adapter not available in this build");
         return;
@@ -258,7 +259,7 @@ void BM_OpusCallCpu(benchmark::State& state) {
     for (auto _ : state) {
         const int portA = 47000 + static_cast<int>(getpid() % 1000) * 2, portB = portA + 1;
         auto spawn = [](int local, int remote) {
-            std::vector<std::string> args = {ZENU_ENGINE_TOOL,
+            std::vector<std::string> args = {zt::paths::kEngineTool,
                                              "--local",
                                              std::to_string(local),
                                              "--remote",

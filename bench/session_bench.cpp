@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "build_paths.h"
 #include "mixer/engine.h"
 #include "livelib.h"
 #include "ports.h"
@@ -76,7 +77,7 @@ public:
     bool Start() {
         if (!zt::PeerProcess::ProgramAvailable("kamailio")) return false;
         port_ = zt::FreeUdpPort();
-        std::ifstream in(std::string(ZENU_SIP_PEERS_DIR) + "/kamailio-registrar.cfg");
+        std::ifstream in(std::string(zt::paths::kSipPeersDir) + "/kamailio-registrar.cfg");
         std::stringstream s;
         s << in.rdbuf();
         std::string cfg = s.str();

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include "build_paths.h"
 #include "program_child.h"
 
 #include <fcntl.h>
@@ -52,7 +53,7 @@ long peakResidentKib(pid_t pid) {
 void BM_ColdStartToFirstWindow(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
-        Child child = zb::SpawnChild({ZENU_SUBSCRIBE}, true, gPlatform);
+        Child child = zb::SpawnChild({zt::paths::kSubscribeBin}, true, gPlatform);
         const bool shown = zb::WaitForText(child, "zenu.shell: window shown", std::chrono::seconds(30));
         const auto elapsed = Clock::now() - start;
         zb::StopChild(child);
@@ -135,7 +136,7 @@ void BM_StartupAgainstMinimalQtWindow(benchmark::State& state) {
     gPlatform = "xcb";
     std::vector<double> ours, minimal;
     for (auto _ : state) {
-        const double a = startToShownMs({ZENU_SUBSCRIBE});
+        const double a = startToShownMs({zt::paths::kSubscribeBin});
         const double b = startToShownMs({self, "--minimal-window"});
         if (a < 0 || b < 0) {
             state.SkipWithError("a window did not show");
@@ -157,7 +158,7 @@ BENCHMARK(BM_StartupAgainstMinimalQtWindow)->UseManualTime()->Unit(benchmark::kM
 void BM_IdlePeakResidentMemory(benchmark::State& state) {
     long shell = -1, baresip = -1;
     for (auto _ : state) {
-        Child ours = zb::SpawnChild({ZENU_SUBSCRIBE}, true, gPlatform);
+        Child ours = zb::SpawnChild({zt::paths::kSubscribeBin}, true, gPlatform);
         if (!zb::WaitForText(ours, "zenu.shell: startup done", std::chrono::seconds(30))) {
             zb::StopChild(ours);
             state.SkipWithError("the shell did not start");

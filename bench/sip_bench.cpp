@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "build_paths.h"
 #include "log.h"
 #include "sipp.h"
 #include "tempdir.h"
@@ -102,7 +103,7 @@ void RunAgainstSipp(benchmark::State& state, const char* scenario, bool calls) {
     run.calls = 0;   // as many as the benchmark's time takes; stopped by its PID
     run.timeout = std::chrono::seconds(0);
     run.traceErrors = false;
-    if (!sipp.Start(std::string(ZENU_SIP_PEERS_DIR) + "/" + scenario, run)) {
+    if (!sipp.Start(std::string(zt::paths::kSipPeersDir) + "/" + scenario, run)) {
         state.SkipWithError(("sipp could not be started: " + sipp.Error()).c_str());
         return;
     }

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "build_paths.h"
 #include "process.h"
 #include "tempdir.h"
 
@@ -96,7 +97,7 @@ TEST(AptSources, NonFreeSourcesFollowTheMachinesOwn) {
 
         zt::PeerProcess shell;
         ASSERT_TRUE(shell.Start({"bash", "-c", ". \"$1\" && nonfree_sources bookworm \"$2\"", "sh",
-                                 ZENU_SOURCE_DIR "/scripts/apt_sources.sh", etc},
+                                 std::string(zt::paths::kSourceDir) + "/scripts/apt_sources.sh", etc},
                                 dir.path()))
             << shell.Error();
         ASSERT_TRUE(shell.WaitForExit(std::chrono::seconds(20)));

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "build_paths.h"
 #include "clivelib.h"
 #include "composed_fixture.h"
 #include "config/station_profile.h"
@@ -80,7 +81,7 @@ TEST_F(CallVideoCameraTest, MissingOrUnsendableCameraLeavesTheCallWithSoundAndSa
     zt::TempDir dir("callcamera");
     zt::PeerProcess far;
     ASSERT_TRUE(far.Start(
-        {ZENU_CALL_VIDEO_STATION, "40", std::string(kNear) + ":" + std::to_string(port), "", "",
+        {zt::paths::kCallVideoStation, "40", std::string(kNear) + ":" + std::to_string(port), "", "",
          "--codec=" + std::to_string(CodecL16), "--bind=" + std::string(kFar), "--live", "--rate=48000",
          "--tone=1000", "--listen=440", "--video=" + std::to_string(w) + "x" + std::to_string(h) + "@15000"},
         dir.path(), {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_CONFIG_HOME", dir.path()}}, dir.path()))
@@ -178,8 +179,8 @@ TEST_F(CallVideoCameraTest, MissingOrUnsendableCameraLeavesTheCallWithSoundAndSa
         EXPECT_TRUE(PumpUntil([&] { return zt::LastHeard(far) > -30.0; }, 15000)) << far.Output();
         EXPECT_TRUE(closer.Closed().isEmpty()) << closer.Closed().join("\n").toStdString();
         if (c.pattern) { EXPECT_GT(finder->Probe()->DroppedFrames(), 0); }
-        QDir().mkpath(QStringLiteral(ZENU_SCREENSHOT_DIR));
-        EXPECT_TRUE(panel->grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR) + "/call_camera_" +
+        QDir().mkpath(QString(zt::paths::kScreenshotDir));
+        EXPECT_TRUE(panel->grab().save(QString(zt::paths::kScreenshotDir) + "/call_camera_" +
                                        c.driver.toLower() + ".png"));
 
         // Hang up: the status line shows the station again, nothing reaches the far end.

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "call_video.h"
 #include "clivelib.h"
 #include "composed_fixture.h"
@@ -149,7 +150,7 @@ TEST_F(CallVideoStationsTest, EachEndDecodesTheOthersCameraUntilHangUp) {
     zt::TempDir farDir;
     zt::PeerProcess far;
     ASSERT_TRUE(far.Start(
-        {ZENU_CALL_VIDEO_STATION, "40", std::string(kNear) + ":" + std::to_string(port), "", "",
+        {zt::paths::kCallVideoStation, "40", std::string(kNear) + ":" + std::to_string(port), "", "",
          "--codec=" + std::to_string(CodecL16), "--bind=" + std::string(kFar), "--live",
          "--video=" + std::to_string(farW) + "x" + std::to_string(farH) + "@15000"},
         farDir.path(), {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_CONFIG_HOME", farDir.path()}}, farDir.path()))
@@ -252,8 +253,8 @@ TEST_F(CallVideoStationsTest, EachEndDecodesTheOthersCameraUntilHangUp) {
         EXPECT_EQ(s.bad, 0) << "frame " << s.frame;
         last = s.frame;
     }
-    QDir().mkpath(QStringLiteral(ZENU_SCREENSHOT_DIR));
-    EXPECT_TRUE(preview->grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR) + "/call_video_stations.png"));
+    QDir().mkpath(QString(zt::paths::kScreenshotDir));
+    EXPECT_TRUE(preview->grab().save(QString(zt::paths::kScreenshotDir) + "/call_video_stations.png"));
 
     // Hang-up: the camera stops (the encoder drains into the sender), the window, the
     // receiver and its port go; the far station gets every picture we sent, then none.

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "call_video.h"
 #include "clivelib.h"
 #include "composed_fixture.h"
@@ -179,8 +180,8 @@ TEST_F(CallVideoWiringTest, FarEndPicturesReachThePreviewOfAVideoStationUntilHan
         EXPECT_NEAR(qGreen(got), want[1], 12);
         EXPECT_NEAR(qBlue(got), want[2], 12);
     }
-    QDir().mkpath(QStringLiteral(ZENU_SCREENSHOT_DIR));
-    EXPECT_TRUE(preview->grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR) + "/call_video.png"));
+    QDir().mkpath(QString(zt::paths::kScreenshotDir));
+    EXPECT_TRUE(preview->grab().save(QString(zt::paths::kScreenshotDir) + "/call_video.png"));
 
     // Hang-up: the window goes, the receiver with it, the port is free again.
     liveLib->Connect(false);

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "baresip_folder.h"
+#include "build_paths.h"
 #include "clivelib.h"
 #include "kamailio_fixture.h"
 #include "platform/callwarning.h"
@@ -154,7 +155,7 @@ TEST_F(IncomingCall, ButtonsGivePickupNothingOrDismiss) {
         ASSERT_NE(xplatformInstance.sound(), nullptr);
         EXPECT_EQ(xplatformInstance.sound()->loops(), QSound::Infinite);
         if (c.button == std::string("pickup")) {
-            const QString dir = QStringLiteral(ZENU_SCREENSHOT_DIR "/looks");
+            const QString dir = QString(zt::paths::kScreenshotDir) + "/looks";
             QDir().mkpath(dir);
             popup->grab().toImage().save(dir + "/callwarning.png");
         }

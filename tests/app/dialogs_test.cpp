@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "build_paths.h"
 #include "dialogs/about.h"
 #include "dialogs/access_codes.h"
 #include "dialogs/asktocall.h"
@@ -110,7 +111,7 @@ TEST(AskToCall, CallHidesFirstThenCallsAndDoneOnlyHides) {
 
 // One run of the reference for many cases: one output line per case.
 QStringList reference(const QStringList& args) {
-    QString command = QStringLiteral("python3 " ZENU_CODES_REFERENCE);
+    QString command = QStringLiteral("python3 ") + zt::paths::kCodesReference;
     for (const QString& a : args) command += " '" + a + "'";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.toLocal8Bit().constData(), "r"), pclose);
     QStringList lines;
@@ -379,7 +380,7 @@ TEST_F(StationCodeTest, TheDialogShowsTheStationAndItsForm) {
         shownName = dialog->findChild<QLabel*>("station")->text();
         sheet = dialog->findChild<QLabel*>("station")->styleSheet();
         logo = dialog->findChild<QPushButton*>("logo")->size();
-        const QString dir = QStringLiteral(ZENU_SCREENSHOT_DIR "/looks");
+        const QString dir = QString(zt::paths::kScreenshotDir) + "/looks";
         QDir().mkpath(dir);
         dialog->grab().toImage().save(dir + "/stationpincode.png");
     };

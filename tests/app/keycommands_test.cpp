@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "build_paths.h"
 #include "dialogs/keycommands.h"
 #include "globals.h"
 #include "tempdir.h"
@@ -234,8 +235,8 @@ TEST_F(KeyCommandsTest, Screenshot) {
     EXPECT_EQ(shot.height(), 492 * keys.devicePixelRatio());
     EXPECT_GE(shot.width(), 545 * keys.devicePixelRatio());
     EXPECT_EQ(qobject_cast<QPushButton*>(keys.findChild<QPushButton*>("Ok"))->text(), "Save");
-    QDir().mkpath(QStringLiteral(ZENU_SCREENSHOT_DIR));
-    EXPECT_TRUE(shot.save(QStringLiteral(ZENU_SCREENSHOT_DIR) + "/keycommands.png"));
+    QDir().mkpath(QString(zt::paths::kScreenshotDir));
+    EXPECT_TRUE(shot.save(QString(zt::paths::kScreenshotDir) + "/keycommands.png"));
 }
 
 }   // namespace

@@ -40,6 +40,7 @@
 #include <filesystem>
 
 #include "baresip_folder.h"
+#include "build_paths.h"
 #include "clivelib.h"
 #include "devices/layer_adapters.h"
 #include "kamailio_fixture.h"
@@ -106,7 +107,7 @@ const std::string kNearAddress = "127.0.0.2", kFarAddress = "127.0.0.3";
 void StartFarStation(zt::PeerProcess* far, const std::string& folder, int* port) {
     *port = zt::FreeUdpPortPair();
     ASSERT_GT(*port, 0);
-    ASSERT_TRUE(far->Start({ZENU_CALL_STATION, "32", kNearAddress + ":" + std::to_string(*port), "", "",
+    ASSERT_TRUE(far->Start({zt::paths::kCallStation, "32", kNearAddress + ":" + std::to_string(*port), "", "",
                             "--rate=48000", "--bind=" + kFarAddress, "--live", "--tone=1000", "--listen=440"},
                            folder))
         << far->Error();

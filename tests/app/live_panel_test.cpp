@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "build_paths.h"
 #include "live/button_long_press.h"
 #include "clivelib.h"
 #include "globals.h"
@@ -363,7 +364,7 @@ TEST_F(LivePanel, FitButtonFontOnARealButton) {
 }
 
 void SaveShot(QWidget& w, const QString& name) {
-    const QString folder = QStringLiteral(ZENU_SCREENSHOT_DIR);
+    const QString folder = QString(zt::paths::kScreenshotDir);
     QDir().mkpath(folder);
     const QImage image = w.grab().toImage();
     EXPECT_FALSE(image.isNull());

@@ -20,6 +20,7 @@
 
 #include <memory>
 
+#include "build_paths.h"
 #include "dialogs/about.h"
 #include "dialogs/stationpincode.h"
 #include "globals.h"
@@ -31,7 +32,7 @@
 namespace {
 
 QString sourceText(const QString& relative) {
-    QFile f(QStringLiteral(ZENU_SOURCE_DIR "/") + relative);
+    QFile f(QString(zt::paths::kSourceDir) + "/" + relative);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(f.readAll());
 }
@@ -232,7 +233,7 @@ TEST_F(TranslationTest, QtsGermanComesFromQtsTranslationFolder) {
     ASSERT_TRUE(QFile::exists(folder + "/qt_de.qm")) << "qttranslations5-l10n";
     state.current = QLocale::German;
     looks::TranslationHooks elsewhere = hooks;
-    elsewhere.qtFolder = QStringLiteral(ZENU_SOURCE_DIR);   // holds no qt_de.qm
+    elsewhere.qtFolder = QString(zt::paths::kSourceDir);   // holds no qt_de.qm
     looks::LoadTranslations(state, QLocale::German, &owner, elsewhere);
     EXPECT_NE(state.app, nullptr);
     EXPECT_EQ(state.qt, nullptr);
@@ -364,7 +365,7 @@ protected:
         EXPECT_EQ(shot.size(), window->size() * window->devicePixelRatioF());
         ASSERT_TRUE(shot.save(dir + "/" + name + ".png")) << qPrintable(name);
     }
-    const QString dir = QStringLiteral(ZENU_SCREENSHOT_DIR "/looks");
+    const QString dir = QString(zt::paths::kScreenshotDir) + "/looks";
     QPalette start;
     std::unique_ptr<MainWindow> window;
 };

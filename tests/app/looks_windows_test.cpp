@@ -44,6 +44,7 @@
 #include <utility>
 #include <vector>
 
+#include "build_paths.h"
 #include "composed_fixture.h"
 #include "tone.h"
 #include "binding/dialogs/chooseaudioio.h"
@@ -718,7 +719,7 @@ TEST_P(WindowLooks, ReadableWholeAndPlaced) {
     ASSERT_TRUE(top->isVisible()) << row.name;
 
     const QImage shot = top->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QString dir = QStringLiteral(ZENU_SCREENSHOT_DIR "/windows");
+    const QString dir = QString(zt::paths::kScreenshotDir) + "/windows";
     QDir().mkpath(dir);
     // A run on a desktop-sized screen keeps its own pictures.
     const QSize screen = QGuiApplication::primaryScreen()->size();

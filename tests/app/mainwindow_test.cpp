@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include "build_paths.h"
 #include "clivelib.h"
 #include "globals.h"
 #include "h264_decoder.h"
@@ -480,8 +481,8 @@ TEST_F(MainWindowTest, ScreenshotOfTheLogoScreenBeforeStartupCompletes) {
         for (int x = 0; x < shot.width(); x += 2)
             if (shot.pixelColor(x, y).lightness() > 200) ++light;
     EXPECT_GT(light, 100);
-    const QString out = QStringLiteral(ZENU_SCREENSHOT_DIR) + "/mainwindow.png";
-    QDir().mkpath(QStringLiteral(ZENU_SCREENSHOT_DIR));
+    const QString out = QString(zt::paths::kScreenshotDir) + "/mainwindow.png";
+    QDir().mkpath(QString(zt::paths::kScreenshotDir));
     EXPECT_TRUE(shot.save(out));
 }
 

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "build_paths.h"
 #include "clivelib.h"
 #include "composed_fixture.h"
 #include "wiring.h"
@@ -53,13 +54,13 @@ TEST_F(MenusTest, EntriesInOrderWithScreenshots) {
                            "Presence", "-", "About"}));
     EXPECT_EQ(texts(window.menuPresence()),
               (QStringList{"available", "away", "on the phone", "busy", "offline"}));
-    QDir().mkpath(QStringLiteral(ZENU_SCREENSHOT_DIR));
-    EXPECT_TRUE(window.grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR) + "/mainwindow_menus.png"));
+    QDir().mkpath(QString(zt::paths::kScreenshotDir));
+    EXPECT_TRUE(window.grab().save(QString(zt::paths::kScreenshotDir) + "/mainwindow_menus.png"));
     for (QMenu* menu : {window.menuFile(), window.menuTools()}) {
         menu->popup(window.mapToGlobal(QPoint(0, 22)));
         settle();
         EXPECT_TRUE(
-            menu->grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR) + "/menu_" + menu->objectName() + ".png"));
+            menu->grab().save(QString(zt::paths::kScreenshotDir) + "/menu_" + menu->objectName() + ".png"));
         menu->hide();
     }
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "build_paths.h"
 #include "process.h"
 #include "tempdir.h"
 
@@ -33,7 +34,7 @@ TEST(CallNoticeAtExit, ExitCodeZeroAfterAnIncomingCall) {
                                           {"XDG_RUNTIME_DIR", dir.path()},
                                           {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir.File("no-bus")},
                                           {"ASAN_OPTIONS", "detect_leaks=0"}};
-        std::vector<std::string> argv = {ZENU_NOTICE_PROBE};
+        std::vector<std::string> argv = {zt::paths::kNoticeProbe};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         zt::PeerProcess probe;
         ASSERT_TRUE(probe.Start(argv, dir.path(), env)) << probe.Error();

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "baresip_folder.h"
+#include "build_paths.h"
 #include "clivelib.h"
 #include "choosestation.h"
 #include "composed_fixture.h"
@@ -183,8 +184,9 @@ TEST_P(ProgramCallLostTest, FarEndKilledShowsNoAudioAndTheSinkFallsSilent) {
     ASSERT_NE(meter, nullptr);
     EXPECT_LE(meter->receiveGroup().peak[0], 1);
     EXPECT_EQ(meter->receiveGroup().lit[0], 0);
-    QDir().mkpath(ZENU_SCREENSHOT_DIR);
-    EXPECT_TRUE(panel->grab().save(QString(ZENU_SCREENSHOT_DIR "/no-audio-%1.png").arg(c.alertSeconds)));
+    QDir().mkpath(zt::paths::kScreenshotDir);
+    EXPECT_TRUE(
+        panel->grab().save((QString(zt::paths::kScreenshotDir) + "/no-audio-%1.png").arg(c.alertSeconds)));
 
     // What the sink played: bob's 1 kHz up to the kill (and what the jitter buffer
     // and the device still held), then nothing of it.

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "build_paths.h"
 #include "process.h"
 #include "tempdir.h"
 
@@ -51,7 +52,7 @@ TEST(ProgramScript, EveryWindowKeyAndDropThenACloseThatEndsTheProcess) {
                                       {"XDG_RUNTIME_DIR", dir.path()},
                                       {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir.File("no-bus")},
                                       {"PULSE_SERVER", "unix:" + dir.File("no-pulse")},
-                                      {"ZENU_SCRIPT_SHOTS", ZENU_SCREENSHOT_DIR},
+                                      {"ZENU_SCRIPT_SHOTS", zt::paths::kScreenshotDir},
                                       {"ZENU_SCRIPT_WAV", wav},
                                       {"ZENU_SCRIPT_MP3", mp3},
                                       {"ZENU_SCRIPT_CSV", csv},
@@ -59,7 +60,7 @@ TEST(ProgramScript, EveryWindowKeyAndDropThenACloseThatEndsTheProcess) {
                                       // the other sanitizers stay on.
                                       {"ASAN_OPTIONS", "detect_leaks=0"}};
     zt::PeerProcess program;
-    ASSERT_TRUE(program.Start({ZENU_SCRIPT_PROBE}, dir.path(), env)) << program.Error();
+    ASSERT_TRUE(program.Start({zt::paths::kScriptProbe}, dir.path(), env)) << program.Error();
     ASSERT_TRUE(program.WaitForLine("^CLOSING", 280s)) << program.Output();
     const auto closing = steady_clock::now();
     const bool ended = program.WaitForExit(10s);

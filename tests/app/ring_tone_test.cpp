@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "process.h"
 #include "sound_servers.h"
 #include "tempdir.h"
@@ -27,7 +28,8 @@ TEST(RingTone, IncomingCallRingsOnTheDefaultSink) {
     env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + dir.File("no-bus");   // the window fallback
     env["HOME"] = dir.path();
     env["XDG_RUNTIME_DIR"] = dir.path();
-    ASSERT_TRUE(probe.Start({ZENU_PLATFORM_PROBE, "notify", "Studio", "1", "wait:8000"}, dir.path(), env))
+    ASSERT_TRUE(
+        probe.Start({zt::paths::kPlatformProbe, "notify", "Studio", "1", "wait:8000"}, dir.path(), env))
         << probe.Error();
     ASSERT_TRUE(probe.WaitForLine("popup:1 state:1", std::chrono::seconds(20))) << probe.Output();
 

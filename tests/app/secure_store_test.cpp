@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "build_paths.h"
 #include "platform/secure_store.h"
 #include "process.h"
 #include "session_bus.h"
@@ -199,10 +200,10 @@ protected:
                                           {"XDG_DATA_HOME", dir_.File("data")},
                                           {"XDG_CONFIG_HOME", dir_.File("config")},
                                           {"XDG_RUNTIME_DIR", dir_.File("run")}};
-        EXPECT_TRUE(
-            session.Start({"dbus-run-session", "--", ZENU_KEYRING_SESSION, mode, "--", ZENU_STORE_PROBE,
-                           "secret-service", std::to_string(timeoutMs), "unused", op, text},
-                          dir_.path(), env))
+        EXPECT_TRUE(session.Start(
+            {"dbus-run-session", "--", zt::paths::kKeyringSession, mode, "--", zt::paths::kStoreProbe,
+             "secret-service", std::to_string(timeoutMs), "unused", op, text},
+            dir_.path(), env))
             << session.Error();
         ProbeResult r;
         EXPECT_TRUE(session.WaitForExit(std::chrono::seconds(60))) << session.Output();
@@ -278,7 +279,7 @@ TEST(SecureStoreUnansweredService, OneTimeOutCoversTheReadsThatFollowIt) {
     env["XDG_RUNTIME_DIR"] = dir.path();
     zt::PeerProcess probe;
     const int timeoutMs = 1000;
-    ASSERT_TRUE(probe.Start({ZENU_STORE_PROBE, "secret-service", std::to_string(timeoutMs), "unused",
+    ASSERT_TRUE(probe.Start({zt::paths::kStoreProbe, "secret-service", std::to_string(timeoutMs), "unused",
                              "dec-run", "AAAAAAAAAAAAAAAAAAAAAA"},
                             dir.path(), env))
         << probe.Error();

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "build_paths.h"
 #include "platform/scheme_registration.h"
 #include "process.h"
 #include "single_instance.h"
@@ -94,7 +95,7 @@ protected:
 
     // Starts the program and waits until its hand-over server listens.
     void StartFirst(zt::PeerProcess& p, const zt::PeerProcess::Env& env,
-                    const char* program = ZENU_SUBSCRIBE_BIN) {
+                    const char* program = zt::paths::kSubscribeBin) {
         ASSERT_TRUE(p.Start({program}, dir_.path(), env)) << p.Error();
         ASSERT_TRUE(p.WaitForLine("listening .*com\\.orvell\\.zens", kStart)) << p.Output();
     }
@@ -118,7 +119,7 @@ protected:
 TEST_F(SingleInstance, SecondStartHandsItsFirstArgumentOverAsExactBytes) {
     const auto env = User("u");
     zt::PeerProcess a;
-    StartFirst(a, env, ZENU_INSTANCE_PROBE_BIN);
+    StartFirst(a, env, zt::paths::kInstanceProbeBin);
 
     const struct {
         std::vector<std::string> args;
@@ -136,7 +137,7 @@ TEST_F(SingleInstance, SecondStartHandsItsFirstArgumentOverAsExactBytes) {
         {{"/tmp/first.wav", "/tmp/second.wav", "/tmp/third.wav"}, "import /tmp/first.wav"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> argv = {ZENU_SUBSCRIBE_BIN};
+        std::vector<std::string> argv = {zt::paths::kSubscribeBin};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         StartSecond(argv, env);
         const std::string hex = Hex(c.args[0]);
@@ -149,7 +150,7 @@ TEST_F(SingleInstance, SecondStartHandsItsFirstArgumentOverAsExactBytes) {
 
     // Without an argument nothing is sent at all.
     const size_t before = a.Output().size();
-    StartSecond({ZENU_SUBSCRIBE_BIN}, env);
+    StartSecond({zt::paths::kSubscribeBin}, env);
     EXPECT_EQ(a.Output().substr(before).find("hand-over"), std::string::npos);
     EXPECT_TRUE(a.Running());
 }
@@ -165,7 +166,7 @@ TEST_F(SingleInstance, AKilledInstanceNeverBlocksTheNextStart) {
 
     zt::PeerProcess c;
     StartFirst(c, env);
-    StartSecond({ZENU_SUBSCRIBE_BIN, "/tmp/after-crash.wav"}, env);
+    StartSecond({zt::paths::kSubscribeBin, "/tmp/after-crash.wav"}, env);
     EXPECT_TRUE(c.WaitForLine("hand-over bytes " + Hex("/tmp/after-crash.wav"), kStart)) << c.Output();
 }
 
@@ -174,7 +175,7 @@ TEST_F(SingleInstance, TwoUsersDoNotSeeEachOther) {
     zt::PeerProcess b;
     StartFirst(a, User("one"));
     StartFirst(b, User("two"));   // a first instance of its own, beside a
-    StartSecond({ZENU_SUBSCRIBE_BIN, "/tmp/for-two.wav"}, User("two"));
+    StartSecond({zt::paths::kSubscribeBin, "/tmp/for-two.wav"}, User("two"));
     EXPECT_TRUE(b.WaitForLine("hand-over bytes " + Hex("/tmp/for-two.wav"), kStart)) << b.Output();
     EXPECT_EQ(a.Output().find("hand-over"), std::string::npos) << a.Output();
     EXPECT_TRUE(a.Running());
@@ -222,7 +223,7 @@ TEST_F(SingleInstance, ALongRuntimeFolderStillListensAndHandsOver) {
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 077, 0u) << std::oct << st.st_mode;
 
-    StartSecond({ZENU_SUBSCRIBE_BIN, "/tmp/long-run.wav"}, one);
+    StartSecond({zt::paths::kSubscribeBin, "/tmp/long-run.wav"}, one);
     EXPECT_TRUE(a.WaitForLine("hand-over bytes " + Hex("/tmp/long-run.wav"), kStart)) << a.Output();
     EXPECT_EQ(b.Output().find("hand-over"), std::string::npos) << b.Output();
     EXPECT_TRUE(b.Running());
@@ -241,7 +242,7 @@ TEST_F(SingleInstance, ASecondPortableStartFromTheSameDriveEndsAtOnce) {
     EXPECT_TRUE(QFile::exists(
         QString::fromStdString(dir_.File("u-data/applications/zenu-subscribe-portable.desktop"))));
 
-    StartSecond({ZENU_SUBSCRIBE_BIN, "/tmp/x.wav"}, env);
+    StartSecond({zt::paths::kSubscribeBin, "/tmp/x.wav"}, env);
     EXPECT_EQ(p.Output().find("hand-over"), std::string::npos) << p.Output();
 
     // An installed copy runs beside the portable one, and leaves the portable one's
@@ -249,7 +250,7 @@ TEST_F(SingleInstance, ASecondPortableStartFromTheSameDriveEndsAtOnce) {
     auto installed = env;
     installed["ZENU_PORTABLE_ROOT"] = "";
     zt::PeerProcess i;
-    ASSERT_TRUE(i.Start({ZENU_SUBSCRIBE_BIN}, dir_.path(), installed)) << i.Error();
+    ASSERT_TRUE(i.Start({zt::paths::kSubscribeBin}, dir_.path(), installed)) << i.Error();
     ASSERT_TRUE(i.WaitForLine("hand-over socket in use", kStart)) << i.Output();
     EXPECT_TRUE(p.Running());
     EXPECT_TRUE(i.Running());
@@ -262,9 +263,9 @@ TEST_F(SingleInstance, SchemeLinkReachesTheRunningOne) {
     auto env = User("u");
     const SchemeFolders folders{QString::fromStdString(env["XDG_DATA_HOME"]),
                                 QString::fromStdString(env["XDG_CONFIG_HOME"])};
-    ASSERT_EQ(RegisterUrlScheme(ZENU_SUBSCRIBE_BIN, folders), SchemeResult::Written);
+    ASSERT_EQ(RegisterUrlScheme(zt::paths::kSubscribeBin, folders), SchemeResult::Written);
     zt::PeerProcess a;
-    StartFirst(a, env, ZENU_INSTANCE_PROBE_BIN);   // with a station list stand-in, as above
+    StartFirst(a, env, zt::paths::kInstanceProbeBin);   // with a station list stand-in, as above
 
     const std::string link = "zenu://studio.example:5004?Name=Studio%20\xc3\x84";
     env["XDG_DATA_DIRS"] = dir_.File("none");
@@ -284,8 +285,8 @@ TEST_F(SingleInstance, SchemeLinkReachesTheRunningOne) {
 TEST_F(SingleInstance, RestartAfterRestoreComesUpAsFirstInstanceWithoutArguments) {
     const auto env = User("u");
     zt::PeerProcess a;
-    StartFirst(a, env, ZENU_INSTANCE_PROBE_BIN);
-    StartSecond({ZENU_INSTANCE_PROBE_BIN, "/tmp/Backup.zip"}, env);
+    StartFirst(a, env, zt::paths::kInstanceProbeBin);
+    StartSecond({zt::paths::kInstanceProbeBin, "/tmp/Backup.zip"}, env);
 
     // The first process ends; its child logs into the same file.
     ASSERT_TRUE(a.WaitForExit(kStart)) << a.Output();
@@ -304,7 +305,7 @@ TEST_F(SingleInstance, RestartAfterRestoreComesUpAsFirstInstanceWithoutArguments
 
     // It listens, so it holds the guard: a third start hands over to it.
     ASSERT_TRUE(WaitForLog(a, std::regex("listening[\\s\\S]*listening"), kStart)) << a.Output();
-    StartSecond({ZENU_INSTANCE_PROBE_BIN, "/tmp/after-restart.wav"}, env);
+    StartSecond({zt::paths::kInstanceProbeBin, "/tmp/after-restart.wav"}, env);
     EXPECT_TRUE(WaitForLog(a, std::regex("hand-over bytes " + Hex("/tmp/after-restart.wav")), kStart))
         << a.Output();
 }

@@ -15,6 +15,7 @@
 
 #include <vector>
 
+#include "build_paths.h"
 #include "tempdir.h"
 #include "ts_coverage.h"
 
@@ -53,7 +54,7 @@ const char* const kSources[] = {
 const char* const kLanguages[] = {"de", "es", "fr", "it", "nl", "pt"};
 
 QString Translations(const char* lang) {
-    return QString(ZENU_SOURCE_DIR "/resources/translations/translation_%1.ts").arg(lang);
+    return (QString(zt::paths::kSourceDir) + "/resources/translations/translation_%1.ts").arg(lang);
 }
 
 class TranslationCoverageTest : public ::testing::Test {
@@ -65,8 +66,8 @@ protected:
         for (const char* s : kSources) args << s;
         args << "-ts" << out;
         QProcess lupdate;
-        lupdate.setWorkingDirectory(ZENU_SOURCE_DIR);
-        lupdate.start(ZENU_LUPDATE, args);
+        lupdate.setWorkingDirectory(zt::paths::kSourceDir);
+        lupdate.start(zt::paths::kLupdate, args);
         if (!lupdate.waitForFinished(120000) || lupdate.exitCode() != 0) {
             error = "lupdate failed: " + QString::fromLocal8Bit(lupdate.readAllStandardError());
             return;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "clivelib.h"
 #include "composed_fixture.h"
 #include "wiring.h"
@@ -141,9 +142,9 @@ TEST_F(WiringCatalogueTest, EveryWindowReadsItsDefaultsFromAnEmptyStore) {
                   window.playerWindow()),
          [&] { return window.playerWindow() ? window.playerWindow()->geometry() : QRect(); }},
     };
-    QDir().mkpath(QStringLiteral(ZENU_SCREENSHOT_DIR));
-    window.grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR "/catalogue_main_window.png"));
-    if (stations) stations->grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR "/catalogue_station_list.png"));
+    QDir().mkpath(QString(zt::paths::kScreenshotDir));
+    window.grab().save(QString(zt::paths::kScreenshotDir) + "/catalogue_main_window.png");
+    if (stations) stations->grab().save(QString(zt::paths::kScreenshotDir) + "/catalogue_station_list.png");
     for (const Row& r : rows) {
         SCOPED_TRACE(r.key);
         const QVariant got = r.read();

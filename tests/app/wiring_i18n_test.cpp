@@ -21,6 +21,7 @@
 #include <functional>
 #include <vector>
 
+#include "build_paths.h"
 #include "clivelib.h"
 #include "composed_fixture.h"
 #include "wiring.h"
@@ -62,8 +63,8 @@ protected:
         window.setLanguage(QLocale::German);
         settle();
         for (const Text& t : texts) EXPECT_EQ(t.read(), t.german) << t.what << " in German";
-        QDir().mkpath(ZENU_SCREENSHOT_DIR);
-        EXPECT_TRUE(shot->grab().save(QString(ZENU_SCREENSHOT_DIR "/%1_de.png").arg(name)));
+        QDir().mkpath(zt::paths::kScreenshotDir);
+        EXPECT_TRUE(shot->grab().save((QString(zt::paths::kScreenshotDir) + "/%1_de.png").arg(name)));
         window.setLanguage(QLocale::English);
         settle();
         for (const Text& t : texts) EXPECT_EQ(t.read(), t.english) << t.what << " back in English";
@@ -130,8 +131,8 @@ TEST_F(I18nWiringTest, TheLivePanelKeepsItsFileAndCallTimeDuringACall) {
     EXPECT_EQ(ui.connectTime->text(), callTime);
     EXPECT_EQ(ui.playcounter->text(), counter);
     EXPECT_EQ(ui.PlayButton->toolTip(), "Abspielen");
-    QDir().mkpath(ZENU_SCREENSHOT_DIR);
-    window.grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR "/live_panel_call_de.png"));
+    QDir().mkpath(zt::paths::kScreenshotDir);
+    window.grab().save(QString(zt::paths::kScreenshotDir) + "/live_panel_call_de.png");
     window.setLanguage(QLocale::English);
     settle();
     EXPECT_EQ(ui.PlayFile->text(), fileLabel);
@@ -219,8 +220,8 @@ TEST_F(I18nWiringTest, TheStationEditorFollowsTheLanguage) {
     window.AddStation();
     settle();
     for (const Text& t : texts) EXPECT_EQ(t.read(), t.german) << t.what << " in German";
-    QDir().mkpath(ZENU_SCREENSHOT_DIR);
-    editor->grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR "/station_editor_de.png"));
+    QDir().mkpath(zt::paths::kScreenshotDir);
+    editor->grab().save(QString(zt::paths::kScreenshotDir) + "/station_editor_de.png");
     window.HideAddStation();
     window.setLanguage(QLocale::English);
     settle();
@@ -256,8 +257,8 @@ TEST_F(I18nWiringTest, TheKeyCommandsDialogFollowsTheLanguage) {
     settle();
     EXPECT_EQ(table->horizontalHeaderItem(0)->text(), "Taste");
     EXPECT_EQ(firstCommand(), "Keine");
-    QDir().mkpath(ZENU_SCREENSHOT_DIR);
-    keys->grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR "/key_commands_de.png"));
+    QDir().mkpath(zt::paths::kScreenshotDir);
+    keys->grab().save(QString(zt::paths::kScreenshotDir) + "/key_commands_de.png");
     keys->hide();
     window.setLanguage(QLocale::English);
     settle();

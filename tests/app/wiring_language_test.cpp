@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "composed_fixture.h"
 #include "wiring.h"
 #include "editor_window.h"
@@ -184,10 +185,10 @@ TEST_F(WiringLanguageTest, TheDialogsFollowTheLanguageAndBack) {
     window.ShowOptions();
     ExpectTexts(windows, true, kRefilled);
     settle();   // the layouts take the longer texts
-    QDir().mkpath(ZENU_SCREENSHOT_DIR);
+    QDir().mkpath(zt::paths::kScreenshotDir);
     for (const auto& w : windows)
-        EXPECT_TRUE(
-            w.second->grab().save(QString::fromStdString(ZENU_SCREENSHOT_DIR "/" + w.first + "_de.png")))
+        EXPECT_TRUE(w.second->grab().save(
+            QString::fromStdString(std::string(zt::paths::kScreenshotDir) + "/" + w.first + "_de.png")))
             << w.first;
 
     window.setLanguage(QLocale::English);

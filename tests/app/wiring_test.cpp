@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "build_paths.h"
 #include "clivelib.h"
 #include "composed_fixture.h"
 #include "choosestation.h"
@@ -167,8 +168,8 @@ TEST_F(WiringTest, TheStationListFollowsTheLanguage) {
     auto* tree = dialog->findChild<QTreeWidget*>();
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->headerItem()->text(2), "Zuletzt benutzt");
-    QDir().mkpath(ZENU_SCREENSHOT_DIR);
-    dialog->grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR "/station_list_de.png"));
+    QDir().mkpath(zt::paths::kScreenshotDir);
+    dialog->grab().save(QString(zt::paths::kScreenshotDir) + "/station_list_de.png");
     window.setLanguage(QLocale::English);
     EXPECT_EQ(done->text(), "Done");
     EXPECT_EQ(tree->headerItem()->text(2), "Last used");
@@ -301,8 +302,8 @@ TEST_F(WiringTest, TheProgramsOwnWindowsOpenFromTheMainWindow) {
     settle();
     ASSERT_NE(config(window), nullptr);
     EXPECT_TRUE(config(window)->isVisible());
-    QDir().mkpath(QStringLiteral(ZENU_SCREENSHOT_DIR));
-    EXPECT_TRUE(config(window)->grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR) + "/options_from_menu.png"));
+    QDir().mkpath(QString(zt::paths::kScreenshotDir));
+    EXPECT_TRUE(config(window)->grab().save(QString(zt::paths::kScreenshotDir) + "/options_from_menu.png"));
     emit config(window)->hideme();
     settle();
 

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "aft_dira_support.h"
+#include "build_paths.h"
 #include "composed_fixture.h"
 #include "wiring.h"
 #include "editor_window.h"
@@ -207,7 +208,7 @@ TEST_F(WiringUploadsTest, UpdateCheckAtStartAsksTheConfiguredServer) {
     const int port = zt::FreeTcpPort();
     zt::PeerProcess server;
     ASSERT_TRUE(server.Start(
-        {"python3", ZENU_UPDATE_SERVER, std::to_string(port), www.toStdString(), log.toStdString()},
+        {"python3", zt::paths::kUpdateServer, std::to_string(port), www.toStdString(), log.toStdString()},
         temp.path()))
         << server.Error();
     ASSERT_TRUE(server.WaitForTcpPort(port, 10s));

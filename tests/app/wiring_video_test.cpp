@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "build_paths.h"
 #include "clivelib.h"
 #include "editor_window.h"
 #include "globals.h"
@@ -88,8 +89,8 @@ protected:
         }
     };
     static void Screenshot(QWidget* w, const QString& name) {
-        QDir().mkpath(ZENU_SCREENSHOT_DIR);
-        w->grab().save(QString(ZENU_SCREENSHOT_DIR) + "/" + name + ".png");
+        QDir().mkpath(zt::paths::kScreenshotDir);
+        w->grab().save(QString(zt::paths::kScreenshotDir) + "/" + name + ".png");
     }
 
     zat::XdgHome home;
@@ -229,7 +230,7 @@ TEST_F(VideoFilesTest, UploadDialogSendsTheMuxedVideoFile) {
     QDir().mkpath(QString::fromStdString(received));
     const int port = zt::FreeTcpPort();
     zt::PeerProcess http;
-    ASSERT_TRUE(http.Start({"python3", "-u", std::string(ZENU_TEST_PEERS_DIR) + "/http/put_server.py",
+    ASSERT_TRUE(http.Start({"python3", "-u", std::string(zt::paths::kTestPeersDir) + "/http/put_server.py",
                             std::to_string(port), received, "201"},
                            dir.path()));
     ASSERT_TRUE(http.WaitForTcpPort(port, std::chrono::seconds(10)));

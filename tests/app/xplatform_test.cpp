@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 
+#include "build_paths.h"
 #include "platform/callwarning.h"
 #include "platform/xplatform.h"
 #include "process.h"
@@ -276,7 +277,7 @@ protected:
     }
 
     ProbeRun Probe(const std::vector<std::string>& args, const zt::PeerProcess::Env& env) {
-        std::vector<std::string> argv = {ZENU_PLATFORM_PROBE};
+        std::vector<std::string> argv = {zt::paths::kPlatformProbe};
         argv.insert(argv.end(), args.begin(), args.end());
         zt::PeerProcess probe;
         zt::PeerProcess::Env all = env;

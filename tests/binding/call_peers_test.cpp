@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "build_paths.h"
 #include "call_control_station.h"
 #include "clivelib.h"
 #include "ports.h"
@@ -91,7 +92,7 @@ TEST(CallRtpProcesses, L16At44100BothWaysAndDisconnect) {
     const std::string nearAddress = "127.0.0.2";
     const std::string farAddress = "127.0.0.3";
     zt::PeerProcess far;
-    ASSERT_TRUE(far.Start({ZENU_CALL_STATION, "32", nearAddress + ":" + std::to_string(port), "", "",
+    ASSERT_TRUE(far.Start({zt::paths::kCallStation, "32", nearAddress + ":" + std::to_string(port), "", "",
                            "--rate=44100", "--bind=" + farAddress, "--live", "--tone=1000", "--listen=440"},
                           dir.path()))
         << far.Error();
@@ -230,7 +231,7 @@ TEST_F(CallSrt, ListeningStationHearsAStationRelayedBySrtLiveTransmit) {
                               "srt://127.0.0.1:" + std::to_string(listenPort)));
     ASSERT_TRUE(transmit.WaitForUdpBound(relayPort, 5s)) << transmit.Output();
     zt::PeerProcess far;
-    ASSERT_TRUE(far.Start({ZENU_CALL_STATION, "42", "127.0.0.1:" + std::to_string(relayPort), "", "",
+    ASSERT_TRUE(far.Start({zt::paths::kCallStation, "42", "127.0.0.1:" + std::to_string(relayPort), "", "",
                            "--codec=0", "--live", "--tone=1000"},
                           dir.path()))
         << far.Error();
@@ -254,7 +255,7 @@ struct Rendezvous {
     bool Start() {
         for (int i = 0; i < 8; ++i) {
             address = "127.0.37." + std::to_string(2 + (getpid() + i * 37) % 250);
-            if (process.Start({ZENU_RENDEZVOUS, address, "5052"}, dir.path()) &&
+            if (process.Start({zt::paths::kRendezvous, address, "5052"}, dir.path()) &&
                 process.WaitForLine("ready", 5s))
                 return true;
             process.Stop();
@@ -271,9 +272,10 @@ TEST(CallOwnProtocol, TwoStationsPairedByTheRendezvousServer) {
     Rendezvous server;
     ASSERT_TRUE(server.Start()) << server.process.Output();
     zt::PeerProcess far;
-    ASSERT_TRUE(far.Start({ZENU_CALL_STATION, "37", "far", "1002", "pw", "--rendezvous=" + server.address,
-                           "--codec=0", "--live", "--tone=1000", "--listen=440"},
-                          server.dir.path()))
+    ASSERT_TRUE(
+        far.Start({zt::paths::kCallStation, "37", "far", "1002", "pw", "--rendezvous=" + server.address,
+                   "--codec=0", "--live", "--tone=1000", "--listen=440"},
+                  server.dir.path()))
         << far.Error();
     ASSERT_TRUE(far.WaitForLine("live ''", 10s)) << far.Output();
     EXPECT_NE(far.Output().find("code 2 "), std::string::npos) << far.Output();

@@ -37,6 +37,7 @@
 #include <memory>
 #include <string>
 
+#include "build_paths.h"
 #include "clivelib.h"
 #include "devices/layer_adapters.h"
 #include "devices/layer_hooks.h"
@@ -95,8 +96,8 @@ QStringList ChannelNames(const ZenuAudioDevice& d) {
 }
 
 void Screenshot(QWidget& w, const QString& name) {
-    QDir().mkpath(ZENU_SCREENSHOT_DIR);
-    EXPECT_TRUE(w.grab().save(QDir(ZENU_SCREENSHOT_DIR).filePath(name + ".png")));
+    QDir().mkpath(zt::paths::kScreenshotDir);
+    EXPECT_TRUE(w.grab().save(QDir(zt::paths::kScreenshotDir).filePath(name + ".png")));
 }
 
 void PressCell(matrixSelection* m, int row, int column) {

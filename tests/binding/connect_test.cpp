@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "baresip_folder.h"
+#include "build_paths.h"
 #include "call_control_station.h"
 #include "clivelib.h"
 #include "kamailio_fixture.h"
@@ -247,8 +248,8 @@ TEST(CallSipp, RefusalsGiveTheirCodes) {
         ASSERT_GT(sippPort, 0);
         zt::PeerProcess sipp;
         ASSERT_TRUE(sipp.Start(
-            {"sipp", "-nostdin", "-sf", std::string(ZENU_SIP_PEERS_DIR) + "/" + c.scenario, "-i", "127.0.0.1",
-             "-p", std::to_string(sippPort), "-m", "1", "-timeout", "15s", "-bind_local"},
+            {"sipp", "-nostdin", "-sf", std::string(zt::paths::kSipPeersDir) + "/" + c.scenario, "-i",
+             "127.0.0.1", "-p", std::to_string(sippPort), "-m", "1", "-timeout", "15s", "-bind_local"},
             dir.path(), {}, dir.path()))
             << sipp.Error();
         ASSERT_TRUE(sipp.WaitForUdpBound(sippPort, 5s));
@@ -282,9 +283,9 @@ TEST_F(ConnectKamailio, CallAnswerAndHangUpFromEitherSide) {
     using namespace std::chrono_literals;
     const std::string domain = "@" + HostPort();
     zt::PeerProcess far;
-    ASSERT_TRUE(
-        far.Start({ZENU_CALL_STATION, "34", "alice", "bob" + domain, kamailio_fixture::kPassword, "--answer"},
-                  dir.path()))
+    ASSERT_TRUE(far.Start(
+        {zt::paths::kCallStation, "34", "alice", "bob" + domain, kamailio_fixture::kPassword, "--answer"},
+        dir.path()))
         << far.Error();
     ASSERT_TRUE(far.WaitForLine("code 2 ", 10s)) << far.Output() << kam.Output();
 
@@ -329,8 +330,8 @@ TEST_F(ConnectKamailio, TwoProgramsWithTheDefaultMediaPortHearEachOther) {
     using namespace std::chrono_literals;
     const std::string domain = "@" + HostPort();
     zt::PeerProcess far;
-    ASSERT_TRUE(far.Start({ZENU_CALL_STATION, "34", "alice", "bob" + domain, kamailio_fixture::kPassword,
-                           "--answer", "--tone=1000", "--listen=440"},
+    ASSERT_TRUE(far.Start({zt::paths::kCallStation, "34", "alice", "bob" + domain,
+                           kamailio_fixture::kPassword, "--answer", "--tone=1000", "--listen=440"},
                           dir.path()))
         << far.Error();
     ASSERT_TRUE(far.WaitForLine("code 2 ", 10s)) << far.Output() << kam.Output();
@@ -473,8 +474,8 @@ TEST(ConnectSrt, SenderToListenerInAnotherProcess) {
     const int srtPort = zt::FreeUdpPort();
     ASSERT_GT(srtPort, 0);
     zt::PeerProcess far;
-    ASSERT_TRUE(far.Start({ZENU_CALL_STATION, "43", "any:" + std::to_string(srtPort), "", "", "--codec=0"},
-                          dir.path()))
+    ASSERT_TRUE(far.Start(
+        {zt::paths::kCallStation, "43", "any:" + std::to_string(srtPort), "", "", "--codec=0"}, dir.path()))
         << far.Error();
     ASSERT_TRUE(far.WaitForLine("state 9", 10s)) << far.Output();
     EXPECT_NE(far.Output().find("code 2 "), std::string::npos);

@@ -21,6 +21,7 @@
 #include <optional>
 #include <thread>
 
+#include "build_paths.h"
 #include "clivelib.h"
 #include "timer_thread.h"
 #include "ports.h"
@@ -325,7 +326,7 @@ TEST_F(PulseDevices, QtAudioCarriesACallWithASecondEngineBothWays) {
     ASSERT_GT(port, 0);
     const std::string nearAddress = "127.0.0.2", farAddress = "127.0.0.3";
     zt::PeerProcess far;
-    ASSERT_TRUE(far.Start({ZENU_CALL_STATION, "32", nearAddress + ":" + std::to_string(port), "", "",
+    ASSERT_TRUE(far.Start({zt::paths::kCallStation, "32", nearAddress + ":" + std::to_string(port), "", "",
                            "--bind=" + farAddress, "--live", "--tone=700", "--listen=1000"},
                           dir.path()))
         << far.Error();

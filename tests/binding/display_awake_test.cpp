@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "clivelib.h"
 #include "meters/display_awake.h"
 #include "meters/level_meter.h"
@@ -66,7 +67,7 @@ protected:
     void StartMock(const std::vector<std::string>& extra = {}) {
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "run under dbus-run-session";
         std::vector<std::string> argv = {"/usr/bin/python3", "-u",
-                                         ZENU_DBUS_PEERS_DIR "/mock_screensaver.py"};
+                                         std::string(zt::paths::kDbusPeersDir) + "/mock_screensaver.py"};
         argv.insert(argv.end(), extra.begin(), extra.end());
         ASSERT_TRUE(mock.Start(argv, dir.path())) << mock.Error();
         ASSERT_TRUE(mock.WaitForLine("ready", std::chrono::seconds(20))) << mock.Output();

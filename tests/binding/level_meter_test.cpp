@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "build_paths.h"
 #include "binding_station.h"
 #include "clivelib.h"
 #include "meters/display_awake.h"
@@ -288,7 +289,7 @@ TEST_F(MeterTest, RenderedMeterShowsEachThemesColours) {
         {"theme2", "#fedd00", "#89785f", "#f38b00", "black", "#9f8c6e"},
         {"theme3", "#fedd00", "#70787e", "#f38b00", "#cccccc", "#404040"},
     };
-    const QString dir = QStringLiteral(ZENU_SCREENSHOT_DIR);
+    const QString dir = QString(zt::paths::kScreenshotDir);
     ASSERT_TRUE(QDir().mkpath(dir));
     // Send: row 0 at step 8 with a clipping full-scale peak, row 1 silent with a full-scale
     // peak. Receive: row 0 full, row 1 at step 40 with its peak at step 20.

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "build_paths.h"
 #include "dialogs/matrix_selection.h"
 
 namespace {
@@ -161,8 +162,8 @@ TEST(MatrixSelection, Screenshot) {
     m.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(Marked(m), (Cells{{2, 0}, {3, 1}}));
-    QDir().mkpath(ZENU_SCREENSHOT_DIR);
-    EXPECT_TRUE(m.grab().save(QDir(ZENU_SCREENSHOT_DIR).filePath("matrix_selection.png")));
+    QDir().mkpath(zt::paths::kScreenshotDir);
+    EXPECT_TRUE(m.grab().save(QDir(zt::paths::kScreenshotDir).filePath("matrix_selection.png")));
 }
 
 }   // namespace

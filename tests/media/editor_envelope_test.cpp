@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "build_paths.h"
 #include "editor_fixture.h"
 #include "envelope.h"
 
@@ -420,8 +421,8 @@ TEST(Envelope, ScreenshotWithASelection) {
     e.core->Envelope_NewLength(-1);
     e.slider->setValue(4);
     QApplication::processEvents();
-    QDir().mkpath(ZENU_SCREENSHOT_DIR);
-    const QString path = QString(ZENU_SCREENSHOT_DIR) + "/editor_waveform_selection.png";
+    QDir().mkpath(zt::paths::kScreenshotDir);
+    const QString path = QString(zt::paths::kScreenshotDir) + "/editor_waveform_selection.png";
     ASSERT_TRUE(e.window.grab().save(path));
     EXPECT_EQ(e.cursorTime->text(), "2s.00");
     EXPECT_EQ(e.lengthTime->text(), "0s.00");

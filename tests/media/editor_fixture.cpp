@@ -1,4 +1,5 @@
 #include "editor_fixture.h"
+#include "build_paths.h"
 #include "livelib.h"
 #include "playlist_file.h"
 #include "process.h"
@@ -18,7 +19,7 @@ std::string Shell(const std::string& command) {
     return out;
 }
 
-std::string Py(const std::string& args) { return Shell(ZENU_EDITOR_WAV_PY " " + args); }
+std::string Py(const std::string& args) { return Shell(std::string(zt::paths::kEditorWavPy) + " " + args); }
 
 std::string Info(const std::string& path) { return Py("info '" + path + "'"); }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "build_paths.h"
 #include "editor_fixture.h"
 #include "file_faults.h"
 #include "livelib.h"
@@ -335,7 +336,8 @@ TEST(EditorKilled, MidRenderLeavesTheFileIntact) {
     edt::Probed{file};
     const auto before = edt::ReadBytes(file);
     zt::PeerProcess child;
-    ASSERT_TRUE(child.Start({ZENU_EDITOR_RENDER_CHILD, dir.File("work"), file}, dir.path())) << child.Error();
+    ASSERT_TRUE(child.Start({zt::paths::kEditorRenderChild, dir.File("work"), file}, dir.path()))
+        << child.Error();
     ASSERT_TRUE(child.WaitForLine("^block", std::chrono::seconds(60))) << child.Output();
     ASSERT_EQ(kill(child.pid(), SIGKILL), 0);
     EXPECT_EQ(child.Stop(), -SIGKILL);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "build_paths.h"
 #include "editor_core.h"
 #include "editorwin_fixture.h"
 #include "process.h"
@@ -24,7 +25,7 @@ TEST(EditorRecovery, AKilledRunsPlayFileGetsItsPreEditAudioBackOnce) {
     const long frames = ewt::SoxFrames(file);
     zt::PeerProcess child;
     const std::string snapshot = dir.File("before-first-edit.wav");
-    ASSERT_TRUE(child.Start({ZENU_EDITORWIN_CRASH_CHILD, work, file, snapshot}, dir.path()));
+    ASSERT_TRUE(child.Start({zt::paths::kEditorwinCrashChild, work, file, snapshot}, dir.path()));
     ASSERT_TRUE(child.WaitForLine("edited 3", std::chrono::seconds(60))) << child.Output();
     const std::string original = Bytes(snapshot);
     ASSERT_FALSE(original.empty());

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "build_paths.h"
 #include "editorwin_fixture.h"
 #include "envelope.h"
 #include "looks/looks.h"
@@ -89,8 +90,8 @@ void ExpectOffered(const ewt::Window& w, const QString& next) {
 }
 
 void Screenshot(QWidget* w, const QString& name) {
-    QDir().mkpath(ZENU_SCREENSHOT_DIR);
-    ASSERT_TRUE(w->grab().save(QString(ZENU_SCREENSHOT_DIR) + "/" + name));
+    QDir().mkpath(zt::paths::kScreenshotDir);
+    ASSERT_TRUE(w->grab().save(QString(zt::paths::kScreenshotDir) + "/" + name));
 }
 
 }   // namespace

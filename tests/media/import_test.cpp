@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "build_paths.h"
 #include "clivelib.h"
 #include "media_install.h"
 #include "import_file.h"
@@ -222,8 +223,8 @@ TEST_F(Import, ScreenshotDuringAnImport) {
     bool saved = false;
     QObject::connect(d.progress(), &QProgressBar::valueChanged, [&](int v) {
         if (saved || v < 50) return;
-        QDir().mkpath(ZENU_SCREENSHOT_DIR);
-        saved = d.grab().save(QString(ZENU_SCREENSHOT_DIR) + "/import.png");
+        QDir().mkpath(zt::paths::kScreenshotDir);
+        saved = d.grab().save(QString(zt::paths::kScreenshotDir) + "/import.png");
     });
     ASSERT_EQ(Ask(d, file, true, d.importButton()), 1);
     EXPECT_TRUE(saved);

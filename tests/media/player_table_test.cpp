@@ -18,6 +18,7 @@
 
 #include <sys/time.h>
 
+#include "build_paths.h"
 #include "clivelib.h"
 #include "media_install.h"
 #include "player_fixture.h"
@@ -383,8 +384,8 @@ TEST_F(PlayerTable, ScreenshotOfAFolder) {
             playerRowDelegate::partRect(p.fileTable(), row, playerRowDelegate::MenuPart)))
             << r;
     }
-    QDir().mkpath(ZENU_SCREENSHOT_DIR);
-    EXPECT_TRUE(p.grab().save(QString(ZENU_SCREENSHOT_DIR) + "/player.png"));
+    QDir().mkpath(zt::paths::kScreenshotDir);
+    EXPECT_TRUE(p.grab().save(QString(zt::paths::kScreenshotDir) + "/player.png"));
 }
 
 }   // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "build_paths.h"
 #include "dialog_fixture.h"
 
 namespace {
@@ -19,7 +20,7 @@ TEST_F(OptionsLanguage, RetranslateChangesTheFormNowAndTheRefilledListsAtTheNext
     Open();
     Show();
     QTranslator german;
-    ASSERT_TRUE(german.load(QStringLiteral(ZENU_OPTIONS_TEST_QM)));
+    ASSERT_TRUE(german.load(QString(zt::paths::kOptionsTestQm)));
     QCoreApplication::installTranslator(&german);
     struct Remove {
         QTranslator* t;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "build_paths.h"
 #include "dialog_fixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ TEST_F(OptionsScreens, EveryPageIsDrawnAndSaved) {
     settings->setValue("Upload/FTP/Server0", "archive,ftp://archive.example,/in,,");
     Open();
     Show();
-    const QString dir = QStringLiteral(ZENU_SCREENSHOT_DIR);
+    const QString dir = QString(zt::paths::kScreenshotDir);
     ASSERT_TRUE(QDir().mkpath(dir));
     QTabWidget* tabs = W<QTabWidget>("tabWidget");
     ASSERT_EQ(tabs->count(), 5);

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <memory>
 
+#include "build_paths.h"
 #include "options.h"
 #include "options_fixture.h"
 #include "ports.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-QString Fixture(const char* name) { return QStringLiteral(ZENU_PROVISIONING_DIR "/") + QLatin1String(name); }
+QString Fixture(const char* name) { return QString(zt::paths::kProvisioningDir) + "/" + QLatin1String(name); }
 
 QJsonObject Load(const char* name) {
     QJsonObject obj;
@@ -400,7 +401,7 @@ TEST(ProvisioningFetch, HttpsVerifiesTheCertificate) {
     const int port = zt::FreeTcpPort();
     zt::PeerProcess server;
     ASSERT_TRUE(
-        server.Start({"python3", ZENU_FILE_SERVER, std::to_string(port), dir.path(),
+        server.Start({"python3", zt::paths::kFileServer, std::to_string(port), dir.path(),
                       dir.path() + "/requests.log", dir.path() + "/cert.pem", dir.path() + "/key.pem"},
                      dir.path()))
         << server.Error();

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <memory>
 
+#include "build_paths.h"
 #include "decipher.h"
 #include "globals.h"
 #include "options_fixture.h"
@@ -52,7 +53,7 @@ public:
         port = zt::FreeTcpPort();
         ASSERT_GT(port, 0);
         ASSERT_TRUE(server.Start(
-            {"python3", ZENU_UPDATE_SERVER, std::to_string(port), www.toStdString(), log.toStdString()},
+            {"python3", zt::paths::kUpdateServer, std::to_string(port), www.toStdString(), log.toStdString()},
             dir.path()))
             << server.Error();
         ASSERT_TRUE(server.WaitForTcpPort(port, 10s));
@@ -133,8 +134,8 @@ TEST_F(Update, NewerVersionShowsOnlyTheNewerHistory) {
               "Version history since your version 5.3.0:");
     EXPECT_TRUE(u->form->Download->isVisible());
     EXPECT_EQ(u->size(), QSize(502, 395));
-    QDir().mkpath(ZENU_SCREENSHOT_DIR);
-    EXPECT_TRUE(u->grab().save(ZENU_SCREENSHOT_DIR "/swupdate.png"));
+    QDir().mkpath(zt::paths::kScreenshotDir);
+    EXPECT_TRUE(u->grab().save(QString(zt::paths::kScreenshotDir) + "/swupdate.png"));
     EXPECT_EQ(Stored("Update check/lastversion"), "5.3.1");
     EXPECT_EQ(Stored("Update check/lastdownload"), "https://downloads.example.test/zenu-5.3.1.deb");
     EXPECT_EQ(Stored("Update check/lasthistory"), "5.3.1- new meters\n- faster");

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "build_paths.h"
 #include "globals.h"
 #include "http_peer.h"
 #include "icon_archive.h"
@@ -192,7 +193,8 @@ protected:
         QPixmap pixmap(16, 16);
         pixmap.fill(Qt::red);
         pixmap.save(png);
-        std::vector<std::string> argv = {"python3", ZENU_ZIP_MAKER, (root + "/peer/" + name).toStdString()};
+        std::vector<std::string> argv = {"python3", zt::paths::kZipMaker,
+                                         (root + "/peer/" + name).toStdString()};
         // "name=file" takes that file's bytes, a bare name the small image's.
         for (const QString& e : entries) argv.push_back((e.contains('=') ? e : e + "=" + png).toStdString());
         zt::PeerProcess maker;

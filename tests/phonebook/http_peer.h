@@ -1,5 +1,5 @@
 #pragma once
-// The loopback HTTP(S) server of tests/peers/http (ZENU_HTTP_PEER, set by the
+// The loopback HTTP(S) server of tests/peers/http (zt::paths::kHttpPeer, given by the
 // test target): its routes and its request log. The test's thread.
 
 #include <QFile>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "ports.h"
 #include "process.h"
 
@@ -32,7 +33,7 @@ public:
         port_ = zt::FreeTcpPort();
         std::vector<std::string> argv = {"python3",
                                          "-u",
-                                         ZENU_HTTP_PEER,
+                                         zt::paths::kHttpPeer,
                                          "--bind",
                                          address_.toStdString(),
                                          "--port",

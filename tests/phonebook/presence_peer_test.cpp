@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "globals.h"
 #include "phonebook_fixture.h"
 
@@ -104,8 +105,9 @@ TEST_F(PresenceThroughKamailio, ReportedStatesOfASecondEngineBecomeStationIcons)
             list->show();
             list->resize(400, 300);
             QTest::qWait(50);
-            QDir().mkpath(ZENU_SCREENSHOT_DIR);
-            EXPECT_TRUE(list->grab().save(QString(ZENU_SCREENSHOT_DIR) + "/station_list_live_presence.png"));
+            QDir().mkpath(zt::paths::kScreenshotDir);
+            EXPECT_TRUE(
+                list->grab().save(QString(zt::paths::kScreenshotDir) + "/station_list_live_presence.png"));
             list->hide();
         }
     }

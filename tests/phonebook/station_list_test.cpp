@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "build_paths.h"
 #include "globals.h"
 #include "phonebook_fixture.h"
 
@@ -346,8 +347,8 @@ TEST_F(Presence, SubscriptionsMarkStationsAndReportedStatesSetIcons) {
     list->tree()->expandAll();
     QTest::qWait(50);
     EXPECT_EQ(Colour(list->treeItemFor(0, 0)->icon(1)), Colour(QIcon(":/PresenceAvailable")));
-    QDir().mkpath(ZENU_SCREENSHOT_DIR);
-    EXPECT_TRUE(list->grab().save(QString(ZENU_SCREENSHOT_DIR) + "/station_list_presence.png"));
+    QDir().mkpath(zt::paths::kScreenshotDir);
+    EXPECT_TRUE(list->grab().save(QString(zt::paths::kScreenshotDir) + "/station_list_presence.png"));
 }
 
 TEST_F(Presence, WhileLiveItemsAreDisabledByProtocolAndSubscription) {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "build_paths.h"
 #include "catalogue/catalogue.h"
 #include "globals.h"
 #include "phonebook_fixture.h"
@@ -92,8 +93,8 @@ protected:
     }
     void Ok() { W<QPushButton>("OK")->click(); }
     void Shot(const QString& name) {
-        QDir().mkpath(ZENU_SCREENSHOT_DIR);
-        EXPECT_TRUE(editor->grab().save(QString(ZENU_SCREENSHOT_DIR) + "/" + name + ".png"));
+        QDir().mkpath(zt::paths::kScreenshotDir);
+        EXPECT_TRUE(editor->grab().save(QString(zt::paths::kScreenshotDir) + "/" + name + ".png"));
     }
 
     struct Saved {

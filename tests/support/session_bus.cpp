@@ -6,6 +6,8 @@
 #include <fstream>
 #include <thread>
 
+#include "build_paths.h"
+
 namespace zt {
 
 namespace {
@@ -26,7 +28,9 @@ SessionBus::SessionBus() : dir_(std::make_unique<TempDir>("session-bus")) {}
 
 SessionBus::~SessionBus() { Stop(); }
 
-std::string SessionBus::FakeScript() { return ZENU_TEST_PEERS_DIR "/desktop/fake_desktop.py"; }
+std::string SessionBus::FakeScript() {
+    return std::string(zt::paths::kTestPeersDir) + "/desktop/fake_desktop.py";
+}
 
 bool SessionBus::Start() {
     const std::string socket = dir_->File("bus");

@@ -2,6 +2,7 @@
 // definitions chain, chunks of 16384 bytes with their offsets and modes, the
 // registration document, Stop in every state and the TLS failure text; and the
 // form's rules that need no server (replicators and targets, provisioning).
+#include "build_paths.h"
 #include "upload_aft.h"
 
 #include <gtest/gtest.h>
@@ -652,8 +653,8 @@ TEST_F(AftDialogTest, FormFieldsRoundTripAndSourceRules) {
     d->show();
     d->form().description->setVisible(true);
     d->form().description_label->setVisible(true);
-    QString path = QString(ZENU_SCREENSHOT_DIR) + "/aft_dialog.png";
-    QDir().mkpath(ZENU_SCREENSHOT_DIR);
+    QString path = QString(zt::paths::kScreenshotDir) + "/aft_dialog.png";
+    QDir().mkpath(zt::paths::kScreenshotDir);
     EXPECT_TRUE(d->grab().save(path));
 }
 

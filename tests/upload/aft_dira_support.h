@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "files/render.h"
 #include "livelib.h"
 #include "ports.h"
@@ -145,7 +146,7 @@ public:
         SetModes(QJsonObject());
         std::vector<std::string> argv = {"/usr/bin/python3",
                                          "-u",
-                                         std::string(ZENU_TEST_PEERS_DIR) + "/archive/" + script,
+                                         std::string(zt::paths::kTestPeersDir) + "/archive/" + script,
                                          "--port",
                                          std::to_string(port_),
                                          "--log",

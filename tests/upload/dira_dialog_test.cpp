@@ -1,6 +1,7 @@
 // The DIRA upload dialog against the loopback DIRA test server: chunking with
 // "Content-Range", the box and file bodies, the finish request, the history, and
 // every failure leaving an idle dialog that sends the current file next time.
+#include "build_paths.h"
 #include "upload_dira.h"
 
 #include <gtest/gtest.h>
@@ -404,8 +405,8 @@ TEST_F(DiraDialogTest, EngineFileArrivesWholeAndFieldsRoundTrip) {
     EXPECT_FALSE(d->form().bwf->isVisibleTo(d.get()));
     EXPECT_FALSE(d->form().bwf->isChecked());
 
-    QString path = QString(ZENU_SCREENSHOT_DIR) + "/dira_dialog.png";
-    QDir().mkpath(ZENU_SCREENSHOT_DIR);
+    QString path = QString(zt::paths::kScreenshotDir) + "/dira_dialog.png";
+    QDir().mkpath(zt::paths::kScreenshotDir);
     EXPECT_TRUE(d->grab().save(path));
 }
 

@@ -1,5 +1,6 @@
 // The upload dialog end to end: the engine's renderer makes the transfer file,
 // real vsftpd and sshd receive it, ffprobe reads what arrived.
+#include "build_paths.h"
 #include "upload_dialog.h"
 
 #include <gtest/gtest.h>
@@ -345,8 +346,8 @@ TEST_F(UploadDialogTest, StopWhileSendingCancelsAndSecondSendIsRefused) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return d->form().progressBar->value() > 0; }, 10000));
     EXPECT_EQ(d->form().Exit->text(), "Hide");
     EXPECT_TRUE(d->form().Stop->isEnabled());
-    QString path = QString(ZENU_SCREENSHOT_DIR) + "/upload_dialog_transfer.png";
-    QDir().mkpath(ZENU_SCREENSHOT_DIR);
+    QString path = QString(zt::paths::kScreenshotDir) + "/upload_dialog_transfer.png";
+    QDir().mkpath(zt::paths::kScreenshotDir);
     EXPECT_TRUE(d->grab().save(path));
 
     // Shown again while sending, Send is enabled, but a click leaves the transfer alone.
@@ -647,9 +648,10 @@ TEST_F(UploadDialogTest, SendVideoMuxesAndPuts) {
         QDir().mkpath(QString::fromStdString(received));
         int port = zt::FreeTcpPort();
         zt::PeerProcess http;
-        ASSERT_TRUE(http.Start({"python3", "-u", std::string(ZENU_TEST_PEERS_DIR) + "/http/put_server.py",
-                                std::to_string(port), received, std::to_string(c.reply)},
-                               temp_.path()));
+        ASSERT_TRUE(
+            http.Start({"python3", "-u", std::string(zt::paths::kTestPeersDir) + "/http/put_server.py",
+                        std::to_string(port), received, std::to_string(c.reply)},
+                       temp_.path()));
         ASSERT_TRUE(http.WaitForTcpPort(port, std::chrono::seconds(10)));
         auto d = MakeDialog();
         d->init(QString::fromStdString(source_));

@@ -17,11 +17,8 @@
 #include <vector>
 #include <sstream>
 
+#include "build_paths.h"
 #include "ports.h"
-
-#ifndef ZENU_TEST_PEERS_DIR
-#error "ZENU_TEST_PEERS_DIR must name tests/peers"
-#endif
 
 namespace zt {
 namespace fs = std::filesystem;
@@ -156,7 +153,7 @@ bool VsftpdPeer::Start(const std::string& root, const Options& options, const st
                        std::string* error) {
     if (!UploadUser::Ensure(error)) return false;
     port_ = FreeTcpPort();
-    std::string conf = Slurp(std::string(ZENU_TEST_PEERS_DIR) + "/ftp/vsftpd.conf.in");
+    std::string conf = Slurp(std::string(zt::paths::kTestPeersDir) + "/ftp/vsftpd.conf.in");
     log_ = workDir + "/vsftpd-transfers.log";
     Replace(conf, "@PORT@", std::to_string(port_));
     Replace(conf, "@WRITE@", options.writable ? "YES" : "NO");
@@ -208,7 +205,7 @@ bool SshdPeer::Start(const std::string& root, const std::string& workDir, std::s
     std::stringstream s(Slurp(fp));
     std::string bits;
     s >> bits >> fingerprint_;
-    std::string conf = Slurp(std::string(ZENU_TEST_PEERS_DIR) + "/sftp/sshd_config.in");
+    std::string conf = Slurp(std::string(zt::paths::kTestPeersDir) + "/sftp/sshd_config.in");
     Replace(conf, "@PORT@", std::to_string(port_));
     Replace(conf, "@HOSTKEY@", key);
     Replace(conf, "@USER@", UploadUser::Name());

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "build_paths.h"
 #include "video_convert.h"
 #include "video_view.h"
 
@@ -172,8 +173,8 @@ protected:
         view.FitItems();
     }
     void Screenshot(const char* name) {
-        QDir().mkpath(ZENU_SCREENSHOT_DIR);
-        view.grab().save(QString(ZENU_SCREENSHOT_DIR) + "/" + name + ".png");
+        QDir().mkpath(zt::paths::kScreenshotDir);
+        view.grab().save(QString(zt::paths::kScreenshotDir) + "/" + name + ".png");
     }
     VideoView view;
 };

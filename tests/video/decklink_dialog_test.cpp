@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QtTest/QSignalSpy>
 
+#include "build_paths.h"
 #include "choosevideoio.h"
 #include "decklink.h"
 #include "decklink_test_device.h"
@@ -73,8 +74,8 @@ QStringList VideoKeys() {
 }
 
 void Shot(QWidget* w, const char* name) {
-    QDir().mkpath(ZENU_SCREENSHOT_DIR);
-    EXPECT_TRUE(w->grab().save(QStringLiteral(ZENU_SCREENSHOT_DIR "/%1.png").arg(name)));
+    QDir().mkpath(zt::paths::kScreenshotDir);
+    EXPECT_TRUE(w->grab().save((QString(zt::paths::kScreenshotDir) + "/%1.png").arg(name)));
 }
 
 struct VideoDeviceDialog : ::testing::Test {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "build_paths.h"
 #include "h264_decoder.h"
 #include "preview_window.h"
 #include "tempdir.h"
@@ -27,8 +28,8 @@ void Settle() {
 }
 
 void SaveShot(QWidget* w, const QString& name) {
-    QDir().mkpath(ZENU_SCREENSHOT_DIR);
-    EXPECT_TRUE(w->grab().save(QString(ZENU_SCREENSHOT_DIR) + "/" + name));
+    QDir().mkpath(zt::paths::kScreenshotDir);
+    EXPECT_TRUE(w->grab().save(QString(zt::paths::kScreenshotDir) + "/" + name));
 }
 
 }   // namespace

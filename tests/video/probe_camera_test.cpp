@@ -16,6 +16,7 @@
 #include <mutex>
 #include <vector>
 
+#include "build_paths.h"
 #include "tempdir.h"
 #include "test_pattern_camera.h"
 #include "video_convert.h"
@@ -473,8 +474,8 @@ TEST_F(ViewFinderTest, CameraWindowGeometry) {
     window.viewFinder()->ShowFrame(
         TestPatternCamera::MakeFrame(0, 320, 240, QVideoFrame::Format_RGB32).bits(), 320, 240, 0,
         QVideoFrame::Format_RGB32);
-    QDir().mkpath(ZENU_SCREENSHOT_DIR);
-    window.grab().save(QString(ZENU_SCREENSHOT_DIR) + "/show_view_finder.png");
+    QDir().mkpath(zt::paths::kScreenshotDir);
+    window.grab().save(QString(zt::paths::kScreenshotDir) + "/show_view_finder.png");
     window.hide();
     EXPECT_TRUE(QSettings().contains("Geometry/ShowViewFinder"));
 }

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "binding_station.h"
+#include "build_paths.h"
 #include "clivelib.h"
 #include "devices/layer_adapters.h"
 #include "media_install.h"
@@ -256,8 +257,8 @@ TEST_P(ReplayAvSync, ThirtySecondsFromThePlayerStayInStep) {
             look();
             if (!grabbed && SteadyMs() - started > 2500) {
                 grabbed = true;
-                QDir().mkpath(ZENU_SCREENSHOT_DIR);
-                window.grab().save(QString(ZENU_SCREENSHOT_DIR) + "/replay_av_sync.png");
+                QDir().mkpath(zt::paths::kScreenshotDir);
+                window.grab().save(QString(zt::paths::kScreenshotDir) + "/replay_av_sync.png");
             }
             if (!ended && SteadyMs() - last >= 50) {
                 last = SteadyMs();

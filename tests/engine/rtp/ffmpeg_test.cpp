@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "audio/resampler.h"
+#include "build_paths.h"
 #include "catalogue/catalogue.h"
 #include "codecs/codec_adapters.h"
 #include "codecs/telephone.h"
@@ -254,9 +255,10 @@ TEST(EngineTool, ReceivesFfmpegL16AndReportsJson) {
     zt::TempDir dir;
     const int port = zt::FreeUdpPort();
     PeerProcess tool;
-    ASSERT_TRUE(tool.Start({ZENU_ENGINE_TOOL, "--local", std::to_string(port), "--codec", "L16", "--rate",
-                            "44100", "--channels", "2", "--duration", "4", "--output", dir.File("got.wav")},
-                           dir.path()));
+    ASSERT_TRUE(
+        tool.Start({zt::paths::kEngineTool, "--local", std::to_string(port), "--codec", "L16", "--rate",
+                    "44100", "--channels", "2", "--duration", "4", "--output", dir.File("got.wav")},
+                   dir.path()));
     ASSERT_TRUE(tool.WaitForUdpBound(port, 5s)) << tool.Output();
     PeerProcess ffmpeg;
     ASSERT_TRUE(ffmpeg.Start({"ffmpeg", "-hide_banner", "-nostdin", "-re", "-f", "lavfi", "-i",

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "config/livelib_config.h"
 #include "sip/sdp/sdp_negotiation.h"
 
@@ -43,7 +44,7 @@ inline std::vector<std::string> Lines(const std::string& text) {
 }
 
 inline std::string ReadFixture(const std::string& name) {
-    std::ifstream in(std::string(ZENU_SDP_FIXTURES) + "/" + name, std::ios::binary);
+    std::ifstream in(std::string(zt::paths::kSdpFixtures) + "/" + name, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "baresip_folder.h"
+#include "build_paths.h"
 #include "session_support.h"
 
 using namespace st;
@@ -42,8 +43,8 @@ TEST_P(ToolAgainstBaresip, CallsAndHearsBothWays) {
 
     zt::PeerProcess tool;
     ASSERT_TRUE(
-        tool.Start({ZENU_ENGINE_TOOL, "--sip-call", "zenu@127.0.0.1:" + std::to_string(sipPort), "--codec",
-                    std::to_string(c.codec), "--rate", std::to_string(c.rate), "--channels",
+        tool.Start({zt::paths::kEngineTool, "--sip-call", "zenu@127.0.0.1:" + std::to_string(sipPort),
+                    "--codec", std::to_string(c.codec), "--rate", std::to_string(c.rate), "--channels",
                     std::to_string(c.channels), "--bitrate", std::to_string(c.bitrate), "--tone", "1000",
                     "--duration", "3", "--sip-wait", "10", "--output", dir.File("tool.wav")},
                    dir.path()))

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "build_paths.h"
 #include "session_support.h"
 #include "sip/nacip_internal.h"
 #include "sipua_scoped.h"
@@ -401,8 +402,8 @@ TEST_F(ThroughKamailio, ToolRegistersAndCallsByUri) {
         {&b}, [&] { return b.Seen(0) != kNoEvent; }, 10s))
         << b.Words();
     zt::PeerProcess tool;
-    ASSERT_TRUE(tool.Start({ZENU_ENGINE_TOOL, "--sip-user", "alice@" + Server(), "--sip-password", kPassword,
-                            "--sip-call", "sip:bob@127.0.0.1", "--codec", std::to_string(c.codec),
+    ASSERT_TRUE(tool.Start({zt::paths::kEngineTool, "--sip-user", "alice@" + Server(), "--sip-password",
+                            kPassword, "--sip-call", "sip:bob@127.0.0.1", "--codec", std::to_string(c.codec),
                             "--channels", "2", "--bitrate", "128000", "--tone", "1000", "--duration", "2"},
                            dir.path()))
         << tool.Error();

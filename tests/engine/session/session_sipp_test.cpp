@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "build_paths.h"
 #include "session_support.h"
 #include "sipp.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr int kNone = 0xFFFF;
 const Codec kG722 = {"G722", CodecG722, 16000, 1, 64000};
-const std::string kPeers = ZENU_SIP_PEERS_DIR;
+const std::string kPeers = zt::paths::kSipPeersDir;
 
 std::string Peer(const std::string& scenario) { return kPeers + "/" + scenario; }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "build_paths.h"
 #include "kamailio_fixture.h"
 
 #include <chrono>
@@ -175,12 +176,11 @@ inline double MedianToneDbfs(SipEnd& e, double hz) {
     return levels.empty() ? -200 : levels[levels.size() / 2];
 }
 
-#ifdef ZENU_ENGINE_TOOL
 // The engine tool as the far end: answers SIP calls on sipPort in codec c, sends a
 // 1500 Hz tone for 20 s and records what it hears into dir/tool.wav.
 inline ::testing::AssertionResult StartAnsweringTool(zt::PeerProcess& tool, const Codec& c, int sipPort,
                                                      const zt::TempDir& dir) {
-    if (!tool.Start({ZENU_ENGINE_TOOL, "--sip-answer", "--sip-port", std::to_string(sipPort), "--codec",
+    if (!tool.Start({zt::paths::kEngineTool, "--sip-answer", "--sip-port", std::to_string(sipPort), "--codec",
                      std::to_string(c.codec), "--rate", std::to_string(c.rate), "--channels",
                      std::to_string(c.channels), "--bitrate", std::to_string(c.bitrate), "--tone", "1500",
                      "--duration", "20", "--output", dir.File("tool.wav")},
@@ -224,7 +224,6 @@ inline void ExpectToolHeardOurTone(const zt::TempDir& dir) {
               -22)
         << "engine to tool";
 }
-#endif
 
 using kamailio_fixture::kPassword;
 using kamailio_fixture::ReadAll;

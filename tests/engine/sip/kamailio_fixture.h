@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "build_paths.h"
 #include "ports.h"
 #include "process.h"
 #include "tempdir.h"
@@ -41,7 +42,7 @@ protected:
         }
         ASSERT_GT(port, 0);
         ctl = dir.File("kamailio.ctl");
-        std::string cfg = ReadAll(std::string(ZENU_SIP_PEERS_DIR) + "/kamailio-registrar.cfg");
+        std::string cfg = ReadAll(std::string(zt::paths::kSipPeersDir) + "/kamailio-registrar.cfg");
         ASSERT_FALSE(cfg.empty());
         ReplaceAll(cfg, "@PORT@", std::to_string(port));
         ReplaceAll(cfg, "@CTL@", ctl);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "sipp.h"
 #include "sipua_scoped.h"
 #include "tempdir.h"
@@ -19,7 +20,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const std::string kPeers = ZENU_SIP_PEERS_DIR;
+const std::string kPeers = zt::paths::kSipPeersDir;
 
 struct Responder {
     explicit Responder(uat::Agent& a) : ua(a) {}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "build_paths.h"
 #include "session_support.h"
 #include "sip/ua/sipua.h"
 #include "sipp.h"
@@ -12,7 +13,7 @@ using namespace st;
 namespace {
 
 const Codec kG722 = {"G722", CodecG722, 16000, 1, 64000};
-const std::string kPeers = ZENU_SIP_PEERS_DIR;
+const std::string kPeers = zt::paths::kSipPeersDir;
 
 class StationSipp : public ::testing::Test {
 protected:

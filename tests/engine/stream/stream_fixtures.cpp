@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "build_paths.h"
 #include "ports.h"
 #include "stream/shout_client.h"
 #include "tone.h"
@@ -167,7 +168,7 @@ std::string HttpGet(int port, const std::string& path, const std::string& userCo
 }
 
 bool Icecast::Start(const zt::TempDir& dir) {
-    std::ifstream in(ZENU_ICECAST_TEMPLATE);
+    std::ifstream in(zt::paths::kIcecastTemplate);
     const std::string base((std::istreambuf_iterator<char>(in)), {});
     if (base.empty()) return false;
     logDir_ = dir.File("icecast-log");

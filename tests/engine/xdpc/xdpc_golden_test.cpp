@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "xdpc_test_util.h"
 
 namespace {
@@ -16,7 +17,7 @@ class XdpcGolden : public ::testing::TestWithParam<Form> {};
 
 TEST_P(XdpcGolden, CodesAndDecodesTheCommittedStream) {
     const Form f = GetParam();
-    const std::string base = std::string(XDPC_GOLDEN_DIR) + "/" + f.name;
+    const std::string base = std::string(zt::paths::kXdpcGoldenDir) + "/" + f.name;
     std::vector<std::vector<int32_t>> input, expectedOut;
     std::vector<std::vector<uint8_t>> expectedCoded;
     ASSERT_TRUE(xt::UnpackRecords(xt::ReadFile(base + ".in"), xt::SampleBytes(f), &input));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "tempdir.h"
 #include "xdpc_test_util.h"
 
@@ -17,7 +18,7 @@ namespace {
 using xt::Form;
 
 bool RunModel(const std::string& args) {
-    const std::string cmd = std::string("python3 '") + XDPC_REF_SCRIPT + "' " + args;
+    const std::string cmd = std::string("python3 '") + zt::paths::kXdpcRefScript + "' " + args;
     return std::system(cmd.c_str()) == 0;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "baresip_folder.h"
+#include "build_paths.h"
 #include "ports.h"
 #include "process.h"
 #include "tempdir.h"
@@ -51,8 +52,8 @@ TEST_P(ToolAnswersTheOffer, SendsTheOfferedCodec) {
     // types it decodes as noise.
     zt::PeerProcess tool;
     ASSERT_TRUE(tool.Start(
-        {ZENU_ENGINE_TOOL, "--sip-answer", "--sip-port", std::to_string(toolSip), "--codec", "23", "--rate",
-         "48000", "--channels", "2", "--tone", "1000", "--duration", "3", "--sip-wait", "10"},
+        {zt::paths::kEngineTool, "--sip-answer", "--sip-port", std::to_string(toolSip), "--codec", "23",
+         "--rate", "48000", "--channels", "2", "--tone", "1000", "--duration", "3", "--sip-wait", "10"},
         dir.path()))
         << tool.Error();
     ASSERT_TRUE(tool.WaitForLine("sip listening on port", 10s)) << tool.Output();

@@ -1,0 +1,55 @@
+# zenu_target_paths(<target> <name> <value> [<name> <value> ...])
+# Gives a test or benchmark program the paths it runs with (source files, peers,
+# programs built beside it, where its screenshots go) as zt::paths::<name>, declared
+# in tests/support/build_paths.h. The values stand in one source written for the
+# program, <target>_paths.cpp, never on a compiler command line: the compiler cache
+# hashes every -D value, so a path of the clone on the command line of a program made
+# each of its files miss in every other clone. Values may hold generator expressions
+# ($<TARGET_FILE:...>). Several calls for one target add to the same source.
+function(zenu_target_paths target)
+  if(NOT TARGET ${target})
+    message(FATAL_ERROR "zenu_target_paths: no target ${target}")
+  endif()
+  list(LENGTH ARGN n)
+  math(EXPR odd "${n} % 2")
+  if(n EQUAL 0 OR odd)
+    message(FATAL_ERROR "zenu_target_paths(${target}): expects name value pairs")
+  endif()
+  get_target_property(given ${target} ZENU_PATHS)
+  if(NOT given)
+    set(given "")
+    target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}_paths.cpp)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+    # Written once the directory has made all its calls for the target.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _zenu_target_paths_write [[${target}]])")
+  endif()
+  math(EXPR last "${n} - 1")
+  foreach(i RANGE 0 ${last} 2)
+    math(EXPR j "${i} + 1")
+    list(GET ARGN ${i} name)
+    list(GET ARGN ${j} value)
+    if(NOT name MATCHES "^k[A-Z][A-Za-z0-9]*$")
+      message(FATAL_ERROR "zenu_target_paths(${target}): ${name} is not a constant's name (kName)")
+    endif()
+    if(name IN_LIST given)
+      message(FATAL_ERROR "zenu_target_paths(${target}): ${name} given twice")
+    endif()
+    if(value MATCHES "\\)zenu\"")
+      message(FATAL_ERROR "zenu_target_paths(${target}): the value of ${name} holds )zenu\"")
+    endif()
+    list(APPEND given ${name} "${value}")
+  endforeach()
+  set_property(TARGET ${target} PROPERTY ZENU_PATHS "${given}")
+endfunction()
+
+function(_zenu_target_paths_write target)
+  get_target_property(given ${target} ZENU_PATHS)
+  set(text "// Written by CMake (zenu_target_paths) for ${target}.\nnamespace zt::paths {\n")
+  while(given)
+    list(POP_FRONT given name value)
+    # A raw string: a path may hold any character but the delimiter.
+    string(APPEND text "extern const char ${name}[];\nconst char ${name}[] = R\"zenu(${value})zenu\";\n")
+  endwhile()
+  string(APPEND text "}  // namespace zt::paths\n")
+  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}_paths.cpp CONTENT "${text}")
+endfunction()
