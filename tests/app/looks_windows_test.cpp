@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -137,6 +138,19 @@ bool scrolled(const QWidget* w, const QWidget* top) {
     for (const QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
         if (qobject_cast<const QAbstractScrollArea*>(p)) return true;
     return false;
+}
+
+// Placed by a layout of its parent, not at a fixed place.
+bool laidOut(QWidget* w) {
+    QWidget* parent = w->parentWidget();
+    std::function<bool(QLayout*)> holds = [&](QLayout* l) {
+        if (!l) return false;
+        if (l->indexOf(w) >= 0) return true;
+        for (int i = 0; i < l->count(); ++i)
+            if (holds(l->itemAt(i)->layout())) return true;
+        return false;
+    };
+    return parent && holds(parent->layout());
 }
 
 bool reallyVisible(const QWidget* w, const QWidget* top) {
@@ -264,6 +278,14 @@ public:
                 need = b->sizeHint();
             }
         }
+        // A layout that presses a button below the height it asks for cuts its frame or its
+        // text; a form's fixed place is the design and is measured by its text alone.
+        if (auto* b = qobject_cast<QAbstractButton*>(w);
+            b && laidOut(b) && b->height() < b->sizeHint().height())
+            findings.push_back(QStringLiteral("%1 \"%2\" squeezed: %3 px high, asks for %4")
+                                   .arg(name(w), text.left(40))
+                                   .arg(w->height())
+                                   .arg(b->sizeHint().height()));
         if (need.width() > w->width() + 1 || need.height() > w->height() + 1)
             findings.push_back(QStringLiteral("%1 text \"%2\" cut: needs %3x%4, has %5x%6")
                                    .arg(name(w), text.left(40).replace(QLatin1Char('\n'), QLatin1Char('|')))
