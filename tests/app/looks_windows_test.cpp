@@ -166,6 +166,32 @@ QRect labelTextRect(const QLabel* l) {
     return l->style()->itemTextRect(l->fontMetrics(), inside, int(l->alignment()), l->isEnabled(), shown);
 }
 
+// A dialog's bottom edge is painted as its sides are: no strip of another colour (an
+// unpainted margin, a status bar or grip in the window's own colour) runs along it.
+void bottomEdgeOfItsBackground(const QImage& shot, std::vector<QString>& findings) {
+    const int h = shot.height(), w = shot.width();
+    if (h < 24 || w < 24) return;
+    // The background: what the outer columns show just above the bottom rows.
+    QImage sides(4, 12, QImage::Format_RGB32);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 2; ++x) {
+            sides.setPixel(x, y, shot.pixel(x, h - 16 + y));
+            sides.setPixel(2 + x, y, shot.pixel(w - 1 - x, h - 16 + y));
+        }
+    const QRgb background = dominant(sides, sides.rect());
+    for (int y = h - 3; y < h; ++y) {
+        const QRgb row = dominant(shot, QRect(0, y, w, 1));
+        const int off =
+            std::max({std::abs(qRed(row) - qRed(background)), std::abs(qGreen(row) - qGreen(background)),
+                      std::abs(qBlue(row) - qBlue(background))});
+        // Measured 0-1 on every window; white on the light looks' #f2f2f2 is 13 off.
+        if (off > 6)
+            findings.push_back(QStringLiteral("row %1 from the bottom is %2, not the background %3")
+                                   .arg(h - y)
+                                   .arg(hex(row), hex(background)));
+    }
+}
+
 class Inspector {
 public:
     Inspector(QWidget* top, const QImage& shot) : top_(top), shot_(shot) {}
@@ -768,6 +794,7 @@ TEST_P(WindowLooks, ReadableWholeAndPlaced) {
         check.overlaps(w);
     }
     if (row.place == Place::Centred) {
+        bottomEdgeOfItsBackground(shot, check.findings);
         // Over the main window, as far as the screen lets it be.
         const QRect screen = top->screen()->availableGeometry();
         QRect want = top->frameGeometry();
