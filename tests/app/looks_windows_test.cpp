@@ -47,6 +47,7 @@
 
 #include "composed_fixture.h"
 #include "tone.h"
+#include "binding/call_states.h"
 #include "binding/dialogs/chooseaudioio.h"
 #include "live/dialogs/asktocall.h"
 #include "live/dialogs/station_access.h"
@@ -547,6 +548,30 @@ void usesTheScreen(MainWindow&, const QImage& shot, std::vector<QString>& findin
             QStringLiteral("opens %1 px high on a screen of %2").arg(shot.height()).arg(rectText(area)));
 }
 
+// A call comes in from a caller whose name is longer than the display: the panel as it
+// rings, its name readable at the panel's own size and whole in the tool tip.
+const QString kLongCaller = QStringLiteral("Bartholomew Featherstonehaugh-Cholmondeley, Northern Studio");
+
+QWidget* longCallerRings(MainWindow& w) {
+    w.livePanel()->UpdateCall(kLongCaller, CodeIncomingCall);
+    return &w;
+}
+
+void callerReadable(MainWindow& w, const QImage& shot, std::vector<QString>& findings) {
+    auto* station = w.livePanel()->findChild<QAbstractButton*>("Station");
+    if (!station) return findings.push_back("no Station");
+    const int drawn = QFontInfo(station->font()).pixelSize(),
+              normal = QFontInfo(w.livePanel()->font()).pixelSize();
+    if (drawn < normal)
+        findings.push_back(QStringLiteral("Station draws the caller at %1 px, the panel's text is %2 px")
+                               .arg(drawn)
+                               .arg(normal));
+    if (!station->toolTip().endsWith(kLongCaller))
+        findings.push_back(
+            QStringLiteral("Station's tool tip \"%1\" is not the whole name").arg(station->toolTip()));
+    statusLightShown(w, shot, findings);
+}
+
 QWidget* stationAdded(MainWindow& w) {
     w.ChooseStations();
     QWidget* list = w.stationListWindow();
@@ -648,6 +673,7 @@ const std::vector<WindowRow>& windows() {
              w.OpenFTP(QString(), 0);
              return w.uploadWindow();
          }},
+        {"live_panel_long_caller", longCallerRings, Place::Main, callerReadable},
         // Last: the screen stays turned for the rest of the look's program.
         {"live_panel_screen_turned", screenTurned, Place::Main, arrangedForItsShape},
     };
