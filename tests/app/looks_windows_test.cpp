@@ -1,7 +1,8 @@
 // Every window of the composed program in every skin and appearance, as the program
 // opens it: from the widget tree and the rendered picture, every visible text and check
 // indicator stands out from what is painted behind it (WCAG AA, 4.5:1), no text is cut
-// by its widget or a sibling, no dialog needs a horizontal scroll bar, and a dialog
+// by its widget or a sibling, no laid-out button is pressed below its height, no dialog
+// needs a horizontal scroll bar or shows a strip along its bottom edge, and a dialog
 // opens centred over the main window. The picture of each is kept under the build tree.
 
 #include <QAbstractButton>
