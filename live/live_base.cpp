@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <vector>
 
@@ -50,12 +52,21 @@ int AntennaFrame(int callState, qint64 ms) {
     return static_cast<int>((ms % 2400) / 400) + 1;
 }
 
-int FittedFontPixels(int buttonWidth, int textWidth, int pixelSize) {
+int FittedFontPixels(int buttonWidth, int textWidth, int pixelSize, int floorPixels) {
     if (textWidth <= buttonWidth || textWidth <= 0) return 0;
     const int ratio = buttonWidth * 256 / textWidth;
-    const int fitted = std::max((pixelSize * ratio) >> 8, 7);
+    const int fitted = std::max((pixelSize * ratio) >> 8, floorPixels);
     return fitted < pixelSize ? fitted : 0;
 }
+
+namespace {
+// What fitButtonFont keeps on a button whose text it elided: the text shown, the whole
+// text behind it, the tool tip made of it and the button's own tip before.
+const char* const kElidedShown = "zenuElidedShown";
+const char* const kElidedFull = "zenuElidedFull";
+const char* const kElidedTip = "zenuElidedTip";
+const char* const kOwnTip = "zenuOwnTip";
+}   // namespace
 
 LiveBase::LiveBase(QWidget* parent) : QWidget(parent) {
     later = [this](int ms, std::function<void()> step) { QTimer::singleShot(ms, this, std::move(step)); };
@@ -124,14 +135,51 @@ bool LiveBase::confirmDisconnect(int reason) {
 void LiveBase::relayout(QSize) {}
 
 void LiveBase::fitButtonFont(QAbstractButton* button) {
-    if (!button || button->text().isEmpty() || button->isHidden()) return;
+    // Off screen a button has no room to fit to yet: showing the panel fits it.
+    if (!button || button->text().isEmpty() || !button->isVisible()) return;
+    // A text elided here is fitted again from the whole one it stands for.
+    QString text = button->text();
+    if (button->property(kElidedShown).toString() == text) text = button->property(kElidedFull).toString();
     if (!button->styleSheet().isEmpty()) button->setStyleSheet(QString());
-    const QFont font = button->font();
-    const int w = QFontMetrics(font).horizontalAdvance(button->text());
+    QFont font = button->font();
+    const int w = QFontMetrics(font).horizontalAdvance(text);
     int size = font.pixelSize();
     if (size <= 0) size = QFontInfo(font).pixelSize();
-    const int fitted = FittedFontPixels(button->width(), w, size);
-    if (fitted > 0) button->setStyleSheet(QString("QPushButton{font: normal %1px; } ").arg(fitted));
+    QString whole = text;
+    whole.replace(QLatin1String("&&"), QLatin1String("&"));
+    QRect room = button->rect();
+    if (qobject_cast<QPushButton*>(button)) {
+        QStyleOptionButton opt;
+        opt.initFrom(button);
+        opt.text = text;
+        room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
+    }
+    // Never smaller than the panel's own text: below that a name cannot be read.
+    const int normal = std::min(size, QFontInfo(this->font()).pixelSize());
+    int fitted = FittedFontPixels(button->width(), w, size, normal);
+    if (fitted > 0) {
+        // Glyphs do not shrink in proportion: a pixel less while the text is still too wide.
+        font.setPixelSize(fitted);
+        while (fitted > normal && QFontMetrics(font).horizontalAdvance(whole) > room.width())
+            font.setPixelSize(--fitted);
+        button->setStyleSheet(QString("QPushButton{font: normal %1px; } ").arg(fitted));
+    }
+    const QFontMetrics metrics(font);
+    QString shown = text;
+    if (metrics.horizontalAdvance(whole) > room.width())
+        shown = metrics.elidedText(whole, Qt::ElideRight, room.width()).replace('&', QLatin1String("&&"));
+    const bool elided = shown != text;
+    const bool wasElided = button->property(kElidedShown).isValid();
+    // The button's own tip comes back once its whole text is shown again, unless it was
+    // given another one meanwhile.
+    if (elided && !wasElided) button->setProperty(kOwnTip, button->toolTip());
+    if (!elided && wasElided && button->toolTip() == button->property(kElidedTip).toString())
+        button->setToolTip(button->property(kOwnTip).toString());
+    button->setProperty(kElidedShown, elided ? QVariant(shown) : QVariant());
+    button->setProperty(kElidedFull, elided ? QVariant(text) : QVariant());
+    button->setProperty(kElidedTip, elided ? QVariant(whole) : QVariant());
+    if (elided) button->setToolTip(whole);
+    if (button->text() != shown) button->setText(shown);
 }
 
 void LiveBase::startStopClock(bool on) {

@@ -43,8 +43,9 @@ QString ConnectionClockText(qint64 ms);
 // Antenna frame 0..6 for the connection time; 0 unless streaming.
 int AntennaFrame(int callState, qint64 ms);
 // The font pixel size fitButtonFont gives a text of `textWidth` on a button of
-// `buttonWidth` at `pixelSize`; 0 when the text fits.
-int FittedFontPixels(int buttonWidth, int textWidth, int pixelSize);
+// `buttonWidth` at `pixelSize`, never below `floorPixels`; 0 when the text fits or
+// the floor leaves it at its size. A text still too wide is elided by fitButtonFont.
+int FittedFontPixels(int buttonWidth, int textWidth, int pixelSize, int floorPixels);
 
 class LiveBase : public QWidget {
     Q_OBJECT

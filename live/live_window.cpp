@@ -81,6 +81,11 @@ float LiveScale(QSize size) {
 
 LiveWindow::LiveWindow(QWidget* parent) : LiveBase(parent), ui(new Ui::LiveWindow) {
     ui->setupUi(this);
+    // The display's three names take the room their rows leave, whatever their text: a
+    // long name is fitted to that room, and never widens the panel or its column.
+    for (QPushButton* b : {ui->Station, ui->PlayFile, ui->RecordFile})
+        b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());
+    ui->gridLayoutDisplay->setColumnStretch(1, 1);
     ui->pushInfo->hide();
     ui->Settings->hide();
     ui->CueButton->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -75,10 +75,12 @@ QPalette DarkPalette(const QColor& accent) {
 }
 
 QString DesktopStyleSheet(const QString& selectionText, const QString& accent, const QString& lighterButton) {
+    // No min-height for dialog buttons: a style-sheet minimum replaces the button's own
+    // fixed height, and a tight layout then presses them below it and cuts their text.
     const QString rules = QStringLiteral(
         "QWidget { selection-color: %1; selection-background-color: %2;}"
         "QAbstractItemView::item { min-height: 1.2em; padding: 0.1em; }"
-        "QDialog QAbstractButton{ min-height: 1.2em;  min-width: 1.2em; }"
+        "QDialog QAbstractButton{ min-width: 1.2em; }"
         "QCheckBox { spacing: 0.3em;}"
         "QRadioButton { spacing: 0.3em;}"
         "QAbstractItemView::item:selected { outline: none; color: %1; background-color: %2; }"

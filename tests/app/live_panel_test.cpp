@@ -183,6 +183,10 @@ TEST_F(LivePanel, UpdateCallCodesDriveButtonsTextsAndBoxes) {
 
 TEST_F(LivePanel, IncomingCallTextAlternatesAndRingingBlinks) {
     LiveWindow& p = Make();
+    // Shown at its size, as the program shows it: the texts are fitted to the display.
+    p.show();
+    p.resize(320, 460);
+    QApplication::processEvents();
     LiveWindow::incomingCallCounter = 0;
     LiveWindow::ringingToggle = false;
     const char* expected[] = {"Incoming call from: bob", "bob", "Incoming call from: bob"};
@@ -197,6 +201,42 @@ TEST_F(LivePanel, IncomingCallTextAlternatesAndRingingBlinks) {
     p.UpdateCall("", 110);
     EXPECT_EQ(form().Station->text(), "Studio");
     EXPECT_EQ(form().connectTime->text(), "");
+}
+
+// A caller's name too long for the display: drawn no smaller than the panel's own
+// text, cut with an ellipsis, whole in the tool tip, and fitted again from the whole
+// name when the panel grows.
+TEST_F(LivePanel, ALongCallerNameIsElidedAtTheNormalSizeNotShrunk) {
+    LiveWindow& p = Make();
+    p.show();
+    p.resize(320, 460);
+    QApplication::processEvents();
+    const int normal = QFontInfo(p.font()).pixelSize();
+    LiveWindow::incomingCallCounter = 0;
+    const QString caller = "Bartholomew Featherstonehaugh-Cholmondeley of the Northern Highlands Studio";
+    QPushButton* station = form().Station;
+    ASSERT_EQ(station->toolTip(), "Select a station...");
+    for (const QString& whole : {"Incoming call from: " + caller, caller}) {
+        SCOPED_TRACE(whole.toStdString());
+        p.UpdateCall(caller, 1);
+        QApplication::processEvents();
+        EXPECT_GE(QFontInfo(station->font()).pixelSize(), normal);
+        EXPECT_TRUE(station->text().endsWith(QChar(0x2026))) << station->text().toStdString();
+        EXPECT_TRUE(whole.startsWith(station->text().chopped(1))) << station->text().toStdString();
+        EXPECT_LE(station->fontMetrics().horizontalAdvance(station->text()), station->width());
+        EXPECT_EQ(station->toolTip(), whole);
+    }
+    const QString narrow = station->text();
+    p.resize(800, 460);
+    QApplication::processEvents();
+    p.newsize(p.rect());
+    QApplication::processEvents();
+    EXPECT_GT(station->text().size(), narrow.size()) << station->text().toStdString();
+    EXPECT_TRUE(caller.startsWith(station->text().chopped(1))) << station->text().toStdString();
+    EXPECT_EQ(station->toolTip(), caller);
+    p.UpdateCall("bob", 1);
+    EXPECT_EQ(station->text(), "Incoming call from: bob");
+    EXPECT_EQ(station->toolTip(), "Select a station...");
 }
 
 TEST(LiveClock, ConnectionClockAndAntennaFrames) {
@@ -333,10 +373,23 @@ TEST_F(LivePanel, RestoreLevelsFromSettings) {
 
 // ---- sizes, layout and themes ----
 
-TEST(LiveFonts, FitButtonFontShrinksToSevenPixelsAtLeast) {
-    EXPECT_EQ(FittedFontPixels(100, 300, 18), 7);   // 18 * 85 >> 8 = 5, raised to 7
-    EXPECT_EQ(FittedFontPixels(100, 150, 18), 11);
-    EXPECT_EQ(FittedFontPixels(100, 100, 18), 0);
+struct FitRow {
+    int buttonWidth, textWidth, pixelSize, floorPixels;
+    int fitted;
+};
+
+TEST(LiveFonts, FitButtonFontShrinksNoFurtherThanTheNormalSize) {
+    const FitRow rows[] = {
+        {100, 300, 18, 7, 7},   // 18 * 85 >> 8 = 5, raised to the floor
+        {100, 300, 18, 13, 13},   // the rest is elided
+        {100, 150, 18, 7, 11},  {100, 150, 18, 13, 13},
+        {100, 300, 18, 18, 0},   // the floor is its size: kept, and elided
+        {100, 300, 12, 13, 0},   // already below the floor: never grown
+        {100, 100, 18, 13, 0},
+    };
+    for (const FitRow& r : rows)
+        EXPECT_EQ(FittedFontPixels(r.buttonWidth, r.textWidth, r.pixelSize, r.floorPixels), r.fitted)
+            << r.buttonWidth << " " << r.textWidth << " " << r.pixelSize << " " << r.floorPixels;
     EXPECT_FLOAT_EQ(LiveScale(QSize(800, 400)), 1.25f);
     EXPECT_FLOAT_EQ(LiveScale(QSize(320, 460)), 1.0f);
     EXPECT_FLOAT_EQ(LiveScale(QSize(640, 1380)), 2.0f);
@@ -344,6 +397,8 @@ TEST(LiveFonts, FitButtonFontShrinksToSevenPixelsAtLeast) {
 
 TEST_F(LivePanel, FitButtonFontOnARealButton) {
     LiveWindow& p = Make();
+    const int normal = QFontInfo(p.font()).pixelSize();
+    ASSERT_LT(normal, 18);
     QPushButton b;
     QFont f = b.font();
     f.setPixelSize(18);
@@ -352,7 +407,16 @@ TEST_F(LivePanel, FitButtonFontOnARealButton) {
     b.setText(QString(60, 'W'));
     b.show();
     p.fitButtonFont(&b);
-    EXPECT_EQ(b.styleSheet(), "QPushButton{font: normal 7px; } ");
+    EXPECT_EQ(b.styleSheet(), QString("QPushButton{font: normal %1px; } ").arg(normal));
+    EXPECT_TRUE(b.text().endsWith(QChar(0x2026))) << b.text().toStdString();
+    EXPECT_LE(b.fontMetrics().horizontalAdvance(b.text()), b.width());
+    EXPECT_EQ(b.toolTip(), QString(60, 'W'));
+    // Wide enough again: the whole text comes back from what was kept, the tip goes.
+    b.setFixedWidth(2000);
+    p.fitButtonFont(&b);
+    EXPECT_EQ(b.text(), QString(60, 'W'));
+    EXPECT_EQ(b.styleSheet(), "");
+    EXPECT_EQ(b.toolTip(), "");
     b.setText("W");
     p.fitButtonFont(&b);
     EXPECT_EQ(b.styleSheet(), "");

@@ -88,7 +88,7 @@ TEST_F(AppearanceTest, FollowingADarkDesktopFillsTheRulesAndSetsTheDarkPalette) 
     const std::string expected =
         "QWidget { selection-color: white; selection-background-color: #1e3a8a;}"
         "QAbstractItemView::item { min-height: 1.2em; padding: 0.1em; }"
-        "QDialog QAbstractButton{ min-height: 1.2em;  min-width: 1.2em; }"
+        "QDialog QAbstractButton{ min-width: 1.2em; }"
         "QCheckBox { spacing: 0.3em;}"
         "QRadioButton { spacing: 0.3em;}"
         "QAbstractItemView::item:selected { outline: none; color: white; background-color: #1e3a8a; }"

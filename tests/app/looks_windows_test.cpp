@@ -1,7 +1,8 @@
 // Every window of the composed program in every skin and appearance, as the program
 // opens it: from the widget tree and the rendered picture, every visible text and check
 // indicator stands out from what is painted behind it (WCAG AA, 4.5:1), no text is cut
-// by its widget or a sibling, no dialog needs a horizontal scroll bar, and a dialog
+// by its widget or a sibling, no laid-out button is pressed below its height, no dialog
+// needs a horizontal scroll bar or shows a strip along its bottom edge, and a dialog
 // opens centred over the main window. The picture of each is kept under the build tree.
 
 #include <QAbstractButton>
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -47,6 +49,7 @@
 #include "build_paths.h"
 #include "composed_fixture.h"
 #include "tone.h"
+#include "binding/call_states.h"
 #include "binding/dialogs/chooseaudioio.h"
 #include "live/dialogs/asktocall.h"
 #include "live/dialogs/station_access.h"
@@ -140,6 +143,19 @@ bool scrolled(const QWidget* w, const QWidget* top) {
     return false;
 }
 
+// Placed by a layout of its parent, not at a fixed place.
+bool laidOut(QWidget* w) {
+    QWidget* parent = w->parentWidget();
+    std::function<bool(QLayout*)> holds = [&](QLayout* l) {
+        if (!l) return false;
+        if (l->indexOf(w) >= 0) return true;
+        for (int i = 0; i < l->count(); ++i)
+            if (holds(l->itemAt(i)->layout())) return true;
+        return false;
+    };
+    return parent && holds(parent->layout());
+}
+
 bool reallyVisible(const QWidget* w, const QWidget* top) {
     return w->isVisibleTo(top) && !w->visibleRegion().isEmpty() && w->width() > 0 && w->height() > 0;
 }
@@ -151,6 +167,32 @@ QRect labelTextRect(const QLabel* l) {
     QString shown = l->text();
     shown.remove(QLatin1Char('&'));
     return l->style()->itemTextRect(l->fontMetrics(), inside, int(l->alignment()), l->isEnabled(), shown);
+}
+
+// A dialog's bottom edge is painted as its sides are: no strip of another colour (an
+// unpainted margin, a status bar or grip in the window's own colour) runs along it.
+void bottomEdgeOfItsBackground(const QImage& shot, std::vector<QString>& findings) {
+    const int h = shot.height(), w = shot.width();
+    if (h < 24 || w < 24) return;
+    // The background: what the outer columns show just above the bottom rows.
+    QImage sides(4, 12, QImage::Format_RGB32);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 2; ++x) {
+            sides.setPixel(x, y, shot.pixel(x, h - 16 + y));
+            sides.setPixel(2 + x, y, shot.pixel(w - 1 - x, h - 16 + y));
+        }
+    const QRgb background = dominant(sides, sides.rect());
+    for (int y = h - 3; y < h; ++y) {
+        const QRgb row = dominant(shot, QRect(0, y, w, 1));
+        const int off =
+            std::max({std::abs(qRed(row) - qRed(background)), std::abs(qGreen(row) - qGreen(background)),
+                      std::abs(qBlue(row) - qBlue(background))});
+        // Measured 0-1 on every window; white on the light looks' #f2f2f2 is 13 off.
+        if (off > 6)
+            findings.push_back(QStringLiteral("row %1 from the bottom is %2, not the background %3")
+                                   .arg(h - y)
+                                   .arg(hex(row), hex(background)));
+    }
 }
 
 class Inspector {
@@ -265,6 +307,14 @@ public:
                 need = b->sizeHint();
             }
         }
+        // A layout that presses a button below the height it asks for cuts its frame or its
+        // text; a form's fixed place is the design and is measured by its text alone.
+        if (auto* b = qobject_cast<QAbstractButton*>(w);
+            b && laidOut(b) && b->height() < b->sizeHint().height())
+            findings.push_back(QStringLiteral("%1 \"%2\" squeezed: %3 px high, asks for %4")
+                                   .arg(name(w), text.left(40))
+                                   .arg(w->height())
+                                   .arg(b->sizeHint().height()));
         if (need.width() > w->width() + 1 || need.height() > w->height() + 1)
             findings.push_back(QStringLiteral("%1 text \"%2\" cut: needs %3x%4, has %5x%6")
                                    .arg(name(w), text.left(40).replace(QLatin1Char('\n'), QLatin1Char('|')))
@@ -500,6 +550,30 @@ void usesTheScreen(MainWindow&, const QImage& shot, std::vector<QString>& findin
             QStringLiteral("opens %1 px high on a screen of %2").arg(shot.height()).arg(rectText(area)));
 }
 
+// A call comes in from a caller whose name is longer than the display: the panel as it
+// rings, its name readable at the panel's own size and whole in the tool tip.
+const QString kLongCaller = QStringLiteral("Bartholomew Featherstonehaugh-Cholmondeley, Northern Studio");
+
+QWidget* longCallerRings(MainWindow& w) {
+    w.livePanel()->UpdateCall(kLongCaller, CodeIncomingCall);
+    return &w;
+}
+
+void callerReadable(MainWindow& w, const QImage& shot, std::vector<QString>& findings) {
+    auto* station = w.livePanel()->findChild<QAbstractButton*>("Station");
+    if (!station) return findings.push_back("no Station");
+    const int drawn = QFontInfo(station->font()).pixelSize(),
+              normal = QFontInfo(w.livePanel()->font()).pixelSize();
+    if (drawn < normal)
+        findings.push_back(QStringLiteral("Station draws the caller at %1 px, the panel's text is %2 px")
+                               .arg(drawn)
+                               .arg(normal));
+    if (!station->toolTip().endsWith(kLongCaller))
+        findings.push_back(
+            QStringLiteral("Station's tool tip \"%1\" is not the whole name").arg(station->toolTip()));
+    statusLightShown(w, shot, findings);
+}
+
 QWidget* stationAdded(MainWindow& w) {
     w.ChooseStations();
     QWidget* list = w.stationListWindow();
@@ -601,6 +675,7 @@ const std::vector<WindowRow>& windows() {
              w.OpenFTP(QString(), 0);
              return w.uploadWindow();
          }},
+        {"live_panel_long_caller", longCallerRings, Place::Main, callerReadable},
         // Last: the screen stays turned for the rest of the look's program.
         {"live_panel_screen_turned", screenTurned, Place::Main, arrangedForItsShape},
     };
@@ -747,6 +822,7 @@ TEST_P(WindowLooks, ReadableWholeAndPlaced) {
         check.overlaps(w);
     }
     if (row.place == Place::Centred) {
+        bottomEdgeOfItsBackground(shot, check.findings);
         // Over the main window, as far as the screen lets it be.
         const QRect screen = top->screen()->availableGeometry();
         QRect want = top->frameGeometry();
