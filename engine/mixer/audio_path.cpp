@@ -443,6 +443,8 @@ int32_t* AudioPathOutput(LivelibEngine* e, int32_t* out, int frames) {
     }
     const int n = frames * D;
     ClearSamples(out, n);
+    ReceiverOutputBlock(e->receiver, a->outputFrames, frames);
+    a->outputFrames += frames;
 
     // Local monitor.
     RingSpan span{};
@@ -507,7 +509,7 @@ int32_t* AudioPathOutput(LivelibEngine* e, int32_t* out, int frames) {
         ClearSamples(a->receivedCopy + static_cast<size_t>(pos) * D, rest * D);
         MixBlock(dst, dst, nullptr, rest, D, ml, mr2, 0, 0, &a->playbackMixEnvelope);
         if (ConfigReceiveState(c) != 4) SetReceiveState(e->receiver, 1);
-        ReceiverIdle(e->receiver);
+        ReceiverIdle(e->receiver, pos);
     }
 
     PassPlayedToRecorder(e, frames, D);

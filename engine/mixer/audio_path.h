@@ -63,6 +63,7 @@ struct AudioPathState {
     DecodeBuffer* received[kReceivedQueueSize] = {};
     SpscIndex receivedIndex;   // into `received`
     int receivedOffset = 0;
+    int64_t outputFrames = 0;   // output blocks' frames so far: the receiver's grid
 
     int accumulationFill = 0;   // samples in the sender accumulation buffer
 

@@ -129,6 +129,9 @@ void ResetStatistics(RtpReceiver* r) {
     r->state.startupFill = true;
     r->state.fillStartMs = -1;
     r->state.ranDry = r->state.fillLate = r->state.trimBurst = false;
+    r->state.blockStart = r->state.dryFrame = -1;
+    r->state.blockFrames = r->state.skipOwed = 0;
+    r->state.blockPlayed = -1;
     r->state.warnResync = false;
     r->state.redetectPayload = true;
     r->state.decodeTarget = 3;
@@ -296,7 +299,9 @@ void TakeIdentity(RtpReceiver* r, const uint8_t* d, int length) {
 // Packets that continue a stream which ran dry are late, not early: held for
 // their pace again, the gap would last a whole fill longer than their absence.
 bool FillDue(RtpReceiver* r) {
-    if (r->state.fillStartMs < 0 || r->settings.outputRate <= 0 || r->state.fillLate) return true;
+    // On a known output grid a late fill goes from the playback path (LateFillOnGrid).
+    if (r->state.fillLate) return r->state.blockStart < 0 || r->state.dryFrame < 0;
+    if (r->state.fillStartMs < 0 || r->settings.outputRate <= 0) return true;
     int held = PoolCount(r);
     for (int i = 0; i < kDecodeBufferCount; ++i)
         if (r->state.fillMask & (1u << i)) ++held;
@@ -306,6 +311,22 @@ bool FillDue(RtpReceiver* r) {
     return ReceiverNow(r) - r->state.fillStartMs >= packets * packetMs - packetMs / 2;
 }
 
+// A late fill handed out in this output block plays from the start of the next.
+// The trim after it can only take whole packets, so anywhere else on the packet
+// grid that went on from where the output ran dry, the call would keep the odd
+// part of a packet of its silence as latency: it waits for the block that starts
+// nearest that grid.
+bool LateFillOnGrid(RtpReceiver* r) {
+    const int block = r->state.blockFrames;
+    const int64_t packet = r->state.averageSamples;
+    if (r->state.blockStart < 0 || r->state.dryFrame < 0 || packet <= 0) return true;
+    const int64_t start = r->state.blockStart + block;
+    const int64_t off = ((start - r->state.dryFrame) % packet + packet) % packet;
+    return 2 * off <= block || 2 * (packet - off) < block;
+}
+
+void SkipOwed(RtpReceiver* r);
+
 void HandOutFill(RtpReceiver* r) {
     // Late packets that continue the stream come as one burst once the sender or
     // the line is free again, and most of it after this fill. Played from there,
@@ -314,11 +335,25 @@ void HandOutFill(RtpReceiver* r) {
     // bring the pool back to its target, as the call started: just after an arrival.
     r->state.trimBurst = r->state.fillLate;
     r->state.trimLastMs = ReceiverNow(r);
+    r->state.skipOwed = 0;
+    if (r->state.fillLate && r->state.blockStart >= 0 && r->state.dryFrame >= 0 &&
+        r->state.averageSamples > 0) {
+        // On a known output grid the silence is known to the frame: it plays from
+        // the next block, and as many packets as it lasted go, wherever the burst
+        // leaves the pool's level (its jitter and what of the oldest buffer had
+        // played would move a trim by the level by up to a packet).
+        const int64_t packet = r->state.averageSamples;
+        const int64_t start = r->state.blockStart + r->state.blockFrames;
+        const int64_t silent = start - r->state.dryFrame;
+        r->state.skipOwed = silent > 0 ? static_cast<int>((silent + packet / 2) / packet) : 0;
+        r->state.trimBurst = false;
+    }
     for (int i = 0; i < kDecodeBufferCount; ++i)
         if (r->state.fillMask & (1u << i)) ReadyRingPush(r, &r->buffers[i]);
     r->state.fillMask = 0;
     r->state.startupFill = false;
     r->state.fillStartMs = -1;
+    SkipOwed(r);
     r->state.ranDry = r->state.fillLate = false;
     r->state.warnResync = false;
     r->state.redetectPayload = false;
@@ -326,6 +361,20 @@ void HandOutFill(RtpReceiver* r) {
     r->state.latencyCounter = 0;
     r->state.poolLow = r->state.poolHigh = -1;
     SignalAudio(r);
+}
+
+// The packets of a late fill's silence (see HandOutFill), from the pool's
+// oldest, as far as they are in.
+void SkipOwed(RtpReceiver* r) {
+    int skipped = 0;
+    while (r->state.skipOwed > 0 && PoolCount(r) > 0 && TakeNextPacket(r, nullptr) != 0) {
+        --r->state.skipOwed;
+        ++skipped;
+    }
+    if (skipped > 0) {
+        SetReceiveState(r, 3);
+        LivelibLog(kLogDetail, "Skp buffs : %d", skipped);
+    }
 }
 
 // A burst of late packets after a fill (see HandOutFill): the excess over the
@@ -577,6 +626,7 @@ int RcvUDP(RtpReceiver* r, const uint8_t* datagram, int length) {
     }
     if (r->state.startupFill || r->state.warnResync) WomDoneMsg(r);
     else if (r->state.trimBurst && !duplicate) TrimBurst(r);
+    else if (r->state.skipOwed > 0 && !duplicate) SkipOwed(r);
     std::memcpy(&r->config->lastSsrc, r->state.lastSsrc, 4);
 
     LivelibLog(kLogDetail, "RcvUDP,RTPpl=%d,size=%d,seq=%d,payloadsize=%d", r->state.lastPayloadType, length,
@@ -665,7 +715,9 @@ void WomDoneMsg(RtpReceiver* r) {
         }
         int inUse = CountInUse(r);
         const int target = r->state.poolTarget;
-        const int index = FirstFreeBuffer(r);
+        // A late fill waiting for its block keeps the rest in the pool, where the
+        // trim after it sees the excess.
+        const int index = r->state.fillLate && inUse >= r->state.decodeTarget ? -1 : FirstFreeBuffer(r);
         if (index >= 0) {
             LivelibLog(kLogDetail, "Decoding WomDoneMsg.LoadUdp=%d", pooled);
             if (DecodeIntoBuffer(r, index)) {
@@ -791,17 +843,30 @@ int SendAudio(RtpReceiver* r, DecodeBuffer** out) {
             ClearHistory(r);
             r->state.startupFill = true;
             r->state.ranDry = true;
+            r->state.skipOwed = 0;
+            // Where the played stream ended: where this block fell short, else at its end.
+            if (r->state.blockStart >= 0)
+                r->state.dryFrame = r->state.blockStart +
+                                    (r->state.blockPlayed >= 0 ? r->state.blockPlayed : r->state.blockFrames);
         }
     }
     return count;
 }
 
-void ReceiverIdle(RtpReceiver* r) {
+void ReceiverOutputBlock(RtpReceiver* r, int64_t startFrame, int frames) {
     if (!r) return;
     Guard guard(r->lock);
-    if (r->state.startupFill && r->state.fillMask != 0 && CountInUse(r) >= r->state.decodeTarget &&
-        FillDue(r))
-        HandOutFill(r);
+    r->state.blockStart = startFrame;
+    r->state.blockFrames = frames;
+    r->state.blockPlayed = -1;
+}
+
+void ReceiverIdle(RtpReceiver* r, int playedFrames) {
+    if (!r) return;
+    Guard guard(r->lock);
+    if (playedFrames >= 0) r->state.blockPlayed = playedFrames;
+    if (!r->state.startupFill || r->state.fillMask == 0 || CountInUse(r) < r->state.decodeTarget) return;
+    if (r->state.fillLate ? LateFillOnGrid(r) : FillDue(r)) HandOutFill(r);
 }
 
 void SetReceiveState(RtpReceiver* r, int s) {

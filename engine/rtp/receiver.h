@@ -140,6 +140,14 @@ struct ReceiverState {
     bool fillLate = false;   // ... and its first packet continues what played: late, not early
     bool trimBurst = false;   // such a fill was handed out: the burst's excess goes as it comes
     int64_t trimLastMs = 0;   // the last arrival of that burst
+    // The output block being played, in frames since the playback path began
+    // (ReceiverOutputBlock; -1 not told), how much of it had audio when it fell
+    // short (-1 it did not), and where the played stream ended when the pool ran dry.
+    int64_t blockStart = -1;
+    int blockFrames = 0;
+    int blockPlayed = -1;
+    int64_t dryFrame = -1;
+    int skipOwed = 0;   // packets of a late fill's silence still to skip
     bool warnResync = false;
     bool redetectPayload = true;
     int decodeTarget = 3;
@@ -265,7 +273,11 @@ int TakeNextPacket(RtpReceiver* receiver, uint8_t* destination);
 int SendAudio(RtpReceiver* receiver, DecodeBuffer** out);
 // The playback path had nothing to play: a start-up fill that only waited for its
 // time is handed out (the audio-ready signal follows).
-void ReceiverIdle(RtpReceiver* receiver);
+// playedFrames of the current block had audio (-1 not known).
+void ReceiverIdle(RtpReceiver* receiver, int playedFrames = -1);
+// The playback path starts an output block of `frames` at `startFrame` frames
+// since it began; a late start-up fill is placed on this grid.
+void ReceiverOutputBlock(RtpReceiver* receiver, int64_t startFrame, int frames);
 void WomDoneMsg(RtpReceiver* receiver);
 void SetReceiverOption(RtpReceiver* receiver, int key, int value);
 void SetReceiveState(RtpReceiver* receiver, int state);

@@ -310,12 +310,15 @@ struct SteadyCase {
     int channels;
     int ptimeMs;
     bool clicks;
+    // The device thread stalls, not the sender: capture and output are late together
+    // and catch up block after block, faster than the packets of those blocks come back.
+    bool deviceStalls = false;
 };
 
 class SteadyPlayoutWithinABlock : public testing::TestWithParam<SteadyCase> {};
 
-// A call on a line with a few ms of jitter and a sender that stalls for 20-120 ms
-// every 9-11 s: once the latency control had its time after a stall (4 s), every
+// A call on a line with a few ms of jitter and a sender (or the device thread of
+// a program that sends to itself) that stalls for 20-120 ms every 9-11 s: once the latency control had its time after a stall (4 s), every
 // click (or ramp frame) plays within one device block of the call's median latency.
 TEST_P(SteadyPlayoutWithinABlock, EveryChirpWithinOneDeviceBlockOfTheMedian) {
     const SteadyCase c = GetParam();
@@ -329,12 +332,25 @@ TEST_P(SteadyPlayoutWithinABlock, EveryChirpWithinOneDeviceBlockOfTheMedian) {
     std::vector<std::pair<int64_t, int64_t>> stalls;   // start, length ms
     for (int64_t t = 3000; t < s.seconds * 1000; t += 9000 + static_cast<int64_t>(random() % 2000))
         stalls.emplace_back(t, 20 + static_cast<int64_t>(random() % 100));
+    if (c.deviceStalls)
+        s.deviceHeld = [&stalls](int64_t ms) {
+            for (const auto& st : stalls)
+                if (ms >= st.first && ms < st.first + st.second) return true;
+            return false;
+        };
+    // Held packets come after the output blocks that caught up were played, and
+    // before any captured later.
+    const int64_t after = c.deviceStalls ? 1 : 0;
     std::mt19937 jitter(5);
     size_t k = 0;
+    int64_t last = 0;
     const CallResult r = RunCall(s, [&](size_t, int64_t sent) {
         while (k < stalls.size() && sent >= stalls[k].first + stalls[k].second) ++k;
-        if (k < stalls.size() && sent >= stalls[k].first) return stalls[k].first + stalls[k].second;
-        return sent + static_cast<int64_t>(std::uniform_int_distribution<int>(0, 3)(jitter));
+        int64_t at = sent + static_cast<int64_t>(std::uniform_int_distribution<int>(0, 3)(jitter));
+        if (k < stalls.size() && sent >= stalls[k].first) at = stalls[k].first + stalls[k].second + after;
+        if (c.deviceStalls) at = std::max(at, last);
+        last = at;
+        return at;
     });
     constexpr int64_t kSettleMs = 4000;
     auto settled = [&](size_t frame) {
@@ -375,7 +391,55 @@ TEST_P(SteadyPlayoutWithinABlock, EveryChirpWithinOneDeviceBlockOfTheMedian) {
 
 INSTANTIATE_TEST_SUITE_P(Codecs, SteadyPlayoutWithinABlock,
                          testing::Values(SteadyCase{"L16", CodecL16, 2, 0, false},
-                                         SteadyCase{"Opus2ms5", CodecOpusAudio, 2, 2, true}),
+                                         SteadyCase{"Opus2ms5", CodecOpusAudio, 2, 2, true},
+                                         SteadyCase{"Pcmu", CodecG711U, 1, 0, true},
+                                         SteadyCase{"G722", CodecG722, 1, 0, true},
+                                         SteadyCase{"Opus20ms", CodecOpusAudio, 2, 20, true},
+                                         SteadyCase{"L16DeviceStalls", CodecL16, 2, 0, false, true},
+                                         SteadyCase{"Opus2ms5DeviceStalls", CodecOpusAudio, 2, 2, true, true},
+                                         SteadyCase{"PcmuDeviceStalls", CodecG711U, 1, 0, true, true}),
+                         [](const testing::TestParamInfo<SteadyCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+class SteadyPlayoutStart : public testing::TestWithParam<SteadyCase> {};
+
+// Where the first packets land between two output blocks must not move the call's
+// latency by more than the block grid itself: the start-up fill plays from the
+// first block after it is complete, whatever the arrival phase (no receive buffer
+// beyond the decode target, as the latency bench runs it).
+TEST_P(SteadyPlayoutStart, LatencyWithinOneBlockAtEveryArrivalPhase) {
+    const SteadyCase c = GetParam();
+    std::vector<double> starts;
+    std::string shown;
+    for (int phase = 0; phase < 20; ++phase) {
+        CallSetup s;
+        s.codec = c.codec;
+        s.channels = c.channels;
+        s.ptimeMs = c.ptimeMs;
+        s.clicks = c.clicks;
+        s.jitter = 0;
+        s.seconds = 2;
+        const CallResult r = RunCall(s, [phase](size_t, int64_t sent) { return sent + phase; });
+        const size_t first = c.clicks ? 0 : FirstSounding(r.lateness);
+        const double low = LowestLatency(r, c.clicks, first, r.played.size());
+        ASSERT_GT(low, 0.0) << "phase " << phase;
+        starts.push_back(low - phase);
+        shown += " " + std::to_string(low - phase);
+        EXPECT_EQ(r.stats.lostPackets, 0);
+    }
+    const double blockMs = 1000.0 * CallSetup{}.outputFrames / kRate;
+    EXPECT_LT(
+        *std::max_element(starts.begin(), starts.end()) - *std::min_element(starts.begin(), starts.end()),
+        blockMs)
+        << "latency less the line's delay, per ms of arrival phase:" << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, SteadyPlayoutStart,
+                         testing::Values(SteadyCase{"L16", CodecL16, 2, 0, false},
+                                         SteadyCase{"Pcmu", CodecG711U, 1, 0, true},
+                                         SteadyCase{"G722", CodecG722, 1, 0, true},
+                                         SteadyCase{"Opus20ms", CodecOpusAudio, 2, 20, true}),
                          [](const testing::TestParamInfo<SteadyCase>& info) {
                              return std::string(info.param.name);
                          });
