@@ -348,8 +348,9 @@ TEST_F(PlayRecordAudio, BothChannelsOfACallRecordingAreWhole) {
 }
 
 // Twenty SIP calls from the station to baresip (auto answer, PCMA, its sine source),
-// each recorded at our playback sink from before the call is placed: in the first
-// second after the far tone starts no run of 20 ms or more falls below -50 dBFS.
+// each recorded at our playback sink from before the call is placed until it holds the
+// first second after the far tone starts, where no run of 20 ms or more falls below
+// -50 dBFS.
 TEST_F(PlayRecordAudio, TwentyCallsToAPeerHaveNoGapInTheirFirstSecond) {
     if (!zt::PeerProcess::ProgramAvailable("baresip")) GTEST_SKIP() << "baresip not installed";
     zt::TempDir dir("calls");
@@ -357,7 +358,7 @@ TEST_F(PlayRecordAudio, TwentyCallsToAPeerHaveNoGapInTheirFirstSecond) {
     b.sipPort = zt::FreeUdpPort();
     b.rtpPort = zt::FreeUdpPortPair();
     b.toneHz = 1000;
-    b.modules = {"g711", "ausine", "alsa", "account", "menu"};
+    b.modules = {"g711", "ausine", "aubridge", "account", "menu"};
     b.account = "<sip:zenu@127.0.0.1>;regint=0;answermode=auto;audio_codecs=PCMA";
     zt::WriteBaresipFolder(dir.File("baresip"), b);
     zt::PeerProcess peer;
@@ -385,19 +386,30 @@ TEST_F(PlayRecordAudio, TwentyCallsToAPeerHaveNoGapInTheirFirstSecond) {
     for (int call = 0; call < kCalls; ++call) {
         SCOPED_TRACE("call " + std::to_string(call));
         const std::string raw = dir.File("call" + std::to_string(call) + ".raw");
-        std::atomic<bool> done{false};
+        std::atomic<bool> done{false}, enough{false};
         bool recorded = false;
         std::thread rec([&] {
-            recorded = pulse->Record("zp_out.monitor", 2, 48000, kSeconds, raw);
+            recorded =
+                pulse->Record("zp_out.monitor", 2, 48000, kSeconds, raw, [&] { return enough.load(); });
             done.store(true);
         });
         bool placed = false;
+        QElapsedTimer looked;
+        looked.start();
         while (!done.load()) {
             struct stat st {};
             if (!placed && stat(raw.c_str(), &st) == 0 && st.st_size > 0) {
                 placed = true;
                 EXPECT_EQ(lib.Connect(true).toStdString(), "");
                 EXPECT_EQ(lib.MicOnOff(true).toStdString(), "");
+            }
+            // The recording may end once it holds the second after the tone starts
+            // (and a little more); a call that is slow to answer gets up to kSeconds.
+            if (placed && !enough.load() && looked.elapsed() >= 100) {
+                looked.restart();
+                const std::vector<float> x = zbt::ReadRawS16(raw);
+                const auto onset = zt::FirstOnset(x.data(), x.size() / 2, 2, 0, -40.0);
+                if (onset && *onset + 48000 + 4800 <= x.size() / 2) enough.store(true);
             }
             lib.PollEngine();
             Pump(5);
