@@ -407,6 +407,12 @@ TEST_F(PlayRecordAudio, TwentyCallsToAPeerHaveNoGapInTheirFirstSecond) {
                                  [&] { return finished.load(); });
         done.store(true);
     });
+    // The station's input, a silent sink's monitor, kept as prompt as a microphone: an
+    // idle null sink delivers in 2 s blocks until a low-latency reader asks for less.
+    std::thread awake([&] {
+        pulse->Record("zp_quiet.monitor", 2, 48000, kCalls * (kSeconds + 2.0), dir.File("input.raw"),
+                      [&] { return finished.load(); });
+    });
     const auto pumpFor = [&](int ms) {
         QElapsedTimer t;
         t.start();
@@ -463,6 +469,7 @@ TEST_F(PlayRecordAudio, TwentyCallsToAPeerHaveNoGapInTheirFirstSecond) {
     }
     finished.store(true);
     rec.join();
+    awake.join();
     peer.Stop();
     EXPECT_TRUE(recorded);
     EXPECT_EQ(heardCalls, kCalls) << found;
