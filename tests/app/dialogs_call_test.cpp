@@ -48,7 +48,7 @@ struct Caller {
         zt::BaresipFolder b;
         b.sipPort = sip;
         b.rtpPort = rtp;
-        b.modules = {"g722", "ausine", "alsa", "account", "menu"};
+        b.modules = {"g722", "ausine", "aubridge", "account", "menu"};
         b.account = "<sip:bob@" + registrar + ">;auth_pass=" + kamailio_fixture::kPassword + ";regint=0";
         zt::WriteBaresipFolder(folder, b);
         return process.Start(

@@ -360,7 +360,7 @@ struct Baresip {
         b.sipPort = sipPort;
         b.rtpPort = rtp;
         b.toneHz = 1000;
-        b.modules = {"g722", "ausine", "alsa", "sndfile", "account", "menu"};
+        b.modules = {"g722", "ausine", "aubridge", "sndfile", "account", "menu"};
         b.sndPath = dumps();
         b.account = "<sip:bob@" + registrar + ";transport=udp>;auth_pass=" + kamailio_fixture::kPassword +
                     ";answermode=auto;regint=600";

@@ -59,7 +59,7 @@ bool StartBaresip(zt::PeerProcess* p, const zt::TempDir& dir, int sipPort) {
     zt::BaresipFolder b;
     b.sipPort = sipPort;
     b.rtpPort = zt::FreeUdpPortPair();
-    b.modules = {"g722", "ausine", "alsa", "account", "menu"};
+    b.modules = {"g722", "ausine", "aubridge", "account", "menu"};
     b.account = "<sip:zenu@127.0.0.1>;regint=0;answermode=auto";
     zt::WriteBaresipFolder(dir.File("baresip"), b);
     // ausine's tone: 1 kHz instead of the folder's 440 Hz, told apart from ours.

@@ -6,6 +6,7 @@
 // Lines on stdout: "STEP <name>", "FAIL <what>", "CLOSING" just before the close.
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
@@ -61,7 +62,15 @@ void Shoot(QWidget* w, const QString& name) {
     w->grab().save(QString("%1/%2-%3.png").arg(shots).arg(++shotNumber, 2, 10, QChar('0')).arg(file));
 }
 
-void Settle(int ms = 150) { QTest::qWait(ms); }
+// Lets the program finish what a step set off (a window shown, a queued signal, a
+// modal closed by the watch): events are handled until none is left.
+void Settle() {
+    QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+    QElapsedTimer spent;
+    spent.start();
+    do QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    while (loop->processEvents(QEventLoop::AllEvents) && spent.elapsed() < 2000);
+}
 
 MainWindow* Main() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -96,7 +105,7 @@ void CloseOthers(const QString& step) {
         Shoot(w, step + "-" + w->metaObject()->className());
         w->close();
     }
-    Settle(100);
+    Settle();
 }
 
 // What a key may change: the live levels and the on/off state of the live buttons,
@@ -159,12 +168,12 @@ void Restore(LiveWindow* live, const Snapshot& s) {
     for (QWidget* w : QApplication::topLevelWidgets())
         others = others || (w != Main() && w->isVisible() && !qobject_cast<QMenu*>(w));
     if (others) CloseOthers("key-window");
-    Settle(30);
+    Settle();
 }
 
 void ChooseStation(MainWindow* m) {
     m->form()->actionSelect_a_station->trigger();
-    Settle(300);
+    Settle();
     choosestation* list = m->stationListWindow();
     if (!list) return Fail("no station list");
     QTreeWidget* tree = list->tree();
@@ -176,10 +185,10 @@ void ChooseStation(MainWindow* m) {
     }
     if (!pick) return Fail("no station in the list");
     tree->scrollToItem(pick);
-    Settle(100);
+    Settle();
     const QRect r = tree->visualItemRect(pick);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-    Settle(300);
+    Settle();
     Shoot(list, "station-chosen");
     Say("STEP", "station " + pick->text(0));
     CloseOthers("station");
@@ -206,11 +215,11 @@ void EveryWindowFromTheMenus(MainWindow* m) {
             const QString name = a->objectName().isEmpty() ? a->text() : a->objectName();
             Say("STEP", "menu " + name);
             a->trigger();
-            Settle(400);
+            Settle();
             CloseOthers(name);
             QApplication::setActiveWindow(m);
             m->activateWindow();
-            Settle(100);
+            Settle();
         }
     }
 }
@@ -220,7 +229,7 @@ void EveryKeyOnEveryControl(MainWindow* m) {
     if (!live) return Fail("no live panel");
     QApplication::setActiveWindow(m);
     m->activateWindow();
-    Settle(100);
+    Settle();
     std::vector<QWidget*> controls;
     for (QWidget* w : live->findChildren<QWidget*>())
         if (w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) controls.push_back(w);
@@ -236,26 +245,26 @@ void EveryKeyOnEveryControl(MainWindow* m) {
         QWidget* first = controls.front();
         QApplication::setActiveWindow(m);
         first->setFocus();
-        Settle(30);
+        Settle();
         const Snapshot warm = Take(live);
         QTest::keyClick(first, key, modifiers);
-        Settle(100);
+        Settle();
         Restore(live, warm);
         QApplication::setActiveWindow(m);
         first->setFocus();
-        Settle(30);
+        Settle();
         const Snapshot base = Take(live);
         QTest::keyClick(first, key, modifiers);
-        Settle(100);
+        Settle();
         const Snapshot expected = Delta(base, Take(live));
         Restore(live, base);
         for (QWidget* c : controls) {
             QApplication::setActiveWindow(m);
             c->setFocus();
-            Settle(20);
+            Settle();
             const Snapshot before = Take(live);
             QTest::keyClick(c, key, modifiers);
-            Settle(60);
+            Settle();
             const Snapshot after = Take(live);
             const Snapshot got = Delta(before, after);
             if (!(got == expected))
@@ -266,7 +275,8 @@ void EveryKeyOnEveryControl(MainWindow* m) {
                               first->objectName()));
             Restore(live, before);
         }
-        Say("STEP", "key " + keyName + " on " + QString::number(controls.size()) + " controls");
+        Say("STEP", "key " + keyName + " on " + QString::number(controls.size()) + " controls [" +
+                        Difference(Snapshot{}, expected) + "]");
     }
     Shoot(m, "after-keys");
 }
@@ -282,7 +292,7 @@ void Drop(MainWindow* m, const QString& file) {
     }
     Say("STEP",
         QString("drop %1 %2").arg(QFileInfo(file).fileName(), enter.isAccepted() ? "taken" : "refused"));
-    Settle(600);
+    Settle();
     CloseOthers("drop-" + QFileInfo(file).suffix());
 }
 
@@ -294,7 +304,7 @@ void Script() {
         return;
     }
     WatchModals();
-    Settle(500);
+    Settle();
     Shoot(m, "start");
     Say("STEP", "start");
     ChooseStation(m);
@@ -306,7 +316,7 @@ void Script() {
     }
     // The close with a window open that has no parent (the about box).
     m->form()->actionAbout->trigger();
-    Settle(300);
+    Settle();
     Shoot(m->aboutWindow(), "about-open-at-close");
     Say("CLOSING", "");
     m->close();

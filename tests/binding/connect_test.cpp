@@ -403,7 +403,7 @@ struct Baresip {
         zt::BaresipFolder b;
         b.sipPort = sipPort;
         b.rtpPort = rtp;
-        b.modules = {"g722", "ausine", "alsa", "account", "menu"};
+        b.modules = {"g722", "ausine", "aubridge", "account", "menu"};
         b.account = "<sip:zenu@127.0.0.1>;regint=0;answermode=auto";
         zt::WriteBaresipFolder(folder, b);
         return process.Start({"baresip", "-f", folder, "-n", "127.0.0.1"}, dir.path()) &&

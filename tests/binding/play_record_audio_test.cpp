@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <string>
@@ -348,8 +349,10 @@ TEST_F(PlayRecordAudio, BothChannelsOfACallRecordingAreWhole) {
 }
 
 // Twenty SIP calls from the station to baresip (auto answer, PCMA, its sine source),
-// each recorded at our playback sink from before the call is placed: in the first
-// second after the far tone starts no run of 20 ms or more falls below -50 dBFS.
+// one after the other, heard at our playback sink: in the first second after each
+// call's far tone starts no run of 20 ms or more falls below -50 dBFS. One recording
+// runs through all calls (a null sink's monitor that starts idle takes up to its 2 s
+// block to deliver), each call's part from the silence before it is placed.
 TEST_F(PlayRecordAudio, TwentyCallsToAPeerHaveNoGapInTheirFirstSecond) {
     if (!zt::PeerProcess::ProgramAvailable("baresip")) GTEST_SKIP() << "baresip not installed";
     zt::TempDir dir("calls");
@@ -357,7 +360,7 @@ TEST_F(PlayRecordAudio, TwentyCallsToAPeerHaveNoGapInTheirFirstSecond) {
     b.sipPort = zt::FreeUdpPort();
     b.rtpPort = zt::FreeUdpPortPair();
     b.toneHz = 1000;
-    b.modules = {"g711", "ausine", "alsa", "account", "menu"};
+    b.modules = {"g711", "ausine", "aubridge", "account", "menu"};
     b.account = "<sip:zenu@127.0.0.1>;regint=0;answermode=auto;audio_codecs=PCMA";
     zt::WriteBaresipFolder(dir.File("baresip"), b);
     zt::PeerProcess peer;
@@ -379,37 +382,78 @@ TEST_F(PlayRecordAudio, TwentyCallsToAPeerHaveNoGapInTheirFirstSecond) {
     ASSERT_NO_FATAL_FAILURE(Devices("zp_quiet.monitor", "zp_out"));
 
     constexpr int kCalls = 20;
-    constexpr double kSeconds = 4.0;
-    std::string found;
-    int heardCalls = 0;
-    for (int call = 0; call < kCalls; ++call) {
-        SCOPED_TRACE("call " + std::to_string(call));
-        const std::string raw = dir.File("call" + std::to_string(call) + ".raw");
-        std::atomic<bool> done{false};
-        bool recorded = false;
-        std::thread rec([&] {
-            recorded = pulse->Record("zp_out.monitor", 2, 48000, kSeconds, raw);
-            done.store(true);
-        });
-        bool placed = false;
-        while (!done.load()) {
-            struct stat st {};
-            if (!placed && stat(raw.c_str(), &st) == 0 && st.st_size > 0) {
-                placed = true;
-                EXPECT_EQ(lib.Connect(true).toStdString(), "");
-                EXPECT_EQ(lib.MicOnOff(true).toStdString(), "");
-            }
+    constexpr double kSeconds = 4.0;   // the longest a call may take to its second of tone
+    const std::string raw = dir.File("calls.raw");
+    // The recording from frame `from` on.
+    const auto framesFrom = [&](size_t from) {
+        std::ifstream in(raw, std::ios::binary);
+        in.seekg(std::streamoff(from * 4));
+        std::vector<int16_t> pcm(1 << 16);
+        std::vector<int16_t> all;
+        while (in.read(reinterpret_cast<char*>(pcm.data()), std::streamsize(pcm.size() * 2)) ||
+               in.gcount() > 0)
+            all.insert(all.end(), pcm.begin(), pcm.begin() + in.gcount() / 2);
+        all.resize(all.size() / 2 * 2);
+        return zt::FromInt16(all);
+    };
+    const auto recordedFrames = [&] {
+        struct stat st {};
+        return stat(raw.c_str(), &st) == 0 ? size_t(st.st_size) / 4 : size_t(0);
+    };
+    std::atomic<bool> done{false}, finished{false};
+    bool recorded = false;
+    std::thread rec([&] {
+        recorded = pulse->Record("zp_out.monitor", 2, 48000, kCalls * (kSeconds + 2.0), raw,
+                                 [&] { return finished.load(); });
+        done.store(true);
+    });
+    // The station's input, a silent sink's monitor, kept as prompt as a microphone: an
+    // idle null sink delivers in 2 s blocks until a low-latency reader asks for less.
+    std::thread awake([&] {
+        pulse->Record("zp_quiet.monitor", 2, 48000, kCalls * (kSeconds + 2.0), dir.File("input.raw"),
+                      [&] { return finished.load(); });
+    });
+    const auto pumpFor = [&](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (!done.load() && t.elapsed() < ms) {
             lib.PollEngine();
             Pump(5);
         }
-        rec.join();
+    };
+    std::string found;
+    int heardCalls = 0;
+    for (int call = 0; call < kCalls && !done.load(); ++call) {
+        SCOPED_TRACE("call " + std::to_string(call));
+        // The previous call's sound has left the sink: its last 100 ms are silent.
+        QElapsedTimer waited;
+        waited.start();
+        size_t from = 0;
+        while (!done.load() && waited.elapsed() < 5000) {
+            pumpFor(20);
+            const size_t n = recordedFrames();
+            if (n < 4800) continue;
+            const std::vector<float> tail = framesFrom(n - 4800);
+            if (tail.size() == 2 * 4800 && zt::RmsDbfs(tail.data(), 4800, 2, 0) < -60.0) {
+                from = n;
+                break;
+            }
+        }
+        ASSERT_GT(from, 0u) << "the sink never fell silent";
+        EXPECT_EQ(lib.Connect(true).toStdString(), "");
+        EXPECT_EQ(lib.MicOnOff(true).toStdString(), "");
+        std::vector<float> x;
+        std::optional<size_t> onset;
+        waited.restart();
+        while (!done.load() && waited.elapsed() < kSeconds * 1000) {
+            pumpFor(100);
+            x = framesFrom(from);
+            onset = zt::FirstOnset(x.data(), x.size() / 2, 2, 0, -40.0);
+            if (onset && *onset + 48000 <= x.size() / 2) break;
+        }
         EXPECT_EQ(lib.MicOnOff(false).toStdString(), "");
         lib.Connect(false);
-        Pump(50);
-        ASSERT_TRUE(recorded && placed);
-        const std::vector<float> x = zbt::ReadRawS16(raw);
         const size_t frames = x.size() / 2;
-        const auto onset = zt::FirstOnset(x.data(), frames, 2, 0, -40.0);
         if (!onset || *onset + 48000 > frames) {
             float peak = 0;
             for (float v : x) peak = std::max(peak, std::fabs(v));
@@ -423,7 +467,11 @@ TEST_F(PlayRecordAudio, TwentyCallsToAPeerHaveNoGapInTheirFirstSecond) {
             found += " call " + std::to_string(call) + ": " + std::to_string(g.LengthMs(48000)) + " ms at " +
                      std::to_string(g.StartMs(48000)) + " ms;";
     }
+    finished.store(true);
+    rec.join();
+    awake.join();
     peer.Stop();
+    EXPECT_TRUE(recorded);
     EXPECT_EQ(heardCalls, kCalls) << found;
     EXPECT_TRUE(found.empty()) << found;
 }

@@ -13,7 +13,9 @@ namespace zt {
 struct BaresipFolder {
     int sipPort = 0;
     int rtpPort = 0;   // rtp_ports rtpPort-rtpPort+1
-    std::string player = "alsa,null";   // audio_player
+    // audio_player. The bridge's player alone takes no audio and costs nothing;
+    // ALSA's null device is not paced and kept a processor busy for every call.
+    std::string player = "aubridge,peer";
     int toneHz = 440;   // what the sine source sends
     std::string extra;   // further config lines, each ending in a newline
     std::vector<std::string> modules;   // loaded in this order (baresip offers codecs in it)

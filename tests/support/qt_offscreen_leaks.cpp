@@ -13,3 +13,17 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libqoffscreen.so\n"
            "leak:libfontconfig.so\n";
 }
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+// Held here, the screens the plugin never frees stay reachable: the leak check has no
+// stack to symbolize for them, which cost every window test process a quarter second.
+void KeepScreens() {
+    static auto* kept = new QList<QScreen*>;
+    *kept = QGuiApplication::screens();
+}
+}   // namespace
+Q_COREAPP_STARTUP_FUNCTION(KeepScreens)

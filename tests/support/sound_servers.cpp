@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -105,17 +106,30 @@ int PulseServer::Pactl(const std::string& args, std::string* out) const {
 }
 
 bool PulseServer::Record(const std::string& source, int channels, int rate, double seconds,
-                         const std::string& rawPath) const {
+                         const std::string& rawPath, const std::function<bool()>& enough) const {
     const long bytes = static_cast<long>(seconds * rate) * channels * 2;
     // parec has no duration option: take exactly the bytes wanted from its stdout.
-    std::string cmd = "PULSE_SERVER=" + Quote(server_) +
-                      " parec --raw --format=s16le --channels=" + std::to_string(channels) +
-                      " --rate=" + std::to_string(rate) + " --latency-msec=20 -d " + Quote(source) +
-                      " | head -c " + std::to_string(bytes) + " > " + Quote(rawPath);
-    int status = 0;
-    RunCapture("bash -o pipefail -c " + Quote(cmd) + " ; true", &status);
+    const std::string cmd = "parec --raw --format=s16le --channels=" + std::to_string(channels) +
+                            " --rate=" + std::to_string(rate) + " --latency-msec=20 -d " + Quote(source) +
+                            " | head -c " + std::to_string(bytes) + " > " + Quote(rawPath);
+    const size_t slash = rawPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : rawPath.substr(0, slash);
+    PeerProcess parec;
+    if (!parec.Start({"bash", "-o", "pipefail", "-c", cmd}, folder, Env())) return false;
+    // The device sets the pace: a busy machine may take longer than the seconds asked.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(long(seconds * 1000)) +
+                       std::chrono::seconds(30);
+    bool ended = false;
+    while (parec.Running() && std::chrono::steady_clock::now() < limit) {
+        if (enough && enough()) {
+            ended = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    parec.Stop();
     struct stat st {};
-    return stat(rawPath.c_str(), &st) == 0 && st.st_size == bytes;
+    return stat(rawPath.c_str(), &st) == 0 && (st.st_size == bytes || (ended && st.st_size > 0));
 }
 
 bool PulseServer::Play(PeerProcess* player, const std::string& sink, const std::vector<float>& samples,

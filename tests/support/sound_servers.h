@@ -6,6 +6,7 @@
 // PID on destruction. Thread ownership: the test's own thread.
 
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,10 @@ public:
 
     // Runs a pactl command against this daemon; returns its exit code, output in *out.
     int Pactl(const std::string& args, std::string* out = nullptr) const;
-    // Records `seconds` of raw s16le from a source into a file with parec.
-    bool Record(const std::string& source, int channels, int rate, double seconds,
-                const std::string& rawPath) const;
+    // Records `seconds` of raw s16le from a source into a file with parec. With
+    // `enough`, asked while the file grows, the recording ends as soon as it says so.
+    bool Record(const std::string& source, int channels, int rate, double seconds, const std::string& rawPath,
+                const std::function<bool()>& enough = {}) const;
     // Plays samples (interleaved, full scale 1.0) into a sink with pacat, as a
     // microphone heard on the sink's monitor: the test's one tone source. The raw
     // 16-bit file goes into folder; extraArgs go to pacat before the file (a

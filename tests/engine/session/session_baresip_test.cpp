@@ -32,7 +32,7 @@ TEST_P(ToolAgainstBaresip, CallsAndHearsBothWays) {
     zt::BaresipFolder b;
     b.sipPort = sipPort;
     b.rtpPort = rtp;
-    b.modules = {c.module, "ausine", "alsa", "account", "menu", "sndfile"};
+    b.modules = {c.module, "ausine", "aubridge", "account", "menu", "sndfile"};
     b.sndPath = folder;
     b.account = "<sip:zenu@127.0.0.1>;regint=0;answermode=auto";
     zt::WriteBaresipFolder(folder, b);

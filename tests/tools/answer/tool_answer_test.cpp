@@ -43,7 +43,7 @@ TEST_P(ToolAnswersTheOffer, SendsTheOfferedCodec) {
     b.sipPort = baresipSip;
     b.rtpPort = rtp;
     b.extra = c.extra;
-    b.modules = {"opus", "g711", "g722", "l16", "ausine", "alsa", "account", "menu", "sndfile"};
+    b.modules = {"opus", "g711", "g722", "l16", "ausine", "aubridge", "account", "menu", "sndfile"};
     b.sndPath = folder;
     b.account = std::string("<sip:caller@127.0.0.1>;regint=0;audio_codecs=") + c.codecs;
     zt::WriteBaresipFolder(folder, b);
