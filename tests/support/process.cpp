@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <thread>
 
@@ -234,16 +236,53 @@ bool PeerProcess::WaitForExit(std::chrono::milliseconds timeout) const {
     return true;
 }
 
+std::vector<pid_t> PeerProcess::Family() const {
+    if (pid_ <= 0) return {};
+    std::map<pid_t, std::vector<pid_t>> children;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const pid_t pid = pid_t(std::atoi(entry.path().filename().c_str()));
+        if (pid <= 0) continue;
+        const std::string stat = ReadFrom(entry.path().string() + "/stat", 0);
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 2 >= stat.size()) continue;
+        char state = 0;
+        pid_t ppid = 0;
+        if (std::sscanf(stat.c_str() + close + 2, "%c %d", &state, &ppid) == 2) children[ppid].push_back(pid);
+    }
+    std::vector<pid_t> family{pid_};
+    for (size_t i = 0; i < family.size(); ++i) {
+        const auto found = children.find(family[i]);
+        if (found != children.end()) family.insert(family.end(), found->second.begin(), found->second.end());
+    }
+    return family;
+}
+
 int PeerProcess::Stop(std::chrono::milliseconds grace) {
     if (pid_ <= 0) return status_;
+    // Servers start their connections in sessions of their own, out of reach of the
+    // group kill, and they are orphaned once the peer is gone: held by pidfd now, so
+    // a pid reused later is never hit. The peer is stopped while they are listed,
+    // so it starts none after.
+    std::vector<int> descendants;
     if (Running()) {
+        kill(pid_, SIGSTOP);
+        for (pid_t pid : Family())
+            if (pid != pid_)
+                if (const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); fd >= 0)
+                    descendants.push_back(fd);
         kill(pid_, SIGTERM);
+        kill(pid_, SIGCONT);   // a frozen peer takes its SIGTERM too, not only the SIGKILL
         if (!WaitForExit(grace)) kill(pid_, SIGKILL);
     }
     siginfo_t info{};
     while (waitid(P_PID, pid_, &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {}
     // Not reaped yet, so the group id cannot have been reused by a stranger.
     kill(-pid_, SIGKILL);
+    for (int fd : descendants) {
+        syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0);
+        close(fd);
+    }
     int st = 0;
     pid_t reaped;
     while ((reaped = waitpid(pid_, &st, 0)) < 0 && errno == EINTR) {}

@@ -52,7 +52,11 @@ public:
     // SIGTERM, then SIGKILL once the grace has passed; leftovers in the
     // process group are killed and the child is reaped. Returns the exit code,
     // or -signal if it was killed; kNoStatus if nothing was started.
+    // The leftovers include what the peer started in sessions of their own, stopped
+    // or not, and their children.
     int Stop(std::chrono::milliseconds grace = std::chrono::milliseconds(3000));
+    // The peer and every process below it, by parent; empty if nothing runs.
+    std::vector<pid_t> Family() const;
 
     static std::string FindProgram(const std::string& name);   // "" if not in PATH
     static bool ProgramAvailable(const std::string& name) { return !FindProgram(name).empty(); }
