@@ -248,7 +248,9 @@ std::vector<pid_t> PeerProcess::Family() const {
         if (close == std::string::npos || close + 2 >= stat.size()) continue;
         char state = 0;
         pid_t ppid = 0;
-        if (std::sscanf(stat.c_str() + close + 2, "%c %d", &state, &ppid) == 2) children[ppid].push_back(pid);
+        // A zombie has ended already; its parent has yet to reap it.
+        if (std::sscanf(stat.c_str() + close + 2, "%c %d", &state, &ppid) == 2 && state != 'Z')
+            children[ppid].push_back(pid);
     }
     std::vector<pid_t> family{pid_};
     for (size_t i = 0; i < family.size(); ++i) {

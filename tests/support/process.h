@@ -55,7 +55,7 @@ public:
     // The leftovers include what the peer started in sessions of their own, stopped
     // or not, and their children.
     int Stop(std::chrono::milliseconds grace = std::chrono::milliseconds(3000));
-    // The peer and every process below it, by parent; empty if nothing runs.
+    // The peer and every live process below it, by parent; empty if nothing runs.
     std::vector<pid_t> Family() const;
 
     static std::string FindProgram(const std::string& name);   // "" if not in PATH
