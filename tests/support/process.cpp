@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -116,6 +117,38 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
     return out;
 }
 
+constexpr const char* kMarkName = "ZENU_PEER_MARK";
+
+// A file below /proc, "" once its process has gone (streams throw on that read error).
+std::string ReadProc(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return out;
+}
+
+bool HasMark(pid_t pid, const std::string& mark) {
+    if (mark.empty()) return false;
+    const std::string environ = ReadProc("/proc/" + std::to_string(pid) + "/environ");
+    const std::string entry = std::string(kMarkName) + "=" + mark + '\0';
+    for (size_t at = environ.find(entry); at != std::string::npos; at = environ.find(entry, at + 1))
+        if (at == 0 || environ[at - 1] == '\0') return true;
+    return false;
+}
+
+std::vector<pid_t> Marked(const std::string& mark) {
+    std::vector<pid_t> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const pid_t pid = pid_t(std::atoi(entry.path().filename().c_str()));
+        if (pid > 0 && pid != getpid() && HasMark(pid, mark)) found.push_back(pid);
+    }
+    return found;
+}
+
 }   // namespace
 
 std::string PeerProcess::FindProgram(const std::string& name) {
@@ -135,6 +168,10 @@ bool PeerProcess::Start(const std::vector<std::string>& argv, const std::string&
         if (eq) env[std::string(*e, static_cast<size_t>(eq - *e))] = eq + 1;
     }
     for (const auto& [key, value] : extraEnv) env[key] = value;
+    // Inherited by all the peer starts, orphans included, unless one clears it.
+    static std::atomic<unsigned> runs{0};
+    mark_ = std::to_string(getpid()) + "." + std::to_string(++runs);
+    env[kMarkName] = mark_;
 
     const auto path = env.find("PATH");
     std::string program = Search(argv[0], path == env.end() ? "" : path->second);
@@ -243,7 +280,7 @@ std::vector<pid_t> PeerProcess::Family() const {
     for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
         const pid_t pid = pid_t(std::atoi(entry.path().filename().c_str()));
         if (pid <= 0) continue;
-        const std::string stat = ReadFrom(entry.path().string() + "/stat", 0);
+        const std::string stat = ReadProc(entry.path().string() + "/stat");
         const size_t close = stat.rfind(')');
         if (close == std::string::npos || close + 2 >= stat.size()) continue;
         char state = 0;
@@ -283,6 +320,14 @@ int PeerProcess::Stop(std::chrono::milliseconds grace) {
     kill(-pid_, SIGKILL);
     for (int fd : descendants) {
         syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0);
+        close(fd);
+    }
+    // Whatever left the tree before (a middle process ended) still has the mark.
+    for (pid_t pid : Marked(mark_)) {
+        const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+        if (fd < 0) continue;
+        if (HasMark(pid, mark_))
+            syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0);   // not a reused pid
         close(fd);
     }
     int st = 0;

@@ -53,7 +53,7 @@ public:
     // process group are killed and the child is reaped. Returns the exit code,
     // or -signal if it was killed; kNoStatus if nothing was started.
     // The leftovers include what the peer started in sessions of their own, stopped
-    // or not, and their children.
+    // or not, their children, and orphans that still carry the peer's environment.
     int Stop(std::chrono::milliseconds grace = std::chrono::milliseconds(3000));
     // The peer and every live process below it, by parent; empty if nothing runs.
     std::vector<pid_t> Family() const;
@@ -71,6 +71,7 @@ private:
     int status_ = kNoStatus;
     std::string logPath_;
     std::string error_;
+    std::string mark_;   // in the environment of the peer and what it starts
 };
 
 // Runs a short command through the shell to its end and returns what it wrote to

@@ -240,6 +240,7 @@ TEST(PeerProcess, StopAlsoEndsWhatThePeerStarted) {
         {"own session", "setsid sleep 30 & echo child $!; wait", false},
         {"own session, frozen", "setsid sleep 30 & echo child $!; wait", true},
         {"own session below one", "sh -c 'setsid sleep 30 & echo child $!; wait' & wait", true},
+        {"orphaned in its own session", "sh -c 'setsid sleep 30 & echo child $!'; exec sleep 30", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
