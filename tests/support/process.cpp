@@ -5,9 +5,11 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <thread>
 
@@ -114,6 +117,38 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
     return out;
 }
 
+constexpr const char* kMarkName = "ZENU_PEER_MARK";
+
+// A file below /proc, "" once its process has gone (streams throw on that read error).
+std::string ReadProc(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return out;
+}
+
+bool HasMark(pid_t pid, const std::string& mark) {
+    if (mark.empty()) return false;
+    const std::string environ = ReadProc("/proc/" + std::to_string(pid) + "/environ");
+    const std::string entry = std::string(kMarkName) + "=" + mark + '\0';
+    for (size_t at = environ.find(entry); at != std::string::npos; at = environ.find(entry, at + 1))
+        if (at == 0 || environ[at - 1] == '\0') return true;
+    return false;
+}
+
+std::vector<pid_t> Marked(const std::string& mark) {
+    std::vector<pid_t> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const pid_t pid = pid_t(std::atoi(entry.path().filename().c_str()));
+        if (pid > 0 && pid != getpid() && HasMark(pid, mark)) found.push_back(pid);
+    }
+    return found;
+}
+
 }   // namespace
 
 std::string PeerProcess::FindProgram(const std::string& name) {
@@ -133,6 +168,10 @@ bool PeerProcess::Start(const std::vector<std::string>& argv, const std::string&
         if (eq) env[std::string(*e, static_cast<size_t>(eq - *e))] = eq + 1;
     }
     for (const auto& [key, value] : extraEnv) env[key] = value;
+    // Inherited by all the peer starts, orphans included, unless one clears it.
+    static std::atomic<unsigned> runs{0};
+    mark_ = std::to_string(getpid()) + "." + std::to_string(++runs);
+    env[kMarkName] = mark_;
 
     const auto path = env.find("PATH");
     std::string program = Search(argv[0], path == env.end() ? "" : path->second);
@@ -234,16 +273,63 @@ bool PeerProcess::WaitForExit(std::chrono::milliseconds timeout) const {
     return true;
 }
 
+std::vector<pid_t> PeerProcess::Family() const {
+    if (pid_ <= 0) return {};
+    std::map<pid_t, std::vector<pid_t>> children;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const pid_t pid = pid_t(std::atoi(entry.path().filename().c_str()));
+        if (pid <= 0) continue;
+        const std::string stat = ReadProc(entry.path().string() + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 2 >= stat.size()) continue;
+        char state = 0;
+        pid_t ppid = 0;
+        // A zombie has ended already; its parent has yet to reap it.
+        if (std::sscanf(stat.c_str() + close + 2, "%c %d", &state, &ppid) == 2 && state != 'Z')
+            children[ppid].push_back(pid);
+    }
+    std::vector<pid_t> family{pid_};
+    for (size_t i = 0; i < family.size(); ++i) {
+        const auto found = children.find(family[i]);
+        if (found != children.end()) family.insert(family.end(), found->second.begin(), found->second.end());
+    }
+    return family;
+}
+
 int PeerProcess::Stop(std::chrono::milliseconds grace) {
     if (pid_ <= 0) return status_;
+    // Servers start their connections in sessions of their own, out of reach of the
+    // group kill, and they are orphaned once the peer is gone: held by pidfd now, so
+    // a pid reused later is never hit. The peer is stopped while they are listed,
+    // so it starts none after.
+    std::vector<int> descendants;
     if (Running()) {
+        kill(pid_, SIGSTOP);
+        for (pid_t pid : Family())
+            if (pid != pid_)
+                if (const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); fd >= 0)
+                    descendants.push_back(fd);
         kill(pid_, SIGTERM);
+        kill(pid_, SIGCONT);   // a frozen peer takes its SIGTERM too, not only the SIGKILL
         if (!WaitForExit(grace)) kill(pid_, SIGKILL);
     }
     siginfo_t info{};
     while (waitid(P_PID, pid_, &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {}
     // Not reaped yet, so the group id cannot have been reused by a stranger.
     kill(-pid_, SIGKILL);
+    for (int fd : descendants) {
+        syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0);
+        close(fd);
+    }
+    // Whatever left the tree before (a middle process ended) still has the mark.
+    for (pid_t pid : Marked(mark_)) {
+        const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+        if (fd < 0) continue;
+        if (HasMark(pid, mark_))
+            syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0);   // not a reused pid
+        close(fd);
+    }
     int st = 0;
     pid_t reaped;
     while ((reaped = waitpid(pid_, &st, 0)) < 0 && errno == EINTR) {}

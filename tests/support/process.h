@@ -52,7 +52,11 @@ public:
     // SIGTERM, then SIGKILL once the grace has passed; leftovers in the
     // process group are killed and the child is reaped. Returns the exit code,
     // or -signal if it was killed; kNoStatus if nothing was started.
+    // The leftovers include what the peer started in sessions of their own, stopped
+    // or not, their children, and orphans that still carry the peer's environment.
     int Stop(std::chrono::milliseconds grace = std::chrono::milliseconds(3000));
+    // The peer and every live process below it, by parent; empty if nothing runs.
+    std::vector<pid_t> Family() const;
 
     static std::string FindProgram(const std::string& name);   // "" if not in PATH
     static bool ProgramAvailable(const std::string& name) { return !FindProgram(name).empty(); }
@@ -67,6 +71,7 @@ private:
     int status_ = kNoStatus;
     std::string logPath_;
     std::string error_;
+    std::string mark_;   // in the environment of the peer and what it starts
 };
 
 // Runs a short command through the shell to its end and returns what it wrote to

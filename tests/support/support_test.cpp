@@ -226,15 +226,38 @@ TEST(PeerProcess, KillsAfterGraceWhenTermIsIgnored) {
     EXPECT_LT(took, 2500ms);
 }
 
+// What the peer started goes with it: in its group, in a session of its own (as a
+// server's connection processes are), and when all of them were frozen by SIGSTOP,
+// which does not hold Stop for the grace either.
 TEST(PeerProcess, StopAlsoEndsWhatThePeerStarted) {
-    TempDir dir;
-    PeerProcess p;
-    ASSERT_TRUE(p.Start({"sh", "-c", "sleep 30 & echo child $!; wait"}, dir.path())) << p.Error();
-    ASSERT_TRUE(p.WaitForLine("^child [0-9]+$", 5s)) << p.Output();
-    const pid_t child = std::stoi(p.Output().substr(6));
-    ASSERT_FALSE(ProcessGone(child));
-    p.Stop();
-    EXPECT_TRUE(GoneWithin(child, 2000ms)) << "sleep " << child << " outlived its shell";
+    struct Case {
+        const char* name;
+        const char* script;
+        bool frozen;
+    };
+    const Case cases[] = {
+        {"its group", "sleep 30 & echo child $!; wait", false},
+        {"own session", "setsid sleep 30 & echo child $!; wait", false},
+        {"own session, frozen", "setsid sleep 30 & echo child $!; wait", true},
+        {"own session below one", "sh -c 'setsid sleep 30 & echo child $!; wait' & wait", true},
+        {"orphaned in its own session", "sh -c 'setsid sleep 30 & echo child $!'; exec sleep 30", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        PeerProcess p;
+        ASSERT_TRUE(p.Start({"sh", "-c", c.script}, dir.path())) << p.Error();
+        ASSERT_TRUE(p.WaitForLine("^child [0-9]+$", 5s)) << p.Output();
+        const pid_t child = std::stoi(p.Output().substr(6));
+        ASSERT_FALSE(ProcessGone(child));
+        if (c.frozen)
+            for (pid_t pid : p.Family()) kill(pid, SIGSTOP);
+        const auto t0 = Clock::now();
+        p.Stop(3000ms);
+        EXPECT_LT(Clock::now() - t0, 2000ms);
+        EXPECT_TRUE(GoneWithin(child, 2000ms)) << "sleep " << child << " outlived its shell";
+        if (!ProcessGone(child)) kill(child, SIGKILL);
+    }
 }
 
 TEST(PeerProcess, DiesWithTheTestProcess) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <random>
@@ -167,8 +168,18 @@ TEST_F(TransferKitTest, NothingListensGivesNoConnection) {
     EXPECT_EQ(ftp.LastResult().failure, transfer::Failure::Unreachable);
 }
 
-// A refused write still completes the task; its result says what went wrong.
+// Threads of this process now.
+int ThreadCount() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+// A refused write still completes the task; its result says what went wrong. The
+// removals of their temporary files
+// have ended, threads and all, once they are waited for.
 TEST_F(TransferKitTest, RefusedWriteCompletesWithTheFailure) {
+    const int threads = ThreadCount();
     zt::VsftpdPeer::Options readOnly;
     readOnly.writable = false;
     StartFtp(readOnly);
@@ -190,6 +201,10 @@ TEST_F(TransferKitTest, RefusedWriteCompletesWithTheFailure) {
         EXPECT_FALSE(task->Result().text.empty());
     }
     EXPECT_FALSE(root_.Exists("in/x.bin"));
+    put.reset();
+    missing.reset();
+    EXPECT_TRUE(transfer::WaitForCleanups(10000));
+    EXPECT_EQ(threads, ThreadCount());
 }
 
 TEST_F(TransferKitTest, SftpUploadWithPinnedKeyIsByteExact) {

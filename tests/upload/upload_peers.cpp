@@ -50,27 +50,8 @@ bool ChownToUser(const std::string& path) {
 }   // namespace
 
 void FreezeGroup(const PeerProcess& process, bool on) {
-    if (process.pid() <= 0) return;
     // sshd's connection processes start sessions of their own: found by parent.
-    std::map<pid_t, pid_t> parent;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        pid_t pid = pid_t(std::atoi(entry.path().filename().c_str()));
-        if (pid <= 0) continue;
-        std::string stat = Slurp(entry.path().string() + "/stat");
-        size_t close = stat.rfind(')');
-        if (close == std::string::npos) continue;
-        std::stringstream rest(stat.substr(close + 2));
-        char state = 0;
-        pid_t ppid = 0;
-        rest >> state >> ppid;
-        parent[pid] = ppid;
-    }
-    std::vector<pid_t> family{process.pid()};
-    for (size_t i = 0; i < family.size(); ++i) {
-        for (const auto& [pid, ppid] : parent)
-            if (ppid == family[i]) family.push_back(pid);
-    }
-    for (pid_t pid : family) kill(pid, on ? SIGSTOP : SIGCONT);
+    for (pid_t pid : process.Family()) kill(pid, on ? SIGSTOP : SIGCONT);
 }
 
 const char* UploadUser::Name() { return "zenuupload"; }

@@ -11,6 +11,9 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <list>
+#include <thread>
 #include <vector>
 
 namespace transfer {
@@ -168,15 +171,40 @@ struct Easy {
 };
 
 // Removals of temporary files, each on a thread of its own and bounded; waited for
-// at the program's end.
+// at the program's end. A finished removal's thread is joined, not left to end on
+// its own: its library state (the crypto library's per-thread state) is freed only
+// as the thread exits, and a program that ends first finds it still held.
 struct Cleanups {
+    struct Job {
+        std::thread thread;
+        bool done = false;
+    };
     std::mutex mutex;
     std::condition_variable cv;
+    std::list<Job> jobs;
     int running = 0;
-    ~Cleanups() { Wait(10000); }
+    ~Cleanups() {
+        if (Wait(10000)) return;
+        std::lock_guard<std::mutex> lock(mutex);
+        for (Job& job : jobs) job.thread.detach();   // still bounded, but past the wait
+    }
     bool Wait(int ms) {
         std::unique_lock<std::mutex> lock(mutex);
-        return cv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return running == 0; });
+        const bool idle = cv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return running == 0; });
+        std::list<Job> ended = TakeDone();
+        lock.unlock();
+        for (Job& job : ended) job.thread.join();
+        return idle;
+    }
+    // The finished jobs, out of the list; mutex held.
+    std::list<Job> TakeDone() {
+        std::list<Job> ended;
+        for (auto it = jobs.begin(); it != jobs.end();) {
+            auto next = std::next(it);
+            if (it->done) ended.splice(ended.end(), jobs, it);
+            it = next;
+        }
+        return ended;
     }
 };
 
@@ -187,16 +215,21 @@ Cleanups& cleanups() {
 
 void StartCleanup(std::function<void()> work) {
     Cleanups& c = cleanups();
+    std::list<Cleanups::Job> ended;
     {
         std::lock_guard<std::mutex> lock(c.mutex);
+        ended = c.TakeDone();
         ++c.running;
+        Cleanups::Job& job = c.jobs.emplace_back();
+        job.thread = std::thread([&c, &job, work = std::move(work)] {
+            work();
+            std::lock_guard<std::mutex> lock(c.mutex);
+            job.done = true;
+            --c.running;
+            c.cv.notify_all();
+        });
     }
-    std::thread([&c, work = std::move(work)] {
-        work();
-        std::lock_guard<std::mutex> lock(c.mutex);
-        --c.running;
-        c.cv.notify_all();
-    }).detach();
+    for (Cleanups::Job& job : ended) job.thread.join();
 }
 
 constexpr int kCleanupTimeoutMs = 2000;

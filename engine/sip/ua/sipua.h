@@ -146,6 +146,8 @@ int transaction_count(Context* ctx);
 // Events
 Event* event_wait(Context* ctx, int tv_s, int tv_ms);
 void event_free(Event* event);
+// Events of that type waiting for event_wait.
+int queued_events(Context* ctx, EventType type);
 // Retries challenged requests with stored credentials, refreshes registrations
 // and subscriptions before they expire.
 int automatic_action(Context* ctx);

@@ -223,6 +223,14 @@ void event_free(Event* event) {
     }
 }
 
+int queued_events(Context* ctx, EventType type) {
+    if (!ctx) return 0;
+    std::lock_guard<std::mutex> q(ctx->qmu);
+    int n = 0;
+    for (const auto& ev : ctx->queue) n += ev->type == type;
+    return n;
+}
+
 int set_time_source(Context* ctx, TimeSource source) {
     if (!ctx) return OSIP_BADPARAMETER;
     std::lock_guard<std::recursive_timed_mutex> g(ctx->mu);

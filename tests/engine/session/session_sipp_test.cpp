@@ -5,6 +5,7 @@
 
 #include "build_paths.h"
 #include "session_support.h"
+#include "sip/nacip_internal.h"
 #include "sipp.h"
 
 using namespace st;
@@ -262,14 +263,21 @@ TEST(SessionTakeCall, CancelledCallCannotBeTakenAndTheNextOneCan) {
     ASSERT_TRUE(b.Start(kG722, "127.0.0.1", nullptr, nullptr, bSip, nullptr));
     ASSERT_EQ(0, LivelibRegister(b.handle()));
     ASSERT_TRUE(a.Start(kG722, "127.0.0.1:" + std::to_string(bSip), nullptr, nullptr, 0, nullptr));
+    const auto waiting = [](SipEnd& e, sipua::EventType type) {
+        return sipua::queued_events(e.engine()->sip->sipContext, type);
+    };
     ASSERT_EQ(0, LivelibConnectOn(a.handle()));
+    // b rings and a's agent has its 180: a hang-up before that has nothing to cancel.
     ASSERT_TRUE(PumpUntil(
-        {&a, &b}, [&] { return b.Seen(2) != kNoEvent; }, 5s))
+        {&b}, [&] { return b.Seen(2) != kNoEvent && waiting(a, sipua::EXOSIP_CALL_RINGING) > 0; }, 10s))
         << b.Words();
     LivelibHangUp(a.handle());   // CANCEL while it rings
-    std::this_thread::sleep_for(300ms);   // b has not looked at its events yet
+    // Only a is polled: b's agent has answered the CANCEL, b has not seen it yet.
+    ASSERT_TRUE(PumpUntil(
+        {&a}, [&] { return waiting(b, sipua::EXOSIP_CALL_CANCELLED) > 0; }, 10s));
     EXPECT_EQ(-1, LivelibTakeCall(b.handle()));
-    PumpFor({&a, &b}, 300ms);
+    ASSERT_TRUE(PumpUntil(
+        {&a, &b}, [&] { return waiting(b, sipua::EXOSIP_CALL_CANCELLED) == 0; }, 10s));
 
     b.words.clear();
     a.words.clear();
