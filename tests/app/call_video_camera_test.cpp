@@ -172,9 +172,11 @@ TEST_F(CallVideoCameraTest, MissingOrUnsendableCameraLeavesTheCallWithSoundAndSa
         EXPECT_EQ(lib->callState.load(), StateStreaming);
         EXPECT_EQ(lib->videoSending.load(), c.sending);
         EXPECT_EQ(window.cameraWindowWidget()->isVisible(), c.sending);
-        // Said in the panel's status line (the camera's problem arrives from its thread).
-        EXPECT_TRUE(PumpUntil([&] { return ui.Station->text() == c.said; }, 5000))
-            << ui.Station->text().toStdString();
+        // Said in the panel's status line (the camera's problem arrives from its thread);
+        // a text longer than the display is elided there and whole in its tool tip.
+        EXPECT_TRUE(
+            PumpUntil([&] { return ui.Station->text() == c.said || ui.Station->toolTip() == c.said; }, 5000))
+            << ui.Station->text().toStdString() << " / " << ui.Station->toolTip().toStdString();
         // The sound goes on: our 440 Hz reaches the far station.
         EXPECT_TRUE(PumpUntil([&] { return zt::LastHeard(far) > -30.0; }, 15000)) << far.Output();
         EXPECT_TRUE(closer.Closed().isEmpty()) << closer.Closed().join("\n").toStdString();
