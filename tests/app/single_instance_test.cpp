@@ -301,13 +301,14 @@ TEST_F(SingleInstance, RestartAfterRestoreComesUpAsFirstInstanceWithoutArguments
     KillOnExit restarted{pids[1]};
     EXPECT_EQ(pids[0], a.pid());
     EXPECT_NE(pids[1], a.pid());
-    EXPECT_EQ(a.Stop(), 0) << log;
 
     // It listens, so it holds the guard: a third start hands over to it.
     ASSERT_TRUE(WaitForLog(a, std::regex("listening[\\s\\S]*listening"), kStart)) << a.Output();
     StartSecond({zt::paths::kInstanceProbeBin, "/tmp/after-restart.wav"}, env);
     EXPECT_TRUE(WaitForLog(a, std::regex("hand-over bytes " + Hex("/tmp/after-restart.wav")), kStart))
         << a.Output();
+    // Only now: stopping the first process also ends what it started, the restarted one.
+    EXPECT_EQ(a.Stop(), 0) << log;
 }
 
 }   // namespace
