@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
         if (code == CodeCallClosed) QTimer::singleShot(0, &lib, [&] { lib.MicOnOff(false); });
     });
     int shownState = -1;
+    bool mediaPortShown = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         lib.PollEngine();
@@ -117,6 +118,11 @@ int main(int argc, char** argv) {
         if (lib.callState.load() != shownState) {
             shownState = lib.callState.load();
             std::printf("state %d\n", shownState);
+        }
+        // Which media port it took: another program on the machine may hold the default.
+        if (!mediaPortShown && !lib.sockets.isEmpty() && lib.sockets[0]->socket) {
+            mediaPortShown = true;
+            std::printf("media port %d\n", int(lib.sockets[0]->socket->localPort()));
         }
     });
     lib.SetPollInterval(100);

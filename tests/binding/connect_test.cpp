@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -383,7 +384,11 @@ TEST_F(ConnectKamailio, TwoProgramsWithTheDefaultMediaPortHearEachOther) {
     EXPECT_GT(heardDb(1000.0), -30.0) << Codes(s.calls) << far.Output();
     EXPECT_GT(farHeard(), -30.0) << far.Output();
     ASSERT_EQ(s.lib.sockets.size(), 1);
-    EXPECT_NE(s.lib.sockets[0]->socket->localPort(), 5004);   // the far copy has it
+    // The far copy took 5004, unless another program on the machine held it then.
+    std::smatch farPort;
+    const std::string farOut = far.Output();
+    ASSERT_TRUE(std::regex_search(farOut, farPort, std::regex("media port ([0-9]+)"))) << farOut;
+    EXPECT_NE(s.lib.sockets[0]->socket->localPort(), std::stoi(farPort[1])) << farOut;
 
     EXPECT_EQ(s.lib.MicOnOff(false).toStdString(), "");
     s.lib.Connect(false);

@@ -101,6 +101,9 @@ bool ClaimFile(int port) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int fd = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         if (fd >= 0) {
+            // Whose claim it is: a released port may be claimed again at once by another program.
+            const std::string pid = std::to_string(::getpid());
+            (void)!::write(fd, pid.data(), pid.size());
             ::close(fd);
             return true;
         }

@@ -157,10 +157,15 @@ TEST(Ports, AProgramBesideThisOneNeverGetsItsPorts) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) ::close(fd);
-    // Once it has ended, its ports are free to draw again.
+    // Once it has ended, its ports are free to draw again: no claim of its own is left
+    // (another program beside this one may have claimed one of them since).
     const std::string dir = "/tmp/zenu-test-ports-" + std::to_string(::getuid());
     int left = 0;
-    for (int p : held) left += fs::exists(dir + "/" + std::to_string(p)) ? 1 : 0;
+    for (int p : held) {
+        std::ifstream claim(dir + "/" + std::to_string(p));
+        std::string owner;
+        if (claim >> owner && owner == std::to_string(child)) ++left;
+    }
     EXPECT_EQ(left, 0);
 }
 
