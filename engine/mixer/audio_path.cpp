@@ -508,7 +508,6 @@ int32_t* AudioPathOutput(LivelibEngine* e, int32_t* out, int frames) {
         int32_t* dst = out + static_cast<size_t>(pos) * D;
         ClearSamples(a->receivedCopy + static_cast<size_t>(pos) * D, rest * D);
         MixBlock(dst, dst, nullptr, rest, D, ml, mr2, 0, 0, &a->playbackMixEnvelope);
-        if (ConfigReceiveState(c) != 4) SetReceiveState(e->receiver, 1);
         ReceiverIdle(e->receiver, pos);
     }
 

@@ -864,6 +864,8 @@ void ReceiverOutputBlock(RtpReceiver* r, int64_t startFrame, int frames) {
 void ReceiverIdle(RtpReceiver* r, int playedFrames) {
     if (!r) return;
     Guard guard(r->lock);
+    // The worker sets the receive state too: the hold and loss times are under the lock.
+    SetReceiveState(r, 1);
     if (playedFrames >= 0) r->state.blockPlayed = playedFrames;
     if (!r->state.startupFill || r->state.fillMask == 0 || CountInUse(r) < r->state.decodeTarget) return;
     if (r->state.fillLate ? LateFillOnGrid(r) : FillDue(r)) HandOutFill(r);
@@ -950,10 +952,15 @@ void ReceiverGetStatistics(RtpReceiver* r, PeerReport* peer, NetStatistics* stat
 }
 
 void ReceiverPeerStatistics(const RtpReceiver* r, int* lost, int* perMille) {
-    *lost = r ? r->stats.lostPackets : 0;
+    *lost = 0;
     int p = 0;
-    if (r && r->state.bufferMs > 0 && r->state.peakJitter > 0)
-        p = r->state.peakJitter * 100 / r->state.bufferMs;
+    if (r) {
+        // The sender's thread: a reset or the worker may be changing these.
+        Guard guard(r->lock);
+        *lost = r->stats.lostPackets;
+        if (r->state.bufferMs > 0 && r->state.peakJitter > 0)
+            p = r->state.peakJitter * 100 / r->state.bufferMs;
+    }
     int m = 10 * p;
     if (m > 1000) m = 1000;
     *perMille = m;

@@ -240,7 +240,7 @@ struct RtpReceiver {
     std::unique_ptr<ResamplerState> resampler;
     std::unique_ptr<DecodeBuffer[]> buffers;   // kDecodeBufferCount
 
-    ReceiverLock lock;
+    mutable ReceiverLock lock;   // also taken by readers of a const receiver
     TimeSource time;   // null: the monotonic clock
 };
 
@@ -271,8 +271,8 @@ int CheckNewRTP(RtpReceiver* receiver, PacketSlot* slot);
 int TakeNextPacket(RtpReceiver* receiver, uint8_t* destination);
 // The playout step: hands out up to 32 decoded buffers in order.
 int SendAudio(RtpReceiver* receiver, DecodeBuffer** out);
-// The playback path had nothing to play: a start-up fill that only waited for its
-// time is handed out (the audio-ready signal follows).
+// The playback path had nothing to play: the receive state becomes waiting (1) and a
+// start-up fill that only waited for its time is handed out (the audio-ready signal follows).
 // playedFrames of the current block had audio (-1 not known).
 void ReceiverIdle(RtpReceiver* receiver, int playedFrames = -1);
 // The playback path starts an output block of `frames` at `startFrame` frames

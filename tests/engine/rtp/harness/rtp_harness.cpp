@@ -286,10 +286,7 @@ void EngineEndpoint::DirectOutput(int32_t* block, int frames) {
     if (!r) return;
     bool consumed = false;
     const int done = blocks_.Play(r, block, frames, channels, &consumed);
-    if (done < frames) {
-        SetReceiveState(r, 1);
-        ReceiverIdle(r);
-    }
+    if (done < frames) { ReceiverIdle(r); }
     if (consumed) blocks_.Pull(r);
 }
 

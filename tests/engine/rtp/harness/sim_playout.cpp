@@ -73,7 +73,6 @@ void SimPlayout::OutputBlock() {
     }
     if (done < frames) {
         if (sounded_) ++pendingShort_;
-        SetReceiveState(r, ReceiveWaiting);
         ReceiverIdle(r);
     }
     if (consumed) blocks_.Pull(r);
