@@ -17,6 +17,7 @@ cd "$dir"
 cpus=$(nproc)
 slots=$((100 * (cpus > 2 ? cpus : 2)))
 jobs=$((4 * cpus < 24 ? 4 * cpus : 24))
-printf '{"version":{"major":1,"minor":0},"local":[{"cpu":[{"id":"0","slots":%d}]}]}\n' "$slots" \
+# "jack": JACK keeps at most 8 servers on a machine; one in reserve for a stopping one.
+printf '{"version":{"major":1,"minor":0},"local":[{"cpu":[{"id":"0","slots":%d}],"jack":[{"id":"0","slots":7}]}]}\n' "$slots" \
   >zenu_cpu_slots.json
 ctest --output-on-failure --parallel "$jobs" --resource-spec-file zenu_cpu_slots.json --timeout 600 "$@"

@@ -25,6 +25,19 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
+// Under ctest with the resource file, a test that starts a JACK server holds a "jack"
+// slot (zenu_add_test's JACK): the machine's JACK keeps at most 8 servers.
+bool ClaimsJackSlot() {
+    const char* count = getenv("CTEST_RESOURCE_GROUP_COUNT");
+    if (!count) return true;   // run by hand or by plain ctest
+    for (int i = 0; i < std::atoi(count); ++i) {
+        const char* types = getenv(("CTEST_RESOURCE_GROUP_" + std::to_string(i)).c_str());
+        if (types && std::string(",").append(types).append(",").find(",jack,") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 std::string UniqueTag(const char* kind) {
     static std::atomic<int> counter{0};
     return std::string(kind) + std::to_string(getpid()) + "_" + std::to_string(counter++);
@@ -162,6 +175,10 @@ PeerProcess::Env JackServer::Env() const {
 }
 
 bool JackServer::Start(int rate, int period, int captureChannels, int playbackChannels) {
+    if (!ClaimsJackSlot()) {
+        error_ = "this test starts a JACK server but claims no \"jack\" slot (zenu_add_test's JACK)";
+        return false;
+    }
     dir_ = std::make_unique<TempDir>(UniqueTag("jack"));
     // Real-time scheduling where the machine grants it (a loaded machine otherwise
     // gives xruns that are not ours); without it where it is refused.
@@ -174,14 +191,19 @@ bool JackServer::Start(int rate, int period, int captureChannels, int playbackCh
             error_ = daemon_.Error();
             return false;
         }
+        // Up once it listens on its socket. Not asked by a client: jackd may still be
+        // notifying about one that just left when the test's first client comes, and
+        // then refuses that one ("Cannot notify add client").
+        const std::string socket = "/dev/shm/jack_" + name_ + "_" + std::to_string(getuid()) + "_0";
         for (int i = 0; i < 100; ++i) {
-            int status = 0;
-            RunCapture("JACK_NO_START_SERVER=1 jack_lsp -s " + Quote(name_) + " >/dev/null 2>&1", &status);
-            if (status == 0) return true;
+            struct stat st {};
+            if (stat(socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) return true;
             if (!daemon_.Running()) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         error_ = "jackd did not come up: " + daemon_.Output();
+        if (error_.find("Too many servers") != std::string::npos)
+            error_ += " (JACK keeps 8 servers on a machine, and one killed by SIGKILL keeps its place)";
         Stop();
     }
     return false;
