@@ -18,9 +18,11 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 cpus=$(nproc)
 slots=$((100 * (cpus > 2 ? cpus : 2)))
 jobs=$((4 * cpus < 24 ? 4 * cpus : 24))
-# "jack": JACK keeps at most 8 servers on a machine; one in reserve for a stopping one.
+# "jack": one test with a JACK server at a time. JACK names a client's socket by the
+# client's name alone, machine-wide (/dev/shm/jack_<client>_<uid>_0), so two programs
+# opening "zenu" at once, each on its own server, take each other's socket.
 spec="$root/build/zenu_cpu_slots.json"
-printf '{"version":{"major":1,"minor":0},"local":[{"cpu":[{"id":"0","slots":%d}],"jack":[{"id":"0","slots":7}]}]}\n' "$slots" \
+printf '{"version":{"major":1,"minor":0},"local":[{"cpu":[{"id":"0","slots":%d}],"jack":[{"id":"0","slots":1}]}]}\n' "$slots" \
   >"$spec"
 rc=0
 for dir in "$root/build/test" "$root/build/device"; do

@@ -3,6 +3,7 @@
 // time stamp, a sine through our ports with no xruns, period changes and a
 // server that goes away while running.
 #include <jack/jack.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 
@@ -141,7 +142,8 @@ bool ConnectedTo(const std::string& port, const std::string& other) {
     jack_client_t* c = nullptr;
     jack_status_t st;
     const char* server = getenv("JACK_DEFAULT_SERVER");
-    c = jack_client_open("look", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &st,
+    const std::string name = "look_" + std::to_string(getpid());   // sockets are named by client
+    c = jack_client_open(name.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackServerName), &st,
                          server);
     if (!c) return false;
     bool found = false;
@@ -197,8 +199,8 @@ void StartThroughTester(const std::string& server, Tester* tester, double second
     const zd::HostStartResult r = zd::JackStart(server, {{"capture_1", 0}}, {{"playback_1", 0}}, 48000, cb);
     ASSERT_EQ(r.rate, 48000) << r.error;
     const std::string us = zd::JackHostStatus().clientName;
-    ASSERT_EQ(jack_connect(tester->client, "tester:out", (us + ":in_1").c_str()), 0);
-    ASSERT_EQ(jack_connect(tester->client, (us + ":out_1").c_str(), "tester:in"), 0);
+    ASSERT_EQ(jack_connect(tester->client, tester->Port("out").c_str(), (us + ":in_1").c_str()), 0);
+    ASSERT_EQ(jack_connect(tester->client, (us + ":out_1").c_str(), tester->Port("in").c_str()), 0);
 }
 
 TEST_F(JackLayer, SineThroughOurPortsArrivesAtItsFrequencyAndLevelWithoutXruns) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace zbt {
 
 struct Tester {
@@ -39,8 +41,11 @@ struct Tester {
     }
     bool Open(const std::string& server, double seconds, const char* name = "tester") {
         jack_status_t st;
-        client = jack_client_open(name, static_cast<jack_options_t>(JackNoStartServer | JackServerName), &st,
-                                  server.c_str());
+        // JACK names a client's socket by the client's name alone, machine-wide.
+        const std::string unique = std::string(name) + "_" + std::to_string(getpid());
+        client =
+            jack_client_open(unique.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                             &st, server.c_str());
         if (!client) return false;
         rate = static_cast<int>(jack_get_sample_rate(client));
         recorded.assign(static_cast<size_t>(seconds * rate), 0.0f);

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 // Qt 5.15's offscreen platform never frees its screen; Qt Multimedia's pulse plugin
-// keeps its context for the process.
+// keeps its context for the process; libjack's metadata store (Berkeley DB, one per
+// user in /dev/shm) leaks its environment when it fails to map it ("BDB0126 mmap")
+// while another program's client has it open.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libqoffscreen.so\nleak:QOffscreenIntegration\nleak:libqtmedia_pulse.so\n";
+    return "leak:libqoffscreen.so\nleak:QOffscreenIntegration\nleak:libqtmedia_pulse.so\nleak:libdb-5.3.so\n";
 }
 
 int main(int argc, char** argv) {

@@ -25,8 +25,9 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-// Under ctest with the resource file, a test that starts a JACK server holds a "jack"
-// slot (zenu_add_test's JACK): the machine's JACK keeps at most 8 servers.
+// Under ctest with the resource file, a test that starts a JACK server holds the "jack"
+// slot (zenu_add_test's JACK): the machine's JACK keeps at most 8 servers, and clients
+// of one name on two servers take each other's socket.
 bool ClaimsJackSlot() {
     const char* count = getenv("CTEST_RESOURCE_GROUP_COUNT");
     if (!count) return true;   // run by hand or by plain ctest
