@@ -161,7 +161,6 @@ void BM_ReceivePassL16Stereo1ms(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kReceiveRingSlots);
     state.counters["packet_bytes"] = static_cast<double>(packets[0].size());
-    state.counters["overwritten"] = static_cast<double>(r.lib.overwrittenDatagrams.load());
     state.counters["truncated"] = static_cast<double>(r.lib.truncatedDatagrams.load());
 }
 BENCHMARK(BM_ReceivePassL16Stereo1ms)->Unit(benchmark::kMicrosecond);
@@ -219,7 +218,6 @@ void BM_WorkerCpuL16Stereo10ms(benchmark::State& state) {
     state.counters["worker_cpu_ms_per_s"] = static_cast<double>(cpuNs) / 1e6 / wallSeconds;
     state.counters["worker_cpu_percent"] = static_cast<double>(cpuNs) / 1e7 / wallSeconds;
     state.counters["passes_per_s"] = static_cast<double>(passCount) / wallSeconds;
-    state.counters["overwritten"] = static_cast<double>(r.lib.overwrittenDatagrams.load());
 }
 BENCHMARK(BM_WorkerCpuL16Stereo10ms)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -193,7 +193,6 @@ public:
     uint8_t* srtBuffer = nullptr;
     // Datagrams a receive pass could not hand on whole, for the statistics.
     std::atomic<uint64_t> truncatedDatagrams{0};   // longer than a slot, left out
-    std::atomic<uint64_t> overwrittenDatagrams{0};   // more than a pass holds, oldest lost
 
     // ---- destination resolution ----
     bool resolving = false;   // a resolution is waiting for DNS

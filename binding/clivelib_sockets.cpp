@@ -88,54 +88,66 @@ void CLiveLib::readPendingDatagrams() {
         return;
     }
 
-    ringIndex = 0;
-    for (DatagramSlot& slot : ring) slot.size = 0;
-    {
-        std::lock_guard<std::recursive_mutex> list(socketListLock);
-        for (int index = 0; index < sockets.size(); ++index) {
-            QUdpSocket* socket = sockets[index]->socket;
-            const int fd = socket ? static_cast<int>(socket->socketDescriptor()) : -1;
-            if (fd < 0) continue;
-            for (;;) {
-                DatagramSlot& slot = ring[ringIndex];
-                sockaddr_storage from;
-                socklen_t fromLength = sizeof from;
-                // MSG_TRUNC: the result is the datagram's full length, the copy stops at the slot.
-                const ssize_t n = ::recvfrom(fd, slot.data, kDatagramSlotBytes, MSG_DONTWAIT | MSG_TRUNC,
-                                             reinterpret_cast<sockaddr*>(&from), &fromLength);
-                if (n < 0) {
-                    if (errno == EINTR) continue;
-                    break;   // nothing more pending (or an error the next pass sees again)
+    // A full ring is handed on before reading on (outside the socket list's lock, as
+    // always), so a worker that was held up past the ring's worth loses nothing.
+    int index = 0;
+    for (bool full = true; full;) {
+        full = false;
+        int filled = 0;
+        ringIndex = 0;
+        for (DatagramSlot& slot : ring) slot.size = 0;
+        {
+            std::lock_guard<std::recursive_mutex> list(socketListLock);
+            for (; index < sockets.size() && !full; ++index) {
+                QUdpSocket* socket = sockets[index]->socket;
+                const int fd = socket ? static_cast<int>(socket->socketDescriptor()) : -1;
+                if (fd < 0) continue;
+                for (;;) {
+                    if (filled == kReceiveRingSlots) {
+                        full = true;
+                        --index;   // this socket may hold more
+                        break;
+                    }
+                    DatagramSlot& slot = ring[ringIndex];
+                    sockaddr_storage from;
+                    socklen_t fromLength = sizeof from;
+                    // MSG_TRUNC: the result is the datagram's full length, the copy stops at the slot.
+                    const ssize_t n = ::recvfrom(fd, slot.data, kDatagramSlotBytes, MSG_DONTWAIT | MSG_TRUNC,
+                                                 reinterpret_cast<sockaddr*>(&from), &fromLength);
+                    if (n < 0) {
+                        if (errno == EINTR) continue;
+                        break;   // nothing more pending (or an error the next pass sees again)
+                    }
+                    if (n > kDatagramSlotBytes) {
+                        // Cut, it would decode as a shorter packet of the stream and slip
+                        // its timing; left out, the receiver counts its number as lost and
+                        // conceals it.
+                        truncatedDatagrams.fetch_add(1);
+                        continue;
+                    }
+                    slot.size = static_cast<int>(n);
+                    slot.sender.setAddress(reinterpret_cast<const sockaddr*>(&from));
+                    slot.senderPort = from.ss_family == AF_INET6
+                                          ? ntohs(reinterpret_cast<const sockaddr_in6*>(&from)->sin6_port)
+                                          : ntohs(reinterpret_cast<const sockaddr_in*>(&from)->sin_port);
+                    slot.socketIndex = index;
+                    ringIndex = (ringIndex + 1) % kReceiveRingSlots;
+                    ++filled;
                 }
-                if (n > kDatagramSlotBytes) {
-                    // Cut, it would decode as a shorter packet of the stream and slip
-                    // its timing; left out, the receiver counts its number as lost and
-                    // conceals it.
-                    truncatedDatagrams.fetch_add(1);
-                    continue;
-                }
-                if (slot.size > 0) overwrittenDatagrams.fetch_add(1);
-                slot.size = static_cast<int>(n);
-                slot.sender.setAddress(reinterpret_cast<const sockaddr*>(&from));
-                slot.senderPort = from.ss_family == AF_INET6
-                                      ? ntohs(reinterpret_cast<const sockaddr_in6*>(&from)->sin6_port)
-                                      : ntohs(reinterpret_cast<const sockaddr_in*>(&from)->sin_port);
-                slot.socketIndex = index;
-                ringIndex = (ringIndex + 1) % kReceiveRingSlots;
             }
         }
-    }
 
-    // Oldest first: the slot after the last written one.
-    for (int k = 0; k < kReceiveRingSlots; ++k) {
-        DatagramSlot& slot = ring[(ringIndex + k) % kReceiveRingSlots];
-        if (slot.size <= 0 || !e) continue;
-        // Short control datagrams always pass; media only while something uses it.
-        const bool pass = slot.size < 24 || live.load() || playing.load() || serverConnected.load() ||
-                          settings.protocol == ProtoZenu;
-        if (!pass) continue;
-        const int result = api.receiveDatagram(&e, slot.data, slot.size);
-        if (result == 1 && settings.protocol == ProtoZenu) emit UpdateCall(QString(), 0);
+        // Oldest first: the slot after the last written one.
+        for (int k = 0; k < kReceiveRingSlots; ++k) {
+            DatagramSlot& slot = ring[(ringIndex + k) % kReceiveRingSlots];
+            if (slot.size <= 0 || !e) continue;
+            // Short control datagrams always pass; media only while something uses it.
+            const bool pass = slot.size < 24 || live.load() || playing.load() || serverConnected.load() ||
+                              settings.protocol == ProtoZenu;
+            if (!pass) continue;
+            const int result = api.receiveDatagram(&e, slot.data, slot.size);
+            if (result == 1 && settings.protocol == ProtoZenu) emit UpdateCall(QString(), 0);
+        }
     }
 }
 

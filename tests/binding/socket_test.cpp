@@ -77,23 +77,27 @@ protected:
     int localPort = 0;
 };
 
-TEST_F(MediaSockets, FortyPendingDatagramsDeliverTheNewestThirtyTwoInOrder) {
+// A worker held up past a ring's worth of datagrams (32, 160 ms of 5 ms packets) hands
+// on every one of them, in arrival order.
+TEST_F(MediaSockets, EveryPendingDatagramIsDeliveredInOrderHoweverManyWait) {
     lib.StartEngine(0);
     lib.live.store(true);
     OpenOneSocket();
-    for (int i = 0; i < 40; ++i) SendToBinding(Datagram(i, 100));
-    WaitPending();
-    lib.readPendingDatagrams();
-    ASSERT_EQ(gDelivered.size(), 32u);
-    for (int k = 0; k < 32; ++k) {
-        EXPECT_EQ(gDelivered[static_cast<size_t>(k)].size(), 100u);
-        EXPECT_EQ(gDelivered[static_cast<size_t>(k)][12], 8 + k) << "slot " << k;
+    for (const int pending : {5, 32, 40, 70}) {
+        SCOPED_TRACE(pending);
+        gDelivered.clear();
+        for (int i = 0; i < pending; ++i) SendToBinding(Datagram(i, 100));
+        WaitPending();
+        lib.readPendingDatagrams();
+        ASSERT_EQ(gDelivered.size(), static_cast<size_t>(pending));
+        for (int k = 0; k < pending; ++k) {
+            EXPECT_EQ(gDelivered[static_cast<size_t>(k)].size(), 100u);
+            EXPECT_EQ(gDelivered[static_cast<size_t>(k)][12], k) << "datagram " << k;
+        }
+        EXPECT_EQ(lib.ring[0].senderPort, probe.port());
+        EXPECT_EQ(lib.ring[0].sender, QHostAddress("127.0.0.1"));
+        EXPECT_EQ(lib.ring[0].socketIndex, 0);
     }
-    EXPECT_EQ(lib.overwrittenDatagrams.load(), 8u);
-    EXPECT_EQ(lib.ring[0].senderPort, probe.port());
-    EXPECT_EQ(lib.ring[0].sender, QHostAddress("127.0.0.1"));
-    EXPECT_EQ(lib.ring[0].socketIndex, 0);
-
     // Nothing survives between passes.
     gDelivered.clear();
     lib.readPendingDatagrams();
@@ -121,7 +125,6 @@ TEST_F(MediaSockets, LongDatagramsArriveWholeAndOnePastTheSlotIsLeftOutAndCounte
     EXPECT_EQ(gDelivered[1][12], 2);
     EXPECT_EQ(gDelivered[2].size(), 100u);
     EXPECT_EQ(lib.truncatedDatagrams.load(), 1u);
-    EXPECT_EQ(lib.overwrittenDatagrams.load(), 0u);
 }
 
 TEST_F(MediaSockets, GateLetsShortDatagramsPassAndMediaOnlyWhileUsed) {
