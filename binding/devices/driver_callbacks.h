@@ -43,14 +43,6 @@ struct LayerEndpoint {
     bool monitor = false;   // a PulseAudio sink monitor listed as capture
 };
 
-// Names the calling device thread (what `top` and the tests see) and puts it at
-// real-time priority where the system grants it (root, an rtprio limit): at normal
-// priority a busy machine holds it past a period and the device runs dry. Below
-// JACK's own threads, which a device over JACK waits on. False where refused; the
-// thread then runs on at its normal priority.
-bool RaiseDeviceThread(const char* name);
-constexpr int kDeviceThreadPriority = 5;
-
 // Device channels -> list channels: channel i of each output frame is the
 // device frame's sample at list[i].index; an index outside the device gives
 // silence.

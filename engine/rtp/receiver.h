@@ -6,6 +6,8 @@
 // the receiver lock for one step at a time. Statistics are single words read
 // by the GUI thread without the lock.
 
+#include <pthread.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -103,13 +105,28 @@ struct SdpReceiveFormat {
     char config[256] = {};   // fmtp config text
 };
 
-// A small spin lock: held for one pool or decode step, never across a sleep.
-struct ReceiverLock {
-    std::atomic_flag flag = ATOMIC_FLAG_INIT;
-    void lock() {
-        while (flag.test_and_set(std::memory_order_acquire)) {}
+// Held for one pool or decode step by the worker and the audio thread. A mutex, not
+// a spin: a holder preempted on a busy machine (a decode step takes milliseconds in a
+// slow build) kept the other thread spinning through its time slice, and a real-time
+// audio thread (JACK's) spinning kept the holder from running at all. Priority
+// inheritance lends the holder the waiting audio thread's priority.
+class ReceiverLock {
+public:
+    ReceiverLock() {
+        pthread_mutexattr_t attr;
+        pthread_mutexattr_init(&attr);
+        pthread_mutexattr_setprotocol(&attr, PTHREAD_PRIO_INHERIT);
+        pthread_mutex_init(&mutex_, &attr);
+        pthread_mutexattr_destroy(&attr);
     }
-    void unlock() { flag.clear(std::memory_order_release); }
+    ~ReceiverLock() { pthread_mutex_destroy(&mutex_); }
+    ReceiverLock(const ReceiverLock&) = delete;
+    ReceiverLock& operator=(const ReceiverLock&) = delete;
+    void lock() { pthread_mutex_lock(&mutex_); }
+    void unlock() { pthread_mutex_unlock(&mutex_); }
+
+private:
+    pthread_mutex_t mutex_;
 };
 
 // What the worker and audio threads change while the receiver runs, under the lock

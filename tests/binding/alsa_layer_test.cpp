@@ -16,7 +16,6 @@
 
 #include <cerrno>
 
-#include "device_threads.h"
 #include "devices/alsa/alsa_driver.h"
 #include "clamped_tone.h"
 #include "devices/driver_callbacks.h"
@@ -161,8 +160,6 @@ TEST(AlsaIoLoop, RunsPacedThroughThePulsePcmAndCarriesTheTone) {
     const auto t0 = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const int64_t f1 = driver.capturedFrames();
-    // The device thread runs at real-time priority wherever the machine allows it.
-    EXPECT_EQ(zbt::ThreadPolicy("zenu-alsa"), zbt::RealTimeGranted() ? SCHED_FIFO : SCHED_OTHER);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const auto s0 = std::chrono::steady_clock::now();
     driver.stopThread();

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "clamped_tone.h"
-#include "device_threads.h"
 #include "devices/driver_callbacks.h"
 #include "devices/pulse/pulse_driver.h"
 #include "sound_servers.h"
@@ -263,8 +262,6 @@ TEST_F(PulseLayer, PartlyFilledOutputBlocksPlayAsOneContinuousTone) {
     zt::TempDir dir;
     const std::string raw = dir.File("studio.raw");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    // The device thread runs at real-time priority wherever the machine allows it.
-    EXPECT_EQ(zbt::ThreadPolicy("zenu-pulse"), zbt::RealTimeGranted() ? SCHED_FIFO : SCHED_OTHER);
     ASSERT_TRUE(pulse_.Record("studio.monitor", 2, 48000, 2.0, raw));
     driver.stopThread();
     const std::vector<float> x = ReadS16(raw);

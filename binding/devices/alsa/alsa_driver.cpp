@@ -323,7 +323,6 @@ bool AlsaDriver::Start(BlockCallback* callback, const std::vector<LayerChannel>&
 }
 
 void AlsaDriver::run() {
-    RaiseDeviceThread("zenu-alsa");
     const int nIn = static_cast<int>(inputList_.size());
     const int nOut = static_cast<int>(outputList_.size());
     const int piece = kAlsaScratchBytes / 4 / std::max({capCh_, renCh_, nIn, nOut, 1});

@@ -517,7 +517,7 @@ bool PulseDriver::StartDriver(BlockCallback* callback, const std::vector<LayerCh
     pa_threaded_mainloop_unlock(loop_);
     if (!errorText_.empty()) return false;
     running_ = true;
-    start();
+    start(QThread::TimeCriticalPriority);
     return true;
 }
 
@@ -544,8 +544,6 @@ void PulseDriver::endOnLoss() {
 }
 
 void PulseDriver::run() {
-    // QThread's priorities change nothing under SCHED_OTHER.
-    RaiseDeviceThread("zenu-pulse");
     const int devIn = captureFormat_.channels;
     const int devOut = renderFormat_.channels;
     const int nIn = static_cast<int>(inputList_.size());

@@ -2,7 +2,12 @@
 // driven packet by packet on a clock the test sets.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "catalogue/catalogue.h"
@@ -296,6 +301,30 @@ TEST_F(Receiver, StartupFillWaitsForThePoolTargetThenSignals) {
     EXPECT_EQ(config.receiveCodec, CodecL16);
     DecodeBuffer* out[kDecodeBufferCount];
     EXPECT_GE(SendAudio(r, out), 3);
+}
+
+// The worker and the audio thread each hold the receiver lock for a step; a holder
+// that loses its processor (a busy machine) must not keep the other one busy: the
+// waiter sleeps, so on a machine of few cores the holder gets to run and finish.
+TEST(ReceiverLockWait, AWaiterSleepsWhileTheHolderIsHeldUp) {
+    ReceiverLock lock;
+    std::atomic<bool> held{false};
+    std::thread holder([&] {
+        lock.lock();
+        held = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));   // held up
+        lock.unlock();
+    });
+    while (!held.load()) std::this_thread::yield();
+    timespec before{}, after{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+    lock.lock();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+    lock.unlock();
+    holder.join();
+    const double cpuMs = (after.tv_sec - before.tv_sec) * 1e3 + (after.tv_nsec - before.tv_nsec) / 1e6;
+    // A spinning wait takes about the 300 ms the holder sleeps (less only when preempted).
+    EXPECT_LT(cpuMs, 30.0);
 }
 
 }   // namespace
