@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds one build tree in build/<kind>. Usage: build.sh <release|test|device|tsan> [target...]
+# Configures and builds one build tree in build/<kind>. Usage: build.sh <release|test|tsan> [target...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
@@ -7,12 +7,9 @@ shift || true
 case "$kind" in
   release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENU_BUILD_TESTS=OFF -DZENU_BUILD_BENCH=ON) ;;
   test)    dir="$root/build/test"; flags=(-DCMAKE_BUILD_TYPE=Debug -DZENU_SANITIZE=ON -DZENU_BUILD_TESTS=ON -DZENU_BUILD_BENCH=ON -DZENU_WERROR=ON) ;;
-  # The tests a device's clock paces, without the sanitizers (the test kind runs the rest).
-  device)  dir="$root/build/device"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENU_DEVICE_TESTS=ON -DZENU_BUILD_TESTS=ON -DZENU_BUILD_BENCH=OFF -DZENU_WERROR=ON)
-           [ $# -gt 0 ] || set -- device_tests ;;
   # gcc warns on atomic_thread_fence under ThreadSanitizer, hence no -Werror here.
   tsan)    dir="$root/build/tsan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DZENU_TSAN=ON -DZENU_BUILD_TESTS=ON -DZENU_BUILD_BENCH=OFF) ;;
-  *) echo "usage: $0 release|test|device|tsan [target...]" >&2; exit 2 ;;
+  *) echo "usage: $0 release|test|tsan [target...]" >&2; exit 2 ;;
 esac
 # The compiler cache, where there is one: a fresh clone elsewhere on the same machine
 # hits what an earlier clone compiled (paths are taken relative to the clone's root).
