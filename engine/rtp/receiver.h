@@ -105,17 +105,18 @@ struct SdpReceiveFormat {
     char config[256] = {};   // fmtp config text
 };
 
-// Held for one pool or decode step by the worker and the audio thread. A mutex, not
-// a spin: a holder preempted on a busy machine (a decode step takes milliseconds in a
-// slow build) kept the other thread spinning through its time slice, and a real-time
-// audio thread (JACK's) spinning kept the holder from running at all. Priority
-// inheritance lends the holder the waiting audio thread's priority.
+// Held for one pool or decode step by the worker and the audio thread. A mutex that
+// spins only briefly before it sleeps: a holder preempted on a busy machine (a decode
+// step takes milliseconds in a slow build) had kept the other thread spinning through
+// its time slice, and a real-time audio thread (JACK's) spinning kept the holder from
+// running at all. Not priority-inheriting: its unlock hands the lock to the sleeping
+// waiter, so on a busy machine each step of the other thread waited for a wake-up.
 class ReceiverLock {
 public:
     ReceiverLock() {
         pthread_mutexattr_t attr;
         pthread_mutexattr_init(&attr);
-        pthread_mutexattr_setprotocol(&attr, PTHREAD_PRIO_INHERIT);
+        pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_ADAPTIVE_NP);
         pthread_mutex_init(&mutex_, &attr);
         pthread_mutexattr_destroy(&attr);
     }
