@@ -91,21 +91,21 @@ void CLiveLib::readPendingDatagrams() {
     // A full ring is handed on before reading on (outside the socket list's lock, as
     // always), so a worker that was held up past the ring's worth loses nothing.
     int index = 0;
-    for (bool full = true; full;) {
+    bool full;
+    do {
         full = false;
         int filled = 0;
         ringIndex = 0;
         for (DatagramSlot& slot : ring) slot.size = 0;
         {
             std::lock_guard<std::recursive_mutex> list(socketListLock);
-            for (; index < sockets.size() && !full; ++index) {
+            for (; index < sockets.size(); ++index) {
                 QUdpSocket* socket = sockets[index]->socket;
                 const int fd = socket ? static_cast<int>(socket->socketDescriptor()) : -1;
                 if (fd < 0) continue;
                 for (;;) {
                     if (filled == kReceiveRingSlots) {
                         full = true;
-                        --index;   // this socket may hold more
                         break;
                     }
                     DatagramSlot& slot = ring[ringIndex];
@@ -134,6 +134,7 @@ void CLiveLib::readPendingDatagrams() {
                     ringIndex = (ringIndex + 1) % kReceiveRingSlots;
                     ++filled;
                 }
+                if (full) break;   // this socket may hold more: the next round starts with it
             }
         }
 
@@ -148,7 +149,7 @@ void CLiveLib::readPendingDatagrams() {
             const int result = api.receiveDatagram(&e, slot.data, slot.size);
             if (result == 1 && settings.protocol == ProtoZenu) emit UpdateCall(QString(), 0);
         }
-    }
+    } while (full);
 }
 
 // ---- send path ----
