@@ -25,7 +25,9 @@ sockaddr_in Loopback(int port) {
 struct Pair {
     int client = -1, server = -1;
     bool stalled = false;
-    std::string sent;   // the client's bytes so far, looked through for the text
+    std::string sent;
+    std::chrono::steady_clock::time_point
+        serverFrom;   // the server's bytes wait until then   // the client's bytes so far, looked through for the text
 };
 
 }   // namespace
@@ -57,10 +59,11 @@ void StallingRelay::Loop() {
     char buf[65536];
     while (!stop_) {
         std::vector<pollfd> fds{{listen_, POLLIN, 0}};
+        const auto now = std::chrono::steady_clock::now();
         for (const Pair& p : pairs) {
             short events = p.stalled || p.client < 0 ? 0 : POLLIN;
             fds.push_back({p.client, events, 0});
-            fds.push_back({p.server, events, 0});
+            fds.push_back({p.server, short(now < p.serverFrom ? 0 : events), 0});
         }
         if (poll(fds.data(), fds.size(), 50) <= 0) continue;
         if (fds[0].revents & POLLIN) {
@@ -68,7 +71,7 @@ void StallingRelay::Loop() {
             int s = socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in t = Loopback(targetPort_);
             if (c >= 0 && s >= 0 && connect(s, reinterpret_cast<sockaddr*>(&t), sizeof t) == 0) {
-                pairs.push_back({c, s, false, {}});
+                pairs.push_back({c, s, false, {}, now + std::chrono::milliseconds(greetingDelayMs_.load())});
             } else {
                 if (c >= 0) close(c);
                 if (s >= 0) close(s);

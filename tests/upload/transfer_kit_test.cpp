@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ports.h"
+#include "stalling_relay.h"
 #include "tempdir.h"
 #include "peer_fixture.h"
 #include "upload_peers.h"
@@ -286,6 +287,53 @@ TEST_F(TransferKitTest, ThrottledPutReportsPercentAndCancelAborts) {
     EXPECT_FALSE(root_.Exists("in/slow.bin"));
     EXPECT_TRUE(transfer::WaitForCleanups(10000));
     EXPECT_FALSE(root_.Exists("in/" + transfer::TemporaryName("slow.bin")));
+}
+
+// A cancelled put's partial file goes even when the server has grown slow to
+// greet: the removal waits as long as a transfer would (a loaded server takes
+// seconds to log in), on FTP and SFTP.
+TEST_F(TransferKitTest, ACancelledPutsPartialFileGoesFromASlowServer) {
+    StartFtp();
+    StartSftp();
+    WriteFile(local_, RandomBytes(1500000, 11));
+    for (bool sftp : {false, true}) {
+        SCOPED_TRACE(sftp ? "sftp" : "ftp");
+        zt::StallingRelay relay(sftp ? sshd_.port() : ftp_.port(), "never sent");
+        ASSERT_TRUE(relay.Start());
+        const std::string name = sftp ? "slow-sftp.bin" : "slow-ftp.bin";
+        std::unique_ptr<Task> task;
+        FtpClient ftp;
+        SftpClient sftpClient;
+        if (sftp) {
+            std::ofstream(knownHosts_) << "[127.0.0.1]:" << relay.port() << " " << sshd_.PublicKey() << "\n";
+            sftpClient.SetKnownHostsFile(knownHosts_);
+            sftpClient.SetMaxSendRate(300000);
+            ASSERT_TRUE(sftpClient.Connect("127.0.0.1", relay.port()) &&
+                        sftpClient.AuthenticatePw(zt::UploadUser::Name(), zt::UploadUser::Password()) &&
+                        sftpClient.InitializeSftp());
+            task = sftpClient.UploadFileByNameAsync("/in/" + name, local_);
+        } else {
+            ftp.SetHostname("127.0.0.1:" + std::to_string(relay.port()));
+            ftp.SetUsername(zt::UploadUser::Name());
+            ftp.SetPassword(zt::UploadUser::Password());
+            ftp.SetMaxSendRate(300000);
+            ASSERT_TRUE(ftp.Connect()) << ftp.LastResult().text;
+            ASSERT_TRUE(ftp.ChangeRemoteDir("in"));
+            task = ftp.PutFileAsync(local_, name);
+        }
+        ASSERT_TRUE(task && task->Run());
+        auto end = std::chrono::steady_clock::now() + 30s;
+        while (task->PercentDone() < 10 && !task->Finished() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(20ms);
+        ASSERT_EQ(task->Status(), transfer::TaskRunning) << task->Result().text;
+        ASSERT_TRUE(root_.Exists("in/" + transfer::TemporaryName(name)));
+        relay.SetGreetingDelay(3s);
+        task->Cancel();
+        ASSERT_TRUE(WaitFinished(*task, 15s));
+        EXPECT_TRUE(transfer::WaitForCleanups(30000));
+        EXPECT_FALSE(root_.Exists("in/" + transfer::TemporaryName(name)));
+        EXPECT_FALSE(root_.Exists("in/" + name));
+    }
 }
 
 // A file already there under the name is replaced once the new one is whole.

@@ -232,7 +232,9 @@ void StartCleanup(std::function<void()> work) {
     for (Cleanups::Job& job : ended) job.thread.join();
 }
 
-constexpr int kCleanupTimeoutMs = 2000;
+// A removal is bounded like the transfer it cleans up after: a server that took
+// seconds to log in for the put takes as long for the removal.
+int CleanupIdleMs(int idleMs) { return idleMs > 0 ? idleMs : 15000; }
 
 // Names go into FTP commands and SFTP quote lines: no line breaks or other controls.
 bool PlainName(const std::string& name) {
@@ -510,15 +512,16 @@ TransferResult FtpClient::Put(const std::string& localPath, const std::string& r
         std::string path = dir_.empty() ? temp : dir_ + (dir_.back() == '/' ? "" : "/") + temp;
         std::string user = user_, password = password_, base = BaseUrl() + "/";
         bool trace = trace_;
-        StartCleanup([user, password, base, path, trace] {
+        const int connectMs = connectTimeoutMs_, idleMs = CleanupIdleMs(idleTimeoutMs_);
+        StartCleanup([user, password, base, path, trace, connectMs, idleMs] {
             Easy c;
-            Common(c, kCleanupTimeoutMs, user, password, trace);
+            Common(c, connectMs, user, password, trace);
             curl_easy_setopt(c.curl, CURLOPT_URL, base.c_str());
             curl_easy_setopt(c.curl, CURLOPT_NOBODY, 1L);
             StringList remove;
             remove.Add("*DELE " + path);
             curl_easy_setopt(c.curl, CURLOPT_QUOTE, remove.list);
-            TransferResult done = c.Perform(nullptr, kCleanupTimeoutMs);
+            TransferResult done = c.Perform(nullptr, idleMs);
             Log("ftp remove " + path + ": " + (done.ok() ? "done" : done.text));
         });
     }
@@ -720,17 +723,18 @@ TransferResult SftpClient::Upload(const std::string& remotePath, const std::stri
     Log("sftp put " + remotePath + ": " + (r.ok() ? "done" : r.text));
     if (!r.ok() && r.failure != Failure::Unreachable && r.failure != Failure::LoginRefused) {
         std::string user = user_, password = password_, knownHosts = knownHosts_, base = Url("/");
-        StartCleanup([user, password, knownHosts, base, temp] {
+        const int connectMs = connectTimeoutMs_, idleMs = CleanupIdleMs(idleTimeoutMs_);
+        StartCleanup([user, password, knownHosts, base, temp, connectMs, idleMs] {
             Easy c;
             KeySeen k;
-            Common(c, kCleanupTimeoutMs, user, password, false);
+            Common(c, connectMs, user, password, false);
             SshLogin(c, k, knownHosts);
             curl_easy_setopt(c.curl, CURLOPT_URL, base.c_str());
             curl_easy_setopt(c.curl, CURLOPT_NOBODY, 1L);
             StringList remove;
             remove.Add("*rm " + QuotePath(temp));
             curl_easy_setopt(c.curl, CURLOPT_QUOTE, remove.list);
-            TransferResult done = c.Perform(nullptr, kCleanupTimeoutMs);
+            TransferResult done = c.Perform(nullptr, idleMs);
             Log("sftp remove " + temp + ": " + (done.ok() ? "done" : done.text));
         });
     }
