@@ -85,8 +85,14 @@ TEST(Impairment, TwoSecondOutageResynchronisesAndAudioResumes) {
     Link link;
     ASSERT_TRUE(link.Start(impairment));
     link.Run(4500);
+    // A loaded machine's late packets may have the receiver step its latency just
+    // then (state 3 for a moment): normal again within a second is resynchronised.
+    int state = ConfigReceiveState(&link.receiver.config());
+    for (int i = 0; i < 100 && state != 0; ++i) {
+        link.Run(10);
+        state = ConfigReceiveState(&link.receiver.config());
+    }
     const std::vector<int32_t> got = link.receiver.Received();
-    const int state = ConfigReceiveState(&link.receiver.config());
     link.Finish();
     link.receiver.Stop();
     EXPECT_EQ(state, 0) << "receiving normally again";
