@@ -7,13 +7,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTextEdit>
@@ -103,10 +106,13 @@ TEST_F(WiringUploadsTest, PublishMenuOffersAnArchiveOnlyWithItsServerAddress) {
 
 // The AFT dialog's file name button opens a file chooser in the current file's
 // folder; the chosen file becomes the source, a cancelled choice keeps the old one.
+// The chooser is answered as a user would, by name and button, both before and after
+// it has taken the keyboard focus: QFileDialog::selectFile leaves a focused name
+// field alone, and an answer that closes nothing must fail the test, not hang it.
 TEST_F(WiringUploadsTest, AftFileButtonChoosesAnotherSource) {
     store("Upload/URL", "http://127.0.0.1:1/aft/");
     const std::string first = Sound(temp, "take.wav");
-    const std::string second = Sound(temp, "second.take.wav");
+    Sound(temp, "second.take.wav");
     MainWindow window;
     window.show();
     settle();
@@ -121,40 +127,76 @@ TEST_F(WiringUploadsTest, AftFileButtonChoosesAnotherSource) {
 
     struct Case {
         const char* pick;   // nullptr: cancel
+        bool focused;   // answered once the name field has the keyboard focus
         const char* shown;
     };
-    const Case cases[] = {{nullptr, "take"}, {"second.take.wav", "second"}};
+    const Case cases[] = {
+        {nullptr, false, "take"},
+        {"second.take.wav", false, "second"},
+        {nullptr, true, "second"},
+        {"take.wav", true, "take"},
+    };
+    // Long enough for a chooser to take the focus on two busy cores under the
+    // sanitizers; a nested exec() past it is ended here.
+    constexpr qint64 kBoundMs = 20000;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.pick ? c.pick : "cancel");
+        SCOPED_TRACE(std::string(c.pick ? c.pick : "cancel") + (c.focused ? " focused" : ""));
         QString folder;
         bool seen = false;
         QString other;   // a modal window that is not the chooser
-        // Polled: the chooser takes its time to come up in a sanitizer build.
+        QString left;   // why the chooser was closed here
+        QPointer<QFileDialog> answered;
+        QElapsedTimer since;
+        // Polled until the click returns: the chooser takes its time to come up in
+        // a sanitizer build, and an answer may not close it.
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal) return;
-            poll.stop();
             auto* chooser = qobject_cast<QFileDialog*>(modal);
             if (!chooser) {
-                other = QString::fromLatin1(modal->metaObject()->className()) + " " + modal->windowTitle();
+                other +=
+                    QString::fromLatin1(modal->metaObject()->className()) + " " + modal->windowTitle() + "; ";
                 if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+                else modal->close();
                 return;
             }
-            seen = true;
-            folder = chooser->directory().absolutePath();
-            if (!c.pick) return static_cast<QDialog*>(chooser)->reject();
-            chooser->selectFile(QString::fromStdString(temp.File(c.pick)));
-            QMetaObject::invokeMethod(chooser, "accept");
+            auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+            auto* buttons = chooser->findChild<QDialogButtonBox*>("buttonBox");
+            if (!seen) {
+                seen = true;
+                since.start();
+                folder = chooser->directory().absolutePath();
+            }
+            if (since.elapsed() > kBoundMs) {
+                left = answered ? QString("still open after the answer, name field \"%1\"")
+                                      .arg(name ? name->text() : "?")
+                                : QString("never had the focus");
+                chooser->reject();
+                return;
+            }
+            if (answered == chooser) return;
+            if (!name || !buttons) {
+                left = "no name field or buttons";
+                chooser->reject();
+                return;
+            }
+            if (c.focused && QApplication::focusWidget() != name) return;
+            answered = chooser;
+            if (!c.pick) return QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            name->setText(c.pick);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
         });
         poll.start();
         QTest::mouseClick(aft->form().filename, Qt::LeftButton);
         settle();
         poll.stop();
         EXPECT_TRUE(seen) << "no file chooser; shown instead: " << other.toStdString();
+        EXPECT_TRUE(other.isEmpty()) << other.toStdString();
+        EXPECT_TRUE(left.isEmpty()) << "the chooser was closed by the test: " << left.toStdString();
         EXPECT_EQ(folder, QFileInfo(QString::fromStdString(first)).absolutePath());
-        EXPECT_EQ(aft->form().filename->text(), c.shown);
+        EXPECT_EQ(aft->form().filename->text().toStdString(), c.shown);
     }
 }
 
