@@ -231,9 +231,27 @@ TEST_F(JackLayer, SineThroughOurPortsArrivesAtItsFrequencyAndLevelWithoutXruns) 
     EXPECT_EQ(cb.inBytes_, 512 * 1 * 4);
     const float* x = tester.recorded.data() + 48000;   // past the connection
     const size_t n = tester.recorded.size() - 48000;
+    const double level = 20.0 * std::log10(0.5);
     EXPECT_NEAR(zt::DominantFrequency(x, n, 1, 0, 48000), 1000.0, 0.5);
-    EXPECT_NEAR(zt::GoertzelDbfs(x, n, 1, 0, 48000, 1000.0), 20.0 * std::log10(0.5), 0.2);
-    EXPECT_TRUE(zt::FindGaps(x, n, 1, 0, 48000, -40.0, 2.0).empty());
+    const int serverXruns = st.xruns - before.xruns;
+    const std::vector<zt::Gap> gaps = zt::FindGaps(x, n, 1, 0, 48000, -40.0, 2.0);
+    if (serverXruns == 0) {
+        // One coherent measure over 9 s: any slipped or lost block lowers it.
+        EXPECT_NEAR(zt::GoertzelDbfs(x, n, 1, 0, 48000, 1000.0), level, 0.2);
+        EXPECT_TRUE(gaps.empty());
+    } else {
+        // The server lost cycles (its own late wake-ups or a client it could not
+        // run in time): each splices the recording once. Away from the splices the
+        // tone is whole, window by window; a fault of ours is not confined to them.
+        const std::vector<double> levels = zt::WindowLevelsDbfs(x, n, 1, 0, 48000, 1000.0);
+        size_t off = 0;
+        for (double l : levels) off += std::fabs(l - level) > 0.2;
+        EXPECT_NEAR(levels[levels.size() / 2], level, 0.1);
+        EXPECT_LE(off, std::min<size_t>(2 * size_t(serverXruns), levels.size() / 10))
+            << serverXruns << " server xruns";
+        EXPECT_LE(gaps.size(), size_t(serverXruns));
+        for (const zt::Gap& g : gaps) EXPECT_LE(g.LengthMs(48000), 2 * 512 * 1000.0 / 48000);
+    }
 }
 
 TEST_F(JackLayer, BlocksKeepTheListChannelCountWhenTheListIsLongerThanThePorts) {
