@@ -238,7 +238,12 @@ TEST_P(FfmpegSends, EngineDecodesItsTone) {
     a.samples =
         zt::ToFloat(std::vector<int32_t>(got.begin() + static_cast<long>(start * c.channels), got.end()));
     a.frames = a.samples.size() / c.channels;
-    ExpectTone(a, IsLinearPcm(c.codec) ? 0.2 : 1.0, c.name);
+    // What the receiver saw, for telling a late peer from a decode fault.
+    const std::string seen = std::string(c.name) + " (latency " + std::to_string(stats.latencyMs) +
+                             " ms, jitter " + std::to_string(stats.jitterPercent) + " %, flushes " +
+                             std::to_string(stats.flushes) + ", sequence errors " +
+                             std::to_string(stats.sequenceErrors) + ")";
+    ExpectTone(a, IsLinearPcm(c.codec) ? 0.2 : 1.0, seen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
