@@ -535,5 +535,3 @@ TEST_F(MainWindowDialogs, TheAboutBoxIsOneTopLevelWindowHiddenByItsClose) {
 }
 
 }   // namespace
-
-#include "dialogs_test.moc"

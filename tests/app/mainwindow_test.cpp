@@ -487,5 +487,3 @@ TEST_F(MainWindowTest, ScreenshotOfTheLogoScreenBeforeStartupCompletes) {
 }
 
 }   // namespace
-
-#include "mainwindow_test.moc"

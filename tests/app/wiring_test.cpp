@@ -369,5 +369,3 @@ TEST_F(WiringTest, TheVideoDeviceDialogOpensFromTheMainWindow) {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->form()->checkHflip->isChecked());
 }
-
-#include "wiring_test.moc"
