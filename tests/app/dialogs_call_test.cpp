@@ -41,7 +41,7 @@ struct Caller {
     zt::TempDir dir;
     zt::PeerProcess process;
     bool Dial(int registrarPort) {
-        const int sip = zt::FreeUdpPort();
+        const int sip = zt::FreeSipPort();
         const int rtp = zt::FreeUdpPortPair();
         const std::string folder = dir.File("baresip");
         const std::string registrar = "127.0.0.1:" + std::to_string(registrarPort);

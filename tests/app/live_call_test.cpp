@@ -350,7 +350,7 @@ TEST(LivePanelCall, MicKeyThroughTheMainWindowStartsAndStopsTheToneAtTheFarStati
 struct Baresip {
     zt::TempDir dir{"baresip"};
     zt::PeerProcess process;
-    int sipPort = zt::FreeUdpPort();
+    int sipPort = zt::FreeSipPort();
     std::string dumps() const { return dir.File("dumps"); }
     bool Start(const std::string& registrar) {
         const int rtp = zt::FreeUdpPortPair();

@@ -101,7 +101,7 @@ TEST_P(ProgramCallLostTest, FarEndKilledShowsNoAudioAndTheSinkFallsSilent) {
     InstallLinuxAudioLayers();
     zt::TempDir dir("calllost");
     zt::PeerProcess bob;
-    const int sipPort = zt::FreeUdpPort();
+    const int sipPort = zt::FreeSipPort();
     ASSERT_TRUE(StartBaresip(&bob, dir, sipPort)) << bob.Output();
     // Our microphone: 440 Hz into the capture sink.
     zt::PeerProcess source;

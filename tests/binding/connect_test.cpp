@@ -400,7 +400,7 @@ TEST_F(ConnectKamailio, TwoProgramsWithTheDefaultMediaPortHearEachOther) {
 struct Baresip {
     zt::TempDir dir;
     zt::PeerProcess process;
-    int sipPort = zt::FreeUdpPort();
+    int sipPort = zt::FreeSipPort();
     bool Start() {
         using namespace std::chrono_literals;
         const int rtp = zt::FreeUdpPortPair();

@@ -359,7 +359,7 @@ TEST_F(PlayRecordAudio, TwentyCallsToAPeerHaveNoGapInTheirFirstSecond) {
     if (!zt::PeerProcess::ProgramAvailable("baresip")) GTEST_SKIP() << "baresip not installed";
     zt::TempDir dir("calls");
     zt::BaresipFolder b;
-    b.sipPort = zt::FreeUdpPort();
+    b.sipPort = zt::FreeSipPort();
     b.rtpPort = zt::FreeUdpPortPair();
     b.toneHz = 1000;
     b.modules = {"g711", "ausine", "aubridge", "account", "menu"};

@@ -11,7 +11,7 @@
 namespace zt {
 
 struct BaresipFolder {
-    int sipPort = 0;
+    int sipPort = 0;   // from FreeSipPort: baresip also listens on sipPort + 1 (TLS)
     int rtpPort = 0;   // rtp_ports rtpPort-rtpPort+1
     // audio_player. The bridge's player alone takes no audio and costs nothing;
     // ALSA's null device is not paced and kept a processor busy for every call.

@@ -211,6 +211,15 @@ int FreeUdpPortPair() {
     return -1;
 }
 
+int FreeSipPort() {
+    for (int i = 0; i < kAttempts; ++i) {
+        const int p = Candidate();
+        if (!BothFree(AF_INET, p) || !BothFree(AF_INET, p + 1)) continue;
+        if (ClaimPair(p)) return p;
+    }
+    return -1;
+}
+
 bool UdpPortBound(int port) {
     return ListedInProc("/proc/net/udp", port) || ListedInProc("/proc/net/udp6", port);
 }

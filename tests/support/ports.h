@@ -16,6 +16,10 @@ int FreeTcpPort6();
 // An even port p with p and p + 1 both free on UDP (RTP and RTCP).
 int FreeUdpPortPair();
 
+// A SIP agent's port p, free on UDP and TCP, with p + 1 free on TCP too: baresip
+// listens for SIP over TLS there, unasked.
+int FreeSipPort();
+
 // Whether a UDP socket of any process is bound to the port, on any address
 // (IPv4 or IPv6), as listed in /proc/net/udp{,6}.
 bool UdpPortBound(int port);

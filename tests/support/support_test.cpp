@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "baresip_folder.h"
 #include "bytes.h"
 #include "ports.h"
 #include "process.h"
@@ -117,6 +118,39 @@ TEST(Ports, UdpPairIsEvenWithBothHalvesFree) {
     }
     // The single-port helper must not later hand out half of a pair.
     for (int i = 0; i < 50; ++i) EXPECT_EQ(seen.count(FreeUdpPort()), 0u);
+}
+
+// baresip listens for SIP over TLS on its port + 1, so a SIP port holds that one too:
+// no other draw gets it, and baresip comes up on it.
+TEST(Ports, SipPortHoldsTheNextOneForTls) {
+    std::set<int> held;
+    for (int i = 0; i < 10; ++i) {
+        const int p = FreeSipPort();
+        ASSERT_GT(p, 0);
+        EXPECT_TRUE(held.insert(p).second && held.insert(p + 1).second) << p;
+        BoundSocket udp(AF_INET, SOCK_DGRAM, p), tcp(AF_INET, SOCK_STREAM, p),
+            tls(AF_INET, SOCK_STREAM, p + 1);
+        EXPECT_TRUE(udp.fd >= 0 && tcp.fd >= 0 && tls.fd >= 0) << p;
+    }
+    for (int i = 0; i < 500; ++i) {
+        EXPECT_EQ(held.count(FreeUdpPort()), 0u);
+        EXPECT_EQ(held.count(FreeTcpPort()), 0u);
+    }
+    if (!PeerProcess::ProgramAvailable("baresip")) GTEST_SKIP() << "baresip not installed";
+    TempDir dir;
+    BaresipFolder b;
+    b.sipPort = FreeSipPort();
+    b.rtpPort = FreeUdpPortPair();
+    b.modules = {"account"};
+    WriteBaresipFolder(dir.File("baresip"), b);
+    PeerProcess baresip;
+    ASSERT_TRUE(baresip.Start({"baresip", "-f", dir.File("baresip"), "-n", "127.0.0.1"}, dir.path()));
+    bool both = false;
+    for (int i = 0; i < 100 && !both; ++i) {
+        both = TcpPortAccepts(b.sipPort) && TcpPortAccepts(b.sipPort + 1);
+        if (!both) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(both) << baresip.Output();
 }
 
 // Two test programs drawing at once: without a claim across processes, 2,000

@@ -165,7 +165,7 @@ TEST_P(BaresipAnswers, OurOffer) {
     if (!PeersAvailable()) GTEST_SKIP() << "baresip or sipp not installed";
     const OurOffer& c = GetParam();
     zt::TempDir dir;
-    const int sipPort = zt::FreeUdpPort();
+    const int sipPort = zt::FreeSipPort();
     const std::string config = BaresipConfig(dir, "baresip", sipPort, {c.baresipModule});
     zt::PeerProcess baresip;
     ASSERT_TRUE(baresip.Start({"stdbuf", "-oL", "baresip", "-f", config, "-n", "127.0.0.1"}, dir.path()))
@@ -239,7 +239,7 @@ TEST_P(WeAnswerBaresip, ItsOffer) {
 
     // First call: learn what baresip offers (sipp answers with its own description).
     const int sippPort = zt::FreeUdpPort();
-    const std::string config = BaresipConfig(dir, "baresip", zt::FreeUdpPort(), c.modules);
+    const std::string config = BaresipConfig(dir, "baresip", zt::FreeSipPort(), c.modules);
     auto call = [&](const std::string& scenario, const std::string& trace, zt::PeerProcess& baresip) {
         auto args = SippArgs(trace);
         if (scenario.empty()) args.insert(args.end(), {"-sn", "uas"});

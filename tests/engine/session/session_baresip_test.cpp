@@ -26,7 +26,7 @@ TEST_P(ToolAgainstBaresip, CallsAndHearsBothWays) {
     if (!zt::PeerProcess::ProgramAvailable("baresip")) GTEST_SKIP() << "baresip not installed";
     const BaresipCase c = GetParam();
     zt::TempDir dir;
-    const int sipPort = zt::FreeUdpPort();
+    const int sipPort = zt::FreeSipPort();
     const int rtp = zt::FreeUdpPortPair();
     const std::string folder = dir.File("baresip");
     zt::BaresipFolder b;

@@ -36,7 +36,7 @@ TEST_P(ToolAnswersTheOffer, SendsTheOfferedCodec) {
     const OfferCase c = GetParam();
     zt::TempDir dir;
     const int toolSip = zt::FreeUdpPort();
-    const int baresipSip = zt::FreeUdpPort();
+    const int baresipSip = zt::FreeSipPort();
     const int rtp = zt::FreeUdpPortPair();
     const std::string folder = dir.File("baresip");
     zt::BaresipFolder b;
