@@ -118,6 +118,11 @@ void InstallArchiveUploads(Options& options) {
 }   // namespace
 
 void InstallProgramServices() {
+    // The platform layer reads the globals when asked, once the main window set them;
+    // without them its folders (the editor's work folder among them) would be relative
+    // to wherever the process was started.
+    xplatformInstance.dataFolder = [] { return inipath; };
+    xplatformInstance.portableMode = [] { return portableMode; };
     InstallLinuxAudioLayers();
     // DeckLink: the back end and the decoder's playout; the view finder's cameras are
     // given to each camera window the main window makes.
@@ -139,9 +144,6 @@ EntryHooks ProgramEntryHooks() {
     EntryHooks hooks;
     hooks.prepare = [](ProcessStart& start) {
         InitStringDeciphererFor(start);
-        // The platform layer reads the globals when asked, once the main window set them.
-        xplatformInstance.dataFolder = [] { return inipath; };
-        xplatformInstance.portableMode = [] { return portableMode; };
         InstallProgramServices();
     };
     hooks.runWindow = [](ProcessStart& start) {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -28,6 +29,7 @@
 #include "name_builder.h"
 #include "upload_dialog.h"
 #include "dialogs/keycommands.h"
+#include "editor_core.h"
 #include "editor_window.h"
 #include "globals.h"
 #include "live/live_base.h"
@@ -226,6 +228,21 @@ TEST_F(WiringTest, PlayerComesBackAndTheEditorIsDeletedOnClose) {
     settle();
     EXPECT_TRUE(editor.isNull()) << "closing the editor deletes it";
     EXPECT_EQ(window.editorWindow(), nullptr);
+}
+
+// The editor's work folder (undo files, intermediates, which it empties as it opens)
+// lies in this program's own data folder, not in the folder the process started in,
+// where another process started there would share and empty it.
+TEST_F(WiringTest, TheEditorWorksInTheProgramsDataFolder) {
+    MainWindow window;
+    window.show();
+    settle();
+    window.ShowEditor();
+    Edit* editor = window.editorWindow();
+    ASSERT_NE(editor, nullptr);
+    const QString work = editor->core()->workFolder();
+    EXPECT_TRUE(QFileInfo(work).isAbsolute()) << work.toStdString();
+    EXPECT_TRUE(work.startsWith(home.data() + "/")) << work.toStdString();
 }
 
 TEST_F(WiringTest, ChooseNameDeliversQueuedToTheAskingWindow) {
