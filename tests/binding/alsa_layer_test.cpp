@@ -232,10 +232,14 @@ TEST(AlsaIoLoop, PartlyFilledOutputBlocksPlayAsOneContinuousTone) {
     EXPECT_GT(levels[levels.size() / 4], -7.0);
 }
 
-// Counts the frames each side hands over.
+// Counts the frames each side hands over. Each capture checks that the output so far
+// matched the input so far: a stop may land between a block's capture and its output,
+// so the totals alone may differ by the last block.
 class FrameCounter : public zd::BlockCallback {
 public:
     int Input(const int32_t*, int bytes, int64_t) override {
+        if (output_.load() != input_.load()) unmatched_++;
+        lastInput_ = bytes / 8;
         input_ += bytes / 8;
         return bytes;
     }
@@ -246,7 +250,7 @@ public:
     }
     void DeviceFailed() override { failures_++; }
     std::atomic<int64_t> input_{0}, output_{0};
-    std::atomic<int> failures_{0};
+    std::atomic<int> failures_{0}, unmatched_{0}, lastInput_{0};
 };
 
 // The loop from a null source (it runs ahead of its rate, as two devices' clocks
@@ -273,7 +277,9 @@ TEST_F(AlsaMicLoop, ACaptureAheadOfThePlaybackStillTakesAFrameOfOutputPerCapture
     driver.stopThread();
     ASSERT_GT(cb.input_.load(), 48000);
     EXPECT_GT(driver.droppedRenderFrames(), 0) << "the capture never ran ahead";
-    EXPECT_EQ(cb.output_.load(), cb.input_.load());
+    EXPECT_EQ(cb.unmatched_.load(), 0) << "a captured block without its output before the next";
+    const int64_t owed = cb.input_.load() - cb.output_.load();
+    EXPECT_TRUE(owed == 0 || owed == cb.lastInput_.load()) << owed << " frames of output missing";
 }
 
 // The sound server behind the PCMs goes away while the loop runs: the loop ends
