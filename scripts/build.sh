@@ -17,5 +17,16 @@ if command -v ccache >/dev/null; then
   flags+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 fi
+# A full sanitizer tree takes about 13 GB (its test programs link every layer in, with
+# debug information); a disk that fills mid-build shows only as a linker's bus error.
+if [ "$kind" = test ]; then
+  need=14
+  have=$(df --output=avail -BG "$root" | tail -1 | tr -dc 0-9)
+  built=0
+  [ -d "$dir" ] && built=$(du -s -BG "$dir" | cut -f1 | tr -dc 0-9)
+  if [ -n "$have" ] && [ $((have + built)) -lt $need ]; then
+    echo "warning: build/test needs about ${need} GB; ${have} GB free and ${built} GB built" >&2
+  fi
+fi
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$dir" --parallel "$(nproc)" ${1:+--target "$@"}
