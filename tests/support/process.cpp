@@ -19,6 +19,7 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "ports.h"
@@ -338,16 +339,47 @@ int PeerProcess::Stop(std::chrono::milliseconds grace) {
     return status_;
 }
 
+namespace {
+
+// Where each process of a peer waits, read before it is stopped: a peer that stops
+// answering shows as its log's last line only, which does not say whether it waits
+// for us, for the disk or for the scheduler.
+std::string WhereTheyWait(const std::vector<pid_t>& pids) {
+    std::string out;
+    for (pid_t pid : pids) {
+        const std::string dir = "/proc/" + std::to_string(pid);
+        std::string state;
+        std::istringstream status(ReadProc(dir + "/status"));
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("Name:", 0) == 0 || line.rfind("State:", 0) == 0) state += line + "  ";
+        if (state.empty()) continue;
+        std::string syscall = ReadProc(dir + "/syscall");
+        syscall = syscall.substr(0, syscall.find(' '));
+        out += std::to_string(pid) + "  " + state + "wchan: " + ReadProc(dir + "/wchan") +
+               "  syscall: " + syscall + "\n";
+        std::string stack = ReadProc(dir + "/stack");   // root only
+        if (!stack.empty()) out += stack;
+    }
+    return out;
+}
+
+}   // namespace
+
+std::string PeerProcess::WhereItWaits() const { return pid_ > 0 ? WhereTheyWait(Family()) : std::string(); }
+
 PeerProcess::~PeerProcess() {
-    Stop();
     // The log is the only trace of what a peer did, and its folder is
     // usually removed right after.
-    if (!logPath_.empty() && ::testing::UnitTest::GetInstance()->current_test_info() &&
-        ::testing::Test::HasFailure()) {
+    const bool failed = !logPath_.empty() && ::testing::UnitTest::GetInstance()->current_test_info() &&
+                        ::testing::Test::HasFailure();
+    const std::string waits = failed ? WhereItWaits() : std::string();
+    Stop();
+    if (failed) {
         std::string log = Output();
         constexpr size_t kTail = 4000;
         if (log.size() > kTail) log = "..." + log.substr(log.size() - kTail);
         std::cerr << "--- " << logPath_ << " ---\n" << log << "\n--- end of " << logPath_ << " ---\n";
+        if (!waits.empty()) std::cerr << "--- its processes as the test ended ---\n" << waits;
     }
 }
 

@@ -57,6 +57,9 @@ public:
     int Stop(std::chrono::milliseconds grace = std::chrono::milliseconds(3000));
     // The peer and every live process below it, by parent; empty if nothing runs.
     std::vector<pid_t> Family() const;
+    // Each process of the family: name, state, kernel wait channel and system call
+    // (and, for root, its kernel stack). Printed, with the log, when a test failed.
+    std::string WhereItWaits() const;
 
     static std::string FindProgram(const std::string& name);   // "" if not in PATH
     static bool ProgramAvailable(const std::string& name) { return !FindProgram(name).empty(); }

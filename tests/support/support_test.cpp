@@ -299,6 +299,24 @@ TEST(PeerProcess, StopAlsoEndsWhatThePeerStarted) {
     }
 }
 
+// What a failing test prints of a peer that stopped answering: each of its processes
+// with the state it is in, a frozen one as stopped.
+TEST(PeerProcess, TellsWhereEachOfItsProcessesWaits) {
+    TempDir dir;
+    PeerProcess p;
+    ASSERT_TRUE(p.Start({"sh", "-c", "sleep 30 & echo child $!; wait"}, dir.path())) << p.Error();
+    ASSERT_TRUE(p.WaitForLine("^child [0-9]+$", 5s)) << p.Output();
+    const pid_t child = std::stoi(p.Output().substr(6));
+    kill(child, SIGSTOP);
+    const std::string where = p.WhereItWaits();
+    EXPECT_NE(where.find(std::to_string(p.pid()) + "  Name:\tsh"), std::string::npos) << where;
+    EXPECT_NE(where.find(std::to_string(child) + "  Name:\tsleep  State:\tT (stopped)"), std::string::npos)
+        << where;
+    EXPECT_NE(where.find("wchan: "), std::string::npos) << where;
+    p.Stop();
+    EXPECT_EQ(p.WhereItWaits(), "");
+}
+
 TEST(PeerProcess, DiesWithTheTestProcess) {
     TempDir dir;
     int pipeFd[2];
