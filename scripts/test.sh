@@ -22,4 +22,27 @@ jobs=$((4 * cpus < 24 ? 4 * cpus : 24))
 # opening "zenu" at once, each on its own server, take each other's socket.
 printf '{"version":{"major":1,"minor":0},"local":[{"cpu":[{"id":"0","slots":%d}],"jack":[{"id":"0","slots":1}]}]}\n' "$slots" \
   >zenu_cpu_slots.json
+# The kernel's autogroups schedule each new session as a group of its own. On a
+# saturated machine such a group waited up to 34 s before it first ran, beside the
+# busy group of the run: sshd and vsftpd give each connection a session, and the
+# upload tests' logins timed out. Inside a CPU control group there are no autogroups,
+# so the run goes into one of its own where it can (root, the cgroup v1 cpu
+# hierarchy), allowed real-time threads (JACK's, the sound servers') as the machine is.
+cpu_root=/sys/fs/cgroup/cpu
+cpu_group=
+if [ "$(id -u)" = 0 ] && [ -w "$cpu_root/cgroup.procs" ] && mkdir "$cpu_root/zenu-tests-$$" 2>/dev/null; then
+  cpu_group=$cpu_root/zenu-tests-$$
+  if [ -e "$cpu_group/cpu.rt_runtime_us" ]; then
+    cat "$cpu_root/cpu.rt_runtime_us" >"$cpu_group/cpu.rt_runtime_us" 2>/dev/null ||
+      echo "warning: no real-time share for the test run's CPU group; JACK's tests run without one" >&2
+  fi
+  echo $$ >"$cpu_group/cgroup.procs" || { rmdir "$cpu_group"; cpu_group=; }
+fi
+leave_cpu_group() {
+  [ -n "$cpu_group" ] || return 0
+  echo $$ >"$cpu_root/cgroup.procs" || true
+  # What the tests left running keeps the group until it ends.
+  for _ in 1 2 3 4 5 6 7 8 9 10; do rmdir "$cpu_group" 2>/dev/null && return 0; sleep 0.5; done
+}
+trap leave_cpu_group EXIT
 ctest --output-on-failure --parallel "$jobs" --resource-spec-file zenu_cpu_slots.json --timeout 600 "$@"

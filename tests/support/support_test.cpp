@@ -13,7 +13,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -297,6 +299,39 @@ TEST(PeerProcess, StopAlsoEndsWhatThePeerStarted) {
         EXPECT_TRUE(GoneWithin(child, 2000ms)) << "sleep " << child << " outlived its shell";
         if (!ProcessGone(child)) kill(child, SIGKILL);
     }
+}
+
+namespace {
+
+// The CPU control group (cgroup v1 "cpu" controller) of a process, "" if none.
+std::string CpuGroupOf(const std::string& procCgroup) {
+    std::istringstream lines(procCgroup);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t a = line.find(':'), b = line.find(':', a + 1);
+        if (a == std::string::npos || b == std::string::npos) continue;
+        std::istringstream controllers(line.substr(a + 1, b - a - 1));
+        for (std::string c; std::getline(controllers, c, ',');)
+            if (c == "cpu") return line.substr(b + 1);
+    }
+    return {};
+}
+
+}   // namespace
+
+// The test command runs the tests in a CPU group of their own where it can, so that
+// the sessions their servers start are no scheduling groups of their own (autogroups),
+// which a saturated machine left waiting for tens of seconds.
+TEST(TestRun, SessionsItsPeersStartShareItsCpuGroup) {
+    if (geteuid() != 0 || access("/sys/fs/cgroup/cpu/cgroup.procs", W_OK) != 0)
+        GTEST_SKIP() << "no CPU control group for this user here";
+    std::ifstream self("/proc/self/cgroup");
+    const std::string ours = CpuGroupOf(std::string(std::istreambuf_iterator<char>(self), {}));
+    EXPECT_NE(ours, "/") << "not run by scripts/test.sh, which makes the group";
+    TempDir dir;
+    PeerProcess p;
+    ASSERT_TRUE(p.Start({"setsid", "cat", "/proc/self/cgroup"}, dir.path())) << p.Error();
+    ASSERT_TRUE(p.WaitForExit(5s));
+    EXPECT_EQ(CpuGroupOf(p.Output()), ours) << p.Output();
 }
 
 // What a failing test prints of a peer that stopped answering: each of its processes
