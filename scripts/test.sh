@@ -33,8 +33,10 @@ cpu_group=
 if [ "$(id -u)" = 0 ] && [ -w "$cpu_root/cgroup.procs" ] && mkdir "$cpu_root/zenu-tests-$$" 2>/dev/null; then
   cpu_group=$cpu_root/zenu-tests-$$
   if [ -e "$cpu_group/cpu.rt_runtime_us" ]; then
-    cat "$cpu_root/cpu.rt_runtime_us" >"$cpu_group/cpu.rt_runtime_us" 2>/dev/null ||
-      echo "warning: no real-time share for the test run's CPU group; JACK's tests run without one" >&2
+    # The groups' shares may not exceed the machine's: a run beside another takes less.
+    rt=$(cat "$cpu_root/cpu.rt_runtime_us")
+    until [ "$rt" -lt 10000 ] || echo "$rt" >"$cpu_group/cpu.rt_runtime_us" 2>/dev/null; do rt=$((rt / 2)); done
+    [ "$rt" -ge 10000 ] || echo "warning: no real-time share for the test run's CPU group" >&2
   fi
   echo $$ >"$cpu_group/cgroup.procs" || { rmdir "$cpu_group"; cpu_group=; }
 fi
