@@ -342,6 +342,15 @@ TEST(PeerProcess, TellsWhereEachOfItsProcessesWaits) {
     ASSERT_TRUE(p.Start({"sh", "-c", "sleep 30 & echo child $!; wait"}, dir.path())) << p.Error();
     ASSERT_TRUE(p.WaitForLine("^child [0-9]+$", 5s)) << p.Output();
     const pid_t child = std::stoi(p.Output().substr(6));
+    // The shell prints the pid before its child has become sleep.
+    const std::string comm = "/proc/" + std::to_string(child) + "/comm";
+    auto name = [&] {
+        std::ifstream in(comm);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    };
+    for (int i = 0; i < 200 && name() != "sleep"; ++i) std::this_thread::sleep_for(10ms);
     kill(child, SIGSTOP);
     const std::string where = p.WhereItWaits();
     EXPECT_NE(where.find(std::to_string(p.pid()) + "  Name:\tsh"), std::string::npos) << where;
