@@ -22,10 +22,11 @@ fi
 if [ "$kind" = test ]; then
   need=14
   have=$(df --output=avail -BG "$root" | tail -1 | tr -dc 0-9)
-  built=0
-  [ -d "$dir" ] && built=$(du -s -BG "$dir" | cut -f1 | tr -dc 0-9)
-  if [ -n "$have" ] && [ $((have + built)) -lt $need ]; then
-    echo "warning: build/test needs about ${need} GB; ${have} GB free and ${built} GB built" >&2
+  if [ -n "$have" ] && [ "$have" -lt $need ]; then
+    built=0
+    [ -d "$dir" ] && built=$(du -s -BG "$dir" | cut -f1 | tr -dc 0-9)
+    [ $((have + built)) -ge $need ] ||
+      echo "warning: build/test needs about ${need} GB; ${have} GB free and ${built} GB built" >&2
   fi
 fi
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null

@@ -33,17 +33,15 @@ cpu_group=
 if [ "$(id -u)" = 0 ] && [ -w "$cpu_root/cgroup.procs" ] && mkdir "$cpu_root/zenu-tests-$$" 2>/dev/null; then
   cpu_group=$cpu_root/zenu-tests-$$
   if [ -e "$cpu_group/cpu.rt_runtime_us" ]; then
+    # The groups' shares may not exceed the machine's: half of it leaves room for a
+    # run beside this one, and a run beside others takes less. Where the machine sets
+    # no limit (-1), neither does the group.
     rt=$(cat "$cpu_root/cpu.rt_runtime_us")
-    if [ "$rt" -lt 0 ]; then
-      # No limit on the machine: none for the group either.
-      echo -1 >"$cpu_group/cpu.rt_runtime_us" 2>/dev/null || rt=0
-    else
-      # The groups' shares may not exceed the machine's: half of it leaves room for
-      # a run beside this one, and a run beside others takes less.
+    [ "$rt" -lt 0 ] || rt=$((rt / 2))
+    until echo "$rt" >"$cpu_group/cpu.rt_runtime_us" 2>/dev/null; do
       rt=$((rt / 2))
-      until [ "$rt" -lt 10000 ] || echo "$rt" >"$cpu_group/cpu.rt_runtime_us" 2>/dev/null; do rt=$((rt / 2)); done
-    fi
-    [ "$rt" -lt 0 ] || [ "$rt" -ge 10000 ] || echo "warning: no real-time share for the test run's CPU group" >&2
+      [ "$rt" -ge 10000 ] || { echo "warning: no real-time share for the test run's CPU group" >&2; break; }
+    done
   fi
   echo $$ >"$cpu_group/cgroup.procs" || { rmdir "$cpu_group"; cpu_group=; }
 fi

@@ -339,14 +339,13 @@ int PeerProcess::Stop(std::chrono::milliseconds grace) {
     return status_;
 }
 
-namespace {
-
-// Where each process of a peer waits, read before it is stopped: a peer that stops
-// answering shows as its log's last line only, which does not say whether it waits
-// for us, for the disk or for the scheduler.
-std::string WhereTheyWait(const std::vector<pid_t>& pids) {
+// Read before the peer is stopped: a peer that stops answering shows as its log's
+// last line only, which does not say whether it waits for us, for the disk or for
+// the scheduler.
+std::string PeerProcess::WhereItWaits() const {
     std::string out;
-    for (pid_t pid : pids) {
+    if (pid_ <= 0) return out;
+    for (pid_t pid : Family()) {
         const std::string dir = "/proc/" + std::to_string(pid);
         std::string state;
         std::istringstream status(ReadProc(dir + "/status"));
@@ -357,15 +356,10 @@ std::string WhereTheyWait(const std::vector<pid_t>& pids) {
         syscall = syscall.substr(0, syscall.find(' '));
         out += std::to_string(pid) + "  " + state + "wchan: " + ReadProc(dir + "/wchan") +
                "  syscall: " + syscall + "\n";
-        std::string stack = ReadProc(dir + "/stack");   // root only
-        if (!stack.empty()) out += stack;
+        out += ReadProc(dir + "/stack");   // root only
     }
     return out;
 }
-
-}   // namespace
-
-std::string PeerProcess::WhereItWaits() const { return pid_ > 0 ? WhereTheyWait(Family()) : std::string(); }
 
 PeerProcess::~PeerProcess() {
     // The log is the only trace of what a peer did, and its folder is
